@@ -1,0 +1,96 @@
+#include "document/figure_layers.h"
+
+#include "kernel/figure.h"
+#include "kernel/object.h"
+
+int fig_get_active_layer(Figure* fig, int32_t* out_id)
+{
+    if (!fig || !out_id)
+        return 0;
+    for (int32_t i = 0; i < fig->layer_count; ++i) {
+        if (fig->layers[i].flags & LAYER_ACTIVE) {
+            *out_id = fig->layers[i].id;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static bool obj_lies_on_layer(const FigObject* obj, int32_t layer)
+{
+    for (int32_t i = 0; i < obj->layer_count; ++i)
+        if (obj->layers[i] == layer)
+            return true;
+    return false;
+}
+
+bool fig_object_on_layer_with_flags(Figure* fig, FigObject* obj, uint32_t flags)
+{
+    if (!fig || !obj)
+        return false;
+    for (int32_t i = 0; i < fig->layer_count; ++i)
+        if ((fig->layers[i].flags & flags) == flags && obj_lies_on_layer(obj, fig->layers[i].id))
+            return true;
+    return false;
+}
+
+bool fig_object_is_drawable(Figure* fig, FigObject* obj)
+{
+    return fig_object_on_layer_with_flags(fig, obj, LAYER_DRAWABLE);
+}
+
+bool fig_object_is_pickable(Figure* fig, FigObject* obj)
+{
+    return fig_object_on_layer_with_flags(fig, obj, LAYER_PICKABLE);
+}
+
+bool fig_object_is_layer_locked(Figure* fig, FigObject* obj)
+{
+    if (!fig || fig->locks_suspended)
+        return false;
+    return fig_object_on_layer_with_flags(fig, obj, LAYER_LOCKED);
+}
+
+bool fig_object_on_screen_layer(Figure* fig, FigObject* obj)
+{
+    return fig_object_on_layer_with_flags(fig, obj, LAYER_SCREEN);
+}
+
+bool fig_active_layer_is_screen(Figure* fig)
+{
+    if (!fig)
+        return false;
+    for (int32_t i = 0; i < fig->layer_count; ++i)
+        if (fig->layers[i].flags & LAYER_ACTIVE)
+            return (fig->layers[i].flags & LAYER_SCREEN) != 0;
+    return false;
+}
+
+int fig_activate_tool(ToolRecord* /*settings*/, Figure* fig, int32_t tool_id)
+{
+    if (!fig)
+        return 0;
+    fig->current_tool = tool_id;
+    return 1;
+}
+
+FigObject* fig_single_visible_coordsystem(Figure* /*fig*/)
+{
+    return nullptr;
+}
+
+int fig_get_page_rect(Figure* fig, double* out4)
+{
+    if (!fig || !out4)
+        return 0;
+    const double* r = fig->page_rect;
+    if (r[0] == 0.0 && r[1] == 0.0 && r[2] == 0.0 && r[3] == 0.0) {
+        static const double default_page[4] = {-10.476, -7.434, 10.502, 7.407};
+        for (int i = 0; i < 4; ++i)
+            out4[i] = default_page[i];
+        return 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        out4[i] = r[i];
+    return 1;
+}

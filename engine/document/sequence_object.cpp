@@ -1,0 +1,93 @@
+#include "document/sequence_object.h"
+
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/util.h"
+
+SequenceData* obj_sequence_data(FigObject* obj)
+{
+    if (!obj || obj->kind != KIND_SEQUENCE)
+        return nullptr;
+    return static_cast<SequenceData*>(obj_kind_data(obj));
+}
+
+int obj_sequence_data_clear(SequenceData* data)
+{
+    if (!data)
+        return 0;
+    str_free(&data->name);
+    *data = SequenceData{};
+    return 1;
+}
+
+int seq_init_sequence_object(FigObject* obj, double a, double b, double c, double d, const char* text,
+                             int32_t number)
+{
+    SequenceData* data = obj_sequence_data(obj);
+    if (!data)
+        return 0;
+    obj_sequence_data_clear(data);
+    if (!text || number == 0)
+        return 0;
+    data->name = str_dup(text);
+    if (!data->name)
+        return 0;
+    data->number = number;
+    data->rect[0] = a;
+    data->rect[1] = c;
+    data->rect[2] = b;
+    data->rect[3] = d;
+    return 1;
+}
+
+int obj_copy_sequence_data(SequenceData* dst, const SequenceData* src)
+{
+    if (!dst)
+        return 0;
+    obj_sequence_data_clear(dst);
+    if (!src)
+        return 0;
+    if (src->name) {
+        dst->name = str_dup(src->name);
+        if (!dst->name)
+            return 0;
+    }
+    dst->number = src->number;
+    for (int i = 0; i < 4; ++i)
+        dst->rect[i] = src->rect[i];
+    return 1;
+}
+
+int32_t seq_next_number(ObjectList* list)
+{
+    int32_t candidate = 1;
+    if (!list)
+        return candidate;
+    bool clash;
+    do {
+        clash = false;
+        for (FigObject* o = list->first; o; o = o->next) {
+            SequenceData* data = obj_sequence_data(o);
+            if (data && data->number == candidate) {
+                ++candidate;
+                clash = true;
+            }
+        }
+    } while (clash);
+    return candidate;
+}
+
+int obj_sequence_parents_valid(FigObject* const* /*parents*/, int32_t count, int32_t /*kind*/, int32_t /*subtype*/)
+{
+    return count == 0 ? 1 : 0;
+}
+
+int obj_sequence_copy_data(FigObject* dst, const FigObject* src)
+{
+    return obj_copy_sequence_data(obj_sequence_data(dst), obj_sequence_data(const_cast<FigObject*>(src)));
+}
+
+int obj_sequence_free_data(FigObject* obj)
+{
+    return obj_sequence_data_clear(obj_sequence_data(obj));
+}

@@ -1,0 +1,29 @@
+// Sequence objects (kind 114): a recorded sequence placed in the figure.
+#pragma once
+
+#include <cstdint>
+
+struct FigObject;
+struct ObjectList;
+
+struct SequenceData {
+    int32_t number;
+    char* name;        // owned; a sequence is defined when it has its name
+    double rect[4];
+};
+
+// The sequence data of a sequence object, or null.
+SequenceData* obj_sequence_data(FigObject* obj);
+// Stores the number, a copy of the text and the four values (kept in the
+// order first, third, second, fourth); refuses a missing text or number 0.
+int seq_init_sequence_object(FigObject* obj, double a, double b, double c, double d, const char* text,
+                             int32_t number);
+int obj_sequence_data_clear(SequenceData* data);
+int obj_copy_sequence_data(SequenceData* dst, const SequenceData* src);
+// The smallest sequence number from 1 up that no sequence of the list uses.
+int32_t seq_next_number(ObjectList* list);
+
+// Family operations.
+int obj_sequence_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
+int obj_sequence_copy_data(FigObject* dst, const FigObject* src);
+int obj_sequence_free_data(FigObject* obj);

@@ -1,0 +1,348 @@
+// The figure record: the context in which one figure lives. Every layer of
+// the engine works on a Figure; its functions live with the parts of the
+// engine that own each group of fields.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+#include "kernel/object_state.h"
+#include "kernel/style.h"
+
+struct DocRecord;
+struct FigObject;
+struct ObjectList;
+struct ToolRecord;
+struct DragState;
+struct HoverHint;
+struct SnapshotList;
+struct SequenceState;
+struct TextEditHost;
+struct ToolWork;
+
+// Layer flags of the figure's layer table.
+enum LayerFlags : uint32_t {
+    LAYER_ACTIVE = 0x1,
+    LAYER_PICKABLE = 0x2,
+    LAYER_DRAWABLE = 0x4,
+    LAYER_LOCKED = 0x8,
+    LAYER_SCREEN = 0x10,
+};
+
+struct FigLayer {
+    int32_t id;
+    uint32_t flags;
+};
+
+// Profile permission words.
+enum FigurePermissions : int32_t {
+    PERMISSIONS_CREATOR = 0,
+    PERMISSIONS_EDITOR = 0x200,
+    PERMISSIONS_TRANSLATOR = 0x9f,
+    PERMISSIONS_PLAYER = 0x1e0,
+};
+
+// The pointer block that the press handler clears as a whole.
+struct PointerState {
+    double x, y;               // view pixels, y down
+    int32_t inView;
+    int32_t moved;
+    int32_t dragConsumed;
+    int32_t modifiers;
+    int32_t down;
+    double pressX, pressY;
+    int32_t pressOriginX, pressOriginY;
+    int32_t button;
+    double previousEventTime;
+    int32_t pressModifiers;
+    uint8_t areaSelect;
+    int32_t cursor;
+    int32_t calculatorKey;
+    uint8_t fromPress;
+    uint8_t rotationHint;
+    uint8_t refresh;
+    uint8_t replayingStep;
+    double eventTime;          // document clock in milliseconds
+    // Pointer-speed filter.
+    double speedPrevX, speedPrevY;
+    double speedSamplesX[4];
+    double speedSamplesY[4];
+    double speed;
+    uint8_t fastMove;
+    uint8_t speedReady;
+};
+
+// A segment of pointer feedback drawn by the tools.
+struct FeedbackSegment {
+    Vec2 a;
+    Vec2 b;
+    int32_t end_a;
+    int32_t end_b;
+};
+
+// Settings of the current construction tool.
+struct ToolSettings {
+    int32_t one_shot;
+    int32_t polygon_sides;
+    int32_t polygon_step;
+    int32_t polyhedron_code;
+    double media_width, media_height;
+    char* media_name;
+    int32_t media_flag;
+    double model_width, model_height, model_depth;
+    char* model_name;
+    int32_t model_flag;
+    int32_t button_kind;
+    char* button_texts[3];
+    int32_t trace_length;
+    double solid_count;
+    double color[4];
+    int32_t color_words[2];
+    double pen_size;
+    int32_t point_shape;
+    int32_t animation_kind;
+    char* comparison;
+    double slider_length, slider_ratio, slider_min, slider_max, slider_value;
+    int32_t slider_flag;
+    int32_t slider_steps;
+    char* question_text;
+    char* zone_text;
+    double zone_width, zone_height;
+    char* sequence_text;
+    double sequence_rect[4];
+};
+
+// Host services that the document installs (document hook table).
+struct FigureDocumentHooks {
+    void (*free_text)(void* text);
+    int (*default_style)(struct Figure* fig, int32_t style_class, DrawStyle* out);
+    int (*default_font)(struct Figure* fig, char** face, char** style, double* size);
+    void* unused;
+    int (*image_hit)(struct Figure* fig, const char* resource, const double* corners8, double px, double py);
+    int (*model_hit)(struct Figure* fig, const char* resource, const double* quad8, double depth,
+                     const Vec3* ray, double* out_t);
+    int (*unproject_ray)(struct Figure* fig, double sx, double sy, Vec3* out_near, Vec3* out_far);
+    int (*project_point)(struct Figure* fig, double sx, double sy, double height, double* out_x, double* out_y);
+    int (*view_params)(struct Figure* fig, double* out2);
+    int (*button_selects_tool)(struct Figure* fig, FigObject* button);
+    int (*load_sequence)(struct Figure* fig, const char* name);
+    void (*play_state_changed)(struct Figure* fig);
+    char* (*save_sequence)(const char* name, const char* const* steps, int32_t count);
+};
+
+// Event reports to the document (event hook table).
+struct FigureEventHooks {
+    void (*objects_changed_after_read)(struct Figure* fig);
+    void (*objects_changed_after_build)(struct Figure* fig);
+    void (*changed)(struct Figure* fig);
+    void (*changed_other)(struct Figure* fig);
+    int (*action)(struct Figure* fig, const char* event, const char* command, const char* args);
+    void (*text_edit_began)(struct Figure* fig);
+    void (*text_edit_ended)(struct Figure* fig, int changed);
+    void (*tool_activated)(struct Figure* fig, int32_t tool_id);
+};
+
+enum { FIGURE_DRAW_SLOTS = 40 };
+
+struct FigureDrawTable {
+    void* user_data;
+    void* entries[FIGURE_DRAW_SLOTS];
+};
+
+struct Figure {
+    // Object and tool.
+    ObjectList* objects;
+    int32_t current_tool;          // 1 pointer tool
+    ToolRecord* tool;
+    FigObject* tool_target;        // the object the current construction tool works on
+
+    // Current tool settings.
+    ToolSettings tool_settings;
+
+    // Object references.
+    FigObject* work_ref1;
+    FigObject* work_ref2;
+    FigObject* calculator_object;
+    uint8_t calculator_position_set;
+    double calculator_x, calculator_y;
+
+    // Hooks.
+    FigureDocumentHooks document_hooks;
+    FigureEventHooks event_hooks;
+
+    // Rendering.
+    uint8_t render_guard;
+    int32_t text_emit_options;
+    void* render_context;
+    FigureDrawTable draw_table;
+
+    // Pointer.
+    PointerState pointer;
+    DragState* drag;
+    FigObject* pressed_object;
+    int32_t held_count;
+    FigObject** held_objects;
+    int32_t labels_in_progress_count;
+    FigObject** labels_in_progress;
+    FigObject* chosen_valuable;     // chosen by "valuable_choose_tool"
+    FigObject* chosen_second;
+    int32_t pending_media;
+
+    // New-object style.
+    DrawStyle new_object_style;
+
+    // Working fields of the tool engine and the pointer handlers.
+    ToolWork* tool_work;
+    FigObject* pending_object;
+    FigObject* hover_object;
+    FigObject* edit_target;
+    FigObject* drag_target;
+    FigObject* chosen_macro;
+    int32_t feedback_count;
+    int32_t feedback_capacity;
+    FeedbackSegment* feedback_segments;
+    ObjectStyle feedback_style;
+
+    // View transform.
+    uint8_t y_down;
+    int32_t screen_origin_x, screen_origin_y;  // view pixels of the figure origin
+    double zoom;                               // never below 0.001
+    double view_scale;
+    double px_per_unit_x, px_per_unit_y;       // 37.8: one unit is a centimetre at zoom 1
+    int32_t view_width, view_height;
+    double back_color[4];
+    double grid_step;
+    int32_t snap_disabled;
+    uint8_t snap_to_grid;
+    uint8_t view_3d;
+    double page_rect[4];                       // x min, y min, x max, y max; all 0 when not set
+    Vec3 last_ray_near, last_ray_far;
+    Vec2 box_point;
+    double last_pointer_x, last_pointer_y;
+
+    // Animated objects.
+    int32_t animation_state;       // 0 stopped, 1 starting, 2 running, 3 paused
+    int32_t animated_count;
+    FigObject** animated_objects;
+
+    // Object index.
+    int32_t index_count;
+    FigObject** index_objects;
+
+    // Layer table.
+    int32_t layer_count;
+    FigLayer* layers;
+
+    // Draw order cache.
+    DrawOrder draw_order;
+
+    // Text editing.
+    FigObject* edit_text;
+    FigObject* edit_text_target;
+    char* edit_owned_text;
+    TextEditHost* text_host;
+    int32_t edit_flags;
+
+    // Hover hint.
+    HoverHint* hint;
+
+    // Settings.
+    int32_t pick_interior_mode;
+    int32_t pick_hollow_mode;
+    int32_t free_rotation_mode;
+    int32_t block_magnetization_mode;
+    int32_t tooltip_mode;
+    int32_t selection_rect_mode;
+    int32_t drag_figure_mode;
+    int32_t edit_text_one_click;
+    int32_t uncheck_mcq_button_mode;
+    int32_t blink_phase;
+    int32_t movelock_mode;
+    int32_t editlock_mode;
+    int32_t page_confinement;
+    int32_t authoring_display;
+    int32_t revealed;
+    int32_t permissions;           // profile mask
+    int32_t level;
+    int32_t default_locks;
+
+    // Calculator modes.
+    int32_t calculator_mode;
+    int32_t calculator_settable_mode;
+    int32_t calculator_precision;
+
+    // Lock bytes; the third suspends the locks of objects and layers.
+    uint8_t lock_byte0;
+    uint8_t lock_byte1;
+    uint8_t locks_suspended;
+    uint8_t lock_byte3;
+
+    // Events, picking and switches.
+    char* event_filter;            // only events named in it fire; null lets all through
+    int32_t tool_options;
+    int32_t pick_flags;
+    int32_t show_hidden;
+    int32_t pointer_action;
+    uint8_t pick_suspended;
+    int32_t animation_mode;
+    int32_t nonfree_report_requested;
+    int32_t nonfree_report_value;
+
+    // Script animations.
+    int32_t script_animation_count;
+    void* script_animations;
+
+    // Timers.
+    int32_t timer_mode;
+    int32_t timer_count;
+    void* timers;
+
+    // Per-state-bit counters.
+    int32_t count_selected;
+    int32_t count_selected_edges;
+    int32_t count_selected_cells;
+    int32_t count_selected_fraction_parts;
+    int32_t count_selected_answers;
+    int32_t count_highlighted;
+    int32_t count_valued;
+    int32_t count_animated;
+    int32_t count_hidden;
+    int32_t count_movelocked;
+    int32_t count_editlocked;
+    int32_t count_template;
+    int32_t count_transient;
+    int32_t count_designated;
+    int32_t count_containers;
+    int32_t count_cellarrays;
+    int32_t count_dataviews;
+    int32_t count_macros;
+    uint8_t counting_suspended;
+    uint8_t propagation_suspended;
+
+    // Copy snapshots.
+    SnapshotList* snapshots;
+
+    // Sequence block.
+    SequenceState* sequence;
+    uint8_t sequence_recording;
+    int32_t recorded_id_count;
+    int32_t* recorded_ids;
+    FigObject* active_sequence;
+
+    // Scattered objects.
+    int32_t scattered_count;
+    FigObject** scattered_objects;
+
+    // Visited array of object walks, reused between walks.
+    FigObject** visited;
+    int32_t visited_capacity;
+
+    // Owning document; null for a figure created alone.
+    DocRecord* document;
+};
+
+// Creates a figure with an empty object list that carries the figure's
+// services, the pointer tool current, zoom 1 and 37.8 pixels per unit.
+Figure* fig_new(void);
+// Frees the figure with every object; clears the holder.
+int fig_free(Figure** holder);

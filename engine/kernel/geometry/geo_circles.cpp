@@ -1,0 +1,397 @@
+// Circles and arcs: polar points, projections, crossings with lines and
+// circles, the circle through three points, angles and arc parameters.
+#include <cmath>
+
+#include "kernel/geometry/geo_plane_util.h"
+
+using namespace geo_detail;
+
+double geo_acos_clamped(double x)
+{
+    if (x > 1.0)
+        x = 1.0;
+    else if (x < -1.0)
+        x = -1.0;
+    return std::acos(x);
+}
+
+int geo_point_at_polar(double radius, double angle, const Vec2* centre, Vec2* out)
+{
+    if (!centre || !out) {
+        zero(out);
+        return -1;
+    }
+    if (!(radius > 0.0)) {
+        *out = *centre;
+        return 1;
+    }
+    bool framed = geo_frame_active();
+    Vec2 c = *centre;
+    if (framed && !geo_to_frame_in_place(&c)) {
+        zero(out);
+        return -1;
+    }
+    Vec2 p{c.x + radius * std::cos(angle), c.y + radius * std::sin(angle)};
+    if (framed)
+        geo_from_frame_in_place(&p);
+    *out = p;
+    return 1;
+}
+
+int geo_project_point_on_circle(const Vec2* centre, const Vec2* point, Vec2* foot,
+                                double* out_angle, double* out_distance, double radius)
+{
+    zero(foot);
+    zero(out_angle);
+    zero(out_distance);
+    if (!centre || !(radius > 0.0))
+        return -1;
+    if (!point)
+        return -2;
+    if (!out_angle)
+        return -3;
+    bool framed = geo_frame_active();
+    if (framed && geo_frame_is_degenerate())
+        return -1;
+    Vec2 c = *centre, p = *point;
+    Vec2* points[2] = {&c, &p};
+    if (framed && !to_frame_all(points, 2))
+        return -1;
+    Vec2 v = sub(p, c);
+    if (is_zero(v))
+        return 0;
+    double angle = polar_angle(v);
+    *out_angle = angle;
+    if (!foot && !out_distance)
+        return 1;
+    Vec2 f{c.x + radius * std::cos(angle), c.y + radius * std::sin(angle)};
+    if (out_distance)
+        *out_distance = length(sub(p, f));
+    if (framed)
+        geo_from_frame_in_place(&f);
+    if (foot)
+        *foot = f;
+    return 1;
+}
+
+int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, Vec2* p1,
+                          double* p1_angle1, double* p1_angle2, Vec2* p2, double* p2_angle1,
+                          double* p2_angle2)
+{
+    zero(p1);
+    zero(p1_angle1);
+    zero(p1_angle2);
+    zero(p2);
+    zero(p2_angle1);
+    zero(p2_angle2);
+    // Argument failures leave frame_suspended as the caller had it: a caller
+    // that suspended the frame around nested calls must find it still set.
+    if (!c1 || !(r1 > 0.0))
+        return -1;
+    if (!c2 || !(r2 > 0.0))
+        return -2;
+    if (!p1 || !p1_angle1 || !p1_angle2)
+        return -3;
+    if (!p2 || !p2_angle1 || !p2_angle2)
+        return -4;
+    bool framed = geo_frame_active();
+    if (framed && geo_frame_is_degenerate())
+        return -5;
+    Vec2 a = *c1, b = *c2;
+    Vec2* centres[2] = {&a, &b};
+    if (framed && !to_frame_all(centres, 2))
+        return -5;
+    Vec2 ab = sub(b, a);
+    double l = length(ab);
+    if (l - GEO_EPSILON > r1 + r2 || l <= GEO_EPSILON)
+        return 0;
+    double k = (r1 * r1 - r2 * r2 - l * l) / (2.0 * r2 * l);
+    if (!(k >= -1.0 && k <= 1.0))
+        return 0;
+    // Angles on circle 2, measured from the direction of C2 − C1.
+    double theta = polar_angle(ab);
+    double angles[2];
+    int n = 1;
+    if (k == 1.0) {
+        angles[0] = theta;
+    } else if (k == -1.0) {
+        angles[0] = theta + GEO_PI;
+    } else {
+        double spread = std::acos(k);
+        angles[0] = theta + spread;
+        angles[1] = theta - spread + GEO_TWO_PI;
+        n = 2;
+    }
+    Vec2* points[2] = {p1, p2};
+    double* on1[2] = {p1_angle1, p2_angle1};
+    double* on2[2] = {p1_angle2, p2_angle2};
+    uint8_t saved = geo_frame_suspend();
+    for (int i = 0; i < n; ++i) {
+        double angle = angles[i];
+        while (angle >= GEO_TWO_PI)
+            angle -= GEO_TWO_PI;
+        Vec2 p{b.x + r2 * std::cos(angle), b.y + r2 * std::sin(angle)};
+        double angle1 = 0.0;
+        if (geo_project_point_on_circle(&a, &p, nullptr, &angle1, nullptr, r1) != 1) {
+            geo_frame_resume(saved);
+            for (int j = 0; j < 2; ++j) {
+                zero(points[j]);
+                zero(on1[j]);
+                zero(on2[j]);
+            }
+            return i == 0 ? -5 : -6;
+        }
+        *points[i] = p;
+        *on1[i] = angle1;
+        *on2[i] = angle;
+    }
+    geo_frame_resume(saved);
+    for (int i = 0; framed && i < n; ++i)
+        geo_from_frame_in_place(points[i]);
+    return n;
+}
+
+int geo_intersect_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Vec2* centre,
+                              double radius, Vec2* pt1, double* angle1, double* t1, Vec2* pt2,
+                              double* angle2, double* t2)
+{
+    Vec2* pts[2] = {pt1, pt2};
+    double* angles[2] = {angle1, angle2};
+    double* params[2] = {t1, t2};
+    for (int i = 0; i < 2; ++i) {
+        zero(pts[i]);
+        zero(angles[i]);
+        zero(params[i]);
+    }
+    if (!centre || !(radius > 0.0))
+        return -1;
+    if (!p0 || !p1 || !geo_line_mode_valid(mode))
+        return -2;
+    if (!pt1 || !angle1 || !t1)
+        return -3;
+    if (!pt2 || !angle2 || !t2)
+        return -4;
+    bool framed = geo_frame_active();
+    if ((framed && geo_frame_is_degenerate()) || (p0->x == p1->x && p0->y == p1->y))
+        return -5;
+    Vec2 a = *p0, b = *p1, c = *centre;
+    Vec2* points[3] = {&a, &b, &c};
+    if (framed && !to_frame_all(points, 3))
+        return -5;
+    Vec2 d = sub(b, a);
+    double m = dot(d, d);
+    Vec2 ac = sub(c, a);
+    double w = cross(d, ac);
+    double disc = radius * radius * m - w * w;
+    if (disc < 0.0 || m == 0.0)
+        return 0;
+    double o = dot(d, ac);
+    double ts[2];
+    int found = 0;
+    if (disc > 0.0) {
+        double s = std::sqrt(disc);
+        ts[0] = (o - s) / m;
+        ts[1] = (o + s) / m;
+        found = 2;
+    } else {
+        ts[0] = o / m;
+        found = 1;
+    }
+    int kept = 0;
+    double keep[2];
+    for (int i = 0; i < found; ++i)
+        if (param_in_range(mode, ts[i]))
+            keep[kept++] = ts[i];
+
+    uint8_t saved = geo_frame_suspend();
+    for (int i = 0; i < kept; ++i) {
+        Vec2 p = point_at(a, b, keep[i]);
+        double angle = 0.0;
+        if (geo_project_point_on_circle(&c, &p, nullptr, &angle, nullptr, radius) != 1) {
+            geo_frame_resume(saved);
+            for (int j = 0; j < 2; ++j) {
+                zero(pts[j]);
+                zero(angles[j]);
+                zero(params[j]);
+            }
+            return i == 0 ? -6 : -7;
+        }
+        *pts[i] = p;
+        *angles[i] = angle;
+        *params[i] = keep[i];
+    }
+    geo_frame_resume(saved);
+    for (int i = 0; framed && i < kept; ++i)
+        geo_from_frame_in_place(pts[i]);
+    return kept;
+}
+
+namespace {
+
+// The perpendicular bisector of AB as two points: the midpoint and the
+// midpoint moved by the unit normal.
+void bisector_points(const Vec2& a, const Vec2& b, Vec2* m, Vec2* m2)
+{
+    Vec2 d = sub(b, a);
+    double l = length(d);
+    *m = Vec2{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    *m2 = Vec2{m->x - d.y / l, m->y + d.x / l};
+}
+
+int circle_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre,
+                                   double* radius, double* start_angle, double* sweep)
+{
+    if (is_zero(sub(b, a)))
+        return -2;
+    if (is_zero(sub(c, a)))
+        return -3;
+    Vec2 m1, m1b, m2, m2b;
+    bisector_points(a, b, &m1, &m1b);
+    bisector_points(a, c, &m2, &m2b);
+    int hit = geo_intersect_lines(&m1, &m1b, GEO_LINE, &m2, &m2b, GEO_LINE, centre, nullptr, nullptr);
+    if (hit < 0)
+        return -4;
+    if (hit == 0)
+        return -5;
+    *radius = length(sub(a, *centre));
+    if (!start_angle && !sweep)
+        return 1;
+    double start = 0.0;
+    if (geo_project_point_on_circle(centre, &a, nullptr, &start, nullptr, *radius) != 1)
+        return -7;
+    if (start_angle)
+        *start_angle = start;
+    if (!sweep)
+        return 1;
+    double angle_b = 0.0, angle_c = 0.0;
+    if (geo_project_point_on_circle(centre, &b, nullptr, &angle_b, nullptr, *radius) != 1)
+        return -8;
+    if (geo_project_point_on_circle(centre, &c, nullptr, &angle_c, nullptr, *radius) != 1)
+        return -9;
+    double to_b = angle_b - start, to_c = angle_c - start;
+    while (to_b < 0.0)
+        to_b += GEO_TWO_PI;
+    while (to_c < 0.0)
+        to_c += GEO_TWO_PI;
+    // Counterclockwise from A to C passes B, or else the arc turns clockwise.
+    *sweep = to_c >= to_b ? to_c : to_c - GEO_TWO_PI;
+    return 1;
+}
+
+} // namespace
+
+int geo_circle_through_points(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre,
+                              double* radius, double* start_angle, double* sweep)
+{
+    zero(centre);
+    zero(radius);
+    zero(start_angle);
+    zero(sweep);
+    if (!a || !b || !c || !centre || !radius)
+        return -1;
+    bool framed = geo_frame_active();
+    if (framed && geo_frame_is_degenerate())
+        return -1;
+    Vec2 fa = *a, fb = *b, fc = *c;
+    Vec2* points[3] = {&fa, &fb, &fc};
+    if (framed && !to_frame_all(points, 3))
+        return -1;
+    uint8_t saved = geo_frame_suspend();
+    int r = circle_through_points_in_frame(fa, fb, fc, centre, radius, start_angle, sweep);
+    geo_frame_resume(saved);
+    if (r != 1) {
+        zero(centre);
+        zero(radius);
+        zero(start_angle);
+        zero(sweep);
+        return r;
+    }
+    if (framed)
+        geo_from_frame_in_place(centre);
+    return 1;
+}
+
+int geo_oriented_angle(const Vec2* a, double* out, const Vec2* o, const Vec2* b)
+{
+    zero(out);
+    if (!a || !out || !o || !b)
+        return -1;
+    Vec2 u = sub(*a, *o), v = sub(*b, *o);
+    if (length(u) < GEO_EPSILON || length(v) < GEO_EPSILON)
+        return 0;
+    double angle = std::atan2(cross(u, v), dot(u, v));
+    if (angle < 0.0)
+        angle += GEO_TWO_PI;
+    if (angle >= GEO_TWO_PI)
+        angle = 0.0;
+    *out = angle;
+    return 1;
+}
+
+namespace {
+
+// The arc's counterclockwise interval [g, h] with g shifted into [0, 2π).
+void arc_interval(double start_angle, double sweep, double* g, double* h)
+{
+    double low = sweep >= 0.0 ? start_angle : start_angle + sweep;
+    *g = norm_angle(low);
+    *h = *g + std::fabs(sweep);
+}
+
+} // namespace
+
+int geo_arc_parameter(const Vec2* p, double* out_distance, double start_angle, double sweep,
+                      const Vec2* start_point, Vec2* out_nearest, double* angle_in_param_out,
+                      const Vec2* end_point)
+{
+    if (!p || !start_point || !end_point)
+        return -1;
+    if (!angle_in_param_out)
+        return -2;
+    double g, h;
+    arc_interval(start_angle, sweep, &g, &h);
+    double alpha = *angle_in_param_out;
+    double inside = alpha;
+    bool in_arc = alpha >= g && alpha <= h;
+    if (!in_arc) {
+        inside = alpha + GEO_TWO_PI;
+        in_arc = inside >= g && inside <= h;
+    }
+    if (in_arc) {
+        if (sweep > 0.0)
+            *angle_in_param_out = (inside - g) / (h - g);
+        else if (sweep < 0.0)
+            *angle_in_param_out = (inside - h) / (g - h);
+        else
+            *angle_in_param_out = 0.0;
+        return 1;
+    }
+    Vec2 to_start = sub(*p, *start_point), to_end = sub(*p, *end_point);
+    bool nearer_start = dot(to_end, to_end) >= dot(to_start, to_start);
+    const Vec2& end = nearer_start ? *start_point : *end_point;
+    *angle_in_param_out = nearer_start ? 0.0 : 1.0;
+    if (out_nearest)
+        *out_nearest = end;
+    if (out_distance)
+        *out_distance = length(sub(*p, end));
+    return 1;
+}
+
+int geo_angle_in_arc(double start_angle, double sweep, double angle)
+{
+    double g, h;
+    arc_interval(start_angle, sweep, &g, &h);
+    double a = norm_angle(angle);
+    return (a >= g && a <= h) || (a + GEO_TWO_PI >= g && a + GEO_TWO_PI <= h) ? 1 : 0;
+}
+
+int geo_quadrant_code(const Vec2* point, const Vec2* corner)
+{
+    if (!point || !corner)
+        return 0;
+    bool left = point->x <= corner->x;
+    bool below = point->y <= corner->y;
+    if (left)
+        return below ? 1 : 2;
+    return below ? 4 : 8;
+}

@@ -1,0 +1,866 @@
+#include "kernel/graph.h"
+
+#include "kernel/dispatch.h"
+#include "kernel/kinds/family_services.h"
+#include "kernel/number_value.h"
+#include "kernel/object_list.h"
+#include "kernel/util.h"
+#include "kernel/work_stack.h"
+#include "objects/action_kind.h"
+
+// ---- Counted pointer arrays ------------------------------------------------------
+
+// Storage holds the smallest power of two not below the count.
+static int32_t ptr_list_capacity(int32_t count)
+{
+    int32_t capacity = 1;
+    while (capacity < count)
+        capacity *= 2;
+    return count == 0 ? 0 : capacity;
+}
+
+int ptr_list_append(int32_t* count, FigObject*** holder, FigObject* item)
+{
+    if (!count || !holder)
+        return 0;
+    int32_t n = *count;
+    if (n == ptr_list_capacity(n)) {
+        int32_t grown = n == 0 ? 1 : n * 2;
+        void* larger = mem_realloc(sizeof(FigObject*) * grown, *holder);
+        if (!larger)
+            return 0;
+        *holder = static_cast<FigObject**>(larger);
+    }
+    (*holder)[n] = item;
+    *count = n + 1;
+    return 1;
+}
+
+int ptr_list_remove(int32_t* count, FigObject*** holder, FigObject* item)
+{
+    if (!count || !holder)
+        return 0;
+    FigObject** items = *holder;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < *count; ++i)
+        if (items[i] != item)
+            items[kept++] = items[i];
+    if (kept == *count)
+        return 1;
+    *count = kept;
+    if (kept == 0) {
+        mem_free_and_null(holder);
+        return 1;
+    }
+    int32_t capacity = ptr_list_capacity(kept);
+    if (void* smaller = mem_realloc(sizeof(FigObject*) * capacity, items))
+        *holder = static_cast<FigObject**>(smaller);
+    return 1;
+}
+
+// ---- Invalidation ---------------------------------------------------------------------
+
+static void clear_referrers_current(FigObject* obj)
+{
+    for (int32_t i = 0; i < obj->referrer_count; ++i)
+        obj->referrers[i]->refs_current = 0;
+}
+
+int obj_invalidate(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    // Everything built on an out-of-date object is out of date already, so
+    // the walk stops there; each object reached also takes its owning
+    // composite with it.
+    WorkStack<FigObject*> stack;
+    if (!stack.push(obj))
+        return 0;
+    while (!stack.empty()) {
+        FigObject* o = stack.pop();
+        if (!o->up_to_date)
+            continue;
+        o->up_to_date = 0;
+        line_extent_invalidate(o);
+        clear_referrers_current(o);
+        if (o->composite && !stack.push(o->composite))
+            return 0;
+        for (int32_t i = o->dependent_count - 1; i >= 0; --i)
+            if (o->dependents[i]->up_to_date && !stack.push(o->dependents[i]))
+                return 0;
+    }
+    return 1;
+}
+
+int obj_invalidate_cells(FigObject* obj, int flag)
+{
+    if (!obj)
+        return 0;
+    WorkStack<FigObject*> stack;
+    PtrSet seen;
+    if (flag)
+        obj->refs_current = 0;
+    if (!stack.push(obj))
+        return 0;
+    seen.insert(obj);
+    while (!stack.empty()) {
+        FigObject* o = stack.pop();
+        if (o != obj)
+            o->refs_current = 0;
+        if (o->kind == KIND_CELL_TEXT && o->parent_count > 0 && o->parents[0]->kind == KIND_CELL_ARRAY) {
+            int32_t first = 0;
+            int32_t second = 0;
+            obj_celltext_cell(o, &first, &second);
+            FigObject* table = o->parents[0];
+            for (int32_t i = 0; i < table->dependent_count; ++i) {
+                FigObject* chart = table->dependents[i];
+                if (obj_is_dataview(chart) && chart->up_to_date &&
+                    obj_dataview_range_contains(chart, first, second))
+                    chart->up_to_date = 0;
+            }
+        }
+        for (int32_t i = 0; i < o->referrer_count; ++i)
+            if (seen.insert(o->referrers[i]) == 1 && !stack.push(o->referrers[i]))
+                return 0;
+    }
+    return 1;
+}
+
+int obj_mark_changed(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    obj_invalidate_cells(obj, 0);
+    return obj_invalidate(obj);
+}
+
+// Marks every object on a parent path from start up to the ancestor. Each
+// object is looked at once, whatever the number of paths through it.
+static int invalidate_paths(FigObject* ancestor, FigObject* start)
+{
+    struct Frame {
+        FigObject* obj;
+        int32_t next;
+    };
+    WorkStack<Frame> stack;
+    PtrSet visited;
+    PtrSet on_path;
+    if (!stack.push({start, 0}))
+        return 0;
+    visited.insert(start);
+    while (!stack.empty()) {
+        Frame& f = stack.top();
+        if (f.obj == ancestor) {
+            on_path.insert(f.obj);
+            f.obj->up_to_date = 0;
+            stack.pop();
+            continue;
+        }
+        if (f.next < f.obj->parent_count) {
+            FigObject* parent = f.obj->parents[f.next++];
+            if (visited.insert(parent) == 1 && !stack.push({parent, 0}))
+                return 0;
+            continue;
+        }
+        FigObject* done = f.obj;
+        stack.pop();
+        for (int32_t i = 0; i < done->parent_count; ++i) {
+            if (on_path.contains(done->parents[i])) {
+                on_path.insert(done);
+                done->up_to_date = 0;
+                break;
+            }
+        }
+    }
+    return on_path.contains(start) ? 1 : 0;
+}
+
+int obj_invalidate_path(FigObject* ancestor, FigObject* obj, int flag)
+{
+    if (!ancestor || !obj)
+        return 0;
+    if (obj == ancestor) {
+        if (!flag)
+            return 0;
+        obj->up_to_date = 0;
+        return 1;
+    }
+    if (ancestor->dependent_count == 0)
+        return 0;
+    return invalidate_paths(ancestor, obj);
+}
+
+int obj_invalidate_if_depends(FigObject* obj, FigObject* ancestor)
+{
+    if (!obj || !ancestor)
+        return 0;
+    int found = 0;
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (obj_invalidate_path(ancestor, obj->parents[i], 1))
+            found = 1;
+    if (found)
+        obj->up_to_date = 0;
+    return found;
+}
+
+int obj_invalidate_coordsystem_cache(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    WorkStack<FigObject*> stack;
+    if (!stack.push(obj))
+        return 0;
+    while (!stack.empty()) {
+        FigObject* o = stack.pop();
+        if (!o->cs_cache_valid)
+            continue;
+        o->cs_cache_valid = 0;
+        for (int32_t i = 0; i < o->dependent_count; ++i)
+            if (!stack.push(o->dependents[i]))
+                return 0;
+        if (o->composite && !stack.push(o->composite))
+            return 0;
+    }
+    return 1;
+}
+
+// ---- Recomputation -------------------------------------------------------------------
+
+static bool is_geometric(FigObject* obj)
+{
+    return obj_is_point(obj) || obj_has_line(obj) || obj_is_circle(obj) || obj_is_circle_sector(obj) ||
+           obj_is_conic(obj) || obj_is_anglemark(obj) || obj_is_locus(obj) || obj_is_polygon(obj) ||
+           obj_is_dataview(obj) || obj_is_slider(obj) || obj_is_container(obj);
+}
+
+static void adjust_pending_event(FigObject* action, FigObject* boolean)
+{
+    ActionData* data = obj_action_data(action);
+    NumberValue* value = obj_number_value(boolean);
+    if (!data || !value)
+        return;
+    if (value->status == NUMBER_UNDEFINED)
+        str_assign(&data->pending_event, "onIndeterminate");
+    else if (value->value == 0.0 && str_equal(data->pending_event, "onTrue"))
+        str_assign(&data->pending_event, "onFalse");
+    else if (value->value == 1.0 && str_equal(data->pending_event, "onFalse"))
+        str_assign(&data->pending_event, "onTrue");
+}
+
+// Steps that follow the decision whether an object is defined.
+static void finish_recompute(FigObject* obj, bool defined)
+{
+    if (!defined) {
+        if (NumberValue* value = obj_number_value(obj)) {
+            value->status = NUMBER_UNDEFINED;
+            defined = true;
+        } else if (obj_is_text(obj)) {
+            defined = !(obj->kind == KIND_LABEL && !obj_label_is_released(obj)) && obj->kind != KIND_CELL_TEXT;
+        } else if (obj_is_trace(obj)) {
+            defined = true;
+        }
+    }
+    obj->up_to_date = 1;
+    obj->defined = defined ? 1 : 0;
+    clear_referrers_current(obj);
+    if (obj_has_line(obj))
+        line_extent_update(obj);
+
+    if (defined) {
+        for (int32_t i = 0; i < obj->dependent_count; ++i) {
+            FigObject* d = obj->dependents[i];
+            if (obj_is_trace(d) && d->parent_count > 0 && d->parents[0] == obj)
+                obj_recompute(d);
+        }
+    }
+    if (obj->container)
+        obj_container_refresh(obj->container, obj->container->defined);
+    if (obj->calculator && calc_shows_live_result(obj->calculator)) {
+        calc_clear_result_mark(obj->calculator);
+        calc_handle_key(obj->calculator, 16, nullptr);
+    }
+    if (obj_number_value(obj)) {
+        bool boolean = obj_is_boolean(obj);
+        for (int32_t i = 0; i < obj->dependent_count; ++i) {
+            FigObject* d = obj->dependents[i];
+            if (d->kind != KIND_ACTION || d->parent_count == 0 || d->parents[0] != obj)
+                continue;
+            obj_recompute(d);
+            if (boolean)
+                adjust_pending_event(d, obj);
+            if (!obj->up_to_date)
+                d->up_to_date = 0;
+        }
+    }
+    if (is_geometric(obj)) {
+        for (int32_t i = 0; i < obj->dependent_count; ++i) {
+            FigObject* d = obj->dependents[i];
+            int masked = 0;
+            if ((d->kind == KIND_LABEL || obj_is_point(d)) && fig_cb_object_masked(obj->list, d, &masked) &&
+                masked)
+                obj_recompute(d);
+        }
+    }
+}
+
+// Sectors and the conics by foci are drawn in the metric of their
+// coordinate system, which must then be orthonormal.
+static bool needs_orthonormal_frame(FigObject* obj)
+{
+    return obj_is_circle_sector(obj) || obj->kind == KIND_ELLIPSE || obj->kind == KIND_HYPERBOLA ||
+           obj->kind == KIND_PARABOLA;
+}
+
+static bool parent_undefined_counts(FigObject* obj, int32_t index)
+{
+    if (obj->kind == KIND_LOCUS && index == 0)
+        return false;
+    if (obj->kind == KIND_BUILT_NUMBER && index > 0 && obj_get_build_subtype(obj) == SUB_INSIDE_COUNTER)
+        return false;
+    return true;
+}
+
+namespace {
+enum RecomputeStage { STAGE_ENTER, STAGE_SOURCE, STAGE_CHECK, STAGE_PARENTS };
+struct RecomputeFrame {
+    FigObject* obj;
+    int32_t stage;
+    int32_t next_parent;
+    int32_t waiting;
+    int32_t undefined;
+};
+}  // namespace
+
+int obj_recompute(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    if (obj->up_to_date)
+        return 1;
+
+    // Parents first, with an explicit stack so that long chains of objects
+    // need no deep recursion. A value-source chain that loops back would
+    // grow the stack past the number of objects: it fails instead.
+    int32_t depth_limit = obj->list ? obj->list->count + 2 : 1 << 20;
+    WorkStack<RecomputeFrame> stack;
+    if (!stack.push({obj, STAGE_ENTER, 0, 0, 0}))
+        return 0;
+    int result = 0;
+    while (!stack.empty()) {
+        RecomputeFrame& f = stack.top();
+        FigObject* o = f.obj;
+        switch (f.stage) {
+        case STAGE_ENTER:
+            if (o->up_to_date) {
+                result = 1;
+                stack.pop();
+                continue;
+            }
+            if (!o->value_source) {
+                f.stage = STAGE_CHECK;
+                continue;
+            }
+            if (o->value_source == o || stack.count > depth_limit) {
+                o->defined = 0;
+                result = 0;
+                stack.pop();
+                continue;
+            }
+            f.stage = STAGE_SOURCE;
+            if (!o->value_source->up_to_date) {
+                if (!stack.push({o->value_source, STAGE_ENTER, 0, 0, 0}))
+                    return 0;
+                continue;
+            }
+            result = 1;
+            [[fallthrough]];
+        case STAGE_SOURCE: {
+            FigObject* source = o->value_source;
+            if (result != 1) {
+                o->defined = 0;
+                stack.pop();
+                continue;
+            }
+            if (!source->defined) {
+                finish_recompute(o, false);
+                result = 1;
+                stack.pop();
+                continue;
+            }
+            if (obj_is_point(o) && obj_is_point(source)) {
+                result = obj_point_copy_coords(o, source) ? 1 : 0;
+                if (result)
+                    finish_recompute(o, true);
+                else
+                    o->defined = 0;
+                stack.pop();
+                continue;
+            }
+            NumberValue* mine = obj_number_value(o);
+            NumberValue* theirs = obj_number_value(source);
+            if (mine && theirs) {
+                *mine = *theirs;
+                finish_recompute(o, true);
+                result = 1;
+                stack.pop();
+                continue;
+            }
+            o->value_source = nullptr;
+            f.stage = STAGE_CHECK;
+            continue;
+        }
+        case STAGE_CHECK:
+            if (needs_orthonormal_frame(o)) {
+                FigObject* cs = obj_find_coordsystem(o);
+                if (cs && !(obj_is_defined(cs) && obj_coordsystem_is_orthonormal(cs))) {
+                    finish_recompute(o, false);
+                    result = 1;
+                    stack.pop();
+                    continue;
+                }
+            }
+            f.stage = STAGE_PARENTS;
+            f.next_parent = 0;
+            continue;
+        case STAGE_PARENTS: {
+            if (f.waiting) {
+                f.waiting = 0;
+                if (result != 1) {
+                    o->defined = 0;
+                    stack.pop();
+                    continue;
+                }
+                int32_t done = f.next_parent - 1;
+                if (!o->parents[done]->defined && parent_undefined_counts(o, done))
+                    f.undefined = 1;
+            }
+            bool pushed = false;
+            while (f.next_parent < o->parent_count) {
+                int32_t i = f.next_parent++;
+                FigObject* parent = o->parents[i];
+                if (!parent->up_to_date) {
+                    f.waiting = 1;
+                    if (!stack.push({parent, STAGE_ENTER, 0, 0, 0}))
+                        return 0;
+                    pushed = true;
+                    break;
+                }
+                if (!parent->defined && parent_undefined_counts(o, i))
+                    f.undefined = 1;
+            }
+            if (pushed)
+                continue;
+            bool defined = !f.undefined && obj_compute_by_kind(o) == 1;
+            finish_recompute(o, defined);
+            result = 1;
+            stack.pop();
+            continue;
+        }
+        }
+    }
+    return result;
+}
+
+// ---- Ancestry --------------------------------------------------------------------------
+
+bool obj_is_ancestor_of(FigObject* ancestor, FigObject* obj, int flag)
+{
+    if (!ancestor || !obj || ancestor->dependent_count == 0)
+        return false;
+    if (obj == ancestor)
+        return flag != 0;
+    WorkStack<FigObject*> stack;
+    PtrSet visited;
+    stack.push(obj);
+    visited.insert(obj);
+    while (!stack.empty()) {
+        FigObject* o = stack.pop();
+        for (int32_t i = 0; i < o->parent_count; ++i) {
+            FigObject* parent = o->parents[i];
+            if (parent == ancestor)
+                return true;
+            if (parent->dependent_count > 0 && visited.insert(parent) == 1)
+                stack.push(parent);
+        }
+    }
+    return false;
+}
+
+bool obj_depends_on(FigObject* obj, FigObject* ancestor)
+{
+    if (!obj || !ancestor || ancestor->dependent_count == 0)
+        return false;
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (obj_is_ancestor_of(ancestor, obj->parents[i], 1))
+            return true;
+    return false;
+}
+
+// ---- Validity, merging and copying -----------------------------------------------------------
+
+int obj_parents_valid(FigObject* obj)
+{
+    if (!obj)
+        return -1;
+    return obj_parents_valid_by_kind(obj);
+}
+
+// The first pair of the survivor's dependents that are equal constructions.
+static bool find_duplicate_pair(FigObject* survivor, int32_t* out_i, int32_t* out_j)
+{
+    for (int32_t i = 0; i < survivor->dependent_count; ++i)
+        for (int32_t j = i + 1; j < survivor->dependent_count; ++j)
+            if (obj_same_construction(survivor->dependents[i], survivor->dependents[j])) {
+                *out_i = i;
+                *out_j = j;
+                return true;
+            }
+    return false;
+}
+
+int obj_merge_into(FigObject* survivor, FigObject* merged, ObjMergeNoticeFn notice, ObjCleanupFn cleanup,
+                   void* user_data, FigObject* kept_dependent)
+{
+    if (!survivor || !merged || survivor == merged || survivor->list != merged->list ||
+        obj_depends_on(survivor, merged))
+        return 0;
+    ObjectList* list = survivor->list;
+
+    if (merged->dependent_count > 0) {
+        FigObject** moving = merged->dependents;
+        int32_t moving_count = merged->dependent_count;
+        merged->dependents = nullptr;
+        merged->dependent_count = 0;
+        for (int32_t i = 0; i < moving_count; ++i) {
+            FigObject* d = moving[i];
+            if (d == kept_dependent) {
+                ptr_list_append(&merged->dependent_count, &merged->dependents, d);
+                continue;
+            }
+            ptr_list_append(&survivor->dependent_count, &survivor->dependents, d);
+            for (int32_t k = 0; k < d->parent_count; ++k)
+                if (d->parents[k] == merged)
+                    d->parents[k] = survivor;
+            obj_mark_changed(d);
+        }
+        mem_free(moving);
+    }
+
+    for (bool deleted = true; deleted;) {
+        deleted = false;
+        for (int32_t i = 0; i < survivor->dependent_count; ++i) {
+            FigObject* d = survivor->dependents[i];
+            if (obj_parents_valid(d) == 0) {
+                obj_delete_and_clear(list, user_data, cleanup, &d);
+                deleted = true;
+                break;
+            }
+        }
+    }
+
+    int32_t i = 0;
+    int32_t j = 0;
+    while (find_duplicate_pair(survivor, &i, &j)) {
+        FigObject* earlier = survivor->dependents[i];
+        FigObject* later = survivor->dependents[j];
+        obj_merge_into(earlier, later, notice, cleanup, user_data, nullptr);
+        if (notice)
+            notice(earlier, later, user_data);
+        obj_delete(list, &later, cleanup, user_data);
+    }
+    return 1;
+}
+
+// Number-like kinds copy their value and keep the decimals they show.
+static bool copies_number_value(int32_t kind)
+{
+    return (kind >= KIND_FREE_NUMBER && kind <= KIND_BUILT_NUMBER) || kind == KIND_FRACTION_TEXT ||
+           kind == KIND_SLIDER || kind == KIND_MACRO_NUMBER;
+}
+
+static int copy_family_data(FigObject* dst, FigObject* src)
+{
+    if (copies_number_value(src->kind)) {
+        NumberValue* to = obj_number_value(dst);
+        NumberValue* from = obj_number_value(src);
+        if (!to || !from)
+            return 0;
+        int32_t decimals = to->decimals;
+        *to = *from;
+        to->decimals = decimals;
+        return 1;
+    }
+    switch (src->kind) {
+    case KIND_CONTAINER:
+    case KIND_ATTACHED_CONTAINER:
+        return obj_is_container(dst) ? 1 : 0;
+    case KIND_FRACTION:
+    case KIND_FRACTION_ZONE:
+    case KIND_GROUP:
+    case KIND_ACTION:
+        return 1;
+    default:
+        return obj_copy_data_by_kind(dst, src);
+    }
+}
+
+int obj_copy_data(FigObject* dst, FigObject* src, int with_content, int update_parents, int number_mode,
+                  int with_extras)
+{
+    if (!dst || !src)
+        return 0;
+    int32_t dst_hold = 0;
+    int32_t src_hold = 0;
+    obj_list_get_hold(&dst_hold, dst->list);
+    obj_list_get_hold(&src_hold, src->list);
+    obj_list_set_hold(dst->list, 1);
+    obj_list_set_hold(src->list, 1);
+
+    int ok = copy_family_data(dst, src) && obj_copy_data_options(dst, src, with_content, number_mode, with_extras);
+    if (update_parents) {
+        if (ok)
+            ok = obj_move_defining_points(dst, src);
+        if (ok) {
+            obj_mark_changed(dst);
+            for (int32_t i = 0; i < dst->parent_count; ++i)
+                obj_mark_changed(dst->parents[i]);
+        }
+        dst->up_to_date = 1;
+        dst->defined = ok ? 1 : 0;
+    }
+
+    obj_list_set_hold(src->list, src_hold);
+    obj_list_set_hold(dst->list, dst_hold);
+    return ok ? 1 : 0;
+}
+
+// ---- Action values -------------------------------------------------------------------------
+
+int obj_set_action_value_text(FigObject* obj, const char* text)
+{
+    return obj ? str_assign(&obj->action_value_text, text) : 0;
+}
+
+int obj_set_action_value_raw(FigObject* obj, const char* text)
+{
+    return obj ? str_assign(&obj->action_value_raw, text) : 0;
+}
+
+// ---- References ------------------------------------------------------------------------------
+
+bool obj_references_reach(FigObject* obj, FigObject* start, int flag)
+{
+    if (!obj || !start || obj->referrer_count == 0)
+        return false;
+    if (obj == start)
+        return flag != 0;
+    WorkStack<FigObject*> stack;
+    PtrSet visited;
+    stack.push(start);
+    visited.insert(start);
+    while (!stack.empty()) {
+        FigObject* o = stack.pop();
+        for (int32_t i = 0; i < o->reference_count; ++i) {
+            FigObject* target = o->references[i].target;
+            if (target == obj)
+                return true;
+            if (visited.insert(target) == 1)
+                stack.push(target);
+        }
+    }
+    return false;
+}
+
+static int32_t find_entry(const FigObject* holder, const FigObject* target)
+{
+    for (int32_t i = 0; i < holder->reference_count; ++i)
+        if (holder->references[i].target == target)
+            return i;
+    return -1;
+}
+
+static bool lists_referrer(const FigObject* target, const FigObject* holder)
+{
+    for (int32_t i = 0; i < target->referrer_count; ++i)
+        if (target->referrers[i] == holder)
+            return true;
+    return false;
+}
+
+static bool slot_used(const FigObject* holder, int32_t slot)
+{
+    for (int32_t i = 0; i < holder->reference_count; ++i)
+        if (holder->references[i].slot == slot)
+            return true;
+    return false;
+}
+
+int obj_add_reference(FigObject* target, FigObject* holder, int32_t* inout_slot)
+{
+    int32_t requested = inout_slot ? *inout_slot : 0;
+    if (inout_slot)
+        *inout_slot = -1;
+    if (!target || !holder || target == holder)
+        return REF_INVALID;
+    if (holder->referrer_count > 0) {
+        for (int32_t i = 0; i < target->reference_count; ++i)
+            if (obj_references_reach(holder, target->references[i].target, 1))
+                return REF_CYCLE;
+    }
+    int32_t entry = find_entry(holder, target);
+    bool listed = lists_referrer(target, holder);
+    if (entry >= 0 && listed) {
+        if (inout_slot)
+            *inout_slot = holder->references[entry].slot;
+        return REF_EXISTS;
+    }
+    if (entry >= 0 || listed)
+        return REF_INCONSISTENT;
+
+    int32_t slot = requested;
+    if (slot > 0) {
+        if (slot_used(holder, slot))
+            return REF_SLOT_USED;
+    } else {
+        slot = 1;
+        while (slot_used(holder, slot))
+            ++slot;
+    }
+    void* grown = mem_realloc(sizeof(ReferenceEntry) * (holder->reference_count + 1), holder->references);
+    if (!grown)
+        return REF_INVALID;
+    holder->references = static_cast<ReferenceEntry*>(grown);
+    if (!ptr_list_append(&target->referrer_count, &target->referrers, holder))
+        return REF_INVALID;
+    holder->references[holder->reference_count++] = ReferenceEntry{slot, target, nullptr};
+    holder->refs_current = 0;
+    if (inout_slot)
+        *inout_slot = slot;
+    return REF_ADDED;
+}
+
+int obj_remove_reference(FigObject* holder, FigObject* target)
+{
+    if (!holder || !target || holder == target)
+        return -1;
+    int32_t before = target->referrer_count;
+    ptr_list_remove(&target->referrer_count, &target->referrers, holder);
+    bool removed = target->referrer_count != before;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < holder->reference_count; ++i) {
+        ReferenceEntry& e = holder->references[i];
+        if (e.target == target) {
+            mem_free(e.extra);
+            removed = true;
+        } else {
+            holder->references[kept++] = e;
+        }
+    }
+    holder->reference_count = kept;
+    if (kept == 0)
+        mem_free_and_null(&holder->references);
+    if (!removed)
+        return 0;
+    holder->refs_current = 0;
+    return 1;
+}
+
+int obj_remove_references(FigObject* holder)
+{
+    if (!holder)
+        return 0;
+    while (holder->reference_count > 0)
+        if (obj_remove_reference(holder, holder->references[0].target) != 1)
+            return 0;
+    return 1;
+}
+
+int obj_remove_referrers(FigObject* target)
+{
+    if (!target)
+        return 0;
+    while (target->referrer_count > 0)
+        if (obj_remove_reference(target->referrers[0], target) != 1)
+            return 0;
+    return 1;
+}
+
+int obj_retarget_reference(FigObject* new_target, int32_t slot, FigObject* holder)
+{
+    if (!new_target || !holder || new_target == holder)
+        return 0;
+    bool found = false;
+    for (int32_t i = 0; i < holder->reference_count; ++i) {
+        ReferenceEntry& e = holder->references[i];
+        if (e.slot != slot)
+            continue;
+        found = true;
+        if (e.target == new_target)
+            continue;
+        FigObject* old_target = e.target;
+        e.target = new_target;
+        if (find_entry(holder, old_target) < 0)
+            ptr_list_remove(&old_target->referrer_count, &old_target->referrers, holder);
+        if (!lists_referrer(new_target, holder) &&
+            !ptr_list_append(&new_target->referrer_count, &new_target->referrers, holder))
+            return 0;
+        holder->refs_current = 0;
+    }
+    return found ? 1 : 0;
+}
+
+int32_t obj_reference_count(const FigObject* holder)
+{
+    return holder ? holder->reference_count : 0;
+}
+
+FigObject* obj_reference_at(int32_t index, const FigObject* holder)
+{
+    if (!holder || index < 0 || index >= holder->reference_count)
+        return nullptr;
+    return holder->references[index].target;
+}
+
+FigObject* obj_reference_by_slot(const FigObject* holder, int32_t slot)
+{
+    if (!holder)
+        return nullptr;
+    for (int32_t i = 0; i < holder->reference_count; ++i)
+        if (holder->references[i].slot == slot)
+            return holder->references[i].target;
+    return nullptr;
+}
+
+int obj_find_reference_slot(const FigObject* holder, const FigObject* target, int32_t* out_slot)
+{
+    if (out_slot)
+        *out_slot = 0;
+    if (!holder || !target)
+        return 0;
+    int32_t entry = find_entry(holder, target);
+    if (entry < 0)
+        return 0;
+    if (out_slot)
+        *out_slot = holder->references[entry].slot;
+    return 1;
+}
+
+int32_t obj_referrer_count(const FigObject* target)
+{
+    return target ? target->referrer_count : 0;
+}
+
+FigObject* obj_referrer_at(int32_t index, const FigObject* target)
+{
+    if (!target || index < 0 || index >= target->referrer_count)
+        return nullptr;
+    return target->referrers[index];
+}
+
+int obj_get_refs_current(int32_t* out, const FigObject* obj)
+{
+    if (!out || !obj)
+        return 0;
+    *out = obj->refs_current;
+    return 1;
+}

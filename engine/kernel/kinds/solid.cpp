@@ -1,0 +1,36 @@
+// Family operations that the kernel dispatches to. The computations and
+// geometry of these kinds arrive with their own modules; until then they
+// answer like a family without the operation.
+
+#include "kernel/kinds/family_ops.h"
+
+// Prisms and pyramids (kinds 67, 68, 102, 103).
+int obj_prism_compute(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+int obj_prism_geometry(FigObject* /*obj*/, const WorldRect* /*rect*/, ObjGeometry* /*geom*/)
+{
+    return 0;
+}
+
+int obj_prism_pick_solid(FigObject* /*obj*/, const Vec3* /*ray_point*/, const Vec3* /*ray_dir*/, HitPart* /*hit*/, double* /*distance*/, Vec3* /*point*/)
+{
+    return 0;
+}
+
+int obj_prism_parents_valid(FigObject* const* /*parents*/, int32_t /*count*/, int32_t /*kind*/, int32_t /*subtype*/)
+{
+    return 1;
+}
+
+int obj_prism_copy_data(FigObject* /*dst*/, const FigObject* /*src*/)
+{
+    return 0;
+}
+
+int obj_prism_free_data(FigObject* /*obj*/)
+{
+    return 1;
+}

@@ -1,0 +1,662 @@
+#include "kernel/object.h"
+
+#include "kernel/clock.h"
+#include "kernel/dispatch.h"
+#include "kernel/graph.h"
+#include "kernel/keyvalue.h"
+#include "kernel/kinds/family_services.h"
+#include "kernel/number_value.h"
+#include "kernel/object_list.h"
+#include "kernel/construct_match.h"
+#include "kernel/util.h"
+#include "kernel/work_stack.h"
+#include "document/sequence_object.h"
+
+// ---- Storage ---------------------------------------------------------------
+
+static void obj_list_link(ObjectList* list, FigObject* obj)
+{
+    obj->list = list;
+    FigObject* after = nullptr;
+    if (obj->kind == KIND_CELL_TEXT && obj->parent_count == 1 && obj->parents[0]->list == list &&
+        obj->parents[0] != list->last)
+        after = obj->parents[0];
+    if (after) {
+        obj->next = after->next;
+        after->next = obj;
+    } else {
+        obj->next = nullptr;
+        if (list->last)
+            list->last->next = obj;
+        else
+            list->first = obj;
+        list->last = obj;
+    }
+    list->count++;
+}
+
+FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t parent_count,
+                   FigObject* const* parents)
+{
+    if (!list || record_size < sizeof(FigObject) || parent_count < 0)
+        return nullptr;
+    if (parent_count > 0 && !parents)
+        return nullptr;
+    for (int32_t i = 0; i < parent_count; ++i)
+        if (!parents[i])
+            return nullptr;
+
+    FigObject* obj = static_cast<FigObject*>(mem_alloc_zeroed(record_size));
+    if (!obj)
+        return nullptr;
+    obj->kind = kind;
+    if (parent_count > 0) {
+        obj->parents = static_cast<FigObject**>(mem_dup(parents, sizeof(FigObject*) * parent_count));
+        if (!obj->parents) {
+            mem_free(obj);
+            return nullptr;
+        }
+        obj->parent_count = parent_count;
+        for (int32_t i = 0; i < parent_count; ++i) {
+            if (!ptr_list_append(&parents[i]->dependent_count, &parents[i]->dependents, obj)) {
+                obj_delete(list, &obj, nullptr, nullptr);
+                return nullptr;
+            }
+        }
+    }
+    obj_list_link(list, obj);
+    return obj;
+}
+
+// Frees the parts of an object that concern only itself (steps 5 to 12 of a
+// deletion, after its dependents are gone).
+static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_data)
+{
+    obj->value_source = nullptr;
+    obj->action_value_source = nullptr;
+    str_free(&obj->action_value_text);
+    str_free(&obj->action_value_raw);
+
+    obj_remove_referrers(obj);
+    obj_remove_references(obj);
+    mem_free_and_null(&obj->referrers);
+    mem_free_and_null(&obj->references);
+    obj->referrer_count = 0;
+    obj->reference_count = 0;
+
+    if (FigObject* composite = obj->composite) {
+        obj_unlink_member(composite, obj);
+        obj->composite = nullptr;
+        obj_invalidate_cells(composite, 0);
+        obj_invalidate(composite);
+    }
+    if (FigObject* container = obj->container) {
+        obj_container_remove(container, obj);
+        obj->container = nullptr;
+    }
+    if (FigObject* calculator = obj->calculator) {
+        calc_handle_key(calculator, 14, nullptr);
+        obj->calculator = nullptr;
+    }
+
+    mem_free_and_null(&obj->layers);
+    obj->layer_count = 0;
+    mem_free_and_null(&obj->style);
+    kv_free(&obj->properties);
+    str_free(&obj->name);
+    str_free(&obj->action_script);
+    obj->cs_cache_count = 0;
+    obj->cs_cache_valid = 0;
+
+    obj_free_kind_data(obj);
+    if (cleanup)
+        cleanup(obj, user_data);
+    mem_free(obj);
+}
+
+// Unlinks an object from its list and from its parents (steps 1 to 3).
+static void obj_detach(ObjectList* list, FigObject* obj)
+{
+    obj_list_unlink(list, obj);
+    bool is_coordsystem = obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P;
+    for (int32_t i = 0; i < obj->parent_count; ++i) {
+        FigObject* parent = obj->parents[i];
+        obj->parents[i] = nullptr;
+        if (!parent)
+            continue;
+        ptr_list_remove(&parent->dependent_count, &parent->dependents, obj);
+        if (is_coordsystem) {
+            obj_invalidate_coordsystem_cache(parent);
+            obj_mark_changed(parent);
+        }
+        line_extent_invalidate(parent);
+    }
+    mem_free_and_null(&obj->parents);
+    obj->parent_count = 0;
+}
+
+int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void* user_data)
+{
+    if (!list || !holder || !*holder)
+        return 0;
+    FigObject* root = *holder;
+    *holder = nullptr;
+
+    // Depth first in dependents order, without recursion: an object is
+    // finished once every object built on it has been deleted. Detaching a
+    // dependent removes it from the dependents of all its parents, so the
+    // first entry is always the next one to go.
+    WorkStack<FigObject*> stack;
+    obj_detach(list, root);
+    if (!stack.push(root))
+        return 0;
+    while (!stack.empty()) {
+        FigObject* obj = stack.top();
+        if (obj->dependent_count > 0) {
+            FigObject* dependent = obj->dependents[0];
+            obj_detach(dependent->list ? dependent->list : list, dependent);
+            ptr_list_remove(&obj->dependent_count, &obj->dependents, dependent);
+            if (!stack.push(dependent))
+                return 0;
+            continue;
+        }
+        stack.pop();
+        mem_free_and_null(&obj->dependents);
+        obj_finish_delete(obj, cleanup, user_data);
+    }
+    return 1;
+}
+
+int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder)
+{
+    if (!list || !holder)
+        return 0;
+    if (*holder)
+        obj_delete(list, holder, cleanup, user_data);
+    *holder = nullptr;
+    return 1;
+}
+
+int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count)
+{
+    if (!obj || count < 0 || (count > 0 && !parents))
+        return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        // A parent built on the object would close a cycle that no walk of
+        // the graph could leave.
+        if (!parents[i] || parents[i] == obj || obj_is_ancestor_of(obj, parents[i], 1))
+            return 0;
+    }
+    FigObject** copy = nullptr;
+    if (count > 0) {
+        copy = static_cast<FigObject**>(mem_dup(parents, sizeof(FigObject*) * count));
+        if (!copy)
+            return 0;
+    }
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (obj->parents[i])
+            ptr_list_remove(&obj->parents[i]->dependent_count, &obj->parents[i]->dependents, obj);
+    mem_free(obj->parents);
+    obj->parents = copy;
+    obj->parent_count = count;
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* parent = copy[i];
+        if (obj_parent_index(obj, parent) != i)
+            continue;  // registered with this parent already
+        if (!ptr_list_append(&parent->dependent_count, &parent->dependents, obj))
+            return 0;
+    }
+    return 1;
+}
+
+// ---- Identifiers -------------------------------------------------------------
+
+int obj_assign_id(ObjectList* list, FigObject* obj)
+{
+    if (!list || !obj)
+        return 0;
+    if (obj->id != 0)
+        return 1;
+    int64_t seconds = clock_epoch_seconds() % 86400;
+    if (seconds < 0)
+        seconds += 86400;
+    int32_t candidate = seconds == 0 ? 1 : static_cast<int32_t>(seconds);
+    // The candidate only rises past ids in use, so it ends at the smallest
+    // free id from the time of day up.
+    bool met;
+    do {
+        met = false;
+        for (FigObject* o = list->first; o; o = o->next) {
+            if (o->id == candidate) {
+                ++candidate;
+                met = true;
+            }
+        }
+    } while (met);
+    obj->id = candidate;
+    return 1;
+}
+
+int obj_list_fix_duplicate_ids(ObjectList* list)
+{
+    if (!list)
+        return 0;
+    int changed = 0;
+    for (FigObject* o = list->first; o; o = o->next) {
+        if (o->id == 0)
+            continue;
+        for (FigObject* later = o->next; later; later = later->next) {
+            if (later->id != o->id)
+                continue;
+            int32_t old_id = later->id;
+            later->id = 0;
+            obj_assign_id(list, later);
+            obj_list_add_id_remap(list, old_id, later->id);
+            ++changed;
+        }
+    }
+    return changed;
+}
+
+// ---- Moves ---------------------------------------------------------------------
+
+int obj_list_unlink(ObjectList* list, FigObject* obj)
+{
+    if (!list || !obj)
+        return 0;
+    FigObject* previous = nullptr;
+    for (FigObject* o = list->first; o; previous = o, o = o->next) {
+        if (o != obj)
+            continue;
+        if (previous)
+            previous->next = o->next;
+        else
+            list->first = o->next;
+        if (list->last == o)
+            list->last = previous;
+        o->list = nullptr;
+        o->next = nullptr;
+        list->count--;
+        return 1;
+    }
+    return 0;
+}
+
+int obj_list_move_before(FigObject* anchor, FigObject* obj, ObjectList* list)
+{
+    if (!anchor || !obj || !list || anchor == obj)
+        return 0;
+    FigObject* before_anchor = nullptr;
+    FigObject* o = list->first;
+    for (; o && o != anchor; o = o->next) {
+        if (o == obj)
+            return 1;  // already before the anchor
+        before_anchor = o;
+    }
+    if (!o)
+        return 1;
+    bool after = false;
+    for (FigObject* p = anchor->next; p; p = p->next)
+        if (p == obj) {
+            after = true;
+            break;
+        }
+    if (!after)
+        return 1;
+    obj_list_unlink(list, obj);
+    obj->list = list;
+    obj->next = anchor;
+    if (before_anchor)
+        before_anchor->next = obj;
+    else
+        list->first = obj;
+    list->count++;
+    return 1;
+}
+
+int obj_list_move_after(ObjectList* list, FigObject* obj, FigObject* anchor)
+{
+    if (!list || !obj || !anchor || anchor == obj)
+        return 0;
+    if (anchor->next == obj)
+        return 1;
+    if (!obj_list_unlink(list, obj))
+        return 0;
+    obj->list = list;
+    obj->next = anchor->next;
+    anchor->next = obj;
+    if (list->last == anchor)
+        list->last = obj;
+    list->count++;
+    return 1;
+}
+
+// ---- Structural queries ------------------------------------------------------------
+
+int obj_parent_index(const FigObject* obj, const FigObject* parent)
+{
+    if (!obj || !parent)
+        return -1;
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (obj->parents[i] == parent)
+            return i;
+    return -1;
+}
+
+bool obj_same_parents(const FigObject* a, const FigObject* b)
+{
+    if (!a || !b || a->parent_count <= 0 || a->parent_count != b->parent_count)
+        return false;
+    for (int32_t i = 0; i < a->parent_count; ++i)
+        if (a->parents[i] != b->parents[i])
+            return false;
+    return true;
+}
+
+static int32_t obj_macro_result_index(FigObject* instance)
+{
+    return static_cast<MacroInstanceHead*>(obj_kind_data(instance))->result_index;
+}
+
+FigObject* obj_macro_template_object(FigObject* instance)
+{
+    if (!instance || !obj_is_macro_instance(instance) || instance->parent_count < 1)
+        return nullptr;
+    FigObject* macro = instance->parents[0];
+    if (!obj_is_macro(macro))
+        return nullptr;
+    return macro_result_template(macro, obj_macro_result_index(instance));
+}
+
+int32_t obj_construction_parameter(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    if (obj_is_macro_instance(obj))
+        return obj_macro_result_index(obj);
+    switch (obj->kind) {
+    case KIND_POINT_INTER:
+    case KIND_LINE_VERTEX:
+    case KIND_POLYGON_VERTEX:
+    case KIND_ARC_VERTEX:
+    case KIND_SECTOR_VERTEX:
+        return obj_point_construction_index(obj);
+    case KIND_EDGE:
+        return obj_line_edge_index(obj);
+    case KIND_REGULAR_POLYGON:
+        return obj_polygon_construction_key(obj);
+    case KIND_REGULAR_POLYHEDRON:
+        return obj_polyhedron_solid_type(obj);
+    case KIND_POLYHEDRON_FACET:
+    case KIND_NET_FACET:
+        return obj_facet_index(obj);
+    default:
+        return 0;
+    }
+}
+
+static const char* obj_condition_operator(FigObject* obj)
+{
+    if (obj->kind != KIND_BUILT_NUMBER)
+        return nullptr;
+    return static_cast<BuiltNumberData*>(obj_kind_data(obj))->formula;
+}
+
+bool obj_same_construction(FigObject* a, FigObject* b)
+{
+    if (!a || !b || a == b)
+        return false;
+    if (a->parent_count <= 0 || a->parent_count != b->parent_count || a->kind != b->kind)
+        return false;
+    switch (a->kind) {
+    case KIND_POINT_ON:
+    case KIND_POINT_IN:
+    case KIND_BUTTON_MACRO:
+    case KIND_BUTTON_SEQUENCE:
+        return false;
+    default:
+        break;
+    }
+    int32_t subtype = obj_get_build_subtype(a);
+    if (subtype != obj_get_build_subtype(b))
+        return false;
+    if (a->kind == KIND_BUILT_NUMBER && subtype >= SUB_EXPRESSION_RESULT && subtype <= SUB_CONDITION)
+        return false;
+    if (obj_construction_parameter(a) != obj_construction_parameter(b))
+        return false;
+    int ordered = obj_build_parents_ordered(obj_condition_operator(a), a->kind, subtype);
+    return obj_parents_match(ordered, a->parent_count, a->parents, b->parents) == 1;
+}
+
+FigObject* obj_list_find_equal_macro(ObjectList* list, FigObject* macro)
+{
+    if (!list || !obj_is_macro(macro))
+        return nullptr;
+    for (FigObject* o = list->first; o; o = o->next)
+        if (o != macro && obj_is_macro(o) && macro_equal(o, macro))
+            return o;
+    return nullptr;
+}
+
+// ---- Incidence by construction ----------------------------------------------------------
+
+static FigObject* parent_at(FigObject* obj, int32_t index)
+{
+    return obj && index >= 0 && index < obj->parent_count ? obj->parents[index] : nullptr;
+}
+
+static bool is_parent(FigObject* obj, FigObject* candidate, int32_t from, int32_t to)
+{
+    for (int32_t i = from; i < to && i < obj->parent_count; ++i)
+        if (obj->parents[i] == candidate)
+            return true;
+    return false;
+}
+
+// The parent point that is a circle's centre.
+static FigObject* circle_center_object(FigObject* circle)
+{
+    switch (circle->kind) {
+    case KIND_CIRCLE_RADIUS:
+    case KIND_CIRCLE_POINT:
+        return parent_at(circle, 0);
+    case KIND_BUILT_CIRCLE: {
+        int32_t subtype = obj_get_build_subtype(circle);
+        if (subtype == SUB_COMPASS_2P)
+            return parent_at(circle, 2);
+        if (subtype >= SUB_COMPASS_SEGMENT && subtype <= SUB_COMPASS_NUMBER)
+            return parent_at(circle, 1);
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// p lies on q because of how p was built.
+static bool point_on_by_own_construction(FigObject* p, FigObject* q)
+{
+    switch (p->kind) {
+    case KIND_POINT_ON:
+    case KIND_LINE_VERTEX:
+    case KIND_POLYGON_VERTEX:
+    case KIND_ARC_VERTEX:
+    case KIND_SECTOR_VERTEX:
+        return parent_at(p, 0) == q;
+    case KIND_POINT_INTER:
+        return is_parent(p, q, 0, 2);
+    case KIND_BUILT_POINT:
+        break;
+    default:
+        return false;
+    }
+    switch (obj_get_build_subtype(p)) {
+    case SUB_MIDDLE_OF_SEGMENT: {
+        FigObject* segment = parent_at(p, 0);
+        if (!segment)
+            return false;
+        return segment == q || (segment->kind == KIND_EDGE && parent_at(segment, 0) == q);
+    }
+    case SUB_MEASUREMENT_TRANSFER:
+    case SUB_MEASUREMENT_TRANSFER_EX:
+        if (parent_at(p, 1) != q || obj_is_arc(q))
+            return false;
+        return !(obj_has_line(q) && (obj_line_mode(q) == 1 || obj_line_mode(q) == 2));
+    case SUB_POINT_CENTRAL_SYMMETRY:
+        return obj_has_line(q) && obj_line_mode(q) == 0 && p->parent_count >= 2 &&
+               obj_point_lies_on(parent_at(p, 0), q) && obj_point_lies_on(parent_at(p, 1), q);
+    default:
+        return false;
+    }
+}
+
+// q contains p because of how q was built.
+static bool point_on_by_object_construction(FigObject* p, FigObject* q)
+{
+    switch (q->kind) {
+    case KIND_LINE_POINT_DIR:
+    case KIND_RAY_POINT_DIR:
+    case KIND_LOCUS:
+        return parent_at(q, 0) == p;
+    case KIND_LINE_2P:
+    case KIND_RAY_2P:
+    case KIND_SEGMENT:
+    case KIND_VECTOR_2P:
+        return is_parent(q, p, 0, 2);
+    case KIND_EDGE: {
+        FigObject* polygon = parent_at(q, 0);
+        if (!polygon)
+            return false;
+        int32_t edge = obj_line_edge_index(q);
+        if (polygon->kind == KIND_POLYGON) {
+            int32_t n = polygon->parent_count;
+            return n > 0 && (parent_at(polygon, edge) == p || parent_at(polygon, (edge + 1) % n) == p);
+        }
+        if (polygon->kind == KIND_REGULAR_POLYGON) {
+            int32_t n = obj_polygon_vertex_count(polygon);
+            return parent_at(polygon, 1) == p && (edge == 0 || (n > 0 && edge == n - 1));
+        }
+        return false;
+    }
+    case KIND_BUILT_LINE: {
+        int32_t subtype = obj_get_build_subtype(q);
+        if (subtype == SUB_PERPENDICULAR || subtype == SUB_PARALLEL)
+            return parent_at(q, 1) == p;
+        if (subtype == SUB_ANGLE_BISECTOR)
+            return q->parent_count >= 3 && parent_at(q, 1) == p;
+        if (subtype == SUB_LINE_TRANSLATE_2P)
+            return q->parent_count >= 3 && parent_at(q, 2) == p;
+        return false;
+    }
+    case KIND_CIRCLE_POINT:
+    case KIND_REGULAR_POLYGON:
+    case KIND_PARABOLA:
+        return parent_at(q, 1) == p;
+    case KIND_AXIS: {
+        FigObject* cs = parent_at(q, 0);
+        return cs && obj_is_coordsystem(cs) && is_parent(cs, p, 0, cs->parent_count);
+    }
+    case KIND_VECTOR_POINT_2V:
+        return q->parent_count >= 3 && parent_at(q, 0) == p;
+    case KIND_CIRCLE_3P:
+    case KIND_ARC_3P:
+        return is_parent(q, p, 0, 3);
+    case KIND_BUILT_CIRCLE: {
+        FigObject* centre = circle_center_object(q);
+        switch (obj_get_build_subtype(q)) {
+        case SUB_COMPASS_2P:
+            // The radius is |AB|: with the centre at one of A and B, the
+            // other lies on the circle.
+            return (centre == parent_at(q, 0) && parent_at(q, 1) == p) ||
+                   (centre == parent_at(q, 1) && parent_at(q, 0) == p);
+        case SUB_COMPASS_SEGMENT: {
+            FigObject* segment = parent_at(q, 0);
+            if (!segment || segment->kind != KIND_SEGMENT)
+                return false;
+            return (centre == parent_at(segment, 0) && parent_at(segment, 1) == p) ||
+                   (centre == parent_at(segment, 1) && parent_at(segment, 0) == p);
+        }
+        case SUB_COMPASS_CIRCLE: {
+            FigObject* reference = parent_at(q, 0);
+            return reference && centre && circle_center_object(reference) == p &&
+                   obj_point_lies_on(centre, reference);
+        }
+        default:
+            return false;
+        }
+    }
+    case KIND_POLYGON:
+    case KIND_CONIC_5P:
+        return is_parent(q, p, 0, q->parent_count);
+    case KIND_GRAPH:
+        return q->parent_count >= 3;
+    case KIND_ELLIPSE:
+    case KIND_HYPERBOLA:
+        return parent_at(q, 2) == p;
+    default:
+        return false;
+    }
+}
+
+int obj_point_lies_on(FigObject* p, FigObject* q)
+{
+    if (!p || !q || !obj_is_point(p))
+        return 0;
+    if (obj_is_macro_instance(p)) {
+        FigObject* macro = parent_at(p, 0);
+        int32_t i = obj_parent_index(p, q);
+        if (i >= 1 && obj_is_macro(macro)) {
+            q = macro_input_template(macro, i - 1);
+            p = obj_macro_template_object(p);
+        } else if (obj_is_macro_instance(q) && obj_same_parents(p, q)) {
+            p = obj_macro_template_object(p);
+            q = obj_macro_template_object(q);
+        }
+        if (!p || !q)
+            return 0;
+    }
+    if (obj_is_macro_instance(q)) {
+        FigObject* macro = parent_at(q, 0);
+        int32_t i = obj_parent_index(q, p);
+        if (i < 1 || !obj_is_macro(macro))
+            return 0;
+        p = macro_input_template(macro, i - 1);
+        q = obj_macro_template_object(q);
+        if (!p || !q)
+            return 0;
+    }
+    if (point_on_by_own_construction(p, q))
+        return 1;
+    return point_on_by_object_construction(p, q) ? 1 : 0;
+}
+
+bool obj_point_is_on(FigObject* p, FigObject* q)
+{
+    if (obj_point_lies_on(p, q))
+        return true;
+    if (!p || p->kind != KIND_BUILT_POINT)
+        return false;
+    int32_t subtype = obj_get_build_subtype(p);
+    return (subtype == SUB_MEASUREMENT_TRANSFER || subtype == SUB_MEASUREMENT_TRANSFER_EX) &&
+           parent_at(p, 1) == q;
+}
+
+int obj_list_fix_duplicate_sequence_ids(ObjectList* list)
+{
+    if (!list)
+        return 0;
+    int changed = 0;
+    for (FigObject* o = list->first; o; o = o->next) {
+        SequenceData* data = obj_sequence_data(o);
+        if (!data)
+            continue;
+        for (FigObject* later = o->next; later; later = later->next) {
+            SequenceData* other = obj_sequence_data(later);
+            if (!other || other->number != data->number)
+                continue;
+            other->number = seq_next_number(list);
+            ++changed;
+        }
+    }
+    return changed;
+}

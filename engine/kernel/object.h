@@ -1,0 +1,142 @@
+// The object record: a common header managed by the kernel, followed in the
+// same allocation by the kind data that the module of the object's kind
+// manages.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kernel/object_kinds.h"
+
+struct FigObject;
+struct ObjectList;
+struct ObjectState;
+struct ObjectStyle;
+struct KeyValueList;
+
+// A reference from a holder object to a target under a slot number (texts
+// showing other objects' values).
+struct ReferenceEntry {
+    int32_t slot;       // at least 1, unique within the holder
+    FigObject* target;
+    void* extra;        // owned; freed when the entry is removed
+};
+
+enum { OBJ_CS_CACHE_SIZE = 10 };
+
+struct FigObject {
+    ObjectList* list;           // owning list; null while unlinked
+    FigObject* next;            // creation (draw) order
+    int32_t kind;               // ObjectKind
+    int32_t id;                 // unique within the list; 0 until assigned
+    int32_t parent_count;
+    FigObject** parents;        // owned, construction order
+    int32_t dependent_count;
+    FigObject** dependents;     // owned; one entry per occurrence among their parents
+    uint32_t state;             // ObjectStateBits
+    ObjectState* view_state;    // created by the figure; not freed by obj_delete
+    char* name;
+    int32_t up_to_date;
+    int32_t defined;
+    int32_t reference_count;
+    ReferenceEntry* references;
+    int32_t referrer_count;
+    FigObject** referrers;
+    int32_t refs_current;
+    ObjectStyle* style;
+    int32_t layer_count;
+    int32_t* layers;
+    FigObject* composite;       // owning group, fraction or question group
+    FigObject* container;       // container holding this object as a token
+    FigObject* calculator;      // linked calculator
+    int32_t cs_cache_count;
+    FigObject* cs_cache[OBJ_CS_CACHE_SIZE];
+    int32_t cs_cache_valid;
+    KeyValueList* properties;
+    char* action_script;
+    int32_t text_number;
+    int32_t macro_mark;
+    int32_t pass_mark;
+    int32_t written_mark;
+    int32_t pick_count;
+    uint8_t keepdup_mark;
+    int32_t sequence_built;
+    int32_t sequence_mark;
+    FigObject* value_source;
+    FigObject* action_value_source;
+    char* action_value_text;
+    char* action_value_raw;
+};
+
+// Kind data starts at this offset from the record, aligned for any type.
+constexpr size_t obj_align_up(size_t n)
+{
+    return (n + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+}
+constexpr size_t OBJ_HEADER_SIZE = obj_align_up(sizeof(FigObject));
+
+// A macro instance's kind data is its result index, then its family's data.
+struct MacroInstanceHead {
+    int32_t result_index;
+};
+constexpr size_t OBJ_MACRO_HEAD_SIZE = obj_align_up(sizeof(MacroInstanceHead));
+
+inline bool obj_kind_is_macro_instance(int32_t kind)
+{
+    return kind >= KIND_MACRO_POINT && kind <= KIND_MACRO_DATA_VIEW;
+}
+
+// The bytes that follow the header.
+inline void* obj_kind_data(FigObject* obj)
+{
+    return obj ? reinterpret_cast<char*>(obj) + OBJ_HEADER_SIZE : nullptr;
+}
+
+// The family's own record: past the result index for macro instances.
+inline void* obj_family_data(FigObject* obj)
+{
+    if (!obj)
+        return nullptr;
+    char* data = static_cast<char*>(obj_kind_data(obj));
+    return obj_kind_is_macro_instance(obj->kind) ? data + OBJ_MACRO_HEAD_SIZE : data;
+}
+
+// The record size to pass to obj_new for a family record of the given size.
+inline size_t obj_record_size(size_t family_size, int32_t kind)
+{
+    return OBJ_HEADER_SIZE + (obj_kind_is_macro_instance(kind) ? OBJ_MACRO_HEAD_SIZE : 0) + family_size;
+}
+
+typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);
+
+// Object storage.
+FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t parent_count,
+                   FigObject* const* parents);
+int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void* user_data);
+int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder);
+int obj_free_kind_data(FigObject* obj);
+int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count);
+
+// Identifiers: the seconds of the current day, raised past every id in use.
+int obj_assign_id(ObjectList* list, FigObject* obj);
+int obj_list_fix_duplicate_ids(ObjectList* list);
+int obj_list_fix_duplicate_sequence_ids(ObjectList* list);
+
+
+// Moves within the list (creation order is also draw order).
+int obj_list_unlink(ObjectList* list, FigObject* obj);
+int obj_list_move_before(FigObject* anchor, FigObject* obj, ObjectList* list);
+int obj_list_move_after(ObjectList* list, FigObject* obj, FigObject* anchor);
+
+// Structural queries.
+int obj_parent_index(const FigObject* obj, const FigObject* parent);
+bool obj_same_parents(const FigObject* a, const FigObject* b);
+FigObject* obj_macro_template_object(FigObject* instance);
+bool obj_same_construction(FigObject* a, FigObject* b);
+int obj_point_lies_on(FigObject* p, FigObject* q);
+bool obj_point_is_on(FigObject* p, FigObject* q);
+FigObject* obj_list_find_equal_macro(ObjectList* list, FigObject* macro);
+
+// The kind-specific value that tells apart two constructions of one kind
+// from the same parents; 0 for kinds without one.
+int32_t obj_construction_parameter(FigObject* obj);

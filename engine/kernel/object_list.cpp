@@ -1,0 +1,613 @@
+#include "kernel/object_list.h"
+
+#include "document/figure_layers.h"
+#include "kernel/figure.h"
+#include "kernel/graph.h"
+#include "kernel/object.h"
+#include "kernel/util.h"
+#include "objects/text_services.h"
+
+#include <cstdlib>
+#include <cstring>
+
+// ---- List management -------------------------------------------------------------
+
+ObjectList* obj_list_new(void)
+{
+    return static_cast<ObjectList*>(mem_alloc_zeroed(sizeof(ObjectList)));
+}
+
+int obj_list_free(ObjectList** holder)
+{
+    if (!holder || !*holder)
+        return 0;
+    ObjectList* list = *holder;
+    // No host service may run while the objects go.
+    list->callbacks = FigureCallbacks{};
+    obj_list_delete_all(nullptr, list, nullptr);
+    obj_list_free_id_remap(list);
+    *list = ObjectList{};
+    mem_free(list);
+    *holder = nullptr;
+    return 1;
+}
+
+int obj_list_delete_all(ObjCleanupFn cleanup, ObjectList* list, void* user_data)
+{
+    if (!list)
+        return 0;
+    while (list->first) {
+        FigObject* first = list->first;
+        if (!obj_delete(list, &first, cleanup, user_data))
+            return 0;
+    }
+    return 1;
+}
+
+int obj_list_for_each(ObjectList* list, void* user_value, ObjVisitFn fn)
+{
+    if (!list || !fn)
+        return 0;
+    for (FigObject* o = list->first; o;) {
+        FigObject* next = o->next;
+        if (fn(o, user_value) != 1)
+            break;
+        o = next;
+    }
+    return 1;
+}
+
+int obj_list_recompute_all(ObjectList* list, const ObjFilter* filter)
+{
+    if (!list)
+        return 0;
+    bool filtered = filter && filter->fn;
+    for (FigObject* o = list->first; o; o = o->next)
+        if (!filtered || filter->fn(o, filter->user_value) == 1)
+            obj_recompute(o);
+    return 1;
+}
+
+FigObject* obj_list_find_by_id(ObjectList* list, int32_t id)
+{
+    if (!list)
+        return nullptr;
+    for (FigObject* o = list->first; o; o = o->next)
+        if (o->id == id)
+            return o;
+    return nullptr;
+}
+
+ObjectList* obj_get_list(const FigObject* obj)
+{
+    return obj ? obj->list : nullptr;
+}
+
+static int copy_option(int32_t* out, const ObjectList* list, int32_t value, bool as_flag)
+{
+    if (!out)
+        return 0;
+    *out = 0;
+    if (!list)
+        return 0;
+    *out = as_flag ? (value != 0) : value;
+    return 1;
+}
+
+int obj_list_get_write_mode(int32_t* out, const ObjectList* list)
+{
+    return copy_option(out, list, list ? list->write_mode : 0, false);
+}
+
+int obj_list_get_write_flag_a(int32_t* out, const ObjectList* list)
+{
+    return copy_option(out, list, list ? list->write_flag_a : 0, true);
+}
+
+int obj_list_get_write_flag_b(int32_t* out, const ObjectList* list)
+{
+    return copy_option(out, list, list ? list->write_flag_b : 0, true);
+}
+
+int obj_list_set_hold(ObjectList* list, int32_t flag)
+{
+    if (!list)
+        return 0;
+    list->hold = flag;
+    return 1;
+}
+
+int obj_list_get_hold(int32_t* out, const ObjectList* list)
+{
+    return copy_option(out, list, list ? list->hold : 0, false);
+}
+
+bool obj_list_reuse_allowed(const ObjectList* list)
+{
+    return list && !list->keep_duplicates;
+}
+
+int obj_list_add_id_remap(ObjectList* list, int32_t old_id, int32_t new_id)
+{
+    if (!list || old_id == 0 || new_id == 0)
+        return 0;
+    if (!list->id_remap) {
+        list->id_remap = static_cast<IdRemap*>(mem_alloc_zeroed(sizeof(IdRemap)));
+        if (!list->id_remap)
+            return 0;
+    }
+    IdRemap* remap = list->id_remap;
+    if (remap->count == remap->capacity) {
+        int32_t grown = remap->capacity ? remap->capacity * 2 : 8;
+        void* larger = mem_realloc(sizeof(IdRemapEntry) * grown, remap->entries);
+        if (!larger)
+            return 0;
+        remap->entries = static_cast<IdRemapEntry*>(larger);
+        remap->capacity = grown;
+    }
+    remap->entries[remap->count++] = IdRemapEntry{old_id, new_id};
+    return 1;
+}
+
+IdRemap* obj_list_copy_id_remap(const ObjectList* list)
+{
+    IdRemap* copy = static_cast<IdRemap*>(mem_alloc_zeroed(sizeof(IdRemap)));
+    if (!copy || !list || !list->id_remap || list->id_remap->count == 0)
+        return copy;
+    copy->entries = static_cast<IdRemapEntry*>(
+        mem_dup(list->id_remap->entries, sizeof(IdRemapEntry) * list->id_remap->count));
+    if (!copy->entries) {
+        mem_free(copy);
+        return nullptr;
+    }
+    copy->count = copy->capacity = list->id_remap->count;
+    return copy;
+}
+
+void id_remap_free(IdRemap** holder)
+{
+    if (!holder || !*holder)
+        return;
+    mem_free((*holder)->entries);
+    mem_free_and_null(holder);
+}
+
+int obj_list_free_id_remap(ObjectList* list)
+{
+    if (!list)
+        return 0;
+    id_remap_free(&list->id_remap);
+    return 1;
+}
+
+// ---- Installed services ----------------------------------------------------------------
+
+static Figure* figure_of(void* ud)
+{
+    return static_cast<Figure*>(ud);
+}
+
+static int default_fire_action(ObjectList* /*list*/, const char* event, const char* command, const char* args,
+                               void* ud)
+{
+    Figure* fig = figure_of(ud);
+    if (!fig || !event || !*event || !command || !*command)
+        return 0;
+    if (fig->event_filter && !std::strstr(fig->event_filter, event))
+        return 1;
+    if (txt_is_editing(fig) &&
+        (str_equal(event, "onClick") || str_equal(event, "onDown") || str_equal(event, "onUp"))) {
+        txt_end_edit(fig);
+        txt_apply_edit(fig);
+        if (fig->tool_options)
+            fig_activate_tool(nullptr, fig, 1);
+    }
+    int handled = 0;
+    act_execute_command(args, command, fig, event, &handled);
+    if (!handled && fig->event_hooks.action)
+        fig->event_hooks.action(fig, event, command, args);
+    return 1;
+}
+
+static int default_object_text(ObjectList*, FigObject* obj, int flag, char** out, void* ud)
+{
+    return txt_get_text(figure_of(ud), out, obj, flag);
+}
+
+static int default_measure_text(ObjectList*, const char* sample, const char* face, const char* style, double size,
+                                double* out_w, double* out_h, void* ud)
+{
+    return txt_measure_text(figure_of(ud), out_w, out_h, sample, face, style, size);
+}
+
+static int default_object_font(ObjectList*, FigObject* obj, char** face, char** style, double* size, void* ud)
+{
+    return txt_get_font_style(obj, figure_of(ud), face, style, size);
+}
+
+static int default_default_font(ObjectList*, char** face, char** style, double* size, void* ud)
+{
+    return txt_get_default_font(figure_of(ud), face, style, size);
+}
+
+static int default_plain_text(ObjectList*, FigObject* obj, char** out, void* ud)
+{
+    return txt_get_plain_text(obj, out, figure_of(ud));
+}
+
+static int default_stored_text(ObjectList*, FigObject* obj, char** out, void* ud)
+{
+    return txt_get_stored_text(figure_of(ud), obj, out);
+}
+
+static int default_set_text(ObjectList*, FigObject* obj, const char* plain, void* ud)
+{
+    return txt_set_plain_text(figure_of(ud), plain, obj);
+}
+
+static int default_make_markup(ObjectList*, const char* plain, const char* face, const char* style, double size,
+                               char** out, void* ud)
+{
+    return txt_make_markup(figure_of(ud), plain, face, style, size, out);
+}
+
+static int default_markup_is_empty(ObjectList*, const char* markup, int* out_empty, void*)
+{
+    *out_empty = txt_markup_is_empty(markup);
+    return 1;
+}
+
+static int default_shown_value(ObjectList*, FigObject* obj, NumberValue* out, void* ud)
+{
+    return txt_shown_value(figure_of(ud), out, obj);
+}
+
+static int default_number_format(ObjectList*, char** out, void*)
+{
+    *out = nullptr;
+    return 0;
+}
+
+static int default_page_rect(ObjectList*, double* out4, void* ud)
+{
+    return fig_get_page_rect(figure_of(ud), out4);
+}
+
+static int default_current_coordsystem(ObjectList*, FigObject** out, void* ud)
+{
+    *out = fig_single_visible_coordsystem(figure_of(ud));
+    return 1;
+}
+
+static int default_object_masked(ObjectList*, FigObject* obj, int* out_flag, void*)
+{
+    *out_flag = (obj->state & STATE_MASKED) ? 1 : 0;
+    return 1;
+}
+
+static int default_object_drawable(ObjectList*, FigObject* obj, int any_layer, int* out_flag, void* ud)
+{
+    *out_flag = fig_object_on_layer_with_flags(figure_of(ud), obj, any_layer ? 0u : static_cast<uint32_t>(LAYER_DRAWABLE)) ? 1 : 0;
+    return 1;
+}
+
+static int default_object_pickable(ObjectList*, FigObject* obj, int* out_flag, void* ud)
+{
+    *out_flag = fig_object_is_pickable(figure_of(ud), obj) ? 1 : 0;
+    return 1;
+}
+
+static int default_object_on_screen_layer(ObjectList*, FigObject* obj, int* out_flag, void* ud)
+{
+    *out_flag = fig_object_on_screen_layer(figure_of(ud), obj) ? 1 : 0;
+    return 1;
+}
+
+static int default_active_layer_is_screen(ObjectList*, int* out_flag, void* ud)
+{
+    *out_flag = fig_active_layer_is_screen(figure_of(ud)) ? 1 : 0;
+    return 1;
+}
+
+static int default_active_layer(ObjectList*, int32_t* out_id, void* ud)
+{
+    return fig_get_active_layer(figure_of(ud), out_id);
+}
+
+static int default_report_nonfree_parent(ObjectList*, int flag, void* ud)
+{
+    Figure* fig = figure_of(ud);
+    if (!fig->nonfree_report_requested)
+        return 0;
+    fig->nonfree_report_value = flag;
+    return 1;
+}
+
+int fig_install_callbacks(Figure* fig, ObjectList* list)
+{
+    if (!fig || !list)
+        return 0;
+    list->callbacks = FigureCallbacks{
+        fig,
+        mem_free,
+        default_fire_action,
+        default_object_text,
+        default_measure_text,
+        default_object_font,
+        default_default_font,
+        default_plain_text,
+        default_stored_text,
+        default_set_text,
+        default_make_markup,
+        default_markup_is_empty,
+        default_shown_value,
+        default_number_format,
+        default_page_rect,
+        default_current_coordsystem,
+        default_object_masked,
+        default_object_drawable,
+        default_object_pickable,
+        default_object_on_screen_layer,
+        default_active_layer_is_screen,
+        default_active_layer,
+        default_report_nonfree_parent,
+    };
+    return 1;
+}
+
+// ---- Wrappers -----------------------------------------------------------------------------
+
+static void release_service_text(const ObjectList* list, char* made)
+{
+    if (!made)
+        return;
+    if (list->callbacks.free_fn)
+        list->callbacks.free_fn(made);
+    else
+        std::free(made);
+}
+
+// Hands a text that a service made over to the caller's allocator.
+static int take_service_text(const ObjectList* list, char* made, char** out)
+{
+    *out = str_dup(made);
+    release_service_text(list, made);
+    return *out ? 1 : 0;
+}
+
+int fig_cb_fire_action(ObjectList* list, const char* event, const char* command, const char* args)
+{
+    if (!list || !event || !*event || !command || !*command || !list->callbacks.fire_action)
+        return 0;
+    return list->callbacks.fire_action(list, event, command, args, list->callbacks.user_data) == 1 ? 1 : 0;
+}
+
+int fig_cb_object_text(ObjectList* list, FigObject* obj, int flag, char** out)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    if (!list || !obj || !list->callbacks.object_text)
+        return 0;
+    char* made = nullptr;
+    if (list->callbacks.object_text(list, obj, flag, &made, list->callbacks.user_data) != 1) {
+        release_service_text(list, made);
+        return 0;
+    }
+    return take_service_text(list, made, out);
+}
+
+int fig_cb_measure_text(ObjectList* list, const char* sample, const char* face, const char* style, double size,
+                        double* out_w, double* out_h)
+{
+    if (!out_w || !out_h)
+        return 0;
+    *out_w = 0.0;
+    *out_h = 0.0;
+    if (!list || !sample || !*sample || !list->callbacks.measure_text)
+        return 0;
+    if (list->callbacks.measure_text(list, sample, face, style, size, out_w, out_h, list->callbacks.user_data) == 1)
+        return 1;
+    *out_w = 0.0;
+    *out_h = 0.0;
+    return 0;
+}
+
+static int font_wrapper(int result, char** face, char** style, double* size)
+{
+    if (result == 1)
+        return 1;
+    mem_free_and_null(face);
+    mem_free_and_null(style);
+    *size = 0.0;
+    return 0;
+}
+
+int fig_cb_object_font(ObjectList* list, FigObject* obj, char** face, char** style, double* size)
+{
+    if (!face || !style || !size)
+        return 0;
+    *face = nullptr;
+    *style = nullptr;
+    *size = 0.0;
+    if (!list || !obj || !list->callbacks.object_font)
+        return 0;
+    return font_wrapper(list->callbacks.object_font(list, obj, face, style, size, list->callbacks.user_data), face,
+                        style, size);
+}
+
+int fig_cb_default_font(ObjectList* list, char** face, char** style, double* size)
+{
+    if (!face || !style || !size)
+        return 0;
+    *face = nullptr;
+    *style = nullptr;
+    *size = 0.0;
+    if (!list || !list->callbacks.default_font)
+        return 0;
+    return font_wrapper(list->callbacks.default_font(list, face, style, size, list->callbacks.user_data), face,
+                        style, size);
+}
+
+int fig_cb_plain_text(ObjectList* list, FigObject* obj, char** out)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    if (!list || !obj || !list->callbacks.plain_text)
+        return 0;
+    char* made = nullptr;
+    if (list->callbacks.plain_text(list, obj, &made, list->callbacks.user_data) != 1) {
+        release_service_text(list, made);
+        return 0;
+    }
+    return take_service_text(list, made, out);
+}
+
+int fig_cb_set_text(ObjectList* list, FigObject* obj, const char* plain)
+{
+    if (!list || !obj || !plain || !list->callbacks.set_text)
+        return 0;
+    return list->callbacks.set_text(list, obj, plain, list->callbacks.user_data) == 1 ? 1 : 0;
+}
+
+int fig_cb_make_markup(ObjectList* list, const char* plain, const char* face, const char* style, double size,
+                       char** out)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    if (!list || !plain || !list->callbacks.make_markup)
+        return 0;
+    if (list->callbacks.make_markup(list, plain, face, style, size, out, list->callbacks.user_data) == 1)
+        return 1;
+    mem_free_and_null(out);
+    return 0;
+}
+
+int fig_cb_markup_is_empty(ObjectList* list, const char* markup, int* out_empty)
+{
+    if (!out_empty)
+        return 0;
+    *out_empty = 1;
+    if (!markup || !*markup)
+        return 1;
+    if (!list || !list->callbacks.markup_is_empty)
+        return 0;
+    int empty = 1;
+    if (list->callbacks.markup_is_empty(list, markup, &empty, list->callbacks.user_data) != 1)
+        return 0;
+    *out_empty = empty;
+    return 1;
+}
+
+int fig_cb_shown_value(ObjectList* list, FigObject* obj, NumberValue* out)
+{
+    if (!out)
+        return 0;
+    *out = NumberValue{};
+    out->status = NUMBER_UNDEFINED;
+    if (!list || !obj || !list->callbacks.shown_value)
+        return 0;
+    if (list->callbacks.shown_value(list, obj, out, list->callbacks.user_data) == 1)
+        return 1;
+    *out = NumberValue{};
+    out->status = NUMBER_UNDEFINED;
+    return 0;
+}
+
+int fig_cb_page_rect(ObjectList* list, double* out4)
+{
+    if (!out4)
+        return 0;
+    for (int i = 0; i < 4; ++i)
+        out4[i] = 0.0;
+    if (!list || !list->callbacks.page_rect)
+        return 0;
+    if (list->callbacks.page_rect(list, out4, list->callbacks.user_data) == 1)
+        return 1;
+    for (int i = 0; i < 4; ++i)
+        out4[i] = 0.0;
+    return 0;
+}
+
+int fig_cb_current_coordsystem(ObjectList* list, FigObject** out)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    if (!list || !list->callbacks.current_coordsystem)
+        return 0;
+    if (list->callbacks.current_coordsystem(list, out, list->callbacks.user_data) == 1)
+        return 1;
+    *out = nullptr;
+    return 0;
+}
+
+// The wrappers of the yes/no services share their shape.
+static int flag_result(int result, int* out_flag)
+{
+    if (result == 1)
+        return 1;
+    *out_flag = 0;
+    return 0;
+}
+
+int fig_cb_object_masked(ObjectList* list, FigObject* obj, int* out_flag)
+{
+    if (!out_flag)
+        return 0;
+    *out_flag = 0;
+    if (!list || !obj || !list->callbacks.object_masked)
+        return 0;
+    return flag_result(list->callbacks.object_masked(list, obj, out_flag, list->callbacks.user_data), out_flag);
+}
+
+int fig_cb_object_drawable(ObjectList* list, FigObject* obj, int* out_flag)
+{
+    if (!out_flag)
+        return 0;
+    *out_flag = 0;
+    if (!list || !obj || !list->callbacks.object_drawable)
+        return 0;
+    return flag_result(list->callbacks.object_drawable(list, obj, 0, out_flag, list->callbacks.user_data),
+                       out_flag);
+}
+
+int fig_cb_object_pickable(ObjectList* list, FigObject* obj, int* out_flag)
+{
+    if (!out_flag)
+        return 0;
+    *out_flag = 0;
+    if (!list || !obj || !list->callbacks.object_pickable)
+        return 0;
+    return flag_result(list->callbacks.object_pickable(list, obj, out_flag, list->callbacks.user_data), out_flag);
+}
+
+int fig_cb_object_on_screen_layer(ObjectList* list, FigObject* obj, int* out_flag)
+{
+    if (!out_flag)
+        return 0;
+    *out_flag = 0;
+    if (!list || !obj || !list->callbacks.object_on_screen_layer)
+        return 0;
+    return flag_result(list->callbacks.object_on_screen_layer(list, obj, out_flag, list->callbacks.user_data),
+                       out_flag);
+}
+
+int fig_cb_active_layer_is_screen(ObjectList* list, int* out_flag)
+{
+    if (!out_flag)
+        return 0;
+    *out_flag = 0;
+    if (!list || !list->callbacks.active_layer_is_screen)
+        return 0;
+    return flag_result(list->callbacks.active_layer_is_screen(list, out_flag, list->callbacks.user_data), out_flag);
+}
+
+int fig_cb_report_nonfree_parent(ObjectList* list, int flag)
+{
+    if (!list || !list->callbacks.report_nonfree_parent)
+        return 0;
+    return list->callbacks.report_nonfree_parent(list, flag, list->callbacks.user_data) == 1 ? 1 : 0;
+}

@@ -1,0 +1,244 @@
+#include "kernel/strbuf.h"
+
+#include "kernel/util.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Extra room on every growth, so that a writer appending piece by piece
+// reallocates rarely.
+const int32_t kGrowthSlack = 20480;
+const int kBase64LineLength = 76;
+const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Reserves n bytes plus the terminator that keeps data a text.
+bool reserve_text(int32_t n, StrBuf* buffer)
+{
+    return n < INT32_MAX && buf_reserve(n + 1, buffer);
+}
+
+// The 6-bit value of an alphabet character, 64 for "=", -1 for bytes to skip.
+int base64_value(unsigned char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    if (c == '=')
+        return 64;
+    return -1;
+}
+
+void base64_encode_group(const unsigned char* in, int n, char out[4])
+{
+    uint32_t v = uint32_t(in[0]) << 16;
+    if (n > 1)
+        v |= uint32_t(in[1]) << 8;
+    if (n > 2)
+        v |= in[2];
+    out[0] = kBase64Alphabet[(v >> 18) & 63];
+    out[1] = kBase64Alphabet[(v >> 12) & 63];
+    out[2] = n > 1 ? kBase64Alphabet[(v >> 6) & 63] : '=';
+    out[3] = n > 2 ? kBase64Alphabet[v & 63] : '=';
+}
+
+} // namespace
+
+bool buf_reserve(int32_t n, StrBuf* buffer)
+{
+    if (!buffer || n < 0)
+        return false;
+    int64_t need = int64_t(buffer->used) + n;
+    if (need <= buffer->capacity)
+        return true;
+    int64_t grown = need + kGrowthSlack;
+    if (grown > INT32_MAX)
+        return false;
+    char* data = static_cast<char*>(mem_realloc(size_t(grown), buffer->data));
+    if (!data)
+        return false;
+    std::memset(data + buffer->capacity, 0, size_t(grown - buffer->capacity));
+    buffer->data = data;
+    buffer->capacity = int32_t(grown);
+    return true;
+}
+
+bool buf_append_bytes(StrBuf* buffer, const void* bytes, int32_t n)
+{
+    if (!buffer || n < 0)
+        return false;
+    if (n == 0)
+        return true;
+    if (!bytes || !reserve_text(n, buffer))
+        return false;
+    std::memcpy(buffer->data + buffer->used, bytes, size_t(n));
+    buffer->used += n;
+    return true;
+}
+
+bool buf_append_str(StrBuf* buffer, const char* text)
+{
+    if (!buffer)
+        return false;
+    if (!text)
+        return true;
+    size_t n = std::strlen(text);
+    return n <= size_t(INT32_MAX) && buf_append_bytes(buffer, text, int32_t(n));
+}
+
+bool buf_append_string(const std::string& text, StrBuf* buffer)
+{
+    if (!buffer)
+        return false;
+    return text.size() <= size_t(INT32_MAX) && buf_append_bytes(buffer, text.data(), int32_t(text.size()));
+}
+
+bool buf_printf(StrBuf* buffer, const char* format, ...)
+{
+    if (!buffer || !format)
+        return false;
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    bool done = n >= 0 && reserve_text(n, buffer);
+    if (done) {
+        std::vsnprintf(buffer->data + buffer->used, size_t(n) + 1, format, again);
+        buffer->used += n;
+    }
+    va_end(again);
+    return done;
+}
+
+void buf_free(StrBuf* buffer)
+{
+    if (!buffer)
+        return;
+    mem_free(buffer->data);
+    buffer->data = nullptr;
+    buffer->used = 0;
+    buffer->capacity = 0;
+}
+
+bool buf_append_base64(StrBuf* buffer, const char* line_prefix, int32_t size, const void* bytes)
+{
+    if (!buffer || size < 0 || (size > 0 && !bytes))
+        return false;
+    if (size == 0)
+        return true;
+    const unsigned char* in = static_cast<const unsigned char*>(bytes);
+    if (!buf_append_str(buffer, line_prefix))
+        return false;
+    int line = 0;
+    char group[4];
+    int32_t i = 0;
+    for (; size - i >= 3; i += 3) {
+        if (line + 4 > kBase64LineLength) {
+            if (!buf_append_bytes(buffer, "\n", 1) || !buf_append_str(buffer, line_prefix))
+                return false;
+            line = 0;
+        }
+        base64_encode_group(in + i, 3, group);
+        if (!buf_append_bytes(buffer, group, 4))
+            return false;
+        line += 4;
+    }
+    if (i < size) {
+        base64_encode_group(in + i, int(size - i), group);
+        if (!buf_append_bytes(buffer, group, 4))
+            return false;
+    }
+    return true;
+}
+
+int32_t base64_decoded_length(const char* text)
+{
+    if (!text)
+        return -1;
+    int64_t alphabet = 0;
+    int padding = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        int v = base64_value(*p);
+        if (v < 0)
+            continue;
+        if (v == 64) {
+            if (++padding > 2)
+                return -1;
+        } else {
+            if (padding > 0)
+                return -1;
+            ++alphabet;
+        }
+    }
+    int64_t characters = alphabet + padding;
+    if (characters % 4 != 0)
+        return -1;
+    int64_t length = characters / 4 * 3 - padding;
+    if (length <= 0 || length > INT32_MAX)
+        return -1;
+    return int32_t(length);
+}
+
+int32_t base64_decode(const char* text, int32_t capacity, unsigned char* out)
+{
+    if (!text || !out)
+        return -1;
+    if (capacity <= 0)
+        return 0;
+    int32_t written = 0;
+    uint32_t bits = 0;
+    int filled = 0;
+    int padding = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+        int v = base64_value(*p);
+        if (v < 0)
+            continue;
+        if (v == 64) {
+            ++padding;
+            v = 0;
+        }
+        bits = (bits << 6) | uint32_t(v);
+        if (++filled < 4)
+            continue;
+        const unsigned char decoded[3] = { uint8_t(bits >> 16), uint8_t(bits >> 8), uint8_t(bits) };
+        for (int k = 0; k < 3 - padding && k < 3; ++k) {
+            out[written++] = decoded[k];
+            if (written == capacity)
+                return written;
+        }
+        bits = 0;
+        filled = 0;
+        padding = 0;
+    }
+    return written;
+}
+
+int32_t base64_decode_alloc(unsigned char** out, const char* text)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    int32_t length = base64_decoded_length(text);
+    if (length <= 0)
+        return 0;
+    unsigned char* block = static_cast<unsigned char*>(mem_alloc_zeroed(size_t(length)));
+    if (!block)
+        return 0;
+    if (base64_decode(text, length, block) != length) {
+        mem_free(block);
+        return 0;
+    }
+    *out = block;
+    return length;
+}

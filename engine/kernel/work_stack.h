@@ -1,0 +1,100 @@
+// A growable stack for the kernel's graph walks, so that long chains of
+// objects never turn into deep recursion.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+
+template <class T>
+struct WorkStack {
+    T* items = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+
+    WorkStack() = default;
+    WorkStack(const WorkStack&) = delete;
+    WorkStack& operator=(const WorkStack&) = delete;
+    ~WorkStack() { std::free(items); }
+
+    // False when memory runs out; the stack is then unchanged.
+    bool push(const T& item)
+    {
+        if (count == capacity) {
+            int32_t grown = capacity ? capacity * 2 : 32;
+            T* larger = static_cast<T*>(std::realloc(items, sizeof(T) * static_cast<size_t>(grown)));
+            if (!larger)
+                return false;
+            items = larger;
+            capacity = grown;
+        }
+        items[count++] = item;
+        return true;
+    }
+    bool empty() const { return count == 0; }
+    T& top() { return items[count - 1]; }
+    T pop() { return items[--count]; }
+};
+
+// A set of pointers (open addressing) for walks that must visit each object
+// once.
+struct PtrSet {
+    const void** slots = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;  // power of two
+
+    PtrSet() = default;
+    PtrSet(const PtrSet&) = delete;
+    PtrSet& operator=(const PtrSet&) = delete;
+    ~PtrSet() { std::free(slots); }
+
+    // 1 when added, 0 when already there, -1 when memory runs out.
+    int insert(const void* p)
+    {
+        if ((count + 1) * 2 > capacity && !grow())
+            return -1;
+        uint32_t i = slot_of(p);
+        while (slots[i]) {
+            if (slots[i] == p)
+                return 0;
+            i = (i + 1) & static_cast<uint32_t>(capacity - 1);
+        }
+        slots[i] = p;
+        ++count;
+        return 1;
+    }
+
+    bool contains(const void* p) const
+    {
+        if (!capacity)
+            return false;
+        for (uint32_t i = slot_of(p); slots[i]; i = (i + 1) & static_cast<uint32_t>(capacity - 1))
+            if (slots[i] == p)
+                return true;
+        return false;
+    }
+
+private:
+    uint32_t slot_of(const void* p) const
+    {
+        uint64_t h = reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull;
+        return static_cast<uint32_t>(h >> 32) & static_cast<uint32_t>(capacity - 1);
+    }
+    bool grow()
+    {
+        int32_t grown = capacity ? capacity * 2 : 64;
+        const void** old = slots;
+        int32_t old_capacity = capacity;
+        slots = static_cast<const void**>(std::calloc(static_cast<size_t>(grown), sizeof(void*)));
+        if (!slots) {
+            slots = old;
+            return false;
+        }
+        capacity = grown;
+        count = 0;
+        for (int32_t i = 0; i < old_capacity; ++i)
+            if (old[i])
+                insert(old[i]);
+        std::free(old);
+        return true;
+    }
+};

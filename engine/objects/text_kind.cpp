@@ -1,0 +1,51 @@
+// Family operations that the kernel dispatches to. The computations and
+// geometry of these kinds arrive with their own modules; until then they
+// answer like a family without the operation.
+
+#include "kernel/kinds/family_ops.h"
+#include "kernel/kinds/family_services.h"
+
+// Texts (kinds 44-51, 99).
+int obj_text_compute(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+int obj_text_geometry(FigObject* /*obj*/, const WorldRect* /*rect*/, ObjGeometry* /*geom*/)
+{
+    return 0;
+}
+
+int obj_text_meets_rect(FigObject* /*obj*/, const WorldRect* /*rect*/, int /*flag*/)
+{
+    return 0;
+}
+
+int obj_text_hit_part(FigObject* /*obj*/, const WorldRect* /*rect*/, HitPart* /*hit*/)
+{
+    return 0;
+}
+
+int obj_text_distance(FigObject* /*obj*/, Vec2 /*point*/, double* /*distance*/)
+{
+    return 0;
+}
+
+int obj_text_parents_valid(FigObject* const* /*parents*/, int32_t /*count*/, int32_t /*kind*/, int32_t /*subtype*/)
+{
+    return 1;
+}
+
+int obj_text_copy_data(FigObject* /*dst*/, const FigObject* /*src*/)
+{
+    return 0;
+}
+
+int obj_text_free_data(FigObject* /*obj*/)
+{
+    return 1;
+}
+bool obj_label_is_released(FigObject* /*label*/)
+{
+    return false;
+}

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds in Release and runs every benchmark. Each figure is printed beside
+# its baseline measured in the same run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+
+build=build-bench
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVKD_BUILD_TESTS=OFF -DVKD_BUILD_BENCH=ON
+cmake --build "$build" --parallel "$(nproc)"
+
+for b in "$build"/bench/bench_*; do
+  [ -x "$b" ] || continue
+  echo "== $(basename "$b")"
+  "$b" "$@"
+done

@@ -1,0 +1,30 @@
+// A kind family that exists only in the tests: each object's value is the
+// sum of its parents' values plus its own offset, and every computation is
+// counted, so the graph and the dispatchers can be checked without the real
+// kinds.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+
+enum : int32_t {
+    KIND_COUNTING = KIND_HOST_FIRST,   // computes from its parents
+    KIND_COUNTING_FAILING = KIND_HOST_FIRST + 1,  // computes to "undefined"
+};
+
+struct CountingData {
+    double offset;
+    double value;
+    int32_t computations;
+};
+
+void counting_family_install(void);
+CountingData* counting_data(FigObject* obj);
+FigObject* counting_new(ObjectList* list, int32_t parent_count = 0, FigObject* const* parents = nullptr,
+                        int32_t kind = KIND_COUNTING);
+// Total computations of the family since the last reset.
+int64_t counting_total(void);
+void counting_reset_total(void);
+// Geometry emitted by the family: one point at (value, 0).

@@ -52,10 +52,8 @@ enum Family {
 };
 
 // The family of each kind; macro instances belong to the family they stand for.
-Family kind_family(int32_t kind)
+constexpr Family kind_family_of(int32_t kind)
 {
-    if (kind >= KIND_HOST_FIRST)
-        return FAM_HOST;
     if (kind >= 1 && kind <= 9)
         return FAM_POINT;
     if (kind >= 10 && kind <= 17)
@@ -130,9 +128,55 @@ Family kind_family(int32_t kind)
     }
 }
 
+struct FamilyTable {
+    Family family[KIND_LAST + 1];
+    uint32_t traits[KIND_LAST + 1];
+};
+
+constexpr uint32_t traits_of(Family f)
+{
+    uint32_t traits = 0;
+    if (f == FAM_POINT)
+        traits |= TRAIT_POINT;
+    if (f == FAM_LINE || f == FAM_VECTOR)
+        traits |= TRAIT_LINE;
+    if (f == FAM_TRACE)
+        traits |= TRAIT_TRACE;
+    if (f == FAM_TEXT)
+        traits |= TRAIT_TEXT;
+    switch (f) {
+    case FAM_POINT: case FAM_LINE: case FAM_VECTOR: case FAM_CIRCLE: case FAM_SECTOR: case FAM_CONIC:
+    case FAM_ANGLEMARK: case FAM_LOCUS: case FAM_POLYGON: case FAM_DATAVIEW: case FAM_SLIDER: case FAM_CONTAINER:
+        traits |= TRAIT_GEOMETRIC;
+        break;
+    default:
+        break;
+    }
+    return traits;
+}
+
+constexpr FamilyTable make_family_table()
+{
+    FamilyTable t = {};
+    for (int32_t k = 0; k <= KIND_LAST; ++k) {
+        t.family[k] = kind_family_of(k);
+        t.traits[k] = traits_of(t.family[k]);
+    }
+    return t;
+}
+
+constexpr FamilyTable kFamilies = make_family_table();
+
+inline Family kind_family(int32_t kind)
+{
+    if (kind >= 0 && kind <= KIND_LAST)
+        return kFamilies.family[kind];
+    return kind >= KIND_HOST_FIRST ? FAM_HOST : FAM_NONE;
+}
+
 HostFamilyOps g_host_ops = {};
 
-Family family_of(const FigObject* obj)
+inline Family family_of(const FigObject* obj)
 {
     return obj ? kind_family(obj->kind) : FAM_NONE;
 }
@@ -316,6 +360,11 @@ bool obj_is_trace(const FigObject* obj) { return family_of(obj) == FAM_TRACE; }
 bool obj_is_anglemark(const FigObject* obj) { return family_of(obj) == FAM_ANGLEMARK; }
 bool obj_is_circle_sector(const FigObject* obj) { return family_of(obj) == FAM_SECTOR; }
 
+uint32_t obj_kind_traits(int32_t kind)
+{
+    return kind >= 0 && kind <= KIND_LAST ? kFamilies.traits[kind] : 0;
+}
+
 // ---- Header access ---------------------------------------------------------------------
 
 int obj_get_name(const FigObject* obj, char** out)
@@ -382,6 +431,8 @@ int obj_compute_by_kind(FigObject* obj)
 {
     if (!obj)
         return 0;
+    if (obj->kind >= KIND_HOST_FIRST)
+        return g_host_ops.compute ? g_host_ops.compute(obj) : 0;
     switch (obj->kind) {
     case KIND_FREE_POINT:
     case KIND_FREE_NUMBER:

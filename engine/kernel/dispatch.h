@@ -106,6 +106,16 @@ bool obj_is_trace(const FigObject* obj);
 bool obj_is_anglemark(const FigObject* obj);
 bool obj_is_circle_sector(const FigObject* obj);
 
+// What the recomputation needs to know of a kind, in one lookup.
+enum KindTraits : uint32_t {
+    TRAIT_POINT = 0x1,
+    TRAIT_LINE = 0x2,       // line data (lines and vectors)
+    TRAIT_TRACE = 0x4,
+    TRAIT_TEXT = 0x8,
+    TRAIT_GEOMETRIC = 0x10, // geometric data whose hidden dependents follow at once
+};
+uint32_t obj_kind_traits(int32_t kind);
+
 // Header access.
 int obj_get_name(const FigObject* obj, char** out);
 int obj_set_name(FigObject* obj, const char* name);

@@ -81,7 +81,8 @@ int obj_invalidate(FigObject* obj)
         if (!o->up_to_date)
             continue;
         o->up_to_date = 0;
-        line_extent_invalidate(o);
+        if (obj_kind_traits(o->kind) & TRAIT_LINE)
+            line_extent_invalidate(o);
         clear_referrers_current(o);
         if (o->composite && !stack.push(o->composite))
             return 0;
@@ -226,13 +227,6 @@ int obj_invalidate_coordsystem_cache(FigObject* obj)
 
 // ---- Recomputation -------------------------------------------------------------------
 
-static bool is_geometric(FigObject* obj)
-{
-    return obj_is_point(obj) || obj_has_line(obj) || obj_is_circle(obj) || obj_is_circle_sector(obj) ||
-           obj_is_conic(obj) || obj_is_anglemark(obj) || obj_is_locus(obj) || obj_is_polygon(obj) ||
-           obj_is_dataview(obj) || obj_is_slider(obj) || obj_is_container(obj);
-}
-
 static void adjust_pending_event(FigObject* action, FigObject* boolean)
 {
     ActionData* data = obj_action_data(action);
@@ -250,26 +244,29 @@ static void adjust_pending_event(FigObject* action, FigObject* boolean)
 // Steps that follow the decision whether an object is defined.
 static void finish_recompute(FigObject* obj, bool defined)
 {
+    uint32_t traits = obj_kind_traits(obj->kind);
+    NumberValue* number = obj_number_value(obj);
     if (!defined) {
-        if (NumberValue* value = obj_number_value(obj)) {
-            value->status = NUMBER_UNDEFINED;
+        if (number) {
+            number->status = NUMBER_UNDEFINED;
             defined = true;
-        } else if (obj_is_text(obj)) {
+        } else if (traits & TRAIT_TEXT) {
             defined = !(obj->kind == KIND_LABEL && !obj_label_is_released(obj)) && obj->kind != KIND_CELL_TEXT;
-        } else if (obj_is_trace(obj)) {
+        } else if (traits & TRAIT_TRACE) {
             defined = true;
         }
     }
     obj->up_to_date = 1;
     obj->defined = defined ? 1 : 0;
     clear_referrers_current(obj);
-    if (obj_has_line(obj))
+    if (traits & TRAIT_LINE)
         line_extent_update(obj);
 
     if (defined) {
+        // Traces record every new position of the object they follow.
         for (int32_t i = 0; i < obj->dependent_count; ++i) {
             FigObject* d = obj->dependents[i];
-            if (obj_is_trace(d) && d->parent_count > 0 && d->parents[0] == obj)
+            if ((obj_kind_traits(d->kind) & TRAIT_TRACE) && d->parents[0] == obj)
                 obj_recompute(d);
         }
     }
@@ -279,7 +276,7 @@ static void finish_recompute(FigObject* obj, bool defined)
         calc_clear_result_mark(obj->calculator);
         calc_handle_key(obj->calculator, 16, nullptr);
     }
-    if (obj_number_value(obj)) {
+    if (number) {
         bool boolean = obj_is_boolean(obj);
         for (int32_t i = 0; i < obj->dependent_count; ++i) {
             FigObject* d = obj->dependents[i];
@@ -292,12 +289,12 @@ static void finish_recompute(FigObject* obj, bool defined)
                 d->up_to_date = 0;
         }
     }
-    if (is_geometric(obj)) {
+    if (traits & TRAIT_GEOMETRIC) {
         for (int32_t i = 0; i < obj->dependent_count; ++i) {
             FigObject* d = obj->dependents[i];
             int masked = 0;
-            if ((d->kind == KIND_LABEL || obj_is_point(d)) && fig_cb_object_masked(obj->list, d, &masked) &&
-                masked)
+            if ((d->kind == KIND_LABEL || (obj_kind_traits(d->kind) & TRAIT_POINT)) &&
+                fig_cb_object_masked(obj->list, d, &masked) && masked)
                 obj_recompute(d);
         }
     }
@@ -337,6 +334,22 @@ int obj_recompute(FigObject* obj)
         return 0;
     if (obj->up_to_date)
         return 1;
+
+    // Most objects are reached with their parents already up to date.
+    if (!obj->value_source && !needs_orthonormal_frame(obj)) {
+        bool ready = true;
+        bool undefined = false;
+        for (int32_t i = 0; i < obj->parent_count && ready; ++i) {
+            FigObject* parent = obj->parents[i];
+            ready = parent->up_to_date != 0;
+            if (!parent->defined && parent_undefined_counts(obj, i))
+                undefined = true;
+        }
+        if (ready) {
+            finish_recompute(obj, !undefined && obj_compute_by_kind(obj) == 1);
+            return 1;
+        }
+    }
 
     // Parents first, with an explicit stack so that long chains of objects
     // need no deep recursion. A value-source chain that loops back would

@@ -44,3 +44,10 @@ int32_t obj_trace_build_subtype(FigObject* /*obj*/)
 {
     return 0;
 }
+
+// A trace draws its recorded samples through its template object; traces
+// record no samples until their module arrives, so there is nothing to emit.
+int obj_emit_trace_samples(FigObject* trace, const WorldRect* /*rect*/, GeometryFn callback, void* /*user_data*/)
+{
+    return trace && callback ? 1 : 0;
+}

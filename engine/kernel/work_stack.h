@@ -5,34 +5,52 @@
 #include <cstdint>
 #include <cstdlib>
 
+// The first few items live inside the stack itself, so short walks
+// allocate nothing.
 template <class T>
 struct WorkStack {
-    T* items = nullptr;
+    enum { INLINE_ITEMS = 16 };
+    T inline_items[INLINE_ITEMS];
+    T* items = inline_items;
     int32_t count = 0;
-    int32_t capacity = 0;
+    int32_t capacity = INLINE_ITEMS;
 
     WorkStack() = default;
     WorkStack(const WorkStack&) = delete;
     WorkStack& operator=(const WorkStack&) = delete;
-    ~WorkStack() { std::free(items); }
+    ~WorkStack()
+    {
+        if (items != inline_items)
+            std::free(items);
+    }
 
     // False when memory runs out; the stack is then unchanged.
     bool push(const T& item)
     {
-        if (count == capacity) {
-            int32_t grown = capacity ? capacity * 2 : 32;
-            T* larger = static_cast<T*>(std::realloc(items, sizeof(T) * static_cast<size_t>(grown)));
-            if (!larger)
-                return false;
-            items = larger;
-            capacity = grown;
-        }
+        if (count == capacity && !grow())
+            return false;
         items[count++] = item;
         return true;
     }
     bool empty() const { return count == 0; }
     T& top() { return items[count - 1]; }
     T pop() { return items[--count]; }
+
+private:
+    bool grow()
+    {
+        int32_t grown = capacity * 2;
+        T* larger = static_cast<T*>(std::malloc(sizeof(T) * static_cast<size_t>(grown)));
+        if (!larger)
+            return false;
+        for (int32_t i = 0; i < count; ++i)
+            larger[i] = items[i];
+        if (items != inline_items)
+            std::free(items);
+        items = larger;
+        capacity = grown;
+        return true;
+    }
 };
 
 // A set of pointers (open addressing) for walks that must visit each object

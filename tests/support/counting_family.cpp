@@ -13,7 +13,7 @@ CountingData* counting_data(FigObject* obj)
     return static_cast<CountingData*>(obj_kind_data(obj));
 }
 
-static int counting_compute(FigObject* obj)
+int counting_compute(FigObject* obj)
 {
     CountingData* data = counting_data(obj);
     if (!data)

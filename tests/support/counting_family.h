@@ -27,4 +27,5 @@ FigObject* counting_new(ObjectList* list, int32_t parent_count = 0, FigObject* c
 // Total computations of the family since the last reset.
 int64_t counting_total(void);
 void counting_reset_total(void);
-// Geometry emitted by the family: one point at (value, 0).
+// The family's compute operation, as the dispatchers call it.
+int counting_compute(FigObject* obj);

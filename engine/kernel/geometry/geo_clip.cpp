@@ -307,6 +307,12 @@ struct ArcPiece {
     double a, b;
 };
 
+// x moved by whole turns; x itself, bit for bit, for no turn.
+double shifted(double x, int turns)
+{
+    return turns == 0 ? x : x + turns * GEO_TWO_PI;
+}
+
 } // namespace
 
 int geo_clip_arc(const Vec2* start_point, const Vec2* end_point, GeoCrossings* result,
@@ -339,19 +345,19 @@ int geo_clip_arc(const Vec2* start_point, const Vec2* end_point, GeoCrossings* r
     int n = 0;
     int pairs = std::min<int>(result->count, GEO_MAX_CROSSINGS) / 2;
     for (int i = 0; i < pairs; ++i) {
-        double a = result->params[2 * i], b = result->params[2 * i + 1];
-        if (b < a)
-            b += GEO_TWO_PI;
-        while (a > g) {
-            a -= GEO_TWO_PI;
-            b -= GEO_TWO_PI;
-        }
-        for (int turn = 0; turn < 2; ++turn) {
-            double pa = a + turn * GEO_TWO_PI, pb = b + turn * GEO_TWO_PI;
+        const double a = result->params[2 * i];
+        const double b = result->params[2 * i + 1] < a ? result->params[2 * i + 1] + GEO_TWO_PI
+                                                        : result->params[2 * i + 1];
+        // Whole turns that bring the piece's start to g or below; the piece
+        // is then tried there and one turn later.
+        int lowered = 0;
+        while (shifted(a, -lowered) > g && lowered < 4)
+            ++lowered;
+        for (int turn = -lowered; turn <= 1 - lowered; ++turn) {
+            double pa = shifted(a, turn), pb = shifted(b, turn);
             // Only the overlap of the piece with the arc is visible; a piece
             // that ends before the arc begins adds nothing.
-            double lo = std::fmax(pa, g), hi = std::fmin(pb, f);
-            if (!(lo < hi))
+            if (!(std::fmax(pa, g) < std::fmin(pb, f)))
                 continue;
             if (n == GEO_MAX_CROSSINGS / 2)
                 return -2;

@@ -1,0 +1,83 @@
+// Bringing a figure up to date after its free object moved, beside a plain
+// loop that calls the same compute function over the same objects in an
+// array. The counter "ratio" is the graph's time over the loop's.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "kernel/dispatch.h"
+#include "kernel/graph.h"
+#include "kernel/object_list.h"
+#include "support/counting_family.h"
+
+namespace {
+
+enum Shape { CHAIN, FAN };
+
+struct Built {
+    ObjectList* list = nullptr;
+    FigObject* root = nullptr;
+    std::vector<FigObject*> objects;
+};
+
+Built build(Shape shape, int n)
+{
+    Built b;
+    b.list = obj_list_new();
+    b.root = counting_new(b.list);
+    FigObject* tail = b.root;
+    for (int i = 0; i < n; ++i) {
+        FigObject* parent = shape == CHAIN ? tail : b.root;
+        tail = counting_new(b.list, 1, &parent);
+        b.objects.push_back(tail);
+    }
+    obj_list_recompute_all(b.list, nullptr);
+    return b;
+}
+
+// The same compute function over the same objects, without the graph.
+int (*volatile g_compute)(FigObject*) = counting_compute;
+
+__attribute__((noinline)) void plain_loop(std::vector<FigObject*>& objects)
+{
+    for (FigObject* obj : objects)
+        g_compute(obj);
+}
+
+void BM_UpdateAfterMove(benchmark::State& state)
+{
+    counting_family_install();
+    Shape shape = static_cast<Shape>(state.range(0));
+    int n = static_cast<int>(state.range(1));
+    Built b = build(shape, n);
+    double graph_seconds = 0;
+    double loop_seconds = 0;
+    using clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto t0 = clock::now();
+        counting_data(b.root)->offset += 1.0;
+        obj_mark_changed(b.root);
+        obj_list_recompute_all(b.list, nullptr);
+        auto t1 = clock::now();
+        plain_loop(b.objects);
+        auto t2 = clock::now();
+        graph_seconds += std::chrono::duration<double>(t1 - t0).count();
+        loop_seconds += std::chrono::duration<double>(t2 - t1).count();
+    }
+    double iterations = static_cast<double>(state.iterations());
+    state.counters["graph_ns_per_object"] = graph_seconds / iterations / n * 1e9;
+    state.counters["loop_ns_per_object"] = loop_seconds / iterations / n * 1e9;
+    state.counters["ratio"] = loop_seconds > 0 ? graph_seconds / loop_seconds : 0;
+    obj_list_free(&b.list);
+}
+
+BENCHMARK(BM_UpdateAfterMove)
+    ->ArgNames({"fan", "n"})
+    ->ArgsProduct({{CHAIN, FAN}, {1000, 10000, 100000}})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

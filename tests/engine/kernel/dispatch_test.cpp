@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "kernel/dispatch.h"
+#include "kernel/number_value.h"
+#include "support/kernel_fixture.h"
+#include "tools/figure_cleanup.h"
+
+namespace {
+
+using Dispatch = KernelTest;
+
+struct PhaseLog {
+    std::vector<int32_t> phases;
+    int accept_begin = 1;
+    double first_x = -1;
+};
+
+int log_phase(FigObject*, int32_t phase, const ObjGeometry* geom, void* user_data)
+{
+    PhaseLog* log = static_cast<PhaseLog*>(user_data);
+    log->phases.push_back(phase);
+    if (phase == GEOM_EMIT && geom && geom->point_count > 0)
+        log->first_x = geom->points[0];
+    return phase == GEOM_BEGIN ? log->accept_begin : 1;
+}
+
+const WorldRect kRect = {-10, -10, 10, 10};
+
+TEST_F(Dispatch, GeometryProtocolPhases)
+{
+    FigObject* a = make();
+    counting_data(a)->offset = 2.0;
+    FigObject* number = obj_new(OBJ_HEADER_SIZE + sizeof(FreeNumberData), list, KIND_FREE_NUMBER, 0, nullptr);
+    FigObject* undefined = make({}, KIND_COUNTING_FAILING);
+
+    PhaseLog drawn;
+    EXPECT_EQ(obj_emit_geometry(a, &kRect, log_phase, &drawn), 1);
+    EXPECT_EQ(drawn.phases, (std::vector<int32_t>{GEOM_BEGIN, GEOM_EMIT, GEOM_END}));
+    EXPECT_EQ(drawn.first_x, 2.0);
+
+    PhaseLog no_form;
+    EXPECT_EQ(obj_emit_geometry(number, &kRect, log_phase, &no_form), 1);
+    EXPECT_EQ(no_form.phases, (std::vector<int32_t>{GEOM_BEGIN, GEOM_NONE, GEOM_END}));
+
+    PhaseLog refused;
+    refused.accept_begin = 0;
+    EXPECT_EQ(obj_emit_geometry(a, &kRect, log_phase, &refused), 1);
+    EXPECT_EQ(refused.phases, (std::vector<int32_t>{GEOM_BEGIN, GEOM_END}));
+
+    PhaseLog none;
+    const WorldRect empty = {0, 0, 0, 5};
+    EXPECT_EQ(obj_emit_geometry(undefined, &kRect, log_phase, &none), 0);
+    EXPECT_EQ(obj_emit_geometry(a, &empty, log_phase, &none), 0);
+    EXPECT_TRUE(none.phases.empty());
+}
+
+TEST(KindTests, FamiliesByKindCode)
+{
+    struct Case {
+        int32_t kind;
+        bool (*test)(const FigObject*);
+        bool expected;
+    };
+    const Case cases[] = {
+        {KIND_FREE_POINT, obj_is_point, true},      {KIND_MACRO_POINT, obj_is_point, true},
+        {KIND_VECTOR_2P, obj_has_line, true},       {KIND_AXIS, obj_has_line, true},
+        {KIND_CIRCLE_3P, obj_has_line, false},      {KIND_ARC_3P, obj_is_arc, true},
+        {KIND_CIRCLE_3P, obj_is_arc, false},        {KIND_MACRO_ARC, obj_is_circle, true},
+        {KIND_MACRO_POLYGON, obj_is_polygon, true}, {KIND_MACRO_TEXT, obj_is_text, true},
+        {KIND_FRACTION_ZONE, obj_is_composite, true}, {KIND_MCQ_GROUP, obj_is_composite, true},
+        {KIND_PRISM, obj_is_polyhedron, true},      {KIND_MACRO_POLYHEDRON, obj_is_polyhedron, true},
+        {KIND_FREE_MODEL3D, obj_is_polyhedron, false}, {KIND_FREE_MODEL3D, obj_is_3d, true},
+        {KIND_NET_FACET, obj_is_facet, true},       {KIND_MACRO_DATA_VIEW, obj_is_dataview, true},
+        {KIND_BUILT_TRACE, obj_is_trace, true},     {KIND_MACRO_SECTOR, obj_is_circle_sector, true},
+        {KIND_SEQUENCE, obj_is_sequence, true},     {KIND_MACRO, obj_is_macro_instance, false},
+    };
+    for (const Case& c : cases) {
+        FigObject obj = {};
+        obj.kind = c.kind;
+        EXPECT_EQ(c.test(&obj), c.expected) << "kind " << c.kind;
+    }
+    EXPECT_FALSE(obj_is_point(nullptr));
+}
+
+TEST_F(Dispatch, HitPartAndDistanceClearTheirOutputs)
+{
+    FigObject* a = make();
+    HitPart hit = {5, 6, 7};
+    EXPECT_EQ(obj_hit_part(&kRect, a, &hit), 0);
+    EXPECT_EQ(hit.part, 0);
+    EXPECT_EQ(hit.index1, 0);
+    double distance = 9;
+    EXPECT_EQ(obj_distance(a, Vec2{1, 1}, &distance), 0);
+    EXPECT_EQ(distance, 0.0);
+}
+
+TEST_F(Dispatch, ParentsValidUsesTheFamilyRule)
+{
+    FigObject* a = make();
+    FigObject* b = make({a});
+    EXPECT_EQ(obj_parents_valid_by_kind(b), 1);
+    EXPECT_EQ(obj_parents_valid_by_kind(nullptr), -1);
+    FigObject* table = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_CELL_ARRAY, 0, nullptr);
+    EXPECT_EQ(obj_parents_valid_by_kind(table), -1) << "tables have no rule";
+}
+
+TEST_F(Dispatch, CleanupForgetsTheObjectEverywhere)
+{
+    FigObject* a = make();
+    FigObject* b = make({a});
+    a->state = STATE_SELECTED | STATE_MASKED;
+    fig->count_selected = 1;
+    fig->count_hidden = 1;
+    fig->hover_object = b;
+    fig->tool_target = a;
+    fig->draw_order.order_valid = 1;
+    fig_add_animated_object(b, fig);
+    fig_add_animated_object(b, fig);
+    EXPECT_EQ(fig->animated_count, 1) << "listed once";
+    a->view_state = static_cast<ObjectState*>(calloc(1, sizeof(ObjectState)));
+    a->view_state->animation = static_cast<AnimationRecord*>(calloc(1, sizeof(AnimationRecord)));
+
+    EXPECT_EQ(fig_delete_object(&a, fig), 1);
+    EXPECT_EQ(a, nullptr);
+    EXPECT_EQ(list->count, 0);
+    EXPECT_EQ(fig->count_selected, 0);
+    EXPECT_EQ(fig->count_hidden, 0);
+    EXPECT_EQ(fig->hover_object, nullptr);
+    EXPECT_EQ(fig->tool_target, nullptr);
+    EXPECT_EQ(fig->animated_count, 0);
+    EXPECT_EQ(fig->animated_objects, nullptr);
+    EXPECT_EQ(fig->draw_order.order_valid, 0);
+}
+
+TEST_F(Dispatch, FeedbackSegmentsGrowByTen)
+{
+    FeedbackSegment segment = {{0, 0}, {1, 1}, 1, 1};
+    for (int i = 0; i < 11; ++i)
+        ASSERT_EQ(fig_add_feedback_segment(&segment, fig), 1);
+    EXPECT_EQ(fig->feedback_count, 11);
+    EXPECT_EQ(fig->feedback_capacity, 20);
+    EXPECT_EQ(fig_add_feedback_segment(nullptr, fig), 0);
+}
+
+TEST(DeletesFreeParents, Table)
+{
+    struct Case {
+        int32_t kind;
+        int32_t subtype;
+        bool expected;
+    };
+    const Case cases[] = {
+        {KIND_BUILT_NUMBER, SUB_X_COORDINATE, false}, {KIND_BUILT_NUMBER, SUB_INSIDE_COUNTER, false},
+        {KIND_BUILT_NUMBER, 94, true},                 {KIND_CELL_TEXT, 0, false},
+        {KIND_ANGLE_MARK, 0, false},                   {KIND_TRACE, 0, false},
+        {KIND_SEGMENT, 0, true},                       {KIND_BUILT_POINT, SUB_MIDDLE_OF_TWO_POINTS, false},
+        {KIND_BUILT_POINT, SUB_MIDDLE_OF_SEGMENT, true},
+    };
+    for (const Case& c : cases) {
+        alignas(16) unsigned char record[OBJ_HEADER_SIZE + sizeof(BuiltNumberData)] = {};
+        FigObject* obj = reinterpret_cast<FigObject*>(record);
+        obj->kind = c.kind;
+        if (c.kind == KIND_BUILT_NUMBER)
+            static_cast<BuiltNumberData*>(obj_kind_data(obj))->subtype = c.subtype;
+        if (c.kind == KIND_BUILT_POINT)
+            reinterpret_cast<int32_t*>(static_cast<char*>(obj_kind_data(obj)) + sizeof(Vec2))[0] = c.subtype;
+        EXPECT_EQ(obj_deletes_free_parents(obj), c.expected) << "kind " << c.kind << " subtype " << c.subtype;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kernel/clock.h"
+#include "kernel/dispatch.h"
+#include "kernel/graph.h"
+#include "kernel/object.h"
+#include "kernel/construct_match.h"
+#include "support/kernel_fixture.h"
+
+namespace {
+
+using ObjectRecord = KernelTest;
+
+// The clean-up callback sees the record after its owned parts are freed, so
+// objects are told apart by their kind data.
+std::vector<std::string> g_deleted;
+
+void record_deleted(FigObject* obj, void*)
+{
+    g_deleted.push_back(std::string(1, static_cast<char>(counting_data(obj)->offset)));
+}
+
+FigObject* named(FigObject* obj, char name)
+{
+    counting_data(obj)->offset = name;
+    return obj;
+}
+
+TEST_F(ObjectRecord, NewRefusesBadArgumentsBeforeChangingAnything)
+{
+    FigObject* a = make();
+    FigObject* null_parent[] = {a, nullptr};
+    EXPECT_EQ(obj_new(sizeof(FigObject), nullptr, KIND_COUNTING, 0, nullptr), nullptr);
+    EXPECT_EQ(obj_new(sizeof(FigObject) - 1, list, KIND_COUNTING, 0, nullptr), nullptr);
+    EXPECT_EQ(obj_new(sizeof(FigObject), list, KIND_COUNTING, -1, nullptr), nullptr);
+    EXPECT_EQ(obj_new(sizeof(FigObject), list, KIND_COUNTING, 1, nullptr), nullptr);
+    EXPECT_EQ(obj_new(sizeof(FigObject), list, KIND_COUNTING, 2, null_parent), nullptr);
+    EXPECT_EQ(list->count, 1);
+    EXPECT_EQ(a->dependent_count, 0);
+}
+
+TEST_F(ObjectRecord, CellTextLandsRightAfterItsTable)
+{
+    FigObject* table = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_CELL_ARRAY, 0, nullptr);
+    FigObject* other = make();
+    FigObject* cell = obj_new(OBJ_HEADER_SIZE + 256, list, KIND_CELL_TEXT, 1, &table);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(table->next, cell);
+    EXPECT_EQ(cell->next, other);
+    EXPECT_EQ(list->last, other);
+
+    // A table that is the last object takes its cell at the end.
+    FigObject* last_table = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_CELL_ARRAY, 0, nullptr);
+    FigObject* last_cell = obj_new(OBJ_HEADER_SIZE + 256, list, KIND_CELL_TEXT, 1, &last_table);
+    EXPECT_EQ(list->last, last_cell);
+    EXPECT_EQ(list->count, 5);
+}
+
+TEST_F(ObjectRecord, SameParentTwiceIsListedTwiceAndGoesWithTheObject)
+{
+    FigObject* a = make();
+    FigObject* twice = make({a, a});
+    ASSERT_EQ(a->dependent_count, 2);
+    EXPECT_EQ(a->dependents[0], twice);
+    EXPECT_EQ(a->dependents[1], twice);
+    obj_delete(list, &twice, nullptr, nullptr);
+    EXPECT_EQ(twice, nullptr);
+    EXPECT_EQ(a->dependent_count, 0);
+    EXPECT_EQ(a->dependents, nullptr);
+}
+
+TEST_F(ObjectRecord, DeleteCascadesDepthFirstAndReportsEachObjectBeforeFreeing)
+{
+    // a carries b and c; d is built on b, e on c, and f on both d and e.
+    FigObject* a = named(make(), 'a');
+    FigObject* b = named(make({a}), 'b');
+    FigObject* c = named(make({a}), 'c');
+    FigObject* d = named(make({b}), 'd');
+    FigObject* e = named(make({c}), 'e');
+    named(make({d, e}), 'f');
+    FigObject* keep = named(make(), 'k');
+
+    g_deleted.clear();
+    ASSERT_EQ(obj_delete(list, &a, record_deleted, nullptr), 1);
+    EXPECT_EQ(g_deleted, (std::vector<std::string>{"f", "d", "b", "e", "c", "a"}));
+    EXPECT_EQ(list->count, 1);
+    EXPECT_EQ(list->first, keep);
+    EXPECT_EQ(list->last, keep);
+}
+
+TEST_F(ObjectRecord, DeleteOfALongChainNeedsNoDeepRecursion)
+{
+    FigObject* root = make();
+    FigObject* tail = root;
+    for (int i = 0; i < 200000; ++i)
+        tail = make({tail});
+    EXPECT_EQ(obj_delete(list, &root, nullptr, nullptr), 1);
+    EXPECT_EQ(list->count, 0);
+}
+
+TEST_F(ObjectRecord, DeleteOfMissingObjectChangesNothing)
+{
+    FigObject* none = nullptr;
+    EXPECT_EQ(obj_delete(list, &none, nullptr, nullptr), 0);
+    EXPECT_EQ(obj_delete(list, nullptr, nullptr, nullptr), 0);
+}
+
+int64_t g_now = 0;
+int64_t fake_clock()
+{
+    return g_now;
+}
+
+TEST_F(ObjectRecord, IdentifiersFollowTheTimeOfDay)
+{
+    clock_set_source(fake_clock);
+    const int64_t day = 20000LL * 86400;
+    struct Case {
+        const char* name;
+        int64_t now;
+        std::vector<int32_t> existing;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {"seconds since midnight", day + 3600, {}, 3600},
+        {"midnight gives 1", day, {}, 1},
+        {"same second gives the next id", day + 500, {500}, 501},
+        {"raised past every id in use, in any order", day + 10, {12, 10, 11, 14}, 13},
+        {"raised value met again earlier in the list", day + 10, {11, 10}, 12},
+        {"before the epoch still in the day", -5, {}, 86395},
+    };
+    for (const Case& c : cases) {
+        ObjectList* ids = obj_list_new();
+        for (int32_t id : c.existing)
+            counting_new(ids)->id = id;
+        g_now = c.now;
+        FigObject* obj = counting_new(ids);
+        EXPECT_EQ(obj_assign_id(ids, obj), 1) << c.name;
+        EXPECT_EQ(obj->id, c.expected) << c.name;
+        obj_list_free(&ids);
+    }
+
+    g_now = day + 42;
+    FigObject* first = make();
+    FigObject* second = make();
+    obj_assign_id(list, first);
+    obj_assign_id(list, second);
+    EXPECT_EQ(first->id, 42);
+    EXPECT_EQ(second->id, 43);
+    obj_assign_id(list, first);
+    EXPECT_EQ(first->id, 42) << "an object keeps the id it has";
+    clock_set_source(nullptr);
+}
+
+TEST_F(ObjectRecord, DuplicateIdsAfterReadingAreRenumberedAndRemapped)
+{
+    clock_set_source(fake_clock);
+    g_now = 20000LL * 86400 + 100;
+    FigObject* a = make();
+    FigObject* b = make();
+    FigObject* c = make();
+    a->id = 7;
+    b->id = 7;
+    c->id = 9;
+    EXPECT_EQ(obj_list_fix_duplicate_ids(list), 1);
+    EXPECT_EQ(a->id, 7);
+    EXPECT_EQ(b->id, 100);
+    ASSERT_NE(list->id_remap, nullptr);
+    ASSERT_EQ(list->id_remap->count, 1);
+    EXPECT_EQ(list->id_remap->entries[0].old_id, 7);
+    EXPECT_EQ(list->id_remap->entries[0].new_id, 100);
+    clock_set_source(nullptr);
+}
+
+TEST_F(ObjectRecord, MovesKeepTheListConsistent)
+{
+    FigObject* a = make();
+    FigObject* b = make();
+    FigObject* c = make();
+    EXPECT_EQ(obj_list_move_before(c, a, list), 1) << "already before: nothing moves";
+    EXPECT_EQ(list->first, a);
+    EXPECT_EQ(obj_list_move_before(a, c, list), 1);
+    EXPECT_EQ(list->first, c);
+    EXPECT_EQ(c->next, a);
+    EXPECT_EQ(list->last, b);
+    EXPECT_EQ(obj_list_move_after(list, c, b), 1);
+    EXPECT_EQ(list->last, c);
+    EXPECT_EQ(b->next, c);
+    EXPECT_EQ(list->count, 3);
+    EXPECT_EQ(obj_list_move_before(a, a, list), 0);
+}
+
+TEST_F(ObjectRecord, SetParentsRegistersOnceAndRefusesCycles)
+{
+    FigObject* p = make();
+    FigObject* q = make();
+    FigObject* obj = make({q});
+    FigObject* twice[] = {p, p};
+    ASSERT_EQ(obj_set_parents(obj, twice, 2), 1);
+    EXPECT_EQ(p->dependent_count, 1);
+    EXPECT_EQ(q->dependent_count, 0);
+
+    // A parent built on the object would close a cycle: refused, and the
+    // object keeps its parents.
+    FigObject* child = make({obj});
+    FigObject* cyclic[] = {p, child};
+    EXPECT_EQ(obj_set_parents(obj, cyclic, 2), 0);
+    FigObject* itself[] = {obj};
+    EXPECT_EQ(obj_set_parents(obj, itself, 1), 0);
+    ASSERT_EQ(obj->parent_count, 2);
+    EXPECT_EQ(obj->parents[0], p);
+    EXPECT_EQ(p->dependent_count, 1);
+
+    EXPECT_EQ(obj_set_parents(obj, nullptr, 0), 1);
+    EXPECT_EQ(obj->parent_count, 0);
+    EXPECT_EQ(p->dependent_count, 0);
+}
+
+TEST_F(ObjectRecord, SameConstructionComparesParentsAsKindsDecide)
+{
+    FigObject* a = make();
+    FigObject* b = make();
+    FigObject* ab = make({a, b});
+    FigObject* ba = make({b, a});
+    FigObject* aa = make({a, a});
+    EXPECT_TRUE(obj_same_construction(ab, ba)) << "compared as a set";
+    EXPECT_FALSE(obj_same_construction(ab, aa)) << "multisets differ";
+    EXPECT_FALSE(obj_same_construction(ab, ab));
+}
+
+TEST(ObjectSameConstruction, OrderedKindsAndSubtypes)
+{
+    struct Case {
+        int32_t kind;
+        int32_t subtype;
+        const char* op;
+        int expected;
+    };
+    const Case cases[] = {
+        {KIND_LINE_2P, 0, nullptr, 0},        {KIND_RAY_2P, 0, nullptr, 1},
+        {KIND_SEGMENT, 0, nullptr, 0},        {KIND_VECTOR_2P, 0, nullptr, 1},
+        {KIND_POLYGON, 0, nullptr, 1},        {KIND_MACRO_SECTOR, 0, nullptr, 1},
+        {KIND_BUILT_POINT, 1, nullptr, 0},    {KIND_BUILT_POINT, 9, nullptr, 1},
+        {KIND_BUILT_POINT, 11, nullptr, 1},   {KIND_BUILT_VECTOR, 25, nullptr, 1},
+        {KIND_BUILT_LINE, 20, nullptr, 1},    {KIND_BUILT_SECTOR, 84, nullptr, 1},
+        {KIND_BUILT_NUMBER, 106, "eq", 0},    {KIND_BUILT_NUMBER, 106, "lt", 1},
+        {KIND_BUILT_NUMBER, 106, nullptr, 0}, {KIND_BUILT_NUMBER, 94, nullptr, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(obj_build_parents_ordered(c.op, c.kind, c.subtype), c.expected)
+            << "kind " << c.kind << " subtype " << c.subtype;
+}
+
+}  // namespace

@@ -66,31 +66,42 @@ static void clear_referrers_current(FigObject* obj)
         obj->referrers[i]->refs_current = 0;
 }
 
+// Walks from an object to everything built on it and to its owning
+// composites; `enter` marks an object and says whether to go on from it.
+template <class Enter>
+static int walk_down(FigObject* start, Enter enter)
+{
+    WorkStack<FigObject*> stack;
+    if (!stack.push(start))
+        return 0;
+    while (!stack.empty()) {
+        FigObject* o = stack.pop();
+        if (!enter(o))
+            continue;
+        if (o->composite && !stack.push(o->composite))
+            return 0;
+        for (int32_t i = o->dependent_count - 1; i >= 0; --i)
+            if (!stack.push(o->dependents[i]))
+                return 0;
+    }
+    return 1;
+}
+
 int obj_invalidate(FigObject* obj)
 {
     if (!obj)
         return 0;
     // Everything built on an out-of-date object is out of date already, so
-    // the walk stops there; each object reached also takes its owning
-    // composite with it.
-    WorkStack<FigObject*> stack;
-    if (!stack.push(obj))
-        return 0;
-    while (!stack.empty()) {
-        FigObject* o = stack.pop();
+    // the walk stops there.
+    return walk_down(obj, [](FigObject* o) {
         if (!o->up_to_date)
-            continue;
+            return false;
         o->up_to_date = 0;
         if (obj_kind_traits(o->kind) & TRAIT_LINE)
             line_extent_invalidate(o);
         clear_referrers_current(o);
-        if (o->composite && !stack.push(o->composite))
-            return 0;
-        for (int32_t i = o->dependent_count - 1; i >= 0; --i)
-            if (o->dependents[i]->up_to_date && !stack.push(o->dependents[i]))
-                return 0;
-    }
-    return 1;
+        return true;
+    });
 }
 
 int obj_invalidate_cells(FigObject* obj, int flag)
@@ -208,20 +219,12 @@ int obj_invalidate_coordsystem_cache(FigObject* obj)
 {
     if (!obj)
         return 0;
-    WorkStack<FigObject*> stack;
-    if (!stack.push(obj))
-        return 0;
-    while (!stack.empty()) {
-        FigObject* o = stack.pop();
+    walk_down(obj, [](FigObject* o) {
         if (!o->cs_cache_valid)
-            continue;
+            return false;
         o->cs_cache_valid = 0;
-        for (int32_t i = 0; i < o->dependent_count; ++i)
-            if (!stack.push(o->dependents[i]))
-                return 0;
-        if (o->composite && !stack.push(o->composite))
-            return 0;
-    }
+        return true;
+    });
     return 1;
 }
 

@@ -1,0 +1,40 @@
+// The plane transformations of the construction menus applied in place to
+// arrays of points, and the walk mark that the construction tools put on the
+// objects a walk has visited.
+//
+// Each transform answers 1, or -1 for a missing array or parameter (unless
+// stated); a count ≤ 0 changes nothing. Transforms marked frame-aware work in
+// the coordinates of the active frame (geo_frame.h), so that a rotation or a
+// reflection is the one of an oblique or unequal-unit coordinate system.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+
+struct Figure;
+struct FigObject;
+
+// Adds v to every point; with a frame v is a vector of frame components.
+// Frame-aware; a degenerate frame answers -1 before any change.
+int geo_translate_points(Vec2* points, int32_t count, const Vec2* v);
+// Adds end − start to every point, in world coordinates.
+int geo_translate_by_points(const Vec2* end, const Vec2* start, int32_t count, Vec2* points);
+// Turns one vector counterclockwise by the angle (radians), in place.
+int geo_rotate_vector(Vec2* v, double angle);
+// Rotates every point counterclockwise about the centre. Frame-aware; a
+// degenerate frame answers -1.
+int geo_rotate_points(const Vec2* centre, int32_t count, Vec2* points, double angle);
+// p' = c + k·(p − c) (the same in any affine frame).
+int geo_dilate_points(double ratio, int32_t count, const Vec2* centre, Vec2* points);
+// p' = 2·c − p.
+int geo_central_symmetry(const Vec2* centre, int32_t count, Vec2* points);
+// Reflects every point across the line through P0 and P1, in the frame's
+// metric when a frame is active. 0 when P0 = P1 or the frame is degenerate.
+int geo_reflect_points(const Vec2* p1, const Vec2* p0, int32_t count, Vec2* points);
+
+// The walk mark (state bit 0x1000000) of one object. 0 for a missing argument.
+int obj_set_walk_mark(Figure* fig, FigObject* obj);
+// Clears the walk mark on every object of the figure's list, in list order.
+// 0 without a figure.
+int fig_clear_walk_marks(Figure* fig);

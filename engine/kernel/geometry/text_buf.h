@@ -1,0 +1,44 @@
+// TextBuf: the growable text buffer of the engine's text writers and readers
+// (figure text, value and action texts, the calculator), and the reading of
+// the "text" attribute of a configuration text.
+//
+// Blocks come from mem_alloc_zeroed/mem_realloc (kernel/util.h); a detached
+// text is released with mem_free.
+#pragma once
+
+#include <cstdint>
+
+struct TextBuf {
+    int32_t capacity; // bytes allocated for data, 0 when there is none
+    char* data;       // owned, NUL-terminated; null until first allocated
+    int32_t length;   // characters in use, without the terminator
+};
+
+// Clears the record and allocates capacity zeroed bytes when capacity > 0;
+// a failed allocation leaves an empty buffer and still answers 1. 0 for a
+// missing buffer.
+int buf_init(int32_t capacity, TextBuf* buffer);
+// Frees the text and zeroes the record. 0 for a missing buffer.
+int buf_free(TextBuf* buffer);
+// Hands the text to the caller (who frees it with mem_free) and zeroes the
+// record; null for a missing or never allocated buffer.
+char* buf_detach(TextBuf* buffer);
+// Appends the text after whatever the block holds at data + length. The block
+// grows by 64 to 512 bytes past the need, so many short pieces seldom
+// reallocate. A missing or empty text appends nothing and answers 1; 0 for a
+// missing buffer or when memory runs out (the buffer is then unchanged).
+int buf_append(const char* text, TextBuf* buffer);
+// Appends one character; a NUL appends nothing.
+int buf_append_char(char c, TextBuf* buffer);
+// Empties the buffer, keeping its memory, and appends the text.
+int buf_set(TextBuf* buffer, const char* text);
+// Removes trailing, then leading, spaces (' ' only) in place.
+int buf_trim(TextBuf* buffer);
+
+// Puts into the buffer the value of the first attribute named "text" outside
+// quoted strings: the word, "=", and a value in double quotes that ends at
+// the first double quote not escaped by a backslash (the backslashes stay).
+// The buffer is freed first. 1 with the value, or with an empty buffer when
+// there is no such attribute; 0 for a missing buffer, a missing or empty
+// text, or a value whose closing quote is missing.
+int txt_get_text_attribute(const char* config, TextBuf* buffer);

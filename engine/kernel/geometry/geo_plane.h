@@ -92,7 +92,8 @@ int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, 
 // Crossings of a line-like figure with a circle (0, 1 or 2) in increasing
 // order of the line parameter, with their angles on the circle. A ray keeps
 // t ≥ 0, a segment 0 ≤ t ≤ 1 (no tolerance). Frame-aware. -1 bad circle, -2
-// missing line point, -3/-4 missing outputs, -5 degenerate frame or P0 = P1.
+// missing line point or invalid mode, -3/-4 missing outputs, -5 degenerate
+// frame or P0 = P1.
 int geo_intersect_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Vec2* centre,
                               double radius, Vec2* pt1, double* angle1, double* t1, Vec2* pt2,
                               double* angle2, double* t2);

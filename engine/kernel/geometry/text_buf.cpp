@@ -34,10 +34,11 @@ bool is_word_char(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// First occurrence of word outside double-quoted strings, from `from` on; a
-// backslash inside quotes escapes the next character. Only whole words count:
-// "text" inside "context" is no attribute name.
-const char* find_unquoted_word(const char* from, const char* word)
+// First occurrence of word outside double-quoted strings, from `from` (a
+// place outside quotes in text) on; a backslash inside quotes escapes the
+// next character. Only whole words count: "text" inside "context" is no
+// attribute name.
+const char* find_unquoted_word(const char* text, const char* from, const char* word)
 {
     size_t n = std::strlen(word);
     bool quoted = false;
@@ -53,7 +54,7 @@ const char* find_unquoted_word(const char* from, const char* word)
             quoted = true;
             continue;
         }
-        if (std::strncmp(p, word, n) == 0 && (p == from || !is_word_char(p[-1])))
+        if (std::strncmp(p, word, n) == 0 && (p == text || !is_word_char(p[-1])))
             return p;
     }
     return nullptr;
@@ -165,7 +166,7 @@ int txt_get_text_attribute(const char* config, TextBuf* buffer)
     if (!config || !*config)
         return 0;
     const char* from = config;
-    while (const char* word = find_unquoted_word(from, "text")) {
+    while (const char* word = find_unquoted_word(config, from, "text")) {
         const char* p = word + 4;
         if (*p != '=') {
             from = p;

@@ -2,19 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "kernel/geometry/geo_frame.h"
+#include "geo_test_util.h"
 
 namespace {
 
-class FrameStack : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        while (geo_pop_frame()) {
-        }
-        frame_suspended = 0;
-    }
-    void push(Vec2 u, Vec2 v, Vec2 origin) { ASSERT_EQ(1, geo_push_frame(&u, &v, &origin)); }
-};
+class FrameStack : public FrameFixture {};
 
 TEST_F(FrameStack, ConvertsBothWays)
 {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "kernel/geometry/geo_frame.h"
+#include "geo_test_util.h"
 #include "kernel/geometry/geo_plane.h"
 
 namespace {
@@ -47,7 +48,7 @@ bool near_bound(int mode, ld t, ld margin)
     return (mode != GEO_LINE && std::fabs(t) < margin) || (mode == GEO_SEGMENT && std::fabs(t - 1) < margin);
 }
 
-class PlaneProperty : public ::testing::Test {
+class PlaneProperty : public FrameFixture {
 protected:
     std::mt19937 rng{20240611};
     std::uniform_real_distribution<double> coord{-100.0, 100.0};
@@ -55,12 +56,6 @@ protected:
     Vec2 point() { return Vec2{coord(rng), coord(rng)}; }
     int mode() { return static_cast<int>(rng() % 3); }
     double radius() { return 0.5 + 80.0 * unit(rng); }
-    void TearDown() override
-    {
-        while (geo_pop_frame()) {
-        }
-        frame_suspended = 0;
-    }
 };
 
 TEST_F(PlaneProperty, LineCrossingsLieOnBothLines)

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel/geometry/geo_frame.h"
+#include "geo_test_util.h"
 #include "kernel/geometry/geo_plane.h"
 
 namespace {
@@ -16,22 +17,7 @@ bool same_bits(const Vec2& a, const Vec2& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-#define EXPECT_VEC_NEAR(ex, ey, v, tol)                                                            \
-    do {                                                                                           \
-        EXPECT_NEAR((ex), (v).x, (tol));                                                           \
-        EXPECT_NEAR((ey), (v).y, (tol));                                                           \
-    } while (0)
-
-class Plane : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        while (geo_pop_frame()) {
-        }
-        frame_suspended = 0;
-    }
-    void push(Vec2 u, Vec2 v, Vec2 origin) { ASSERT_EQ(1, geo_push_frame(&u, &v, &origin)); }
-};
+class Plane : public FrameFixture {};
 
 TEST_F(Plane, LinePointAt)
 {

@@ -212,6 +212,10 @@ TEST(PolyRoots, AgreeWithReferences)
         exact("dyadic double root", {0.5, 0.5, -0.25}),
         polished("clustered roots", {1, -3.0003, 3.00060002, -1.00030002}, {1, 1.0001, 1.0002}),
         polished("one real root of x³ + x + 1", {1, 0, 1, 1}, {-0.6823278038280193}),
+        // (x − 0.227)²(x − 2.368) with rounded coefficients: Newton's step
+        // at the double root must not throw it away.
+        {"double root, rounded coefficients", {1, -2.822, 1.126601, -0.122020672},
+         {{0.227L, 2}, {2.368L, 1}}},
         // Quartics.
         exact("biquadratic", {-2, -1, 1, 2}),
         exact("four roots", {1, 2, 3, 4}),

@@ -69,13 +69,3 @@ int32_t obj_point_construction_index(FigObject* /*obj*/)
     return 0;
 }
 
-int obj_copy_data_options(FigObject* /*dst*/, FigObject* /*src*/, int /*with_content*/, int /*number_mode*/,
-                          int /*with_extras*/)
-{
-    return 1;
-}
-
-int obj_move_defining_points(FigObject* /*dst*/, FigObject* /*src*/)
-{
-    return 0;
-}

@@ -4,6 +4,7 @@
 #include "kernel/figure.h"
 
 #include "document/figure_layers.h"
+#include "kernel/draw_order.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
 #include "tools/figure_cleanup.h"
@@ -50,6 +51,7 @@ int fig_free(Figure** holder)
     Figure* fig = *holder;
     obj_list_delete_all(fig_object_cleanup, fig->objects, fig);
     obj_list_free(&fig->objects);
+    fig_free_draw_order(&fig->draw_order);
     mem_free(fig->layers);
     mem_free(fig->animated_objects);
     mem_free(fig->feedback_segments);

@@ -97,7 +97,9 @@ int obj_invalidate(FigObject* obj)
         if (!o->up_to_date)
             return false;
         o->up_to_date = 0;
-        if (obj_kind_traits(o->kind) & TRAIT_LINE)
+        // Lines and the points that lie on them (which stretch their
+        // extents) follow each change.
+        if (obj_kind_traits(o->kind) & (TRAIT_LINE | TRAIT_POINT))
             line_extent_invalidate(o);
         clear_referrers_current(o);
         return true;
@@ -557,6 +559,7 @@ int obj_merge_into(FigObject* survivor, FigObject* merged, ObjMergeNoticeFn noti
             for (int32_t k = 0; k < d->parent_count; ++k)
                 if (d->parents[k] == merged)
                     d->parents[k] = survivor;
+            obj_forget_coordsystems_below(d);
             obj_mark_changed(d);
         }
         mem_free(moving);

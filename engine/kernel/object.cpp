@@ -65,7 +65,34 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
         }
     }
     obj_list_link(list, obj);
+    // A new system changes what its points and everything below them lie
+    // in; a new axis turns a number line into a plane system.
+    if (kind == KIND_COORDSYS_1P || kind == KIND_COORDSYS_3P)
+        for (int32_t i = 0; i < parent_count; ++i)
+            obj_forget_coordsystems_below(parents[i]);
+    if (kind == KIND_AXIS && parent_count == 1)
+        obj_forget_coordsystems_below(parents[0]);
     return obj;
+}
+
+void obj_forget_coordsystems_below(FigObject* obj)
+{
+    if (!obj)
+        return;
+    WorkStack<FigObject*> stack;
+    PtrSet seen;
+    if (!stack.push(obj))
+        return;
+    seen.insert(obj);
+    while (!stack.empty()) {
+        FigObject* o = stack.pop();
+        o->cs_cache_valid = 0;
+        for (int32_t i = 0; i < o->dependent_count; ++i)
+            if (seen.insert(o->dependents[i]) == 1 && !stack.push(o->dependents[i]))
+                return;
+        if (o->composite && seen.insert(o->composite) == 1 && !stack.push(o->composite))
+            return;
+    }
 }
 
 // Frees the parts of an object that concern only itself (steps 5 to 12 of a
@@ -114,16 +141,23 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
     mem_free(obj);
 }
 
-// Unlinks an object from its list and from its parents (steps 1 to 3).
-static void obj_detach(ObjectList* list, FigObject* obj)
+// Takes a dying object off its parents (step 3). A parent that is itself
+// dying only loses its entries for the object: nulling them keeps the walk
+// over that parent's dependents cheap and safe.
+static void obj_detach_from_parents(FigObject* obj, const PtrSet& dying)
 {
-    obj_list_unlink(list, obj);
     bool is_coordsystem = obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P;
     for (int32_t i = 0; i < obj->parent_count; ++i) {
         FigObject* parent = obj->parents[i];
         obj->parents[i] = nullptr;
         if (!parent)
             continue;
+        if (dying.contains(parent)) {
+            for (int32_t k = 0; k < parent->dependent_count; ++k)
+                if (parent->dependents[k] == obj)
+                    parent->dependents[k] = nullptr;
+            continue;
+        }
         ptr_list_remove(&parent->dependent_count, &parent->dependents, obj);
         if (is_coordsystem) {
             obj_invalidate_coordsystem_cache(parent);
@@ -135,6 +169,35 @@ static void obj_detach(ObjectList* list, FigObject* obj)
     obj->parent_count = 0;
 }
 
+// Takes the dying objects out of the list: one by one for a few, in one
+// sweep for many, so that a large cascade stays linear.
+static void obj_list_unlink_all(ObjectList* list, FigObject* const* dying, int32_t count, const PtrSet& set)
+{
+    if (count < 32) {
+        for (int32_t i = 0; i < count; ++i)
+            obj_list_unlink(list, dying[i]);
+        return;
+    }
+    FigObject* previous = nullptr;
+    for (FigObject* o = list->first; o;) {
+        FigObject* next = o->next;
+        if (set.contains(o)) {
+            if (previous)
+                previous->next = next;
+            else
+                list->first = next;
+            if (list->last == o)
+                list->last = previous;
+            o->list = nullptr;
+            o->next = nullptr;
+            list->count--;
+        } else {
+            previous = o;
+        }
+        o = next;
+    }
+}
+
 int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void* user_data)
 {
     if (!list || !holder || !*holder)
@@ -142,26 +205,42 @@ int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void*
     FigObject* root = *holder;
     *holder = nullptr;
 
-    // Depth first in dependents order, without recursion: an object is
-    // finished once every object built on it has been deleted. Detaching a
-    // dependent removes it from the dependents of all its parents, so the
-    // first entry is always the next one to go.
-    WorkStack<FigObject*> stack;
-    obj_detach(list, root);
-    if (!stack.push(root))
+    // Depth first in dependents order, without recursion. First every
+    // object of the cascade is taken off its parents, recording the order in
+    // which each one is finished (after everything built on it); then the
+    // objects leave the list, and are freed in that order.
+    struct Frame {
+        FigObject* obj;
+        int32_t next;
+    };
+    WorkStack<Frame> stack;
+    WorkStack<FigObject*> finished;
+    PtrSet dying;
+    if (dying.insert(root) < 0 || !stack.push({root, 0}))
         return 0;
+    obj_detach_from_parents(root, dying);
     while (!stack.empty()) {
-        FigObject* obj = stack.top();
-        if (obj->dependent_count > 0) {
-            FigObject* dependent = obj->dependents[0];
-            obj_detach(dependent->list ? dependent->list : list, dependent);
-            ptr_list_remove(&obj->dependent_count, &obj->dependents, dependent);
-            if (!stack.push(dependent))
+        Frame& f = stack.top();
+        if (f.next < f.obj->dependent_count) {
+            FigObject* dependent = f.obj->dependents[f.next++];
+            if (!dependent || dying.contains(dependent))
+                continue;
+            if (dying.insert(dependent) < 0)
+                return 0;
+            obj_detach_from_parents(dependent, dying);
+            if (!stack.push({dependent, 0}))
                 return 0;
             continue;
         }
-        stack.pop();
+        FigObject* done = stack.pop().obj;
+        if (!finished.push(done))
+            return 0;
+    }
+    obj_list_unlink_all(list, finished.items, finished.count, dying);
+    for (int32_t i = 0; i < finished.count; ++i) {
+        FigObject* obj = finished.items[i];
         mem_free_and_null(&obj->dependents);
+        obj->dependent_count = 0;
         obj_finish_delete(obj, cleanup, user_data);
     }
     return 1;
@@ -205,7 +284,10 @@ int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count)
             continue;  // registered with this parent already
         if (!ptr_list_append(&parent->dependent_count, &parent->dependents, obj))
             return 0;
+        if (obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P)
+            obj_forget_coordsystems_below(parent);
     }
+    obj_forget_coordsystems_below(obj);
     return 1;
 }
 

@@ -116,6 +116,9 @@ int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void*
 int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder);
 int obj_free_kind_data(FigObject* obj);
 int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count);
+// Clears the cached coordinate-system lists of the object and of everything
+// built on it, whatever state each cache is in.
+void obj_forget_coordsystems_below(FigObject* obj);
 
 // Identifiers: the seconds of the current day, raised past every id in use.
 int obj_assign_id(ObjectList* list, FigObject* obj);

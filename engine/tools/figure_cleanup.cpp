@@ -23,42 +23,6 @@ static void clear_if(FigObject** slot, FigObject* obj)
         *slot = nullptr;
 }
 
-void fig_forget_object_flags(Figure* fig, FigObject* obj)
-{
-    if (!fig || !obj || fig->counting_suspended)
-        return;
-    uint32_t s = obj->state;
-    if (s & STATE_SELECTED) {
-        fig->count_selected--;
-        if (obj->kind == KIND_EDGE)
-            fig->count_selected_edges--;
-        else if (obj->kind == KIND_CELL_TEXT)
-            fig->count_selected_cells--;
-        else if (obj->kind == KIND_ANSWER_TEXT)
-            fig->count_selected_answers--;
-        else if (obj_is_fraction(obj))
-            fig->count_selected_fraction_parts--;
-    }
-    if (s & STATE_HIGHLIGHT)
-        fig->count_highlighted--;
-    if (s & STATE_VALUED)
-        fig->count_valued--;
-    if (s & STATE_ANIMATED)
-        fig->count_animated--;
-    if (s & STATE_MASKED)
-        fig->count_hidden--;
-    if (s & STATE_MOVE_LOCK)
-        fig->count_movelocked--;
-    if (s & STATE_EDIT_LOCK)
-        fig->count_editlocked--;
-    if (s & STATE_TEMPLATE)
-        fig->count_template--;
-    if (s & STATE_TRANSIENT)
-        fig->count_transient--;
-    if (s & STATE_DESIGNATED)
-        fig->count_designated--;
-}
-
 void fig_object_cleanup(FigObject* obj, void* figure)
 {
     Figure* fig = static_cast<Figure*>(figure);

@@ -1,56 +1,872 @@
-// Family operations that the kernel dispatches to. The computations and
-// geometry of these kinds arrive with their own modules; until then they
-// answer like a family without the operation.
+// Circles and arcs: records, computations, parent rules and the drawing and
+// picking queries that the kernel dispatches to.
 
+#include "kernel/kinds/circle.h"
+
+#include <cmath>
+
+#include "kernel/coordsys_access.h"
+#include "kernel/geometry/geo_frame.h"
+#include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_points.h"
 #include "kernel/kinds/family_ops.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
+#include "kernel/number_value.h"
+#include "kernel/object.h"
 
-// Circles and arcs (kinds 21-26, 93, 94).
-int obj_circle_compute(FigObject* /*obj*/)
+namespace {
+
+bool kind_is_full_circle(int32_t kind)
 {
-    return 0;
+    return kind == KIND_CIRCLE_RADIUS || kind == KIND_CIRCLE_POINT || kind == KIND_CIRCLE_3P ||
+           kind == KIND_BUILT_CIRCLE || kind == KIND_MACRO_CIRCLE;
 }
 
-int obj_circle_geometry(FigObject* /*obj*/, const WorldRect* /*rect*/, ObjGeometry* /*geom*/)
+bool kind_is_arc(int32_t kind)
 {
-    return 0;
+    return kind == KIND_ARC_3P || kind == KIND_BUILT_ARC || kind == KIND_MACRO_ARC;
 }
 
-int obj_circle_meets_rect(FigObject* /*obj*/, const WorldRect* /*rect*/, int /*flag*/)
+// Centre, radius and reference angle of any circle or arc, read through the
+// record the object really holds.
+struct CircleHead {
+    Vec2 center;
+    double radius;
+    double ref_angle;
+};
+
+bool read_head(const FigObject* obj, CircleHead* out)
 {
-    return 0;
+    if (const ArcData* arc = obj_arc_data(obj)) {
+        *out = CircleHead{arc->center, arc->radius, arc->start_angle};
+        return true;
+    }
+    if (const CircleData* c = obj_circle_data(obj)) {
+        *out = CircleHead{c->center, c->radius, c->ref_angle};
+        return true;
+    }
+    return false;
 }
 
-int obj_circle_meets_quad(FigObject* /*obj*/, const Vec2* /*quad*/, int /*flag*/)
+bool is_full_circle(const FigObject* obj)
 {
-    return 0;
+    return obj && kind_is_full_circle(obj->kind);
 }
 
-int obj_circle_hit_part(FigObject* /*obj*/, const WorldRect* /*rect*/, HitPart* /*hit*/)
+bool is_arc(const FigObject* obj)
 {
-    return 0;
+    return obj && kind_is_arc(obj->kind);
 }
 
-int obj_circle_distance(FigObject* /*obj*/, Vec2 /*point*/, double* /*distance*/)
+bool point_of(FigObject* obj, Vec2* out)
 {
-    return 0;
+    const Vec2* p = obj_point_coords(obj);
+    if (!p)
+        return false;
+    *out = *p;
+    return true;
 }
 
-int obj_circle_parents_valid(FigObject* const* /*parents*/, int32_t /*count*/, int32_t /*kind*/, int32_t /*subtype*/)
+bool line_points_of(FigObject* obj, Vec2* p0, Vec2* p1)
 {
+    const LineData* line = obj_line_geometry(obj);
+    if (!line)
+        return false;
+    *p0 = line->p0;
+    *p1 = line->p1;
+    return true;
+}
+
+// The value of a number parent; indeterminate and infinite values give
+// nothing to build with.
+bool number_of(FigObject* obj, double* out, int32_t* value_type)
+{
+    const NumberValue* v = obj_number_value(obj);
+    if (!v || v->status != NUMBER_ORDINARY || !std::isfinite(v->value))
+        return false;
+    *out = v->value;
+    if (value_type)
+        *value_type = v->value_type;
+    return true;
+}
+
+bool rotation_angle_of(FigObject* obj, double* out)
+{
+    int32_t type = 0;
+    if (!number_of(obj, out, &type))
+        return false;
+    if (type != NUMBER_RADIANS)
+        *out *= CIRCLE_DEGREES_TO_RADIANS;
+    return true;
+}
+
+// The polar angle of `point` around `centre` on a circle of that radius. A
+// radius of 0 has no direction, so the angle the caller holds is kept.
+bool angle_around(const Vec2& centre, const Vec2& point, double radius, double* angle)
+{
+    if (radius == 0.0)
+        return true;
+    double a = 0.0;
+    if (geo_project_point_on_circle(&centre, &point, nullptr, &a, nullptr, radius) != 1)
+        return false;
+    *angle = a;
+    return true;
+}
+
+// Radius and angle of B around A, both measured in the active frame.
+bool radius_and_angle(const Vec2& a, const Vec2& b, double* radius, double* angle)
+{
+    double r = 0.0;
+    if (geo_distance(&a, &r, &b) != 1)
+        return false;
+    if (!angle_around(a, b, r, angle))
+        return false;
+    *radius = r;
+    return true;
+}
+
+// The plane transforms shared by circles and arcs, applied in place to
+// points. The source object itself is parent 0; its parameters follow.
+enum class Transform { CentralSymmetry, AxialSymmetry, TranslateVector, Translate2P, Rotate, Dilate };
+
+bool transform_of_subtype(int32_t subtype, int32_t first, Transform* out)
+{
+    int32_t step = subtype - first;
+    if (step < 0 || step > 5)
+        return false;
+    *out = static_cast<Transform>(step);
+    return true;
+}
+
+bool apply_transform(Transform t, FigObject* const* parents, Vec2* points, int32_t count, double* ratio)
+{
+    Vec2 a{}, b{};
+    double value = 0.0;
+    switch (t) {
+    case Transform::CentralSymmetry:
+        return point_of(parents[1], &a) && geo_central_symmetry(&a, count, points) == 1;
+    case Transform::AxialSymmetry:
+        return line_points_of(parents[1], &a, &b) && geo_reflect_points(&b, &a, count, points) == 1;
+    case Transform::TranslateVector:
+        return line_points_of(parents[1], &a, &b) && geo_translate_by_points(&b, &a, count, points) == 1;
+    case Transform::Translate2P:
+        return point_of(parents[1], &a) && point_of(parents[2], &b) &&
+               geo_translate_by_points(&b, &a, count, points) == 1;
+    case Transform::Rotate:
+        return point_of(parents[1], &a) && rotation_angle_of(parents[2], &value) &&
+               geo_rotate_points(&a, count, points, value) == 1;
+    case Transform::Dilate:
+        if (!point_of(parents[1], &a) || !number_of(parents[2], &value, nullptr))
+            return false;
+        *ratio = value;
+        return geo_dilate_points(value, count, &a, points) == 1;
+    }
+    return false;
+}
+
+// ---- Parent rules ---------------------------------------------------------------
+
+bool all_points(FigObject* const* p, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (!obj_is_point(p[i]))
+            return false;
+    return true;
+}
+
+bool pairwise_distinct(FigObject* const* p, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i + 1; j < n; ++j)
+            if (p[i] == p[j])
+                return false;
+    return true;
+}
+
+// The parents of an image (source first) after the source test.
+bool transform_parents_fit(Transform t, FigObject* const* p, int32_t count)
+{
+    switch (t) {
+    case Transform::CentralSymmetry: return count == 2 && obj_is_point(p[1]);
+    case Transform::AxialSymmetry: return count == 2 && obj_has_line(p[1]);
+    case Transform::TranslateVector: return count == 2 && obj_is_vector(p[1]);
+    case Transform::Translate2P: return count == 3 && all_points(p + 1, 2);
+    case Transform::Rotate:
+    case Transform::Dilate: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
+    }
+    return false;
+}
+
+bool built_circle_parents_fit(FigObject* const* p, int32_t count, int32_t subtype)
+{
+    switch (subtype) {
+    case SUB_COMPASS_2P: return count == 3 && all_points(p, 3) && p[0] != p[1];
+    case SUB_COMPASS_SEGMENT: return count == 2 && obj_is_segment(p[0]) && obj_is_point(p[1]);
+    case SUB_COMPASS_CIRCLE: return count == 2 && is_full_circle(p[0]) && obj_is_point(p[1]);
+    case SUB_COMPASS_NUMBER: return count == 2 && obj_is_number(p[0]) && obj_is_point(p[1]);
+    default: break;
+    }
+    Transform t;
+    return transform_of_subtype(subtype, SUB_CIRCLE_CENTRAL_SYMMETRY, &t) && count >= 1 &&
+           is_full_circle(p[0]) && transform_parents_fit(t, p, count);
+}
+
+bool built_arc_parents_fit(FigObject* const* p, int32_t count, int32_t subtype)
+{
+    Transform t;
+    return transform_of_subtype(subtype, SUB_ARC_CENTRAL_SYMMETRY, &t) && count >= 1 && is_arc(p[0]) &&
+           transform_parents_fit(t, p, count);
+}
+
+// ---- Computations of built circles and arcs ---------------------------------------------
+
+bool compute_compass(FigObject* const* p, int32_t subtype, CircleData* out)
+{
+    switch (subtype) {
+    case SUB_COMPASS_2P: {
+        Vec2 a{}, b{};
+        return point_of(p[0], &a) && point_of(p[1], &b) && point_of(p[2], &out->center) &&
+               radius_and_angle(a, b, &out->radius, &out->ref_angle);
+    }
+    case SUB_COMPASS_SEGMENT: {
+        const LineData* seg = obj_line_geometry(p[0]);
+        return seg && seg->mode == GEO_SEGMENT && point_of(p[1], &out->center) &&
+               radius_and_angle(seg->p0, seg->p1, &out->radius, &out->ref_angle);
+    }
+    case SUB_COMPASS_CIRCLE: {
+        CircleHead source{};
+        if (!read_head(p[0], &source) || !point_of(p[1], &out->center))
+            return false;
+        out->radius = source.radius;
+        out->ref_angle = 0.0;
+        return true;
+    }
+    case SUB_COMPASS_NUMBER: {
+        double r = 0.0;
+        if (!number_of(p[0], &r, nullptr) || r < 0.0 || !point_of(p[1], &out->center))
+            return false;
+        out->radius = r;
+        out->ref_angle = 0.0;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+bool compute_circle_image(FigObject* const* p, int32_t count, int32_t subtype, CircleData* out)
+{
+    Transform t;
+    CircleHead source{};
+    if (!transform_of_subtype(subtype, SUB_CIRCLE_CENTRAL_SYMMETRY, &t) || count < 1 || !read_head(p[0], &source))
+        return false;
+    Vec2 centre = source.center;
+    double ratio = 1.0;
+    if (!apply_transform(t, p, &centre, 1, &ratio))
+        return false;
+    out->center = centre;
+    out->radius = std::fabs(source.radius * ratio);
+    out->ref_angle = source.ref_angle;
+    return true;
+}
+
+bool compute_arc_image(FigObject* const* p, int32_t count, int32_t subtype, ArcData* out)
+{
+    Transform t;
+    const ArcData* source = count >= 1 ? obj_arc_data(p[0]) : nullptr;
+    if (!source || !transform_of_subtype(subtype, SUB_ARC_CENTRAL_SYMMETRY, &t))
+        return false;
+    double ratio = 1.0;
+    if (t == Transform::TranslateVector || t == Transform::Translate2P) {
+        // A translation keeps every angle, so only the points move.
+        Vec2 points[3] = {source->start_point, source->end_point, source->center};
+        if (!apply_transform(t, p, points, 3, &ratio))
+            return false;
+        out->start_point = points[0];
+        out->end_point = points[1];
+        out->center = points[2];
+        out->radius = source->radius;
+        out->start_angle = source->start_angle;
+        out->sweep = source->sweep;
+        return true;
+    }
+    // Other transforms may turn or mirror the arc: it is rebuilt through the
+    // images of its start, middle and end.
+    Vec2 points[3] = {source->start_point, {}, source->end_point};
+    if (geo_point_at_polar(source->radius, source->start_angle + source->sweep / 2.0, &source->center,
+                           &points[1]) != 1)
+        return false;
+    if (!apply_transform(t, p, points, 3, &ratio))
+        return false;
+    ArcData result = *out;
+    if (geo_circle_through_points(&points[0], &points[1], &points[2], &result.center, &result.radius,
+                                  &result.start_angle, &result.sweep) != 1)
+        return false;
+    result.start_point = points[0];
+    result.end_point = points[2];
+    *out = result;
+    return true;
+}
+
+// The object is of the kind and its parents fit it.
+bool computable(const FigObject* obj, int32_t kind, int32_t subtype)
+{
+    return obj && obj->kind == kind && obj_check_circle_parents(obj->parents, kind, obj->parent_count, subtype);
+}
+
+// Positions of the three point parents of kinds 23 and 24.
+bool three_points(FigObject* obj, Vec2* a, Vec2* b, Vec2* c)
+{
+    return point_of(obj->parents[0], a) && point_of(obj->parents[1], b) && point_of(obj->parents[2], c);
+}
+
+// ---- Queries ------------------------------------------------------------------------
+
+void clear_crossings(GeoCrossings* c)
+{
+    if (c)
+        *c = GeoCrossings{};
+}
+
+void rect_corners(const WorldRect& r, Vec2* lo, Vec2* hi)
+{
+    *lo = Vec2{r.x_min, r.y_min};
+    *hi = Vec2{r.x_max, r.y_max};
+}
+
+// A circle's centre and radius for the queries: the circle's when given,
+// else the arc's.
+bool query_head(const CircleData* circle, const ArcData* arc, Vec2* centre, double* radius)
+{
+    if (circle) {
+        *centre = circle->center;
+        *radius = circle->radius;
+        return true;
+    }
+    if (arc) {
+        *centre = arc->center;
+        *radius = arc->radius;
+        return true;
+    }
+    return false;
+}
+
+bool to_frame(Vec2* p)
+{
+    return geo_to_frame_in_place(p) == 1;
+}
+
+// Hit test of a full circle against the pick box's corners in the circle's
+// frame, where its radius is measured.
+int hit_circle_in_frame(const CircleData& circle, const WorldRect& box, HitPart* out)
+{
+    Vec2 quad[4] = {{box.x_min, box.y_max}, {box.x_min, box.y_min}, {box.x_max, box.y_min}, {box.x_max, box.y_max}};
+    CircleData local = circle;
+    for (Vec2& v : quad)
+        if (!to_frame(&v))
+            return 0;
+    if (!to_frame(&local.center))
+        return 0;
+    int inside = 0;
+    if (obj_circle_meets_quad(&local, nullptr, quad, &inside) == 1)
+        out->part = 7;
+    else if (inside)
+        out->part = 8;
+    return out->part ? 1 : 0;
+}
+
+int hit_circle_in_world(const CircleData& circle, const WorldRect& box, HitPart* out)
+{
+    GeoCrossings pieces;
+    if (obj_circle_clip(&box, &circle, nullptr, &pieces) == 1) {
+        out->part = 7;
+        return 1;
+    }
+    const Vec2 corners[4] = {{box.x_min, box.y_max}, {box.x_min, box.y_min}, {box.x_max, box.y_min}, {box.x_max, box.y_max}};
+    const double r2 = circle.radius * circle.radius;
+    bool some_inside = false, some_outside = false;
+    for (int i = 0; i < 4 && !(some_inside && some_outside); ++i) {
+        double dx = corners[i].x - circle.center.x, dy = corners[i].y - circle.center.y;
+        if (dx * dx + dy * dy <= r2)
+            some_inside = true;
+        else
+            some_outside = true;
+    }
+    if (!some_inside)
+        return 0;
+    out->part = some_outside ? 7 : 8;
     return 1;
 }
 
-int obj_circle_copy_data(FigObject* /*dst*/, const FigObject* /*src*/)
+int hit_arc(const ArcData& arc, const WorldRect& box, HitPart* out)
 {
+    Vec2 lo{}, hi{};
+    rect_corners(box, &lo, &hi);
+    if (geo_point_in_box(&arc.start_point, &lo, &hi) == 1) {
+        *out = HitPart{9, 0, 0};
+        return 1;
+    }
+    if (geo_point_in_box(&arc.end_point, &lo, &hi) == 1) {
+        *out = HitPart{9, 1, 0};
+        return 1;
+    }
+    GeoCrossings pieces;
+    if (obj_circle_clip(&box, nullptr, &arc, &pieces) == 1) {
+        *out = HitPart{10, 0, 0};
+        return 1;
+    }
     return 0;
 }
 
-int obj_circle_free_data(FigObject* /*obj*/)
+} // namespace
+
+// ---- Data access ---------------------------------------------------------------------
+
+CircleData* obj_circle_data(FigObject* obj)
 {
+    if (!obj || !(kind_is_full_circle(obj->kind) || kind_is_arc(obj->kind)))
+        return nullptr;
+    return static_cast<CircleData*>(obj_family_data(obj));
+}
+
+const CircleData* obj_circle_data(const FigObject* obj)
+{
+    return obj_circle_data(const_cast<FigObject*>(obj));
+}
+
+ArcData* obj_arc_data(FigObject* obj)
+{
+    if (!obj || !kind_is_arc(obj->kind))
+        return nullptr;
+    return static_cast<ArcData*>(obj_family_data(obj));
+}
+
+const ArcData* obj_arc_data(const FigObject* obj)
+{
+    return obj_arc_data(const_cast<FigObject*>(obj));
+}
+
+int obj_has_circle_data(const FigObject* obj)
+{
+    return obj_circle_data(obj) ? 1 : 0;
+}
+
+int obj_copy_circle_geometry(const FigObject* src, FigObject* dst)
+{
+    CircleHead head{};
+    if (!src || !dst || !read_head(src, &head) || !obj_has_circle_data(dst))
+        return 0;
+    if (ArcData* arc = obj_arc_data(dst)) {
+        arc->center = head.center;
+        arc->radius = head.radius;
+        arc->start_angle = head.ref_angle;
+    } else {
+        CircleData* c = obj_circle_data(dst);
+        c->center = head.center;
+        c->radius = head.radius;
+        c->ref_angle = head.ref_angle;
+    }
     return 1;
 }
 
-int32_t obj_circle_build_subtype(FigObject* /*obj*/)
+int obj_copy_arc_data(const FigObject* src, FigObject* dst)
 {
+    const ArcData* from = obj_arc_data(src);
+    ArcData* to = obj_arc_data(dst);
+    if (!from || !to)
+        return 0;
+    const int32_t subtype = to->subtype;
+    *to = *from;
+    to->subtype = subtype;
+    return 1;
+}
+
+int circle_set_radius_snapped(int32_t flags, double radius, FigObject* circle)
+{
+    if (!circle || circle->kind != KIND_CIRCLE_RADIUS || !std::isfinite(radius))
+        return 0;
+    double r = std::fabs(radius);
+    if (flags & 1) {
+        r = std::floor(2.0 * r + 0.5) * 0.5;
+        if (r == 0.0)
+            r = 0.5;
+    }
+    obj_circle_data(circle)->radius = r;
+    return 1;
+}
+
+// ---- Computations -----------------------------------------------------------------------
+
+int obj_compute_circle_center_radius(FigObject* obj)
+{
+    if (!computable(obj, KIND_CIRCLE_RADIUS, 0))
+        return 0;
+    CircleData* c = obj_circle_data(obj);
+    // The radius is stored, not computed: one read from a file may be anything.
+    if (!(c->radius >= 0.0) || !std::isfinite(c->radius))
+        return 0;
+    if (!point_of(obj->parents[0], &c->center))
+        return 0;
+    c->ref_angle = 0.0;
+    return 1;
+}
+
+int obj_compute_circle_center_point(FigObject* obj)
+{
+    if (!computable(obj, KIND_CIRCLE_POINT, 0))
+        return 0;
+    CoordFrameScope frame(obj);
+    CircleData* c = obj_circle_data(obj);
+    CircleData next = *c;
+    Vec2 on{};
+    if (!point_of(obj->parents[0], &next.center) || !point_of(obj->parents[1], &on) ||
+        !radius_and_angle(next.center, on, &next.radius, &next.ref_angle))
+        return 0;
+    *c = next;
+    return 1;
+}
+
+int obj_compute_circle_3pts(FigObject* obj)
+{
+    if (!computable(obj, KIND_CIRCLE_3P, 0))
+        return 0;
+    // In a coordinate system the circle is the one through the points in the
+    // system's own coordinates; the frame-aware construction gives exactly
+    // that, with the centre handed back in world coordinates.
+    CoordFrameScope frame(obj);
+    Vec2 a{}, b{}, d{};
+    if (!three_points(obj, &a, &b, &d))
+        return 0;
+    CircleData* c = obj_circle_data(obj);
+    CircleData next = *c;
+    if (geo_circle_through_points(&a, &b, &d, &next.center, &next.radius, &next.ref_angle, nullptr) != 1)
+        return 0;
+    *c = next;
+    return 1;
+}
+
+int obj_compute_arc_3pts(FigObject* obj)
+{
+    if (!computable(obj, KIND_ARC_3P, 0))
+        return 0;
+    CoordFrameScope frame(obj);
+    Vec2 a{}, b{}, d{};
+    if (!three_points(obj, &a, &b, &d))
+        return 0;
+    ArcData* arc = obj_arc_data(obj);
+    ArcData next = *arc;
+    if (geo_circle_through_points(&a, &b, &d, &next.center, &next.radius, &next.start_angle, &next.sweep) != 1)
+        return 0;
+    next.start_point = a;
+    next.end_point = d;
+    *arc = next;
+    return 1;
+}
+
+int obj_compute_built_circle(FigObject* obj)
+{
+    CircleData* c = obj_circle_data(obj);
+    const int32_t subtype = c ? c->subtype : 0;
+    if (!computable(obj, KIND_BUILT_CIRCLE, subtype))
+        return 0;
+    CoordFrameScope frame(obj);
+    CircleData next = *c;
+    bool ok = subtype >= SUB_COMPASS_2P && subtype <= SUB_COMPASS_NUMBER
+                  ? compute_compass(obj->parents, subtype, &next)
+                  : compute_circle_image(obj->parents, obj->parent_count, subtype, &next);
+    if (!ok)
+        return 0;
+    *c = next;
+    return 1;
+}
+
+int obj_compute_built_arc(FigObject* obj)
+{
+    ArcData* arc = obj_arc_data(obj);
+    if (!arc || !computable(obj, KIND_BUILT_ARC, arc->subtype))
+        return 0;
+    CoordFrameScope frame(obj);
+    ArcData next = *arc;
+    if (!compute_arc_image(obj->parents, obj->parent_count, arc->subtype, &next))
+        return 0;
+    *arc = next;
+    return 1;
+}
+
+// ---- Parents ------------------------------------------------------------------------------
+
+int obj_check_circle_parents(FigObject* const* parents, int32_t kind, int32_t count, int32_t subtype)
+{
+    if (count < 1 || !parents)
+        return 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (!parents[i])
+            return 0;
+    switch (kind) {
+    case KIND_CIRCLE_RADIUS: return count == 1 && obj_is_point(parents[0]);
+    case KIND_CIRCLE_POINT: return count == 2 && all_points(parents, 2) && pairwise_distinct(parents, 2);
+    case KIND_CIRCLE_3P:
+    case KIND_ARC_3P: return count == 3 && all_points(parents, 3) && pairwise_distinct(parents, 3);
+    case KIND_BUILT_CIRCLE: return built_circle_parents_fit(parents, count, subtype) ? 1 : 0;
+    case KIND_BUILT_ARC: return built_arc_parents_fit(parents, count, subtype) ? 1 : 0;
+    default: return 0;  // macro instances: their macro decides (not yet checkable)
+    }
+}
+
+FigObject* obj_circle_center_object(FigObject* circle)
+{
+    if (!circle)
+        return nullptr;
+    int32_t index = -1;
+    if (circle->kind == KIND_CIRCLE_RADIUS || circle->kind == KIND_CIRCLE_POINT)
+        index = 0;
+    else if (circle->kind == KIND_BUILT_CIRCLE) {
+        int32_t subtype = obj_circle_data(circle)->subtype;
+        if (subtype == SUB_COMPASS_2P)
+            index = 2;
+        else if (subtype >= SUB_COMPASS_SEGMENT && subtype <= SUB_COMPASS_NUMBER)
+            index = 1;
+    }
+    if (index < 0 || index >= circle->parent_count || !obj_is_point(circle->parents[index]))
+        return nullptr;
+    return circle->parents[index];
+}
+
+// ---- Geometry ------------------------------------------------------------------------------
+
+int obj_circle_clip(const WorldRect* rect, const CircleData* circle, const ArcData* arc, GeoCrossings* result)
+{
+    GeoCrossings local;
+    GeoCrossings* pieces = result ? result : (arc ? &local : nullptr);
+    clear_crossings(pieces);
+    Vec2 centre{};
+    double radius = 0.0;
+    if (!rect || !query_head(circle, arc, &centre, &radius))
+        return 0;
+    Vec2 lo{}, hi{};
+    rect_corners(*rect, &lo, &hi);
+    int answer = geo_clip_circle_to_rect(&hi, &centre, &lo, pieces, radius);
+    if (answer == -1) {
+        if (radius == 0.0 && geo_point_in_box(&centre, &lo, &hi) == 1) {
+            if (pieces)
+                pieces->count = -2;
+            return 1;
+        }
+        clear_crossings(pieces);
+        return 0;
+    }
+    if (answer != 1) {
+        clear_crossings(pieces);
+        return 0;
+    }
+    if (!arc)
+        return 1;
+    if (geo_clip_arc(&arc->start_point, &arc->end_point, pieces, arc->start_angle, arc->sweep) == 1 &&
+        pieces->count != 0)
+        return 1;
+    clear_crossings(pieces);
+    return 0;
+}
+
+int obj_circle_meets_quad(const CircleData* circle, const ArcData* arc, const Vec2* quad, int* inside_disc)
+{
+    if (inside_disc)
+        *inside_disc = 0;
+    Vec2 centre{};
+    double radius = 0.0;
+    if (!quad || !query_head(circle, arc, &centre, &radius))
+        return 0;
+    GeoCrossings pieces;
+    clear_crossings(&pieces);
+    if (geo_clip_circle_to_quad(quad, &centre, arc ? &pieces : nullptr, inside_disc, radius) != 1)
+        return 0;
+    if (!arc)
+        return 1;
+    return geo_clip_arc(&arc->start_point, &arc->end_point, &pieces, arc->start_angle, arc->sweep) == 1 &&
+                   pieces.count != 0
+               ? 1
+               : 0;
+}
+
+int obj_circle_emit(FigObject* circle, const WorldRect* rect, ObjGeometry* geom)
+{
+    if (!geom)
+        return 0;
+    geom->shape = 0;
+    clear_crossings(&geom->crossings);
+    for (double& v : geom->values)
+        v = 0.0;
+    CircleHead head{};
+    if (!circle || !rect || !read_head(circle, &head))
+        return 0;
+    const ArcData* arc = obj_arc_data(circle);
+    CoordFrameScope frame(circle);
+    int visible = arc ? obj_circle_clip(rect, nullptr, arc, &geom->crossings)
+                      : obj_circle_clip(rect, obj_circle_data(circle), nullptr, &geom->crossings);
+    if (visible != 1)
+        return 0;
+    geom->shape = arc ? 2 : 1;
+    geom->values[0] = head.center.x;
+    geom->values[1] = head.center.y;
+    geom->values[2] = head.radius;
+    geom->values[3] = head.ref_angle;
+    geom->values[4] = arc ? arc->sweep : 0.0;
+    return 1;
+}
+
+int obj_circle_in_rect(FigObject* circle, const WorldRect* rect)
+{
+    if (!circle || !rect || !obj_has_circle_data(circle))
+        return 0;
+    CoordFrameScope frame(circle);
+    if (const ArcData* arc = obj_arc_data(circle))
+        return obj_circle_clip(rect, nullptr, arc, nullptr);
+    return obj_circle_clip(rect, obj_circle_data(circle), nullptr, nullptr);
+}
+
+int obj_circle_in_quad(FigObject* circle, const Vec2* quad, int* inside_disc)
+{
+    if (inside_disc)
+        *inside_disc = 0;
+    if (!circle || !quad || !obj_has_circle_data(circle))
+        return 0;
+    CoordFrameScope frame(circle);
+    Vec2 corners[4] = {quad[0], quad[1], quad[2], quad[3]};
+    const ArcData* source_arc = obj_arc_data(circle);
+    ArcData arc = source_arc ? *source_arc : ArcData{};
+    CircleData full = source_arc ? CircleData{} : *obj_circle_data(circle);
+    if (frame.pushed) {
+        // The radius is in the system's units: the test runs in its coordinates.
+        for (Vec2& v : corners)
+            if (!to_frame(&v))
+                return 0;
+        if (source_arc ? !(to_frame(&arc.center) && to_frame(&arc.start_point) && to_frame(&arc.end_point))
+                       : !to_frame(&full.center))
+            return 0;
+    }
+    return source_arc ? obj_circle_meets_quad(nullptr, &arc, corners, inside_disc)
+                      : obj_circle_meets_quad(&full, nullptr, corners, inside_disc);
+}
+
+int obj_circle_hit_part(FigObject* circle, const WorldRect* pick_box, HitPart* out)
+{
+    if (!out)
+        return 0;
+    *out = HitPart{};
+    if (!circle || !pick_box || !obj_has_circle_data(circle))
+        return 0;
+    CoordFrameScope frame(circle);
+    int hit = 0;
+    if (const ArcData* arc = obj_arc_data(circle))
+        hit = hit_arc(*arc, *pick_box, out);
+    else if (frame.pushed)
+        hit = hit_circle_in_frame(*obj_circle_data(circle), *pick_box, out);
+    else
+        hit = hit_circle_in_world(*obj_circle_data(circle), *pick_box, out);
+    if (hit != 1) {
+        *out = HitPart{};
+        return 0;
+    }
+    return 1;
+}
+
+int obj_circle_distance(FigObject* circle, Vec2 position, double* out_distance)
+{
+    if (!out_distance)
+        return 0;
+    *out_distance = 0.0;
+    CircleHead head{};
+    if (!circle || !read_head(circle, &head))
+        return 0;
+    CoordFrameScope frame(circle);
+    double d = 0.0;
+    if (head.radius == 0.0)
+        return geo_distance(&head.center, out_distance, &position) == 1 ? 1 : 0;
+    double angle = 0.0;
+    int projected = geo_project_point_on_circle(&head.center, &position, nullptr, &angle, &d, head.radius);
+    if (projected == 0) {
+        // From the centre every point of the circle, and of any arc of it, is
+        // one radius away.
+        *out_distance = head.radius;
+        return 1;
+    }
+    if (projected != 1)
+        return 0;
+    if (const ArcData* arc = obj_arc_data(circle)) {
+        double end_distance = -1.0;
+        Vec2 nearest{};
+        if (geo_arc_parameter(&position, &end_distance, arc->start_angle, arc->sweep, &arc->start_point, &nearest,
+                              &angle, &arc->end_point) != 1)
+            return 0;
+        // Outside the arc its nearer end counts, measured like the circle.
+        if (end_distance >= 0.0 && geo_distance(&nearest, &d, &position) != 1)
+            return 0;
+    }
+    *out_distance = d;
+    return 1;
+}
+
+// ---- Family operations -----------------------------------------------------------------------
+
+int obj_circle_compute(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    switch (obj->kind) {
+    case KIND_CIRCLE_RADIUS: return obj_compute_circle_center_radius(obj);
+    case KIND_CIRCLE_POINT: return obj_compute_circle_center_point(obj);
+    case KIND_CIRCLE_3P: return obj_compute_circle_3pts(obj);
+    case KIND_ARC_3P: return obj_compute_arc_3pts(obj);
+    case KIND_BUILT_CIRCLE: return obj_compute_built_circle(obj);
+    case KIND_BUILT_ARC: return obj_compute_built_arc(obj);
+    default: return 0;
+    }
+}
+
+int obj_circle_geometry(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
+{
+    return obj_circle_emit(obj, rect, geom);
+}
+
+int obj_circle_meets_rect(FigObject* obj, const WorldRect* rect, int /*flag*/)
+{
+    return obj_circle_in_rect(obj, rect);
+}
+
+int obj_circle_meets_quad(FigObject* obj, const Vec2* quad, int /*flag*/)
+{
+    int inside = 0;
+    return obj_circle_in_quad(obj, quad, &inside);
+}
+
+int obj_circle_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
+{
+    return obj_check_circle_parents(parents, kind, count, subtype);
+}
+
+int obj_circle_copy_data(FigObject* dst, const FigObject* src)
+{
+    if (!dst || !src)
+        return 0;
+    if (is_arc(src) && is_arc(dst))
+        return obj_copy_arc_data(src, dst);
+    if (is_full_circle(src) && is_full_circle(dst))
+        return obj_copy_circle_geometry(src, dst);
+    return 0;
+}
+
+int obj_circle_free_data(FigObject* obj)
+{
+    return obj ? 1 : 0;
+}
+
+int32_t obj_circle_build_subtype(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    if (obj->kind == KIND_BUILT_CIRCLE)
+        return obj_circle_data(obj)->subtype;
+    if (obj->kind == KIND_BUILT_ARC)
+        return obj_arc_data(obj)->subtype;
     return 0;
 }

@@ -1,67 +1,678 @@
-// Family operations that the kernel dispatches to. The computations and
-// geometry of these kinds arrive with their own modules; until then they
-// answer like a family without the operation.
+// Coordinate systems (kinds 57, 58) and grids (kind 59): their records,
+// computation, graduation steps, shape tests and the grid's picking
+// geometry.
 
+#include "kernel/kinds/coordsys.h"
+
+#include <cmath>
+
+#include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
+#include "kernel/geometry/geo_frame.h"
+#include "kernel/geometry/geo_plane.h"
 #include "kernel/kinds/family_ops.h"
 #include "kernel/kinds/family_services.h"
+#include "kernel/kinds/point.h"
+#include "kernel/object.h"
+#include "kernel/util.h"
 
-// Coordinate systems (kinds 57, 58).
-int obj_coordsys_compute(FigObject* /*obj*/)
+namespace {
+
+Vec2 sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+Vec2 add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+Vec2 scale(Vec2 a, double k) { return {a.x * k, a.y * k}; }
+double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+double length(Vec2 a) { return std::sqrt(dot(a, a)); }
+
+void zero_vec(Vec2* v)
 {
-    return 0;
+    if (v)
+        *v = Vec2{};
 }
 
-int obj_coordsys_copy_data(FigObject* /*dst*/, const FigObject* /*src*/)
+// NaN and infinite lengths fail the test as well.
+bool axis_length_ok(const Vec2* axis)
 {
-    return 0;
+    double len = length(*axis);
+    return len >= CS_AXIS_MIN_LENGTH && len <= CS_AXIS_MAX_LENGTH;
 }
 
-int obj_coordsys_free_data(FigObject* /*obj*/)
+// A kind 58 system keeps unit steps until both its axis objects exist; read
+// from the dependents as they stand, so that the data-level tests never
+// recompute.
+bool has_both_axes_stored(FigObject* cs)
 {
+    return obj_find_axis(cs, 0, nullptr) && obj_find_axis(cs, 1, nullptr);
+}
+
+// The step of one axis of world length c: 1, 2 or 5 times a power of ten.
+bool grad_step_of_length(double c, double* out_step)
+{
+    if (std::fabs(c - 1.0) < 1e-8)
+        c = 1.0;
+    // A zero, infinite or NaN length has no logarithm to take the integer
+    // part of.
+    if (!(c > 0.0) || !std::isfinite(c))
+        return false;
+    double d = std::log10(c);
+    int32_t e = static_cast<int32_t>(d);
+    if (d < 0.0)
+        e -= 1;
+    double f = geo_int_power(10.0, e);
+    double step;
+    if (c > 5.0 * f)
+        step = 0.2 / f;
+    else if (c > 2.0 * f)
+        step = 0.5 / f;
+    else
+        step = 1.0 / f;
+    if (step == 0.0 || !std::isfinite(step))
+        return false;
+    *out_step = step;
+    return true;
+}
+
+void grid_corners_of(const GridData* g, Vec2* c)
+{
+    c[0] = g->position;
+    c[1] = {g->position.x, g->position.y - g->height};
+    c[2] = {g->position.x + g->width, g->position.y - g->height};
+    c[3] = {g->position.x + g->width, g->position.y};
+}
+
+bool grid_is_unbounded(const GridData* g)
+{
+    return g->width == 0.0 && g->height == 0.0;
+}
+
+// The grid of a degenerate coordinate system collapses to a segment.
+bool grid_degenerate_segment(FigObject* grid, Vec2* a, Vec2* b)
+{
+    FigObject* cs = obj_get_coordsystem(grid);
+    return cs && obj_coordsystem_is_degenerate(cs) && obj_coordsystem_degenerate_segment(cs, a, b);
+}
+
+// Clips one side of the grid to the rectangle as a segment. A side of zero
+// length (a grid of zero width or height) is its point: it meets the
+// rectangle when that point lies in it.
+int clip_side(const Vec2* a, const Vec2* b, const WorldRect* rect, GeoCrossings* piece)
+{
+    Vec2 lo = {rect->x_min, rect->y_min};
+    Vec2 hi = {rect->x_max, rect->y_max};
+    if (a->x == b->x && a->y == b->y) {
+        if (geo_point_in_box(a, &lo, &hi) != 1)
+            return 0;
+        if (piece) {
+            *piece = GeoCrossings{};
+            piece->count = 2;
+            piece->points[0] = *a;
+            piece->points[1] = *a;
+            piece->params[1] = 1.0;
+        }
+        return 1;
+    }
+    return geo_clip_line_to_rect(GEO_SEGMENT, a, &lo, b, &hi, piece);
+}
+
+int point_in_corners(const Vec2* p, const Vec2* corners)
+{
+    int inside = 0;
+    return geo_point_in_quad(p, corners, &inside) == 1 && inside;
+}
+
+// Nearest point of the closed outline of four corners: each side in turn,
+// in frame coordinates while a frame is active; a foot at the end of a side
+// is left to the start of the next one, and the first of equal distances
+// wins. 1 with the distance; 0 when no side gives a candidate.
+int outline_distance(const Vec2* corners, const Vec2* point, double* out)
+{
+    Vec2 v[4];
+    Vec2 p = *point;
+    bool framed = geo_frame_active();
+    for (int i = 0; i < 4; ++i) {
+        v[i] = corners[i];
+        if (framed && !geo_to_frame_in_place(&v[i]))
+            return 0;
+    }
+    if (framed && !geo_to_frame_in_place(&p))
+        return 0;
+    bool found = false;
+    double best = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        Vec2 a = v[i], b = v[(i + 1) % 4];
+        Vec2 e = sub(b, a);
+        double m = dot(e, e);
+        double s = 0.0;
+        double dist;
+        if (m == 0.0) {
+            dist = length(sub(p, a));
+        } else {
+            s = dot(sub(p, a), e) / m;
+            s = s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
+            dist = length(sub(p, add(a, scale(e, s))));
+        }
+        if (s < 1.0 && (!found || dist < best)) {
+            best = dist;
+            found = true;
+        }
+    }
+    if (!found)
+        return 0;
+    *out = best;
     return 1;
 }
 
-// Grids (kind 59).
-int obj_grid_geometry(FigObject* /*obj*/, const WorldRect* /*rect*/, ObjGeometry* /*geom*/)
+}  // namespace
+
+// ---- Coordinate systems -------------------------------------------------------
+
+CoordSystemData* obj_coordsystem_data(FigObject* obj)
 {
-    return 0;
+    return obj_is_coordsystem(obj) ? static_cast<CoordSystemData*>(obj_family_data(obj)) : nullptr;
 }
 
-int obj_grid_meets_rect(FigObject* /*obj*/, const WorldRect* /*rect*/, int /*flag*/)
+int obj_init_coordsystem_data(FigObject* obj)
 {
-    return 0;
-}
-
-int obj_grid_meets_quad(FigObject* /*obj*/, const Vec2* /*quad*/, int /*flag*/)
-{
-    return 0;
-}
-
-int obj_grid_hit_part(FigObject* /*obj*/, const WorldRect* /*rect*/, HitPart* /*hit*/)
-{
-    return 0;
-}
-
-int obj_grid_distance(FigObject* /*obj*/, Vec2 /*point*/, double* /*distance*/)
-{
-    return 0;
-}
-
-int obj_grid_copy_data(FigObject* /*dst*/, const FigObject* /*src*/)
-{
-    return 0;
-}
-
-int obj_grid_free_data(FigObject* /*obj*/)
-{
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data)
+        return 0;
+    data->origin = {0.0, 0.0};
+    data->axis1 = {1.0, 0.0};
+    data->axis2 = {0.0, 1.0};
+    data->clip = 1;
     return 1;
 }
-FigObject* obj_find_coordsystem(FigObject* /*obj*/)
+
+int obj_free_coordsystem_data(FigObject* obj)
 {
-    return nullptr;
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data)
+        return 0;
+    *data = CoordSystemData{};
+    return 1;
 }
 
-bool obj_coordsystem_is_orthonormal(FigObject* /*cs*/)
+int obj_compute_coordsystem_1pt(FigObject* obj)
 {
-    return false;
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data || obj->parent_count != 1)
+        return 0;
+    Vec2* origin = obj_point_coords(obj->parents[0]);
+    if (!origin)
+        return 0;
+    data->origin = *origin;
+    return 1;
+}
+
+int obj_compute_coordsystem_3pts(FigObject* obj)
+{
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data || obj->parent_count != 3)
+        return 0;
+    Vec2* p0 = obj_point_coords(obj->parents[0]);
+    Vec2* p1 = obj_point_coords(obj->parents[1]);
+    Vec2* p2 = obj_point_coords(obj->parents[2]);
+    if (!p0 || !p1 || !p2)
+        return 0;
+    data->origin = *p0;
+    Vec2 u = sub(*p1, *p0);
+    Vec2 v = sub(*p2, *p0);
+    return obj_set_coordsystem_axes_data(obj, &u, &v);
+}
+
+int obj_set_coordsystem_origin_data(FigObject* obj, const Vec2* origin)
+{
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data || !origin)
+        return 0;
+    data->origin = *origin;
+    return 1;
+}
+
+int obj_coordsystem_origin_data(FigObject* obj, Vec2* out_origin)
+{
+    zero_vec(out_origin);
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data || !out_origin)
+        return 0;
+    *out_origin = data->origin;
+    return 1;
+}
+
+int obj_set_coordsystem_axes_data(FigObject* obj, const Vec2* axis1, const Vec2* axis2)
+{
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data)
+        return 0;
+    if ((axis1 && !axis_length_ok(axis1)) || (axis2 && !axis_length_ok(axis2)))
+        return 0;
+    if (axis1)
+        data->axis1 = *axis1;
+    if (axis2)
+        data->axis2 = *axis2;
+    return 1;
+}
+
+int obj_coordsystem_axes_data(FigObject* obj, Vec2* out_axis1, Vec2* out_axis2)
+{
+    zero_vec(out_axis1);
+    zero_vec(out_axis2);
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data || !out_axis1 || !out_axis2)
+        return 0;
+    *out_axis1 = data->axis1;
+    *out_axis2 = data->axis2;
+    return 1;
+}
+
+int32_t obj_coordsystem_clip_data(FigObject* obj)
+{
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    return data ? data->clip : 0;
+}
+
+int obj_set_coordsystem_clip_data(FigObject* obj, int32_t clip)
+{
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data)
+        return 0;
+    data->clip = clip ? 1 : 0;
+    return 1;
+}
+
+double geo_int_power(double x, int32_t n)
+{
+    // The magnitude is taken unsigned so that the most negative exponent
+    // does not overflow when negated.
+    uint32_t bits = n < 0 ? 0u - static_cast<uint32_t>(n) : static_cast<uint32_t>(n);
+    double result = 1.0;
+    double base = x;
+    while (bits) {
+        if (bits & 1u)
+            result *= base;
+        base *= base;
+        bits >>= 1;
+    }
+    return n < 0 ? 1.0 / result : result;
+}
+
+int obj_coordsystem_grad_steps(FigObject* obj, Vec2* out_steps)
+{
+    if (!out_steps)
+        return 0;
+    *out_steps = {1.0, 1.0};
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data)
+        return 0;
+    if (obj->kind == KIND_COORDSYS_3P && !has_both_axes_stored(obj))
+        return 1;
+    Vec2 steps;
+    if (!grad_step_of_length(length(data->axis1), &steps.x) || !grad_step_of_length(length(data->axis2), &steps.y))
+        return 0;
+    *out_steps = steps;
+    return 1;
+}
+
+int obj_coordsystem_data_is_degenerate(FigObject* obj)
+{
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data)
+        return 0;
+    Vec2 steps;
+    obj_coordsystem_grad_steps(obj, &steps);
+    return std::fabs(cross(scale(data->axis1, steps.x), scale(data->axis2, steps.y))) < 1e-8;
+}
+
+int obj_coordsystem_data_is_square(FigObject* obj)
+{
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data)
+        return 0;
+    Vec2 steps;
+    obj_coordsystem_grad_steps(obj, &steps);
+    if (steps.x != steps.y)
+        return 0;
+    Vec2 u = scale(data->axis1, steps.x);
+    Vec2 v = scale(data->axis2, steps.x);
+    double lu = length(u);
+    return std::fabs(lu - length(v)) <= 1e-8 && std::fabs(std::fabs(cross(u, v)) - lu * lu) <= 1e-8;
+}
+
+int obj_coordsystem_data_is_orthonormal(FigObject* obj)
+{
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data)
+        return 0;
+    const Vec2& u = data->axis1;
+    const Vec2& v = data->axis2;
+    return std::fabs(length(u) - 1.0) <= 1e-8 && std::fabs(length(v) - 1.0) <= 1e-8 &&
+           std::fabs(std::fabs(cross(u, v)) - 1.0) <= 1e-8;
+}
+
+int obj_coordsystem_axis_texts(FigObject* obj, int32_t* out_count, FigObject*** out_objects)
+{
+    if (out_count)
+        *out_count = 0;
+    if (out_objects)
+        *out_objects = nullptr;
+    if (!obj_coordsystem_data(obj) || !out_count || !out_objects)
+        return 0;
+    FigObject* grid = obj_find_grid(obj);
+    if (!grid)
+        return 0;
+    int32_t count = 0;
+    for (int32_t i = 0; i < grid->dependent_count; ++i)
+        if (grid->dependents[i]->kind == KIND_AXIS_TEXT)
+            ++count;
+    if (count == 0)
+        return 1;
+    FigObject** texts = static_cast<FigObject**>(mem_alloc_zeroed(sizeof(FigObject*) * static_cast<size_t>(count)));
+    if (!texts)
+        return 0;
+    int32_t n = 0;
+    for (int32_t i = 0; i < grid->dependent_count; ++i)
+        if (grid->dependents[i]->kind == KIND_AXIS_TEXT)
+            texts[n++] = grid->dependents[i];
+    *out_objects = texts;
+    *out_count = n;
+    return 1;
+}
+
+int obj_coordsystem_degenerate_segment(FigObject* obj, Vec2* out_start, Vec2* out_end)
+{
+    zero_vec(out_start);
+    zero_vec(out_end);
+    CoordSystemData* data = obj_coordsystem_data(obj);
+    if (!data || !out_start || !out_end)
+        return 0;
+    Vec2 p = data->axis1, q = data->axis2;
+    if (dot(q, q) > dot(p, p)) {
+        p = data->axis2;
+        q = data->axis1;
+    }
+    Vec2 diff = sub(p, q);
+    *out_start = dot(diff, diff) < dot(p, p) ? data->origin : add(data->origin, q);
+    *out_end = add(data->origin, p);
+    return 1;
+}
+
+int obj_check_coordsystem_parents(FigObject* const* parents, int32_t count, int32_t kind)
+{
+    if (count < 0 || (count > 0 && !parents))
+        return 0;
+    switch (kind) {
+    case KIND_COORDSYS_1P:
+        return count == 1 && obj_is_point(parents[0]) ? 1 : 0;
+    case KIND_COORDSYS_3P:
+        return count == 3 && obj_is_point(parents[0]) && obj_is_point(parents[1]) && obj_is_point(parents[2]) ? 1
+                                                                                                            : 0;
+    case KIND_GRID:
+        return count == 1 && obj_is_coordsystem(parents[0]) ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+// ---- Grids -----------------------------------------------------------------------
+
+GridData* obj_grid_data(FigObject* obj)
+{
+    return obj_is_grid(obj) ? static_cast<GridData*>(obj_family_data(obj)) : nullptr;
+}
+
+int obj_init_grid_data(FigObject* obj)
+{
+    GridData* data = obj_grid_data(obj);
+    if (!data)
+        return 0;
+    *data = GridData{};
+    return 1;
+}
+
+int obj_set_grid_position_data(FigObject* obj, const Vec2* position)
+{
+    GridData* data = obj_grid_data(obj);
+    if (!data || !position)
+        return 0;
+    data->position = *position;
+    return 1;
+}
+
+int obj_grid_position_data(FigObject* obj, Vec2* out_position)
+{
+    zero_vec(out_position);
+    GridData* data = obj_grid_data(obj);
+    if (!data || !out_position)
+        return 0;
+    *out_position = data->position;
+    return 1;
+}
+
+int obj_set_grid_size_data(FigObject* obj, double width, double height, int at_least_one)
+{
+    GridData* data = obj_grid_data(obj);
+    if (!data)
+        return 0;
+    if (at_least_one) {
+        width = width > 1.0 ? width : 1.0;
+        height = height > 1.0 ? height : 1.0;
+    }
+    data->width = width;
+    data->height = height;
+    return 1;
+}
+
+int obj_grid_size_data(FigObject* obj, double* out_width, double* out_height)
+{
+    if (out_width)
+        *out_width = 0.0;
+    if (out_height)
+        *out_height = 0.0;
+    GridData* data = obj_grid_data(obj);
+    if (!data || !out_width || !out_height)
+        return 0;
+    *out_width = data->width;
+    *out_height = data->height;
+    return 1;
+}
+
+int obj_grid_corner_points(FigObject* obj, Vec2* out_corners)
+{
+    GridData* data = obj_grid_data(obj);
+    if (!out_corners)
+        return 0;
+    if (!data) {
+        for (int i = 0; i < 4; ++i)
+            out_corners[i] = Vec2{};
+        return 0;
+    }
+    grid_corners_of(data, out_corners);
+    return 1;
+}
+
+int obj_grid_meets_rect_clip(FigObject* obj, const WorldRect* rect, GeoCrossings* clip)
+{
+    if (clip)
+        *clip = GeoCrossings{};
+    GridData* data = obj_grid_data(obj);
+    if (!data || !rect)
+        return 0;
+    if (grid_is_unbounded(data))
+        return 1;
+    Vec2 a, b;
+    if (grid_degenerate_segment(obj, &a, &b))
+        return clip_side(&a, &b, rect, clip) == 1 ? 1 : 0;
+    Vec2 c[4];
+    grid_corners_of(data, c);
+    int met = 0;
+    for (int i = 0; i < 4; ++i) {
+        GeoCrossings piece;
+        int r = clip_side(&c[i], &c[(i + 1) % 4], rect, clip ? &piece : nullptr);
+        if (r < 0) {
+            if (clip)
+                *clip = GeoCrossings{};
+            return 0;
+        }
+        if (r != 1)
+            continue;
+        if (!clip)
+            return 1;
+        met = 1;
+        if (piece.count == 2)
+            *clip = piece;
+    }
+    if (met || !clip)
+        return met;
+    const Vec2 rc[4] = {{rect->x_min, rect->y_min}, {rect->x_max, rect->y_min}, {rect->x_max, rect->y_max},
+                        {rect->x_min, rect->y_max}};
+    for (const Vec2& p : rc)
+        if (!point_in_corners(&p, c))
+            return 0;
+    return 1;
+}
+
+// ---- Dispatcher entries ---------------------------------------------------------
+
+int obj_coordsys_compute(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    switch (obj->kind) {
+    case KIND_COORDSYS_1P: return obj_compute_coordsystem_1pt(obj);
+    case KIND_COORDSYS_3P: return obj_compute_coordsystem_3pts(obj);
+    default: return 0;
+    }
+}
+
+int obj_coordsys_copy_data(FigObject* dst, const FigObject* src)
+{
+    CoordSystemData* to = obj_coordsystem_data(dst);
+    CoordSystemData* from = obj_coordsystem_data(const_cast<FigObject*>(src));
+    if (!to || !from)
+        return 0;
+    to->origin = from->origin;
+    to->axis1 = from->axis1;
+    to->axis2 = from->axis2;
+    to->clip = from->clip;
+    return 1;
+}
+
+int obj_coordsys_free_data(FigObject* obj)
+{
+    return obj_free_coordsystem_data(obj);
+}
+
+int obj_grid_geometry(FigObject* obj, const WorldRect* /*rect*/, ObjGeometry* geom)
+{
+    GridData* data = obj_grid_data(obj);
+    if (!data || !geom)
+        return 0;
+    double* points = static_cast<double*>(mem_alloc_zeroed(8 * sizeof(double)));
+    if (!points)
+        return 0;
+    Vec2 c[4];
+    grid_corners_of(data, c);
+    for (int i = 0; i < 4; ++i) {
+        points[2 * i] = c[i].x;
+        points[2 * i + 1] = c[i].y;
+    }
+    geom->shape = grid_is_unbounded(data) ? 1 : 0;
+    geom->points = points;
+    geom->point_count = 4;
+    geom->values[0] = data->position.x;
+    geom->values[1] = data->position.y;
+    geom->values[2] = data->width;
+    geom->values[3] = data->height;
+    return 1;
+}
+
+int obj_grid_meets_rect(FigObject* obj, const WorldRect* rect, int /*flag*/)
+{
+    return obj_grid_meets_rect_clip(obj, rect, nullptr);
+}
+
+int obj_grid_meets_quad(FigObject* obj, const Vec2* quad, int /*flag*/)
+{
+    GridData* data = obj_grid_data(obj);
+    if (!data || !quad)
+        return 0;
+    Vec2 c[4];
+    grid_corners_of(data, c);
+    for (int i = 0; i < 4; ++i)
+        if (point_in_corners(&c[i], quad))
+            return 1;
+    for (int i = 0; i < 4; ++i)
+        if (geo_line_meets_quad(&c[i], &c[(i + 1) % 4], GEO_SEGMENT, &quad[0], &quad[1], &quad[2], &quad[3]) == 1)
+            return 1;
+    return 0;
+}
+
+int obj_grid_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit)
+{
+    if (hit)
+        *hit = HitPart{};
+    GridData* data = obj_grid_data(obj);
+    if (!data || !rect || !hit)
+        return 0;
+    Vec2 a, b;
+    if (grid_degenerate_segment(obj, &a, &b)) {
+        if (clip_side(&a, &b, rect, nullptr) != 1)
+            return 0;
+        hit->part = GRID_HIT_INSIDE;
+        return 1;
+    }
+    Vec2 lo = {rect->x_min, rect->y_min};
+    Vec2 hi = {rect->x_max, rect->y_max};
+    Vec2 c[4];
+    grid_corners_of(data, c);
+    for (int32_t i = 0; i < 4; ++i) {
+        if (geo_point_in_box(&c[i], &lo, &hi) == 1) {
+            hit->part = GRID_HIT_CORNER;
+            hit->index1 = i;
+            return 1;
+        }
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        if (clip_side(&c[i], &c[(i + 1) % 4], rect, nullptr) == 1) {
+            hit->part = GRID_HIT_SIDE;
+            hit->index1 = i;
+            return 1;
+        }
+    }
+    Vec2 centre = {(rect->x_min + rect->x_max) / 2.0, (rect->y_min + rect->y_max) / 2.0};
+    if (point_in_corners(&centre, c)) {
+        hit->part = GRID_HIT_INSIDE;
+        return 1;
+    }
+    return 0;
+}
+
+int obj_grid_distance(FigObject* obj, Vec2 point, double* distance)
+{
+    if (distance)
+        *distance = 0.0;
+    GridData* data = obj_grid_data(obj);
+    if (!data || !distance)
+        return 0;
+    Vec2 c[4];
+    grid_corners_of(data, c);
+    return outline_distance(c, &point, distance);
+}
+
+int obj_grid_copy_data(FigObject* dst, const FigObject* src)
+{
+    GridData* to = obj_grid_data(dst);
+    GridData* from = obj_grid_data(const_cast<FigObject*>(src));
+    if (!to || !from)
+        return 0;
+    to->position = from->position;
+    to->width = from->width;
+    to->height = from->height;
+    return 1;
+}
+
+int obj_grid_free_data(FigObject* obj)
+{
+    return obj_init_grid_data(obj);
 }

@@ -1,49 +1,1137 @@
-// Family operations that the kernel dispatches to. The computations and
-// geometry of these kinds arrive with their own modules; until then they
-// answer like a family without the operation.
+// Lines, rays, segments, polygon edges, built lines and coordinate-system
+// axes: their computation, their drawn extent, clipping, picking and the
+// kernel services on line data.
 
+#include "kernel/kinds/line.h"
+
+#include <cmath>
+#include <utility>
+
+#include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
+#include "kernel/geometry/geo_frame.h"
+#include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_points.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/family_ops.h"
 #include "kernel/kinds/family_services.h"
+#include "kernel/kinds/point.h"
+#include "kernel/kinds/vector.h"
+#include "kernel/number_value.h"
+#include "kernel/object_list.h"
+#include "kernel/setters.h"
+#include "kernel/work_stack.h"
 
-// Lines, rays, segments, edges and axes (kinds 10-17, 91).
-int obj_line_compute(FigObject* /*obj*/)
+namespace {
+
+// Shortest piece drawn around p0 and past the objects that lie on a line.
+constexpr double EXTENT_MARGIN = 0.5;
+// How far an axis reaches past the edge of its grid (its arrow).
+constexpr double GRID_OVERSHOOT = 0.25;
+
+Vec2 sub(const Vec2& a, const Vec2& b) { return Vec2{a.x - b.x, a.y - b.y}; }
+Vec2 add(const Vec2& a, const Vec2& b) { return Vec2{a.x + b.x, a.y + b.y}; }
+Vec2 scale(const Vec2& a, double k) { return Vec2{a.x * k, a.y * k}; }
+double length(const Vec2& a) { return std::hypot(a.x, a.y); }
+bool same_point(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }
+
+// The unit vector of v; false for a zero or non-finite vector.
+bool unit_of(const Vec2& v, Vec2* out)
 {
-    return 0;
+    double n = length(v);
+    if (!(n > 0.0) || !std::isfinite(n))
+        return false;
+    *out = scale(v, 1.0 / n);
+    return true;
 }
 
-int obj_line_geometry(FigObject* /*obj*/, const WorldRect* /*rect*/, ObjGeometry* /*geom*/)
+bool in_rect(const Vec2& p, const WorldRect& r)
 {
-    return 0;
+    return p.x >= r.x_min && p.x <= r.x_max && p.y >= r.y_min && p.y <= r.y_max;
 }
 
-int obj_line_meets_rect(FigObject* /*obj*/, const WorldRect* /*rect*/, int /*flag*/)
+bool is_line_kind(int32_t kind)
 {
-    return 0;
+    return (kind >= KIND_LINE_POINT_DIR && kind <= KIND_AXIS) || kind == KIND_MACRO_LINE;
 }
 
-int obj_line_meets_quad(FigObject* /*obj*/, const Vec2* /*quad*/, int /*flag*/)
+// Kinds whose drawn end is measured from their second point.
+bool end_measured_from_p1(int32_t kind)
 {
-    return 0;
+    return kind == KIND_LINE_2P || kind == KIND_RAY_2P;
 }
 
-int obj_line_hit_part(FigObject* /*obj*/, const WorldRect* /*rect*/, HitPart* /*hit*/)
+int32_t natural_mode(int32_t kind)
 {
-    return 0;
+    switch (kind) {
+    case KIND_RAY_POINT_DIR:
+    case KIND_RAY_2P: return GEO_RAY;
+    case KIND_SEGMENT: return GEO_SEGMENT;
+    default: return GEO_LINE;
+    }
 }
 
-int obj_line_distance(FigObject* /*obj*/, Vec2 /*point*/, double* /*distance*/)
+bool all_distinct(FigObject* const* parents, int32_t count)
 {
-    return 0;
+    for (int32_t i = 0; i < count; ++i)
+        for (int32_t j = i + 1; j < count; ++j)
+            if (parents[i] == parents[j])
+                return false;
+    return true;
 }
 
-int obj_line_parents_valid(FigObject* const* /*parents*/, int32_t /*count*/, int32_t /*kind*/, int32_t /*subtype*/)
+// The origin and unit vector of an axis from its coordinate system's stored data.
+bool axis_data(FigObject* axis, const LineData* line, Vec2* origin, Vec2* vector)
 {
+    if (axis->parent_count != 1 || line->axis_index < 0 || line->axis_index > 1)
+        return false;
+    FigObject* cs = axis->parents[0];
+    Vec2 a1, a2;
+    if (!obj_coordsystem_data(cs) || !obj_coordsystem_origin_data(cs, origin) ||
+        !obj_coordsystem_axes_data(cs, &a1, &a2))
+        return false;
+    *vector = line->axis_index == 0 ? a1 : a2;
+    return true;
+}
+
+// The grid of an axis when that grid is shown (the figure reports it not masked).
+FigObject* axis_visible_grid(FigObject* line)
+{
+    if (!obj_is_coordsystem_axis(line))
+        return nullptr;
+    FigObject* grid = obj_find_grid(line);
+    int masked = 1;
+    if (!grid || fig_cb_object_masked(line->list, grid, &masked) != 1 || masked)
+        return nullptr;
+    return grid;
+}
+
+void ensure_extent(FigObject* line, LineData* data)
+{
+    if (data->extent.enabled && !data->extent.valid)
+        line_extent_update(line);
+}
+
+// E1 and E2 of the drawn piece of a line with an extent.
+bool extent_ends(const FigObject* line, const LineData* data, Vec2* e1, Vec2* e2)
+{
+    Vec2 d;
+    if (!unit_of(sub(data->p1, data->p0), &d))
+        return false;
+    *e1 = data->mode == GEO_RAY ? data->p0 : sub(data->p0, scale(d, data->extent.start_length));
+    const Vec2& base = end_measured_from_p1(line->kind) ? data->p1 : data->p0;
+    *e2 = add(base, scale(d, data->extent.end_length));
+    return true;
+}
+
+// Which part of a line is drawn: the line with its own mode, a finite piece
+// (a segment), a single point, or nothing.
+enum PieceKind { PIECE_NONE, PIECE_OWN_MODE, PIECE_SEGMENT, PIECE_POINT };
+struct Piece {
+    PieceKind kind;
+    Vec2 a;
+    Vec2 b;
+};
+
+Piece drawn_piece(FigObject* line, LineData* data, bool overshoot_grid)
+{
+    ensure_extent(line, data);
+    bool unbounded_mode = data->mode == GEO_LINE || data->mode == GEO_RAY;
+    FigObject* grid = unbounded_mode ? axis_visible_grid(line) : nullptr;
+    if (grid) {
+        Vec2 c[4];
+        if (!obj_get_grid_corners(grid, c))
+            return Piece{PIECE_NONE, {}, {}};
+        Vec2 lo = c[0], hi = c[0];
+        for (const Vec2& p : c) {
+            lo = Vec2{std::fmin(lo.x, p.x), std::fmin(lo.y, p.y)};
+            hi = Vec2{std::fmax(hi.x, p.x), std::fmax(hi.y, p.y)};
+        }
+        // A grid of size 0 x 0 covers the whole plane, so the axis crosses
+        // the whole rectangle.
+        if (lo.x == hi.x && lo.y == hi.y)
+            return Piece{PIECE_OWN_MODE, {}, {}};
+        lo = Vec2{lo.x - GEO_EPSILON, lo.y - GEO_EPSILON};
+        hi = Vec2{hi.x + GEO_EPSILON, hi.y + GEO_EPSILON};
+        GeoCrossings inside;
+        if (geo_clip_line_to_rect(data->mode, &data->p0, &lo, &data->p1, &hi, &inside) != 1)
+            return Piece{PIECE_NONE, {}, {}};
+        if (inside.count == 1)
+            return Piece{PIECE_POINT, inside.points[0], inside.points[0]};
+        Vec2 a = inside.points[0], b = inside.points[1];
+        if (overshoot_grid) {
+            Vec2 far;
+            if (geo_point_along(length(sub(b, a)) + GRID_OVERSHOOT, &b, &far, &a) == 1)
+                b = far;
+        }
+        return Piece{PIECE_SEGMENT, a, b};
+    }
+    if (data->extent.enabled && unbounded_mode) {
+        Piece piece{PIECE_SEGMENT, {}, {}};
+        if (!extent_ends(line, data, &piece.a, &piece.b))
+            return Piece{PIECE_NONE, {}, {}};
+        return piece;
+    }
+    return Piece{PIECE_OWN_MODE, {}, {}};
+}
+
+bool carries_point(FigObject* obj)
+{
+    switch (obj->kind) {
+    case KIND_POINT_ON:
+    case KIND_POINT_INTER: return true;
+    case KIND_BUILT_POINT: return obj_get_build_subtype(obj) == SUB_MEASUREMENT_TRANSFER_EX;
+    default: return false;
+    }
+}
+
+bool is_perpendicular(FigObject* obj)
+{
+    return obj->kind == KIND_BUILT_LINE && obj_line_build_subtype(obj) == LN_PERPENDICULAR;
+}
+
+// Objects whose change moves what lies on their parents, so that the
+// parents' extents follow them.
+bool extent_reaches_parents(FigObject* obj)
+{
+    return carries_point(obj) || is_perpendicular(obj);
+}
+
+// Running bounds of the parameters found on a line.
+struct CoverRange {
+    double lowest = 0.0;
+    double highest = 0.0;
+    void add(double t)
+    {
+        if (!std::isfinite(t))
+            return;
+        lowest = std::fmin(lowest, t);
+        highest = std::fmax(highest, t);
+    }
+};
+
+void cover_own_construction(FigObject* line, const LineData* data, CoverRange* range)
+{
+    if (line->kind != KIND_BUILT_LINE)
+        return;
+    double t = 0.0;
+    if (data->subtype == LN_PERPENDICULAR && line->parent_count == 2) {
+        const LineData* source = obj_line_geometry(line->parents[0]);
+        if (source && geo_intersect_lines(&data->p0, &data->p1, data->mode, &source->p0, &source->p1,
+                                          source->mode, nullptr, &t, nullptr) == 1)
+            range->add(t);
+    } else if (data->subtype == LN_ANGLE_BISECTOR && line->parent_count == 3) {
+        const Vec2* a = obj_point_coords(line->parents[0]);
+        const Vec2* c = obj_point_coords(line->parents[2]);
+        if (a && c &&
+            geo_intersect_lines(&data->p0, &data->p1, data->mode, a, c, GEO_SEGMENT, nullptr, &t, nullptr) == 1)
+            range->add(t);
+    }
+}
+
+void cover_dependents(FigObject* line, const LineData* data, CoverRange* range)
+{
+    for (int32_t i = 0; i < line->dependent_count; ++i) {
+        FigObject* d = line->dependents[i];
+        double t = 0.0;
+        if (carries_point(d)) {
+            if (d->value_source || !obj_is_defined(d))
+                continue;
+            const Vec2* pos = obj_point_coords(d);
+            if (pos && geo_project_point_on_line(&data->p0, &data->p1, data->mode, pos, nullptr, &t, nullptr) == 1)
+                range->add(t);
+        } else if (is_perpendicular(d) && d->parent_count > 0 && d->parents[0] == line && obj_is_defined(d)) {
+            const LineData* perp = obj_line_geometry(d);
+            if (perp && geo_intersect_lines(&data->p0, &data->p1, data->mode, &perp->p0, &perp->p1, perp->mode,
+                                            nullptr, &t, nullptr) == 1)
+                range->add(t);
+        }
+    }
+}
+
+// Steps of the extent update that come before the parents: follow the
+// coordinate system's clip flag, then decide whether the lengths are due.
+// The line is marked valid here, which also ends the walk over a line that
+// is reached twice.
+bool extent_update_begins(FigObject* line, LineData* data)
+{
+    LineExtent& e = data->extent;
+    if (data->mode != GEO_SEGMENT && !obj_is_coordsystem_axis(line)) {
+        FigObject* cs = obj_get_first_coordsystem(line);
+        if (cs) {
+            int clip = obj_get_coordsystem_clip(cs);
+            e.enabled = clip ? 0 : 1;
+            if (!clip && (e.start_length == 0.0 || e.end_length == 0.0))
+                line_extent_reset(line);
+        }
+    }
+    if (e.frozen || e.valid)
+        return false;
+    e.valid = 1;
+    return e.enabled != 0;
+}
+
+void extent_update_finishes(FigObject* line, LineData* data)
+{
+    double before = 0.0, beyond = 0.0;
+    obj_line_cover_extents(line, &before, &beyond);
+    data->extent.start_length = std::fmax(data->extent.min_start, before + EXTENT_MARGIN);
+    data->extent.end_length = std::fmax(data->extent.min_end, beyond + EXTENT_MARGIN);
+}
+
+// A non-negative finite length, 0 otherwise.
+double length_or_zero(double v)
+{
+    return (v > 0.0 && std::isfinite(v)) ? v : 0.0;
+}
+
+// The built lines' points: perpendicular, parallel and bisectors are full
+// lines; the images of a line keep the source's mode.
+bool built_line_points(FigObject* const* p, int32_t subtype, Vec2* p0, Vec2* p1, int32_t* mode)
+{
+    *mode = GEO_LINE;
+    switch (subtype) {
+    case LN_PERPENDICULAR:
+    case LN_PARALLEL: {
+        const LineData* src = obj_line_geometry(p[0]);
+        const Vec2* at = obj_point_coords(p[1]);
+        Vec2 d, dir;
+        if (!src || !at || !unit_of(sub(src->p1, src->p0), &d))
+            return false;
+        dir = d;
+        if (subtype == LN_PERPENDICULAR && geo_quarter_turn(&d, &dir) != 1)
+            return false;
+        *p0 = *at;
+        *p1 = add(*at, dir);
+        return true;
+    }
+    case LN_PERP_BISECTOR_2P:
+    case LN_PERP_BISECTOR_SEGMENT: {
+        Vec2 a, b;
+        if (subtype == LN_PERP_BISECTOR_2P) {
+            const Vec2* pa = obj_point_coords(p[0]);
+            const Vec2* pb = obj_point_coords(p[1]);
+            if (!pa || !pb)
+                return false;
+            a = *pa;
+            b = *pb;
+        } else {
+            const LineData* seg = obj_line_geometry(p[0]);
+            if (!seg)
+                return false;
+            a = seg->p0;
+            b = seg->p1;
+        }
+        Vec2 d, normal;
+        if (!unit_of(sub(b, a), &d) || geo_quarter_turn(&d, &normal) != 1)
+            return false;
+        *p0 = add(a, scale(sub(b, a), 0.5));
+        *p1 = add(*p0, normal);
+        return true;
+    }
+    case LN_ANGLE_BISECTOR: {
+        const Vec2* a = obj_point_coords(p[0]);
+        const Vec2* o = obj_point_coords(p[1]);
+        const Vec2* c = obj_point_coords(p[2]);
+        Vec2 b;
+        if (!a || !o || !c || geo_bisector_direction(a, o, c, &b) != 1)
+            return false;
+        *p0 = *o;
+        *p1 = add(*o, b);
+        return true;
+    }
+    default:
+        break;
+    }
+
+    const LineData* src = obj_line_geometry(p[0]);
+    if (!src)
+        return false;
+    Vec2 pts[2] = {src->p0, src->p1};
+    int ok = 0;
+    double value = 0.0;
+    switch (subtype) {
+    case LN_CENTRAL_SYMMETRY: {
+        const Vec2* c = obj_point_coords(p[1]);
+        ok = c ? geo_central_symmetry(c, 2, pts) : 0;
+        break;
+    }
+    case LN_AXIAL_SYMMETRY: {
+        const LineData* axis = obj_line_geometry(p[1]);
+        ok = axis ? geo_reflect_points(&axis->p1, &axis->p0, 2, pts) : 0;
+        break;
+    }
+    case LN_TRANSLATE_VECTOR: {
+        const LineData* v = obj_line_geometry(p[1]);
+        ok = v ? geo_translate_by_points(&v->p1, &v->p0, 2, pts) : 0;
+        break;
+    }
+    case LN_TRANSLATE_2P: {
+        const Vec2* start = obj_point_coords(p[1]);
+        const Vec2* end = obj_point_coords(p[2]);
+        ok = start && end ? geo_translate_by_points(end, start, 2, pts) : 0;
+        break;
+    }
+    case LN_ROTATE:
+    case LN_DILATE: {
+        const Vec2* c = obj_point_coords(p[1]);
+        if (!c || !line_number_parameter(p[2], subtype == LN_ROTATE, &value))
+            return false;
+        ok = subtype == LN_ROTATE ? geo_rotate_points(c, 2, pts, value) : geo_dilate_points(value, 2, c, pts);
+        break;
+    }
+    default:
+        return false;
+    }
+    if (ok != 1)
+        return false;
+    *p0 = pts[0];
+    *p1 = pts[1];
+    *mode = src->mode;
+    return true;
+}
+
+bool built_line_parents_fit(FigObject* const* p, int32_t n, int32_t subtype)
+{
+    switch (subtype) {
+    case LN_PERPENDICULAR:
+    case LN_PARALLEL:
+    case LN_CENTRAL_SYMMETRY:
+        return n == 2 && obj_has_line(p[0]) && obj_is_point(p[1]);
+    case LN_PERP_BISECTOR_2P:
+        return n == 2 && obj_is_point(p[0]) && obj_is_point(p[1]) && all_distinct(p, n);
+    case LN_PERP_BISECTOR_SEGMENT:
+        return n == 1 && obj_is_segment(p[0]);
+    case LN_ANGLE_BISECTOR:
+        return n == 3 && obj_is_point(p[0]) && obj_is_point(p[1]) && obj_is_point(p[2]) && all_distinct(p, n);
+    case LN_AXIAL_SYMMETRY:
+        return n == 2 && obj_has_line(p[0]) && obj_has_line(p[1]) && all_distinct(p, n);
+    case LN_TRANSLATE_VECTOR:
+        return n == 2 && obj_has_line(p[0]) && obj_is_vector(p[1]);
+    case LN_TRANSLATE_2P:
+        return n == 3 && obj_has_line(p[0]) && obj_is_point(p[1]) && obj_is_point(p[2]);
+    case LN_ROTATE:
+    case LN_DILATE:
+        return n == 3 && obj_has_line(p[0]) && obj_is_point(p[1]) && obj_is_number(p[2]);
+    default:
+        return false;
+    }
+}
+
+// The first graduation mark of an axis (kind 57 system) inside the box, as
+// its index value / step.
+bool axis_graduation_hit(FigObject* axis, const LineData* data, const WorldRect& box, int32_t* out_index)
+{
+    double first = 0.0, last = 0.0;
+    Vec2 origin, a, steps{1.0, 1.0};
+    if (!obj_axis_graduation_range(axis, &first, &last) || !obj_get_coordsystem_origin(axis, &origin) ||
+        !obj_axis_vector(axis, &a))
+        return false;
+    obj_get_coordsystem_grad_steps(axis, &steps);
+    double step = data->axis_index == 0 ? steps.x : steps.y;
+    double a_len = length(a);
+    if (!(step > 0.0) || !(a_len > 0.0))
+        return false;
+    // Only the marks whose values fall where the axis crosses the box can
+    // lie in it, so the walk from the first mark starts there.
+    Vec2 lo{box.x_min, box.y_min}, hi{box.x_max, box.y_max};
+    GeoCrossings crossing;
+    if (geo_clip_line_to_rect(GEO_LINE, &data->p0, &lo, &data->p1, &hi, &crossing) != 1)
+        return false;
+    double v_low = crossing.params[0] / a_len;
+    double v_high = crossing.params[crossing.count - 1] / a_len;
+    double k_first = std::fmax(std::round(first / step), std::floor(v_low / step) - 1.0);
+    double k_last = std::fmin(std::round(last / step), std::ceil(v_high / step) + 1.0);
+    if (!std::isfinite(k_first) || !std::isfinite(k_last) || std::fabs(k_first) > 2e9 || std::fabs(k_last) > 2e9)
+        return false;
+    for (double k = k_first; k <= k_last; k += 1.0) {
+        if (k == 0.0)
+            continue;
+        double g = k * step;
+        if (in_rect(add(origin, scale(a, g)), box)) {
+            *out_index = static_cast<int32_t>(std::floor(g / step + 0.5));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---- Data ---------------------------------------------------------------------------------
+
+LineData* obj_line_geometry(FigObject* obj)
+{
+    if (!obj)
+        return nullptr;
+    if (is_line_kind(obj->kind))
+        return static_cast<LineData*>(obj_family_data(obj));
+    VectorData* v = obj_vector_data(obj);
+    return v ? &v->line_data : nullptr;
+}
+
+const LineData* obj_line_geometry(const FigObject* obj)
+{
+    return obj_line_geometry(const_cast<FigObject*>(obj));
+}
+
+int obj_line_get_index(int32_t* out, FigObject* obj)
+{
+    if (out)
+        *out = 0;
+    LineData* data = obj_line_geometry(obj);
+    if (!out || !data)
+        return 0;
+    switch (obj->kind) {
+    case KIND_EDGE: *out = data->edge_index; break;
+    case KIND_BUILT_LINE: *out = data->subtype; break;
+    case KIND_AXIS: *out = data->axis_index; break;
+    case KIND_MACRO_LINE: *out = data->edge_index; break;  // the template's index, whatever its kind
+    default: break;                                        // kinds without an index, and directions
+    }
     return 1;
 }
 
-int obj_line_copy_data(FigObject* /*dst*/, const FigObject* /*src*/)
+int obj_edge_index(int32_t* out, FigObject* obj)
 {
+    if (!out)
+        return 0;
+    *out = -1;
+    if (!obj || obj->kind != KIND_EDGE)
+        return 0;
+    *out = obj_line_geometry(obj)->edge_index;
+    return 1;
+}
+
+int obj_set_line_data(const FigObject* src, FigObject* dst)
+{
+    const LineData* from = obj_line_geometry(src);
+    LineData* to = obj_line_geometry(dst);
+    if (!from || !to)
+        return 0;
+    to->p0 = from->p0;
+    to->p1 = from->p1;
+    to->mode = from->mode;
+    to->extent = from->extent;
+    return 1;
+}
+
+int line_extent_copy(const FigObject* src, FigObject* dst)
+{
+    const LineData* from = obj_line_geometry(src);
+    LineData* to = obj_line_geometry(dst);
+    if (!from || !to)
+        return 0;
+    to->extent = from->extent;
+    return 1;
+}
+
+// ---- Computations ---------------------------------------------------------------------------
+
+int obj_compute_line_by_direction(FigObject* line)
+{
+    if (!line || line->parent_count != 1 || !line->parents[0])
+        return 0;
+    LineData* data = obj_line_geometry(line);
+    int32_t kind = line->kind;
+    Vec2 p0, w;
+    if (kind == KIND_AXIS) {
+        if (!axis_data(line, data, &p0, &w))
+            return 0;
+    } else if (kind == KIND_LINE_POINT_DIR || kind == KIND_RAY_POINT_DIR) {
+        const Vec2* at = obj_point_coords(line->parents[0]);
+        if (!at)
+            return 0;
+        p0 = *at;
+        w = data->direction;
+    } else {
+        return 0;
+    }
+    Vec2 u;
+    if (!unit_of(w, &u))
+        return 0;
+    if (kind != KIND_AXIS) {
+        // The stored direction is in the coordinates of the line's system.
+        CoordFrameScope frame(line);
+        Vec2 world;
+        if (frame.pushed && geo_vector_from_frame(&u, &world, 0) == 1)
+            u = world;
+    }
+    data->p0 = p0;
+    data->p1 = add(p0, u);
+    data->mode = natural_mode(kind);
+    return 1;
+}
+
+int obj_compute_line_by_points(FigObject* line)
+{
+    if (!line || line->parent_count != 2)
+        return 0;
+    int32_t kind = line->kind;
+    if (kind != KIND_LINE_2P && kind != KIND_RAY_2P && kind != KIND_SEGMENT)
+        return 0;
+    const Vec2* a = obj_point_coords(line->parents[0]);
+    const Vec2* b = obj_point_coords(line->parents[1]);
+    if (!a || !b || (kind != KIND_SEGMENT && same_point(*a, *b)))
+        return 0;
+    LineData* data = obj_line_geometry(line);
+    data->p0 = *a;
+    data->p1 = *b;
+    data->mode = natural_mode(kind);
+    return 1;
+}
+
+int obj_compute_edge(FigObject* /*line*/)
+{
+    // The vertices come from the polygon's data, which the polygon module
+    // provides; until then an edge has no position.
     return 0;
+}
+
+int obj_compute_built_line(FigObject* line)
+{
+    if (!line || line->kind != KIND_BUILT_LINE)
+        return 0;
+    LineData* data = obj_line_geometry(line);
+    if (!obj_check_line_parents(line->parents, line->parent_count, KIND_BUILT_LINE, data->subtype))
+        return 0;
+    CoordFrameScope frame(line);
+    Vec2 p0, p1;
+    int32_t mode = GEO_LINE;
+    if (!built_line_points(line->parents, data->subtype, &p0, &p1, &mode))
+        return 0;
+    // A line or ray needs two different points (a dilation by 0 collapses them).
+    if (mode != GEO_SEGMENT && same_point(p0, p1))
+        return 0;
+    if (!std::isfinite(p0.x) || !std::isfinite(p0.y) || !std::isfinite(p1.x) || !std::isfinite(p1.y))
+        return 0;
+    data->p0 = p0;
+    data->p1 = p1;
+    if (mode == GEO_SEGMENT)
+        data->extent = LineExtent{};
+    data->mode = mode;
+    return 1;
+}
+
+int obj_built_line_init_mode(FigObject* line)
+{
+    if (!line || line->kind != KIND_BUILT_LINE || line->parent_count < 1)
+        return 0;
+    LineData* data = obj_line_geometry(line);
+    if (data->subtype >= LN_PERPENDICULAR && data->subtype <= LN_ANGLE_BISECTOR) {
+        data->mode = GEO_LINE;
+        return 1;
+    }
+    const LineData* source = obj_line_geometry(line->parents[0]);
+    if (data->subtype < LN_CENTRAL_SYMMETRY || data->subtype > LN_DILATE || !source)
+        return 0;
+    data->mode = source->mode;
+    return 1;
+}
+
+int line_macro_instance_parents_fit(FigObject* const* parents, int32_t count)
+{
+    if (!parents || count < 2)
+        return 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (!parents[i])
+            return 0;
+    return parents[0]->kind == KIND_MACRO && all_distinct(parents, count) ? 1 : 0;
+}
+
+int line_number_parameter(FigObject* number, int as_angle, double* out)
+{
+    NumberValue* v = obj_number_value(number);
+    if (!out || !v || v->status != NUMBER_ORDINARY || !std::isfinite(v->value))
+        return 0;
+    *out = (as_angle && v->value_type != NUMBER_RADIANS) ? v->value * 0.017453292519943295 : v->value;
+    return 1;
+}
+
+int obj_check_line_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
+{
+    if (!parents || count < 1)
+        return 0;
+    if (kind == KIND_MACRO_LINE)
+        return line_macro_instance_parents_fit(parents, count);
+    for (int32_t i = 0; i < count; ++i)
+        if (!parents[i])
+            return 0;
+    FigObject* const* p = parents;
+    switch (kind) {
+    case KIND_LINE_POINT_DIR:
+    case KIND_RAY_POINT_DIR: return count == 1 && obj_is_point(p[0]);
+    case KIND_LINE_2P:
+    case KIND_RAY_2P:
+    case KIND_SEGMENT: return count == 2 && obj_is_point(p[0]) && obj_is_point(p[1]) && p[0] != p[1];
+    case KIND_EDGE: return count == 1 && obj_is_polygon(p[0]);
+    case KIND_BUILT_LINE: return built_line_parents_fit(p, count, subtype) ? 1 : 0;
+    case KIND_AXIS: return count == 1 && obj_is_coordsystem(p[0]);
+    default: return 0;
+    }
+}
+
+// ---- Axes -------------------------------------------------------------------------------------
+
+int obj_axis_vector(FigObject* axis, Vec2* out)
+{
+    if (!out)
+        return 0;
+    *out = Vec2{0.0, 0.0};
+    if (!axis || axis->kind != KIND_AXIS || !obj_is_defined(axis))
+        return 0;
+    Vec2 a1, a2;
+    if (!obj_get_coordsystem_axes(axis, &a1, &a2))
+        return 0;
+    *out = obj_line_geometry(axis)->axis_index == 0 ? a1 : a2;
+    return 1;
+}
+
+int obj_set_axis_direction(const Vec2* direction, FigObject* axis)
+{
+    Vec2 present, a1, a2, d;
+    if (!direction || !obj_axis_vector(axis, &present) || !unit_of(*direction, &d) ||
+        !obj_get_coordsystem_axes(axis, &a1, &a2))
+        return 0;
+    Vec2 turned = scale(d, length(present));
+    if (obj_line_geometry(axis)->axis_index == 0)
+        a1 = turned;
+    else
+        a2 = turned;
+    return obj_set_coordsystem_axes(axis, &a2, &a1);
+}
+
+int obj_axis_graduation_range(FigObject* axis, double* out_first, double* out_last)
+{
+    if (out_first)
+        *out_first = 0.0;
+    if (out_last)
+        *out_last = 0.0;
+    Vec2 origin, a, steps{1.0, 1.0};
+    double page[4];
+    if (!out_first || !out_last || !obj_axis_vector(axis, &a) || !obj_get_coordsystem_origin(axis, &origin) ||
+        fig_cb_page_rect(axis->list, page) != 1)
+        return 0;
+    obj_get_coordsystem_grad_steps(axis, &steps);
+    double step = obj_line_geometry(axis)->axis_index == 0 ? steps.x : steps.y;
+    WorldRect rect{page[0], page[1], page[2], page[3]};
+    GeoCrossings visible;
+    if (!(step > 0.0) || obj_line_clip(&rect, axis, 0, &visible) != 1 || visible.count != 2)
+        return 0;
+    // The value along the axis read from one coordinate; a vector too short
+    // in x is read in y, and one short in both in its longer coordinate.
+    bool use_x = std::fabs(a.x) > GEO_EPSILON || (std::fabs(a.y) <= GEO_EPSILON && std::fabs(a.x) >= std::fabs(a.y));
+    if ((use_x ? a.x : a.y) == 0.0)
+        return 0;
+    auto value = [&](const Vec2& q) { return use_x ? (q.x - origin.x) / a.x : (q.y - origin.y) / a.y; };
+    double first = std::ceil(value(visible.points[0]) / step) * step;
+    double last = std::floor(value(visible.points[1]) / step) * step;
+    double span = 0.0;
+    if (geo_distance(&visible.points[0], &span, &visible.points[1]) != 1 || span < 0.1 || !std::isfinite(first) ||
+        !std::isfinite(last))
+        return 0;
+    if (first > last)
+        std::swap(first, last);
+    *out_first = first;
+    *out_last = last;
+    return 1;
+}
+
+// ---- Drawing and picking ------------------------------------------------------------------------
+
+int line_clip_piece(int mode, const Vec2* p0, const Vec2* p1, const WorldRect* rect, GeoCrossings* result)
+{
+    GeoCrossings local;
+    GeoCrossings* r = result ? result : &local;
+    *r = GeoCrossings{};
+    if (!p0 || !p1 || !rect)
+        return 0;
+    Vec2 lo{rect->x_min, rect->y_min}, hi{rect->x_max, rect->y_max};
+    int rc = geo_clip_line_to_rect(mode, p0, &lo, p1, &hi, r);
+    if (rc == 1)
+        return 1;
+    *r = GeoCrossings{};
+    if (rc == -5 && mode == GEO_SEGMENT && in_rect(*p0, *rect)) {
+        r->count = 1;
+        r->points[0] = *p0;
+        return 1;
+    }
+    return 0;
+}
+
+int obj_line_clip(const WorldRect* rect, FigObject* line, int flag, GeoCrossings* result)
+{
+    if (result)
+        *result = GeoCrossings{};
+    LineData* data = obj_line_geometry(line);
+    if (!rect || !data)
+        return 0;
+    Piece piece = drawn_piece(line, data, flag != 0);
+    switch (piece.kind) {
+    case PIECE_OWN_MODE: return line_clip_piece(data->mode, &data->p0, &data->p1, rect, result);
+    case PIECE_SEGMENT: return line_clip_piece(GEO_SEGMENT, &piece.a, &piece.b, rect, result);
+    case PIECE_POINT:
+        // An axis that only touches its grid is visible where that point is.
+        return line_clip_piece(GEO_SEGMENT, &piece.a, &piece.a, rect, result);
+    default: return 0;
+    }
+}
+
+int obj_line_meets_quad(FigObject* obj, const Vec2* quad, int flag)
+{
+    LineData* data = obj_line_geometry(obj);
+    if (!data || !quad)
+        return 0;
+    Piece piece = drawn_piece(obj, data, flag == 0);
+    switch (piece.kind) {
+    case PIECE_OWN_MODE:
+        return geo_line_meets_quad(&data->p0, &data->p1, data->mode, &quad[0], &quad[1], &quad[2], &quad[3]);
+    case PIECE_SEGMENT:
+        return geo_line_meets_quad(&piece.a, &piece.b, GEO_SEGMENT, &quad[0], &quad[1], &quad[2], &quad[3]);
+    default: return 0;
+    }
+}
+
+int obj_line_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit)
+{
+    if (hit)
+        *hit = HitPart{};
+    LineData* data = obj_line_geometry(obj);
+    if (!data || !rect || !hit)
+        return 0;
+    ensure_extent(obj, data);
+    int32_t end_hit = 0;
+    bool unbounded_mode = data->mode == GEO_LINE || data->mode == GEO_RAY;
+    if (data->extent.enabled && unbounded_mode && !axis_visible_grid(obj)) {
+        Vec2 e1, e2;
+        if (extent_ends(obj, data, &e1, &e2)) {
+            if (data->mode == GEO_LINE && in_rect(e1, *rect))
+                end_hit = 1;
+            else if (in_rect(e2, *rect))
+                end_hit = 2;
+        }
+    }
+    int32_t mark = 0;
+    if (!end_hit && obj->kind == KIND_AXIS && obj->parent_count == 1 && obj->parents[0] &&
+        obj->parents[0]->kind == KIND_COORDSYS_1P && axis_graduation_hit(obj, data, *rect, &mark)) {
+        *hit = HitPart{69, mark, 0};
+        return 1;
+    }
+    if (end_hit)
+        *hit = HitPart{3, end_hit, 0};
+    else if (data->mode != GEO_LINE && in_rect(data->p0, *rect))
+        *hit = HitPart{1, 0, 0};
+    else if (data->mode == GEO_SEGMENT && in_rect(data->p1, *rect))
+        *hit = HitPart{1, 1, 0};
+    else if (obj_line_clip(rect, obj, 0, nullptr) == 1)
+        *hit = HitPart{2, 0, 0};
+    else
+        return 0;
+    return 1;
+}
+
+int obj_line_distance(FigObject* obj, Vec2 point, double* distance)
+{
+    if (!distance)
+        return 0;
+    *distance = 0.0;
+    LineData* data = obj_line_geometry(obj);
+    if (!data)
+        return 0;
+    double t = 0.0;
+    int rc = geo_project_point_on_line(&data->p0, &data->p1, data->mode, &point, nullptr, &t, distance);
+    if (rc == 1)
+        return 1;
+    if (rc == -5 && data->mode == GEO_SEGMENT)
+        return geo_distance(&data->p0, distance, &point) == 1 ? 1 : 0;
+    *distance = 0.0;
+    return 0;
+}
+
+int obj_line_extended_end(FigObject* line, Vec2* out, int end)
+{
+    if (!out)
+        return 0;
+    *out = Vec2{0.0, 0.0};
+    LineData* data = obj_line_geometry(line);
+    if (!data || !data->extent.enabled)
+        return 0;
+    bool wanted = (end == 1 && data->mode == GEO_LINE) || (end == 2 && (data->mode == GEO_LINE || data->mode == GEO_RAY));
+    if (!wanted)
+        return 0;
+    ensure_extent(line, data);
+    Vec2 e1, e2;
+    if (!extent_ends(line, data, &e1, &e2))
+        return 0;
+    *out = end == 1 ? e1 : e2;
+    return 1;
+}
+
+int geo_point_along(double x, const Vec2* target, Vec2* out, const Vec2* origin)
+{
+    if (!out)
+        return 0;
+    *out = Vec2{0.0, 0.0};
+    if (!origin || !target)
+        return 0;
+    *out = *origin;
+    Vec2 d;
+    if (!unit_of(sub(*target, *origin), &d))
+        return 0;
+    *out = add(*origin, scale(d, x));
+    return 1;
+}
+
+// ---- Extent -----------------------------------------------------------------------------------
+
+int line_extent_reset(FigObject* line)
+{
+    LineData* data = obj_line_geometry(line);
+    if (!data)
+        return 0;
+    if (data->mode == GEO_SEGMENT) {
+        data->extent = LineExtent{};
+        return 1;
+    }
+    LineExtent& e = data->extent;
+    e.enabled = 1;
+    e.min_start = EXTENT_MARGIN;
+    e.auto_start = 1;
+    e.min_end = EXTENT_MARGIN;
+    e.auto_end = 1;
+    e.frozen = 0;
+    e.start_length = 0.0;
+    e.end_length = 0.0;
+    line_extent_invalidate(line);
+    e.valid = 0;
+    return 1;
+}
+
+int line_extent_set(int enabled, double min_start, int auto_start, double min_end, int auto_end, FigObject* line)
+{
+    LineData* data = obj_line_geometry(line);
+    if (!data)
+        return 0;
+    if (data->mode == GEO_SEGMENT) {
+        data->extent = LineExtent{};
+        return 1;
+    }
+    LineExtent& e = data->extent;
+    e.enabled = enabled ? 1 : 0;
+    e.min_start = length_or_zero(min_start);
+    e.auto_start = auto_start ? 1 : 0;
+    e.min_end = length_or_zero(min_end);
+    e.auto_end = auto_end ? 1 : 0;
+    e.valid = 1;
+    e.frozen = 0;
+    line_extent_invalidate(line);
+    e.valid = 0;
+    return 1;
+}
+
+int line_extent_enable(FigObject* line, int on)
+{
+    LineData* data = obj_line_geometry(line);
+    if (!data || data->mode == GEO_SEGMENT)
+        return 0;
+    int32_t enabled = on ? 1 : 0;
+    if (data->extent.enabled != enabled) {
+        data->extent.enabled = enabled;
+        line_extent_invalidate(line);
+        data->extent.valid = 0;
+    }
+    return 1;
+}
+
+void line_extent_invalidate(FigObject* obj)
+{
+    if (!obj)
+        return;
+    const LineData* own = obj_line_geometry(obj);
+    bool own_valid = own && own->extent.enabled && own->extent.valid;
+    if (!own_valid && !extent_reaches_parents(obj))
+        return;
+    // A figure can reach one object along many paths; each is visited once.
+    WorkStack<FigObject*> stack;
+    WorkStack<FigObject*> traces;
+    PtrSet seen;
+    stack.push(obj);
+    while (!stack.empty()) {
+        FigObject* o = stack.pop();
+        if (seen.insert(o) == 0)
+            continue;
+        LineData* data = obj_line_geometry(o);
+        if (data && data->extent.enabled && data->extent.valid) {
+            data->extent.valid = 0;
+            for (int32_t i = o->dependent_count - 1; i >= 0; --i) {
+                FigObject* d = o->dependents[i];
+                stack.push(d);
+                if (obj_is_trace(d))
+                    traces.push(d);
+            }
+        }
+        if (extent_reaches_parents(o))
+            for (int32_t i = o->parent_count - 1; i >= 0; --i)
+                if (o->parents[i])
+                    stack.push(o->parents[i]);
+    }
+    while (!traces.empty())
+        obj_mark_changed(traces.pop());
+}
+
+void line_extent_update(FigObject* obj)
+{
+    LineData* data = obj_line_geometry(obj);
+    if (!data || !extent_update_begins(obj, data))
+        return;
+    // Parents first, without recursion: a chain of lines built on lines
+    // can be as long as the figure.
+    struct Frame {
+        FigObject* obj;
+        int32_t next;
+    };
+    WorkStack<Frame> stack;
+    stack.push(Frame{obj, 0});
+    while (!stack.empty()) {
+        Frame& f = stack.top();
+        if (f.next < f.obj->parent_count) {
+            FigObject* parent = f.obj->parents[f.next++];
+            LineData* pdata = obj_line_geometry(parent);
+            if (pdata && extent_update_begins(parent, pdata) && !stack.push(Frame{parent, 0}))
+                extent_update_finishes(parent, pdata);
+            continue;
+        }
+        FigObject* done = stack.pop().obj;
+        extent_update_finishes(done, obj_line_geometry(done));
+    }
+}
+
+int line_extent_drag_end(int end, const Vec2* position, FigObject* line)
+{
+    LineData* data = obj_line_geometry(line);
+    if (!data || !position)
+        return 0;
+    if (!((end == 1 && data->mode == GEO_LINE) || (end == 2 && (data->mode == GEO_LINE || data->mode == GEO_RAY))))
+        return 0;
+    Vec2 foot;
+    double t = 0.0;
+    if (geo_project_point_on_line(&data->p0, &data->p1, data->mode, position, &foot, &t, nullptr) != 1)
+        return 0;
+    double before = 0.0, beyond = 0.0;
+    obj_line_cover_extents(line, &before, &beyond);
+    if (end == 1) {
+        double c = t < 0.0 ? length(sub(foot, data->p0)) : before;
+        data->extent.min_start = std::fmax(c, EXTENT_MARGIN);
+    } else {
+        double c = std::fmax(beyond, EXTENT_MARGIN);
+        if (end_measured_from_p1(line->kind)) {
+            if (t > 1.0)
+                c = length(sub(foot, data->p1));
+        } else if (t > 0.0) {
+            c = length(sub(foot, data->p0));
+        }
+        data->extent.min_end = std::fmax(c, EXTENT_MARGIN);
+    }
+    line_extent_invalidate(line);
+    data->extent.valid = 0;
+    if (line->kind == KIND_AXIS && line->parent_count == 1 && line->parents[0] &&
+        line->parents[0]->kind == KIND_COORDSYS_1P) {
+        FigObject* grid = obj_find_grid(line);
+        int masked = 0;
+        if (grid && fig_cb_object_masked(line->list, grid, &masked) == 1 && masked) {
+            obj_mark_changed(grid);
+            obj_recompute(grid);
+        }
+    }
+    return 1;
+}
+
+int obj_line_cover_extents(FigObject* line, double* out_before, double* out_beyond)
+{
+    if (out_before)
+        *out_before = 0.0;
+    if (out_beyond)
+        *out_beyond = 0.0;
+    LineData* data = obj_line_geometry(line);
+    if (!data || !out_before || !out_beyond)
+        return 0;
+    const LineExtent& e = data->extent;
+    if (line->kind == KIND_AXIS || !e.enabled || (!e.auto_start && !e.auto_end))
+        return 1;
+    CoverRange range;
+    cover_dependents(line, data, &range);
+    cover_own_construction(line, data, &range);
+    double unit = length(sub(data->p1, data->p0));
+    if (!std::isfinite(unit))
+        return 1;
+    if (e.auto_start && range.lowest < 0.0)
+        *out_before = -range.lowest * unit;
+    if (e.auto_end && range.highest > 0.0) {
+        double beyond = range.highest * unit;
+        if (end_measured_from_p1(line->kind))
+            beyond -= unit;
+        *out_beyond = beyond > 0.0 ? beyond : 0.0;
+    }
+    return 1;
+}
+
+// ---- Family operations ------------------------------------------------------------------------
+
+int obj_line_compute(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    switch (obj->kind) {
+    case KIND_LINE_POINT_DIR:
+    case KIND_RAY_POINT_DIR:
+    case KIND_AXIS: return obj_compute_line_by_direction(obj);
+    case KIND_LINE_2P:
+    case KIND_RAY_2P:
+    case KIND_SEGMENT: return obj_compute_line_by_points(obj);
+    case KIND_EDGE: return obj_compute_edge(obj);
+    case KIND_BUILT_LINE: return obj_compute_built_line(obj);
+    default: return 0;
+    }
+}
+
+int obj_line_geometry(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
+{
+    LineData* data = obj_line_geometry(obj);
+    if (!data || !rect || !geom)
+        return 0;
+    geom->shape = data->mode;
+    geom->values[0] = data->p0.x;
+    geom->values[1] = data->p0.y;
+    geom->values[2] = data->p1.x;
+    geom->values[3] = data->p1.y;
+    geom->values[4] = obj_is_coordsystem_axis(obj) ? 1.0 : 0.0;
+    return obj_line_clip(rect, obj, 1, &geom->crossings);
+}
+
+int obj_line_meets_rect(FigObject* obj, const WorldRect* rect, int flag)
+{
+    return obj_line_clip(rect, obj, flag, nullptr);
+}
+
+int obj_line_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
+{
+    return obj_check_line_parents(parents, count, kind, subtype);
+}
+
+int obj_line_copy_data(FigObject* dst, const FigObject* src)
+{
+    // The extent goes with the content option of the copy, not here.
+    const LineData* from = obj_line_geometry(src);
+    LineData* to = obj_line_geometry(dst);
+    if (!from || !to)
+        return 0;
+    to->p0 = from->p0;
+    to->p1 = from->p1;
+    to->mode = from->mode;
+    if (to->mode == GEO_SEGMENT)
+        to->extent = LineExtent{};
+    return 1;
 }
 
 int obj_line_free_data(FigObject* /*obj*/)
@@ -51,29 +1139,26 @@ int obj_line_free_data(FigObject* /*obj*/)
     return 1;
 }
 
-int32_t obj_line_build_subtype(FigObject* /*obj*/)
+int32_t obj_line_build_subtype(FigObject* obj)
 {
-    return 0;
-}
-void line_extent_invalidate(FigObject* /*obj*/)
-{
+    return obj && obj->kind == KIND_BUILT_LINE ? obj_line_geometry(obj)->subtype : 0;
 }
 
-void line_extent_update(FigObject* /*obj*/)
+// ---- Kernel services ----------------------------------------------------------------------------
+
+int32_t obj_line_mode(FigObject* obj)
 {
+    const LineData* data = obj_line_geometry(obj);
+    return data ? data->mode : -1;
 }
 
-int32_t obj_line_mode(FigObject* /*obj*/)
+bool obj_line_extent_is_enabled(FigObject* obj)
 {
-    return -1;
+    const LineData* data = obj_line_geometry(obj);
+    return data && data->extent.enabled != 0;
 }
 
-bool obj_line_extent_is_enabled(FigObject* /*obj*/)
+int32_t obj_line_edge_index(FigObject* obj)
 {
-    return false;
-}
-
-int32_t obj_line_edge_index(FigObject* /*obj*/)
-{
-    return 0;
+    return obj && obj->kind == KIND_EDGE ? obj_line_geometry(obj)->edge_index : 0;
 }

@@ -1,0 +1,271 @@
+// Typed getters: the one way the rest of the engine reads a value out of an
+// object. The coordinate-system getters live in kernel/coordsys_access.h.
+//
+// Every getter named obj_get_... follows one contract:
+//  - the object comes first, then the outputs; the answer is 1 or 0 unless
+//    the getter returns a pointer (null is the failure) or a value;
+//  - a null object or a missing output fails (outputs documented as
+//    optional may be null);
+//  - getters marked "current" first bring the object up to date
+//    (obj_recompute) and require it to be defined; "stored" getters read what
+//    the object holds now, without recomputing;
+//  - the kind test follows: a getter accepts exactly the kinds whose data it
+//    reads;
+//  - on failure every supplied output is cleared (numbers 0, points and
+//    quads zero, texts and arrays null, counts 0), except where a getter
+//    says "no clearing".
+//
+// Shapes: a point is a Vec2, a size two doubles (width, height), a quad four
+// Vec2 (first corner, then the others going round). Texts are new copies
+// that the caller frees with mem_free; a stored null text is handed out as
+// null with success. Borrowed arrays point into the kind data and stay valid
+// until the object is next recomputed, changed or deleted. Copied arrays
+// are new blocks the caller frees with mem_free.
+//
+// Getters of the kinds whose records come with the text, widget, media,
+// container, solid, polygon, conic, mark, expression and macro modules fail
+// and clear their outputs until those records exist.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+#include "kernel/number_value.h"
+
+struct FigObject;
+// Records owned by the modules of their kinds; handed out borrowed or copied.
+struct PolygonTriangle;
+struct FacetTriangle;
+struct CalculatorEntry;
+struct SliderPart;
+struct McqAnswer;
+struct CellRow;
+struct ChartSeries;
+struct CompositeSegment;
+
+// One cell of a cell array: its indices and its bounds (x0, y0 top left,
+// x1, y1 bottom right).
+struct CellBounds {
+    int32_t column;
+    int32_t row;
+    double x0;
+    double y0;
+    double x1;
+    double y1;
+};
+
+enum { CALCULATOR_SETTINGS_WORDS = 7 };
+
+// ---- Points and numbers ---------------------------------------------------
+
+// Current; points (1-9, 90).
+int obj_get_point(FigObject* obj, Vec2* out);
+// Current; points on an object (2): the unit direction of the carrier there.
+int obj_get_point_on_direction(FigObject* obj, Vec2* out);
+// Current; objects with a NumberValue: its value, or a copy of the record.
+int obj_get_value(FigObject* obj, double* out);
+int obj_get_number_value(FigObject* obj, NumberValue* out);
+// Stored; decimals shown of 30, 31, 32, 46, 95. A question's answer text
+// (49) succeeds and leaves the output as it is; a failure also leaves it as
+// it is (no clearing).
+int obj_get_decimals(FigObject* obj, int32_t* out);
+// Stored; the symbol text of a symbolic number (31).
+int obj_get_symbol_name(FigObject* obj, char** out);
+// Current; the formula text of a built number (32).
+int obj_get_number_formula(FigObject* obj, char** out);
+
+// ---- Lines, vectors, circles and marks --------------------------------------
+
+// Current; 10 and 12: the stored direction; 17: the axis vector of its
+// coordinate system with the axis's index.
+int obj_get_line_direction(FigObject* obj, Vec2* out);
+// Current; line geometry (10-20, 91, 92): first point and unit direction to
+// the second; fails when the two coincide.
+int obj_get_line_point_and_direction(FigObject* obj, Vec2* out_point, Vec2* out_direction);
+int obj_get_line_points(FigObject* obj, Vec2* out_p0, Vec2* out_p1);
+// Predicate, current: a line (0) or a ray (1).
+int obj_is_line_or_ray(FigObject* obj);
+// Current; the drawn end 1 or 2 of a line or ray whose extent is on.
+int obj_get_line_drawn_end(FigObject* obj, int32_t end, Vec2* out);
+// Stored; 0 line, 1 ray, 2 segment. The output may be null.
+int obj_get_line_shape(FigObject* obj, int32_t* out);
+// Current; conics (38-42, 98).
+int obj_get_conic_type(FigObject* obj, int32_t* out);
+// Current; vectors (18-20, 92): tail and head.
+int obj_get_vector_points(FigObject* obj, Vec2* out_start, Vec2* out_end);
+// Current; circles and arcs (21-26, 93, 94).
+int obj_get_circle_center_radius(FigObject* obj, Vec2* out_center, double* out_radius);
+// Current; angle marks (75, 76, 110) and circle sectors (77-79, 111).
+int obj_get_anglemark_center_radius(FigObject* obj, Vec2* out_center, double* out_radius);
+int obj_get_circle_sector_center_radius(FigObject* obj, Vec2* out_center, double* out_radius);
+
+// ---- Polygons, solids, facets and nets --------------------------------------
+
+// Current; polygons (27-29, 96) with more than two vertices: the borrowed
+// vertex array, or null.
+const Vec2* obj_get_polygon_points(FigObject* obj, int32_t* out_count);
+// Current; every output may be null.
+int obj_get_polygon_info(FigObject* obj, int32_t* out_count, int32_t* out_convex, int32_t* out_regular,
+                         int32_t* out_regular_count, int32_t* out_regular_step);
+int obj_get_polygon_centroid(FigObject* obj, Vec2* out);
+int obj_get_polygon_vertex_mean(FigObject* obj, Vec2* out);
+// Current; a copied array of the polygon's triangles.
+int obj_get_polygon_triangles(FigObject* obj, PolygonTriangle** out, int32_t* out_count);
+// Current; objects with a mesh.
+int obj_get_solid_kind(FigObject* obj, int32_t* out);
+// Stored; facets (73, 74).
+int obj_get_facet_index(FigObject* obj, int32_t* out);
+// Stored; nets (83, 108).
+int obj_get_net_root_id(FigObject* obj, int32_t* out);
+FigObject* obj_find_net_facet(FigObject* obj);
+// Current; facets (73, 74, 109): a copied vertex array, the stored vector and
+// the stored borrowed pointer.
+int obj_get_facet_vertices(FigObject* obj, Vec3** out_points, int32_t* out_count, Vec3* out_vector,
+                           void** out_extra);
+int obj_get_facet_triangles(FigObject* obj, FacetTriangle** out, int32_t* out_count);
+int obj_get_facet_center(FigObject* obj, Vec3* out);
+
+// ---- Texts (44-51, 99) ------------------------------------------------------
+
+int obj_get_text_position(FigObject* obj, Vec2* out);
+int obj_get_text_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_text_box_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_text_content(FigObject* obj, char** out);
+const char* obj_peek_text_content(FigObject* obj);
+// Glued labels (47).
+int obj_get_glue_offset(FigObject* obj, Vec2* out);
+int obj_get_glue_relative_position(FigObject* obj, Vec2* out);
+// Axis texts (50).
+int obj_get_axis_text_role(FigObject* obj, int32_t* out);
+// Stored; a text zone (46) with exactly one reference, to a number: that
+// number; else null.
+FigObject* obj_get_text_zone_number(FigObject* obj);
+// Stored; a cell text (48): its column and row.
+int obj_get_cell_text_location(FigObject* obj, int32_t* out_first, int32_t* out_second);
+// Predicates.
+int obj_text_is_fixed(FigObject* obj);
+int obj_text_is_movable(FigObject* obj);
+int obj_text_zone_is_number(FigObject* obj);
+int obj_text_zone_is_numeric(FigObject* obj);
+int obj_cell_text_flag(FigObject* obj);
+int obj_axis_text_is_shown(FigObject* obj);
+// A glued label of a point stays visible inside a clipping coordinate
+// system only while the point lies on the system's grid.
+int obj_label_point_in_clip(FigObject* obj);
+
+// ---- Buttons (52-54) --------------------------------------------------------
+
+int obj_get_button_position(FigObject* obj, Vec2* out);
+int obj_get_button_scale(FigObject* obj, double* out);
+int obj_get_button_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_button_type(FigObject* obj, int32_t* out);
+int obj_get_button_behaviour(FigObject* obj, int32_t* out);
+int obj_get_button_icon(FigObject* obj, char** out);
+// The option word of an icon button (52); 0 on failure.
+int32_t obj_get_button_option(FigObject* obj);
+int obj_get_button_script(FigObject* obj, char** out);
+
+// ---- Media (60-62, 100) and 3D models (63, 64, 112) --------------------------
+
+int obj_get_media_position(FigObject* obj, Vec2* out);
+int obj_get_media_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_media_corners(FigObject* obj, Vec2* out_quad);
+int obj_get_media_file(FigObject* obj, char** out);
+int obj_get_model3_position(FigObject* obj, Vec2* out);
+int obj_get_model3_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_model3_depth(FigObject* obj, double* out);
+int obj_get_model3_corners(FigObject* obj, Vec2* out_quad, double* out_depth);
+int obj_get_model3_file(FigObject* obj, char** out);
+
+// ---- Calculators (84) -------------------------------------------------------
+
+int obj_get_calculator_position(FigObject* obj, Vec2* out);
+int obj_get_calculator_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_calculator_frame(FigObject* obj, Vec2* out_quad);
+// Stored; CALCULATOR_SETTINGS_WORDS words.
+int obj_get_calculator_settings(FigObject* obj, int32_t* out_words);
+// Borrowed entries; on failure only the count is cleared.
+const CalculatorEntry* obj_get_calculator_entries(FigObject* obj, int32_t* out_count, int32_t* out_current);
+int obj_get_calculator_text(FigObject* obj, char** out);
+int obj_get_calculator_variables(FigObject* obj, char** out_names, char** out_values);
+FigObject* const* obj_get_calculator_operands(FigObject* obj, int32_t* out_count);
+
+// ---- Sliders (86) -----------------------------------------------------------
+
+int obj_get_slider_position(FigObject* obj, Vec2* out);
+int obj_get_slider_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_slider_value(FigObject* obj, double* out);
+int obj_get_slider_range(FigObject* obj, double* out_min, double* out_max);
+int obj_get_slider_tick_count(FigObject* obj, int32_t* out);
+int obj_get_slider_constraint(FigObject* obj, int32_t* out);
+int obj_get_slider_flag(FigObject* obj, int32_t* out);
+int obj_get_slider_layout(FigObject* obj, Vec2* out_quad);
+const SliderPart* obj_get_slider_parts(FigObject* obj, int32_t* out_count);
+
+// ---- Multiple-choice questions (87) and question groups (88) ----------------
+
+int obj_get_mcq_position(FigObject* obj, Vec2* out);
+int obj_get_mcq_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_mcq_frame(FigObject* obj, Vec2* out_quad);
+const McqAnswer* obj_get_mcq_answers(FigObject* obj, int32_t* out_count);
+int obj_get_mcq_config_text(FigObject* obj, char** out);
+int obj_get_mcq_font(FigObject* obj, char** out_name, char** out_style, double* out_size);
+int obj_get_mcq_question_text(FigObject* obj, char** out);
+// Stored; the question group that the object belongs to (a group itself).
+FigObject* obj_get_mcq_of_answer(FigObject* obj);
+// Predicate, stored: the object is a member of a question group.
+int obj_is_mcq_answer(FigObject* obj);
+// Predicate, stored: answer i (from 1) of a group is correct.
+int obj_mcq_answer_is_correct(FigObject* obj, int32_t index);
+// Current; the answer mode of a group, -1 for anything else.
+int32_t obj_get_mcq_mode(FigObject* obj);
+// Current; the option byte of a group, 0 for anything else.
+int32_t obj_get_mcq_flag(FigObject* obj);
+
+// ---- Cell arrays (55) and data views (56, 113) ------------------------------
+
+int obj_get_cellarray_position(FigObject* obj, Vec2* out);
+int obj_get_cellarray_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_cellarray_font(FigObject* obj, char** out_name, char** out_style, double* out_size);
+int obj_get_cellarray_frame(FigObject* obj, Vec2* out_quad);
+const CellRow* obj_get_cellarray_rows(FigObject* obj, int32_t* out_count);
+int obj_get_cell_rect(FigObject* obj, int32_t column, int32_t row, CellBounds* out);
+int obj_cellarray_selection_empty(FigObject* obj);
+int obj_cellarray_selection_clearable(FigObject* obj);
+// Four bounds: first column, first row, last column, last row.
+int obj_get_cellarray_selection(FigObject* obj, int32_t* out_bounds);
+int obj_cellarray_cell_selected(FigObject* obj, int32_t row, int32_t column);
+int obj_get_dataview_position(FigObject* obj, Vec2* out);
+int obj_get_dataview_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_dataview_type(FigObject* obj, int32_t* out);
+int obj_get_dataview_range(FigObject* obj, double* out_min, double* out_max);
+int obj_get_dataview_free(FigObject* obj, int32_t* out);
+int obj_get_dataview_frame(FigObject* obj, Vec2* out_quad);
+const ChartSeries* obj_get_dataview_series(FigObject* obj, int32_t* out_count);
+
+// ---- Containers (80, 81) ----------------------------------------------------
+
+int obj_get_container_position(FigObject* obj, Vec2* out);
+int obj_get_container_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_container_rect(FigObject* obj, Vec2* out_quad);
+int obj_get_container_button_quad(FigObject* obj, Vec2* out_quad);
+int obj_get_container_second_button_quad(FigObject* obj, Vec2* out_quad);
+int obj_get_container_third_button_quad(FigObject* obj, Vec2* out_quad);
+int obj_get_container_state(FigObject* obj, int32_t* out_closed, int32_t* out_iconized, int32_t* out_opaque);
+int obj_get_container_grid(FigObject* obj, int32_t* out_columns, int32_t* out_rows);
+
+// ---- Expressions, macros, sequences, composites and scripts -----------------
+
+int obj_get_expression_text(FigObject* obj, char** out);
+int obj_get_expression_variable_count(FigObject* obj, int32_t* out);
+int obj_get_expression_variable(FigObject* obj, int32_t index, char** out);
+int obj_expression_is_parsed(FigObject* obj);
+int obj_get_macro_initial_count(FigObject* obj, int32_t* out);
+int obj_macro_initial_accepts(FigObject* obj, int32_t index, FigObject* candidate);
+int obj_get_sequence_name(FigObject* obj, char** out);
+// The four stored doubles, handed out as the first, third, second, fourth.
+int obj_get_sequence_rect(FigObject* obj, double* out_values);
+// Current; the borrowed outline segments of a composite (33, 34, 82, 88).
+const CompositeSegment* obj_get_composite_values(FigObject* obj, int32_t* out_count);
+// Stored; any object: a copy of its action script text.
+int obj_get_script_text(FigObject* obj, char** out);

@@ -1,0 +1,542 @@
+// Typed getters of texts, buttons, media, calculators, sliders, questions,
+// tables, charts and containers. Their records come with the text and
+// widget modules; until then these getters answer as for an object without
+// that data, except where the header alone holds the answer.
+
+#include "kernel/accessors.h"
+
+#include "kernel/accessor_util.h"
+#include "kernel/coordsys_access.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/family_services.h"
+#include "kernel/object.h"
+
+// ---- Texts --------------------------------------------------------------------
+
+int obj_get_text_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_text_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_text_box_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_text_content(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+const char* obj_peek_text_content(FigObject* /*obj*/)
+{
+    return nullptr;
+}
+
+int obj_get_glue_offset(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_glue_relative_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_axis_text_role(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+FigObject* obj_get_text_zone_number(FigObject* obj)
+{
+    if (!obj || obj->kind != KIND_TEXT_ZONE || obj_reference_count(obj) != 1)
+        return nullptr;
+    FigObject* target = obj_reference_at(0, obj);
+    return obj_number_value(target) ? target : nullptr;
+}
+
+int obj_get_cell_text_location(FigObject* obj, int32_t* out_first, int32_t* out_second)
+{
+    if (!obj || !out_first || !out_second || obj->kind != KIND_CELL_TEXT)
+        return acc_fail(out_first, out_second);
+    if (!obj_celltext_cell(obj, out_first, out_second))
+        return acc_fail(out_first, out_second);
+    return 1;
+}
+
+int obj_text_is_fixed(FigObject* obj)
+{
+    // A glued label is fixed while its edit flag is clear; that flag lives
+    // in the label's text data.
+    return obj && obj->kind == KIND_CELL_TEXT ? 1 : 0;
+}
+
+// A label showing a coordinate of its point, or a coefficient of the
+// equation of its line or circle, stays where that value belongs.
+static bool label_shows_own_value(FigObject* anchor, int32_t subtype)
+{
+    if (obj_is_point(anchor))
+        return subtype == 87 || subtype == 88;
+    if (obj_has_line(anchor))
+        return subtype == 89 || subtype == 90;
+    if (obj_is_circle(anchor))
+        return subtype >= 91 && subtype <= 93;
+    return false;
+}
+
+int obj_text_is_movable(FigObject* obj)
+{
+    if (!obj_is_text(obj) || obj->kind == KIND_AXIS_TEXT)
+        return 0;
+    if (obj->kind != KIND_LABEL || obj->parent_count != 2)
+        return 1;
+    return label_shows_own_value(obj->parents[0], obj_get_build_subtype(obj->parents[1])) ? 0 : 1;
+}
+
+int obj_text_zone_is_number(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+int obj_text_zone_is_numeric(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+int obj_cell_text_flag(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+int obj_axis_text_is_shown(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+// The point's grid cell: x0 <= x <= x0 + w and y0 - h <= y <= y0, the grid's
+// position being its upper left corner.
+static int point_on_grid(FigObject* point, FigObject* cs)
+{
+    FigObject* grid = obj_find_grid(cs);
+    Vec2 p;
+    Vec2 corner;
+    double w = 0;
+    double h = 0;
+    if (!grid || !obj_get_point(point, &p) || !obj_get_grid_position(grid, &corner) ||
+        !obj_get_grid_size(grid, &w, &h))
+        return 0;
+    return p.x >= corner.x && p.x <= corner.x + w && p.y >= corner.y - h && p.y <= corner.y ? 1 : 0;
+}
+
+int obj_label_point_in_clip(FigObject* obj)
+{
+    if (!acc_current(obj) || obj->kind != KIND_LABEL)
+        return 0;
+    if (!obj_text_is_fixed(obj))
+        return 1;
+    if (obj_reference_count(obj) != 2)
+        return 0;
+    FigObject* first = obj_reference_at(0, obj);
+    FigObject* second = obj_reference_at(1, obj);
+    FigObject* point = obj_get_parent(first, 0);
+    if (!point || obj_get_parent(second, 0) != point)
+        return 0;
+    FigObject* cs = obj_get_first_coordsystem(point);
+    if (!cs)
+        return 0;
+    if (!obj_get_coordsystem_clip(cs))
+        return 1;
+    return point_on_grid(point, cs);
+}
+
+// ---- Buttons --------------------------------------------------------------------
+
+int obj_get_button_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_button_scale(FigObject* /*obj*/, double* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_button_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_button_type(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_button_behaviour(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_button_icon(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+int32_t obj_get_button_option(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+int obj_get_button_script(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+// ---- Media and 3D models ------------------------------------------------------
+
+int obj_get_media_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_media_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_media_corners(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+int obj_get_media_file(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_model3_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_model3_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_model3_depth(FigObject* /*obj*/, double* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_model3_corners(FigObject* /*obj*/, Vec2* out_quad, double* out_depth)
+{
+    acc_fail_quad(out_quad);
+    return acc_fail(out_depth);
+}
+
+int obj_get_model3_file(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+// ---- Calculators ------------------------------------------------------------------
+
+int obj_get_calculator_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_calculator_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_calculator_frame(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+int obj_get_calculator_settings(FigObject* /*obj*/, int32_t* out_words)
+{
+    if (out_words)
+        for (int i = 0; i < CALCULATOR_SETTINGS_WORDS; ++i)
+            out_words[i] = 0;
+    return 0;
+}
+
+const CalculatorEntry* obj_get_calculator_entries(FigObject* /*obj*/, int32_t* out_count, int32_t* /*out_current*/)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+int obj_get_calculator_text(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_calculator_variables(FigObject* /*obj*/, char** out_names, char** out_values)
+{
+    return acc_fail(out_names, out_values);
+}
+
+FigObject* const* obj_get_calculator_operands(FigObject* /*obj*/, int32_t* out_count)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+// ---- Sliders ----------------------------------------------------------------------
+
+int obj_get_slider_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_slider_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_slider_value(FigObject* /*obj*/, double* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_slider_range(FigObject* /*obj*/, double* out_min, double* out_max)
+{
+    return acc_fail(out_min, out_max);
+}
+
+int obj_get_slider_tick_count(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_slider_constraint(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_slider_flag(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_slider_layout(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+const SliderPart* obj_get_slider_parts(FigObject* /*obj*/, int32_t* out_count)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+// ---- Questions and question groups ------------------------------------------------
+
+int obj_get_mcq_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_mcq_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_mcq_frame(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+const McqAnswer* obj_get_mcq_answers(FigObject* /*obj*/, int32_t* out_count)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+int obj_get_mcq_config_text(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_mcq_font(FigObject* /*obj*/, char** out_name, char** out_style, double* out_size)
+{
+    return acc_fail(out_name, out_style, out_size);
+}
+
+int obj_get_mcq_question_text(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+FigObject* obj_get_mcq_of_answer(FigObject* obj)
+{
+    if (!obj)
+        return nullptr;
+    if (obj->kind == KIND_MCQ_GROUP)
+        return obj;
+    return obj->composite && obj->composite->kind == KIND_MCQ_GROUP ? obj->composite : nullptr;
+}
+
+int obj_is_mcq_answer(FigObject* obj)
+{
+    return obj && obj->composite && obj->composite->kind == KIND_MCQ_GROUP ? 1 : 0;
+}
+
+int obj_mcq_answer_is_correct(FigObject* /*obj*/, int32_t /*index*/)
+{
+    return 0;
+}
+
+int32_t obj_get_mcq_mode(FigObject* /*obj*/)
+{
+    return -1;
+}
+
+int32_t obj_get_mcq_flag(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+// ---- Cell arrays and data views ---------------------------------------------------
+
+int obj_get_cellarray_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_cellarray_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_cellarray_font(FigObject* /*obj*/, char** out_name, char** out_style, double* out_size)
+{
+    return acc_fail(out_name, out_style, out_size);
+}
+
+int obj_get_cellarray_frame(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+const CellRow* obj_get_cellarray_rows(FigObject* /*obj*/, int32_t* out_count)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+int obj_get_cell_rect(FigObject* /*obj*/, int32_t /*column*/, int32_t /*row*/, CellBounds* out)
+{
+    return acc_fail(out);
+}
+
+int obj_cellarray_selection_empty(FigObject* /*obj*/)
+{
+    return 1;
+}
+
+int obj_cellarray_selection_clearable(FigObject* /*obj*/)
+{
+    return 1;
+}
+
+int obj_get_cellarray_selection(FigObject* /*obj*/, int32_t* out_bounds)
+{
+    if (out_bounds)
+        for (int i = 0; i < 4; ++i)
+            out_bounds[i] = 0;
+    return 0;
+}
+
+int obj_cellarray_cell_selected(FigObject* /*obj*/, int32_t /*row*/, int32_t /*column*/)
+{
+    return 0;
+}
+
+int obj_get_dataview_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_dataview_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_dataview_type(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_dataview_range(FigObject* /*obj*/, double* out_min, double* out_max)
+{
+    return acc_fail(out_min, out_max);
+}
+
+int obj_get_dataview_free(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_dataview_frame(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+const ChartSeries* obj_get_dataview_series(FigObject* /*obj*/, int32_t* out_count)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+// ---- Containers ---------------------------------------------------------------------
+
+int obj_get_container_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_container_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_container_rect(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+int obj_get_container_button_quad(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+int obj_get_container_second_button_quad(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+int obj_get_container_third_button_quad(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+int obj_get_container_state(FigObject* /*obj*/, int32_t* out_closed, int32_t* out_iconized, int32_t* out_opaque)
+{
+    return acc_fail(out_closed, out_iconized, out_opaque);
+}
+
+int obj_get_container_grid(FigObject* /*obj*/, int32_t* out_columns, int32_t* out_rows)
+{
+    return acc_fail(out_columns, out_rows);
+}

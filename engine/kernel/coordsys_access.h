@@ -1,0 +1,108 @@
+// The coordinate-system side of the typed accessors: which coordinate
+// systems an object is expressed in (cached per object), the recomputing
+// getters of coordinate systems, their axes and grids, and the frame push
+// around a computation in a coordinate system.
+//
+// Wherever "the coordinate system of X" is asked for, X may be a coordinate
+// system, an axis or a grid; for an axis or a grid its first parent is taken.
+//
+// Getters follow the accessor contract: object first, then the outputs;
+// "current" ones bring the object (or its coordinate system) up to date and
+// require it defined; "stored" ones read what is there now. On failure the
+// outputs are cleared and the answer is 0, unless stated otherwise.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+
+struct FigObject;
+
+// ---- The coordinate systems an object depends on -----------------------------
+
+// Capacity that every entry point passes to obj_collect_coordsystems.
+enum { CS_LIST_CAPACITY = 10 };
+
+// The coordinate systems the object depends on, nearest first, at most
+// `capacity` (≤ 10) of them. The answer is cached in the object until its
+// parents change (obj_invalidate_coordsystem_cache); an empty answer caused
+// by a parent outside every coordinate system is worked out anew each time.
+// 1, also for an empty list; 0 for a missing object or output.
+int obj_collect_coordsystems(FigObject* obj, FigObject** out_list, int32_t* out_count, int32_t capacity);
+// The first entry of the object's list, or null.
+FigObject* obj_get_first_coordsystem(FigObject* obj);
+// The first coordinate system (in the order of the first object's list) that
+// occurs in the lists of all the objects; null for an empty array or when
+// any list is empty.
+FigObject* obj_find_common_coordsystem(FigObject* const* objects, int32_t count);
+
+// Pushes the frame (first axis, second axis, origin) of the object's first
+// coordinate system. 1 when a frame was pushed, and then the caller must
+// geo_pop_frame; 0 and nothing pushed when there is none, its origin or axes
+// cannot be read, or memory runs out.
+int obj_push_coordsystem_frame(FigObject* obj);
+
+// Pushes on construction, pops on destruction when it pushed: the pairing
+// holds on every way out of the enclosing block.
+struct CoordFrameScope {
+    int pushed;
+    explicit CoordFrameScope(FigObject* obj);
+    ~CoordFrameScope();
+    CoordFrameScope(const CoordFrameScope&) = delete;
+    CoordFrameScope& operator=(const CoordFrameScope&) = delete;
+};
+
+// ---- Coordinate systems ---------------------------------------------------------
+
+// Stored: the object itself when it is a coordinate system, else its first
+// parent when that is one, else null.
+FigObject* obj_get_coordsystem(FigObject* obj);
+
+// Current on the coordinate system of obj.
+int obj_get_coordsystem_origin(FigObject* obj, Vec2* out_origin);
+int obj_get_coordsystem_axes(FigObject* obj, Vec2* out_axis1, Vec2* out_axis2);
+// The output is (1, 1) before anything is tried, so a failure leaves (1, 1).
+int obj_get_coordsystem_grad_steps(FigObject* obj, Vec2* out_steps);
+
+// Predicates, current on the coordinate system of obj (0 on failure).
+int obj_get_coordsystem_clip(FigObject* obj);
+int obj_coordsystem_is_degenerate(FigObject* obj);
+int obj_coordsystem_is_square(FigObject* obj);
+bool obj_coordsystem_is_orthonormal(FigObject* obj);  // also in family_services.h
+// It has a dependent axis with index 0 and one with index 1.
+int obj_coordsystem_has_both_axes(FigObject* obj);
+// Stored: exactly one of its dependents is an axis of a coordinate system.
+int obj_coordsystem_is_single_axis(FigObject* obj);
+
+// Current: the coefficients (a, b) with point = origin + a·axis1 + b·axis2.
+// The output is written only on success (not cleared on failure); 0 for a
+// degenerate basis.
+int obj_get_coords_in_coordsystem(FigObject* obj, const Vec2* point, Vec2* out_coords);
+
+// Current on the coordinate system: a newly allocated array (mem_free) of
+// the axis texts (kind 50) on the system's grid, and its count.
+int obj_get_axis_texts(FigObject* obj, FigObject*** out_texts, int32_t* out_count);
+
+// ---- Axes and grids ---------------------------------------------------------------
+
+// Stored: the first dependent grid (kind 59) of the coordinate system of
+// obj (obj itself when it is none of a system, an axis or a grid), or null.
+FigObject* obj_find_grid(FigObject* obj);
+// Stored: the first dependent axis with the given index of the coordinate
+// system of obj (obj itself when it has none), and its position among the
+// dependents; null and the dependent count when there is none (the
+// position may be null).
+FigObject* obj_find_axis(FigObject* obj, int32_t axis_index, int32_t* out_position);
+// Stored: the index (0 first axis, 1 second) of an axis whose single parent
+// is a coordinate system; 0 otherwise.
+int32_t obj_get_axis_index(FigObject* axis);
+// Current on the axis's coordinate system: its first vector for index 0,
+// the second for index 1; any other index fails with (0, 0). The output may
+// be null.
+int obj_get_axis_vector(FigObject* axis, Vec2* out_vector);
+
+// Current on the grid.
+int obj_get_grid_position(FigObject* grid, Vec2* out_position);
+int obj_get_grid_size(FigObject* grid, double* out_width, double* out_height);
+// Upper left, lower left, lower right, upper right.
+int obj_get_grid_corners(FigObject* grid, Vec2* out_corners /* [4] */);

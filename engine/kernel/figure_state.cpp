@@ -1,0 +1,1188 @@
+#include "kernel/figure_state.h"
+
+#include <initializer_list>
+
+#include "document/figure_layers.h"
+#include "kernel/accessors.h"
+#include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
+#include "kernel/draw_order.h"
+#include "kernel/figure.h"
+#include "kernel/geometry/geo_plane.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/family_services.h"
+#include "kernel/kinds/point.h"
+#include "kernel/number_value.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/object_roles.h"
+#include "kernel/setters.h"
+#include "kernel/style.h"
+#include "kernel/util.h"
+#include "objects/text_services.h"
+
+namespace {
+
+constexpr uint32_t kSelectionBits = STATE_SELECTED | STATE_DESIGNATED;
+constexpr uint32_t kLockBits = STATE_MOVE_LOCK | STATE_EDIT_LOCK;
+constexpr uint32_t kHideBits = STATE_MASKED | STATE_GHOST;
+
+// Tool ids the state rules refer to.
+enum : int32_t {
+    TOOL_POINTER = 1,
+    TOOL_VALUABLE_CHOOSE = 12,
+    TOOL_RESETABLE_CHOOSE = 13,
+    TOOL_TEXT = 27,
+    TOOL_FREE_VALUE_LAST = 31,
+    TOOL_VIRTUAL_CALCULATOR = 37,
+};
+
+enum : int32_t {
+    PERMIT_TEXT_ONLY = 0x1,
+    PERMIT_ANSWERS_ALONE = 0x20,
+};
+
+// ---- Counts --------------------------------------------------------------------------------
+
+int32_t* count_of_bit(Figure* fig, uint32_t bit)
+{
+    switch (bit) {
+    case STATE_SELECTED: return &fig->count_selected;
+    case STATE_MASKED: return &fig->count_hidden;
+    case STATE_ANIMATED: return &fig->count_animated;
+    case STATE_MOVE_LOCK: return &fig->count_movelocked;
+    case STATE_EDIT_LOCK: return &fig->count_editlocked;
+    case STATE_HIGHLIGHT: return &fig->count_highlighted;
+    case STATE_TEMPLATE: return &fig->count_template;
+    case STATE_VALUED: return &fig->count_valued;
+    case STATE_TRANSIENT: return &fig->count_transient;
+    case STATE_DESIGNATED: return &fig->count_designated;
+    default: return nullptr;
+    }
+}
+
+constexpr uint32_t kCountedBits = STATE_SELECTED | STATE_MASKED | STATE_ANIMATED | STATE_MOVE_LOCK |
+                                  STATE_EDIT_LOCK | STATE_HIGHLIGHT | STATE_TEMPLATE | STATE_VALUED |
+                                  STATE_TRANSIENT | STATE_DESIGNATED;
+
+// ---- Membership of fractions and question groups ------------------------------------------
+// A member's `composite` header field names the composite that holds it;
+// the members of a composite are the objects of its list that name it.
+
+FigObject* owning_fraction(FigObject* obj)
+{
+    FigObject* owner = obj ? obj->composite : nullptr;
+    return obj_is_fraction(owner) ? owner : nullptr;
+}
+
+FigObject* fraction_of(FigObject* obj)
+{
+    return obj_is_fraction(obj) ? obj : owning_fraction(obj);
+}
+
+FigObject* owning_group(FigObject* obj)
+{
+    FigObject* owner = obj ? obj->composite : nullptr;
+    return obj_is_mcq_group(owner) ? owner : nullptr;
+}
+
+template <class Fn>
+void for_each_member(FigObject* composite, Fn fn)
+{
+    if (!composite || !composite->list)
+        return;
+    for (FigObject* m = composite->list->first; m; m = m->next)
+        if (m->composite == composite && m != composite)
+            fn(m);
+}
+
+// The question is the group's first member in creation order.
+bool is_mcq_question(FigObject* obj)
+{
+    FigObject* group = owning_group(obj);
+    if (!group)
+        return false;
+    for (FigObject* m = group->list ? group->list->first : nullptr; m; m = m->next)
+        if (m->composite == group && m != group)
+            return m == obj;
+    return false;
+}
+
+bool is_mcq_answer(FigObject* obj)
+{
+    if (!obj)
+        return false;
+    return obj->kind == KIND_ANSWER_TEXT || (owning_group(obj) && !is_mcq_question(obj));
+}
+
+bool is_fraction_term(FigObject* obj)
+{
+    return owning_fraction(obj) && obj_is_fraction_term(obj);
+}
+
+bool is_fraction_bar(FigObject* obj)
+{
+    return obj && obj->kind == KIND_FRACTION_TEXT && owning_fraction(obj);
+}
+
+bool is_fraction_unit_text(FigObject* obj)
+{
+    if (!obj || obj->kind != KIND_TEXT_ZONE)
+        return false;
+    FigObject* fraction = owning_fraction(obj);
+    return fraction && fraction->kind == KIND_FRACTION_ZONE &&
+           obj_fraction_member_role(obj) == 2;
+}
+
+// ---- Small predicates ------------------------------------------------------------------------
+
+bool is_timer_number(FigObject* obj)
+{
+    if (!obj || obj->kind != KIND_SYMBOLIC_NUMBER)
+        return false;
+    const SymbolicNumberData* data = static_cast<SymbolicNumberData*>(obj_kind_data(obj));
+    return str_equal(data->source, "timer");
+}
+
+bool has_text_data(const FigObject* obj)
+{
+    return obj_is_text(obj);
+}
+
+// A number-like parent that follows the edit lock of what is built on it.
+bool is_value_parent(FigObject* obj)
+{
+    if (obj_is_expression(obj))
+        return true;
+    return obj_is_number(obj) && !obj_is_slider(obj) && !obj_is_text_zone(obj);
+}
+
+bool lock_modes_on(const Figure* fig, int32_t mode)
+{
+    return mode && !fig->locks_suspended;
+}
+
+bool move_locks_in_force(Figure* fig, FigObject* obj)
+{
+    return lock_modes_on(fig, fig->movelock_mode) || fig_object_is_layer_locked(fig, obj);
+}
+
+bool edit_locks_in_force(Figure* fig, FigObject* obj)
+{
+    return lock_modes_on(fig, fig->editlock_mode) || fig_object_is_layer_locked(fig, obj);
+}
+
+FigObject* first_dependent_of_kind(FigObject* obj, int32_t kind)
+{
+    for (int32_t i = 0; obj && i < obj->dependent_count; ++i)
+        if (obj->dependents[i]->kind == kind)
+            return obj->dependents[i];
+    return nullptr;
+}
+
+bool selects(const FigObject* obj)
+{
+    return (obj->state & STATE_SELECTED) != 0;
+}
+
+// ---- Applying to related objects ------------------------------------------------------------
+
+void apply(Figure* fig, FigObject* obj, int set, uint32_t bits)
+{
+    if (obj && bits)
+        fig_set_object_flags(fig, obj, set, bits);
+}
+
+void apply_to_dependents(Figure* fig, FigObject* obj, int set, uint32_t bits, int32_t kind_a, int32_t kind_b = -1,
+                         int32_t kind_c = -1)
+{
+    if (!bits)
+        return;
+    for (int32_t i = 0; i < obj->dependent_count; ++i) {
+        FigObject* dep = obj->dependents[i];
+        if (dep->kind == kind_a || dep->kind == kind_b || dep->kind == kind_c)
+            apply(fig, dep, set, bits);
+    }
+}
+
+void apply_to_members(Figure* fig, FigObject* composite, int set, uint32_t bits)
+{
+    for_each_member(composite, [&](FigObject* m) { apply(fig, m, set, bits); });
+}
+
+// The object whose selection is being taken back. Its macro or sequence
+// buttons must not select it again: the refusal would answer the
+// re-selection, and the two would call each other without end.
+FigObject* g_refused = nullptr;
+
+void refuse_selection_of(Figure* fig, FigObject* obj)
+{
+    FigObject* outer = g_refused;
+    g_refused = obj;
+    apply(fig, obj, 0, STATE_SELECTED);
+    g_refused = outer;
+}
+
+// ---- The steps of fig_set_object_flags --------------------------------------------------------
+
+void count_selection_by_kind(Figure* fig, FigObject* obj, int32_t step)
+{
+    switch (obj->kind) {
+    case KIND_EDGE: fig->count_selected_edges += step; break;
+    case KIND_CELL_TEXT: fig->count_selected_cells += step; break;
+    case KIND_ANSWER_TEXT: fig->count_selected_answers += step; break;
+    default: break;
+    }
+    if (obj_is_fraction(obj) || is_fraction_unit_text(obj))
+        fig->count_selected_fraction_parts += step;
+}
+
+void count_bits(Figure* fig, FigObject* obj, uint32_t bits, int32_t step)
+{
+    for (uint32_t bit = 1; bit && bit <= kCountedBits; bit <<= 1)
+        if (bits & bit & kCountedBits)
+            *count_of_bit(fig, bit) += step;
+    if (bits & STATE_SELECTED)
+        count_selection_by_kind(fig, obj, step);
+}
+
+// Counts the bits that changed; the animated-object list follows the count.
+void count_change(Figure* fig, FigObject* obj, uint32_t old_state)
+{
+    uint32_t raised = obj->state & ~old_state;
+    uint32_t lowered = old_state & ~obj->state;
+    if ((raised & STATE_ANIMATED) && !fig_add_animated_object(obj, fig)) {
+        // An animated object missing from the list would never run: keep
+        // the bit off rather than count an animation that cannot happen.
+        obj->state &= ~STATE_ANIMATED;
+        raised &= ~STATE_ANIMATED;
+    }
+    if (lowered & STATE_ANIMATED)
+        fig_remove_animated_object(fig, obj);
+    count_bits(fig, obj, raised, 1);
+    count_bits(fig, obj, lowered, -1);
+}
+
+void spread_grid_hiding(Figure* fig, FigObject* grid, int set)
+{
+    FigObject* cs = obj_get_coordsystem(grid);
+    if (!cs)
+        return;
+    bool hidden = fig_object_is_hidden(fig, grid) != 0;
+    if (set && hidden) {
+        Vec2 corners[4];
+        if (!obj_get_grid_corners(grid, corners))
+            return;
+        Vec2 box_min = corners[0], box_max = corners[0];
+        for (const Vec2& c : corners) {
+            box_min.x = c.x < box_min.x ? c.x : box_min.x;
+            box_min.y = c.y < box_min.y ? c.y : box_min.y;
+            box_max.x = c.x > box_max.x ? c.x : box_max.x;
+            box_max.y = c.y > box_max.y ? c.y : box_max.y;
+        }
+        for (int32_t index = 0; index < 2; ++index) {
+            FigObject* axis = obj_find_axis(cs, index, nullptr);
+            Vec2 p0, p1;
+            int32_t mode = 0;
+            if (!axis || !obj_get_line_points(axis, &p0, &p1) || !obj_get_line_shape(axis, &mode))
+                continue;
+            GeoCrossings cut = {};
+            if (geo_clip_line_to_rect(mode, &p0, &box_min, &p1, &box_max, &cut) == 1 && cut.count == 2) {
+                obj_extend_line_end(axis, &cut.points[0], 1);
+                obj_extend_line_end(axis, &cut.points[1], 2);
+            }
+            obj_set_line_extended(axis, 1);
+        }
+    } else if (!set && !hidden) {
+        for (int32_t index = 0; index < 2; ++index)
+            obj_set_line_extended(obj_find_axis(cs, index, nullptr), 0);
+        for (int32_t i = 0; i < grid->dependent_count; ++i)
+            if (grid->dependents[i]->kind == KIND_AXIS_TEXT)
+                obj_mark_changed(grid->dependents[i]);
+    }
+}
+
+void spread_to_parts(Figure* fig, FigObject* obj, int set, uint32_t bits)
+{
+    if (obj_is_polygon(obj))
+        apply_to_dependents(fig, obj, set, bits & (STATE_SELECTED | kHideBits | kLockBits), KIND_EDGE);
+    if (obj_is_polyhedron(obj) || obj_is_net(obj))
+        apply_to_dependents(fig, obj, set, bits & (STATE_SELECTED | kHideBits | kLockBits | STATE_HIGHLIGHT),
+                            KIND_POLYHEDRON_FACET, KIND_NET_FACET, KIND_MACRO_FACET);
+    uint32_t member_bits = bits & (kHideBits | kLockBits);
+    if (obj_is_cellarray(obj))
+        apply_to_dependents(fig, obj, set, member_bits, KIND_CELL_TEXT);
+    else if (obj_is_fraction(obj) || obj_is_mcq_group(obj))
+        apply_to_members(fig, obj, set, member_bits);
+}
+
+void spread_to_owner(Figure* fig, FigObject* obj, int set, uint32_t bits, uint32_t old_state)
+{
+    uint32_t owner_bits = bits & (STATE_MASKED | kLockBits);
+    bool had = (old_state & owner_bits) != 0;
+    if (!owner_bits || (set && had) || (!set && !had))
+        return;
+    // A fraction is its own owner: the bits are on it already.
+    if (FigObject* fraction = owning_fraction(obj))
+        apply(fig, fraction, set, owner_bits);
+    else if (!obj_is_fraction(obj))
+        apply(fig, owning_group(obj), set, owner_bits);
+}
+
+// The owner takes the bits, then its other members. Each member reached
+// comes back here, so only an owner still lacking a bit passes it on, and an
+// owner that refuses it (a locked question group under the pointer) keeps
+// its members out too; otherwise the members would hand the bits back and
+// forth without end.
+void spread_through_owner(Figure* fig, FigObject* obj, FigObject* owner, uint32_t bits)
+{
+    uint32_t missing = bits & ~owner->state;
+    if (!missing)
+        return;
+    apply(fig, owner, 1, missing);
+    uint32_t taken = missing & owner->state;
+    for_each_member(owner, [&](FigObject* m) {
+        if (m != obj && !is_fraction_unit_text(m))
+            apply(fig, m, 1, taken);
+    });
+}
+
+void spread_selection(Figure* fig, FigObject* obj, uint32_t bits)
+{
+    uint32_t chosen = bits & kSelectionBits;
+    if (!chosen)
+        return;
+    if (obj->kind == KIND_CELL_TEXT) {
+        // A cell is chosen through its table.
+        apply(fig, obj->parent_count > 0 ? obj->parents[0] : nullptr, 1, chosen);
+        apply(fig, obj, 0, chosen);
+    } else if (obj->kind == KIND_ANSWER_TEXT && !(fig->permissions & PERMIT_ANSWERS_ALONE)) {
+        FigObject* group = owning_group(obj);
+        for (uint32_t bit : {STATE_SELECTED, STATE_DESIGNATED})
+            if (group && (chosen & bit))
+                spread_through_owner(fig, obj, group, bit);
+    } else if (is_fraction_term(obj)) {
+        spread_through_owner(fig, obj, fraction_of(obj), chosen);
+    }
+}
+
+bool has_selected_dependent(FigObject* obj, int32_t kind)
+{
+    for (int32_t i = 0; i < obj->dependent_count; ++i)
+        if (obj->dependents[i]->kind == kind && selects(obj->dependents[i]))
+            return true;
+    return false;
+}
+
+void spread_select(Figure* fig, FigObject* obj, int set, uint32_t old_state)
+{
+    bool shows_values = (obj->kind == KIND_LABEL && !obj_label_target(obj, nullptr)) || obj->kind == KIND_MACRO_TEXT;
+    if (shows_values) {
+        for (int32_t i = 0; i < obj->reference_count; ++i) {
+            FigObject* target = obj->references[i].target;
+            if (obj_is_number(target) || obj_is_expression(target))
+                apply(fig, target, set, STATE_SELECTED);
+        }
+    }
+    if (obj_is_number(obj))
+        apply_to_dependents(fig, obj, set, STATE_SELECTED, KIND_ACTION);
+    FigObject* first = obj->parent_count > 0 ? obj->parents[0] : nullptr;
+    if ((obj->kind == KIND_BUTTON_MACRO && obj_is_macro(first)) ||
+        (obj->kind == KIND_BUTTON_SEQUENCE && obj_is_sequence(first)))
+        apply(fig, first, set, STATE_SELECTED);
+    // A macro stays selected while one of its buttons is.
+    if (!set && (old_state & STATE_SELECTED) && obj != g_refused) {
+        if ((obj_is_macro(obj) && has_selected_dependent(obj, KIND_BUTTON_MACRO)) ||
+            (obj_is_sequence(obj) && has_selected_dependent(obj, KIND_BUTTON_SEQUENCE)))
+            apply(fig, obj, 1, STATE_SELECTED);
+    }
+}
+
+void exclude_states(Figure* fig, FigObject* obj, uint32_t bits)
+{
+    if (bits & (STATE_TEMPLATE | STATE_UNIFORM))
+        for (int32_t i = 0; i < obj->parent_count; ++i)
+            apply(fig, obj->parents[i], 0, STATE_ANIMATED);
+    if (bits & STATE_MOVE_LOCK)
+        apply(fig, obj, 0, STATE_ANIMATED);
+    else if (bits & STATE_ANIMATED)
+        apply(fig, obj, 0, STATE_MOVE_LOCK);
+    if (bits & kHideBits)
+        refuse_selection_of(fig, obj);
+}
+
+void spread_to_labels(Figure* fig, FigObject* obj, int set, uint32_t bits)
+{
+    uint32_t hide = bits & kHideBits;
+    if (!hide)
+        return;
+    for (int32_t i = 0; i < obj->dependent_count; ++i) {
+        FigObject* dep = obj->dependents[i];
+        if (obj_label_target(dep, nullptr))
+            apply(fig, dep, set, hide);
+    }
+}
+
+void spread_piece_marks(Figure* fig, FigObject* obj, int set, uint32_t bits)
+{
+    uint32_t piece = bits & (STATE_TANGRAM | STATE_BLOCK_PATTERN);
+    if (!piece)
+        return;
+    if (set && piece != (STATE_TANGRAM | STATE_BLOCK_PATTERN))
+        apply(fig, obj, 0, piece ^ (STATE_TANGRAM | STATE_BLOCK_PATTERN));
+    if (obj_is_polygon(obj)) {
+        apply_to_dependents(fig, obj, set, STATE_GHOST, KIND_POLYGON_VERTEX);
+        for (int32_t i = 0; i < obj->parent_count; ++i)
+            if (obj_is_point(obj->parents[i]))
+                apply(fig, obj->parents[i], set, STATE_GHOST);
+    }
+    apply(fig, obj, set, STATE_UNIFORM);
+}
+
+bool passes_designation_to_text(FigObject* obj)
+{
+    if (obj_is_expression(obj))
+        return true;
+    return obj_is_number(obj) && !(obj_is_text_zone(obj) && has_text_data(obj));
+}
+
+void spread_designation(Figure* fig, FigObject* obj, int set, uint32_t bits)
+{
+    if (!(bits & STATE_DESIGNATED))
+        return;
+    if (passes_designation_to_text(obj)) {
+        for (int32_t i = 0; i < obj->referrer_count; ++i) {
+            FigObject* text = obj->referrers[i];
+            if (has_text_data(text) && text->kind != KIND_CELL_TEXT) {
+                apply(fig, text, set, STATE_DESIGNATED);
+                break;
+            }
+        }
+    }
+    if (obj_is_macro(obj))
+        apply_to_dependents(fig, obj, set, STATE_DESIGNATED, KIND_BUTTON_MACRO);
+    if (obj_is_sequence(obj))
+        apply_to_dependents(fig, obj, set, STATE_DESIGNATED, KIND_BUTTON_SEQUENCE);
+    if (obj_is_polyhedron(obj) || obj_is_net(obj) || obj_is_model3(obj))
+        apply_to_dependents(fig, obj, set, STATE_DESIGNATED, KIND_POLYHEDRON_FACET, KIND_NET_FACET, KIND_MACRO_FACET);
+}
+
+// A free number or expression with a label of its own is edited through
+// that label, not locked with what is built on it.
+bool parent_keeps_own_lock(FigObject* obj, FigObject* parent)
+{
+    bool free_value = parent->kind == KIND_FREE_NUMBER || parent->kind == KIND_SYMBOLIC_NUMBER ||
+                      obj_is_expression(parent);
+    if (free_value) {
+        for (int32_t i = 0; i < parent->dependent_count; ++i) {
+            FigObject* dep = parent->dependents[i];
+            if (dep != obj && dep->kind == KIND_LABEL && dep->parent_count == 1 && dep->parents[0] == parent)
+                return true;
+        }
+    }
+    if (obj->kind == KIND_BUILT_NUMBER) {
+        if (parent->kind == KIND_BUILT_NUMBER && obj_get_build_subtype(parent) == SUB_CALCULATOR_RESULT)
+            return true;
+        if (is_mcq_question(parent) || is_mcq_answer(parent))
+            return true;
+    }
+    return false;
+}
+
+void spread_edit_lock(Figure* fig, FigObject* obj, int set, uint32_t bits)
+{
+    if (!(bits & STATE_EDIT_LOCK))
+        return;
+    for (int32_t i = 0; i < obj->parent_count; ++i) {
+        FigObject* parent = obj->parents[i];
+        if (is_value_parent(parent) && !parent_keeps_own_lock(obj, parent))
+            apply(fig, parent, set, STATE_EDIT_LOCK);
+    }
+}
+
+void refuse_selection(Figure* fig, FigObject* obj)
+{
+    if (!selects(obj) || obj_is_fraction(obj))
+        return;
+    if (fig_object_pick_blocked(obj, fig)) {
+        refuse_selection_of(fig, obj);
+        return;
+    }
+    if (!(fig->permissions & PERMIT_ANSWERS_ALONE))
+        return;
+    bool refused = obj->kind == KIND_TEXT_ZONE || obj->kind == KIND_TEXT_NOTE ||
+                   (obj->kind == KIND_MCQ_GROUP && (obj->state & STATE_MOVE_LOCK));
+    if (refused)
+        refuse_selection_of(fig, obj);
+}
+
+void forget_recorded_id(Figure* fig, FigObject* obj)
+{
+    if (!fig->sequence_recording || !fig->recorded_ids || obj->id == 0)
+        return;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < fig->recorded_id_count; ++i)
+        if (fig->recorded_ids[i] != obj->id)
+            fig->recorded_ids[kept++] = fig->recorded_ids[i];
+    fig->recorded_id_count = kept;
+}
+
+// ---- Set-all walks ---------------------------------------------------------------------------
+
+typedef int (*SetOneFn)(Figure* fig, FigObject* obj, int set);
+
+// Walks the objects in creation order. `count` (may be null) ends a
+// clearing walk as soon as nothing holds the bit any more.
+int set_all(Figure* fig, int set, int only_drawable, SetOneFn set_one, const int32_t* count)
+{
+    if (!fig || !fig->objects)
+        return 0;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+        if (!set && count && *count <= 0)
+            break;
+        if (only_drawable && !fig_object_is_drawable(fig, obj))
+            continue;
+        set_one(fig, obj, set);
+        if (fig->objects->count == 0)
+            break;
+    }
+    return 1;
+}
+
+int set_bit(Figure* fig, FigObject* obj, int set, uint32_t bit)
+{
+    return fig_set_object_flags(fig, obj, set, bit);
+}
+
+uint32_t test_bit(FigObject* obj, uint32_t bit)
+{
+    return obj ? obj->state & bit : 0;
+}
+
+int highlight_one(Figure* fig, FigObject* obj, int set)
+{
+    return fig_set_object_highlight(obj, fig, set);
+}
+
+int designate_one(Figure* fig, FigObject* obj, int set)
+{
+    return set_bit(fig, obj, set, STATE_DESIGNATED);
+}
+
+int clear_transient_one(Figure* fig, FigObject* obj, int /*set*/)
+{
+    return set_bit(fig, obj, 0, STATE_TRANSIENT);
+}
+
+int score_clear_one(Figure* fig, FigObject* obj, int /*set*/)
+{
+    return set_bit(fig, obj, 0, STATE_SCORE);
+}
+
+// ---- Default locks ---------------------------------------------------------------------------
+
+enum LockRule { LOCK_BOTH, LOCK_MOVE, LOCK_EDIT, LOCK_NONE, LOCK_UNCHANGED };
+
+LockRule default_lock_rule(FigObject* obj)
+{
+    if (obj->kind == KIND_FREE_MEDIA || obj_label_button(obj, nullptr))
+        return LOCK_BOTH;
+    if (obj_label_target(obj, nullptr))
+        return LOCK_EDIT;
+    if (is_mcq_answer(obj) || obj->kind == KIND_TEXT_ZONE || obj->kind == KIND_TEXT_NOTE || obj_is_mcq_group(obj))
+        return LOCK_MOVE;
+    if (obj_is_mcq(obj) || obj_is_slider(obj) || obj_is_button(obj) || obj_is_cellarray(obj))
+        return LOCK_BOTH;
+    if (obj_is_dataview(obj) || obj_is_grid(obj) || obj_is_text(obj))
+        return LOCK_BOTH;
+    if (obj_is_point(obj) || obj_has_line(obj) || obj_is_circle(obj) || obj_is_polygon(obj) || obj_is_conic(obj) ||
+        obj_is_locus(obj) || obj_is_trace(obj) || obj_is_anglemark(obj) || obj_is_circle_sector(obj) ||
+        obj_is_media(obj))
+        return LOCK_EDIT;
+    if (obj_is_container(obj) || obj_is_graph(obj))
+        return LOCK_BOTH;
+    if (obj_is_3d(obj))
+        return LOCK_EDIT;
+    if (obj_is_number(obj) || obj_is_expression(obj) || obj_is_calculator(obj) || obj_is_action(obj) ||
+        obj_is_macro(obj) || obj_is_sequence(obj) || obj_is_coordsystem(obj) || obj_is_composite(obj))
+        return LOCK_UNCHANGED;
+    return LOCK_NONE;
+}
+
+}  // namespace
+
+// ---- View state and registration ----------------------------------------------------------------
+
+void anim_record_default(AnimationRecord* out)
+{
+    if (!out)
+        return;
+    *out = AnimationRecord{};
+    out->word_c = 1;
+}
+
+int anim_record_copy(const AnimationRecord* source, AnimationRecord* out)
+{
+    if (!source || !out)
+        return 0;
+    out->value_a = source->value_a;
+    out->word_a = source->word_a;
+    out->value_b = source->value_b;
+    out->word_b = source->word_b;
+    out->word_c = source->word_c;
+    return 1;
+}
+
+int fig_init_object_state(FigObject* obj, Figure* fig)
+{
+    fig_invalidate_draw_order(fig);
+    if (!obj)
+        return 0;
+    if (obj->view_state)
+        return 1;
+    obj->view_state = static_cast<ObjectState*>(mem_alloc_zeroed(sizeof(ObjectState)));
+    if (!obj->view_state)
+        return 0;
+    if (fig) {
+        if (obj_is_container(obj))
+            fig->count_containers++;
+        else if (obj_is_cellarray(obj))
+            fig->count_cellarrays++;
+        else if (obj_is_dataview(obj))
+            fig->count_dataviews++;
+        else if (obj_is_macro(obj))
+            fig->count_macros++;
+        if ((obj_is_number(obj) || obj_is_text_zone(obj)) && obj->id == 0)
+            obj_assign_id(obj->list ? obj->list : fig->objects, obj);
+    }
+    if (has_text_data(obj))
+        obj->refs_current = 1;
+    return 1;
+}
+
+int fig_register_object(FigObject* obj, Figure* fig)
+{
+    if (!obj || !fig)
+        return 0;
+    return fig_init_object_state(obj, fig);
+}
+
+int fig_init_all_object_states(Figure* fig)
+{
+    if (!fig || !fig->objects)
+        return 0;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (!fig_init_object_state(obj, fig))
+            return 0;
+    return 1;
+}
+
+int fig_recompute_actions(Figure* fig)
+{
+    if (!fig || !fig->objects)
+        return 0;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (obj_is_action(obj))
+            obj_recompute(obj);
+    return 1;
+}
+
+int fig_apply_default_locks(FigObject* obj, Figure* fig)
+{
+    if (!obj || !fig || !fig->default_locks)
+        return 0;
+    switch (default_lock_rule(obj)) {
+    case LOCK_BOTH:
+        fig_set_object_flags(fig, obj, 1, kLockBits);
+        break;
+    case LOCK_MOVE:
+        fig_set_object_flags(fig, obj, 1, STATE_MOVE_LOCK);
+        fig_set_object_flags(fig, obj, 0, STATE_EDIT_LOCK);
+        break;
+    case LOCK_EDIT:
+        fig_set_object_flags(fig, obj, 0, STATE_MOVE_LOCK);
+        fig_set_object_flags(fig, obj, 1, STATE_EDIT_LOCK);
+        break;
+    case LOCK_NONE:
+        fig_set_object_flags(fig, obj, 0, kLockBits);
+        break;
+    case LOCK_UNCHANGED:
+        break;
+    }
+    if (obj_is_coordsystem_axis(obj) && first_dependent_of_kind(obj->parents[0], KIND_GRID))
+        fig_set_object_flags(fig, obj, 1, STATE_MOVE_LOCK);
+    return 1;
+}
+
+// ---- The setter -------------------------------------------------------------------------------
+
+int fig_set_object_flags(Figure* fig, FigObject* obj, int set, uint32_t bits)
+{
+    if (!fig || !obj)
+        return 0;
+    const uint32_t old_state = obj->state;
+    obj->state = set ? old_state | bits : old_state & ~bits;
+    if (!fig->counting_suspended && obj->state != old_state)
+        count_change(fig, obj, old_state);
+    if (fig->propagation_suspended)
+        return 1;
+
+    if ((bits & STATE_MASKED) && obj_is_grid(obj))
+        spread_grid_hiding(fig, obj, set);
+    spread_to_parts(fig, obj, set, bits);
+    spread_to_owner(fig, obj, set, bits, old_state);
+    if (set)
+        spread_selection(fig, obj, bits);
+    if (bits & STATE_SELECTED)
+        spread_select(fig, obj, set, old_state);
+    bool just_selected = set && (bits & STATE_SELECTED) && !(old_state & STATE_SELECTED) && selects(obj);
+    if (just_selected && (fig->permissions & PERMIT_TEXT_ONLY) && !obj_shows_text(fig, obj))
+        refuse_selection_of(fig, obj);
+    if (set)
+        exclude_states(fig, obj, bits);
+    spread_to_labels(fig, obj, set, bits);
+    spread_piece_marks(fig, obj, set, bits);
+    spread_designation(fig, obj, set, bits);
+    spread_edit_lock(fig, obj, set, bits);
+    if (set && (bits & STATE_SELECTED))
+        refuse_selection(fig, obj);
+    if (!set && (bits & STATE_MASKED))
+        forget_recorded_id(fig, obj);
+    return 1;
+}
+
+void fig_forget_object_flags(Figure* fig, FigObject* obj)
+{
+    if (!fig || !obj)
+        return;
+    if (!fig->counting_suspended)
+        count_bits(fig, obj, obj->state, -1);
+    if (obj->state & STATE_ANIMATED)
+        fig_remove_animated_object(fig, obj);
+    obj->state = 0;
+}
+
+int fig_copy_object_flags(FigObject* source, Figure* fig, FigObject* target)
+{
+    if (!source || !fig || !target)
+        return 0;
+    if (source == target)
+        return 1;
+    fig_forget_object_flags(fig, target);
+    target->state = source->state;
+    if (!fig->counting_suspended)
+        count_change(fig, target, 0);
+    return 1;
+}
+
+// ---- Per-bit operations ------------------------------------------------------------------------
+
+int fig_select_object(Figure* fig, FigObject* obj, int set)
+{
+    return set_bit(fig, obj, set, STATE_SELECTED);
+}
+
+uint32_t obj_is_selected(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_SELECTED);
+}
+
+int fig_select_all(Figure* fig, int set, int only_drawable)
+{
+    return set_all(fig, set, only_drawable, fig_select_object, fig ? &fig->count_selected : nullptr);
+}
+
+int fig_set_object_masked(Figure* fig, FigObject* obj, int set)
+{
+    if (!fig || !obj)
+        return 0;
+    if (obj_is_grid(obj)) {
+        if (!obj->style)
+            return 0;
+        obj->style->hasgridlines = set ? 0 : 1;
+        return 1;
+    }
+    if (obj_is_coordsystem_axis(obj))
+        apply_to_dependents(fig, obj, set, STATE_MASKED, KIND_AXIS_TEXT);
+    return set_bit(fig, obj, set, STATE_MASKED);
+}
+
+uint32_t fig_object_is_hidden(Figure* /*fig*/, FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    if (obj_is_grid(obj) && (!obj->style || !obj->style->hasgridlines))
+        return STATE_MASKED;
+    return obj->state & STATE_MASKED;
+}
+
+uint32_t obj_is_masked(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_MASKED);
+}
+
+int fig_set_masked_all(Figure* fig, int set, int only_drawable)
+{
+    return set_all(fig, set, only_drawable, fig_set_object_masked, fig ? &fig->count_hidden : nullptr);
+}
+
+uint32_t obj_is_ghost(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_GHOST);
+}
+
+int fig_set_object_animated(Figure* fig, FigObject* obj, int set)
+{
+    if (!fig || !obj)
+        return 0;
+    if (set) {
+        // Only a point that can move by itself has something to animate.
+        if (!obj_is_point(obj) || obj_point_jitter(nullptr, obj) != 1)
+            return 0;
+        if (fig->animation_mode == 2)
+            fig->animation_mode = 1;
+    }
+    return set_bit(fig, obj, set, STATE_ANIMATED);
+}
+
+uint32_t obj_is_animated(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_ANIMATED);
+}
+
+int fig_set_object_movelock(Figure* fig, FigObject* obj, int set)
+{
+    return set_bit(fig, obj, set, STATE_MOVE_LOCK);
+}
+
+uint32_t obj_is_movelocked(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_MOVE_LOCK);
+}
+
+int fig_set_movelock_all(Figure* fig, int set, int only_drawable)
+{
+    return set_all(fig, set, only_drawable, fig_set_object_movelock, fig ? &fig->count_movelocked : nullptr);
+}
+
+int fig_set_object_editlock(Figure* fig, FigObject* obj, int set)
+{
+    return set_bit(fig, obj, set, STATE_EDIT_LOCK);
+}
+
+uint32_t obj_is_editlocked(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_EDIT_LOCK);
+}
+
+int fig_set_editlock_all(Figure* fig, int set, int only_drawable)
+{
+    return set_all(fig, set, only_drawable, fig_set_object_editlock, fig ? &fig->count_editlocked : nullptr);
+}
+
+int fig_set_object_highlight(FigObject* obj, Figure* fig, int set)
+{
+    if (!obj || !fig)
+        return 0;
+    if (set && fig_object_pick_blocked(obj, fig) && !obj_is_button(obj))
+        set = 0;
+    bool value_choose = fig->current_tool == TOOL_VALUABLE_CHOOSE || fig->current_tool == TOOL_RESETABLE_CHOOSE;
+    if (is_fraction_bar(obj) || (is_fraction_term(obj) && !value_choose)) {
+        FigObject* fraction = fraction_of(obj);
+        for_each_member(fraction, [&](FigObject* m) {
+            if (!is_fraction_unit_text(m))
+                apply(fig, m, 0, STATE_HIGHLIGHT);
+        });
+        return set_bit(fig, fraction, set, STATE_HIGHLIGHT);
+    }
+    FigObject* group = obj_is_mcq_group(obj) ? obj : nullptr;
+    if (!group && (is_mcq_question(obj) || is_mcq_answer(obj)))
+        group = owning_group(obj);
+    if (group) {
+        int32_t tool = fig->current_tool;
+        bool value_tool = (tool >= TOOL_TEXT && tool <= TOOL_FREE_VALUE_LAST) || tool == TOOL_VIRTUAL_CALCULATOR;
+        if (selects(group)) {
+            set = 0;
+        } else if (!value_tool && !txt_is_editing(fig)) {
+            apply_to_members(fig, group, 0, STATE_HIGHLIGHT);
+            return set_bit(fig, group, set, STATE_HIGHLIGHT);
+        }
+    }
+    return set_bit(fig, obj, set, STATE_HIGHLIGHT);
+}
+
+uint32_t obj_is_highlighted(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_HIGHLIGHT);
+}
+
+int fig_set_hot_all(int set, Figure* fig)
+{
+    return set_all(fig, set, 0, highlight_one, fig ? &fig->count_highlighted : nullptr);
+}
+
+int fig_set_object_template(Figure* fig, FigObject* obj, int set)
+{
+    return set_bit(fig, obj, set, STATE_TEMPLATE);
+}
+
+uint32_t obj_is_template(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_TEMPLATE);
+}
+
+int fig_set_template_all(Figure* fig, int set, int only_drawable)
+{
+    return set_all(fig, set, only_drawable, fig_set_object_template, fig ? &fig->count_template : nullptr);
+}
+
+int fig_set_object_tangram(Figure* fig, FigObject* obj, int set)
+{
+    return set_bit(fig, obj, set, STATE_TANGRAM);
+}
+
+uint32_t obj_is_tangram(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_TANGRAM);
+}
+
+int fig_set_tangram_all(Figure* fig, int set, int only_drawable)
+{
+    return set_all(fig, set, only_drawable, fig_set_object_tangram, nullptr);
+}
+
+int fig_set_object_blockpattern(Figure* fig, FigObject* obj, int set)
+{
+    return set_bit(fig, obj, set, STATE_BLOCK_PATTERN);
+}
+
+uint32_t obj_is_blockpattern(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_BLOCK_PATTERN);
+}
+
+int fig_set_blockpattern_all(Figure* fig, int set, int only_drawable)
+{
+    return set_all(fig, set, only_drawable, fig_set_object_blockpattern, nullptr);
+}
+
+int fig_set_object_valued(Figure* fig, FigObject* obj, int set)
+{
+    return set_bit(fig, obj, set, STATE_VALUED);
+}
+
+uint32_t obj_is_valued(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_VALUED);
+}
+
+int fig_set_valued_all(Figure* fig, int set, int only_drawable)
+{
+    return set_all(fig, set, only_drawable, fig_set_object_valued, fig ? &fig->count_valued : nullptr);
+}
+
+int fig_set_object_freeze_timer(Figure* fig, FigObject* obj, int set)
+{
+    if (set && !is_timer_number(obj))
+        return 0;
+    return set_bit(fig, obj, set, STATE_FREEZE_TIMER);
+}
+
+uint32_t obj_is_timer_frozen(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_FREEZE_TIMER);
+}
+
+int fig_clear_transient_marks(Figure* fig)
+{
+    return set_all(fig, 0, 0, clear_transient_one, fig ? &fig->count_transient : nullptr);
+}
+
+uint32_t obj_is_designated(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_DESIGNATED);
+}
+
+int fig_set_designation_all(int set, Figure* fig)
+{
+    return set_all(fig, set, 0, designate_one, fig ? &fig->count_designated : nullptr);
+}
+
+int fig_set_object_score(Figure* fig, FigObject* obj, int set)
+{
+    if (!fig || !obj)
+        return 0;
+    if (set)
+        fig_clear_score_all(fig, 0, 0);
+    return set_bit(fig, obj, set, STATE_SCORE);
+}
+
+uint32_t obj_is_score(Figure* /*fig*/, FigObject* obj)
+{
+    return test_bit(obj, STATE_SCORE);
+}
+
+int fig_clear_score_all(Figure* fig, int set, int only_drawable)
+{
+    if (set)
+        return 0;
+    return set_all(fig, 0, only_drawable, score_clear_one, nullptr);
+}
+
+// ---- Other operations ---------------------------------------------------------------------------
+
+int fig_select_layer(int set, Figure* fig, int32_t layer_id, int clear_first)
+{
+    if (!fig || !fig->objects)
+        return 0;
+    if (clear_first)
+        fig_select_all(fig, 0, 0);
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (obj_in_layer(obj, layer_id))
+            fig_select_object(fig, obj, set);
+    return 1;
+}
+
+int fig_clear_marks_all(uint32_t bits, Figure* fig)
+{
+    if (!fig || !fig->objects)
+        return 0;
+    // Only the working marks may be swept wholesale; user-visible states
+    // change through their own operations.
+    if (bits & 0xFFFFFu)
+        return 1;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        fig_set_object_flags(fig, obj, 0, bits);
+    return 1;
+}
+
+int32_t fig_selected_count(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    int32_t chosen = fig->count_selected - fig->count_selected_edges - fig->count_selected_cells -
+                     fig->count_selected_fraction_parts - fig->count_selected_answers;
+    return chosen > 0 ? chosen : 0;
+}
+
+static FigObject* single_selected_of(Figure* fig, int32_t kind, int32_t other_kind, int32_t limit)
+{
+    if (!fig || !fig->objects || fig_selected_count(fig) != 1)
+        return nullptr;
+    int32_t seen = 0;
+    for (FigObject* obj = fig->objects->first; obj && seen < limit; obj = obj->next) {
+        if (obj->kind != kind && obj->kind != other_kind)
+            continue;
+        ++seen;
+        if (obj->kind == kind && selects(obj) && !fig_is_edit_locked(fig, obj))
+            return obj;
+    }
+    return nullptr;
+}
+
+FigObject* fig_single_selected_table(Figure* fig)
+{
+    return single_selected_of(fig, KIND_CELL_ARRAY, KIND_CELL_ARRAY, fig ? fig->count_cellarrays : 0);
+}
+
+FigObject* fig_single_selected_chart(Figure* fig)
+{
+    return single_selected_of(fig, KIND_DATA_VIEW, KIND_MACRO_DATA_VIEW, fig ? fig->count_dataviews : 0);
+}
+
+int fig_adopt_table_selection(FigObject* table, Figure* fig, int* out_adopted)
+{
+    if (out_adopted)
+        *out_adopted = 0;
+    if (!table || !fig || !out_adopted || !obj_is_cellarray(table))
+        return 0;
+    if (selects(table) || fig_selected_count(fig) != 1)
+        return 1;
+    for (int32_t i = 0; i < table->dependent_count; ++i) {
+        FigObject* chart = table->dependents[i];
+        if (chart->kind != KIND_DATA_VIEW || !selects(chart))
+            continue;
+        if (obj_dataview_take_selection(chart) && obj_dataview_show_selection(chart))
+            *out_adopted = 1;
+        break;
+    }
+    return 1;
+}
+
+// ---- Lock tests -----------------------------------------------------------------------------------
+
+int fig_is_move_locked(Figure* fig, FigObject* obj)
+{
+    if (!fig || !obj || !(obj->state & STATE_MOVE_LOCK))
+        return 0;
+    return move_locks_in_force(fig, obj) ? 1 : 0;
+}
+
+int fig_is_edit_locked(Figure* fig, FigObject* obj)
+{
+    if (!fig || !obj || !(obj->state & STATE_EDIT_LOCK))
+        return 0;
+    return edit_locks_in_force(fig, obj) ? 1 : 0;
+}
+
+int fig_edit_lock_active(Figure* fig)
+{
+    return fig && lock_modes_on(fig, fig->editlock_mode) ? 1 : 0;
+}
+
+int fig_object_pick_blocked(FigObject* obj, Figure* fig)
+{
+    if (!obj || !fig)
+        return 0;
+    if (fig->current_tool == TOOL_POINTER) {
+        if (fig_is_move_locked(fig, obj) && fig_is_edit_locked(fig, obj))
+            return 1;
+        bool question_part = obj_is_mcq_group(obj) || is_mcq_answer(obj);
+        if (question_part && (obj->state & STATE_MOVE_LOCK) && edit_locks_in_force(fig, obj))
+            return 1;
+    }
+    // Axis texts outside the visible graduation are not drawn, so they
+    // cannot be picked either.
+    if (obj->kind == KIND_AXIS_TEXT && !obj_is_defined(obj))
+        return 1;
+    return 0;
+}
+
+int fig_page_confinement_active(Figure* fig, FigObject* obj)
+{
+    if (!fig || !obj)
+        return 0;
+    return fig->page_confinement && move_locks_in_force(fig, obj) ? 1 : 0;
+}
+
+static bool carries_media(FigObject* point)
+{
+    auto is_carried = [](const FigObject* o) {
+        return o && (o->kind == KIND_MEDIA_ON_POINT || o->kind == KIND_MODEL3D_ON_POINT);
+    };
+    for (int32_t i = 0; i < point->dependent_count; ++i)
+        if (is_carried(point->dependents[i]))
+            return true;
+    if (point->dependent_count != 1)
+        return false;
+    FigObject* segment = point->dependents[0];
+    return obj_is_segment(segment) && segment->dependent_count > 0 && is_carried(segment->dependents[0]);
+}
+
+int fig_drag_unconfined(Figure* fig, FigObject* obj)
+{
+    if (!fig || !obj)
+        return 0;
+    if (!fig_page_confinement_active(fig, obj))
+        return 1;
+    switch (obj->kind) {
+    case KIND_FREE_MEDIA:
+    case KIND_FREE_MODEL3D:
+    case KIND_NET:
+        return 0;
+    case KIND_FREE_POINT:
+        return carries_media(obj) ? 0 : 1;
+    default:
+        return 1;
+    }
+}

@@ -1,0 +1,146 @@
+// Circles and arcs: circles by centre and radius (21), by centre and point
+// (22), through three points (23), arcs through three points (24), built
+// circles (25: compass constructions and images under the plane transforms)
+// and built arcs (26). Macro-instance circles (93) and arcs (94) carry the
+// same records after their result index.
+//
+// A circle that depends on a coordinate system lives in that system's
+// coordinates: its radius and angles are in system units and radians of the
+// system's frame, and every operation on it pushes that frame (geo_frame.h).
+// Its centre, start point and end point are always world coordinates.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "kernel/dispatch.h"
+#include "kernel/geometry/geo_types.h"
+
+struct FigObject;
+
+// Kind data of kinds 21, 22, 23, 25 and 93; also the head of ArcData.
+struct CircleData {
+    Vec2 center;       // world
+    double radius;     // >= 0; system units when the circle has a coordinate system
+    double ref_angle;  // where the parameter of a point on the full circle is measured from
+    int32_t subtype;   // kind 25 only (29-38); 0 otherwise
+};
+
+// Kind data of kinds 24, 26 and 94. Its first three fields read as the
+// CircleData head, start_angle playing the part of ref_angle.
+struct ArcData {
+    Vec2 center;       // world
+    double radius;     // >= 0, as for circles
+    double start_angle;// polar angle of the start point
+    double sweep;      // signed, counterclockwise when positive
+    Vec2 start_point;  // world, exactly as given (the arc's vertices copy it)
+    Vec2 end_point;    // world, exactly as given
+    int32_t subtype;   // kind 26 only (39-44); 0 otherwise
+};
+
+static_assert(offsetof(CircleData, center) == offsetof(ArcData, center), "circle head");
+static_assert(offsetof(CircleData, radius) == offsetof(ArcData, radius), "circle head");
+static_assert(offsetof(CircleData, ref_angle) == offsetof(ArcData, start_angle), "circle head");
+
+// Build subtypes of kinds 25 and 26 (the compass ones, 29-32, are in
+// object_kinds.h).
+enum CircleBuildSubtype : int32_t {
+    SUB_CIRCLE_CENTRAL_SYMMETRY = 33,
+    SUB_CIRCLE_AXIAL_SYMMETRY = 34,
+    SUB_CIRCLE_TRANSLATE_VECTOR = 35,
+    SUB_CIRCLE_TRANSLATE_2P = 36,
+    SUB_CIRCLE_ROTATE = 37,
+    SUB_CIRCLE_DILATE = 38,
+    SUB_ARC_CENTRAL_SYMMETRY = 39,
+    SUB_ARC_AXIAL_SYMMETRY = 40,
+    SUB_ARC_TRANSLATE_VECTOR = 41,
+    SUB_ARC_TRANSLATE_2P = 42,
+    SUB_ARC_ROTATE = 43,
+    SUB_ARC_DILATE = 44,
+};
+
+// Rotation angles read from numbers are degrees unless the value type is
+// radians.
+constexpr double CIRCLE_DEGREES_TO_RADIANS = 0.017453292519943295;
+
+// ---- Data access -------------------------------------------------------------
+
+// The CircleData of kinds 21-26 and 93-94 (for arcs the head of their
+// ArcData), else null. Also the kernel's circle test. Write an arc through
+// obj_arc_data only.
+CircleData* obj_circle_data(FigObject* obj);
+const CircleData* obj_circle_data(const FigObject* obj);
+// The ArcData of kinds 24, 26 and 94, else null. Also the arc test.
+ArcData* obj_arc_data(FigObject* obj);
+const ArcData* obj_arc_data(const FigObject* obj);
+// 1 for every circle and arc kind, 0 otherwise.
+int obj_has_circle_data(const FigObject* obj);
+
+// Copies centre, radius and reference (or start) angle from any circle or
+// arc to any circle or arc. 0 for a missing or non-circle argument.
+int obj_copy_circle_geometry(const FigObject* src, FigObject* dst);
+// Copies an arc's record except its subtype. 0 unless both are arcs.
+int obj_copy_arc_data(const FigObject* src, FigObject* dst);
+
+// Stores |radius| into a circle of kind 21; with flag bit 0 the value is
+// first rounded to a multiple of 0.5 and a result of 0 becomes 0.5. 0 for
+// another kind or a radius that is not a finite number. The caller
+// invalidates the circle.
+int circle_set_radius_snapped(int32_t flags, double radius, FigObject* circle);
+
+// ---- Computations (called by the recomputation) ------------------------------
+// 1 when computed, 0 when the circle is undefined.
+
+int obj_compute_circle_center_radius(FigObject* obj);  // kind 21
+int obj_compute_circle_center_point(FigObject* obj);   // kind 22
+int obj_compute_circle_3pts(FigObject* obj);           // kind 23
+int obj_compute_arc_3pts(FigObject* obj);              // kind 24
+int obj_compute_built_circle(FigObject* obj);          // kind 25
+int obj_compute_built_arc(FigObject* obj);             // kind 26
+
+// ---- Parents -------------------------------------------------------------------
+
+// 1 when the parents fit the kind and subtype (counts exact, "distinct"
+// meaning different objects); else 0. Kinds 93 and 94 answer 0 until macro
+// instances can be checked.
+int obj_check_circle_parents(FigObject* const* parents, int32_t kind, int32_t count, int32_t subtype);
+// The parent point that is the circle's centre: the first parent of kinds 21
+// and 22, the third of subtype 29, the second of subtypes 30-32; else null.
+FigObject* obj_circle_center_object(FigObject* circle);
+
+// ---- Geometry ------------------------------------------------------------------
+
+// The visible arcs of a circle or arc inside a world rectangle, in the active
+// frame (geo_clip_circle_to_rect). Centre and radius come from `circle`, or
+// from `arc` when `circle` is null; an arc is then cut to its own extent.
+// result may be null. 1 visible (count -1 a whole circle, -2 a radius-0
+// circle whose centre is inside, else pairs of arc ends with their angles);
+// 0 not visible or bad input, the result then zeroed.
+int obj_circle_clip(const WorldRect* rect, const CircleData* circle, const ArcData* arc,
+                    GeoCrossings* result);
+// 1 when the circle or arc (centre and radius as for obj_circle_clip) meets
+// the quadrilateral quad[0..3], all in the same coordinates. inside_disc (may
+// be null) is set to 1 when the quadrilateral lies inside the disc (the
+// answer is then 0).
+int obj_circle_meets_quad(const CircleData* circle, const ArcData* arc, const Vec2* quad,
+                          int* inside_disc);
+
+// The kernel's geometry emission, rectangle test and quadrilateral test of a
+// circle object, each with the object's coordinate-system frame pushed.
+// obj_circle_emit fills geom as follows: shape 1 full circle, 2 arc;
+// crossings as obj_circle_clip; values[0..1] centre, [2] radius, [3]
+// reference or start angle, [4] sweep (0 for a full circle). 1 when visible.
+int obj_circle_emit(FigObject* circle, const WorldRect* rect, ObjGeometry* geom);
+int obj_circle_in_rect(FigObject* circle, const WorldRect* rect);
+// The quadrilateral is in world coordinates; with a frame it is tested in
+// the system's coordinates, where the radius is measured.
+int obj_circle_in_quad(FigObject* circle, const Vec2* quad, int* inside_disc);
+
+// Which part of the circle lies in the pick box: 7 the outline, 8 inside the
+// disc, 9 an end of an arc (index1 0 start, 1 end), 10 the arc. 1 when hit;
+// the output is cleared otherwise.
+int obj_circle_hit_part(FigObject* circle, const WorldRect* pick_box, HitPart* out);
+// The distance from a position to the circle, or to the nearer point of the
+// arc, in system units when the circle has a coordinate system. 1 with the
+// distance; 0 with 0 otherwise.
+int obj_circle_distance(FigObject* circle, Vec2 position, double* out_distance);

@@ -1,0 +1,150 @@
+// Coordinate systems (kind 57 placed by one point, kind 58 by three points)
+// and grids (kind 59, a rectangular region of one coordinate system).
+//
+// A coordinate system gives an origin and two axis vectors; the objects built
+// on it (axes, grids, axis texts, graphs, coordinates and measures) are
+// computed in its frame. Axes (kind 17) and the axis texts (kind 50) hang off
+// the system and its grid; a grid's single parent is its coordinate system.
+//
+// The typed, recomputing access (obj_get_coordsystem_origin ...), the
+// coordinate-system lookup of an object with its cache and the frame push
+// are in kernel/coordsys_access.h.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+
+struct FigObject;
+
+// Kind data of kinds 57 and 58.
+struct CoordSystemData {
+    Vec2 origin;   // world position of the origin
+    Vec2 axis1;    // world vector of one unit along the first axis
+    Vec2 axis2;    // world vector of one unit along the second axis
+    int32_t clip;  // 1: lines on the system cross the whole visible rectangle;
+                   // 0: they get a finite extent around the objects on them
+};
+
+// Kind data of kind 59. Corners, in this order: 0 = (x, y),
+// 1 = (x, y − height), 2 = (x + width, y − height), 3 = (x + width, y).
+// Width and height both 0: the grid is unbounded and covers the plane.
+struct GridData {
+    Vec2 position;  // world position of the top-left corner
+    double width;   // extent along +x, world units
+    double height;  // extent along −y, world units
+};
+
+// Hit parts of a grid (the character codes of 'A', 'B', 'C').
+enum GridHitPart : int32_t {
+    GRID_HIT_CORNER = 65,  // index 0-3
+    GRID_HIT_SIDE = 66,    // index i: the side from corner i to corner (i + 1) mod 4
+    GRID_HIT_INSIDE = 67,  // index 0
+};
+
+// Accepted length range of an axis vector.
+constexpr double CS_AXIS_MIN_LENGTH = 5e-14;
+constexpr double CS_AXIS_MAX_LENGTH = 5e13;
+
+// ---- Coordinate systems -----------------------------------------------------
+//
+// The data operations read and write what the object holds now, without
+// recomputing. They answer 1 on success and 0 for a missing object, another
+// kind or a missing argument, zeroing their outputs.
+
+// The record of kinds 57 and 58; null for every other object (also the
+// kind test).
+CoordSystemData* obj_coordsystem_data(FigObject* obj);
+// Origin (0, 0), axes (1, 0) and (0, 1), clip 1.
+int obj_init_coordsystem_data(FigObject* obj);
+// Zeroes the record.
+int obj_free_coordsystem_data(FigObject* obj);
+
+// Kind 57: exactly one point parent; the origin follows it, the axes keep
+// what was last set. 0 (undefined) otherwise.
+int obj_compute_coordsystem_1pt(FigObject* obj);
+// Kind 58: exactly three point parents P0, P1, P2; origin P0, axes P1 − P0
+// and P2 − P0 under the length rule of obj_set_coordsystem_axes_data. 0
+// (undefined) when a parent is missing or an axis is refused.
+int obj_compute_coordsystem_3pts(FigObject* obj);
+
+int obj_set_coordsystem_origin_data(FigObject* obj, const Vec2* origin);
+int obj_coordsystem_origin_data(FigObject* obj, Vec2* out_origin);
+// Either vector may be null (left as it is). Each given vector must have a
+// finite length in [5e-14, 5e13]; both are tested before either is stored,
+// so a refusal leaves both axes unchanged.
+int obj_set_coordsystem_axes_data(FigObject* obj, const Vec2* axis1, const Vec2* axis2);
+int obj_coordsystem_axes_data(FigObject* obj, Vec2* out_axis1, Vec2* out_axis2);
+// The clip flag; 0 for other kinds.
+int32_t obj_coordsystem_clip_data(FigObject* obj);
+// Stores the clip flag as 0 or 1.
+int obj_set_coordsystem_clip_data(FigObject* obj, int32_t clip);
+
+// Graduation steps along both axes, in system units, chosen so that two
+// graduation marks lie between 1 and 2.5 world units apart. A kind 58
+// system without both its axis objects has steps (1, 1). On failure the
+// steps are (1, 1) and the answer is 0.
+int obj_coordsystem_grad_steps(FigObject* obj, Vec2* out_steps);
+
+// Shape tests on the stored axes (a, b the graduation steps, u, v the axes):
+// degenerate: |(a·u) × (b·v)| < 1e-8;
+// square: a = b, and a·u, a·v of equal length and perpendicular (1e-8);
+// orthonormal: |u| = |v| = |u × v| = 1 (1e-8).
+// 0 for other kinds.
+int obj_coordsystem_data_is_degenerate(FigObject* obj);
+int obj_coordsystem_data_is_square(FigObject* obj);
+int obj_coordsystem_data_is_orthonormal(FigObject* obj);
+
+// The axis texts (kind 50) among the dependents of the system's grid, in
+// dependent order, as a newly allocated array that the caller frees with
+// mem_free. No grid, or an allocation failure: count 0, null, answer 0. A
+// grid without axis texts: count 0, null, answer 1.
+int obj_coordsystem_axis_texts(FigObject* obj, int32_t* out_count, FigObject*** out_objects);
+
+// The ends of the segment that a grid of a degenerate system collapses to:
+// with p the longer axis and q the other, O to O + p when they point the
+// same way, else O + q to O + p.
+int obj_coordsystem_degenerate_segment(FigObject* obj, Vec2* out_start, Vec2* out_end);
+
+// Parent rules: kind 57 exactly one point, kind 58 exactly three points,
+// kind 59 exactly one coordinate system. 1 when they fit, 0 when not.
+int obj_check_coordsystem_parents(FigObject* const* parents, int32_t count, int32_t kind);
+
+// x raised to the integer power n by binary exponentiation; n < 0 gives the
+// reciprocal, n = 0 gives 1.
+double geo_int_power(double x, int32_t n);
+
+// ---- Grids ----------------------------------------------------------------
+
+// The record of kind 59; null for every other object.
+GridData* obj_grid_data(FigObject* obj);
+// Zeroes the record.
+int obj_init_grid_data(FigObject* obj);
+
+int obj_set_grid_position_data(FigObject* obj, const Vec2* position);
+int obj_grid_position_data(FigObject* obj, Vec2* out_position);
+// With at_least_one set (dragging a corner) each size is raised to at
+// least 1; otherwise stored as given.
+int obj_set_grid_size_data(FigObject* obj, double width, double height, int at_least_one);
+int obj_grid_size_data(FigObject* obj, double* out_width, double* out_height);
+// The four corners in corner order.
+int obj_grid_corner_points(FigObject* obj, Vec2* out_corners /* [4] */);
+
+// The rectangle test with a clip record. An unbounded grid meets every
+// rectangle. A degenerate system: its segment clipped to the rectangle
+// decides. Otherwise the sides are clipped in corner order; without a record
+// the first side that meets answers 1; with one every side is tried and
+// each two-ended piece is stored (the last stays), and a rectangle lying
+// wholly inside the grid meets it too. 0 on a clipping error.
+int obj_grid_meets_rect_clip(FigObject* obj, const WorldRect* rect, GeoCrossings* clip);
+
+// The dispatcher entries (kernel/kinds/family_ops.h), for reference:
+//   obj_grid_geometry   fills ObjGeometry: shape 0 bounded / 1 unbounded,
+//                       points = the four corners (point_count 4),
+//                       values[0..3] = position x, y, width, height;
+//   obj_grid_meets_rect the rectangle test above without a clip record;
+//   obj_grid_meets_quad 1 when a corner lies in the quadrilateral or a side
+//                       meets it;
+//   obj_grid_hit_part   65 corner / 66 side / 67 inside (segment of a
+//                       degenerate system: 67 index 0);
+//   obj_grid_distance   distance to the outline of the four corners.

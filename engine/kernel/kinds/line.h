@@ -1,0 +1,128 @@
+// Lines, rays, segments, polygon edges, built lines and coordinate-system
+// axes (kinds 10-17; macro-instance lines, kind 91, and vectors carry the
+// same record).
+//
+// An unbounded line is drawn either clipped to the visible rectangle, or as
+// a finite piece around the objects that lie on it (its extent), or, for an
+// axis whose grid is shown, across the grid's rectangle.
+//
+// Geometry handed to the render pass (obj_line_geometry with a rectangle):
+// `shape` is the mode (0 line, 1 ray, 2 segment), `crossings` the visible
+// piece (one or two points), `values[0..3]` p0.x, p0.y, p1.x, p1.y and
+// `values[4]` 1 for an axis of a coordinate system, else 0.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+
+struct FigObject;
+
+// How much of a line or ray is drawn when it is not clipped to the whole
+// visible rectangle. Segments keep it all zero.
+struct LineExtent {
+    int32_t enabled;      // 1: drawn as a finite piece
+    double min_start;     // user minimum drawn before p0 (at least 0.5)
+    int32_t auto_start;   // 1: the start covers the objects on the line
+    double min_end;       // user minimum drawn past the second end
+    int32_t auto_end;     // 1: the end covers the objects on the line
+    int32_t valid;        // 1 while the two lengths are up to date
+    int32_t frozen;       // 1 stops line_extent_update
+    double start_length;  // drawn length before p0
+    double end_length;    // drawn length past the second end
+};
+
+// Built-line subtypes (kind 16), with their parents in order.
+enum LineBuildSubtype : int32_t {
+    LN_PERPENDICULAR = 12,           // a line-like object, a point
+    LN_PARALLEL = 13,                // a line-like object, a point
+    LN_PERP_BISECTOR_2P = 14,        // two distinct points
+    LN_PERP_BISECTOR_SEGMENT = 15,   // a segment
+    LN_ANGLE_BISECTOR = 16,          // three distinct points A, O (vertex), C
+    LN_CENTRAL_SYMMETRY = 17,        // a line-like object, the centre
+    LN_AXIAL_SYMMETRY = 18,          // two distinct line-like objects: source, axis
+    LN_TRANSLATE_VECTOR = 19,        // a line-like object, a vector
+    LN_TRANSLATE_2P = 20,            // a line-like object, start, end
+    LN_ROTATE = 21,                  // a line-like object, the centre, the angle
+    LN_DILATE = 22,                  // a line-like object, the centre, the ratio
+};
+
+// The record of every line-like object. The line runs through p0 and p1 with
+// parameter 0 at p0 and 1 at p1.
+struct LineData {
+    Vec2 p0;
+    Vec2 p1;
+    int32_t mode;         // 0 line, 1 ray (from p0 through p1), 2 segment
+    LineExtent extent;
+    // Kind-dependent field, read as a 32-bit integer by obj_line_get_index.
+    union {
+        Vec2 direction;      // kinds 10 and 12: the stored direction
+        int32_t edge_index;  // kind 15: edge from vertex i to vertex i+1 (last wraps to 0)
+        int32_t subtype;     // kind 16: build subtype 12-22
+        int32_t axis_index;  // kind 17: 0 first axis, 1 second axis
+    };
+};
+
+// Line data of kinds 10-17, 91 and of vectors (18-20, 92); null otherwise.
+LineData* obj_line_geometry(FigObject* obj);
+const LineData* obj_line_geometry(const FigObject* obj);
+
+// The kind-dependent field as an integer (0 for kinds without an index:
+// 10-14, vectors). 0 only for a missing argument.
+int obj_line_get_index(int32_t* out, FigObject* obj);
+// edge_index of a kind 15 object and 1; else -1 and 0.
+int obj_edge_index(int32_t* out, FigObject* obj);
+// Copy p0, p1, mode and extent (not the kind-dependent field); 0 for a
+// missing argument or an object without line data.
+int obj_set_line_data(const FigObject* src, FigObject* dst);
+int line_extent_copy(const FigObject* src, FigObject* dst);
+
+// Computations (1 computed, 0 undefined).
+int obj_compute_line_by_direction(FigObject* line);  // kinds 10, 12, 17
+int obj_compute_line_by_points(FigObject* line);     // kinds 11, 13, 14
+int obj_compute_edge(FigObject* line);               // kind 15
+int obj_compute_built_line(FigObject* line);         // kind 16
+// Mode of a new built line: 0 for subtypes 12-16, the source's for 17-22.
+int obj_built_line_init_mode(FigObject* line);
+// 1 when the parents fit the kind (and subtype) of a line; kind 91 goes by
+// the macro-instance rule.
+int obj_check_line_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
+
+// The shape of a macro instance's parents that a line or vector instance
+// (kinds 91, 92) needs: at least two, none missing or repeated, the first a
+// macro. Whether the inputs match the macro's templates is the macro
+// module's test.
+int line_macro_instance_parents_fit(FigObject* const* parents, int32_t count);
+
+// The value of a number parent of a transform: it must be ordinary and
+// finite; an angle is read in degrees unless its unit is radians.
+int line_number_parameter(FigObject* number, int as_angle, double* out);
+
+// Axes.
+// World vector of the axis's unit; the axis must be defined.
+int obj_axis_vector(FigObject* axis, Vec2* out);
+// Points the axis along the direction, keeping the length of its unit.
+int obj_set_axis_direction(const Vec2* direction, FigObject* axis);
+// First and last graduation values of the axis visible on the page.
+int obj_axis_graduation_range(FigObject* axis, double* out_first, double* out_last);
+
+// Drawn part of the line inside the rectangle (result may be null). With
+// `flag` an axis across its grid reaches 0.25 past the grid.
+int obj_line_clip(const WorldRect* rect, FigObject* line, int flag, GeoCrossings* result);
+// The piece P0-P1 clipped with the given mode; a segment whose two points
+// coincide is the one point when it lies in the rectangle.
+int line_clip_piece(int mode, const Vec2* p0, const Vec2* p1, const WorldRect* rect, GeoCrossings* result);
+// End 1 (E1, lines only) or end 2 (E2, lines and rays) of an enabled extent.
+int obj_line_extended_end(FigObject* line, Vec2* out, int end);
+// origin + x·(target − origin)/|target − origin|; 0 (origin) when they coincide.
+int geo_point_along(double x, const Vec2* target, Vec2* out, const Vec2* origin);
+
+// Extent.
+int line_extent_reset(FigObject* line);
+int line_extent_set(int enabled, double min_start, int auto_start, double min_end, int auto_end, FigObject* line);
+int line_extent_enable(FigObject* line, int on);
+// Moves the user minimum of one end (1 or 2) so that the piece reaches P.
+int line_extent_drag_end(int end, const Vec2* position, FigObject* line);
+// Lengths before p0 and beyond the second end that cover the objects lying
+// on the line (0 for an axis or a line without extent).
+int obj_line_cover_extents(FigObject* line, double* out_before, double* out_beyond);

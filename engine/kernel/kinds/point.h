@@ -1,0 +1,182 @@
+// Points: free points, points on an object or in a region, intersection
+// points, vertices of lines, polygons, arcs and circle sectors, and built
+// points. Each kind's record follows the object header (obj_kind_data); a
+// macro-instance point (kind 90) keeps a position after its result index
+// (obj_family_data).
+//
+// Every computation and every from-position operation of the points on an
+// object, in a region and of built points works in the coordinates of the
+// first coordinate system the point depends on (its frame is pushed for the
+// duration), so that a point of an oblique or unequal-unit system keeps its
+// coordinates when the system changes.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+
+struct FigObject;
+struct ObjGeometry;
+
+// Kinds 1 (free point) and 90 (macro-instance point, after its result index).
+struct FreePointData {
+    Vec2 position;
+};
+
+// Kind 2: a point on a line-like object, circle, arc, polygon, conic, locus
+// or graph. `parameter` is the persistent state; position and tangent are
+// recomputed from it.
+//  - line-like: t, 0 at the carrier's P0 and 1 at its P1;
+//  - axis of a coordinate system: the coordinate along that axis in units of
+//    the axis vector;
+//  - full circle: angle in radians from the circle's reference angle;
+//  - arc: 0 at its start point to 1 at its end point;
+//  - polygon: edge index plus the fraction along that edge.
+struct PointOnData {
+    double parameter;
+    Vec2 position;
+    Vec2 tangent;  // unit direction of the carrier at the point
+};
+
+// Kind 3: a point in a full circle, a polygon or a coordinate system.
+//  - circle: param_a = distance from the centre over the radius (0 to 1),
+//    param_b = polar angle minus the circle's reference angle;
+//  - coordinate system: the point's coordinates (origin + a·u + b·v).
+struct PointInData {
+    double param_a;
+    double param_b;
+    Vec2 position;
+};
+
+// Kind 4: the position, then the intersection index (0 ≤ index < the
+// number of solutions of the pair of parents).
+struct InterPointData {
+    Vec2 position;
+    int32_t index;
+};
+
+// Kinds 5 to 8: the vertex index, then the position.
+//  5: 0 = P0, 1 = P1 of a line-like object;
+//  6: 0 to n−1 for a polygon of n vertices;
+//  7: 0 = start, 1 = end of an arc;
+//  8: 0, 1, 2 = the three points of a circle sector.
+struct VertexPointData {
+    int32_t index;
+    Vec2 position;
+};
+
+// Kind 9: a built point of one of the subtypes below.
+struct BuiltPointData {
+    Vec2 position;
+    int32_t subtype;  // PointBuildSubtype
+    int32_t reverse;  // subtype 5: walk the distance backwards
+};
+
+// Built-point subtypes, with their parents in order.
+enum PointBuildSubtype : int32_t {
+    PT_MIDDLE_2P = 1,          // two distinct points
+    PT_MIDDLE_SEGMENT = 2,     // a segment
+    PT_TWO_NUMBERS = 3,        // two numbers: x, y
+    PT_MEASURE_TRANSFER = 4,   // a number, then a vector, a ray or a circle
+    PT_MEASURE_TRANSFER_EX = 5,// a number, a line-like object, circle or polygon, a point on it
+    PT_CENTRAL_SYMMETRY = 6,   // the point, the centre
+    PT_AXIAL_SYMMETRY = 7,     // a point, a line-like object
+    PT_TRANSLATE_VECTOR = 8,   // a point, a vector
+    PT_TRANSLATE_2P = 9,       // the point, the start, the end
+    PT_ROTATE = 10,            // the point, the centre, the angle
+    PT_DILATE = 11,            // the point, the centre, the ratio
+};
+
+// Request record of the random displacement (the scatter command), owned by
+// the caller.
+struct JitterRequest {
+    double amplitude;  // world units
+    int32_t changed;   // out: 1 when the point moved
+    int32_t bounded;   // out: 1 when the move hit an end of the carrier or the distance limit
+};
+
+// Flags of the from-position operations.
+enum PointPositionFlags : int32_t {
+    PT_SNAP_HALF = 1,       // obj_set_free_point: round to multiples of 0.5
+    PT_SNAP_NO_GRID = 2,    // point in a coordinate system without a shown grid: snap to graduation
+    PT_SNAP_GRADUATION = 4, // point on an axis, or in a system with a shown grid: snap to graduation
+};
+
+// The position of any point kind (1-9, 90); null for every other object.
+// Also the kernel-wide point test.
+Vec2* obj_point_coords(FigObject* obj);
+// Copies a position; 0 when either is missing.
+int geo_copy_point(const Vec2* src, Vec2* dst);
+
+// Stores the position of a free point (kind 1), rounded to multiples of 0.5
+// with PT_SNAP_HALF. Does not invalidate. 0 for other kinds or a missing
+// argument.
+int obj_set_free_point(const Vec2* position, FigObject* point, int32_t flags);
+
+// Point on an object (kind 2): sets `parameter` so that the point comes as
+// near as possible to the position (the position itself is recomputed
+// later). 1, or 0 with the parameter unchanged.
+int obj_point_on_from_position(FigObject* point, const Vec2* position, int32_t flags);
+// Stores / reads `parameter` of a kind 2 point without recomputing; 0 (and
+// output 0) for other kinds.
+int obj_point_on_set_parameter(FigObject* point, double value);
+int obj_point_on_get_parameter(double* out, FigObject* obj);
+
+// Point in a region (kind 3): sets both parameters from a position. 1, or 0
+// with the parameters unchanged.
+int obj_point_in_from_position(FigObject* point, const Vec2* position, int32_t flags);
+int obj_point_in_set_parameters(FigObject* point, double a, double b);
+// Both parameters of a kind 3 point; 0 and zero outputs otherwise.
+int obj_point_in_get_parameters(FigObject* obj, double* out_b, double* out_a);
+
+// The computations called by the kernel's recomputation: 1 when the
+// position was computed, 0 when the point is undefined.
+int obj_compute_point_on(FigObject* point);
+int obj_compute_point_in(FigObject* point);
+int obj_compute_built_point(FigObject* point);
+int obj_compute_vertex_line(FigObject* point);
+int obj_compute_vertex_polygon(FigObject* point);
+int obj_compute_vertex_circle(FigObject* point);
+int obj_compute_vertex_sector(FigObject* point);
+
+// The `index` of a kind 5, 6, 7 or 8 point and 1; for another object the
+// output becomes −1 and the answer is 0.
+int obj_vertex_line_index(int32_t* out, FigObject* obj);
+int obj_vertex_polygon_index(int32_t* out, FigObject* obj);
+int obj_vertex_circle_index(int32_t* out, FigObject* obj);
+int obj_vertex_sector_index(int32_t* out, FigObject* obj);
+// The `reverse` flag of a built point; 0 and output 0 for other kinds.
+int obj_built_point_reverse(int32_t* out, FigObject* obj);
+
+// 1 when the parents fit the point kind and built subtype, else 0. Counts
+// are exact.
+int obj_check_point_parents(int32_t kind, int32_t count, FigObject* const* parents, int32_t subtype);
+
+// Picking and drawing queries on the current position.
+// (obj_point_distance is the family's distance operation, family_ops.h.)
+int obj_point_in_box(FigObject* point, const Vec2* box_min, const Vec2* box_max);
+int obj_point_in_quad(FigObject* point, const Vec2* quad);
+// Geometry emission: when the position lies in the rectangle, count 1 and
+// the position in geom->crossings (count and points[0]), answer 1; else
+// count 0 and 0.
+int obj_point_emit(FigObject* point, const WorldRect* rect, ObjGeometry* geom);
+
+// Random displacement of a free point, a point on an object or in a region.
+// With a null request only answers whether the point can be moved (1 for a
+// free point without parents, a point on or in exactly one parent).
+int obj_point_jitter(JitterRequest* request, FigObject* point);
+
+// Seeds the generator of the scatter directions (values 0 to 32767), so
+// that a scatter can be replayed.
+void obj_point_jitter_seed(uint32_t seed);
+
+// Walks `length` along the boundary of the closed polygon vertices[0..n−1]
+// from the boundary parameter `start` (edge index plus the fraction along
+// that edge; edge i runs from vertex i to vertex i+1, the last back to 0):
+// forwards for length ≥ 0, backwards otherwise, whole turns dropped. With
+// `whole_turns` a length beyond ten perimeters is first reduced by whole
+// perimeters at once. Lengths are in the units of the active frame. 1 with
+// the boundary parameter reached; 0 (output 0) for fewer than 3 vertices or
+// a start outside [0, n).
+int point_polygon_walk(const Vec2* vertices, int32_t n, double start, double length, int whole_turns,
+                       double* out_param);

@@ -1,0 +1,151 @@
+#include "kernel/object_roles.h"
+
+#include "kernel/dispatch.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/util.h"
+
+namespace {
+
+bool is_label(const FigObject* obj)
+{
+    return obj && obj->kind == KIND_LABEL;
+}
+
+FigObject* sole_parent(const FigObject* obj)
+{
+    return obj && obj->parent_count == 1 ? obj->parents[0] : nullptr;
+}
+
+bool is_free_number(const FigObject* obj)
+{
+    return obj && (obj->kind == KIND_FREE_NUMBER || obj->kind == KIND_SYMBOLIC_NUMBER);
+}
+
+bool answer(FigObject** out, FigObject* found)
+{
+    if (out)
+        *out = found;
+    return found != nullptr;
+}
+
+void clear_out(FigObject** out)
+{
+    if (out)
+        *out = nullptr;
+}
+
+}  // namespace
+
+bool obj_is_label_number_like(FigObject* obj)
+{
+    return obj_is_number(obj) && !obj_is_slider(obj);
+}
+
+bool obj_label_number(FigObject* label, FigObject** out_number)
+{
+    clear_out(out_number);
+    FigObject* parent = is_label(label) ? sole_parent(label) : nullptr;
+    return is_free_number(parent) && answer(out_number, parent);
+}
+
+bool obj_macro_text_number(FigObject* text, FigObject** out_number)
+{
+    clear_out(out_number);
+    if (!text || text->kind != KIND_MACRO_TEXT || text->reference_count != 1 || !text->references)
+        return false;
+    FigObject* target = text->references[0].target;
+    return target && target->kind == KIND_MACRO_NUMBER && answer(out_number, target);
+}
+
+bool obj_label_last_number(FigObject* label, FigObject** out_number)
+{
+    clear_out(out_number);
+    if (!is_label(label) || label->parent_count < 1)
+        return false;
+    FigObject* last = label->parents[label->parent_count - 1];
+    if (!obj_is_number(last) || obj_label_number(label, nullptr))
+        return false;
+    return answer(out_number, last);
+}
+
+bool obj_label_expression(FigObject* label, FigObject** out_expression)
+{
+    clear_out(out_expression);
+    FigObject* parent = is_label(label) ? sole_parent(label) : nullptr;
+    return obj_is_expression(parent) && answer(out_expression, parent);
+}
+
+bool obj_label_target(FigObject* label, FigObject** out_target)
+{
+    clear_out(out_target);
+    FigObject* parent = is_label(label) ? sole_parent(label) : nullptr;
+    if (!parent || obj_is_expression(parent) || obj_is_label_number_like(parent))
+        return false;
+    return answer(out_target, parent);
+}
+
+bool obj_label_slider(FigObject* label, FigObject** out_slider)
+{
+    clear_out(out_slider);
+    if (!is_label(label) || label->parent_count != 2 || !obj_is_slider(label->parents[0]))
+        return false;
+    return answer(out_slider, label->parents[0]);
+}
+
+bool obj_label_button(FigObject* label, FigObject** out_button)
+{
+    clear_out(out_button);
+    FigObject* parent = is_label(label) ? sole_parent(label) : nullptr;
+    return obj_is_button(parent) && answer(out_button, parent);
+}
+
+bool obj_is_static_text(FigObject* obj)
+{
+    if (!obj)
+        return false;
+    if (obj->kind == KIND_FREE_TEXT || obj->kind == KIND_TEXT_NOTE)
+        return true;
+    return obj_label_target(obj, nullptr);
+}
+
+bool obj_text_is_only_references(Figure* /*fig*/, FigObject* obj)
+{
+    if (!obj || obj->reference_count <= 0)
+        return false;
+    char* plain = nullptr;
+    bool has_own_text = fig_cb_plain_text(obj->list, obj, &plain) == 1 && plain && plain[0];
+    str_free(&plain);
+    return !has_own_text;
+}
+
+bool obj_shows_text(Figure* fig, FigObject* obj)
+{
+    if (!obj)
+        return false;
+    switch (obj->kind) {
+    case KIND_LABEL:
+        if (obj_label_target(obj, nullptr) || obj_label_expression(obj, nullptr))
+            return true;
+        return obj_label_last_number(obj, nullptr) && !obj_text_is_only_references(fig, obj);
+    case KIND_CELL_TEXT:
+    case KIND_MACRO_TEXT:
+        return !obj_text_is_only_references(fig, obj);
+    case KIND_FREE_TEXT:
+    case KIND_TEXT_NOTE:
+    case KIND_TEXT_ZONE:
+    case KIND_ANSWER_TEXT:
+    case KIND_AXIS_TEXT:
+    case KIND_MCQ:
+        return true;
+    case KIND_CELL_ARRAY:
+        for (int32_t i = 0; i < obj->dependent_count; ++i) {
+            FigObject* cell = obj->dependents[i];
+            if (cell->kind == KIND_CELL_TEXT && obj_shows_text(fig, cell))
+                return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}

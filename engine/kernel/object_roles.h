@@ -1,0 +1,40 @@
+// What an object is to the user rather than what its kind code says: whether
+// a label (47) shows a value or merely names an object, whether an object
+// shows text. A label's parents are the objects it is glued to; its
+// references are the objects whose values its text shows.
+#pragma once
+
+struct Figure;
+struct FigObject;
+
+// Label tests. Each is false for anything but a label (47) unless told; the
+// out object, where there is one, is set to null first.
+
+// One parent, a free or symbolic number (30, 31).
+bool obj_label_number(FigObject* label, FigObject** out_number);
+// A macro-instance text (99) with exactly one reference, a macro-instance number (95).
+bool obj_macro_text_number(FigObject* text, FigObject** out_number);
+// At least one parent, the last one number-like, and not the plain label of
+// a single free number.
+bool obj_label_last_number(FigObject* label, FigObject** out_number);
+// One parent, an expression (43).
+bool obj_label_expression(FigObject* label, FigObject** out_expression);
+// One parent that is neither an expression nor a number (a slider counts as
+// no number): the label names an object rather than showing a value.
+bool obj_label_target(FigObject* label, FigObject** out_target);
+// Two parents, the first a slider.
+bool obj_label_slider(FigObject* label, FigObject** out_slider);
+// One parent, a button (52-54).
+bool obj_label_button(FigObject* label, FigObject** out_button);
+
+// Number-like for the label rules: a number value, sliders excepted.
+bool obj_is_label_number_like(FigObject* obj);
+
+// Role tests.
+// A free text or note (44, 45), or a label that names an object.
+bool obj_is_static_text(FigObject* obj);
+// Whether the object shows text of its own (not only values of other objects).
+bool obj_shows_text(Figure* fig, FigObject* obj);
+// Whether a text consists of references only. Interim until the text module
+// answers it: a text with references and no plain text of its own.
+bool obj_text_is_only_references(Figure* fig, FigObject* obj);

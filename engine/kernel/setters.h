@@ -1,0 +1,207 @@
+// Typed setters, and the layer list, style copy, script text and
+// composite membership of an object.
+//
+// Every setter follows one contract:
+//  - the object comes first, then the new value, then options; the answer is
+//    1 or 0;
+//  - a null object, a missing value argument (position, record, vector), a
+//    wrong kind or a value out of range fails, and then nothing is stored
+//    and nothing is marked;
+//  - on success the value is stored and the object is marked changed
+//    (obj_mark_changed), so that it and everything built on it are
+//    recomputed on their next read; setters documented "no marking" leave
+//    that out;
+//  - texts are copied; a null text clears the stored one.
+//
+// A flags argument with SET_ROUND_HALF rounds a position or radius to
+// multiples of 0.5: x <- floor(2x + 0.5) * 0.5.
+//
+// Setters of the kinds whose records come with the text, widget, media,
+// container, trace, expression and macro modules fail until those records
+// exist.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+#include "kernel/number_value.h"
+
+struct FigObject;
+struct ObjectStyle;
+struct JitterRequest;
+
+enum SetterFlags : int32_t {
+    SET_ROUND_HALF = 1,
+};
+
+// ---- Points, lines and circles ----------------------------------------------
+
+// Free points (1), points on an object (2) and in a region (3). The flags
+// go on to the point's writer.
+int obj_move_point(FigObject* obj, const Vec2* position, int32_t flags);
+void obj_move_point_to(FigObject* obj, double x, double y);
+// Lines and rays by point and direction (10, 12) and axes (17). With
+// SET_ROUND_HALF the angle is rounded to a multiple of 15 degrees.
+int obj_set_line_direction(FigObject* obj, const Vec2* vector, int32_t flags);
+// Lines and rays: whether the drawn line stops at its extent. No marking.
+int obj_set_line_extended(FigObject* obj, int on);
+// Lines and rays: the extent of end 1 or 2 so that the drawn line reaches
+// the point (at least 0.5).
+int obj_extend_line_end(FigObject* obj, const Vec2* point, int32_t end);
+// Circles by centre and radius (21): the absolute radius; rounded with
+// SET_ROUND_HALF, a radius rounded to 0 becoming 0.5.
+int obj_set_circle_radius(FigObject* obj, int32_t flags, double radius);
+// Random displacement of a point (the scatter command). Without a request
+// only answers whether the point can be moved.
+int obj_jitter_point(FigObject* obj, JitterRequest* request);
+int obj_can_jitter(FigObject* obj);
+
+// ---- Numbers ----------------------------------------------------------------
+
+// Free numbers (30), symbolic numbers (31) and sliders (86).
+int obj_set_number_value(FigObject* obj, double value);
+// A free number keeps the decimals it shows.
+int obj_set_number_record(FigObject* obj, const NumberValue* record);
+// Decimals shown (n >= 0) of 30, 31, 32, 46, 95; a fraction bar (51) is only
+// marked changed.
+int obj_set_decimals(FigObject* obj, int32_t n);
+// The formula text of a built number (32).
+int obj_set_number_formula(FigObject* obj, const char* text);
+
+// ---- Texts (44-51, 99) ------------------------------------------------------
+
+// A cell text (48) accepts position and size and stores nothing.
+int obj_set_text_position(FigObject* obj, const Vec2* position);
+int obj_set_text_size(FigObject* obj, double width, double height);
+int obj_set_text_box_size(FigObject* obj, double width, double height);
+int obj_set_text_content(FigObject* obj, const char* markup);
+// The numeric flag of a text zone (46); other texts store nothing.
+int obj_set_text_zone_numeric(FigObject* obj, int on);
+int obj_set_text_zone_number_record(FigObject* obj, const NumberValue* record);
+int obj_clear_text_zone_number_mode(FigObject* obj);
+// Reads only: the number-mode word of a text zone, 0 for other objects.
+int32_t obj_text_zone_number_mode(FigObject* obj);
+// Glued labels (47); no marking.
+int obj_set_glue_text_flag(FigObject* obj, int on);
+int obj_set_glue_text_mode(FigObject* obj, int32_t value);
+// Reads only: the option byte of a text, 0 for other objects.
+int32_t obj_get_text_option(FigObject* obj);
+
+// ---- Buttons (52-54) --------------------------------------------------------
+
+int obj_set_button_position(FigObject* obj, const Vec2* position);
+int obj_set_button_scale(FigObject* obj, double scale);
+int obj_set_button_size(FigObject* obj, double width, double height);
+// No marking.
+int obj_set_button_type(FigObject* obj, int32_t type);
+int obj_set_button_behaviour(FigObject* obj, int32_t behaviour);
+int obj_set_button_icon(FigObject* obj, const char* name);
+int obj_set_button_option(FigObject* obj, int32_t value);
+int obj_set_button_script(FigObject* obj, const char* text);
+// Run the object's script (a click, or a named event); no marking.
+int obj_trigger_button(FigObject* obj);
+int obj_trigger_event(FigObject* obj, const char* event);
+
+// ---- Media and 3D models ----------------------------------------------------
+
+int obj_set_media_position(FigObject* obj, const Vec2* position, int32_t flags);
+int obj_set_media_size(FigObject* obj, double width, double height);
+int obj_set_media_file(FigObject* obj, const char* name);
+int obj_set_model3_position(FigObject* obj, const Vec2* position, int32_t flags);
+int obj_set_model3_size(FigObject* obj, double width, double height);
+int obj_set_model3_depth(FigObject* obj, double depth);
+int obj_set_model3_file(FigObject* obj, const char* name);
+
+// ---- Calculators (84) -------------------------------------------------------
+
+int obj_set_calculator_position(FigObject* obj, const Vec2* position);
+// CALCULATOR_SETTINGS_WORDS words (kernel/accessors.h).
+int obj_set_calculator_settings(FigObject* obj, const int32_t* words);
+// Keys 1 to 37; no marking.
+int obj_calculator_press_key(FigObject* obj, int32_t key);
+int obj_calculator_clear(FigObject* obj);
+int obj_calculator_enter_number(FigObject* number, FigObject* calculator);
+int obj_calculator_attach_result(FigObject* number, FigObject* calculator);
+int obj_calculator_detach_result(FigObject* obj);
+// Reads only.
+int obj_calculator_accepts_operand(FigObject* obj, FigObject* context);
+int32_t obj_get_calculator_flag(FigObject* obj);
+
+// ---- Sliders (86) -----------------------------------------------------------
+
+int obj_set_slider_position(FigObject* obj, const Vec2* position);
+int obj_set_slider_size(FigObject* obj, double width, double height);
+int obj_set_slider_range(FigObject* obj, double minimum, double maximum);
+int obj_set_slider_tick_count(FigObject* obj, int32_t n);
+int obj_set_slider_constraint(FigObject* obj, int on);
+
+// ---- Questions (87) and question groups (88) --------------------------------
+
+int obj_set_mcq_position(FigObject* obj, const Vec2* position);
+int obj_mcq_toggle_answer(FigObject* obj, int32_t index, int32_t* out_changed);
+int obj_mcq_clear_answers(FigObject* obj);
+int obj_mcq_add_answer(FigObject* obj);
+int obj_mcq_remove_answer(FigObject* obj, int32_t index);
+int obj_set_mcq_from_text(FigObject* obj, const char* text);
+int obj_set_mcq_font(FigObject* obj, const char* font_name, double size, const char* style);
+int obj_set_mcq_flag(FigObject* obj, int32_t value);
+int obj_set_mcq_question_text(FigObject* obj, const char* text);
+int obj_set_mcq_answer_text(FigObject* obj, int32_t index, const char* text);
+int obj_set_mcq_answer_correct(FigObject* obj, int32_t index, int on);
+int obj_set_mcq_mode(FigObject* obj, int32_t mode);
+
+// ---- Cell arrays (55) and data views (56, 113) ------------------------------
+
+int obj_set_cellarray_position(FigObject* obj, const Vec2* position);
+int obj_set_cellarray_size(FigObject* obj, double width, double height);
+int obj_set_cellarray_font(FigObject* obj, const char* font_name, const char* style, double size);
+int obj_set_cell_content(FigObject* obj, int32_t column, int32_t row, const char* text);
+int obj_set_cell_extent(FigObject* obj, int32_t row, int32_t column, double width, double height);
+int obj_clear_cellarray_selection_cells(FigObject* obj);
+int obj_clear_cellarray_selection(FigObject* obj);
+int obj_set_cellarray_selection(FigObject* obj, int32_t first_column, int32_t first_row, int32_t last_column,
+                                int32_t last_row);
+int obj_set_dataview_position(FigObject* obj, const Vec2* position);
+int obj_set_dataview_size(FigObject* obj, double width, double height);
+int obj_set_dataview_range(FigObject* obj, double minimum, double maximum);
+int obj_set_dataview_free(FigObject* obj, int on);
+int obj_dataview_take_selection(FigObject* obj);
+int obj_dataview_show_selection(FigObject* obj);
+
+// ---- Containers, coordinate systems, grids, expressions, macros, sequences,
+// ---- traces ------------------------------------------------------------------
+
+int obj_set_container_position(FigObject* obj, const Vec2* position);
+int obj_set_container_size(FigObject* obj, double width, double height);
+int obj_set_container_state(FigObject* obj, int32_t closed, int32_t iconized, int32_t opaque);
+int obj_set_container_grid(FigObject* obj, int32_t columns, int32_t rows);
+// A coordinate system of kind 57, or an axis or grid built on one. Either
+// vector may be null; a given one must have a length within 5e-14 and 5e13.
+int obj_set_coordsystem_axes(FigObject* obj, const Vec2* second_axis, const Vec2* first_axis);
+int obj_set_coordsystem_clip(FigObject* obj, int on);
+int obj_set_grid_position(FigObject* obj, const Vec2* position);
+int obj_set_grid_size(FigObject* obj, double width, double height, int at_least_one);
+int obj_set_expression_text(FigObject* obj, const char* text);
+// No marking.
+int obj_set_macro_description(FigObject* obj, const char* text);
+int obj_set_sequence_name(FigObject* obj, const char* text);
+int obj_set_trace_capacity(FigObject* obj, int32_t n);
+int obj_clear_trace(FigObject* obj);
+
+// ---- Header services (no kind test, no marking unless said) -----------------
+
+// Predicate: the layer is in the object's list.
+int obj_in_layer(FigObject* obj, int32_t layer);
+// Appends a layer (not 0) unless it is there already.
+int obj_add_layer(FigObject* obj, int32_t layer);
+int obj_copy_layers(FigObject* target, FigObject* source);
+int obj_clear_layers(FigObject* obj);
+int32_t obj_get_layer_count(FigObject* obj);
+int obj_get_layer_at(FigObject* obj, int32_t index, int32_t* out);
+// Copies the style into the object's own style record.
+int obj_set_style(FigObject* obj, const ObjectStyle* style);
+int obj_set_script_text(FigObject* obj, const char* text);
+// Membership of composites; the composite is marked changed whatever the
+// answer.
+int obj_add_member(FigObject* composite, FigObject* obj);
+int obj_remove_member(FigObject* obj, FigObject* composite);

@@ -142,8 +142,8 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
 }
 
 // Takes a dying object off its parents (step 3). A parent that is itself
-// dying only loses its entries for the object: nulling them keeps the walk
-// over that parent's dependents cheap and safe.
+// dying keeps its entries: nothing is freed before the whole cascade is
+// detached, and the walk passes over objects already dying.
 static void obj_detach_from_parents(FigObject* obj, const PtrSet& dying)
 {
     bool is_coordsystem = obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P;
@@ -152,12 +152,8 @@ static void obj_detach_from_parents(FigObject* obj, const PtrSet& dying)
         obj->parents[i] = nullptr;
         if (!parent)
             continue;
-        if (dying.contains(parent)) {
-            for (int32_t k = 0; k < parent->dependent_count; ++k)
-                if (parent->dependents[k] == obj)
-                    parent->dependents[k] = nullptr;
+        if (dying.contains(parent))
             continue;
-        }
         ptr_list_remove(&parent->dependent_count, &parent->dependents, obj);
         if (is_coordsystem) {
             obj_invalidate_coordsystem_cache(parent);

@@ -950,8 +950,14 @@ void line_extent_invalidate(FigObject* obj)
         return;
     const LineData* own = obj_line_geometry(obj);
     bool own_valid = own && own->extent.enabled && own->extent.valid;
-    if (!own_valid && !extent_reaches_parents(obj))
+    bool reaches_parents = extent_reaches_parents(obj);
+    if (!own_valid && !reaches_parents)
         return;
+    if (own_valid && !reaches_parents && obj->dependent_count == 0) {
+        // The common case of a line with nothing on it needs no walk.
+        obj_line_geometry(obj)->extent.valid = 0;
+        return;
+    }
     // A figure can reach one object along many paths; each is visited once.
     WorkStack<FigObject*> stack;
     WorkStack<FigObject*> traces;

@@ -357,6 +357,16 @@ static FigObject* create_line(ObjectList* list, int32_t kind, int32_t mode, int3
     return mode == 2 ? line : reset_extent_or_delete(list, line);
 }
 
+// Lines, rays and segments through two distinct points, reused when an
+// equal one exists.
+static FigObject* line_through(ObjectList* list, int32_t kind, int32_t mode, FigObject* a, FigObject* b)
+{
+    if (!all_present({a, b}) || a == b)
+        return nullptr;
+    FigObject* parents[] = {a, b};
+    return create_line(list, kind, mode, 2, parents, true);
+}
+
 FigObject* obj_create_line1pt(ObjectList* list, FigObject* p)
 {
     return p ? create_line(list, KIND_LINE_POINT_DIR, 0, 1, &p, false) : nullptr;
@@ -364,10 +374,7 @@ FigObject* obj_create_line1pt(ObjectList* list, FigObject* p)
 
 FigObject* obj_create_line2pts(ObjectList* list, FigObject* a, FigObject* b)
 {
-    if (!all_present({a, b}) || a == b)
-        return nullptr;
-    FigObject* parents[] = {a, b};
-    return create_line(list, KIND_LINE_2P, 0, 2, parents, true);
+    return line_through(list, KIND_LINE_2P, 0, a, b);
 }
 
 FigObject* obj_create_ray1pt(ObjectList* list, FigObject* p)
@@ -377,18 +384,12 @@ FigObject* obj_create_ray1pt(ObjectList* list, FigObject* p)
 
 FigObject* obj_create_ray2pts(ObjectList* list, FigObject* a, FigObject* b)
 {
-    if (!all_present({a, b}) || a == b)
-        return nullptr;
-    FigObject* parents[] = {a, b};
-    return create_line(list, KIND_RAY_2P, 1, 2, parents, true);
+    return line_through(list, KIND_RAY_2P, 1, a, b);
 }
 
 FigObject* obj_create_segment(ObjectList* list, FigObject* a, FigObject* b)
 {
-    if (!all_present({a, b}) || a == b)
-        return nullptr;
-    FigObject* parents[] = {a, b};
-    return create_line(list, KIND_SEGMENT, 2, 2, parents, true);
+    return line_through(list, KIND_SEGMENT, 2, a, b);
 }
 
 // An existing plain segment joining the two points, in either orientation,
@@ -646,30 +647,32 @@ FigObject* obj_create_built_vector(ObjectList* list, int search, int32_t count, 
     return vector;
 }
 
+// Built circles and arcs share their checks and their reuse; only the
+// record differs.
+template <class Data>
+static FigObject* create_built_round(ObjectList* list, int search, int32_t count, FigObject* const* parents,
+                                     int32_t kind, int32_t subtype)
+{
+    if (!list || !parents || !obj_check_circle_parents(parents, kind, count, subtype))
+        return nullptr;
+    if (FigObject* found = find_equal(list, search, count, parents, kind, subtype, nullptr))
+        return found;
+    FigObject* built = new_object(list, kind, sizeof(Data), count, parents);
+    if (built)
+        static_cast<Data*>(obj_family_data(built))->subtype = subtype;
+    return built;
+}
+
 FigObject* obj_create_built_circle(ObjectList* list, int search, int32_t count, FigObject* const* parents,
                                    int32_t subtype)
 {
-    if (!list || !parents || !obj_check_circle_parents(parents, KIND_BUILT_CIRCLE, count, subtype))
-        return nullptr;
-    if (FigObject* found = find_equal(list, search, count, parents, KIND_BUILT_CIRCLE, subtype, nullptr))
-        return found;
-    FigObject* circle = new_object(list, KIND_BUILT_CIRCLE, sizeof(CircleData), count, parents);
-    if (circle)
-        obj_circle_data(circle)->subtype = subtype;
-    return circle;
+    return create_built_round<CircleData>(list, search, count, parents, KIND_BUILT_CIRCLE, subtype);
 }
 
 FigObject* obj_create_built_arc(ObjectList* list, int search, int32_t count, FigObject* const* parents,
                                 int32_t subtype)
 {
-    if (!list || !parents || !obj_check_circle_parents(parents, KIND_BUILT_ARC, count, subtype))
-        return nullptr;
-    if (FigObject* found = find_equal(list, search, count, parents, KIND_BUILT_ARC, subtype, nullptr))
-        return found;
-    FigObject* arc = new_object(list, KIND_BUILT_ARC, sizeof(ArcData), count, parents);
-    if (arc)
-        obj_arc_data(arc)->subtype = subtype;
-    return arc;
+    return create_built_round<ArcData>(list, search, count, parents, KIND_BUILT_ARC, subtype);
 }
 
 // ---- Thin entries --------------------------------------------------------------------------------

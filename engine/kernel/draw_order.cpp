@@ -11,23 +11,10 @@
 
 namespace {
 
-// Layers hold few objects as a rule; the step grows with the array so that
-// large layers are not copied again and again.
-int32_t grown_length(int32_t n)
-{
-    if (n < 128)
-        return n + 64;
-    if (n < 256)
-        return n + 128;
-    if (n < 512)
-        return n + 256;
-    return n + 512;
-}
-
 bool append_object(FigObject*** items, int32_t* count, int32_t* capacity, FigObject* obj)
 {
     if (*count == *capacity) {
-        int32_t grown = grown_length(*capacity);
+        int32_t grown = static_cast<int32_t>(mem_grown_length(*capacity));
         void* larger = mem_realloc(sizeof(FigObject*) * static_cast<size_t>(grown), *items);
         if (!larger)
             return false;

@@ -38,6 +38,19 @@ void mem_zero(void* block, size_t size);
 // Copies size bytes; the ranges may overlap. Size 0 is true even with null
 // pointers; false for a null pointer otherwise.
 bool mem_copy(void* destination, const void* source, size_t size);
+// The length to give a growing array that must hold `need` items. Most
+// arrays stay small; the step grows with the array so that large ones are
+// not copied again and again.
+inline int64_t mem_grown_length(int64_t need)
+{
+    if (need < 128)
+        return need + 64;
+    if (need < 256)
+        return need + 128;
+    if (need < 512)
+        return need + 256;
+    return need + 512;
+}
 
 // ---- Strings -------------------------------------------------------------
 

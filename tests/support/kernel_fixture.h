@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "kernel/figure.h"
 #include "kernel/object_list.h"
 #include "support/counting_family.h"
@@ -23,6 +25,16 @@ protected:
     {
         FigObject* const* p = parents.size() ? parents.begin() : nullptr;
         return counting_new(list, static_cast<int32_t>(parents.size()), p, kind);
+    }
+
+    // An object of any kind with room for a family record of the given size.
+    FigObject* object(int32_t kind, size_t family_size, std::initializer_list<FigObject*> parents = {})
+    {
+        FigObject* const* p = parents.size() ? parents.begin() : nullptr;
+        FigObject* obj =
+            obj_new(obj_record_size(family_size, kind), list, kind, static_cast<int32_t>(parents.size()), p);
+        EXPECT_NE(obj, nullptr);
+        return obj;
     }
 
     Figure* fig = nullptr;

@@ -7,18 +7,6 @@
 
 namespace {
 
-// The growth past the need: larger texts get larger steps.
-int64_t grown_capacity(int64_t need)
-{
-    if (need < 128)
-        return need + 64;
-    if (need < 256)
-        return need + 128;
-    if (need < 512)
-        return need + 256;
-    return need + 512;
-}
-
 // End of the text stored from data + length on. Characters may have been
 // written there without being counted; the block's size bounds the search.
 int32_t stored_end(const TextBuf* b)
@@ -103,7 +91,7 @@ int buf_append(const char* text, TextBuf* buffer)
     int32_t end = stored_end(buffer);
     int64_t need = static_cast<int64_t>(end) + static_cast<int64_t>(add) + 1;
     if (buffer->capacity < need) {
-        int64_t grown = grown_capacity(need);
+        int64_t grown = mem_grown_length(need);
         if (grown > std::numeric_limits<int32_t>::max())
             return 0;
         bool fresh = buffer->data == nullptr;

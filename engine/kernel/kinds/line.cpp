@@ -504,17 +504,23 @@ int obj_edge_index(int32_t* out, FigObject* obj)
     return 1;
 }
 
-int obj_set_line_data(const FigObject* src, FigObject* dst)
+// The endpoints and mode of `src` onto `dst`: the record written, or null
+// when either object has no line geometry.
+static LineData* copy_line_shape(const FigObject* src, FigObject* dst)
 {
     const LineData* from = obj_line_geometry(src);
     LineData* to = obj_line_geometry(dst);
     if (!from || !to)
-        return 0;
+        return nullptr;
     to->p0 = from->p0;
     to->p1 = from->p1;
     to->mode = from->mode;
-    to->extent = from->extent;
-    return 1;
+    return to;
+}
+
+int obj_set_line_data(const FigObject* src, FigObject* dst)
+{
+    return copy_line_shape(src, dst) ? line_extent_copy(src, dst) : 0;
 }
 
 int line_extent_copy(const FigObject* src, FigObject* dst)
@@ -1128,13 +1134,9 @@ int obj_line_parents_valid(FigObject* const* parents, int32_t count, int32_t kin
 int obj_line_copy_data(FigObject* dst, const FigObject* src)
 {
     // The extent goes with the content option of the copy, not here.
-    const LineData* from = obj_line_geometry(src);
-    LineData* to = obj_line_geometry(dst);
-    if (!from || !to)
+    LineData* to = copy_line_shape(src, dst);
+    if (!to)
         return 0;
-    to->p0 = from->p0;
-    to->p1 = from->p1;
-    to->mode = from->mode;
     if (to->mode == GEO_SEGMENT)
         to->extent = LineExtent{};
     return 1;

@@ -19,11 +19,7 @@ protected:
 
     FigObject* raw(int32_t kind, std::initializer_list<FigObject*> parents = {})
     {
-        FigObject* const* p = parents.size() ? parents.begin() : nullptr;
-        FigObject* obj =
-            obj_new(obj_record_size(DATA_SIZE, kind), list, kind, static_cast<int32_t>(parents.size()), p);
-        EXPECT_NE(obj, nullptr);
-        return obj;
+        return object(kind, DATA_SIZE, parents);
     }
 
     FigObject* free_point(double x, double y)

@@ -235,3 +235,29 @@ TEST_F(Constructors, FindEqualArgumentsAndOrderedTranslations)
 }
 
 }  // namespace
+
+namespace {
+
+// A hidden point follows its carrier at once, so that what depends on it
+// without being drawn stays in place.
+TEST_F(Constructors, HiddenPointOnAMovedSegmentIsRecomputedWithIt)
+{
+    FigObject* a = point(0, 0);
+    FigObject* b = point(4, 0);
+    FigObject* segment = placed(obj_create_segment(list, a, b));
+    FigObject* middle = placed(obj_create_pt_midseg(list, segment));
+    FigObject* visible = placed(obj_create_pt_midseg(list, segment));
+    ASSERT_EQ(middle, visible);
+    FigObject* hidden = placed(obj_create_pointon(list, segment));
+    hidden->state |= STATE_MASKED;
+    obj_list_recompute_all(list, nullptr);
+
+    Vec2 to = {0, 2};
+    obj_set_free_point(&to, a, 0);
+    obj_mark_changed(a);
+    ASSERT_EQ(obj_recompute(segment), 1);
+    EXPECT_EQ(hidden->up_to_date, 1) << "recomputed with the segment";
+    EXPECT_EQ(middle->up_to_date, 0) << "a shown point waits until asked";
+}
+
+}  // namespace

@@ -14,7 +14,7 @@
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
-#include "support/kernel_fixture.h"
+#include "support/geometry_fixture.h"
 
 // Frames on the process-wide stack.
 inline int frame_depth_now()
@@ -25,15 +25,10 @@ inline int frame_depth_now()
     return depth;
 }
 
-class CoordSysTest : public KernelTest {
+// The objects here are left for the kernel to compute: the builders below
+// hide the shared fixture's written-and-fixed ones.
+class CoordSysTest : public GeometryTest {
 protected:
-    void TearDown() override
-    {
-        while (frame_stack_top)
-            geo_pop_frame();
-        KernelTest::TearDown();
-    }
-
     FigObject* free_point(double x, double y)
     {
         FigObject* p = obj_new(obj_record_size(sizeof(FreePointData), KIND_FREE_POINT), list, KIND_FREE_POINT, 0,

@@ -21,35 +21,12 @@
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/vector.h"
 #include "kernel/number_value.h"
-#include "support/kernel_fixture.h"
+#include "support/geometry_fixture.h"
 
-inline ::testing::AssertionResult near_point(double ex, double ey, const Vec2& v, double tol = 1e-12)
-{
-    if (std::fabs(v.x - ex) <= tol && std::fabs(v.y - ey) <= tol)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << v.x << ", " << v.y << ") is not (" << ex << ", " << ey << ")";
-}
-#define EXPECT_AT(ex, ey, v) EXPECT_TRUE(near_point((ex), (ey), (v)))
-
-class LineTest : public KernelTest {
+// The parents and lines here are computed by the kernel, not written: the
+// line, vector and number builders below hide the shared fixture's.
+class LineTest : public GeometryTest {
 protected:
-    void TearDown() override
-    {
-        while (frame_stack_top)
-            geo_pop_frame();
-        frame_suspended = 0;
-        KernelTest::TearDown();
-    }
-
-    FigObject* object(int32_t kind, size_t family_size, std::initializer_list<FigObject*> parents = {})
-    {
-        FigObject* const* p = parents.size() ? parents.begin() : nullptr;
-        FigObject* obj =
-            obj_new(obj_record_size(family_size, kind), list, kind, static_cast<int32_t>(parents.size()), p);
-        EXPECT_NE(obj, nullptr);
-        return obj;
-    }
-
     // ---- Parents ----
     FigObject* pt(double x, double y)
     {

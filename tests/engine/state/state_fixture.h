@@ -31,9 +31,7 @@ protected:
 
     FigObject* add(int32_t kind, std::initializer_list<FigObject*> parents = {})
     {
-        FigObject* const* p = parents.size() ? parents.begin() : nullptr;
-        FigObject* o = obj_new(obj_record_size(512, kind), list, kind, static_cast<int32_t>(parents.size()), p);
-        EXPECT_NE(o, nullptr);
+        FigObject* o = object(kind, 512, parents);
         if (o) {
             EXPECT_EQ(fig_register_object(o, fig), 1);
         }

@@ -161,6 +161,8 @@ constexpr FamilyTable make_family_table()
     for (int32_t k = 0; k <= KIND_LAST; ++k) {
         t.family[k] = kind_family_of(k);
         t.traits[k] = traits_of(t.family[k]);
+        if (t.family[k] == FAM_SECTOR || k == KIND_ELLIPSE || k == KIND_HYPERBOLA || k == KIND_PARABOLA)
+            t.traits[k] |= TRAIT_ORTHONORMAL;
     }
     return t;
 }
@@ -360,10 +362,7 @@ bool obj_is_trace(const FigObject* obj) { return family_of(obj) == FAM_TRACE; }
 bool obj_is_anglemark(const FigObject* obj) { return family_of(obj) == FAM_ANGLEMARK; }
 bool obj_is_circle_sector(const FigObject* obj) { return family_of(obj) == FAM_SECTOR; }
 
-uint32_t obj_kind_traits(int32_t kind)
-{
-    return kind >= 0 && kind <= KIND_LAST ? kFamilies.traits[kind] : 0;
-}
+const uint32_t* const kKindTraits = kFamilies.traits;
 
 // ---- Header access ---------------------------------------------------------------------
 

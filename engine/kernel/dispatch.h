@@ -113,8 +113,14 @@ enum KindTraits : uint32_t {
     TRAIT_TRACE = 0x4,
     TRAIT_TEXT = 0x8,
     TRAIT_GEOMETRIC = 0x10, // geometric data whose hidden dependents follow at once
+    TRAIT_ORTHONORMAL = 0x20, // drawn in the metric of its system, which must be orthonormal
 };
-uint32_t obj_kind_traits(int32_t kind);
+// One word of traits per kind code, from the kind table.
+extern const uint32_t* const kKindTraits;
+inline uint32_t obj_kind_traits(int32_t kind)
+{
+    return kind >= 0 && kind <= KIND_LAST ? kKindTraits[kind] : 0;
+}
 
 // Header access.
 int obj_get_name(const FigObject* obj, char** out);

@@ -309,8 +309,7 @@ static void finish_recompute(FigObject* obj, bool defined)
 // coordinate system, which must then be orthonormal.
 static bool needs_orthonormal_frame(FigObject* obj)
 {
-    return obj_is_circle_sector(obj) || obj->kind == KIND_ELLIPSE || obj->kind == KIND_HYPERBOLA ||
-           obj->kind == KIND_PARABOLA;
+    return (obj_kind_traits(obj->kind) & TRAIT_ORTHONORMAL) != 0;
 }
 
 static bool parent_undefined_counts(FigObject* obj, int32_t index)

@@ -11,7 +11,7 @@
 
 #include "kernel/constructors.h"
 #include "kernel/graph.h"
-#include "kernel/kinds/family_ops.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
 

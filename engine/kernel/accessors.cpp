@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "document/sequence_object.h"
+#include "kernel/kinds/sequence.h"
 #include "kernel/accessor_util.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/kinds/circle.h"
@@ -202,6 +202,16 @@ int obj_get_polygon_info(FigObject* /*obj*/, int32_t* out_count, int32_t* out_co
                          int32_t* out_regular_count, int32_t* out_regular_step)
 {
     return acc_fail(out_count, out_convex, out_regular, out_regular_count, out_regular_step);
+}
+
+int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_step, int32_t* out_count)
+{
+    if (!out_step || !out_count)
+        return acc_fail(out_step, out_count);
+    const FamilyOps* ops = obj && obj->kind == KIND_REGULAR_POLYGON ? kind_ops(obj->kind) : nullptr;
+    if (!ops || !ops->regular_params || ops->regular_params(obj, out_step, out_count) != 1)
+        return acc_fail(out_step, out_count);
+    return 1;
 }
 
 int obj_get_polygon_centroid(FigObject* /*obj*/, Vec2* out)

@@ -105,6 +105,9 @@ int obj_get_circle_sector_center_radius(FigObject* obj, Vec2* out_center, double
 // vertex array, or null.
 const Vec2* obj_get_polygon_points(FigObject* obj, int32_t* out_count);
 // Current; every output may be null.
+// Stored; a regular polygon (28): its step and vertex count. Both outputs
+// are required and cleared on failure.
+int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_step, int32_t* out_count);
 int obj_get_polygon_info(FigObject* obj, int32_t* out_count, int32_t* out_convex, int32_t* out_regular,
                          int32_t* out_regular_count, int32_t* out_regular_step);
 int obj_get_polygon_centroid(FigObject* obj, Vec2* out);

@@ -8,7 +8,7 @@
 #include "kernel/accessor_util.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/graph.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/dispatch.h"
 #include "kernel/object.h"
 
 // ---- Texts --------------------------------------------------------------------
@@ -65,7 +65,7 @@ int obj_get_cell_text_location(FigObject* obj, int32_t* out_first, int32_t* out_
 {
     if (!obj || !out_first || !out_second || obj->kind != KIND_CELL_TEXT)
         return acc_fail(out_first, out_second);
-    if (!obj_celltext_cell(obj, out_first, out_second))
+    if (!obj_cell_location(obj, out_first, out_second))
         return acc_fail(out_first, out_second);
     return 1;
 }

@@ -4,10 +4,10 @@
 
 #include "kernel/construct_match.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/circle.h"
-#include "kernel/kinds/family_services.h"
 #include "kernel/kinds/intersection.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
@@ -321,7 +321,10 @@ static int32_t polygon_vertex_count(FigObject* polygon)
 {
     if (polygon->kind == KIND_POLYGON)
         return polygon->parent_count;
-    return obj_polygon_vertex_count(polygon);
+    int32_t step = 0;
+    int32_t count = 0;
+    obj_get_regular_polygon_params(polygon, &step, &count);
+    return count;
 }
 
 FigObject* obj_create_vertex_polygon(ObjectList* list, FigObject* polygon, int32_t index)

@@ -8,7 +8,7 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/coordsys.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"

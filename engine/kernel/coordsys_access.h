@@ -68,7 +68,9 @@ int obj_get_coordsystem_grad_steps(FigObject* obj, Vec2* out_steps);
 int obj_get_coordsystem_clip(FigObject* obj);
 int obj_coordsystem_is_degenerate(FigObject* obj);
 int obj_coordsystem_is_square(FigObject* obj);
-bool obj_coordsystem_is_orthonormal(FigObject* obj);  // also in family_services.h
+bool obj_coordsystem_is_orthonormal(FigObject* obj);
+// The first coordinate system the object lies in (cached lookup), or null.
+FigObject* obj_find_coordsystem(FigObject* obj);
 // It has a dependent axis with index 0 and one with index 1.
 int obj_coordsystem_has_both_axes(FigObject* obj);
 // Stored: exactly one of its dependents is an axis of a coordinate system.

@@ -1,10 +1,14 @@
-// Kind tests, plain header access and the per-kind dispatchers: the rest of
-// the engine asks here instead of switching on kind codes itself.
+// Per-kind behaviour: each kind family exposes one constant row of
+// operations, and the dispatchers here find the row of an object's kind and
+// call the operation, or give the answer their contract states for a family
+// without it. The rest of the engine asks here instead of switching on kind
+// codes itself.
 #pragma once
 
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
+#include "kernel/kind_table.h"
 #include "kernel/object.h"
 
 // Which part of an object a hit test found: a part code and two indexes whose
@@ -16,7 +20,7 @@ struct HitPart {
 };
 
 // The drawable geometry of one object for one world rectangle. Filled by the
-// family's geometry operation, passed to the render pass; the dispatcher frees
+// family's emit operation, passed to the render pass; the dispatcher frees
 // `points` after the callback.
 struct ObjGeometry {
     int32_t shape;           // family-defined shape code
@@ -37,113 +41,225 @@ enum GeometryPhase : int32_t {
 
 typedef int (*GeometryFn)(FigObject* obj, int32_t phase, const ObjGeometry* geom, void* user_data);
 
-// Kinds at KIND_HOST_FIRST and above belong to a family that the host
-// defines for itself; the dispatchers reach it through this table. Empty
-// entries answer like a family without that operation.
-struct HostFamilyOps {
+// The operations row of a kind family. Every member may be null: the
+// dispatcher then gives the answer stated beside it. Operations are called
+// only for objects of the family's own kinds, with non-null arguments.
+struct FamilyOps {
+    // Computes the object from its up-to-date parents: 1 defined, 0 undefined.
+    // Absent: 0 (kinds marked TRAIT_NO_COMPUTE are never asked).
     int (*compute)(FigObject* obj);
-    int (*geometry)(FigObject* obj, const WorldRect* rect, ObjGeometry* geom);
-    int (*meets_rect)(FigObject* obj, const WorldRect* rect, int flag);
+    // Of the macro family: brings a macro instance (90-113) up to date from
+    // its macro, 1 defined. Absent: instances are undefined.
+    int (*compute_instance)(FigObject* instance);
+    // Fills the geometry for the rectangle: 1 filled, 0 failed. Absent: the
+    // kind has no drawable form.
+    int (*emit)(FigObject* obj, const WorldRect* rect, ObjGeometry* geom);
+    // 1 when the drawn form meets the rectangle or quadrilateral; with
+    // axis_margin an axis across its grid reaches a little past the grid.
+    // Absent: 0.
+    int (*meets_rect)(FigObject* obj, const WorldRect* rect, int axis_margin);
+    int (*meets_quad)(FigObject* obj, const Vec2* quad, int axis_margin);
+    // 1 and the part of the object inside the small rectangle. Absent: 0.
+    int (*hit_part)(FigObject* obj, const WorldRect* rect, HitPart* hit);
+    // 1 and the hit along a ray of space. Absent: 0.
+    int (*pick_solid)(FigObject* obj, const Vec3* ray_point, const Vec3* ray_dir, HitPart* hit, double* distance,
+                      Vec3* point);
+    // 1 and the distance from the point to the drawn form. Absent: 0.
     int (*distance)(FigObject* obj, Vec2 point, double* distance);
+    // 1 when the parents fit the kind and subtype, 0 when not. Absent: -1,
+    // the kind has no rule.
     int (*parents_valid)(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
+    // Copies the family data of src onto dst (same family): 1, or 0. Absent: 0.
     int (*copy_data)(FigObject* dst, const FigObject* src);
+    // Frees what the kind data owns: 1, or 0. Absent: 1, nothing to free.
     int (*free_data)(FigObject* obj);
+    // The build subtype of a built kind. Absent: 0.
+    int32_t (*build_subtype)(FigObject* obj);
+    // The kind-specific value that tells apart two constructions of one kind
+    // from the same parents. Absent: 0.
+    int32_t (*construction_parameter)(FigObject* obj);
+    // The options of a copy beyond the family's own data (texts with their
+    // content, a zone's number, the extras of points, sliders...): 1, or 0.
+    // Absent: 1, nothing more to copy.
+    int (*copy_extras)(FigObject* dst, FigObject* src, int with_content, int number_mode, int with_extras);
+    // Moves the free defining points of dst so that dst stands where src
+    // stood: 1 when moved. Absent: 0.
+    int (*place_like)(FigObject* dst, FigObject* src);
+    // Told that `parent`, the object's first parent, has a new value (an
+    // action adjusts its pending event to a boolean). Absent: nothing.
+    void (*follow_parent)(FigObject* obj, FigObject* parent);
+    // Told that an object it holds or is linked to was recomputed (a
+    // container refreshes its layout, a live calculator its result).
+    // Absent: nothing.
+    void (*follow_member)(FigObject* holder, FigObject* member);
+    // Takes a member, token or operand out of the holder's own lists: 1, or
+    // 0 when it was not there. Absent: 0.
+    int (*remove_member)(FigObject* holder, FigObject* member);
+    // 1 numerator or denominator of a fraction, 2 any other member, 0 none.
+    // Absent: 0.
+    int32_t (*member_role)(FigObject* composite, FigObject* member);
+    // Of calculators: handles a key press, with the operand of key 7 (an
+    // entered number): 1 handled, 0 refused. Absent: 0.
+    int (*handle_key)(FigObject* obj, int32_t key, FigObject* operand);
+    // Of cell texts: the table cell it shows: 1, or 0. Absent: 0.
+    int (*cell_location)(FigObject* cell, int32_t* out_first, int32_t* out_second);
+    // Of regular polygons: step and vertex count: 1, or 0. Absent: 0.
+    int (*regular_params)(FigObject* polygon, int32_t* out_step, int32_t* out_count);
+    // Of charts: 1 when the chart reads the table cell that `cell` shows.
+    // Absent: 0.
+    int (*reads_cell)(FigObject* chart, FigObject* cell);
+    // Of texts: 1 when a glued label no longer follows its object. Absent: 0.
+    int (*label_released)(FigObject* label);
+    // Of macros: equal macros, and the templates of results and inputs.
+    // Absent: not equal, no template.
+    int (*macro_equal)(FigObject* a, FigObject* b);
+    FigObject* (*result_template)(FigObject* macro, int32_t index);
+    FigObject* (*input_template)(FigObject* macro, int32_t index);
 };
-void kind_register_host_family(const HostFamilyOps* ops);
 
-// Kind tests (false for a missing object).
+// The engine's families by kind code, filled from the sorted family table:
+// null where the family is not built.
+struct KindOpsTable {
+    const FamilyOps* ops[KIND_LAST + 1];
+};
+extern const KindOpsTable kKindOps;
+
+// Kinds at KIND_HOST_FIRST and above belong to a family that the host
+// defines for itself (tests, tools): a copy of the row is kept; null removes
+// it.
+void kind_register_host_family(const FamilyOps* ops);
+
+// The operations row of a kind: the host's row from KIND_HOST_FIRST up; null
+// for a family not built or a code that names no kind.
+const FamilyOps* kind_ops(int32_t kind);
+
+// ---- Kind tests and header access ------------------------------------------------------
+
+// The kind code; 0 for a missing object.
 int32_t obj_get_kind(const FigObject* obj);
+// The id; 0 for a missing object.
 int32_t obj_get_id(const FigObject* obj);
+// The build subtype of kinds 9, 16, 20, 25, 26, 29, 32, 36, 42, 62, 66, 76
+// and 79; 0 for every other object and for a family not built.
 int32_t obj_get_build_subtype(FigObject* obj);
-bool obj_is_point(const FigObject* obj);
-bool obj_has_line(const FigObject* obj);
+// An axis (17) with exactly one parent, which is a coordinate system.
 bool obj_is_coordsystem_axis(const FigObject* obj);
+// Line data with the segment shape.
 bool obj_is_segment(FigObject* obj);
+// Line data whose extent is enabled (drawn as a finite piece).
 bool obj_line_extent_enabled(FigObject* obj);
-bool obj_is_vector(const FigObject* obj);
-bool obj_is_circle(const FigObject* obj);
-bool obj_is_arc(const FigObject* obj);
-bool obj_is_polygon(const FigObject* obj);
+// Objects that carry a NumberValue.
 bool obj_is_number(FigObject* obj);
+// A number-like object whose value is an ordinary boolean; in another
+// state, a condition (106) or boolean not (107), looking through a macro
+// instance to its result template.
 bool obj_is_boolean(FigObject* obj);
-bool obj_is_macro(const FigObject* obj);
-bool obj_is_macro_instance(const FigObject* obj);
-bool obj_is_sequence(const FigObject* obj);
-bool obj_is_expression(const FigObject* obj);
-bool obj_is_action(const FigObject* obj);
-bool obj_is_locus(const FigObject* obj);
-bool obj_is_graph(const FigObject* obj);
-bool obj_is_conic(const FigObject* obj);
-bool obj_is_text(const FigObject* obj);
-bool obj_is_text_zone(const FigObject* obj);
-bool obj_is_button(const FigObject* obj);
-bool obj_is_composite(const FigObject* obj);
-bool obj_is_fraction(const FigObject* obj);
+// The numerator or denominator of a fraction; any member of a fraction.
 bool obj_is_fraction_term(FigObject* obj);
 bool obj_is_fraction_member(FigObject* obj);
-bool obj_is_net(const FigObject* obj);
-bool obj_is_facet(const FigObject* obj);
-bool obj_is_polyhedron(const FigObject* obj);
-bool obj_is_prism(const FigObject* obj);
-bool obj_is_pyramid(const FigObject* obj);
-bool obj_is_cylinder(const FigObject* obj);
-bool obj_is_cone(const FigObject* obj);
-bool obj_is_sphere(const FigObject* obj);
+// Texts, fractions, buttons, sliders, questions and groups, tables, charts,
+// calculators; media only when the figure reports them on a screen layer.
 bool obj_is_widget(FigObject* obj);
-bool obj_is_3d(const FigObject* obj);
-bool obj_is_media(const FigObject* obj);
-bool obj_is_model3(const FigObject* obj);
-bool obj_is_container(const FigObject* obj);
-bool obj_is_coordsystem(const FigObject* obj);
-bool obj_is_grid(const FigObject* obj);
-bool obj_is_calculator(const FigObject* obj);
-bool obj_is_slider(const FigObject* obj);
-bool obj_is_mcq(const FigObject* obj);
-bool obj_is_mcq_group(const FigObject* obj);
-bool obj_is_cellarray(const FigObject* obj);
-bool obj_is_dataview(const FigObject* obj);
-bool obj_is_trace(const FigObject* obj);
-bool obj_is_anglemark(const FigObject* obj);
-bool obj_is_circle_sector(const FigObject* obj);
 
-// What the recomputation needs to know of a kind, in one lookup.
-enum KindTraits : uint32_t {
-    TRAIT_POINT = 0x1,
-    TRAIT_LINE = 0x2,       // line data (lines and vectors)
-    TRAIT_TRACE = 0x4,
-    TRAIT_TEXT = 0x8,
-    TRAIT_GEOMETRIC = 0x10, // geometric data whose hidden dependents follow at once
-    TRAIT_ORTHONORMAL = 0x20, // drawn in the metric of its system, which must be orthonormal
-};
-// One word of traits per kind code, from the kind table.
-extern const uint32_t* const kKindTraits;
-inline uint32_t obj_kind_traits(int32_t kind)
-{
-    return kind >= 0 && kind <= KIND_LAST ? kKindTraits[kind] : 0;
-}
-
-// Header access.
+// A new copy of the name in *out (null for no name): 1, or 0 when the copy
+// fails or an argument is missing.
 int obj_get_name(const FigObject* obj, char** out);
+// Replaces the name with a copy (null clears): 1, or 0 for a missing object
+// or a failed copy (the old name stays).
 int obj_set_name(FigObject* obj, const char* name);
+// Brings the object up to date, then its defined flag; 0 for a missing
+// object or one that cannot be brought up to date.
 int obj_is_defined(FigObject* obj);
+// Parents and dependents by index: the count (0 for a missing object), and
+// the object at an index, or null out of range.
 int32_t obj_get_parent_count(const FigObject* obj);
 FigObject* obj_get_parent(const FigObject* obj, int32_t index);
-int obj_copy_parents(const FigObject* obj, FigObject*** out, int32_t* out_count);
 int32_t obj_get_dependent_count(const FigObject* obj);
 FigObject* obj_get_dependent(const FigObject* obj, int32_t index);
+// A new copy of the parent array (null and 0 when there are none): 1 in both
+// cases, 0 when an argument is missing or the copy fails.
+int obj_copy_parents(const FigObject* obj, FigObject*** out, int32_t* out_count);
 
-// Dispatchers. Each first brings the object up to date and requires it to
-// be defined, and a rectangle of positive width and height where one is given.
+// ---- Dispatchers ------------------------------------------------------------------------
+// Each first brings the object up to date and requires it to be defined, and
+// a rectangle of positive width and height where one is given.
+
+// The geometry protocol: phase BEGIN; when the callback accepts it (answers
+// 1), NONE for a kind without drawable form, FAILED when the family cannot
+// fill the geometry, else EMIT with it (a trace emits its samples instead);
+// then always END. 1 when the arguments pass, else 0 and no callback.
 int obj_emit_geometry(FigObject* obj, const WorldRect* rect, GeometryFn callback, void* user_data);
-int obj_meets_rect(FigObject* obj, const WorldRect* rect, int flag);
-int obj_meets_quad(FigObject* obj, const Vec2* quad, int flag);
+// 1 when the drawn form meets the rectangle; `exact` keeps an axis across
+// its grid from reaching past the grid. 0 for families without the test,
+// an undefined object or a bad rectangle.
+int obj_meets_rect(FigObject* obj, const WorldRect* rect, int exact);
+// 1 when the drawn form meets the quadrilateral of four corners; `exact` as
+// above. 0 for families without the test or a missing argument.
+int obj_meets_quad(FigObject* obj, const Vec2* quad, int exact);
+// 1 and the part of the object in the small rectangle; 0 with *out cleared
+// otherwise (0 without touching anything when out is null).
 int obj_hit_part(const WorldRect* rect, FigObject* obj, HitPart* out);
+// 1 and the hit of a 3D object along the ray; 0 with every output cleared
+// otherwise.
 int obj_pick_solid(HitPart* out, const Vec3* ray_point, FigObject* obj, const Vec3* ray_dir,
                    double* out_distance, Vec3* out_point);
+// 1 and the distance from the point to the drawn form; 0 and distance 0 for
+// families without the test or an undefined object.
 int obj_distance(FigObject* obj, Vec2 point, double* out_distance);
+// The samples of a trace through its template; 1 when there is nothing to
+// emit, 0 for a missing trace or callback.
 int obj_emit_trace_samples(FigObject* trace, const WorldRect* rect, GeometryFn callback, void* user_data);
 
-// Family operations reached by the graph (compute, parent validity, copy).
+// ---- Family operations reached by the graph ------------------------------------------------
+
+// Computes the object by its kind (the object's parents are up to date): 1
+// defined, 0 undefined or a missing object. Kinds with nothing to compute
+// answer 1; a container lays out and answers 1; a macro instance is computed
+// by the macro family.
 int obj_compute_by_kind(FigObject* obj);
+// The family's parent rule: 1 fits, 0 does not, -1 for a missing object or a
+// kind without a rule.
 int obj_parents_valid_by_kind(FigObject* obj);
+// The family's copy of src's data onto dst: 1, or 0 when either is missing,
+// they differ in family or the family has no copy.
 int obj_copy_data_by_kind(FigObject* dst, FigObject* src);
+// Frees what the kind data owns: 1 (also for a family with nothing to
+// free), 0 for a missing object or a failed release.
+int obj_free_kind_data(FigObject* obj);
+// The copy options beyond the family data: 1 (also when the family has none),
+// 0 when they fail or an object is missing.
+int obj_copy_extras_by_kind(FigObject* dst, FigObject* src, int with_content, int number_mode, int with_extras);
+// Moves dst's free defining points where src stands: 1 when moved, 0 when the
+// family cannot or an object is missing.
+int obj_place_like_by_kind(FigObject* dst, FigObject* src);
+// The kind-specific value that tells apart two constructions of one kind
+// from the same parents; 0 for kinds without one or a missing object.
+int32_t obj_construction_parameter(FigObject* obj);
+
+// ---- Services of particular families, reached through their rows ----------------------------
+
+// Tells the object that its first parent has a new value; nothing for
+// families that do not follow.
+void obj_follow_parent(FigObject* obj, FigObject* parent);
+// Tells a holder (container, calculator) that a member was recomputed;
+// nothing when the holder's family does not follow.
+void obj_follow_member(FigObject* holder, FigObject* member);
+// Takes the member out of the holder's lists: 1, or 0 when absent or the
+// holder's family keeps none.
+int obj_holder_remove(FigObject* holder, FigObject* member);
+// 1 numerator or denominator of a fraction, 2 any other member, 0 none.
+int32_t obj_fraction_member_role(FigObject* obj);
+// Sends a key to the object (a calculator), with an operand or null: 1
+// handled, 0 refused or a family without keys.
+int obj_handle_key(FigObject* obj, int32_t key, FigObject* operand);
+// The table cell that a cell text shows: 1, or 0 with both outputs 0.
+int obj_cell_location(FigObject* cell, int32_t* out_first, int32_t* out_second);
+// 1 when the chart reads the table cell that `cell` shows.
+bool obj_chart_reads_cell(FigObject* chart, FigObject* cell);
+// 1 when a glued label no longer follows its object.
+bool obj_label_is_released(FigObject* label);
+// Equal macros; the templates of a macro's results and inputs (null when
+// none or the macro family is not built).
+bool macro_equal(FigObject* a, FigObject* b);
+FigObject* macro_result_template(FigObject* macro, int32_t result_index);
+FigObject* macro_input_template(FigObject* macro, int32_t input_index);

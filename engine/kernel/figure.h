@@ -142,6 +142,31 @@ struct FigureEventHooks {
     void (*tool_activated)(struct Figure* fig, int32_t tool_id);
 };
 
+struct NumberValue;
+
+// Services of the engine's higher layers (the text module, the action
+// commands, the tools) that the figure's installed callbacks reach. The layer
+// that makes the figure part of a document installs them; a figure without
+// them reads texts as empty, measures nothing and runs no command.
+struct FigureServices {
+    int (*get_text)(struct Figure* fig, char** out, FigObject* obj, int with_values);
+    int (*plain_text)(FigObject* obj, char** out, struct Figure* fig);
+    int (*stored_text)(struct Figure* fig, FigObject* obj, char** out);
+    int (*set_plain_text)(struct Figure* fig, const char* plain, FigObject* obj);
+    int (*font_style)(FigObject* obj, struct Figure* fig, char** face, char** style, double* size);
+    int (*measure_text)(struct Figure* fig, double* out_w, double* out_h, const char* sample, const char* face,
+                        const char* style, double size);
+    int (*make_markup)(struct Figure* fig, const char* plain, const char* face, const char* style, double size,
+                       char** out);
+    int (*markup_is_empty)(const char* markup);
+    int (*shown_value)(struct Figure* fig, NumberValue* out, FigObject* obj);
+    int (*end_text_edit)(struct Figure* fig);
+    int (*apply_text_edit)(struct Figure* fig);
+    int (*execute_command)(const char* args, const char* command, struct Figure* fig, const char* event,
+                           int* handled);
+    int (*activate_tool)(ToolRecord* settings, struct Figure* fig, int32_t tool_id);
+};
+
 enum { FIGURE_DRAW_SLOTS = 40 };
 
 struct FigureDrawTable {
@@ -169,6 +194,7 @@ struct Figure {
     // Hooks.
     FigureDocumentHooks document_hooks;
     FigureEventHooks event_hooks;
+    const FigureServices* services;  // not owned; null until installed
 
     // Rendering.
     uint8_t render_guard;
@@ -342,7 +368,33 @@ struct Figure {
 };
 
 // Creates a figure with an empty object list that carries the figure's
-// services, the pointer tool current, zoom 1 and 37.8 pixels per unit.
+// callbacks, the pointer tool current, zoom 1 and 37.8 pixels per unit; null
+// when memory runs out.
 Figure* fig_new(void);
-// Frees the figure with every object; clears the holder.
+// Frees the figure with every object (each through fig_object_cleanup) and
+// clears the holder: 1, or 0 for a missing figure.
 int fig_free(Figure** holder);
+
+// The per-object clean-up handed to obj_delete (user data is the figure):
+// forgets the object in every reference, list and count of the figure and
+// frees its view state. Nothing for a missing figure or object.
+void fig_object_cleanup(FigObject* obj, void* figure);
+// Deletes the object with everything built on it and clears the holder: 1,
+// or 0 for missing arguments or a refused deletion (the holder is cleared
+// whenever an object was given).
+int fig_delete_object(FigObject** holder, Figure* fig);
+
+// Appends a segment to the feedback list, which grows by ten: 1, or 0 for
+// missing arguments or when memory runs out.
+int fig_add_feedback_segment(const FeedbackSegment* segment, Figure* fig);
+// The animated objects, each listed once: 1 when listed (also when it was
+// already), 0 for missing arguments or when memory runs out.
+int fig_add_animated_object(FigObject* obj, Figure* fig);
+// Takes the object off the animated list: 1, or 0 for missing arguments.
+int fig_remove_animated_object(Figure* fig, FigObject* obj);
+
+// True while a text of the figure is being edited.
+bool fig_text_is_editing(Figure* fig);
+// The document's default font, else "Arial" 18 without style: new copies of
+// face and style; 1, or 0 for missing outputs or when memory runs out.
+int fig_get_default_font(Figure* fig, char** face, char** style, double* size);

@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "document/figure_layers.h"
+#include "kernel/figure_layers.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
@@ -10,7 +10,7 @@
 #include "kernel/figure.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/graph.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
@@ -19,7 +19,6 @@
 #include "kernel/setters.h"
 #include "kernel/style.h"
 #include "kernel/util.h"
-#include "objects/text_services.h"
 
 namespace {
 
@@ -903,7 +902,7 @@ int fig_set_object_highlight(FigObject* obj, Figure* fig, int set)
         bool value_tool = (tool >= TOOL_TEXT && tool <= TOOL_FREE_VALUE_LAST) || tool == TOOL_VIRTUAL_CALCULATOR;
         if (selects(group)) {
             set = 0;
-        } else if (!value_tool && !txt_is_editing(fig)) {
+        } else if (!value_tool && !fig_text_is_editing(fig)) {
             apply_to_members(fig, group, 0, STATE_HIGHLIGHT);
             return set_bit(fig, group, set, STATE_HIGHLIGHT);
         }

@@ -7,12 +7,15 @@
 
 #include <cstdint>
 
+#include "kernel/figure.h"
 #include "kernel/object_state.h"
-// fig_forget_object_flags is declared with the figure's per-object clean-up.
-#include "tools/figure_cleanup.h"
 
 struct Figure;
 struct FigObject;
+
+// Takes an object's counted state bits off the figure's counts. Nothing for
+// a missing figure or object.
+void fig_forget_object_flags(Figure* fig, FigObject* obj);
 
 // ---- View state and registration --------------------------------------------------------
 

@@ -1,12 +1,13 @@
 #include "kernel/graph.h"
 
 #include "kernel/dispatch.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/coordsys_access.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
 #include "kernel/work_stack.h"
-#include "objects/action_kind.h"
 
 // ---- Counted pointer arrays ------------------------------------------------------
 
@@ -122,14 +123,11 @@ int obj_invalidate_cells(FigObject* obj, int flag)
         if (o != obj)
             o->refs_current = 0;
         if (o->kind == KIND_CELL_TEXT && o->parent_count > 0 && o->parents[0]->kind == KIND_CELL_ARRAY) {
-            int32_t first = 0;
-            int32_t second = 0;
-            obj_celltext_cell(o, &first, &second);
             FigObject* table = o->parents[0];
             for (int32_t i = 0; i < table->dependent_count; ++i) {
                 FigObject* chart = table->dependents[i];
                 if (obj_is_dataview(chart) && chart->up_to_date &&
-                    obj_dataview_range_contains(chart, first, second))
+                    obj_chart_reads_cell(chart, o))
                     chart->up_to_date = 0;
             }
         }
@@ -232,20 +230,6 @@ int obj_invalidate_coordsystem_cache(FigObject* obj)
 
 // ---- Recomputation -------------------------------------------------------------------
 
-static void adjust_pending_event(FigObject* action, FigObject* boolean)
-{
-    ActionData* data = obj_action_data(action);
-    NumberValue* value = obj_number_value(boolean);
-    if (!data || !value)
-        return;
-    if (value->status == NUMBER_UNDEFINED)
-        str_assign(&data->pending_event, "onIndeterminate");
-    else if (value->value == 0.0 && str_equal(data->pending_event, "onTrue"))
-        str_assign(&data->pending_event, "onFalse");
-    else if (value->value == 1.0 && str_equal(data->pending_event, "onFalse"))
-        str_assign(&data->pending_event, "onTrue");
-}
-
 // Steps that follow the decision whether an object is defined.
 static void finish_recompute(FigObject* obj, bool defined)
 {
@@ -276,11 +260,9 @@ static void finish_recompute(FigObject* obj, bool defined)
         }
     }
     if (obj->container)
-        obj_container_refresh(obj->container, obj->container->defined);
-    if (obj->calculator && calc_shows_live_result(obj->calculator)) {
-        calc_clear_result_mark(obj->calculator);
-        calc_handle_key(obj->calculator, 16, nullptr);
-    }
+        obj_follow_member(obj->container, obj);
+    if (obj->calculator)
+        obj_follow_member(obj->calculator, obj);
     if (number) {
         bool boolean = obj_is_boolean(obj);
         for (int32_t i = 0; i < obj->dependent_count; ++i) {
@@ -289,7 +271,7 @@ static void finish_recompute(FigObject* obj, bool defined)
                 continue;
             obj_recompute(d);
             if (boolean)
-                adjust_pending_event(d, obj);
+                obj_follow_parent(d, obj);
             if (!obj->up_to_date)
                 d->up_to_date = 0;
         }
@@ -634,10 +616,10 @@ int obj_copy_data(FigObject* dst, FigObject* src, int with_content, int update_p
     obj_list_set_hold(dst->list, 1);
     obj_list_set_hold(src->list, 1);
 
-    int ok = copy_family_data(dst, src) && obj_copy_data_options(dst, src, with_content, number_mode, with_extras);
+    int ok = copy_family_data(dst, src) && obj_copy_extras_by_kind(dst, src, with_content, number_mode, with_extras);
     if (update_parents) {
         if (ok)
-            ok = obj_move_defining_points(dst, src);
+            ok = obj_place_like_by_kind(dst, src);
         if (ok) {
             obj_mark_changed(dst);
             for (int32_t i = 0; i < dst->parent_count; ++i)

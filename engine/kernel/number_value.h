@@ -49,3 +49,13 @@ struct BuiltNumberData {
 
 // The value record of a number-like object, or null.
 NumberValue* obj_number_value(FigObject* obj);
+
+// ---- Family operations ------------------------------------------------------------------
+// The number family's row of operations (kinds 30-32 and 95), and its entries.
+struct FamilyOps;
+extern const FamilyOps number_family_ops;
+// Frees a symbolic number's source and a built number's texts: 1, or 0 for a
+// missing object.
+int obj_number_free_data(FigObject* obj);
+// The subtype of a built number (32); 0 for every other object.
+int32_t obj_number_build_subtype(FigObject* obj);

@@ -1,16 +1,17 @@
 #include "kernel/object.h"
 
+#include "kernel/accessors.h"
 #include "kernel/clock.h"
+#include "kernel/construct_match.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/keyvalue.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/sequence.h"
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
-#include "kernel/construct_match.h"
 #include "kernel/util.h"
 #include "kernel/work_stack.h"
-#include "document/sequence_object.h"
 
 // ---- Storage ---------------------------------------------------------------
 
@@ -112,17 +113,17 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
     obj->reference_count = 0;
 
     if (FigObject* composite = obj->composite) {
-        obj_unlink_member(composite, obj);
+        obj_holder_remove(composite, obj);
         obj->composite = nullptr;
         obj_invalidate_cells(composite, 0);
         obj_invalidate(composite);
     }
     if (FigObject* container = obj->container) {
-        obj_container_remove(container, obj);
+        obj_holder_remove(container, obj);
         obj->container = nullptr;
     }
     if (FigObject* calculator = obj->calculator) {
-        calc_handle_key(calculator, 14, nullptr);
+        obj_handle_key(calculator, 14, nullptr);
         obj->calculator = nullptr;
     }
 
@@ -446,33 +447,6 @@ FigObject* obj_macro_template_object(FigObject* instance)
     return macro_result_template(macro, obj_macro_result_index(instance));
 }
 
-int32_t obj_construction_parameter(FigObject* obj)
-{
-    if (!obj)
-        return 0;
-    if (obj_is_macro_instance(obj))
-        return obj_macro_result_index(obj);
-    switch (obj->kind) {
-    case KIND_POINT_INTER:
-    case KIND_LINE_VERTEX:
-    case KIND_POLYGON_VERTEX:
-    case KIND_ARC_VERTEX:
-    case KIND_SECTOR_VERTEX:
-        return obj_point_construction_index(obj);
-    case KIND_EDGE:
-        return obj_line_edge_index(obj);
-    case KIND_REGULAR_POLYGON:
-        return obj_polygon_construction_key(obj);
-    case KIND_REGULAR_POLYHEDRON:
-        return obj_polyhedron_solid_type(obj);
-    case KIND_POLYHEDRON_FACET:
-    case KIND_NET_FACET:
-        return obj_facet_index(obj);
-    default:
-        return 0;
-    }
-}
-
 static const char* obj_condition_operator(FigObject* obj)
 {
     if (obj->kind != KIND_BUILT_NUMBER)
@@ -611,7 +585,9 @@ static bool point_on_by_object_construction(FigObject* p, FigObject* q)
             return n > 0 && (parent_at(polygon, edge) == p || parent_at(polygon, (edge + 1) % n) == p);
         }
         if (polygon->kind == KIND_REGULAR_POLYGON) {
-            int32_t n = obj_polygon_vertex_count(polygon);
+            int32_t step = 0;
+            int32_t n = 0;
+            obj_get_regular_polygon_params(polygon, &step, &n);
             return parent_at(polygon, 1) == p && (edge == 0 || (n > 0 && edge == n - 1));
         }
         return false;

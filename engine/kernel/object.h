@@ -140,6 +140,3 @@ int obj_point_lies_on(FigObject* p, FigObject* q);
 bool obj_point_is_on(FigObject* p, FigObject* q);
 FigObject* obj_list_find_equal_macro(ObjectList* list, FigObject* macro);
 
-// The kind-specific value that tells apart two constructions of one kind
-// from the same parents; 0 for kinds without one.
-int32_t obj_construction_parameter(FigObject* obj);

@@ -1,11 +1,10 @@
 #include "kernel/object_list.h"
 
-#include "document/figure_layers.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure.h"
 #include "kernel/graph.h"
 #include "kernel/object.h"
 #include "kernel/util.h"
-#include "objects/text_services.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -187,6 +186,18 @@ static Figure* figure_of(void* ud)
     return static_cast<Figure*>(ud);
 }
 
+static const FigureServices* services_of(void* ud)
+{
+    Figure* fig = figure_of(ud);
+    return fig ? fig->services : nullptr;
+}
+
+static void clear_text(char** out)
+{
+    if (out)
+        *out = nullptr;
+}
+
 static int default_fire_action(ObjectList* /*list*/, const char* event, const char* command, const char* args,
                                void* ud)
 {
@@ -195,71 +206,113 @@ static int default_fire_action(ObjectList* /*list*/, const char* event, const ch
         return 0;
     if (fig->event_filter && !std::strstr(fig->event_filter, event))
         return 1;
-    if (txt_is_editing(fig) &&
+    const FigureServices* services = fig->services;
+    if (fig_text_is_editing(fig) &&
         (str_equal(event, "onClick") || str_equal(event, "onDown") || str_equal(event, "onUp"))) {
-        txt_end_edit(fig);
-        txt_apply_edit(fig);
-        if (fig->tool_options)
-            fig_activate_tool(nullptr, fig, 1);
+        if (services && services->end_text_edit)
+            services->end_text_edit(fig);
+        else
+            fig->edit_text = nullptr;
+        if (services && services->apply_text_edit)
+            services->apply_text_edit(fig);
+        if (fig->tool_options && services && services->activate_tool)
+            services->activate_tool(nullptr, fig, 1);
     }
     int handled = 0;
-    act_execute_command(args, command, fig, event, &handled);
+    if (services && services->execute_command)
+        services->execute_command(args, command, fig, event, &handled);
     if (!handled && fig->event_hooks.action)
         fig->event_hooks.action(fig, event, command, args);
     return 1;
 }
 
-static int default_object_text(ObjectList*, FigObject* obj, int flag, char** out, void* ud)
+static int default_object_text(ObjectList*, FigObject* obj, int with_values, char** out, void* ud)
 {
-    return txt_get_text(figure_of(ud), out, obj, flag);
+    const FigureServices* services = services_of(ud);
+    if (services && services->get_text)
+        return services->get_text(figure_of(ud), out, obj, with_values);
+    clear_text(out);
+    return 0;
 }
 
 static int default_measure_text(ObjectList*, const char* sample, const char* face, const char* style, double size,
                                 double* out_w, double* out_h, void* ud)
 {
-    return txt_measure_text(figure_of(ud), out_w, out_h, sample, face, style, size);
-}
-
-static int default_object_font(ObjectList*, FigObject* obj, char** face, char** style, double* size, void* ud)
-{
-    return txt_get_font_style(obj, figure_of(ud), face, style, size);
+    const FigureServices* services = services_of(ud);
+    if (services && services->measure_text)
+        return services->measure_text(figure_of(ud), out_w, out_h, sample, face, style, size);
+    if (out_w)
+        *out_w = 0.0;
+    if (out_h)
+        *out_h = 0.0;
+    return 0;
 }
 
 static int default_default_font(ObjectList*, char** face, char** style, double* size, void* ud)
 {
-    return txt_get_default_font(figure_of(ud), face, style, size);
+    return fig_get_default_font(figure_of(ud), face, style, size);
+}
+
+static int default_object_font(ObjectList* list, FigObject* obj, char** face, char** style, double* size, void* ud)
+{
+    const FigureServices* services = services_of(ud);
+    if (services && services->font_style)
+        return services->font_style(obj, figure_of(ud), face, style, size);
+    return default_default_font(list, face, style, size, ud);
 }
 
 static int default_plain_text(ObjectList*, FigObject* obj, char** out, void* ud)
 {
-    return txt_get_plain_text(obj, out, figure_of(ud));
+    const FigureServices* services = services_of(ud);
+    if (services && services->plain_text)
+        return services->plain_text(obj, out, figure_of(ud));
+    clear_text(out);
+    return 0;
 }
 
 static int default_stored_text(ObjectList*, FigObject* obj, char** out, void* ud)
 {
-    return txt_get_stored_text(figure_of(ud), obj, out);
+    const FigureServices* services = services_of(ud);
+    if (services && services->stored_text)
+        return services->stored_text(figure_of(ud), obj, out);
+    clear_text(out);
+    return 0;
 }
 
 static int default_set_text(ObjectList*, FigObject* obj, const char* plain, void* ud)
 {
-    return txt_set_plain_text(figure_of(ud), plain, obj);
+    const FigureServices* services = services_of(ud);
+    return services && services->set_plain_text ? services->set_plain_text(figure_of(ud), plain, obj) : 0;
 }
 
 static int default_make_markup(ObjectList*, const char* plain, const char* face, const char* style, double size,
                                char** out, void* ud)
 {
-    return txt_make_markup(figure_of(ud), plain, face, style, size, out);
+    const FigureServices* services = services_of(ud);
+    if (services && services->make_markup)
+        return services->make_markup(figure_of(ud), plain, face, style, size, out);
+    clear_text(out);
+    return 0;
 }
 
-static int default_markup_is_empty(ObjectList*, const char* markup, int* out_empty, void*)
+static int default_markup_is_empty(ObjectList*, const char* markup, int* out_empty, void* ud)
 {
-    *out_empty = txt_markup_is_empty(markup);
+    const FigureServices* services = services_of(ud);
+    if (services && services->markup_is_empty)
+        *out_empty = services->markup_is_empty(markup);
+    else
+        *out_empty = !markup || !*markup ? 1 : 0;
     return 1;
 }
 
 static int default_shown_value(ObjectList*, FigObject* obj, NumberValue* out, void* ud)
 {
-    return txt_shown_value(figure_of(ud), out, obj);
+    const FigureServices* services = services_of(ud);
+    if (services && services->shown_value)
+        return services->shown_value(figure_of(ud), out, obj);
+    if (out)
+        *out = NumberValue{};
+    return 0;
 }
 
 static int default_number_format(ObjectList*, char** out, void*)

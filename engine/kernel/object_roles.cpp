@@ -149,3 +149,36 @@ bool obj_shows_text(Figure* fig, FigObject* obj)
         return false;
     }
 }
+
+bool obj_deletes_free_parents(FigObject* obj)
+{
+    if (!obj)
+        return false;
+    int32_t subtype = obj_get_build_subtype(obj);
+    switch (obj->kind) {
+    case KIND_BUILT_POINT:
+        return subtype != SUB_MIDDLE_OF_TWO_POINTS;
+    case KIND_BUILT_LINE:
+        return subtype != SUB_PERP_BISECTOR_2P;
+    case KIND_BUILT_NUMBER:
+        return subtype != SUB_X_COORDINATE && subtype != SUB_Y_COORDINATE && subtype != SUB_INSIDE_COUNTER;
+    case KIND_CELL_TEXT:
+    case KIND_DATA_VIEW:
+    case KIND_ANGLE_MARK:
+    case KIND_BUILT_ANGLE_MARK:
+    case KIND_MACRO_TEXT:
+    case KIND_TRACE:
+    case KIND_BUILT_TRACE:
+    case KIND_MACRO_TRACE:
+        return false;
+    case KIND_LABEL: {
+        if (obj->parent_count != 1)
+            return true;
+        FigObject* parent = obj->parents[0];
+        bool number = obj_is_number(parent) && !obj_is_slider(parent);
+        return number || obj_is_expression(parent);
+    }
+    default:
+        return true;
+    }
+}

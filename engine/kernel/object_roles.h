@@ -38,3 +38,7 @@ bool obj_shows_text(Figure* fig, FigObject* obj);
 // Whether a text consists of references only. Interim until the text module
 // answers it: a text with references and no plain text of its own.
 bool obj_text_is_only_references(Figure* fig, FigObject* obj);
+
+// Whether deleting the object also takes its otherwise unused free parents
+// (false for a missing object).
+bool obj_deletes_free_parents(FigObject* obj);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "document/figure_layers.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "kernel/graph.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/coordsys.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
@@ -111,7 +111,7 @@ int obj_jitter_point(FigObject* obj, JitterRequest* request)
     if (request && request->changed) {
         obj_mark_changed(obj);
         if (obj_is_container(obj->container))
-            obj_container_layout(obj->container);
+            obj_follow_member(obj->container, obj);
     }
     return 1;
 }
@@ -345,7 +345,7 @@ int obj_remove_member(FigObject* obj, FigObject* composite)
         obj->composite = nullptr;
         return 0;
     }
-    obj_unlink_member(composite, obj);
+    obj_holder_remove(composite, obj);
     if (obj->composite == composite)
         obj->composite = nullptr;
     obj_mark_changed(composite);

@@ -6,10 +6,10 @@
 
 #include "kernel/setters.h"
 
-#include "document/sequence_object.h"
+#include "kernel/kinds/sequence.h"
 #include "kernel/accessor_util.h"
 #include "kernel/graph.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/dispatch.h"
 #include "kernel/object.h"
 
 // ---- Texts --------------------------------------------------------------------
@@ -195,7 +195,7 @@ int obj_calculator_press_key(FigObject* obj, int32_t key)
 {
     if (!obj_is_calculator(obj) || key < CALC_KEY_FIRST || key > CALC_KEY_LAST)
         return 0;
-    return calc_handle_key(obj, key, nullptr) == 1 ? 1 : 0;
+    return obj_handle_key(obj, key, nullptr) == 1 ? 1 : 0;
 }
 
 int obj_calculator_clear(FigObject* obj)
@@ -209,7 +209,7 @@ int obj_calculator_enter_number(FigObject* number, FigObject* calculator)
     // no number record until the text module gives them one.
     if (!obj_number_value(number) || !obj_recompute(number) || !obj_is_calculator(calculator))
         return 0;
-    if (calc_handle_key(calculator, CALC_KEY_OPERAND, number) != 1)
+    if (obj_handle_key(calculator, CALC_KEY_OPERAND, number) != 1)
         return 0;
     obj_mark_changed(calculator);
     return 1;

@@ -1,22 +1,19 @@
-// Family operations that the kernel dispatches to. The computations and
-// geometry of these kinds arrive with their own modules; until then they
-// answer like a family without the operation.
+// The action family (kind 85): a script that fires when its boolean parent
+// changes. Actions run their scripts through the figure's action hook; the
+// family keeps the event that the next run reports.
 
 #include "objects/action_kind.h"
 
-#include "kernel/kinds/family_ops.h"
+#include "kernel/dispatch.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/util.h"
 
-// Actions (kind 85).
-int obj_action_compute(FigObject* /*obj*/)
+ActionData* obj_action_data(FigObject* obj)
 {
-    return 0;
-}
-
-int obj_action_parents_valid(FigObject* const* /*parents*/, int32_t /*count*/, int32_t /*kind*/, int32_t /*subtype*/)
-{
-    return 1;
+    if (!obj || obj->kind != KIND_ACTION)
+        return nullptr;
+    return static_cast<ActionData*>(obj_kind_data(obj));
 }
 
 int obj_action_free_data(FigObject* obj)
@@ -29,9 +26,23 @@ int obj_action_free_data(FigObject* obj)
     return 1;
 }
 
-ActionData* obj_action_data(FigObject* obj)
+void obj_action_follow_parent(FigObject* action, FigObject* boolean)
 {
-    if (!obj || obj->kind != KIND_ACTION)
-        return nullptr;
-    return static_cast<ActionData*>(obj_kind_data(obj));
+    ActionData* data = obj_action_data(action);
+    NumberValue* value = obj_number_value(boolean);
+    if (!data || !value)
+        return;
+    if (value->status == NUMBER_UNDEFINED)
+        str_assign(&data->pending_event, "onIndeterminate");
+    else if (value->value == 0.0 && str_equal(data->pending_event, "onTrue"))
+        str_assign(&data->pending_event, "onFalse");
+    else if (value->value == 1.0 && str_equal(data->pending_event, "onFalse"))
+        str_assign(&data->pending_event, "onTrue");
 }
+
+constexpr FamilyOps action_family_ops = [] {
+    FamilyOps ops = {};
+    ops.free_data = obj_action_free_data;
+    ops.follow_parent = obj_action_follow_parent;
+    return ops;
+}();

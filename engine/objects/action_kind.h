@@ -3,10 +3,23 @@
 #pragma once
 
 struct FigObject;
+struct FamilyOps;
 
 struct ActionData {
     char* pending_event;  // "onTrue", "onFalse" or "onIndeterminate"
     char* script;
 };
 
+// The action data of an action object, or null.
 ActionData* obj_action_data(FigObject* obj);
+
+// ---- Family operations ------------------------------------------------------------------
+// The action family's row of operations (kind 85), and its entries.
+extern const FamilyOps action_family_ops;
+// Frees the pending event and the script: 1, or 0 for a non-action.
+int obj_action_free_data(FigObject* obj);
+// Follows the boolean parent's new value: an indeterminate value makes the
+// pending event "onIndeterminate"; exactly 0 turns "onTrue" into "onFalse";
+// exactly 1 turns "onFalse" into "onTrue". Nothing for a non-action or a
+// parent without a value.
+void obj_action_follow_parent(FigObject* action, FigObject* boolean);

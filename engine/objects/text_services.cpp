@@ -43,20 +43,7 @@ int txt_get_font_style(FigObject* /*obj*/, Figure* fig, char** face, char** styl
 
 int txt_get_default_font(Figure* fig, char** face, char** style, double* size)
 {
-    if (!face || !style || !size)
-        return 0;
-    *face = nullptr;
-    *style = nullptr;
-    *size = 0.0;
-    if (fig && fig->document_hooks.default_font && fig->document_hooks.default_font(fig, face, style, size) == 1 &&
-        *face)
-        return 1;
-    mem_free(*face);
-    mem_free(*style);
-    *face = str_dup("Arial");
-    *style = str_dup("");
-    *size = 18.0;
-    return *face && *style ? 1 : 0;
+    return fig_get_default_font(fig, face, style, size);
 }
 
 int txt_measure_text(Figure* /*fig*/, double* out_w, double* out_h, const char* /*sample*/, const char* /*face*/,
@@ -90,7 +77,7 @@ int txt_shown_value(Figure* /*fig*/, NumberValue* out, FigObject* /*obj*/)
 
 bool txt_is_editing(Figure* fig)
 {
-    return fig && fig->edit_text;
+    return fig_text_is_editing(fig);
 }
 
 int txt_end_edit(Figure* fig)

@@ -52,9 +52,9 @@ static int counting_copy(FigObject* dst, const FigObject* src)
 
 void counting_family_install(void)
 {
-    HostFamilyOps ops = {};
+    FamilyOps ops = {};
     ops.compute = counting_compute;
-    ops.geometry = counting_geometry;
+    ops.emit = counting_geometry;
     ops.parents_valid = counting_parents_valid;
     ops.copy_data = counting_copy;
     kind_register_host_family(&ops);

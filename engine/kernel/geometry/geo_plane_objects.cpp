@@ -6,7 +6,7 @@
 #include "kernel/figure.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/object.h"
-#include "tools/figure_cleanup.h"
+#include "kernel/figure.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
-#include "kernel/kinds/family_ops.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
@@ -823,17 +822,12 @@ int obj_circle_compute(FigObject* obj)
     }
 }
 
-int obj_circle_geometry(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
-{
-    return obj_circle_emit(obj, rect, geom);
-}
-
-int obj_circle_meets_rect(FigObject* obj, const WorldRect* rect, int /*flag*/)
+static int circle_meets_rect(FigObject* obj, const WorldRect* rect, int /*axis_margin*/)
 {
     return obj_circle_in_rect(obj, rect);
 }
 
-int obj_circle_meets_quad(FigObject* obj, const Vec2* quad, int /*flag*/)
+static int circle_meets_quad(FigObject* obj, const Vec2* quad, int /*axis_margin*/)
 {
     int inside = 0;
     return obj_circle_in_quad(obj, quad, &inside);
@@ -855,11 +849,6 @@ int obj_circle_copy_data(FigObject* dst, const FigObject* src)
     return 0;
 }
 
-int obj_circle_free_data(FigObject* obj)
-{
-    return obj ? 1 : 0;
-}
-
 int32_t obj_circle_build_subtype(FigObject* obj)
 {
     if (!obj)
@@ -870,3 +859,19 @@ int32_t obj_circle_build_subtype(FigObject* obj)
         return obj_arc_data(obj)->subtype;
     return 0;
 }
+
+// ---- The circle family's row ---------------------------------------------------------------
+
+constexpr FamilyOps circle_family_ops = [] {
+    FamilyOps ops = {};
+    ops.compute = obj_circle_compute;
+    ops.emit = obj_circle_emit;
+    ops.meets_rect = circle_meets_rect;
+    ops.meets_quad = circle_meets_quad;
+    ops.hit_part = obj_circle_hit_part;
+    ops.distance = obj_circle_distance;
+    ops.parents_valid = obj_circle_parents_valid;
+    ops.copy_data = obj_circle_copy_data;
+    ops.build_subtype = obj_circle_build_subtype;
+    return ops;
+}();

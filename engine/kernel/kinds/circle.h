@@ -144,3 +144,16 @@ int obj_circle_hit_part(FigObject* circle, const WorldRect* pick_box, HitPart* o
 // arc, in system units when the circle has a coordinate system. 1 with the
 // distance; 0 with 0 otherwise.
 int obj_circle_distance(FigObject* circle, Vec2 position, double* out_distance);
+
+// ---- Family operations ------------------------------------------------------------------
+// The circle family's row of operations (kinds 21-26, 93 and 94), and its entries.
+struct FamilyOps;
+extern const FamilyOps circle_family_ops;
+// Computes kinds 21-26 from their parents: 1 defined, 0 undefined.
+int obj_circle_compute(FigObject* obj);
+// The circle parent rule (obj_check_circle_parents) in the row's order.
+int obj_circle_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
+// Copies a circle onto a circle or an arc onto an arc: 1, or 0.
+int obj_circle_copy_data(FigObject* dst, const FigObject* src);
+// The subtype of a built circle or arc (25, 26); 0 for every other object.
+int32_t obj_circle_build_subtype(FigObject* obj);

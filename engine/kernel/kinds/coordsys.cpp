@@ -10,8 +10,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
-#include "kernel/kinds/family_ops.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/util.h"
@@ -563,7 +562,7 @@ int obj_coordsys_free_data(FigObject* obj)
     return obj_free_coordsystem_data(obj);
 }
 
-int obj_grid_geometry(FigObject* obj, const WorldRect* /*rect*/, ObjGeometry* geom)
+int obj_grid_emit(FigObject* obj, const WorldRect* /*rect*/, ObjGeometry* geom)
 {
     GridData* data = obj_grid_data(obj);
     if (!data || !geom)
@@ -587,12 +586,12 @@ int obj_grid_geometry(FigObject* obj, const WorldRect* /*rect*/, ObjGeometry* ge
     return 1;
 }
 
-int obj_grid_meets_rect(FigObject* obj, const WorldRect* rect, int /*flag*/)
+int obj_grid_meets_rect(FigObject* obj, const WorldRect* rect, int /*axis_margin*/)
 {
     return obj_grid_meets_rect_clip(obj, rect, nullptr);
 }
 
-int obj_grid_meets_quad(FigObject* obj, const Vec2* quad, int /*flag*/)
+int obj_grid_meets_quad(FigObject* obj, const Vec2* quad, int /*axis_margin*/)
 {
     GridData* data = obj_grid_data(obj);
     if (!data || !quad)
@@ -676,3 +675,25 @@ int obj_grid_free_data(FigObject* obj)
 {
     return obj_init_grid_data(obj);
 }
+
+// ---- The rows of coordinate systems and grids --------------------------------------------------
+
+constexpr FamilyOps coordsys_family_ops = [] {
+    FamilyOps ops = {};
+    ops.compute = obj_coordsys_compute;
+    ops.copy_data = obj_coordsys_copy_data;
+    ops.free_data = obj_coordsys_free_data;
+    return ops;
+}();
+
+constexpr FamilyOps grid_family_ops = [] {
+    FamilyOps ops = {};
+    ops.emit = obj_grid_emit;
+    ops.meets_rect = obj_grid_meets_rect;
+    ops.meets_quad = obj_grid_meets_quad;
+    ops.hit_part = obj_grid_hit_part;
+    ops.distance = obj_grid_distance;
+    ops.copy_data = obj_grid_copy_data;
+    ops.free_data = obj_grid_free_data;
+    return ops;
+}();

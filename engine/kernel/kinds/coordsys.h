@@ -138,13 +138,33 @@ int obj_grid_corner_points(FigObject* obj, Vec2* out_corners /* [4] */);
 // wholly inside the grid meets it too. 0 on a clipping error.
 int obj_grid_meets_rect_clip(FigObject* obj, const WorldRect* rect, GeoCrossings* clip);
 
-// The dispatcher entries (kernel/kinds/family_ops.h), for reference:
-//   obj_grid_geometry   fills ObjGeometry: shape 0 bounded / 1 unbounded,
-//                       points = the four corners (point_count 4),
-//                       values[0..3] = position x, y, width, height;
-//   obj_grid_meets_rect the rectangle test above without a clip record;
-//   obj_grid_meets_quad 1 when a corner lies in the quadrilateral or a side
-//                       meets it;
-//   obj_grid_hit_part   65 corner / 66 side / 67 inside (segment of a
-//                       degenerate system: 67 index 0);
-//   obj_grid_distance   distance to the outline of the four corners.
+// ---- Family operations ------------------------------------------------------------------
+// The rows of the coordinate-system family (57, 58) and of the grid family
+// (59), and their entries.
+struct FamilyOps;
+struct HitPart;
+struct ObjGeometry;
+extern const FamilyOps coordsys_family_ops;
+extern const FamilyOps grid_family_ops;
+// Computes a system from its parents: 1 defined, 0 undefined.
+int obj_coordsys_compute(FigObject* obj);
+// Copies origin, axes and clip flag: 1, or 0.
+int obj_coordsys_copy_data(FigObject* dst, const FigObject* src);
+// Frees the system's graduation texts: 1, or 0.
+int obj_coordsys_free_data(FigObject* obj);
+// Fills ObjGeometry: shape 0 bounded / 1 unbounded, points = the four
+// corners (point_count 4), values[0..3] = position x, y, width, height.
+int obj_grid_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom);
+// The rectangle test above without a clip record.
+int obj_grid_meets_rect(FigObject* obj, const WorldRect* rect, int axis_margin);
+// 1 when a corner lies in the quadrilateral or a side meets it.
+int obj_grid_meets_quad(FigObject* obj, const Vec2* quad, int axis_margin);
+// Corner / side / inside (the segment of a degenerate system: inside,
+// index 0); 0 with the hit cleared otherwise.
+int obj_grid_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit);
+// Distance to the outline of the four corners.
+int obj_grid_distance(FigObject* obj, Vec2 point, double* distance);
+// Copies position and size: 1, or 0.
+int obj_grid_copy_data(FigObject* dst, const FigObject* src);
+// Resets the grid record: 1, or 0.
+int obj_grid_free_data(FigObject* obj);

@@ -14,8 +14,7 @@
 #include "kernel/geometry/geo_points.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/coordsys.h"
-#include "kernel/kinds/family_ops.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/vector.h"
 #include "kernel/number_value.h"
@@ -784,12 +783,12 @@ int obj_line_clip(const WorldRect* rect, FigObject* line, int flag, GeoCrossings
     }
 }
 
-int obj_line_meets_quad(FigObject* obj, const Vec2* quad, int flag)
+int obj_line_meets_quad(FigObject* obj, const Vec2* quad, int axis_margin)
 {
     LineData* data = obj_line_geometry(obj);
     if (!data || !quad)
         return 0;
-    Piece piece = drawn_piece(obj, data, flag == 0);
+    Piece piece = drawn_piece(obj, data, axis_margin != 0);
     switch (piece.kind) {
     case PIECE_OWN_MODE:
         return geo_line_meets_quad(&data->p0, &data->p1, data->mode, &quad[0], &quad[1], &quad[2], &quad[3]);
@@ -1107,7 +1106,7 @@ int obj_line_compute(FigObject* obj)
     }
 }
 
-int obj_line_geometry(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
+int obj_line_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
 {
     LineData* data = obj_line_geometry(obj);
     if (!data || !rect || !geom)
@@ -1121,9 +1120,9 @@ int obj_line_geometry(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
     return obj_line_clip(rect, obj, 1, &geom->crossings);
 }
 
-int obj_line_meets_rect(FigObject* obj, const WorldRect* rect, int flag)
+int obj_line_meets_rect(FigObject* obj, const WorldRect* rect, int axis_margin)
 {
-    return obj_line_clip(rect, obj, flag, nullptr);
+    return obj_line_clip(rect, obj, axis_margin, nullptr);
 }
 
 int obj_line_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
@@ -1139,11 +1138,6 @@ int obj_line_copy_data(FigObject* dst, const FigObject* src)
         return 0;
     if (to->mode == GEO_SEGMENT)
         to->extent = LineExtent{};
-    return 1;
-}
-
-int obj_line_free_data(FigObject* /*obj*/)
-{
     return 1;
 }
 
@@ -1170,3 +1164,20 @@ int32_t obj_line_edge_index(FigObject* obj)
 {
     return obj && obj->kind == KIND_EDGE ? obj_line_geometry(obj)->edge_index : 0;
 }
+
+// ---- The line family's row -----------------------------------------------------------------
+
+constexpr FamilyOps line_family_ops = [] {
+    FamilyOps ops = {};
+    ops.compute = obj_line_compute;
+    ops.emit = obj_line_emit;
+    ops.meets_rect = obj_line_meets_rect;
+    ops.meets_quad = obj_line_meets_quad;
+    ops.hit_part = obj_line_hit_part;
+    ops.distance = obj_line_distance;
+    ops.parents_valid = obj_line_parents_valid;
+    ops.copy_data = obj_line_copy_data;
+    ops.build_subtype = obj_line_build_subtype;
+    ops.construction_parameter = obj_line_edge_index;
+    return ops;
+}();

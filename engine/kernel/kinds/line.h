@@ -126,3 +126,39 @@ int line_extent_drag_end(int end, const Vec2* position, FigObject* line);
 // Lengths before p0 and beyond the second end that cover the objects lying
 // on the line (0 for an axis or a line without extent).
 int obj_line_cover_extents(FigObject* line, double* out_before, double* out_beyond);
+
+// ---- Family operations ------------------------------------------------------------------
+// The line family's row of operations (kinds 10-17 and 91), and its entries.
+struct FamilyOps;
+struct HitPart;
+struct ObjGeometry;
+extern const FamilyOps line_family_ops;
+// Computes kinds 10-17 from their parents: 1 defined, 0 undefined.
+int obj_line_compute(FigObject* obj);
+// Fills the drawn part for the rectangle (shape = mode, values = the two
+// points and whether it is an axis of a system): 1, or 0 when nothing shows.
+int obj_line_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom);
+// 1 when the drawn part meets the rectangle or quadrilateral; with
+// axis_margin an axis across its grid reaches 0.25 past the grid.
+int obj_line_meets_rect(FigObject* obj, const WorldRect* rect, int axis_margin);
+int obj_line_meets_quad(FigObject* obj, const Vec2* quad, int axis_margin);
+// 1 and the part in the rectangle (a graduation of an axis, or the line).
+int obj_line_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit);
+// 1 and the distance from the position to the drawn part; 0 and 0 otherwise.
+int obj_line_distance(FigObject* obj, Vec2 point, double* distance);
+// The line parent rule (obj_check_line_parents).
+int obj_line_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
+// Copies the shape (a segment's extent is reset): 1, or 0.
+int obj_line_copy_data(FigObject* dst, const FigObject* src);
+// The subtype of a built line (16); 0 for every other object.
+int32_t obj_line_build_subtype(FigObject* obj);
+// The edge index of a polygon edge (15); 0 for every other object.
+int32_t obj_line_edge_index(FigObject* obj);
+// Line shape: 0 line, 1 ray, 2 segment; -1 without line data.
+int32_t obj_line_mode(FigObject* obj);
+// True when the object has line data whose extent is enabled.
+bool obj_line_extent_is_enabled(FigObject* obj);
+// The cached drawn extent follows the line's dependents: marks it stale, and
+// brings it up to date after the line is computed.
+void line_extent_invalidate(FigObject* obj);
+void line_extent_update(FigObject* obj);

@@ -14,8 +14,7 @@
 #include "kernel/geometry/geo_points.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/coordsys.h"
-#include "kernel/kinds/family_ops.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
@@ -1122,12 +1121,7 @@ int obj_point_compute(FigObject* obj)
     }
 }
 
-int obj_point_geometry(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
-{
-    return obj_point_emit(obj, rect, geom);
-}
-
-int obj_point_meets_rect(FigObject* obj, const WorldRect* rect, int /*flag*/)
+int obj_point_meets_rect(FigObject* obj, const WorldRect* rect, int /*axis_margin*/)
 {
     if (!rect)
         return 0;
@@ -1136,7 +1130,7 @@ int obj_point_meets_rect(FigObject* obj, const WorldRect* rect, int /*flag*/)
     return obj_point_in_box(obj, &lo, &hi);
 }
 
-int obj_point_meets_quad(FigObject* obj, const Vec2* quad, int /*flag*/)
+int obj_point_meets_quad(FigObject* obj, const Vec2* quad, int /*axis_margin*/)
 {
     return obj_point_in_quad(obj, quad);
 }
@@ -1172,11 +1166,6 @@ int obj_point_copy_data(FigObject* dst, const FigObject* src)
     return 1;
 }
 
-int obj_point_free_data(FigObject* /*obj*/)
-{
-    return 1;
-}
-
 int32_t obj_point_build_subtype(FigObject* obj)
 {
     if (!obj || obj->kind != KIND_BUILT_POINT)
@@ -1204,3 +1193,19 @@ int32_t obj_point_construction_index(FigObject* obj)
     default: return 0;
     }
 }
+
+// ---- The point family's row ----------------------------------------------------------------
+
+constexpr FamilyOps point_family_ops = [] {
+    FamilyOps ops = {};
+    ops.compute = obj_point_compute;
+    ops.emit = obj_point_emit;
+    ops.meets_rect = obj_point_meets_rect;
+    ops.meets_quad = obj_point_meets_quad;
+    ops.distance = obj_point_distance;
+    ops.parents_valid = obj_point_parents_valid;
+    ops.copy_data = obj_point_copy_data;
+    ops.build_subtype = obj_point_build_subtype;
+    ops.construction_parameter = obj_point_construction_index;
+    return ops;
+}();

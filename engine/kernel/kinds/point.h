@@ -153,7 +153,6 @@ int obj_built_point_reverse(int32_t* out, FigObject* obj);
 int obj_check_point_parents(int32_t kind, int32_t count, FigObject* const* parents, int32_t subtype);
 
 // Picking and drawing queries on the current position.
-// (obj_point_distance is the family's distance operation, family_ops.h.)
 int obj_point_in_box(FigObject* point, const Vec2* box_min, const Vec2* box_max);
 int obj_point_in_quad(FigObject* point, const Vec2* quad);
 // Geometry emission: when the position lies in the rectangle, count 1 and
@@ -180,3 +179,26 @@ void obj_point_jitter_seed(uint32_t seed);
 // a start outside [0, n).
 int point_polygon_walk(const Vec2* vertices, int32_t n, double start, double length, int whole_turns,
                        double* out_param);
+
+// ---- Family operations ------------------------------------------------------------------
+// The point family's row of operations (kinds 1-9 and 90), and its entries.
+struct FamilyOps;
+extern const FamilyOps point_family_ops;
+// Computes kinds 2-9 from their parents (a free point needs nothing): 1
+// defined, 0 undefined; 0 for intersection points until their solver exists.
+int obj_point_compute(FigObject* obj);
+// 1 when the point lies in the rectangle or quadrilateral.
+int obj_point_meets_rect(FigObject* obj, const WorldRect* rect, int axis_margin);
+int obj_point_meets_quad(FigObject* obj, const Vec2* quad, int axis_margin);
+// 1 and the distance from the position to the point; 0 and 0 otherwise.
+int obj_point_distance(FigObject* obj, Vec2 point, double* distance);
+// The point parent rule (obj_check_point_parents) in the row's argument order.
+int obj_point_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
+// Copies the position (and the tangent of a point on an object): 1, or 0.
+int obj_point_copy_data(FigObject* dst, const FigObject* src);
+// The subtype of a built point (9); 0 for every other object.
+int32_t obj_point_build_subtype(FigObject* obj);
+// The index of the index-carrying kinds (4-8); 0 for every other object.
+int32_t obj_point_construction_index(FigObject* obj);
+// Copies the position of src into dst: 1, or 0 when either has none.
+int obj_point_copy_coords(FigObject* dst, FigObject* src);

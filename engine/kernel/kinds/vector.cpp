@@ -11,7 +11,6 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
-#include "kernel/kinds/family_ops.h"
 #include "kernel/kinds/point.h"
 
 namespace {
@@ -193,7 +192,7 @@ int obj_vector_compute(FigObject* obj)
     }
 }
 
-int obj_vector_geometry(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
+int obj_vector_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
 {
     const VectorData* v = obj_vector_data(obj);
     if (!v || !rect || !geom)
@@ -206,23 +205,17 @@ int obj_vector_geometry(FigObject* obj, const WorldRect* rect, ObjGeometry* geom
     return obj_vector_clip(obj, rect, &geom->crossings);
 }
 
-int obj_vector_meets_rect(FigObject* obj, const WorldRect* rect, int /*flag*/)
+int obj_vector_meets_rect(FigObject* obj, const WorldRect* rect, int /*axis_margin*/)
 {
     return obj_vector_clip(obj, rect, nullptr);
 }
 
-int obj_vector_meets_quad(FigObject* obj, const Vec2* quad, int /*flag*/)
+int obj_vector_meets_quad(FigObject* obj, const Vec2* quad, int /*axis_margin*/)
 {
     const VectorData* v = obj_vector_data(obj);
     if (!v || !quad)
         return 0;
     return geo_line_meets_quad(&v->tail, &v->head, GEO_SEGMENT, &quad[0], &quad[1], &quad[2], &quad[3]);
-}
-
-int obj_vector_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit)
-{
-    // A vector is picked like the segment from its tail to its head.
-    return obj_line_hit_part(obj, rect, hit);
 }
 
 int obj_vector_distance(FigObject* obj, Vec2 point, double* distance)
@@ -264,12 +257,24 @@ int obj_vector_copy_data(FigObject* dst, const FigObject* src)
     return obj_copy_vector_data(src, dst);
 }
 
-int obj_vector_free_data(FigObject* /*obj*/)
-{
-    return 1;
-}
-
 int32_t obj_vector_build_subtype(FigObject* obj)
 {
     return obj && obj->kind == KIND_BUILT_VECTOR ? obj_vector_data(obj)->subtype : 0;
 }
+
+// ---- The vector family's row ---------------------------------------------------------------
+
+constexpr FamilyOps vector_family_ops = [] {
+    FamilyOps ops = {};
+    ops.compute = obj_vector_compute;
+    ops.emit = obj_vector_emit;
+    ops.meets_rect = obj_vector_meets_rect;
+    ops.meets_quad = obj_vector_meets_quad;
+    // A vector is picked like the segment from its tail to its head.
+    ops.hit_part = obj_line_hit_part;
+    ops.distance = obj_vector_distance;
+    ops.parents_valid = obj_vector_parents_valid;
+    ops.copy_data = obj_vector_copy_data;
+    ops.build_subtype = obj_vector_build_subtype;
+    return ops;
+}();

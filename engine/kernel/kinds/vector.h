@@ -46,3 +46,24 @@ int obj_check_vector_parents(FigObject* const* parents, int32_t count, int32_t k
 
 // Visible part of the vector as the segment tail-head (result may be null).
 int obj_vector_clip(FigObject* vector, const WorldRect* rect, GeoCrossings* result);
+
+// ---- Family operations ------------------------------------------------------------------
+// The vector family's row of operations (kinds 18-20 and 92), and its entries.
+struct FamilyOps;
+struct ObjGeometry;
+extern const FamilyOps vector_family_ops;
+// Computes kinds 18-20 from their parents: 1 defined, 0 undefined.
+int obj_vector_compute(FigObject* obj);
+// Fills the drawn segment from tail to head: 1, or 0 when nothing shows.
+int obj_vector_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom);
+// 1 when the segment meets the rectangle or quadrilateral.
+int obj_vector_meets_rect(FigObject* obj, const WorldRect* rect, int axis_margin);
+int obj_vector_meets_quad(FigObject* obj, const Vec2* quad, int axis_margin);
+// 1 and the distance from the position to the segment; 0 and 0 otherwise.
+int obj_vector_distance(FigObject* obj, Vec2 point, double* distance);
+// The vector parent rule.
+int obj_vector_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
+// Copies the vector's record: 1, or 0.
+int obj_vector_copy_data(FigObject* dst, const FigObject* src);
+// The subtype of a built vector (20); 0 for every other object.
+int32_t obj_vector_build_subtype(FigObject* obj);

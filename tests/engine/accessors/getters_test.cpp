@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "accessors_fixture.h"
-#include "document/sequence_object.h"
+#include "kernel/kinds/sequence.h"
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"

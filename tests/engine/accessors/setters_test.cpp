@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "accessors_fixture.h"
-#include "document/sequence_object.h"
+#include "kernel/kinds/sequence.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"

@@ -278,7 +278,7 @@ int framed_compute(FigObject* obj)
 
 TEST_F(FramePush, ASystemAskedForWhileItIsRecomputedFailsTheInnerPush)
 {
-    HostFamilyOps ops = {};
+    FamilyOps ops = {};
     ops.compute = framed_compute;
     kind_register_host_family(&ops);
     g_reentry = ReentryLog{};

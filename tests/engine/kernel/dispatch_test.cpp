@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "kernel/dispatch.h"
+#include "kernel/object_roles.h"
 #include "kernel/number_value.h"
 #include "support/kernel_fixture.h"
-#include "tools/figure_cleanup.h"
+#include "kernel/figure.h"
 
 namespace {
 

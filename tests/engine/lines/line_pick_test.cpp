@@ -85,11 +85,13 @@ TEST_F(AxisGridTest, AxisSpansItsShownGrid)
     c = clip(0);
     EXPECT_TRUE(near_point(3, 0, c.points[1], 1e-7));
 
-    // The quadrilateral test reaches past the grid when its flag is clear.
+    // The quadrilateral test reaches past the grid with the axis margin (the
+    // dispatcher's test when it is not asked to be exact).
     const Vec2 quad[4] = {{3.1, -0.1}, {3.2, -0.1}, {3.2, 0.1}, {3.1, 0.1}};
-    EXPECT_EQ(obj_line_meets_quad(x_axis, quad, 0), 1);
-    EXPECT_EQ(obj_line_meets_quad(x_axis, quad, 1), 0);
+    EXPECT_EQ(obj_line_meets_quad(x_axis, quad, 1), 1);
+    EXPECT_EQ(obj_line_meets_quad(x_axis, quad, 0), 0);
     EXPECT_EQ(obj_meets_quad(x_axis, quad, 0), 1);
+    EXPECT_EQ(obj_meets_quad(x_axis, quad, 1), 0);
 
     // A hidden grid no longer bounds the axis (its extent is off, so it
     // crosses the whole rectangle).
@@ -97,7 +99,7 @@ TEST_F(AxisGridTest, AxisSpansItsShownGrid)
     c = clip(1);
     EXPECT_AT(-10, 0, c.points[0]);
     EXPECT_AT(10, 0, c.points[1]);
-    EXPECT_EQ(obj_line_meets_quad(x_axis, quad, 1), 1);
+    EXPECT_EQ(obj_line_meets_quad(x_axis, quad, 0), 1);
 }
 
 TEST_F(AxisGridTest, UnboundedGridCoversThePlane)

@@ -14,7 +14,7 @@
 #include "kernel/graph.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/coordsys.h"
-#include "kernel/kinds/family_ops.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/vector.h"

@@ -2,7 +2,7 @@
 // displacement and the walk along a polygon's boundary.
 
 #include "kernel/geometry/geo_frame.h"
-#include "kernel/kinds/family_services.h"
+#include "kernel/dispatch.h"
 #include "point_fixture.h"
 
 namespace {

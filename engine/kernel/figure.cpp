@@ -1,10 +1,75 @@
-#include "tools/figure_cleanup.h"
+// Creation and destruction of a figure, what it does for each object that a
+// deletion removes, and its small per-object lists. Its state bits live in
+// figure_state, its layer table in figure_layers.
+
+#include "kernel/figure.h"
 
 #include "kernel/dispatch.h"
+#include "kernel/draw_order.h"
+#include "kernel/figure_state.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/object_state.h"
 #include "kernel/util.h"
+
+Figure* fig_new(void)
+{
+    Figure* fig = static_cast<Figure*>(mem_alloc_zeroed(sizeof(Figure)));
+    if (!fig)
+        return nullptr;
+    fig->objects = obj_list_new();
+    if (!fig->objects) {
+        mem_free(fig);
+        return nullptr;
+    }
+    fig_install_callbacks(fig, fig->objects);
+    fig->current_tool = 1;  // the pointer tool
+    fig->y_down = 1;
+    fig->zoom = 1.0;
+    fig->px_per_unit_x = 37.8;
+    fig->px_per_unit_y = 37.8;
+    for (double& channel : fig->back_color)
+        channel = 1.0;
+    fig->grid_step = 0.5;
+    fig->timer_mode = 1;
+    fig->pick_interior_mode = 2;
+    fig->pick_hollow_mode = 1;
+    fig->free_rotation_mode = 1;
+    fig->block_magnetization_mode = 1;
+    fig->tooltip_mode = 1;
+    fig->selection_rect_mode = 1;
+    fig->movelock_mode = 1;
+    fig->editlock_mode = 1;
+    fig->authoring_display = 1;
+    fig->calculator_mode = 1;
+    fig->calculator_settable_mode = 1;
+    fig->calculator_precision = 2;
+    return fig;
+}
+
+int fig_free(Figure** holder)
+{
+    if (!holder || !*holder)
+        return 0;
+    Figure* fig = *holder;
+    obj_list_delete_all(fig_object_cleanup, fig->objects, fig);
+    obj_list_free(&fig->objects);
+    fig_free_draw_order(&fig->draw_order);
+    mem_free(fig->layers);
+    mem_free(fig->animated_objects);
+    mem_free(fig->feedback_segments);
+    mem_free(fig->held_objects);
+    mem_free(fig->labels_in_progress);
+    mem_free(fig->index_objects);
+    mem_free(fig->scattered_objects);
+    mem_free(fig->recorded_ids);
+    mem_free(fig->visited);
+    mem_free(fig->event_filter);
+    mem_free(fig->edit_owned_text);
+    mem_free(fig);
+    *holder = nullptr;
+    return 1;
+}
 
 static void forget_in_array(int32_t* count, FigObject** items, FigObject* obj)
 {
@@ -120,35 +185,25 @@ int fig_remove_animated_object(Figure* fig, FigObject* obj)
     return 1;
 }
 
-bool obj_deletes_free_parents(FigObject* obj)
+bool fig_text_is_editing(Figure* fig)
 {
-    if (!obj)
-        return false;
-    int32_t subtype = obj_get_build_subtype(obj);
-    switch (obj->kind) {
-    case KIND_BUILT_POINT:
-        return subtype != SUB_MIDDLE_OF_TWO_POINTS;
-    case KIND_BUILT_LINE:
-        return subtype != SUB_PERP_BISECTOR_2P;
-    case KIND_BUILT_NUMBER:
-        return subtype != SUB_X_COORDINATE && subtype != SUB_Y_COORDINATE && subtype != SUB_INSIDE_COUNTER;
-    case KIND_CELL_TEXT:
-    case KIND_DATA_VIEW:
-    case KIND_ANGLE_MARK:
-    case KIND_BUILT_ANGLE_MARK:
-    case KIND_MACRO_TEXT:
-    case KIND_TRACE:
-    case KIND_BUILT_TRACE:
-    case KIND_MACRO_TRACE:
-        return false;
-    case KIND_LABEL: {
-        if (obj->parent_count != 1)
-            return true;
-        FigObject* parent = obj->parents[0];
-        bool number = obj_is_number(parent) && !obj_is_slider(parent);
-        return number || obj_is_expression(parent);
-    }
-    default:
-        return true;
-    }
+    return fig && fig->edit_text;
+}
+
+int fig_get_default_font(Figure* fig, char** face, char** style, double* size)
+{
+    if (!face || !style || !size)
+        return 0;
+    *face = nullptr;
+    *style = nullptr;
+    *size = 0.0;
+    if (fig && fig->document_hooks.default_font && fig->document_hooks.default_font(fig, face, style, size) == 1 &&
+        *face)
+        return 1;
+    mem_free(*face);
+    mem_free(*style);
+    *face = str_dup("Arial");
+    *style = str_dup("");
+    *size = 18.0;
+    return *face && *style ? 1 : 0;
 }

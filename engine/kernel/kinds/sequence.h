@@ -23,7 +23,15 @@ int obj_copy_sequence_data(SequenceData* dst, const SequenceData* src);
 // The smallest sequence number from 1 up that no sequence of the list uses.
 int32_t seq_next_number(ObjectList* list);
 
-// Family operations.
+// ---- Family operations ------------------------------------------------------------------
+// The sequence family's row of operations (kind 114), and its entries.
+struct FamilyOps;
+extern const FamilyOps sequence_family_ops;
+// A sequence is defined when it has its name: 1, else 0.
+int obj_sequence_compute(FigObject* obj);
+// A sequence has no parents: 1 for none, 0 otherwise.
 int obj_sequence_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
+// Copies number, name and rectangle: 1, or 0.
 int obj_sequence_copy_data(FigObject* dst, const FigObject* src);
+// Frees the name: 1, or 0 for an object that is not a sequence.
 int obj_sequence_free_data(FigObject* obj);

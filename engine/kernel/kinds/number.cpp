@@ -1,6 +1,9 @@
-#include "kernel/number_value.h"
+// The number family (kinds 30-32 and 95): value records, and what the
+// kernel does with them. The measures of built numbers arrive with their own
+// module; until then a built number computes to indeterminate.
 
-#include "kernel/kinds/family_ops.h"
+#include "kernel/dispatch.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/util.h"
 
@@ -22,19 +25,6 @@ NumberValue* obj_number_value(FigObject* obj)
     }
 }
 
-// The measures of built numbers arrive with their own module; until then a
-// built number is indeterminate.
-int obj_number_compute(FigObject* /*obj*/)
-{
-    return 0;
-}
-
-int obj_number_parents_valid(FigObject* const* /*parents*/, int32_t /*count*/, int32_t /*kind*/,
-                             int32_t /*subtype*/)
-{
-    return 1;
-}
-
 int obj_number_free_data(FigObject* obj)
 {
     if (!obj)
@@ -49,3 +39,15 @@ int obj_number_free_data(FigObject* obj)
     }
     return 1;
 }
+
+int32_t obj_number_build_subtype(FigObject* obj)
+{
+    return obj && obj->kind == KIND_BUILT_NUMBER ? static_cast<BuiltNumberData*>(obj_kind_data(obj))->subtype : 0;
+}
+
+constexpr FamilyOps number_family_ops = [] {
+    FamilyOps ops = {};
+    ops.free_data = obj_number_free_data;
+    ops.build_subtype = obj_number_build_subtype;
+    return ops;
+}();

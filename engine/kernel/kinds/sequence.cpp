@@ -1,5 +1,6 @@
-#include "document/sequence_object.h"
+#include "kernel/kinds/sequence.h"
 
+#include "kernel/dispatch.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
@@ -77,6 +78,12 @@ int32_t seq_next_number(ObjectList* list)
     return candidate;
 }
 
+int obj_sequence_compute(FigObject* obj)
+{
+    SequenceData* data = obj_sequence_data(obj);
+    return data && data->name ? 1 : 0;
+}
+
 int obj_sequence_parents_valid(FigObject* const* /*parents*/, int32_t count, int32_t /*kind*/, int32_t /*subtype*/)
 {
     return count == 0 ? 1 : 0;
@@ -91,3 +98,12 @@ int obj_sequence_free_data(FigObject* obj)
 {
     return obj_sequence_data_clear(obj_sequence_data(obj));
 }
+
+constexpr FamilyOps sequence_family_ops = [] {
+    FamilyOps ops = {};
+    ops.compute = obj_sequence_compute;
+    ops.parents_valid = obj_sequence_parents_valid;
+    ops.copy_data = obj_sequence_copy_data;
+    ops.free_data = obj_sequence_free_data;
+    return ops;
+}();

@@ -1,4 +1,4 @@
-#include "document/figure_layers.h"
+#include "kernel/figure_layers.h"
 
 #include "kernel/figure.h"
 #include "kernel/object.h"
@@ -64,14 +64,6 @@ bool fig_active_layer_is_screen(Figure* fig)
         if (fig->layers[i].flags & LAYER_ACTIVE)
             return (fig->layers[i].flags & LAYER_SCREEN) != 0;
     return false;
-}
-
-int fig_activate_tool(ToolRecord* /*settings*/, Figure* fig, int32_t tool_id)
-{
-    if (!fig)
-        return 0;
-    fig->current_tool = tool_id;
-    return 1;
 }
 
 FigObject* fig_single_visible_coordsystem(Figure* /*fig*/)

@@ -1,0 +1,40 @@
+#include "document/figure_services.h"
+
+#include "kernel/figure.h"
+#include "objects/text_services.h"
+#include "tools/tool_activate.h"
+
+namespace {
+
+constexpr FigureServices kServices = [] {
+    FigureServices s = {};
+    s.get_text = txt_get_text;
+    s.plain_text = txt_get_plain_text;
+    s.stored_text = txt_get_stored_text;
+    s.set_plain_text = txt_set_plain_text;
+    s.font_style = txt_get_font_style;
+    s.measure_text = txt_measure_text;
+    s.make_markup = txt_make_markup;
+    s.markup_is_empty = txt_markup_is_empty;
+    s.shown_value = txt_shown_value;
+    s.end_text_edit = txt_end_edit;
+    s.apply_text_edit = txt_apply_edit;
+    s.execute_command = act_execute_command;
+    s.activate_tool = fig_activate_tool;
+    return s;
+}();
+
+}  // namespace
+
+const FigureServices* doc_figure_services(void)
+{
+    return &kServices;
+}
+
+int doc_install_figure_services(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    fig->services = &kServices;
+    return 1;
+}

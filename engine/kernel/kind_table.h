@@ -1,0 +1,244 @@
+// The kind table: which family owns each kind code and what the kernel
+// needs to know of the kind in one lookup. The kind tests read it inline, so
+// asking what an object is costs a load and a compare.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/object.h"
+
+// The families of kinds. Macro instances (90-113) belong to the family they
+// stand for; the host's own kinds (KIND_HOST_FIRST and up) to FAM_HOST.
+enum KindFamily : uint8_t {
+    FAM_NONE,
+    FAM_POINT,
+    FAM_LINE,
+    FAM_VECTOR,
+    FAM_CIRCLE,
+    FAM_POLYGON,
+    FAM_NUMBER,
+    FAM_FRACTION,
+    FAM_LOCUS,
+    FAM_GRAPH,
+    FAM_CONIC,
+    FAM_EXPRESSION,
+    FAM_TEXT,
+    FAM_BUTTON,
+    FAM_CELLARRAY,
+    FAM_DATAVIEW,
+    FAM_COORDSYS,
+    FAM_GRID,
+    FAM_MEDIA,
+    FAM_MODEL3D,
+    FAM_TRACE,
+    FAM_PRISM,
+    FAM_POLYHEDRON,
+    FAM_ROUNDSOLID,
+    FAM_FACET,
+    FAM_ANGLEMARK,
+    FAM_SECTOR,
+    FAM_CONTAINER,
+    FAM_GROUP,
+    FAM_NET,
+    FAM_CALCULATOR,
+    FAM_ACTION,
+    FAM_SLIDER,
+    FAM_MCQ,
+    FAM_MCQGROUP,
+    FAM_MACRO,
+    FAM_SEQUENCE,
+    FAM_HOST,
+    FAM_COUNT,
+};
+
+// What the recomputation and the kind tests need to know of a kind.
+enum KindTraits : uint32_t {
+    TRAIT_POINT = 0x1,
+    TRAIT_LINE = 0x2,          // line data (lines and vectors)
+    TRAIT_TRACE = 0x4,
+    TRAIT_TEXT = 0x8,
+    TRAIT_GEOMETRIC = 0x10,    // geometric data whose hidden dependents follow at once
+    TRAIT_ORTHONORMAL = 0x20,  // drawn in the metric of its system, which must be orthonormal
+    TRAIT_NO_COMPUTE = 0x40,   // nothing to compute: always defined
+    TRAIT_COMPUTE_DEFINES = 0x80,  // defined whatever its computation answers (containers lay out)
+    TRAIT_BUILT = 0x100,       // a built kind, which carries a build subtype
+};
+
+// One row of the kind table: the kinds first..last (inclusive) of a family.
+struct KindRange {
+    int32_t first;
+    int32_t last;
+    KindFamily family;
+};
+
+// Sorted by kind code; every kind from KIND_FIRST to KIND_LAST appears once.
+inline constexpr KindRange kKindRanges[] = {
+    {1, 9, FAM_POINT},          {10, 17, FAM_LINE},        {18, 20, FAM_VECTOR},
+    {21, 26, FAM_CIRCLE},       {27, 29, FAM_POLYGON},     {30, 32, FAM_NUMBER},
+    {33, 34, FAM_FRACTION},     {35, 36, FAM_LOCUS},       {37, 37, FAM_GRAPH},
+    {38, 42, FAM_CONIC},        {43, 43, FAM_EXPRESSION},  {44, 51, FAM_TEXT},
+    {52, 54, FAM_BUTTON},       {55, 55, FAM_CELLARRAY},   {56, 56, FAM_DATAVIEW},
+    {57, 58, FAM_COORDSYS},     {59, 59, FAM_GRID},        {60, 62, FAM_MEDIA},
+    {63, 64, FAM_MODEL3D},      {65, 66, FAM_TRACE},       {67, 68, FAM_PRISM},
+    {69, 69, FAM_POLYHEDRON},   {70, 72, FAM_ROUNDSOLID},  {73, 74, FAM_FACET},
+    {75, 76, FAM_ANGLEMARK},    {77, 79, FAM_SECTOR},      {80, 81, FAM_CONTAINER},
+    {82, 82, FAM_GROUP},        {83, 83, FAM_NET},         {84, 84, FAM_CALCULATOR},
+    {85, 85, FAM_ACTION},       {86, 86, FAM_SLIDER},      {87, 87, FAM_MCQ},
+    {88, 88, FAM_MCQGROUP},     {89, 89, FAM_MACRO},       {90, 90, FAM_POINT},
+    {91, 91, FAM_LINE},         {92, 92, FAM_VECTOR},      {93, 94, FAM_CIRCLE},
+    {95, 95, FAM_NUMBER},       {96, 96, FAM_POLYGON},     {97, 97, FAM_LOCUS},
+    {98, 98, FAM_CONIC},        {99, 99, FAM_TEXT},        {100, 100, FAM_MEDIA},
+    {101, 101, FAM_TRACE},      {102, 103, FAM_PRISM},     {104, 104, FAM_POLYHEDRON},
+    {105, 107, FAM_ROUNDSOLID}, {108, 108, FAM_NET},       {109, 109, FAM_FACET},
+    {110, 110, FAM_ANGLEMARK},  {111, 111, FAM_SECTOR},    {112, 112, FAM_MODEL3D},
+    {113, 113, FAM_DATAVIEW},   {114, 114, FAM_SEQUENCE},
+};
+
+struct KindTable {
+    KindFamily family[KIND_LAST + 1];
+    uint32_t traits[KIND_LAST + 1];
+};
+
+constexpr uint32_t kind_family_traits(KindFamily f)
+{
+    switch (f) {
+    case FAM_POINT: return TRAIT_POINT | TRAIT_GEOMETRIC;
+    case FAM_LINE:
+    case FAM_VECTOR: return TRAIT_LINE | TRAIT_GEOMETRIC;
+    case FAM_TRACE: return TRAIT_TRACE;
+    case FAM_TEXT: return TRAIT_TEXT;
+    case FAM_SECTOR: return TRAIT_GEOMETRIC | TRAIT_ORTHONORMAL;
+    case FAM_CIRCLE: case FAM_CONIC: case FAM_ANGLEMARK: case FAM_LOCUS: case FAM_POLYGON:
+    case FAM_DATAVIEW: case FAM_SLIDER: case FAM_CONTAINER:
+        return TRAIT_GEOMETRIC;
+    default: return 0;
+    }
+}
+
+constexpr uint32_t kind_own_traits(int32_t kind)
+{
+    switch (kind) {
+    case KIND_ELLIPSE: case KIND_HYPERBOLA: case KIND_PARABOLA:
+        return TRAIT_ORTHONORMAL;
+    case KIND_FREE_POINT: case KIND_FREE_NUMBER: case KIND_SYMBOLIC_NUMBER: case KIND_FREE_TEXT:
+    case KIND_TEXT_NOTE: case KIND_ANSWER_TEXT: case KIND_FRACTION_TEXT: case KIND_BUTTON_ICON:
+    case KIND_BUTTON_MACRO: case KIND_BUTTON_SEQUENCE: case KIND_GRID:
+        return TRAIT_NO_COMPUTE;
+    case KIND_CONTAINER:
+        return TRAIT_COMPUTE_DEFINES;
+    case KIND_BUILT_POINT: case KIND_BUILT_LINE: case KIND_BUILT_VECTOR: case KIND_BUILT_CIRCLE:
+    case KIND_BUILT_ARC: case KIND_BUILT_POLYGON: case KIND_BUILT_NUMBER: case KIND_BUILT_LOCUS:
+    case KIND_BUILT_CONIC: case KIND_BUILT_MEDIA: case KIND_BUILT_TRACE: case KIND_BUILT_ANGLE_MARK:
+    case KIND_BUILT_SECTOR:
+        return TRAIT_BUILT;
+    default: return 0;
+    }
+}
+
+constexpr KindTable kind_table_build()
+{
+    KindTable t = {};
+    for (const KindRange& r : kKindRanges) {
+        for (int32_t k = r.first; k <= r.last; ++k) {
+            t.family[k] = r.family;
+            t.traits[k] = kind_family_traits(r.family) | kind_own_traits(k);
+        }
+    }
+    return t;
+}
+
+inline constexpr KindTable kKindTable = kind_table_build();
+
+// The family of a kind code: FAM_HOST from KIND_HOST_FIRST up, FAM_NONE for
+// codes that name no kind.
+inline KindFamily kind_family(int32_t kind)
+{
+    if (static_cast<uint32_t>(kind) <= static_cast<uint32_t>(KIND_LAST))
+        return kKindTable.family[kind];
+    return kind >= KIND_HOST_FIRST ? FAM_HOST : FAM_NONE;
+}
+
+// The traits of a kind code; 0 for codes outside the engine's kinds.
+inline uint32_t obj_kind_traits(int32_t kind)
+{
+    return static_cast<uint32_t>(kind) <= static_cast<uint32_t>(KIND_LAST) ? kKindTable.traits[kind] : 0;
+}
+
+// The family of an object; FAM_NONE for a missing object.
+inline KindFamily obj_family(const FigObject* obj)
+{
+    return obj ? kind_family(obj->kind) : FAM_NONE;
+}
+
+// ---- Kind tests: each answers false for a missing object -------------------------
+
+inline bool obj_kind_between(const FigObject* obj, int32_t first, int32_t last)
+{
+    return obj && obj->kind >= first && obj->kind <= last;
+}
+inline bool obj_kind_either(const FigObject* obj, int32_t a, int32_t b)
+{
+    return obj && (obj->kind == a || obj->kind == b);
+}
+
+inline bool obj_is_point(const FigObject* obj) { return obj_family(obj) == FAM_POINT; }
+inline bool obj_has_line(const FigObject* obj) { return obj && (obj_kind_traits(obj->kind) & TRAIT_LINE); }
+inline bool obj_is_vector(const FigObject* obj) { return obj_family(obj) == FAM_VECTOR; }
+inline bool obj_is_circle(const FigObject* obj) { return obj_family(obj) == FAM_CIRCLE; }
+inline bool obj_is_arc(const FigObject* obj)
+{
+    return obj_kind_either(obj, KIND_ARC_3P, KIND_BUILT_ARC) || (obj && obj->kind == KIND_MACRO_ARC);
+}
+inline bool obj_is_polygon(const FigObject* obj) { return obj_family(obj) == FAM_POLYGON; }
+inline bool obj_is_macro(const FigObject* obj) { return obj && obj->kind == KIND_MACRO; }
+inline bool obj_is_macro_instance(const FigObject* obj) { return obj && obj_kind_is_macro_instance(obj->kind); }
+inline bool obj_is_sequence(const FigObject* obj) { return obj && obj->kind == KIND_SEQUENCE; }
+inline bool obj_is_expression(const FigObject* obj) { return obj && obj->kind == KIND_EXPRESSION; }
+inline bool obj_is_action(const FigObject* obj) { return obj && obj->kind == KIND_ACTION; }
+inline bool obj_is_locus(const FigObject* obj) { return obj_family(obj) == FAM_LOCUS; }
+inline bool obj_is_graph(const FigObject* obj) { return obj && obj->kind == KIND_GRAPH; }
+inline bool obj_is_conic(const FigObject* obj) { return obj_family(obj) == FAM_CONIC; }
+inline bool obj_is_text(const FigObject* obj) { return obj_family(obj) == FAM_TEXT; }
+inline bool obj_is_text_zone(const FigObject* obj) { return obj && obj->kind == KIND_TEXT_ZONE; }
+inline bool obj_is_button(const FigObject* obj) { return obj_family(obj) == FAM_BUTTON; }
+inline bool obj_is_fraction(const FigObject* obj) { return obj_family(obj) == FAM_FRACTION; }
+inline bool obj_is_composite(const FigObject* obj)
+{
+    KindFamily f = obj_family(obj);
+    return f == FAM_FRACTION || f == FAM_GROUP || f == FAM_MCQGROUP;
+}
+inline bool obj_is_net(const FigObject* obj) { return obj_family(obj) == FAM_NET; }
+inline bool obj_is_facet(const FigObject* obj) { return obj_family(obj) == FAM_FACET; }
+inline bool obj_is_prism(const FigObject* obj) { return obj_kind_either(obj, KIND_PRISM, KIND_MACRO_PRISM); }
+inline bool obj_is_pyramid(const FigObject* obj) { return obj_kind_either(obj, KIND_PYRAMID, KIND_MACRO_PYRAMID); }
+inline bool obj_is_polyhedron(const FigObject* obj)
+{
+    KindFamily f = obj_family(obj);
+    return f == FAM_PRISM || f == FAM_POLYHEDRON;
+}
+inline bool obj_is_cylinder(const FigObject* obj) { return obj_kind_either(obj, KIND_CYLINDER, KIND_MACRO_CYLINDER); }
+inline bool obj_is_cone(const FigObject* obj) { return obj_kind_either(obj, KIND_CONE, KIND_MACRO_CONE); }
+inline bool obj_is_sphere(const FigObject* obj) { return obj_kind_either(obj, KIND_SPHERE, KIND_MACRO_SPHERE); }
+inline bool obj_is_3d(const FigObject* obj)
+{
+    switch (obj_family(obj)) {
+    case FAM_PRISM: case FAM_POLYHEDRON: case FAM_NET: case FAM_FACET: case FAM_ROUNDSOLID: case FAM_MODEL3D:
+        return true;
+    default:
+        return false;
+    }
+}
+inline bool obj_is_media(const FigObject* obj) { return obj_family(obj) == FAM_MEDIA; }
+inline bool obj_is_model3(const FigObject* obj) { return obj_family(obj) == FAM_MODEL3D; }
+inline bool obj_is_container(const FigObject* obj) { return obj_family(obj) == FAM_CONTAINER; }
+inline bool obj_is_coordsystem(const FigObject* obj) { return obj_family(obj) == FAM_COORDSYS; }
+inline bool obj_is_grid(const FigObject* obj) { return obj && obj->kind == KIND_GRID; }
+inline bool obj_is_calculator(const FigObject* obj) { return obj && obj->kind == KIND_CALCULATOR; }
+inline bool obj_is_slider(const FigObject* obj) { return obj && obj->kind == KIND_SLIDER; }
+inline bool obj_is_mcq(const FigObject* obj) { return obj && obj->kind == KIND_MCQ; }
+inline bool obj_is_mcq_group(const FigObject* obj) { return obj && obj->kind == KIND_MCQ_GROUP; }
+inline bool obj_is_cellarray(const FigObject* obj) { return obj && obj->kind == KIND_CELL_ARRAY; }
+inline bool obj_is_dataview(const FigObject* obj) { return obj_family(obj) == FAM_DATAVIEW; }
+inline bool obj_is_trace(const FigObject* obj) { return obj_family(obj) == FAM_TRACE; }
+inline bool obj_is_anglemark(const FigObject* obj) { return obj_family(obj) == FAM_ANGLEMARK; }
+inline bool obj_is_circle_sector(const FigObject* obj) { return obj_family(obj) == FAM_SECTOR; }

@@ -1,0 +1,50 @@
+// The table of built kind families: one row per family, sorted by family.
+// The kernel finds an object's row through kKindOps, filled from this table
+// for every kind code of each family. A new family adds its file and one row.
+
+#include "kernel/dispatch.h"
+
+extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, circle_family_ops,
+    number_family_ops, coordsys_family_ops, grid_family_ops, action_family_ops, sequence_family_ops;
+
+namespace {
+
+struct FamilyRow {
+    KindFamily family;
+    const FamilyOps* ops;
+};
+
+constexpr FamilyRow kFamilyRows[] = {
+    {FAM_POINT, &point_family_ops},
+    {FAM_LINE, &line_family_ops},
+    {FAM_VECTOR, &vector_family_ops},
+    {FAM_CIRCLE, &circle_family_ops},
+    {FAM_NUMBER, &number_family_ops},
+    {FAM_COORDSYS, &coordsys_family_ops},
+    {FAM_GRID, &grid_family_ops},
+    {FAM_ACTION, &action_family_ops},
+    {FAM_SEQUENCE, &sequence_family_ops},
+};
+
+constexpr bool rows_sorted()
+{
+    for (size_t i = 1; i < sizeof(kFamilyRows) / sizeof(kFamilyRows[0]); ++i)
+        if (kFamilyRows[i - 1].family >= kFamilyRows[i].family)
+            return false;
+    return true;
+}
+static_assert(rows_sorted(), "one row per family, sorted by family");
+
+constexpr KindOpsTable kind_ops_build()
+{
+    KindOpsTable table = {};
+    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
+        for (const FamilyRow& row : kFamilyRows)
+            if (row.family == kKindTable.family[kind])
+                table.ops[kind] = row.ops;
+    return table;
+}
+
+}  // namespace
+
+constexpr KindOpsTable kKindOps = kind_ops_build();

@@ -172,3 +172,71 @@ TEST(DeletesFreeParents, Table)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KindTable, RangesAreSortedAndCoverEveryKindOnce)
+{
+    int32_t next = KIND_FIRST;
+    for (const KindRange& r : kKindRanges) {
+        EXPECT_EQ(r.first, next) << "gap or overlap before kind " << r.first;
+        EXPECT_LE(r.first, r.last);
+        next = r.last + 1;
+    }
+    EXPECT_EQ(next, KIND_LAST + 1);
+
+    struct Row {
+        int32_t kind;
+        KindFamily family;
+    };
+    const Row rows[] = {
+        {KIND_FREE_POINT, FAM_POINT},  {KIND_AXIS, FAM_LINE},          {KIND_BUILT_VECTOR, FAM_VECTOR},
+        {KIND_BUILT_ARC, FAM_CIRCLE},  {KIND_GRID, FAM_GRID},          {KIND_COORDSYS_3P, FAM_COORDSYS},
+        {KIND_MACRO_ARC, FAM_CIRCLE},  {KIND_MACRO_NUMBER, FAM_NUMBER}, {KIND_SEQUENCE, FAM_SEQUENCE},
+        {0, FAM_NONE},                 {KIND_LAST + 1, FAM_NONE},      {KIND_HOST_FIRST, FAM_HOST},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(kind_family(row.kind), row.family) << "kind " << row.kind;
+}
+
+TEST(KindTable, EachKindFindsItsFamilysRowOrNone)
+{
+    EXPECT_EQ(kind_ops(KIND_FREE_POINT), kind_ops(KIND_MACRO_POINT));
+    EXPECT_EQ(kind_ops(KIND_SEGMENT), kind_ops(KIND_MACRO_LINE));
+    EXPECT_NE(kind_ops(KIND_SEGMENT), kind_ops(KIND_VECTOR_2P));
+    EXPECT_NE(kind_ops(KIND_GRID), kind_ops(KIND_COORDSYS_1P));
+    EXPECT_NE(kind_ops(KIND_FREE_POINT), nullptr);
+    EXPECT_EQ(kind_ops(KIND_FREE_TEXT), nullptr) << "a family not built has no row";
+    EXPECT_EQ(kind_ops(0), nullptr);
+    EXPECT_EQ(kind_ops(-5), nullptr);
+    EXPECT_EQ(kind_ops(KIND_LAST + 1), nullptr);
+}
+
+// A kind whose family has no row gets each dispatcher's absent answer.
+TEST_F(Dispatch, AFamilyWithoutARowGivesTheAbsentAnswers)
+{
+    FigObject* note = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_TEXT_NOTE, 0, nullptr);
+    FigObject* zone = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_TEXT_ZONE, 0, nullptr);
+    FigObject* polygon = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_POLYGON, 0, nullptr);
+    EXPECT_EQ(obj_compute_by_kind(note), 1) << "nothing to compute";
+    EXPECT_EQ(obj_compute_by_kind(polygon), 0);
+    EXPECT_EQ(obj_is_defined(zone), 1) << "an undefined text still counts as defined";
+
+    PhaseLog log;
+    EXPECT_EQ(obj_emit_geometry(note, &kRect, log_phase, &log), 1);
+    EXPECT_EQ(log.phases, (std::vector<int32_t>{GEOM_BEGIN, GEOM_NONE, GEOM_END}));
+    EXPECT_EQ(obj_parents_valid_by_kind(note), -1);
+    EXPECT_EQ(obj_copy_data_by_kind(zone, note), 0);
+    EXPECT_EQ(obj_free_kind_data(note), 1);
+    EXPECT_EQ(obj_meets_rect(note, &kRect, 0), 0);
+    HitPart hit = {1, 2, 3};
+    EXPECT_EQ(obj_hit_part(&kRect, note, &hit), 0);
+    EXPECT_EQ(hit.part, 0);
+    int32_t first = 7, second = 7;
+    EXPECT_EQ(obj_cell_location(zone, &first, &second), 0);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(obj_handle_key(polygon, 14, nullptr), 0);
+    EXPECT_FALSE(obj_label_is_released(note));
+}
+
+}  // namespace

@@ -175,8 +175,7 @@ bool obj_deletes_free_parents(FigObject* obj)
         if (obj->parent_count != 1)
             return true;
         FigObject* parent = obj->parents[0];
-        bool number = obj_is_number(parent) && !obj_is_slider(parent);
-        return number || obj_is_expression(parent);
+        return obj_is_label_number_like(parent) || obj_is_expression(parent);
     }
     default:
         return true;

@@ -104,11 +104,11 @@ int add_multiple_roots(const double* coef, int degree, double* roots, int n)
         slope[i] = coef[i] * (degree - i);
     int ns = 0;
     if (degree == 2)
-        ns = num_solve_quadratic(0.0, slope[0], slope[1], stationary);
+        ns = math_solve_quadratic(0.0, slope[0], slope[1], stationary);
     else if (degree == 3)
-        ns = num_solve_quadratic(slope[0], slope[1], slope[2], stationary);
+        ns = math_solve_quadratic(slope[0], slope[1], slope[2], stationary);
     else
-        ns = num_solve_cubic(stationary, slope[0], slope[1], slope[2], slope[3]);
+        ns = math_solve_cubic(stationary, slope[0], slope[1], slope[2], slope[3]);
     for (int i = 0; i < ns && n < degree; ++i) {
         double x = stationary[i];
         double scale = 0.0;
@@ -129,7 +129,7 @@ int add_multiple_roots(const double* coef, int degree, double* roots, int n)
 int biquadratic(double p, double r, double* roots)
 {
     double z[2];
-    int nz = num_solve_quadratic(1.0, p, r, z);
+    int nz = math_solve_quadratic(1.0, p, r, z);
     int n = 0;
     for (int i = 0; i < nz; ++i) {
         if (z[i] > 0.0) {
@@ -145,7 +145,7 @@ int biquadratic(double p, double r, double* roots)
 
 } // namespace
 
-double num_cbrt(double x)
+double math_cbrt(double x)
 {
     const double third = 1.0 / 3.0;
     if (x > 0.0)
@@ -155,7 +155,7 @@ double num_cbrt(double x)
     return 0.0;
 }
 
-int num_solve_quadratic(double a, double b, double c, double* roots)
+int math_solve_quadratic(double a, double b, double c, double* roots)
 {
     if (!roots)
         return 0;
@@ -184,12 +184,12 @@ int num_solve_quadratic(double a, double b, double c, double* roots)
     return 2;
 }
 
-int num_solve_cubic(double* roots, double a, double b, double c, double d)
+int math_solve_cubic(double* roots, double a, double b, double c, double d)
 {
     if (!roots)
         return 0;
     if (is_zero(a))
-        return num_solve_quadratic(b, c, d, roots);
+        return math_solve_quadratic(b, c, d, roots);
     double f = b / a;
     double g = c / a;
     double m = (g - f * f / 3.0) / 3.0;
@@ -202,7 +202,7 @@ int num_solve_cubic(double* roots, double a, double b, double c, double d)
             y[0] = 0.0;
             n = 1;
         } else {
-            double w = num_cbrt(-h);
+            double w = math_cbrt(-h);
             y[0] = 2.0 * w;
             y[1] = -w;
             n = 2;
@@ -216,7 +216,7 @@ int num_solve_cubic(double* roots, double a, double b, double c, double d)
         n = 3;
     } else {
         double s = std::sqrt(t);
-        y[0] = num_cbrt(s - h) - num_cbrt(s + h);
+        y[0] = math_cbrt(s - h) - math_cbrt(s + h);
         n = 1;
     }
     for (int i = 0; i < n; ++i)
@@ -225,12 +225,12 @@ int num_solve_cubic(double* roots, double a, double b, double c, double d)
     return add_multiple_roots(coef, 3, roots, n);
 }
 
-int num_solve_quartic(double a, double b, double c, double d, double e, double* roots)
+int math_solve_quartic(double a, double b, double c, double d, double e, double* roots)
 {
     if (!roots)
         return 0;
     if (is_zero(a))
-        return num_solve_cubic(roots, b, c, d, e);
+        return math_solve_cubic(roots, b, c, d, e);
     double h = b / a;
     double l = h * h;
     double ca = c / a, da = d / a;
@@ -239,11 +239,11 @@ int num_solve_quartic(double a, double b, double c, double d, double e, double* 
     double r = ca * l / 16.0 - 3.0 * l * l / 256.0 - h * da / 4.0 + e / a;
     int n = 0;
     if (is_zero(r)) {
-        n = num_solve_cubic(roots, 1.0, 0.0, p, q);
+        n = math_solve_cubic(roots, 1.0, 0.0, p, q);
         roots[n++] = 0.0;
     } else {
         double resolvent[3];
-        int nr = num_solve_cubic(resolvent, 1.0, -p, -4.0 * r, 4.0 * p * r - q * q);
+        int nr = math_solve_cubic(resolvent, 1.0, -p, -4.0 * r, 4.0 * p * r - q * q);
         double big_c = nr > 0 ? resolvent[0] : p;
         double cp = big_c - p;
         double dd = cp >= kZero ? std::sqrt(cp) : 0.0;
@@ -252,8 +252,8 @@ int num_solve_quartic(double a, double b, double c, double d, double e, double* 
             n = biquadratic(p, r, roots);
         } else {
             double first[2], second[2];
-            int n1 = num_solve_quadratic(1.0, dd, (big_c - q / dd) / 2.0, first);
-            int n2 = num_solve_quadratic(1.0, -dd, (big_c + q / dd) / 2.0, second);
+            int n1 = math_solve_quadratic(1.0, dd, (big_c - q / dd) / 2.0, first);
+            int n2 = math_solve_quadratic(1.0, -dd, (big_c + q / dd) / 2.0, second);
             for (int i = 0; i < n1; ++i)
                 roots[n++] = first[i];
             for (int i = 0; i < n2; ++i)

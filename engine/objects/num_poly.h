@@ -9,12 +9,12 @@
 #pragma once
 
 // The real cube root; 0 for 0.
-double num_cbrt(double x);
+double math_cbrt(double x);
 // a·t² + b·t + c = 0: 0, 1 or 2 roots, each from the form that avoids
 // cancellation; a root whose denominator vanishes is given as 1e100. 0 when
 // roots is null.
-int num_solve_quadratic(double a, double b, double c, double* roots);
+int math_solve_quadratic(double a, double b, double c, double* roots);
 // a·t³ + b·t² + c·t + d = 0: 0 to 3 roots. 0 when roots is null.
-int num_solve_cubic(double* roots, double a, double b, double c, double d);
+int math_solve_cubic(double* roots, double a, double b, double c, double d);
 // a·t⁴ + b·t³ + c·t² + d·t + e = 0: 0 to 4 roots. 0 when roots is null.
-int num_solve_quartic(double a, double b, double c, double d, double e, double* roots);
+int math_solve_quartic(double a, double b, double c, double d, double e, double* roots);

@@ -87,11 +87,11 @@ int solve(const std::vector<double>& c, double* roots)
 {
     switch (c.size()) {
     case 3:
-        return num_solve_quadratic(c[0], c[1], c[2], roots);
+        return math_solve_quadratic(c[0], c[1], c[2], roots);
     case 4:
-        return num_solve_cubic(roots, c[0], c[1], c[2], c[3]);
+        return math_solve_cubic(roots, c[0], c[1], c[2], c[3]);
     default:
-        return num_solve_quartic(c[0], c[1], c[2], c[3], c[4], roots);
+        return math_solve_quartic(c[0], c[1], c[2], c[3], c[4], roots);
     }
 }
 
@@ -158,35 +158,35 @@ Case polished(const char* what, const std::vector<double>& coef, const std::vect
 TEST(PolyRoots, EdgeCasesOfTheSolvers)
 {
     double r[4];
-    ASSERT_EQ(2, num_solve_quadratic(1, -3, 2, r));
+    ASSERT_EQ(2, math_solve_quadratic(1, -3, 2, r));
     EXPECT_EQ(1.0, r[0]);
     EXPECT_EQ(2.0, r[1]);
-    EXPECT_EQ(0, num_solve_quadratic(1, 0, 1, r));
-    ASSERT_EQ(1, num_solve_quadratic(1, -2, 1, r));
+    EXPECT_EQ(0, math_solve_quadratic(1, 0, 1, r));
+    ASSERT_EQ(1, math_solve_quadratic(1, -2, 1, r));
     EXPECT_EQ(1.0, r[0]);
-    ASSERT_EQ(1, num_solve_quadratic(0, 2, -4, r));
+    ASSERT_EQ(1, math_solve_quadratic(0, 2, -4, r));
     EXPECT_EQ(2.0, r[0]);
-    EXPECT_EQ(0, num_solve_quadratic(0, 0, 1, r));
-    ASSERT_EQ(1, num_solve_quadratic(1e-101, 2, -4, r)); // leading coefficient counts as zero
+    EXPECT_EQ(0, math_solve_quadratic(0, 0, 1, r));
+    ASSERT_EQ(1, math_solve_quadratic(1e-101, 2, -4, r)); // leading coefficient counts as zero
     EXPECT_EQ(2.0, r[0]);
-    ASSERT_EQ(2, num_solve_quadratic(1, -1e10, 1, r));
+    ASSERT_EQ(2, math_solve_quadratic(1, -1e10, 1, r));
     EXPECT_DOUBLE_EQ(1e-10, std::fmin(r[0], r[1]));
     EXPECT_DOUBLE_EQ(1e10, std::fmax(r[0], r[1]));
-    ASSERT_EQ(1, num_solve_quadratic(1, 0, 0, r));
+    ASSERT_EQ(1, math_solve_quadratic(1, 0, 0, r));
     EXPECT_EQ(0.0, r[0]);
-    EXPECT_EQ(0, num_solve_quadratic(1, 2, 3, nullptr));
+    EXPECT_EQ(0, math_solve_quadratic(1, 2, 3, nullptr));
 
-    ASSERT_EQ(1, num_solve_cubic(r, 1, 0, 1, 1));
+    ASSERT_EQ(1, math_solve_cubic(r, 1, 0, 1, 1));
     EXPECT_NEAR(-0.6823278038280193, r[0], 1e-15);
-    ASSERT_EQ(1, num_solve_cubic(r, 1, 0, 0, 0));
+    ASSERT_EQ(1, math_solve_cubic(r, 1, 0, 0, 0));
     EXPECT_EQ(0.0, r[0]);
-    EXPECT_EQ(0, num_solve_cubic(nullptr, 1, 0, 0, 0));
-    EXPECT_EQ(0, num_solve_quartic(1, 0, 0, 0, 1, r));
-    EXPECT_EQ(0, num_solve_quartic(1, 0, 0, 0, 1, nullptr));
+    EXPECT_EQ(0, math_solve_cubic(nullptr, 1, 0, 0, 0));
+    EXPECT_EQ(0, math_solve_quartic(1, 0, 0, 0, 1, r));
+    EXPECT_EQ(0, math_solve_quartic(1, 0, 0, 0, 1, nullptr));
 
-    EXPECT_EQ(2.0, num_cbrt(8.0));
-    EXPECT_EQ(-3.0, num_cbrt(-27.0));
-    EXPECT_EQ(0.0, num_cbrt(0.0));
+    EXPECT_EQ(2.0, math_cbrt(8.0));
+    EXPECT_EQ(-3.0, math_cbrt(-27.0));
+    EXPECT_EQ(0.0, math_cbrt(0.0));
 }
 
 TEST(PolyRoots, AgreeWithReferences)

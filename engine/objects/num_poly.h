@@ -5,7 +5,10 @@
 // degree when its leading coefficient vanishes (|a| < 1e-100), writes the real
 // roots into the caller's array (room for as many roots as the degree) and
 // answers their number. Roots are not sorted; a multiple root may be given
-// once.
+// once. The cubic and the quartic check the closed formulas against the
+// sign changes of the polynomial between its stationary points, so close
+// roots are not lost, and the quartic's roots are refined on the quartic
+// itself.
 #pragma once
 
 // The real cube root; 0 for 0.

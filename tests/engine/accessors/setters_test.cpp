@@ -143,7 +143,7 @@ TEST_F(Setters, LineDirectionRoundsItsAngleTo15Degrees)
     expect_point(obj_line_geometry(l)->direction, 1, 0.3);
 }
 
-TEST_F(Setters, AxisDirectionKeepsTheLengthOfItsUnit)
+TEST_F(Setters, AxisDirectionIsMeasuredInTheAxisUnit)
 {
     FigObject* cs = coordsystem(free_point(0, 0), Vec2{2, 0}, Vec2{0, 3});
     FigObject* first = axis(cs, 0);
@@ -154,14 +154,16 @@ TEST_F(Setters, AxisDirectionKeepsTheLengthOfItsUnit)
     ASSERT_EQ(obj_set_line_direction(first, &up, 0), 1);
     Vec2 a1{}, a2{};
     ASSERT_EQ(obj_get_coordsystem_axes(cs, &a1, &a2), 1);
-    expect_point(a1, 0, 2);
+    expect_point(a1, 0, 10);
     expect_point(a2, 0, 3);
     EXPECT_EQ(w->up_to_date, 0) << "the coordinate system is marked changed";
 
-    Vec2 diagonal{1, 1};
-    ASSERT_EQ(obj_set_line_direction(second, &diagonal, 0), 1);
+    const double half = std::sqrt(0.5);
+    Vec2 unit_diagonal{half, half};
+    ASSERT_EQ(obj_set_line_direction(second, &unit_diagonal, 0), 1);
     ASSERT_EQ(obj_get_coordsystem_axes(cs, &a1, &a2), 1);
-    expect_point(a2, 3 / std::sqrt(2.0), 3 / std::sqrt(2.0));
+    expect_point(a2, 3 * half, 3 * half);
+    expect_point(a1, 0, 10);
 }
 
 TEST_F(Setters, LineExtentIsSwitchedWithoutMarking)

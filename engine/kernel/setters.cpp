@@ -126,11 +126,13 @@ int obj_can_jitter(FigObject* obj)
 // ---- Numbers ----------------------------------------------------------------
 
 // The words of a record that a reader or an action hands in must be ones the
-// number formatting knows.
+// number formatting knows, and an ordinary number has a finite value (as
+// obj_set_number_value demands); infinite and undefined ones show no value.
 static bool number_record_ok(const NumberValue* r)
 {
     return r && r->status >= NUMBER_ORDINARY && r->status <= NUMBER_UNDEFINED && r->value_type >= NUMBER_PLAIN &&
-           r->value_type <= NUMBER_PI && r->dimension >= 0 && r->dimension <= 3 && r->decimals >= 0;
+           r->value_type <= NUMBER_PI && r->dimension >= 0 && r->dimension <= 3 && r->decimals >= 0 &&
+           (r->status != NUMBER_ORDINARY || std::isfinite(r->value));
 }
 
 int obj_set_number_record(FigObject* obj, const NumberValue* record)

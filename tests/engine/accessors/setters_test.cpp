@@ -248,15 +248,18 @@ TEST_F(Setters, NumberRecordOfAFreeNumberKeepsItsDecimals)
     EXPECT_EQ(obj_set_number_record(free, nullptr), 0);
 }
 
-TEST_F(Setters, NumberRecordWithUnknownWordsIsRefused)
+TEST_F(Setters, NumberRecordWithUnknownWordsOrNoValueIsRefused)
 {
-    NumberValue bad_status{}, bad_type{}, bad_dimension{}, bad_decimals{};
+    NumberValue bad_status{}, bad_type{}, bad_dimension{}, bad_decimals{}, nan{}, inf{}, minus_inf{};
     bad_status.status = 3;
     bad_type.value_type = 6;
     bad_dimension.dimension = -1;
     bad_decimals.decimals = -1;
-    for (const NumberValue* r : {&bad_status, &bad_type, &bad_dimension, &bad_decimals}) {
-        FigObject* n = raw(KIND_SYMBOLIC_NUMBER);
+    nan.value = NaN;
+    inf.value = INFINITY;
+    minus_inf.value = -INFINITY;
+    for (const NumberValue* r : {&bad_status, &bad_type, &bad_dimension, &bad_decimals, &nan, &inf, &minus_inf}) {
+        FigObject* n = raw(r == &nan ? KIND_FREE_NUMBER : KIND_SYMBOLIC_NUMBER);
         obj_number_value(n)->value = 4;
         FigObject* w = watcher(n);
         EXPECT_EQ(obj_set_number_record(n, r), 0);

@@ -246,7 +246,8 @@ int settle_roots(const double* coef, int degree, double* roots, int n)
     for (int i = 0; i < ne; ++i)
         value[i] = evaluate(coef, degree, ends[i], &scale);
     auto crossing = [&](int i) {
-        return ends[i] < ends[i + 1] && ((value[i] < 0.0 && value[i + 1] > 0.0) || (value[i] > 0.0 && value[i + 1] < 0.0));
+        return ends[i] < ends[i + 1] &&
+               ((value[i] < 0.0 && value[i + 1] > 0.0) || (value[i] > 0.0 && value[i + 1] < 0.0));
     };
     bool claimed[4] = {false, false, false, false};
     double loose[4];

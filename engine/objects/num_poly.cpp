@@ -178,13 +178,13 @@ int add_multiple_roots(const double* coef, int degree, double* roots, int n)
     return n;
 }
 
-// The root of P in [lo, hi], where P is monotone and changes sign, from x
-// inside: Newton's method, bisecting whenever a step would leave the bracket
-// or shrink it too slowly, down to adjacent doubles.
-double bracketed_root(const double* coef, int degree, double lo, double hi, double x)
+// The root of P in [lo, hi], where P is monotone and changes sign (negative
+// at lo when lo_negative), from x inside: Newton's method, bisecting
+// whenever a step would leave the bracket or shrink it too slowly, down to
+// adjacent doubles.
+double bracketed_root(const double* coef, int degree, double lo, double hi, bool lo_negative, double x)
 {
     double scale = 0.0;
-    bool lo_negative = evaluate(coef, degree, lo, &scale) < 0.0;
     double last_step = hi - lo;
     for (int i = 0; i < 2200; ++i) {
         double value = evaluate(coef, degree, x, &scale);
@@ -243,8 +243,12 @@ int settle_roots(const double* coef, int degree, double* roots, int n)
         return n;
     double scale = 0.0;
     double value[5];
-    for (int i = 0; i < ne; ++i)
+    for (int i = 1; i + 1 < ne; ++i)
         value[i] = evaluate(coef, degree, ends[i], &scale);
+    // Beyond the bound P has the sign of its leading term (and its value
+    // there may overflow).
+    value[ne - 1] = coef[0];
+    value[0] = degree % 2 == 0 ? coef[0] : -coef[0];
     auto crossing = [&](int i) {
         return ends[i] < ends[i + 1] &&
                ((value[i] < 0.0 && value[i + 1] > 0.0) || (value[i] > 0.0 && value[i + 1] < 0.0));
@@ -262,13 +266,14 @@ int settle_roots(const double* coef, int degree, double* roots, int n)
             if (std::fabs(evaluate(coef, degree, x, &scale)) <= 64.0 * kEpsilon * scale)
                 loose[nloose++] = x;
         } else if (!claimed[piece]) {
-            roots[kept++] = bracketed_root(coef, degree, ends[piece], ends[piece + 1], x);
+            roots[kept++] = bracketed_root(coef, degree, ends[piece], ends[piece + 1], value[piece] < 0.0, x);
             claimed[piece] = true;
         }
     }
     for (int i = 0; i + 1 < ne && kept < degree; ++i)
         if (crossing(i) && !claimed[i])
-            roots[kept++] = bracketed_root(coef, degree, ends[i], ends[i + 1], ends[i] + (ends[i + 1] - ends[i]) / 2.0);
+            roots[kept++] = bracketed_root(coef, degree, ends[i], ends[i + 1], value[i] < 0.0,
+                                           ends[i] + (ends[i + 1] - ends[i]) / 2.0);
     // A root within rounding of zero comes last: next to a cluster it may
     // stand for roots the pieces already gave.
     for (int k = 0; k < nloose && kept < degree; ++k)

@@ -1,5 +1,6 @@
 #include "kernel/constructors.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "kernel/construct_match.h"
@@ -172,7 +173,7 @@ static bool is_line_like(FigObject* obj)
 
 FigObject* obj_create_freepoint(ObjectList* list, double x, double y)
 {
-    if (!list)
+    if (!list || !std::isfinite(x) || !std::isfinite(y))
         return nullptr;
     FigObject* point = new_point(list, KIND_FREE_POINT, 0, nullptr);
     if (point)

@@ -38,7 +38,8 @@ struct BuildParams {
 int obj_find_equal(int32_t count, FigObject* const* parents, int32_t kind, int32_t subtype,
                    const BuildParams* params, FigObject** out);
 
-// Points.
+// Points. A free point needs a finite position (as moving one does); null
+// and nothing created otherwise.
 FigObject* obj_create_freepoint(ObjectList* list, double x, double y);
 FigObject* obj_create_pointon(ObjectList* list, FigObject* carrier);
 FigObject* obj_create_pointin(ObjectList* list, FigObject* region);

@@ -750,12 +750,15 @@ int fig_set_object_flags(Figure* fig, FigObject* obj, int set, uint32_t bits)
     return 1;
 }
 
+// Suspended counting only keeps the state words of objects outside the
+// figure's list off the counts while they are set; an object of the figure
+// that leaves it or takes another's state had its bits counted, so they come
+// off (and on) whether or not counting is suspended.
 void fig_forget_object_flags(Figure* fig, FigObject* obj)
 {
     if (!fig || !obj)
         return;
-    if (!fig->counting_suspended)
-        count_bits(fig, obj, obj->state, -1);
+    count_bits(fig, obj, obj->state, -1);
     if (obj->state & STATE_ANIMATED)
         fig_remove_animated_object(fig, obj);
     obj->state = 0;
@@ -769,8 +772,7 @@ int fig_copy_object_flags(FigObject* source, Figure* fig, FigObject* target)
         return 1;
     fig_forget_object_flags(fig, target);
     target->state = source->state;
-    if (!fig->counting_suspended)
-        count_change(fig, target, 0);
+    count_change(fig, target, 0);
     return 1;
 }
 

@@ -31,6 +31,21 @@ bool slots_equal(const HistSlot& a, const HistSlot& b)
     return a.data && b.data && std::memcmp(a.data, b.data, size_t(a.size)) == 0;
 }
 
+// The slots that redo keeps (flag 1, the view) must hold the state shown now.
+// After a redo `current` is the redone node, whose kept slots date from when
+// it was captured, and the view may have changed since any capture; so they
+// are taken afresh before the redone node replaces the rest.
+void refresh_kept_slots(History* history, HistoryNode* node, void* user)
+{
+    for (int32_t i = 0; i < history->slot_count; ++i) {
+        if (node->slots[i].flag != 1)
+            continue;
+        history->free_fn(&node->slots[i], i);
+        node->slots[i] = HistSlot{};
+        history->capture_fn(&node->slots[i], i, node->kind, user);
+    }
+}
+
 } // namespace
 
 History* hist_new(HistCaptureFn capture_fn, HistRestoreFn restore_fn, HistFreeFn free_fn)
@@ -186,6 +201,8 @@ bool hist_redo(History* history, void* user)
         history->current = hist_capture(history, kHistKindRedoCapture, user);
         if (!history->current)
             return false;
+    } else {
+        refresh_kept_slots(history, history->current, user);
     }
     HistoryNode* present = history->current;
     HistoryNode* restored = pop(&history->redo);

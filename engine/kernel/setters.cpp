@@ -47,7 +47,9 @@ void obj_move_point_to(FigObject* obj, double x, double y)
     obj_move_point(obj, &p, 0);
 }
 
-// An axis keeps the length of its unit: only its direction follows v.
+// The axis vector becomes v measured in units of the axis vector's current
+// length, so a unit vector turns the axis and keeps its unit, and a longer
+// one stretches it.
 static int set_axis_direction(FigObject* axis, Vec2 v)
 {
     const LineData* line = obj_line_geometry(axis);
@@ -55,7 +57,7 @@ static int set_axis_direction(FigObject* axis, Vec2 v)
     if (!line || axis->parent_count < 1 || !obj_get_coordsystem_axes(axis->parents[0], &axes[0], &axes[1]))
         return 0;
     int which = line->axis_index == 0 ? 0 : 1;
-    double scale = std::hypot(axes[which].x, axes[which].y) / std::hypot(v.x, v.y);
+    double scale = std::hypot(axes[which].x, axes[which].y);
     Vec2 scaled{v.x * scale, v.y * scale};
     return which == 0 ? obj_set_coordsystem_axes(axis, nullptr, &scaled)
                       : obj_set_coordsystem_axes(axis, &scaled, nullptr);
@@ -124,11 +126,13 @@ int obj_can_jitter(FigObject* obj)
 // ---- Numbers ----------------------------------------------------------------
 
 // The words of a record that a reader or an action hands in must be ones the
-// number formatting knows.
+// number formatting knows, and an ordinary number has a finite value (as
+// obj_set_number_value demands); infinite and undefined ones show no value.
 static bool number_record_ok(const NumberValue* r)
 {
     return r && r->status >= NUMBER_ORDINARY && r->status <= NUMBER_UNDEFINED && r->value_type >= NUMBER_PLAIN &&
-           r->value_type <= NUMBER_PI && r->dimension >= 0 && r->dimension <= 3 && r->decimals >= 0;
+           r->value_type <= NUMBER_PI && r->dimension >= 0 && r->dimension <= 3 && r->decimals >= 0 &&
+           (r->status != NUMBER_ORDINARY || std::isfinite(r->value));
 }
 
 int obj_set_number_record(FigObject* obj, const NumberValue* record)

@@ -125,6 +125,13 @@ bool radius_and_angle(const Vec2& a, const Vec2& b, double* radius, double* angl
     return true;
 }
 
+// Parents near the ends of the double range can give a circle whose radius
+// or centre overflows: that is no circle, as it is no point or line.
+bool finite_circle(const Vec2& centre, double radius, double angle)
+{
+    return std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(radius) && std::isfinite(angle);
+}
+
 // The plane transforms shared by circles and arcs, applied in place to
 // points. The source object itself is parent 0; its parameters follow.
 enum class Transform { CentralSymmetry, AxialSymmetry, TranslateVector, Translate2P, Rotate, Dilate };
@@ -519,7 +526,8 @@ int obj_compute_circle_center_point(FigObject* obj)
     CircleData next = *c;
     Vec2 on{};
     if (!point_of(obj->parents[0], &next.center) || !point_of(obj->parents[1], &on) ||
-        !radius_and_angle(next.center, on, &next.radius, &next.ref_angle))
+        !radius_and_angle(next.center, on, &next.radius, &next.ref_angle) ||
+        !finite_circle(next.center, next.radius, next.ref_angle))
         return 0;
     *c = next;
     return 1;
@@ -538,7 +546,8 @@ int obj_compute_circle_3pts(FigObject* obj)
         return 0;
     CircleData* c = obj_circle_data(obj);
     CircleData next = *c;
-    if (geo_circle_through_points(&a, &b, &d, &next.center, &next.radius, &next.ref_angle, nullptr) != 1)
+    if (geo_circle_through_points(&a, &b, &d, &next.center, &next.radius, &next.ref_angle, nullptr) != 1 ||
+        !finite_circle(next.center, next.radius, next.ref_angle))
         return 0;
     *c = next;
     return 1;
@@ -554,7 +563,8 @@ int obj_compute_arc_3pts(FigObject* obj)
         return 0;
     ArcData* arc = obj_arc_data(obj);
     ArcData next = *arc;
-    if (geo_circle_through_points(&a, &b, &d, &next.center, &next.radius, &next.start_angle, &next.sweep) != 1)
+    if (geo_circle_through_points(&a, &b, &d, &next.center, &next.radius, &next.start_angle, &next.sweep) != 1 ||
+        !finite_circle(next.center, next.radius, next.start_angle) || !std::isfinite(next.sweep))
         return 0;
     next.start_point = a;
     next.end_point = d;
@@ -573,7 +583,7 @@ int obj_compute_built_circle(FigObject* obj)
     bool ok = subtype >= SUB_COMPASS_2P && subtype <= SUB_COMPASS_NUMBER
                   ? compute_compass(obj->parents, subtype, &next)
                   : compute_circle_image(obj->parents, obj->parent_count, subtype, &next);
-    if (!ok)
+    if (!ok || !finite_circle(next.center, next.radius, next.ref_angle))
         return 0;
     *c = next;
     return 1;
@@ -586,7 +596,8 @@ int obj_compute_built_arc(FigObject* obj)
         return 0;
     CoordFrameScope frame(obj);
     ArcData next = *arc;
-    if (!compute_arc_image(obj->parents, obj->parent_count, arc->subtype, &next))
+    if (!compute_arc_image(obj->parents, obj->parent_count, arc->subtype, &next) ||
+        !finite_circle(next.center, next.radius, next.start_angle) || !std::isfinite(next.sweep))
         return 0;
     *arc = next;
     return 1;

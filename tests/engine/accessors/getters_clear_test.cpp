@@ -144,6 +144,10 @@ const std::vector<GetterCase>& getter_cases()
             int r = obj_get_polygon_triangles(o, &triangles, &out.i[0]);
             return {r == 1, triangles == nullptr && out.i[0] == 0};
         }),
+        ROW(obj_get_regular_polygon_params, KIND_REGULAR_POLYGON, STORED, {
+            int r = obj_get_regular_polygon_params(o, &out.i[0], &out.i[1]);
+            return {r == 1, out.i[0] == 0 && out.i[1] == 0};
+        }),
         ROW(obj_get_solid_kind, KIND_PRISM, CURRENT, { return {obj_get_solid_kind(o, &out.i[0]) == 1, out.i[0] == 0}; }),
         ROW(obj_get_facet_index, KIND_POLYHEDRON_FACET, STORED,
             { return {obj_get_facet_index(o, &out.i[0]) == 1, out.i[0] == 0}; }),

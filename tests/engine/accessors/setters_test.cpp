@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "accessors_fixture.h"
 #include "kernel/kinds/sequence.h"
@@ -143,7 +146,7 @@ TEST_F(Setters, LineDirectionRoundsItsAngleTo15Degrees)
     expect_point(obj_line_geometry(l)->direction, 1, 0.3);
 }
 
-TEST_F(Setters, AxisDirectionKeepsTheLengthOfItsUnit)
+TEST_F(Setters, AxisDirectionIsMeasuredInTheAxisUnit)
 {
     FigObject* cs = coordsystem(free_point(0, 0), Vec2{2, 0}, Vec2{0, 3});
     FigObject* first = axis(cs, 0);
@@ -154,14 +157,16 @@ TEST_F(Setters, AxisDirectionKeepsTheLengthOfItsUnit)
     ASSERT_EQ(obj_set_line_direction(first, &up, 0), 1);
     Vec2 a1{}, a2{};
     ASSERT_EQ(obj_get_coordsystem_axes(cs, &a1, &a2), 1);
-    expect_point(a1, 0, 2);
+    expect_point(a1, 0, 10);
     expect_point(a2, 0, 3);
     EXPECT_EQ(w->up_to_date, 0) << "the coordinate system is marked changed";
 
-    Vec2 diagonal{1, 1};
-    ASSERT_EQ(obj_set_line_direction(second, &diagonal, 0), 1);
+    const double half = std::sqrt(0.5);
+    Vec2 unit_diagonal{half, half};
+    ASSERT_EQ(obj_set_line_direction(second, &unit_diagonal, 0), 1);
     ASSERT_EQ(obj_get_coordsystem_axes(cs, &a1, &a2), 1);
-    expect_point(a2, 3 / std::sqrt(2.0), 3 / std::sqrt(2.0));
+    expect_point(a2, 3 * half, 3 * half);
+    expect_point(a1, 0, 10);
 }
 
 TEST_F(Setters, LineExtentIsSwitchedWithoutMarking)
@@ -246,15 +251,18 @@ TEST_F(Setters, NumberRecordOfAFreeNumberKeepsItsDecimals)
     EXPECT_EQ(obj_set_number_record(free, nullptr), 0);
 }
 
-TEST_F(Setters, NumberRecordWithUnknownWordsIsRefused)
+TEST_F(Setters, NumberRecordWithUnknownWordsOrNoValueIsRefused)
 {
-    NumberValue bad_status{}, bad_type{}, bad_dimension{}, bad_decimals{};
+    NumberValue bad_status{}, bad_type{}, bad_dimension{}, bad_decimals{}, nan{}, inf{}, minus_inf{};
     bad_status.status = 3;
     bad_type.value_type = 6;
     bad_dimension.dimension = -1;
     bad_decimals.decimals = -1;
-    for (const NumberValue* r : {&bad_status, &bad_type, &bad_dimension, &bad_decimals}) {
-        FigObject* n = raw(KIND_SYMBOLIC_NUMBER);
+    nan.value = NaN;
+    inf.value = INFINITY;
+    minus_inf.value = -INFINITY;
+    for (const NumberValue* r : {&bad_status, &bad_type, &bad_dimension, &bad_decimals, &nan, &inf, &minus_inf}) {
+        FigObject* n = raw(r == &nan ? KIND_FREE_NUMBER : KIND_SYMBOLIC_NUMBER);
         obj_number_value(n)->value = 4;
         FigObject* w = watcher(n);
         EXPECT_EQ(obj_set_number_record(n, r), 0);
@@ -347,19 +355,97 @@ TEST_F(Setters, NumericFlagBelongsToTextZones)
     EXPECT_EQ(obj_set_text_zone_numeric(free_point(0, 0), 1), 0);
 }
 
-// Values outside the range of a setter are refused whatever the object.
+// A value outside a setter's range is refused: nothing is stored and
+// nothing is marked changed.
 TEST_F(Setters, OutOfRangeValuesAreRefused)
 {
-    FigObject* calculator = raw(KIND_CALCULATOR);
-    FigObject* slider = raw(KIND_SLIDER);
-    FigObject* media = raw(KIND_FREE_MEDIA);
-    FigObject* w[] = {watcher(calculator), watcher(slider), watcher(media)};
-    EXPECT_EQ(obj_calculator_press_key(calculator, 0), 0);
-    EXPECT_EQ(obj_calculator_press_key(calculator, 38), 0);
-    EXPECT_EQ(obj_set_slider_range(slider, 2, 2), 0);
-    EXPECT_EQ(obj_set_media_size(media, -1, 2), 0);
-    for (FigObject* watching : w)
-        EXPECT_EQ(watching->up_to_date, 1);
+    typedef std::vector<double> Stored;
+    auto number_of = [](FigObject* n) {
+        const NumberValue* v = obj_number_value(n);
+        return Stored{v->value, double(v->status), double(v->decimals)};
+    };
+    auto position_of = [](FigObject* p) { return Stored{obj_point_coords(p)->x, obj_point_coords(p)->y}; };
+    auto direction_of = [](FigObject* l) {
+        const LineData* line = obj_line_geometry(l);
+        return Stored{line->direction.x, line->direction.y, line->extent.min_start, line->extent.min_end,
+                      double(line->extent.enabled)};
+    };
+    auto axes_of = [](FigObject* cs) {
+        Vec2 a1{}, a2{};
+        obj_coordsystem_axes_data(cs, &a1, &a2);
+        return Stored{a1.x, a1.y, a2.x, a2.y};
+    };
+    auto grid_of = [](FigObject* grid) {
+        double width = 0, height = 0;
+        obj_grid_size_data(grid, &width, &height);
+        return Stored{width, height};
+    };
+    NumberValue nan_record{};
+    nan_record.value = NaN;
+    NumberValue bad_status{};
+    bad_status.status = 3;
+    const Vec2 nan_vector{NaN, 1}, zero_vector{0, 0}, infinite_vector{INFINITY, 0};
+    const Vec2 tiny_axis{1e-14, 0}, huge_axis{1e14, 0}, far{3, 4};
+
+    FigObject* number = free_number(1.5);
+    FigObject* coordinate = built_number(SUB_X_COORDINATE, {free_point(0, 0)});
+    FigObject* point = free_point(1, 2);
+    FigObject* direction_line = line_by_direction(KIND_LINE_POINT_DIR, free_point(0, 0), Vec2{1, 0});
+    FigObject* line_2p = line(KIND_LINE_2P, free_point(0, 0), free_point(1, 0));
+    FigObject* circle = raw(KIND_CIRCLE_RADIUS, {free_point(0, 0)});
+    obj_circle_data(circle)->radius = 2;
+    FigObject* cs = coordsystem(free_point(0, 0), Vec2{1, 0}, Vec2{0, 1});
+    FigObject* grid = raw(KIND_GRID, {cs});
+    ASSERT_EQ(obj_set_grid_size(grid, 2, 3, 0), 1);
+    ASSERT_EQ(obj_recompute(line_2p), 1);
+
+    const struct {
+        const char* name;
+        FigObject* obj;
+        std::function<int()> set;
+        std::function<Stored(FigObject*)> stored;
+    } cases[] = {
+        {"negative decimals", number, [&] { return obj_set_decimals(number, -1); }, number_of},
+        {"no decimals on a coordinate", coordinate, [&] { return obj_set_decimals(coordinate, 0); }, number_of},
+        {"number value NaN", number, [&] { return obj_set_number_value(number, NaN); }, number_of},
+        {"number value infinite", number, [&] { return obj_set_number_value(number, -INFINITY); }, number_of},
+        {"ordinary record with NaN", number, [&] { return obj_set_number_record(number, &nan_record); }, number_of},
+        {"record with an unknown status", number, [&] { return obj_set_number_record(number, &bad_status); },
+         number_of},
+        {"point moved to NaN", point, [&] { return obj_move_point(point, &nan_vector, 0); }, position_of},
+        {"point moved to infinity", point, [&] { return obj_move_point(point, &infinite_vector, 0); }, position_of},
+        {"direction of length 0", direction_line,
+         [&] { return obj_set_line_direction(direction_line, &zero_vector, 0); }, direction_of},
+        {"direction with NaN", direction_line, [&] { return obj_set_line_direction(direction_line, &nan_vector, 0); },
+         direction_of},
+        {"line end 3", line_2p, [&] { return obj_extend_line_end(line_2p, &far, 3); }, direction_of},
+        {"line end 0", line_2p, [&] { return obj_extend_line_end(line_2p, &far, 0); }, direction_of},
+        {"circle radius NaN", circle, [&] { return obj_set_circle_radius(circle, 0, NaN); },
+         [](FigObject* c) { return Stored{obj_circle_data(c)->radius}; }},
+        {"circle radius infinite", circle, [&] { return obj_set_circle_radius(circle, SET_ROUND_HALF, INFINITY); },
+         [](FigObject* c) { return Stored{obj_circle_data(c)->radius}; }},
+        {"axis too short", cs, [&] { return obj_set_coordsystem_axes(cs, nullptr, &tiny_axis); }, axes_of},
+        {"axis too long", cs, [&] { return obj_set_coordsystem_axes(cs, &huge_axis, nullptr); }, axes_of},
+        {"grid width negative", grid, [&] { return obj_set_grid_size(grid, -1, 2, 0); }, grid_of},
+        {"grid height infinite", grid, [&] { return obj_set_grid_size(grid, 1, INFINITY, 0); }, grid_of},
+        {"grid position NaN", grid, [&] { return obj_set_grid_position(grid, &nan_vector); },
+         [](FigObject* g) {
+             Vec2 at{};
+             obj_grid_position_data(g, &at);
+             return Stored{at.x, at.y};
+         }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        FigObject* w = watcher(k.obj);
+        Stored before = k.stored(k.obj);
+        EXPECT_EQ(k.set(), 0);
+        EXPECT_EQ(w->up_to_date, 1) << "nothing is marked";
+        Stored after = k.stored(k.obj);
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(std::memcmp(&after[i], &before[i], sizeof(double)), 0) << "word " << i << " is kept";
+    }
 }
 
 TEST_F(Setters, CoordinateSystemAxes)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "circle_fixture.h"
+#include "kernel/accessors.h"
 
 namespace {
 
@@ -278,6 +279,41 @@ TEST_F(CircleTest, ImageCircleKeepsTheSourceReferenceAngle)
     Vec2 on_image{d->center.x + d->radius * std::cos(d->ref_angle), d->center.y + d->radius * std::sin(d->ref_angle)};
     EXPECT_NEAR(on_image.x - d->center.x, on_source.x - s->center.x, kTol);
     EXPECT_NEAR(on_image.y - d->center.y, on_source.y - s->center.y, kTol);
+}
+
+// A radius or centre that overflows leaves the circle undefined, as
+// overflowing points and lines are, and keeps its last good record.
+TEST_F(CircleTest, OverflowingCirclesAreUndefined)
+{
+    const double far = 1.5e308;
+    const struct {
+        const char* name;
+        std::function<FigObject*()> build;
+    } cases[] = {
+        {"22: centre and point across the range",
+         [&] { return object(KIND_CIRCLE_POINT, sizeof(CircleData), {point(-far, 0), point(far, 0)}); }},
+        {"23: three points across the range",
+         [&] { return object(KIND_CIRCLE_3P, sizeof(CircleData), {point(-far, 0), point(0, far), point(far, 0)}); }},
+        {"24: an arc through three points across the range",
+         [&] { return object(KIND_ARC_3P, sizeof(ArcData), {point(-far, 0), point(0, far), point(far, 0)}); }},
+        {"29: compass by two points across the range",
+         [&] { return built(KIND_BUILT_CIRCLE, SUB_COMPASS_2P, {point(-far, 0), point(far, 0), point(0, 0)}); }},
+        {"38: a large circle dilated",
+         [&] { return built(KIND_BUILT_CIRCLE, SUB_CIRCLE_DILATE, {circle({0, 0}, 1e308), point(0, 0), number(10)}); }},
+        {"38: a large circle dilated about a far centre",
+         [&] { return built(KIND_BUILT_CIRCLE, SUB_CIRCLE_DILATE, {circle({1, 0}, 1), point(-far, 0), number(4)}); }},
+        {"44: an arc dilated",
+         [&] { return built(KIND_BUILT_ARC, SUB_ARC_DILATE, {upper_arc(), point(0, 0), number(1e308)}); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        FigObject* c = k.build();
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(obj_is_defined(c), 0);
+        Vec2 centre{};
+        double radius = 0;
+        EXPECT_EQ(obj_get_circle_center_radius(c, &centre, &radius), 0);
+    }
 }
 
 TEST_F(CircleTest, FailedRecomputeKeepsTheLastGoodRecord)

@@ -189,7 +189,7 @@ TEST_F(Constructors, EdgesReuseTheSegmentJoiningTheirEnds)
     EXPECT_EQ(obj_create_vertex_polygon(list, polygon, 2), v[2]);
 }
 
-TEST_F(Constructors, RefusesBadParents)
+TEST_F(Constructors, RefusesBadParentsAndPositions)
 {
     FigObject* a = point(0, 0);
     FigObject* b = point(1, 0);
@@ -209,6 +209,8 @@ TEST_F(Constructors, RefusesBadParents)
         {"circle through A, B, A", obj_create_circle3pts(list, a, b, a)},
         {"vector of a point and a segment", obj_create_vector2pts(list, a, segment)},
         {"intersection of two points", obj_create_pointinter(list, a, b, nullptr)},
+        {"free point at NaN", obj_create_freepoint(list, std::nan(""), 0)},
+        {"free point at infinity", obj_create_freepoint(list, 0, -INFINITY)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.result, nullptr) << c.name;

@@ -461,6 +461,29 @@ TEST_F(CountingTest, ForgetAndCopyKeepTheCounts)
     EXPECT_EQ(count_mismatches(), "");
 }
 
+// Suspension keeps bits off the counts while they are set; bits that were
+// counted come off when their object leaves, suspended or not.
+TEST_F(CountingTest, ForgetAndCopyCountWhileCountingIsSuspended)
+{
+    FigObject* a = add(KIND_FREE_POINT);
+    FigObject* b = add(KIND_FREE_POINT);
+    FigObject* c = add(KIND_FREE_POINT);
+    fig_set_object_flags(fig, a, 1, STATE_SELECTED | STATE_MASKED);
+    fig_set_object_animated(fig, a, 1);
+    fig_set_object_flags(fig, b, 1, STATE_MOVE_LOCK);
+    fig->counting_suspended = 1;
+
+    fig_forget_object_flags(fig, a);
+    EXPECT_EQ(fig->count_selected, 0);
+    EXPECT_EQ(fig->count_hidden, 0);
+    EXPECT_EQ(fig->count_animated, 0);
+    EXPECT_EQ(fig->animated_count, 0);
+    EXPECT_EQ(fig_copy_object_flags(b, fig, c), 1);
+    EXPECT_EQ(fig->count_movelocked, 2);
+    fig->counting_suspended = 0;
+    EXPECT_EQ(count_mismatches(), "");
+}
+
 TEST_F(CountingTest, DeletingAnObjectTakesItsBitsOffTheCounts)
 {
     FigObject* table = add(KIND_CELL_ARRAY);

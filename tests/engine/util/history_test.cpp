@@ -132,6 +132,29 @@ TEST_F(HistoryTest, RedoKeepsTheViewOfTheStateShownBeforeIt)
     EXPECT_EQ(shown(), "B/docB/viewA") << "view from the state before the redo, not from the redone node";
 }
 
+// Each redo keeps the view shown just before it: the one restored by the
+// last undo, or any the user set since.
+TEST_F(HistoryTest, RedoingSeveralStepsKeepsTheViewShown)
+{
+    ASSERT_TRUE(modify("B", "docB", "viewB"));
+    ASSERT_TRUE(modify("C", "docC", "viewC"));
+    ASSERT_TRUE(modify("D", "docD", "viewD"));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(hist_undo(history, &doc));
+    EXPECT_EQ(shown(), "A/docA/viewA");
+    ASSERT_TRUE(hist_redo(history, &doc));
+    EXPECT_EQ(shown(), "B/docB/viewA");
+    ASSERT_TRUE(hist_redo(history, &doc));
+    EXPECT_EQ(shown(), "C/docC/viewA");
+    doc.part[2] = "zoomed";
+    ASSERT_TRUE(hist_redo(history, &doc));
+    EXPECT_EQ(shown(), "D/docD/zoomed");
+
+    // Undoing back to C restores the view C was left with.
+    ASSERT_TRUE(hist_undo(history, &doc));
+    EXPECT_EQ(shown(), "C/docC/zoomed");
+}
+
 TEST_F(HistoryTest, UndoAndRedoWalkSeveralSteps)
 {
     ASSERT_TRUE(modify("B", "docB", "v"));

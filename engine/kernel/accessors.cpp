@@ -229,11 +229,6 @@ int obj_get_polygon_triangles(FigObject* /*obj*/, PolygonTriangle** out, int32_t
     return acc_fail(out, out_count);
 }
 
-int obj_get_regular_polygon_params(FigObject* /*obj*/, int32_t* out_count, int32_t* out_step)
-{
-    return acc_fail(out_count, out_step);
-}
-
 int obj_get_solid_kind(FigObject* /*obj*/, int32_t* out)
 {
     return acc_fail(out);

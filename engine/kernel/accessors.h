@@ -114,10 +114,6 @@ int obj_get_polygon_centroid(FigObject* obj, Vec2* out);
 int obj_get_polygon_vertex_mean(FigObject* obj, Vec2* out);
 // Current; a copied array of the polygon's triangles.
 int obj_get_polygon_triangles(FigObject* obj, PolygonTriangle** out, int32_t* out_count);
-// Stored; regular polygons (28): the vertex count and the step. Both outputs
-// are required; on failure (including a missing one) the supplied ones are
-// cleared.
-int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_count, int32_t* out_step);
 // Current; objects with a mesh.
 int obj_get_solid_kind(FigObject* obj, int32_t* out);
 // Stored; facets (73, 74).

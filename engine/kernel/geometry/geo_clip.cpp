@@ -5,6 +5,7 @@
 #include "kernel/geometry/geo_plane_util.h"
 
 using namespace geo_detail;
+using namespace geo_vec;
 
 namespace {
 

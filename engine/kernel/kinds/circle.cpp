@@ -97,7 +97,7 @@ bool rotation_angle_of(FigObject* obj, double* out)
     if (!number_of(obj, out, &type))
         return false;
     if (type != NUMBER_RADIANS)
-        *out *= CIRCLE_DEGREES_TO_RADIANS;
+        *out *= GEO_DEGREES_TO_RADIANS;
     return true;
 }
 

@@ -59,10 +59,6 @@ enum CircleBuildSubtype : int32_t {
     SUB_ARC_DILATE = 44,
 };
 
-// Rotation angles read from numbers are degrees unless the value type is
-// radians.
-constexpr double CIRCLE_DEGREES_TO_RADIANS = 0.017453292519943295;
-
 // ---- Data access -------------------------------------------------------------
 
 // The CircleData of kinds 21-26 and 93-94 (for arcs the head of their

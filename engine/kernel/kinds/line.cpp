@@ -12,6 +12,7 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
+#include "kernel/geometry/geo_vec.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/family_ops.h"
@@ -23,6 +24,8 @@
 #include "kernel/setters.h"
 #include "kernel/work_stack.h"
 
+using namespace geo_vec;
+
 namespace {
 
 // Shortest piece drawn around p0 and past the objects that lie on a line.
@@ -30,11 +33,6 @@ constexpr double EXTENT_MARGIN = 0.5;
 // How far an axis reaches past the edge of its grid (its arrow).
 constexpr double GRID_OVERSHOOT = 0.25;
 
-Vec2 sub(const Vec2& a, const Vec2& b) { return Vec2{a.x - b.x, a.y - b.y}; }
-Vec2 add(const Vec2& a, const Vec2& b) { return Vec2{a.x + b.x, a.y + b.y}; }
-Vec2 scale(const Vec2& a, double k) { return Vec2{a.x * k, a.y * k}; }
-double length(const Vec2& a) { return std::hypot(a.x, a.y); }
-bool same_point(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }
 
 // The unit vector of v; false for a zero or non-finite vector.
 bool unit_of(const Vec2& v, Vec2* out)
@@ -651,7 +649,7 @@ int line_number_parameter(FigObject* number, int as_angle, double* out)
     NumberValue* v = obj_number_value(number);
     if (!out || !v || v->status != NUMBER_ORDINARY || !std::isfinite(v->value))
         return 0;
-    *out = (as_angle && v->value_type != NUMBER_RADIANS) ? v->value * 0.017453292519943295 : v->value;
+    *out = (as_angle && v->value_type != NUMBER_RADIANS) ? v->value * GEO_DEGREES_TO_RADIANS : v->value;
     return 1;
 }
 

@@ -24,7 +24,6 @@
 
 namespace {
 
-constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
 // Graduation snapping reaches this far, in world units.
 constexpr double SNAP_REACH = 0.2;
 // A point dragged along a line by the scatter command stops this far from P0.
@@ -436,7 +435,7 @@ int built_position(FigObject* point, Vec2* out)
         if (!two_points(point, out, &b) || !number_of(p2, &angle, &type))
             return 0;
         if (type != NUMBER_RADIANS)
-            angle *= DEGREES_TO_RADIANS;
+            angle *= GEO_DEGREES_TO_RADIANS;
         return geo_rotate_points(&b, 1, out, angle) == 1;
     }
     case PT_DILATE: {

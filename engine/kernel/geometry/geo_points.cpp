@@ -171,7 +171,7 @@ int geo_reflect_points(const Vec2* p1, const Vec2* p0, int32_t count, Vec2* poin
     double m = dx * dx + dy * dy;
     if (m == 0.0)
         return 0;
-    uint8_t saved = geo_frame_suspend();
+    GeoFrameSuspension suspended;
     for (int32_t i = 0; i < count; ++i) {
         Vec2 p = points[i];
         if (framed)
@@ -183,7 +183,6 @@ int geo_reflect_points(const Vec2* p1, const Vec2* p0, int32_t count, Vec2* poin
             geo_from_frame_in_place(&p);
         points[i] = p;
     }
-    geo_frame_resume(saved);
     return 1;
 }
 

@@ -280,13 +280,14 @@ int point_in_from_system(PointInData* d, FigObject* system, const Vec2* position
     if (!basis_of(system, &b) || geo_solve_in_basis(&b.u, &b.v, position, &b.origin, &coords) != 1)
         return 0;
     if (system_snaps(system, flags)) {
-        uint8_t saved = geo_frame_suspend();
         Vec2 steps;
-        obj_get_coordsystem_grad_steps(system, &steps);
         double lu = 0.0, lv = 0.0;
-        geo_vector_length(&b.u, &lu);
-        geo_vector_length(&b.v, &lv);
-        geo_frame_resume(saved);
+        {
+            GeoFrameSuspension suspended;
+            obj_get_coordsystem_grad_steps(system, &steps);
+            geo_vector_length(&b.u, &lu);
+            geo_vector_length(&b.v, &lv);
+        }
         if (lu > 0.0)
             coords.x = snap_to_graduation(coords.x, steps.x, SNAP_REACH / lu);
         if (lv > 0.0)
@@ -351,10 +352,8 @@ int transfer_along_line(FigObject* carrier, double l, Vec2* p)
     if (!axis)
         return geo_translate_points(p, 1, &step) == 1;
     // An axis vector is a world vector of one axis unit: l counts axis units.
-    uint8_t saved = geo_frame_suspend();
-    int done = geo_translate_points(p, 1, &step);
-    geo_frame_resume(saved);
-    return done == 1;
+    GeoFrameSuspension suspended;
+    return geo_translate_points(p, 1, &step) == 1;
 }
 
 // Measurement transfer from a point lying on the carrier (subtype 5).

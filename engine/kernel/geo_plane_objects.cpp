@@ -1,4 +1,4 @@
-#include "kernel/geometry/geo_plane_objects.h"
+#include "kernel/geo_plane_objects.h"
 
 #include <cmath>
 

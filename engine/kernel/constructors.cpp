@@ -242,7 +242,7 @@ static FigObject* find_vertex(FigObject* parent, int32_t kind, int32_t index)
 
 static FigObject* point_parent(FigObject* obj, int32_t index)
 {
-    FigObject* p = index >= 0 && index < obj->parent_count ? obj->parents[index] : nullptr;
+    FigObject* p = obj_parent_at(obj, index);
     return obj_is_point(p) ? p : nullptr;
 }
 

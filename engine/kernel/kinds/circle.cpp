@@ -175,15 +175,6 @@ bool all_points(FigObject* const* p, int32_t n)
     return true;
 }
 
-bool pairwise_distinct(FigObject* const* p, int32_t n)
-{
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = i + 1; j < n; ++j)
-            if (p[i] == p[j])
-                return false;
-    return true;
-}
-
 // The parents of an image (source first) after the source test.
 bool transform_parents_fit(Transform t, FigObject* const* p, int32_t count)
 {
@@ -604,9 +595,9 @@ int obj_check_circle_parents(FigObject* const* parents, int32_t kind, int32_t co
             return 0;
     switch (kind) {
     case KIND_CIRCLE_RADIUS: return count == 1 && obj_is_point(parents[0]);
-    case KIND_CIRCLE_POINT: return count == 2 && all_points(parents, 2) && pairwise_distinct(parents, 2);
+    case KIND_CIRCLE_POINT: return count == 2 && all_points(parents, 2) && obj_parents_distinct(parents, 2);
     case KIND_CIRCLE_3P:
-    case KIND_ARC_3P: return count == 3 && all_points(parents, 3) && pairwise_distinct(parents, 3);
+    case KIND_ARC_3P: return count == 3 && all_points(parents, 3) && obj_parents_distinct(parents, 3);
     case KIND_BUILT_CIRCLE: return built_circle_parents_fit(parents, count, subtype) ? 1 : 0;
     case KIND_BUILT_ARC: return built_arc_parents_fit(parents, count, subtype) ? 1 : 0;
     default: return 0;  // macro instances: their macro decides (not yet checkable)

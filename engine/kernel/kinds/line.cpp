@@ -70,15 +70,6 @@ int32_t natural_mode(int32_t kind)
     }
 }
 
-bool all_distinct(FigObject* const* parents, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i)
-        for (int32_t j = i + 1; j < count; ++j)
-            if (parents[i] == parents[j])
-                return false;
-    return true;
-}
-
 // The origin and unit vector of an axis from its coordinate system's stored data.
 bool axis_data(FigObject* axis, const LineData* line, Vec2* origin, Vec2* vector)
 {
@@ -398,13 +389,13 @@ bool built_line_parents_fit(FigObject* const* p, int32_t n, int32_t subtype)
     case LN_CENTRAL_SYMMETRY:
         return n == 2 && obj_has_line(p[0]) && obj_is_point(p[1]);
     case LN_PERP_BISECTOR_2P:
-        return n == 2 && obj_is_point(p[0]) && obj_is_point(p[1]) && all_distinct(p, n);
+        return n == 2 && obj_is_point(p[0]) && obj_is_point(p[1]) && obj_parents_distinct(p, n);
     case LN_PERP_BISECTOR_SEGMENT:
         return n == 1 && obj_is_segment(p[0]);
     case LN_ANGLE_BISECTOR:
-        return n == 3 && obj_is_point(p[0]) && obj_is_point(p[1]) && obj_is_point(p[2]) && all_distinct(p, n);
+        return n == 3 && obj_is_point(p[0]) && obj_is_point(p[1]) && obj_is_point(p[2]) && obj_parents_distinct(p, n);
     case LN_AXIAL_SYMMETRY:
-        return n == 2 && obj_has_line(p[0]) && obj_has_line(p[1]) && all_distinct(p, n);
+        return n == 2 && obj_has_line(p[0]) && obj_has_line(p[1]) && obj_parents_distinct(p, n);
     case LN_TRANSLATE_VECTOR:
         return n == 2 && obj_has_line(p[0]) && obj_is_vector(p[1]);
     case LN_TRANSLATE_2P:
@@ -634,16 +625,6 @@ int obj_built_line_init_mode(FigObject* line)
     return 1;
 }
 
-int line_macro_instance_parents_fit(FigObject* const* parents, int32_t count)
-{
-    if (!parents || count < 2)
-        return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
-    return parents[0]->kind == KIND_MACRO && all_distinct(parents, count) ? 1 : 0;
-}
-
 int line_number_parameter(FigObject* number, int as_angle, double* out)
 {
     NumberValue* v = obj_number_value(number);
@@ -658,7 +639,7 @@ int obj_check_line_parents(FigObject* const* parents, int32_t count, int32_t kin
     if (!parents || count < 1)
         return 0;
     if (kind == KIND_MACRO_LINE)
-        return line_macro_instance_parents_fit(parents, count);
+        return obj_macro_instance_parents_fit(parents, count);
     for (int32_t i = 0; i < count; ++i)
         if (!parents[i])
             return 0;

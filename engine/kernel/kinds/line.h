@@ -88,12 +88,6 @@ int obj_built_line_init_mode(FigObject* line);
 // the macro-instance rule.
 int obj_check_line_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
 
-// The shape of a macro instance's parents that a line or vector instance
-// (kinds 91, 92) needs: at least two, none missing or repeated, the first a
-// macro. Whether the inputs match the macro's templates is the macro
-// module's test.
-int line_macro_instance_parents_fit(FigObject* const* parents, int32_t count);
-
 // The value of a number parent of a transform: it must be ordinary and
 // finite; an angle is read in degrees unless its unit is radians.
 int line_number_parameter(FigObject* number, int as_angle, double* out);

@@ -55,11 +55,6 @@ FigObject* single_parent(FigObject* point)
     return point->parent_count == 1 ? point->parents[0] : nullptr;
 }
 
-FigObject* parent_at(FigObject* obj, int32_t index)
-{
-    return index < obj->parent_count ? obj->parents[index] : nullptr;
-}
-
 // A number parent's value; false for a missing, indeterminate or infinite
 // number.
 bool number_of(FigObject* obj, double* out, int32_t* out_type = nullptr)
@@ -379,15 +374,15 @@ int transfer_from_point(BuiltPointData* d, FigObject* number, FigObject* carrier
 
 int two_points(FigObject* point, Vec2* a, Vec2* b)
 {
-    return position_of(parent_at(point, 0), a) && position_of(parent_at(point, 1), b);
+    return position_of(obj_parent_at(point, 0), a) && position_of(obj_parent_at(point, 1), b);
 }
 
 int built_position(FigObject* point, Vec2* out)
 {
     BuiltPointData* d = data_of<BuiltPointData>(point);
-    FigObject* p0 = parent_at(point, 0);
-    FigObject* p1 = parent_at(point, 1);
-    FigObject* p2 = parent_at(point, 2);
+    FigObject* p0 = obj_parent_at(point, 0);
+    FigObject* p1 = obj_parent_at(point, 1);
+    FigObject* p2 = obj_parent_at(point, 2);
     Vec2 a, b, c;
     switch (d->subtype) {
     case PT_MIDDLE_2P:
@@ -504,17 +499,6 @@ bool inters_pair_fits(FigObject* a, FigObject* b)
         return edge->kind == KIND_EDGE && edge->parent_count > 0 && edge->parents[0] == polygon;
     };
     return !edge_of(a, b) && !edge_of(b, a);
-}
-
-bool macro_point_parents_fit(FigObject* const* parents, int32_t count)
-{
-    if (count < 2 || !obj_is_macro(parents[0]))
-        return false;
-    for (int32_t i = 0; i < count; ++i)
-        for (int32_t j = i + 1; j < count; ++j)
-            if (parents[i] == parents[j])
-                return false;
-    return true;
 }
 
 bool built_parents_fit(FigObject* const* p, int32_t count, int32_t subtype)
@@ -969,7 +953,7 @@ int obj_check_point_parents(int32_t kind, int32_t count, FigObject* const* paren
     case KIND_BUILT_POINT:
         return built_parents_fit(parents, count, subtype);
     case KIND_MACRO_POINT:
-        return macro_point_parents_fit(parents, count);
+        return obj_macro_instance_parents_fit(parents, count);
     default:
         return 0;
     }

@@ -6,6 +6,8 @@
 #include "kernel/keyvalue.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/family_services.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
 #include "kernel/construct_match.h"
@@ -564,18 +566,18 @@ static bool point_on_by_own_construction(FigObject* p, FigObject* q)
         return false;
     }
     switch (obj_get_build_subtype(p)) {
-    case SUB_MIDDLE_OF_SEGMENT: {
+    case PT_MIDDLE_SEGMENT: {
         FigObject* segment = obj_parent_at(p, 0);
         if (!segment)
             return false;
         return segment == q || (segment->kind == KIND_EDGE && obj_parent_at(segment, 0) == q);
     }
-    case SUB_MEASUREMENT_TRANSFER:
-    case SUB_MEASUREMENT_TRANSFER_EX:
+    case PT_MEASURE_TRANSFER:
+    case PT_MEASURE_TRANSFER_EX:
         if (obj_parent_at(p, 1) != q || obj_is_arc(q))
             return false;
         return !(obj_has_line(q) && (obj_line_mode(q) == 1 || obj_line_mode(q) == 2));
-    case SUB_POINT_CENTRAL_SYMMETRY:
+    case PT_CENTRAL_SYMMETRY:
         return obj_has_line(q) && obj_line_mode(q) == 0 && p->parent_count >= 2 &&
                obj_point_lies_on(obj_parent_at(p, 0), q) && obj_point_lies_on(obj_parent_at(p, 1), q);
     default:
@@ -613,11 +615,11 @@ static bool point_on_by_object_construction(FigObject* p, FigObject* q)
     }
     case KIND_BUILT_LINE: {
         int32_t subtype = obj_get_build_subtype(q);
-        if (subtype == SUB_PERPENDICULAR || subtype == SUB_PARALLEL)
+        if (subtype == LN_PERPENDICULAR || subtype == LN_PARALLEL)
             return obj_parent_at(q, 1) == p;
-        if (subtype == SUB_ANGLE_BISECTOR)
+        if (subtype == LN_ANGLE_BISECTOR)
             return q->parent_count >= 3 && obj_parent_at(q, 1) == p;
-        if (subtype == SUB_LINE_TRANSLATE_2P)
+        if (subtype == LN_TRANSLATE_2P)
             return q->parent_count >= 3 && obj_parent_at(q, 2) == p;
         return false;
     }
@@ -710,7 +712,7 @@ bool obj_point_is_on(FigObject* p, FigObject* q)
     if (!p || p->kind != KIND_BUILT_POINT)
         return false;
     int32_t subtype = obj_get_build_subtype(p);
-    return (subtype == SUB_MEASUREMENT_TRANSFER || subtype == SUB_MEASUREMENT_TRANSFER_EX) &&
+    return (subtype == PT_MEASURE_TRANSFER || subtype == PT_MEASURE_TRANSFER_EX) &&
            obj_parent_at(p, 1) == q;
 }
 

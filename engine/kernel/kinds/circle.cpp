@@ -360,9 +360,9 @@ int hit_circle_in_frame(const CircleData& circle, const WorldRect& box, HitPart*
         return 0;
     int inside = 0;
     if (obj_circle_meets_quad(&local, nullptr, quad, &inside) == 1)
-        out->part = 7;
+        out->part = CIRCLE_HIT_OUTLINE;
     else if (inside)
-        out->part = 8;
+        out->part = CIRCLE_HIT_DISC;
     return out->part ? 1 : 0;
 }
 
@@ -370,7 +370,7 @@ int hit_circle_in_world(const CircleData& circle, const WorldRect& box, HitPart*
 {
     GeoCrossings pieces;
     if (obj_circle_clip(&box, &circle, nullptr, &pieces) == 1) {
-        out->part = 7;
+        out->part = CIRCLE_HIT_OUTLINE;
         return 1;
     }
     const Vec2 corners[4] = {{box.x_min, box.y_max}, {box.x_min, box.y_min}, {box.x_max, box.y_min}, {box.x_max, box.y_max}};
@@ -385,7 +385,7 @@ int hit_circle_in_world(const CircleData& circle, const WorldRect& box, HitPart*
     }
     if (!some_inside)
         return 0;
-    out->part = some_outside ? 7 : 8;
+    out->part = some_outside ? CIRCLE_HIT_OUTLINE : CIRCLE_HIT_DISC;
     return 1;
 }
 
@@ -394,16 +394,16 @@ int hit_arc(const ArcData& arc, const WorldRect& box, HitPart* out)
     Vec2 lo{}, hi{};
     rect_corners(box, &lo, &hi);
     if (geo_point_in_box(&arc.start_point, &lo, &hi) == 1) {
-        *out = HitPart{9, 0, 0};
+        *out = HitPart{CIRCLE_HIT_ARC_END, 0, 0};
         return 1;
     }
     if (geo_point_in_box(&arc.end_point, &lo, &hi) == 1) {
-        *out = HitPart{9, 1, 0};
+        *out = HitPart{CIRCLE_HIT_ARC_END, 1, 0};
         return 1;
     }
     GeoCrossings pieces;
     if (obj_circle_clip(&box, nullptr, &arc, &pieces) == 1) {
-        *out = HitPart{10, 0, 0};
+        *out = HitPart{CIRCLE_HIT_ARC, 0, 0};
         return 1;
     }
     return 0;

@@ -145,6 +145,6 @@ int obj_grid_meets_rect_clip(FigObject* obj, const WorldRect* rect, GeoCrossings
 //   obj_grid_meets_rect the rectangle test above without a clip record;
 //   obj_grid_meets_quad 1 when a corner lies in the quadrilateral or a side
 //                       meets it;
-//   obj_grid_hit_part   65 corner / 66 side / 67 inside (segment of a
-//                       degenerate system: 67 index 0);
+//   obj_grid_hit_part   GridHitPart (segment of a degenerate system:
+//                       GRID_HIT_INSIDE index 0);
 //   obj_grid_distance   distance to the outline of the four corners.

@@ -170,7 +170,7 @@ bool carries_point(FigObject* obj)
     switch (obj->kind) {
     case KIND_POINT_ON:
     case KIND_POINT_INTER: return true;
-    case KIND_BUILT_POINT: return obj_get_build_subtype(obj) == SUB_MEASUREMENT_TRANSFER_EX;
+    case KIND_BUILT_POINT: return obj_get_build_subtype(obj) == PT_MEASURE_TRANSFER_EX;
     default: return false;
     }
 }
@@ -800,17 +800,17 @@ int obj_line_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit)
     int32_t mark = 0;
     if (!end_hit && obj->kind == KIND_AXIS && obj->parent_count == 1 && obj->parents[0] &&
         obj->parents[0]->kind == KIND_COORDSYS_1P && axis_graduation_hit(obj, data, *rect, &mark)) {
-        *hit = HitPart{69, mark, 0};
+        *hit = HitPart{LINE_HIT_GRADUATION, mark, 0};
         return 1;
     }
     if (end_hit)
-        *hit = HitPart{3, end_hit, 0};
+        *hit = HitPart{LINE_HIT_EXTENT_END, end_hit, 0};
     else if (data->mode != GEO_LINE && in_rect(data->p0, *rect))
-        *hit = HitPart{1, 0, 0};
+        *hit = HitPart{LINE_HIT_POINT, 0, 0};
     else if (data->mode == GEO_SEGMENT && in_rect(data->p1, *rect))
-        *hit = HitPart{1, 1, 0};
+        *hit = HitPart{LINE_HIT_POINT, 1, 0};
     else if (obj_line_clip(rect, obj, 0, nullptr) == 1)
-        *hit = HitPart{2, 0, 0};
+        *hit = HitPart{LINE_HIT_LINE, 0, 0};
     else
         return 0;
     return 1;

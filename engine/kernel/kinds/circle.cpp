@@ -128,35 +128,33 @@ bool radius_and_angle(const Vec2& a, const Vec2& b, double* radius, double* angl
 
 // The plane transforms shared by circles and arcs, applied in place to
 // points. The source object itself is parent 0; its parameters follow.
-enum class Transform { CentralSymmetry, AxialSymmetry, TranslateVector, Translate2P, Rotate, Dilate };
-
-bool transform_of_subtype(int32_t subtype, int32_t first, Transform* out)
+bool transform_of_subtype(int32_t subtype, TransformBlock block, TransformStep* out)
 {
-    int32_t step = subtype - first;
-    if (step < 0 || step > 5)
+    int32_t step = subtype - block;
+    if (step < TRANSFORM_CENTRAL_SYMMETRY || step > TRANSFORM_DILATE)
         return false;
-    *out = static_cast<Transform>(step);
+    *out = static_cast<TransformStep>(step);
     return true;
 }
 
-bool apply_transform(Transform t, FigObject* const* parents, Vec2* points, int32_t count, double* ratio)
+bool apply_transform(TransformStep t, FigObject* const* parents, Vec2* points, int32_t count, double* ratio)
 {
     Vec2 a{}, b{};
     double value = 0.0;
     switch (t) {
-    case Transform::CentralSymmetry:
+    case TRANSFORM_CENTRAL_SYMMETRY:
         return point_of(parents[1], &a) && geo_central_symmetry(&a, count, points) == 1;
-    case Transform::AxialSymmetry:
+    case TRANSFORM_AXIAL_SYMMETRY:
         return line_points_of(parents[1], &a, &b) && geo_reflect_points(&b, &a, count, points) == 1;
-    case Transform::TranslateVector:
+    case TRANSFORM_TRANSLATE_VECTOR:
         return line_points_of(parents[1], &a, &b) && geo_translate_by_points(&b, &a, count, points) == 1;
-    case Transform::Translate2P:
+    case TRANSFORM_TRANSLATE_2P:
         return point_of(parents[1], &a) && point_of(parents[2], &b) &&
                geo_translate_by_points(&b, &a, count, points) == 1;
-    case Transform::Rotate:
+    case TRANSFORM_ROTATE:
         return point_of(parents[1], &a) && rotation_angle_of(parents[2], &value) &&
                geo_rotate_points(&a, count, points, value) == 1;
-    case Transform::Dilate:
+    case TRANSFORM_DILATE:
         if (!point_of(parents[1], &a) || !number_of(parents[2], &value, nullptr))
             return false;
         *ratio = value;
@@ -176,15 +174,15 @@ bool all_points(FigObject* const* p, int32_t n)
 }
 
 // The parents of an image (source first) after the source test.
-bool transform_parents_fit(Transform t, FigObject* const* p, int32_t count)
+bool transform_parents_fit(TransformStep t, FigObject* const* p, int32_t count)
 {
     switch (t) {
-    case Transform::CentralSymmetry: return count == 2 && obj_is_point(p[1]);
-    case Transform::AxialSymmetry: return count == 2 && obj_has_line(p[1]);
-    case Transform::TranslateVector: return count == 2 && obj_is_vector(p[1]);
-    case Transform::Translate2P: return count == 3 && all_points(p + 1, 2);
-    case Transform::Rotate:
-    case Transform::Dilate: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
+    case TRANSFORM_CENTRAL_SYMMETRY: return count == 2 && obj_is_point(p[1]);
+    case TRANSFORM_AXIAL_SYMMETRY: return count == 2 && obj_has_line(p[1]);
+    case TRANSFORM_TRANSLATE_VECTOR: return count == 2 && obj_is_vector(p[1]);
+    case TRANSFORM_TRANSLATE_2P: return count == 3 && all_points(p + 1, 2);
+    case TRANSFORM_ROTATE:
+    case TRANSFORM_DILATE: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
     }
     return false;
 }
@@ -198,15 +196,15 @@ bool built_circle_parents_fit(FigObject* const* p, int32_t count, int32_t subtyp
     case SUB_COMPASS_NUMBER: return count == 2 && obj_is_number(p[0]) && obj_is_point(p[1]);
     default: break;
     }
-    Transform t;
-    return transform_of_subtype(subtype, SUB_CIRCLE_CENTRAL_SYMMETRY, &t) && count >= 1 &&
+    TransformStep t;
+    return transform_of_subtype(subtype, BLOCK_CIRCLE, &t) && count >= 1 &&
            is_full_circle(p[0]) && transform_parents_fit(t, p, count);
 }
 
 bool built_arc_parents_fit(FigObject* const* p, int32_t count, int32_t subtype)
 {
-    Transform t;
-    return transform_of_subtype(subtype, SUB_ARC_CENTRAL_SYMMETRY, &t) && count >= 1 && is_arc(p[0]) &&
+    TransformStep t;
+    return transform_of_subtype(subtype, BLOCK_ARC, &t) && count >= 1 && is_arc(p[0]) &&
            transform_parents_fit(t, p, count);
 }
 
@@ -247,9 +245,9 @@ bool compute_compass(FigObject* const* p, int32_t subtype, CircleData* out)
 
 bool compute_circle_image(FigObject* const* p, int32_t count, int32_t subtype, CircleData* out)
 {
-    Transform t;
+    TransformStep t;
     CircleHead source{};
-    if (!transform_of_subtype(subtype, SUB_CIRCLE_CENTRAL_SYMMETRY, &t) || count < 1 || !read_head(p[0], &source))
+    if (!transform_of_subtype(subtype, BLOCK_CIRCLE, &t) || count < 1 || !read_head(p[0], &source))
         return false;
     Vec2 centre = source.center;
     double ratio = 1.0;
@@ -263,12 +261,12 @@ bool compute_circle_image(FigObject* const* p, int32_t count, int32_t subtype, C
 
 bool compute_arc_image(FigObject* const* p, int32_t count, int32_t subtype, ArcData* out)
 {
-    Transform t;
+    TransformStep t;
     const ArcData* source = count >= 1 ? obj_arc_data(p[0]) : nullptr;
-    if (!source || !transform_of_subtype(subtype, SUB_ARC_CENTRAL_SYMMETRY, &t))
+    if (!source || !transform_of_subtype(subtype, BLOCK_ARC, &t))
         return false;
     double ratio = 1.0;
-    if (t == Transform::TranslateVector || t == Transform::Translate2P) {
+    if (t == TRANSFORM_TRANSLATE_VECTOR || t == TRANSFORM_TRANSLATE_2P) {
         // A translation keeps every angle, so only the points move.
         Vec2 points[3] = {source->start_point, source->end_point, source->center};
         if (!apply_transform(t, p, points, 3, &ratio))

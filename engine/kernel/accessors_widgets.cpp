@@ -9,6 +9,7 @@
 #include "kernel/coordsys_access.h"
 #include "kernel/graph.h"
 #include "kernel/dispatch.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 
 // ---- Texts --------------------------------------------------------------------
@@ -82,11 +83,11 @@ int obj_text_is_fixed(FigObject* obj)
 static bool label_shows_own_value(FigObject* anchor, int32_t subtype)
 {
     if (obj_is_point(anchor))
-        return subtype == 87 || subtype == 88;
+        return subtype == SUB_X_COORDINATE || subtype == SUB_Y_COORDINATE;
     if (obj_has_line(anchor))
-        return subtype == 89 || subtype == 90;
+        return subtype == SUB_A_PARAM_LINE || subtype == SUB_B_PARAM_LINE;
     if (obj_is_circle(anchor))
-        return subtype >= 91 && subtype <= 93;
+        return subtype >= SUB_A_PARAM_CIRCLE && subtype <= SUB_C_PARAM_CIRCLE;
     return false;
 }
 

@@ -1,5 +1,10 @@
 #include "kernel/construct_match.h"
 
+#include "kernel/kinds/circle.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
+#include "kernel/kinds/vector.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/util.h"
 
@@ -30,14 +35,35 @@ int obj_build_parents_ordered(const char* operator_text, int32_t kind, int32_t s
     if (obj_kind_is_macro_instance(kind))
         return 1;
     switch (subtype) {
-    // Dilation of a point and every translation by two points: the start
-    // and the end of a translation cannot be swapped, nor the centre and the
-    // factor of a dilation.
-    case 3: case 6: case 9: case 10: case 11: case 16: case 18: case 20: case 24: case 25: case 26:
-    case 29: case 36: case 42: case 48: case 54: case 60: case 66: case 72: case 78: case 84:
-    case 99: case 104: case 105:
+    // Constructions whose parents play different parts: the start and the
+    // end of a translation cannot be swapped, nor the centre and the factor
+    // of a dilation.
+    case PT_TWO_NUMBERS:
+    case PT_CENTRAL_SYMMETRY:
+    case PT_TRANSLATE_2P:
+    case PT_ROTATE:
+    case PT_DILATE:
+    case LN_ANGLE_BISECTOR:
+    case LN_AXIAL_SYMMETRY:
+    case LN_TRANSLATE_2P:
+    case VT_AXIAL_SYMMETRY:
+    case VT_TRANSLATE_VECTOR:
+    case VT_TRANSLATE_2P:
+    case SUB_COMPASS_2P:
+    case SUB_CIRCLE_TRANSLATE_2P:
+    case SUB_ARC_TRANSLATE_2P:
+    case obj_transform_subtype(BLOCK_POLYGON, TRANSFORM_TRANSLATE_2P):
+    case obj_transform_subtype(BLOCK_LOCUS, TRANSFORM_TRANSLATE_2P):
+    case obj_transform_subtype(BLOCK_CONIC, TRANSFORM_TRANSLATE_2P):
+    case obj_transform_subtype(BLOCK_MEDIA, TRANSFORM_TRANSLATE_2P):
+    case obj_transform_subtype(BLOCK_TRACE, TRANSFORM_TRANSLATE_2P):
+    case obj_transform_subtype(BLOCK_ANGLE_MARK, TRANSFORM_TRANSLATE_2P):
+    case obj_transform_subtype(BLOCK_SECTOR, TRANSFORM_TRANSLATE_2P):
+    case SUB_ANGLE_3P:
+    case SUB_EXPRESSION_RESULT:
+    case SUB_CALCULATOR_RESULT:
         return 1;
-    case 106:
+    case SUB_CONDITION:
         return operator_text && !obj_condition_operator_is_symmetric(operator_text) ? 1 : 0;
     default:
         return 0;

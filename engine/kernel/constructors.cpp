@@ -243,7 +243,7 @@ static FigObject* find_vertex(FigObject* parent, int32_t kind, int32_t index)
 
 static FigObject* point_parent(FigObject* obj, int32_t index)
 {
-    FigObject* p = index >= 0 && index < obj->parent_count ? obj->parents[index] : nullptr;
+    FigObject* p = obj_parent_at(obj, index);
     return obj_is_point(p) ? p : nullptr;
 }
 
@@ -624,7 +624,7 @@ FigObject* obj_create_built_line(ObjectList* list, int search, int32_t count, Fi
     if (search) {
         if (FigObject* found = find_equal(list, true, count, parents, KIND_BUILT_LINE, subtype, nullptr))
             return found;
-        if (subtype == SUB_PARALLEL && obj_point_lies_on(parents[1], parents[0]))
+        if (subtype == LN_PARALLEL && obj_point_lies_on(parents[1], parents[0]))
             return parents[0];
     }
     FigObject* line = new_line(list, KIND_BUILT_LINE, 0, count, parents);
@@ -772,23 +772,23 @@ FigObject* obj_create_pt_dilate(ObjectList* list, FigObject* x, FigObject* centr
 
 FigObject* obj_create_ln_perpen(ObjectList* list, FigObject* line, FigObject* p)
 {
-    return entry(obj_create_built_line, list, {line, p}, SUB_PERPENDICULAR);
+    return entry(obj_create_built_line, list, {line, p}, LN_PERPENDICULAR);
 }
 FigObject* obj_create_ln_parall(ObjectList* list, FigObject* line, FigObject* p)
 {
-    return entry(obj_create_built_line, list, {line, p}, SUB_PARALLEL);
+    return entry(obj_create_built_line, list, {line, p}, LN_PARALLEL);
 }
 FigObject* obj_create_ln_perpbis_2p(ObjectList* list, FigObject* a, FigObject* b)
 {
-    return entry(obj_create_built_line, list, {a, b}, SUB_PERP_BISECTOR_2P);
+    return entry(obj_create_built_line, list, {a, b}, LN_PERP_BISECTOR_2P);
 }
 FigObject* obj_create_ln_perpbis_sg(ObjectList* list, FigObject* segment)
 {
-    return entry(obj_create_built_line, list, {segment}, SUB_PERP_BISECTOR_SEGMENT);
+    return entry(obj_create_built_line, list, {segment}, LN_PERP_BISECTOR_SEGMENT);
 }
 FigObject* obj_create_ln_anglebis(ObjectList* list, FigObject* a, FigObject* vertex, FigObject* c)
 {
-    return entry(obj_create_built_line, list, {a, vertex, c}, SUB_ANGLE_BISECTOR);
+    return entry(obj_create_built_line, list, {a, vertex, c}, LN_ANGLE_BISECTOR);
 }
 
 // The transformation entries of lines, vectors, circles and arcs.

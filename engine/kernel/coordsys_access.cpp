@@ -7,9 +7,12 @@
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/circle.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
+#include "kernel/kinds/vector.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -73,7 +76,15 @@ bool is_region_like(FigObject* obj)
         obj_is_circle_sector(obj))
         return true;
     switch (obj_get_build_subtype(obj)) {
-    case 10: case 12: case 14: case 15: case 16: case 21: case 27: case 43: case 61:
+    case PT_ROTATE:
+    case LN_PERPENDICULAR:
+    case LN_PERP_BISECTOR_2P:
+    case LN_PERP_BISECTOR_SEGMENT:
+    case LN_ANGLE_BISECTOR:
+    case LN_ROTATE:
+    case VT_ROTATE:
+    case SUB_ARC_ROTATE:
+    case obj_transform_subtype(BLOCK_CONIC, TRANSFORM_ROTATE):
         return true;
     default:
         return false;

@@ -31,6 +31,36 @@ struct NumberValue {
     int32_t reserved_b[2];
 };
 
+// Build subtypes of built numbers (kind 32): the measures, with their parents.
+enum NumberBuildSubtype : int32_t {
+    SUB_X_COORDINATE = 87,        // a point
+    SUB_Y_COORDINATE = 88,        // a point
+    SUB_A_PARAM_LINE = 89,        // a line: a of y = a·x + b
+    SUB_B_PARAM_LINE = 90,        // a line: b
+    SUB_A_PARAM_CIRCLE = 91,      // a circle: a of x² + y² + a·x + b·y + c = 0
+    SUB_B_PARAM_CIRCLE = 92,      // a circle: b
+    SUB_C_PARAM_CIRCLE = 93,      // a circle: c
+    SUB_DISTANCE = 94,            // a point, then a point, line or circle
+    SUB_LENGTH = 95,              // a segment, circle, arc, polygon, facet or sector
+    SUB_AREA = 96,                // a region or a solid
+    SUB_VOLUME = 97,              // a solid
+    SUB_SLOPE = 98,               // a line
+    SUB_ANGLE_3P = 99,            // three points, the vertex second
+    SUB_ANGLE_ARC = 100,          // an arc
+    SUB_ANGLE_ANGLE_MARK = 101,   // an angle mark
+    SUB_ANGLE_SECTOR = 102,       // a circle sector
+    SUB_INSIDE_COUNTER = 103,     // a polygon or circle, then points
+    SUB_EXPRESSION_RESULT = 104,  // an expression, then one number per variable
+    SUB_CALCULATOR_RESULT = 105,  // numbers, possibly none
+    SUB_CONDITION = 106,          // two numbers; the operation word is the formula
+    SUB_BOOLEAN_NOT = 107,        // a boolean number
+    SUB_CARDINAL = 108,           // a composite or container
+    SUB_CONTAINER_PROPERTY = 109, // a container, an expression
+    SUB_MCQ_RESULT = 110,         // a question or question group
+    SUB_SLIDER_VALUE = 111,       // a slider
+    SUB_NUMBER_COPY = 112,        // a number or text zone
+};
+
 // Kind data of numbers.
 struct FreeNumberData {
     NumberValue value;
@@ -41,7 +71,7 @@ struct SymbolicNumberData {
 };
 struct BuiltNumberData {
     NumberValue value;
-    int32_t subtype;       // 87-112
+    int32_t subtype;       // NumberBuildSubtype
     char* formula;
     char* input_text;
     char* result_text;

@@ -6,7 +6,9 @@
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/keyvalue.h"
+#include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
@@ -490,12 +492,26 @@ FigObject* obj_list_find_equal_macro(ObjectList* list, FigObject* macro)
     return nullptr;
 }
 
-// ---- Incidence by construction ----------------------------------------------------------
-
-static FigObject* parent_at(FigObject* obj, int32_t index)
+bool obj_parents_distinct(FigObject* const* parents, int32_t count)
 {
-    return obj && index >= 0 && index < obj->parent_count ? obj->parents[index] : nullptr;
+    for (int32_t i = 0; i < count; ++i)
+        for (int32_t j = i + 1; j < count; ++j)
+            if (parents[i] == parents[j])
+                return false;
+    return true;
 }
+
+int obj_macro_instance_parents_fit(FigObject* const* parents, int32_t count)
+{
+    if (!parents || count < 2)
+        return 0;
+    for (int32_t i = 0; i < count; ++i)
+        if (!parents[i])
+            return 0;
+    return obj_is_macro(parents[0]) && obj_parents_distinct(parents, count) ? 1 : 0;
+}
+
+// ---- Incidence by construction ----------------------------------------------------------
 
 static bool is_parent(FigObject* obj, FigObject* candidate, int32_t from, int32_t to)
 {
@@ -503,26 +519,6 @@ static bool is_parent(FigObject* obj, FigObject* candidate, int32_t from, int32_
         if (obj->parents[i] == candidate)
             return true;
     return false;
-}
-
-// The parent point that is a circle's centre.
-static FigObject* circle_center_object(FigObject* circle)
-{
-    switch (circle->kind) {
-    case KIND_CIRCLE_RADIUS:
-    case KIND_CIRCLE_POINT:
-        return parent_at(circle, 0);
-    case KIND_BUILT_CIRCLE: {
-        int32_t subtype = obj_get_build_subtype(circle);
-        if (subtype == SUB_COMPASS_2P)
-            return parent_at(circle, 2);
-        if (subtype >= SUB_COMPASS_SEGMENT && subtype <= SUB_COMPASS_NUMBER)
-            return parent_at(circle, 1);
-        return nullptr;
-    }
-    default:
-        return nullptr;
-    }
 }
 
 // p lies on q because of how p was built.
@@ -534,7 +530,7 @@ static bool point_on_by_own_construction(FigObject* p, FigObject* q)
     case KIND_POLYGON_VERTEX:
     case KIND_ARC_VERTEX:
     case KIND_SECTOR_VERTEX:
-        return parent_at(p, 0) == q;
+        return obj_parent_at(p, 0) == q;
     case KIND_POINT_INTER:
         return is_parent(p, q, 0, 2);
     case KIND_BUILT_POINT:
@@ -543,20 +539,20 @@ static bool point_on_by_own_construction(FigObject* p, FigObject* q)
         return false;
     }
     switch (obj_get_build_subtype(p)) {
-    case SUB_MIDDLE_OF_SEGMENT: {
-        FigObject* segment = parent_at(p, 0);
+    case PT_MIDDLE_SEGMENT: {
+        FigObject* segment = obj_parent_at(p, 0);
         if (!segment)
             return false;
-        return segment == q || (segment->kind == KIND_EDGE && parent_at(segment, 0) == q);
+        return segment == q || (segment->kind == KIND_EDGE && obj_parent_at(segment, 0) == q);
     }
-    case SUB_MEASUREMENT_TRANSFER:
-    case SUB_MEASUREMENT_TRANSFER_EX:
-        if (parent_at(p, 1) != q || obj_is_arc(q))
+    case PT_MEASURE_TRANSFER:
+    case PT_MEASURE_TRANSFER_EX:
+        if (obj_parent_at(p, 1) != q || obj_is_arc(q))
             return false;
         return !(obj_has_line(q) && (obj_line_mode(q) == 1 || obj_line_mode(q) == 2));
-    case SUB_POINT_CENTRAL_SYMMETRY:
+    case PT_CENTRAL_SYMMETRY:
         return obj_has_line(q) && obj_line_mode(q) == 0 && p->parent_count >= 2 &&
-               obj_point_lies_on(parent_at(p, 0), q) && obj_point_lies_on(parent_at(p, 1), q);
+               obj_point_lies_on(obj_parent_at(p, 0), q) && obj_point_lies_on(obj_parent_at(p, 1), q);
     default:
         return false;
     }
@@ -569,70 +565,70 @@ static bool point_on_by_object_construction(FigObject* p, FigObject* q)
     case KIND_LINE_POINT_DIR:
     case KIND_RAY_POINT_DIR:
     case KIND_LOCUS:
-        return parent_at(q, 0) == p;
+        return obj_parent_at(q, 0) == p;
     case KIND_LINE_2P:
     case KIND_RAY_2P:
     case KIND_SEGMENT:
     case KIND_VECTOR_2P:
         return is_parent(q, p, 0, 2);
     case KIND_EDGE: {
-        FigObject* polygon = parent_at(q, 0);
+        FigObject* polygon = obj_parent_at(q, 0);
         if (!polygon)
             return false;
         int32_t edge = obj_line_edge_index(q);
         if (polygon->kind == KIND_POLYGON) {
             int32_t n = polygon->parent_count;
-            return n > 0 && (parent_at(polygon, edge) == p || parent_at(polygon, (edge + 1) % n) == p);
+            return n > 0 && (obj_parent_at(polygon, edge) == p || obj_parent_at(polygon, (edge + 1) % n) == p);
         }
         if (polygon->kind == KIND_REGULAR_POLYGON) {
             int32_t step = 0;
             int32_t n = 0;
             obj_get_regular_polygon_params(polygon, &step, &n);
-            return parent_at(polygon, 1) == p && (edge == 0 || (n > 0 && edge == n - 1));
+            return obj_parent_at(polygon, 1) == p && (edge == 0 || (n > 0 && edge == n - 1));
         }
         return false;
     }
     case KIND_BUILT_LINE: {
         int32_t subtype = obj_get_build_subtype(q);
-        if (subtype == SUB_PERPENDICULAR || subtype == SUB_PARALLEL)
-            return parent_at(q, 1) == p;
-        if (subtype == SUB_ANGLE_BISECTOR)
-            return q->parent_count >= 3 && parent_at(q, 1) == p;
-        if (subtype == SUB_LINE_TRANSLATE_2P)
-            return q->parent_count >= 3 && parent_at(q, 2) == p;
+        if (subtype == LN_PERPENDICULAR || subtype == LN_PARALLEL)
+            return obj_parent_at(q, 1) == p;
+        if (subtype == LN_ANGLE_BISECTOR)
+            return q->parent_count >= 3 && obj_parent_at(q, 1) == p;
+        if (subtype == LN_TRANSLATE_2P)
+            return q->parent_count >= 3 && obj_parent_at(q, 2) == p;
         return false;
     }
     case KIND_CIRCLE_POINT:
     case KIND_REGULAR_POLYGON:
     case KIND_PARABOLA:
-        return parent_at(q, 1) == p;
+        return obj_parent_at(q, 1) == p;
     case KIND_AXIS: {
-        FigObject* cs = parent_at(q, 0);
+        FigObject* cs = obj_parent_at(q, 0);
         return cs && obj_is_coordsystem(cs) && is_parent(cs, p, 0, cs->parent_count);
     }
     case KIND_VECTOR_POINT_2V:
-        return q->parent_count >= 3 && parent_at(q, 0) == p;
+        return q->parent_count >= 3 && obj_parent_at(q, 0) == p;
     case KIND_CIRCLE_3P:
     case KIND_ARC_3P:
         return is_parent(q, p, 0, 3);
     case KIND_BUILT_CIRCLE: {
-        FigObject* centre = circle_center_object(q);
+        FigObject* centre = obj_circle_center_object(q);
         switch (obj_get_build_subtype(q)) {
         case SUB_COMPASS_2P:
             // The radius is |AB|: with the centre at one of A and B, the
             // other lies on the circle.
-            return (centre == parent_at(q, 0) && parent_at(q, 1) == p) ||
-                   (centre == parent_at(q, 1) && parent_at(q, 0) == p);
+            return (centre == obj_parent_at(q, 0) && obj_parent_at(q, 1) == p) ||
+                   (centre == obj_parent_at(q, 1) && obj_parent_at(q, 0) == p);
         case SUB_COMPASS_SEGMENT: {
-            FigObject* segment = parent_at(q, 0);
+            FigObject* segment = obj_parent_at(q, 0);
             if (!segment || segment->kind != KIND_SEGMENT)
                 return false;
-            return (centre == parent_at(segment, 0) && parent_at(segment, 1) == p) ||
-                   (centre == parent_at(segment, 1) && parent_at(segment, 0) == p);
+            return (centre == obj_parent_at(segment, 0) && obj_parent_at(segment, 1) == p) ||
+                   (centre == obj_parent_at(segment, 1) && obj_parent_at(segment, 0) == p);
         }
         case SUB_COMPASS_CIRCLE: {
-            FigObject* reference = parent_at(q, 0);
-            return reference && centre && circle_center_object(reference) == p &&
+            FigObject* reference = obj_parent_at(q, 0);
+            return reference && centre && obj_circle_center_object(reference) == p &&
                    obj_point_lies_on(centre, reference);
         }
         default:
@@ -646,7 +642,7 @@ static bool point_on_by_object_construction(FigObject* p, FigObject* q)
         return q->parent_count >= 3;
     case KIND_ELLIPSE:
     case KIND_HYPERBOLA:
-        return parent_at(q, 2) == p;
+        return obj_parent_at(q, 2) == p;
     default:
         return false;
     }
@@ -657,7 +653,7 @@ int obj_point_lies_on(FigObject* p, FigObject* q)
     if (!p || !q || !obj_is_point(p))
         return 0;
     if (obj_is_macro_instance(p)) {
-        FigObject* macro = parent_at(p, 0);
+        FigObject* macro = obj_parent_at(p, 0);
         int32_t i = obj_parent_index(p, q);
         if (i >= 1 && obj_is_macro(macro)) {
             q = macro_input_template(macro, i - 1);
@@ -670,7 +666,7 @@ int obj_point_lies_on(FigObject* p, FigObject* q)
             return 0;
     }
     if (obj_is_macro_instance(q)) {
-        FigObject* macro = parent_at(q, 0);
+        FigObject* macro = obj_parent_at(q, 0);
         int32_t i = obj_parent_index(q, p);
         if (i < 1 || !obj_is_macro(macro))
             return 0;
@@ -691,8 +687,8 @@ bool obj_point_is_on(FigObject* p, FigObject* q)
     if (!p || p->kind != KIND_BUILT_POINT)
         return false;
     int32_t subtype = obj_get_build_subtype(p);
-    return (subtype == SUB_MEASUREMENT_TRANSFER || subtype == SUB_MEASUREMENT_TRANSFER_EX) &&
-           parent_at(p, 1) == q;
+    return (subtype == PT_MEASURE_TRANSFER || subtype == PT_MEASURE_TRANSFER_EX) &&
+           obj_parent_at(p, 1) == q;
 }
 
 int obj_list_fix_duplicate_sequence_ids(ObjectList* list)

@@ -132,6 +132,19 @@ int obj_list_move_before(FigObject* anchor, FigObject* obj, ObjectList* list);
 int obj_list_move_after(ObjectList* list, FigObject* obj, FigObject* anchor);
 
 // Structural queries.
+// The parent at index; null for a missing object or an index out of range.
+inline FigObject* obj_parent_at(const FigObject* obj, int32_t index)
+{
+    return obj && index >= 0 && index < obj->parent_count ? obj->parents[index] : nullptr;
+}
+// True when no object appears twice among parents[0..count−1] (a missing
+// entry counts as an object); true for count ≤ 1.
+bool obj_parents_distinct(FigObject* const* parents, int32_t count);
+// The shape of a macro instance's parents that every instance kind needs: at
+// least two, none missing or repeated, the first a macro. 1 when they fit, 0
+// otherwise (also for a missing array). Whether the inputs match the macro's
+// templates is the macro module's test.
+int obj_macro_instance_parents_fit(FigObject* const* parents, int32_t count);
 int obj_parent_index(const FigObject* obj, const FigObject* parent);
 bool obj_same_parents(const FigObject* a, const FigObject* b);
 FigObject* obj_macro_template_object(FigObject* instance);

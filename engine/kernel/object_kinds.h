@@ -1,4 +1,5 @@
-// Kind codes of figure objects and the build subtypes of built kinds.
+// Kind codes of figure objects, the layout of the transformation subtypes
+// of built kinds, and the state bits.
 #pragma once
 
 #include <cstdint>
@@ -126,32 +127,42 @@ enum ObjectKind : int32_t {
     KIND_HOST_FIRST = 1000,
 };
 
-// Build subtypes that the kernel itself refers to by name.
-enum BuildSubtype : int32_t {
-    SUB_MIDDLE_OF_TWO_POINTS = 1,
-    SUB_MIDDLE_OF_SEGMENT = 2,
-    SUB_POINT_BY_TWO_NUMBERS = 3,
-    SUB_MEASUREMENT_TRANSFER = 4,
-    SUB_MEASUREMENT_TRANSFER_EX = 5,
-    SUB_POINT_CENTRAL_SYMMETRY = 6,
-    SUB_PERPENDICULAR = 12,
-    SUB_PARALLEL = 13,
-    SUB_PERP_BISECTOR_2P = 14,
-    SUB_PERP_BISECTOR_SEGMENT = 15,
-    SUB_ANGLE_BISECTOR = 16,
-    SUB_LINE_TRANSLATE_2P = 20,
-    SUB_COMPASS_2P = 29,
-    SUB_COMPASS_SEGMENT = 30,
-    SUB_COMPASS_CIRCLE = 31,
-    SUB_COMPASS_NUMBER = 32,
-    SUB_X_COORDINATE = 87,
-    SUB_Y_COORDINATE = 88,
-    SUB_INSIDE_COUNTER = 103,
-    SUB_EXPRESSION_RESULT = 104,
-    SUB_CALCULATOR_RESULT = 105,
-    SUB_CONDITION = 106,
-    SUB_BOOLEAN_NOT = 107,
+// Build subtypes, the second code of built kinds, belong to their families:
+// points in kinds/point.h, lines in kinds/line.h, vectors in kinds/vector.h,
+// circles and arcs in kinds/circle.h, numbers in number_value.h. What is
+// kernel-wide is how the images under the plane transformations are laid
+// out: twelve built kinds each take a block of six consecutive subtypes, one
+// per transformation in this order.
+enum TransformStep : int32_t {
+    TRANSFORM_CENTRAL_SYMMETRY = 0,  // X, the centre
+    TRANSFORM_AXIAL_SYMMETRY = 1,    // X, the axis
+    TRANSFORM_TRANSLATE_VECTOR = 2,  // X, the vector
+    TRANSFORM_TRANSLATE_2P = 3,      // X, the start, the end
+    TRANSFORM_ROTATE = 4,            // X, the centre, the angle
+    TRANSFORM_DILATE = 5,            // X, the centre, the ratio
 };
+
+// The first subtype of each family's block.
+enum TransformBlock : int32_t {
+    BLOCK_POINT = 6,
+    BLOCK_LINE = 17,
+    BLOCK_VECTOR = 23,
+    BLOCK_CIRCLE = 33,
+    BLOCK_ARC = 39,
+    BLOCK_POLYGON = 45,
+    BLOCK_LOCUS = 51,
+    BLOCK_CONIC = 57,
+    BLOCK_MEDIA = 63,
+    BLOCK_TRACE = 69,
+    BLOCK_ANGLE_MARK = 75,
+    BLOCK_SECTOR = 81,
+};
+
+// The subtype of one transformation in a family's block.
+constexpr int32_t obj_transform_subtype(TransformBlock block, TransformStep step)
+{
+    return block + step;
+}
 
 // State bits of an object.
 enum ObjectStateBits : uint32_t {

@@ -1,6 +1,8 @@
 #include "kernel/object_roles.h"
 
 #include "kernel/dispatch.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
@@ -157,9 +159,9 @@ bool obj_deletes_free_parents(FigObject* obj)
     int32_t subtype = obj_get_build_subtype(obj);
     switch (obj->kind) {
     case KIND_BUILT_POINT:
-        return subtype != SUB_MIDDLE_OF_TWO_POINTS;
+        return subtype != PT_MIDDLE_2P;
     case KIND_BUILT_LINE:
-        return subtype != SUB_PERP_BISECTOR_2P;
+        return subtype != LN_PERP_BISECTOR_2P;
     case KIND_BUILT_NUMBER:
         return subtype != SUB_X_COORDINATE && subtype != SUB_Y_COORDINATE && subtype != SUB_INSIDE_COUNTER;
     case KIND_CELL_TEXT:

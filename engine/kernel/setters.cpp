@@ -15,6 +15,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/style.h"
 
@@ -170,7 +171,7 @@ int obj_set_number_value(FigObject* obj, double value)
 static bool built_number_needs_decimals(FigObject* obj)
 {
     int32_t subtype = obj_get_build_subtype(obj);
-    return subtype >= SUB_X_COORDINATE && subtype <= 93;
+    return subtype >= SUB_X_COORDINATE && subtype <= SUB_C_PARAM_CIRCLE;
 }
 
 int obj_set_decimals(FigObject* obj, int32_t n)

@@ -5,6 +5,7 @@
 #include "kernel/geometry/geo_plane_util.h"
 
 using namespace geo_detail;
+using namespace geo_vec;
 
 double geo_acos_clamped(double x)
 {
@@ -125,27 +126,27 @@ int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, 
     Vec2* points[2] = {p1, p2};
     double* on1[2] = {p1_angle1, p2_angle1};
     double* on2[2] = {p1_angle2, p2_angle2};
-    uint8_t saved = geo_frame_suspend();
-    for (int i = 0; i < n; ++i) {
-        double angle = angles[i];
-        while (angle >= GEO_TWO_PI)
-            angle -= GEO_TWO_PI;
-        Vec2 p{b.x + r2 * std::cos(angle), b.y + r2 * std::sin(angle)};
-        double angle1 = 0.0;
-        if (geo_project_point_on_circle(&a, &p, nullptr, &angle1, nullptr, r1) != 1) {
-            geo_frame_resume(saved);
-            for (int j = 0; j < 2; ++j) {
-                zero(points[j]);
-                zero(on1[j]);
-                zero(on2[j]);
+    {
+        GeoFrameSuspension suspended;
+        for (int i = 0; i < n; ++i) {
+            double angle = angles[i];
+            while (angle >= GEO_TWO_PI)
+                angle -= GEO_TWO_PI;
+            Vec2 p{b.x + r2 * std::cos(angle), b.y + r2 * std::sin(angle)};
+            double angle1 = 0.0;
+            if (geo_project_point_on_circle(&a, &p, nullptr, &angle1, nullptr, r1) != 1) {
+                for (int j = 0; j < 2; ++j) {
+                    zero(points[j]);
+                    zero(on1[j]);
+                    zero(on2[j]);
+                }
+                return i == 0 ? -5 : -6;
             }
-            return i == 0 ? -5 : -6;
+            *points[i] = p;
+            *on1[i] = angle1;
+            *on2[i] = angle;
         }
-        *points[i] = p;
-        *on1[i] = angle1;
-        *on2[i] = angle;
     }
-    geo_frame_resume(saved);
     for (int i = 0; framed && i < n; ++i)
         geo_from_frame_in_place(points[i]);
     return n;
@@ -203,24 +204,24 @@ int geo_intersect_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Ve
         if (param_in_range(mode, ts[i]))
             keep[kept++] = ts[i];
 
-    uint8_t saved = geo_frame_suspend();
-    for (int i = 0; i < kept; ++i) {
-        Vec2 p = point_at(a, b, keep[i]);
-        double angle = 0.0;
-        if (geo_project_point_on_circle(&c, &p, nullptr, &angle, nullptr, radius) != 1) {
-            geo_frame_resume(saved);
-            for (int j = 0; j < 2; ++j) {
-                zero(pts[j]);
-                zero(angles[j]);
-                zero(params[j]);
+    {
+        GeoFrameSuspension suspended;
+        for (int i = 0; i < kept; ++i) {
+            Vec2 p = point_at(a, b, keep[i]);
+            double angle = 0.0;
+            if (geo_project_point_on_circle(&c, &p, nullptr, &angle, nullptr, radius) != 1) {
+                for (int j = 0; j < 2; ++j) {
+                    zero(pts[j]);
+                    zero(angles[j]);
+                    zero(params[j]);
+                }
+                return i == 0 ? -6 : -7;
             }
-            return i == 0 ? -6 : -7;
+            *pts[i] = p;
+            *angles[i] = angle;
+            *params[i] = keep[i];
         }
-        *pts[i] = p;
-        *angles[i] = angle;
-        *params[i] = keep[i];
     }
-    geo_frame_resume(saved);
     for (int i = 0; framed && i < kept; ++i)
         geo_from_frame_in_place(pts[i]);
     return kept;
@@ -296,9 +297,11 @@ int geo_circle_through_points(const Vec2* a, const Vec2* b, const Vec2* c, Vec2*
     Vec2* points[3] = {&fa, &fb, &fc};
     if (framed && !to_frame_all(points, 3))
         return -1;
-    uint8_t saved = geo_frame_suspend();
-    int r = circle_through_points_in_frame(fa, fb, fc, centre, radius, start_angle, sweep);
-    geo_frame_resume(saved);
+    int r = 0;
+    {
+        GeoFrameSuspension suspended;
+        r = circle_through_points_in_frame(fa, fb, fc, centre, radius, start_angle, sweep);
+    }
     if (r != 1) {
         zero(centre);
         zero(radius);

@@ -5,6 +5,7 @@
 #include "kernel/geometry/geo_plane_util.h"
 
 using namespace geo_detail;
+using namespace geo_vec;
 
 namespace {
 
@@ -169,9 +170,11 @@ int clip_circle_in_frame(const Vec2& box_max, const Vec2& centre, const Vec2& bo
 
     GeoCrossings local;
     local.count = 0;
-    uint8_t saved = geo_frame_suspend();
-    int r = geo_clip_circle_to_quad(quad, &c, &local, nullptr, radius * k);
-    geo_frame_resume(saved);
+    int r = 0;
+    {
+        GeoFrameSuspension suspended;
+        r = geo_clip_circle_to_quad(quad, &c, &local, nullptr, radius * k);
+    }
     // The scale was only for the computation: points go back to frame
     // coordinates before they return to the world.
     for (int i = 0; i < local.count; ++i) {
@@ -192,10 +195,8 @@ int geo_clip_circle_to_box(const Vec2* centre, GeoCrossings* result, double radi
         result->count = 0;
     if (!centre || !result || !(radius > 0.0) || !box_min || !box_max)
         return -1;
-    uint8_t saved = geo_frame_suspend();
-    int r = clip_circle_to_box_world(*centre, result, radius, *box_min, *box_max);
-    geo_frame_resume(saved);
-    return r;
+    GeoFrameSuspension suspended;
+    return clip_circle_to_box_world(*centre, result, radius, *box_min, *box_max);
 }
 
 int geo_clip_circle_to_rect(const Vec2* box_max, const Vec2* centre, const Vec2* box_min,
@@ -292,9 +293,11 @@ int geo_clip_circle_to_quad(const Vec2* quad, const Vec2* centre, GeoCrossings* 
         return -1;
     GeoCrossings local;
     local.count = 0;
-    uint8_t saved = geo_frame_suspend();
-    int r = clip_circle_to_quad_into(quad, *centre, &local, inside_disc, radius);
-    geo_frame_resume(saved);
+    int r = 0;
+    {
+        GeoFrameSuspension suspended;
+        r = clip_circle_to_quad_into(quad, *centre, &local, inside_disc, radius);
+    }
     if (result)
         *result = local;
     return r;

@@ -73,3 +73,15 @@ uint8_t geo_frame_suspend(void);
 // Clears frame_suspended again only when it was clear before the matching
 // geo_frame_suspend.
 void geo_frame_resume(uint8_t saved);
+
+// Suspends the frame for the life of the guard: geo_frame_suspend when it is
+// made, the matching geo_frame_resume on every way out of its scope, so that
+// no early return leaves the frame suspended.
+struct GeoFrameSuspension {
+    GeoFrameSuspension() : saved(geo_frame_suspend()) {}
+    ~GeoFrameSuspension() { geo_frame_resume(saved); }
+    GeoFrameSuspension(const GeoFrameSuspension&) = delete;
+    GeoFrameSuspension& operator=(const GeoFrameSuspension&) = delete;
+
+    uint8_t saved;
+};

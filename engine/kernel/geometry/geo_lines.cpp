@@ -5,6 +5,7 @@
 #include "kernel/geometry/geo_plane_util.h"
 
 using namespace geo_detail;
+using namespace geo_vec;
 
 int geo_line_mode_valid(int mode)
 {
@@ -433,7 +434,7 @@ int geo_snap_polar(double radius_step, double angle_step_degrees, Vec2* v)
     double theta = polar_angle(*v);
     if (radius_step > 0.0)
         r = radius_step * std::floor(r / radius_step + 0.5);
-    double step = angle_step_degrees * GEO_PI / 180.0;
+    double step = angle_step_degrees * GEO_DEGREES_TO_RADIANS;
     theta = step * std::floor(theta / step + 0.5);
     *v = Vec2{r * std::cos(theta), r * std::sin(theta)};
     return 1;

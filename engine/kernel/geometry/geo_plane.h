@@ -25,6 +25,8 @@ constexpr double GEO_EPSILON = 1e-8;
 constexpr double GEO_UPPER_SNAP = 1.00000001;
 constexpr double GEO_TWO_PI = 6.283185307179586;
 constexpr double GEO_PI = 3.141592653589793;
+// Angles typed by the user are degrees; this is π/180 as the nearest double.
+constexpr double GEO_DEGREES_TO_RADIANS = 0.017453292519943295;
 
 // ---- Lines ---------------------------------------------------------------
 

@@ -1,20 +1,15 @@
-// Small inline helpers shared by the plane geometry sources.
+// Small inline helpers shared by the plane geometry sources (the vector
+// arithmetic itself is geo_vec.h, shared with the kind families).
 #pragma once
 
 #include <cmath>
 
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_vec.h"
 
 namespace geo_detail {
 
-inline Vec2 sub(const Vec2& a, const Vec2& b) { return Vec2{a.x - b.x, a.y - b.y}; }
-inline Vec2 add(const Vec2& a, const Vec2& b) { return Vec2{a.x + b.x, a.y + b.y}; }
-inline Vec2 scale(const Vec2& a, double k) { return Vec2{a.x * k, a.y * k}; }
-inline double dot(const Vec2& a, const Vec2& b) { return a.x * b.x + a.y * b.y; }
-inline double cross(const Vec2& a, const Vec2& b) { return a.x * b.y - a.y * b.x; }
-inline double length(const Vec2& a) { return std::sqrt(a.x * a.x + a.y * a.y); }
-inline bool is_zero(const Vec2& a) { return a.x == 0.0 && a.y == 0.0; }
 inline void zero(Vec2* p)
 {
     if (p)

@@ -2,10 +2,7 @@
 
 #include <cmath>
 
-#include "kernel/figure.h"
 #include "kernel/geometry/geo_frame.h"
-#include "kernel/object.h"
-#include "kernel/object_list.h"
 
 namespace {
 
@@ -42,13 +39,6 @@ Vec2 rotated_about(const Vec2& p, const Vec2& centre, double c, double s)
 // Sets or clears state bits of one object. The walk mark is neither counted
 // nor carried over to related objects by the figure's flag setter, so the
 // bit itself is all there is to change.
-void set_state_bits(FigObject* obj, uint32_t bits, bool on)
-{
-    obj->state = on ? (obj->state | bits) : (obj->state & ~bits);
-}
-
-const uint32_t kWalkMark = 0x1000000;
-
 } // namespace
 
 int geo_translate_points(Vec2* points, int32_t count, const Vec2* v)
@@ -171,7 +161,7 @@ int geo_reflect_points(const Vec2* p1, const Vec2* p0, int32_t count, Vec2* poin
     double m = dx * dx + dy * dy;
     if (m == 0.0)
         return 0;
-    uint8_t saved = geo_frame_suspend();
+    GeoFrameSuspension suspended;
     for (int32_t i = 0; i < count; ++i) {
         Vec2 p = points[i];
         if (framed)
@@ -183,24 +173,5 @@ int geo_reflect_points(const Vec2* p1, const Vec2* p0, int32_t count, Vec2* poin
             geo_from_frame_in_place(&p);
         points[i] = p;
     }
-    geo_frame_resume(saved);
-    return 1;
-}
-
-int obj_set_walk_mark(Figure* fig, FigObject* obj)
-{
-    if (!fig || !obj)
-        return 0;
-    set_state_bits(obj, kWalkMark, true);
-    return 1;
-}
-
-int fig_clear_walk_marks(Figure* fig)
-{
-    if (!fig)
-        return 0;
-    for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj && fig->objects;
-         obj = obj->next)
-        set_state_bits(obj, kWalkMark, false);
     return 1;
 }

@@ -1,6 +1,5 @@
 // The plane transformations of the construction menus applied in place to
-// arrays of points, and the walk mark that the construction tools put on the
-// objects a walk has visited.
+// arrays of points.
 //
 // Each transform answers 1, or -1 for a missing array or parameter (unless
 // stated); a count ≤ 0 changes nothing. Transforms marked frame-aware work in
@@ -11,9 +10,6 @@
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
-
-struct Figure;
-struct FigObject;
 
 // Adds v to every point; with a frame v is a vector of frame components.
 // Frame-aware; a degenerate frame answers -1 before any change.
@@ -32,9 +28,3 @@ int geo_central_symmetry(const Vec2* centre, int32_t count, Vec2* points);
 // Reflects every point across the line through P0 and P1, in the frame's
 // metric when a frame is active. 0 when P0 = P1 or the frame is degenerate.
 int geo_reflect_points(const Vec2* p1, const Vec2* p0, int32_t count, Vec2* points);
-
-// The walk mark (state bit 0x1000000) of one object. 0 for a missing argument.
-int obj_set_walk_mark(Figure* fig, FigObject* obj);
-// Clears the walk mark on every object of the figure's list, in list order.
-// 0 without a figure.
-int fig_clear_walk_marks(Figure* fig);

@@ -96,7 +96,7 @@ bool rotation_angle_of(FigObject* obj, double* out)
     if (!number_of(obj, out, &type))
         return false;
     if (type != NUMBER_RADIANS)
-        *out *= CIRCLE_DEGREES_TO_RADIANS;
+        *out *= GEO_DEGREES_TO_RADIANS;
     return true;
 }
 
@@ -134,35 +134,33 @@ bool finite_circle(const Vec2& centre, double radius, double angle)
 
 // The plane transforms shared by circles and arcs, applied in place to
 // points. The source object itself is parent 0; its parameters follow.
-enum class Transform { CentralSymmetry, AxialSymmetry, TranslateVector, Translate2P, Rotate, Dilate };
-
-bool transform_of_subtype(int32_t subtype, int32_t first, Transform* out)
+bool transform_of_subtype(int32_t subtype, TransformBlock block, TransformStep* out)
 {
-    int32_t step = subtype - first;
-    if (step < 0 || step > 5)
+    int32_t step = subtype - block;
+    if (step < TRANSFORM_CENTRAL_SYMMETRY || step > TRANSFORM_DILATE)
         return false;
-    *out = static_cast<Transform>(step);
+    *out = static_cast<TransformStep>(step);
     return true;
 }
 
-bool apply_transform(Transform t, FigObject* const* parents, Vec2* points, int32_t count, double* ratio)
+bool apply_transform(TransformStep t, FigObject* const* parents, Vec2* points, int32_t count, double* ratio)
 {
     Vec2 a{}, b{};
     double value = 0.0;
     switch (t) {
-    case Transform::CentralSymmetry:
+    case TRANSFORM_CENTRAL_SYMMETRY:
         return point_of(parents[1], &a) && geo_central_symmetry(&a, count, points) == 1;
-    case Transform::AxialSymmetry:
+    case TRANSFORM_AXIAL_SYMMETRY:
         return line_points_of(parents[1], &a, &b) && geo_reflect_points(&b, &a, count, points) == 1;
-    case Transform::TranslateVector:
+    case TRANSFORM_TRANSLATE_VECTOR:
         return line_points_of(parents[1], &a, &b) && geo_translate_by_points(&b, &a, count, points) == 1;
-    case Transform::Translate2P:
+    case TRANSFORM_TRANSLATE_2P:
         return point_of(parents[1], &a) && point_of(parents[2], &b) &&
                geo_translate_by_points(&b, &a, count, points) == 1;
-    case Transform::Rotate:
+    case TRANSFORM_ROTATE:
         return point_of(parents[1], &a) && rotation_angle_of(parents[2], &value) &&
                geo_rotate_points(&a, count, points, value) == 1;
-    case Transform::Dilate:
+    case TRANSFORM_DILATE:
         if (!point_of(parents[1], &a) || !number_of(parents[2], &value, nullptr))
             return false;
         *ratio = value;
@@ -181,25 +179,16 @@ bool all_points(FigObject* const* p, int32_t n)
     return true;
 }
 
-bool pairwise_distinct(FigObject* const* p, int32_t n)
-{
-    for (int32_t i = 0; i < n; ++i)
-        for (int32_t j = i + 1; j < n; ++j)
-            if (p[i] == p[j])
-                return false;
-    return true;
-}
-
 // The parents of an image (source first) after the source test.
-bool transform_parents_fit(Transform t, FigObject* const* p, int32_t count)
+bool transform_parents_fit(TransformStep t, FigObject* const* p, int32_t count)
 {
     switch (t) {
-    case Transform::CentralSymmetry: return count == 2 && obj_is_point(p[1]);
-    case Transform::AxialSymmetry: return count == 2 && obj_has_line(p[1]);
-    case Transform::TranslateVector: return count == 2 && obj_is_vector(p[1]);
-    case Transform::Translate2P: return count == 3 && all_points(p + 1, 2);
-    case Transform::Rotate:
-    case Transform::Dilate: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
+    case TRANSFORM_CENTRAL_SYMMETRY: return count == 2 && obj_is_point(p[1]);
+    case TRANSFORM_AXIAL_SYMMETRY: return count == 2 && obj_has_line(p[1]);
+    case TRANSFORM_TRANSLATE_VECTOR: return count == 2 && obj_is_vector(p[1]);
+    case TRANSFORM_TRANSLATE_2P: return count == 3 && all_points(p + 1, 2);
+    case TRANSFORM_ROTATE:
+    case TRANSFORM_DILATE: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
     }
     return false;
 }
@@ -213,15 +202,15 @@ bool built_circle_parents_fit(FigObject* const* p, int32_t count, int32_t subtyp
     case SUB_COMPASS_NUMBER: return count == 2 && obj_is_number(p[0]) && obj_is_point(p[1]);
     default: break;
     }
-    Transform t;
-    return transform_of_subtype(subtype, SUB_CIRCLE_CENTRAL_SYMMETRY, &t) && count >= 1 &&
+    TransformStep t;
+    return transform_of_subtype(subtype, BLOCK_CIRCLE, &t) && count >= 1 &&
            is_full_circle(p[0]) && transform_parents_fit(t, p, count);
 }
 
 bool built_arc_parents_fit(FigObject* const* p, int32_t count, int32_t subtype)
 {
-    Transform t;
-    return transform_of_subtype(subtype, SUB_ARC_CENTRAL_SYMMETRY, &t) && count >= 1 && is_arc(p[0]) &&
+    TransformStep t;
+    return transform_of_subtype(subtype, BLOCK_ARC, &t) && count >= 1 && is_arc(p[0]) &&
            transform_parents_fit(t, p, count);
 }
 
@@ -262,9 +251,9 @@ bool compute_compass(FigObject* const* p, int32_t subtype, CircleData* out)
 
 bool compute_circle_image(FigObject* const* p, int32_t count, int32_t subtype, CircleData* out)
 {
-    Transform t;
+    TransformStep t;
     CircleHead source{};
-    if (!transform_of_subtype(subtype, SUB_CIRCLE_CENTRAL_SYMMETRY, &t) || count < 1 || !read_head(p[0], &source))
+    if (!transform_of_subtype(subtype, BLOCK_CIRCLE, &t) || count < 1 || !read_head(p[0], &source))
         return false;
     Vec2 centre = source.center;
     double ratio = 1.0;
@@ -278,12 +267,12 @@ bool compute_circle_image(FigObject* const* p, int32_t count, int32_t subtype, C
 
 bool compute_arc_image(FigObject* const* p, int32_t count, int32_t subtype, ArcData* out)
 {
-    Transform t;
+    TransformStep t;
     const ArcData* source = count >= 1 ? obj_arc_data(p[0]) : nullptr;
-    if (!source || !transform_of_subtype(subtype, SUB_ARC_CENTRAL_SYMMETRY, &t))
+    if (!source || !transform_of_subtype(subtype, BLOCK_ARC, &t))
         return false;
     double ratio = 1.0;
-    if (t == Transform::TranslateVector || t == Transform::Translate2P) {
+    if (t == TRANSFORM_TRANSLATE_VECTOR || t == TRANSFORM_TRANSLATE_2P) {
         // A translation keeps every angle, so only the points move.
         Vec2 points[3] = {source->start_point, source->end_point, source->center};
         if (!apply_transform(t, p, points, 3, &ratio))
@@ -375,9 +364,9 @@ int hit_circle_in_frame(const CircleData& circle, const WorldRect& box, HitPart*
         return 0;
     int inside = 0;
     if (obj_circle_meets_quad(&local, nullptr, quad, &inside) == 1)
-        out->part = 7;
+        out->part = CIRCLE_HIT_OUTLINE;
     else if (inside)
-        out->part = 8;
+        out->part = CIRCLE_HIT_DISC;
     return out->part ? 1 : 0;
 }
 
@@ -385,7 +374,7 @@ int hit_circle_in_world(const CircleData& circle, const WorldRect& box, HitPart*
 {
     GeoCrossings pieces;
     if (obj_circle_clip(&box, &circle, nullptr, &pieces) == 1) {
-        out->part = 7;
+        out->part = CIRCLE_HIT_OUTLINE;
         return 1;
     }
     const Vec2 corners[4] = {{box.x_min, box.y_max}, {box.x_min, box.y_min}, {box.x_max, box.y_min}, {box.x_max, box.y_max}};
@@ -400,7 +389,7 @@ int hit_circle_in_world(const CircleData& circle, const WorldRect& box, HitPart*
     }
     if (!some_inside)
         return 0;
-    out->part = some_outside ? 7 : 8;
+    out->part = some_outside ? CIRCLE_HIT_OUTLINE : CIRCLE_HIT_DISC;
     return 1;
 }
 
@@ -409,16 +398,16 @@ int hit_arc(const ArcData& arc, const WorldRect& box, HitPart* out)
     Vec2 lo{}, hi{};
     rect_corners(box, &lo, &hi);
     if (geo_point_in_box(&arc.start_point, &lo, &hi) == 1) {
-        *out = HitPart{9, 0, 0};
+        *out = HitPart{CIRCLE_HIT_ARC_END, 0, 0};
         return 1;
     }
     if (geo_point_in_box(&arc.end_point, &lo, &hi) == 1) {
-        *out = HitPart{9, 1, 0};
+        *out = HitPart{CIRCLE_HIT_ARC_END, 1, 0};
         return 1;
     }
     GeoCrossings pieces;
     if (obj_circle_clip(&box, nullptr, &arc, &pieces) == 1) {
-        *out = HitPart{10, 0, 0};
+        *out = HitPart{CIRCLE_HIT_ARC, 0, 0};
         return 1;
     }
     return 0;
@@ -614,9 +603,9 @@ int obj_check_circle_parents(FigObject* const* parents, int32_t kind, int32_t co
             return 0;
     switch (kind) {
     case KIND_CIRCLE_RADIUS: return count == 1 && obj_is_point(parents[0]);
-    case KIND_CIRCLE_POINT: return count == 2 && all_points(parents, 2) && pairwise_distinct(parents, 2);
+    case KIND_CIRCLE_POINT: return count == 2 && all_points(parents, 2) && obj_parents_distinct(parents, 2);
     case KIND_CIRCLE_3P:
-    case KIND_ARC_3P: return count == 3 && all_points(parents, 3) && pairwise_distinct(parents, 3);
+    case KIND_ARC_3P: return count == 3 && all_points(parents, 3) && obj_parents_distinct(parents, 3);
     case KIND_BUILT_CIRCLE: return built_circle_parents_fit(parents, count, subtype) ? 1 : 0;
     case KIND_BUILT_ARC: return built_arc_parents_fit(parents, count, subtype) ? 1 : 0;
     default: return 0;  // macro instances: their macro decides (not yet checkable)

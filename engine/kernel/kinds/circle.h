@@ -42,9 +42,13 @@ static_assert(offsetof(CircleData, center) == offsetof(ArcData, center), "circle
 static_assert(offsetof(CircleData, radius) == offsetof(ArcData, radius), "circle head");
 static_assert(offsetof(CircleData, ref_angle) == offsetof(ArcData, start_angle), "circle head");
 
-// Build subtypes of kinds 25 and 26 (the compass ones, 29-32, are in
-// object_kinds.h).
+// Build subtypes of kinds 25 (29-38) and 26 (39-44), with their parents in
+// order.
 enum CircleBuildSubtype : int32_t {
+    SUB_COMPASS_2P = 29,       // A, B (distinct), the centre: radius |AB|
+    SUB_COMPASS_SEGMENT = 30,  // a segment, the centre
+    SUB_COMPASS_CIRCLE = 31,   // a full circle (its radius), the centre
+    SUB_COMPASS_NUMBER = 32,   // a number (the radius), the centre
     SUB_CIRCLE_CENTRAL_SYMMETRY = 33,
     SUB_CIRCLE_AXIAL_SYMMETRY = 34,
     SUB_CIRCLE_TRANSLATE_VECTOR = 35,
@@ -58,10 +62,12 @@ enum CircleBuildSubtype : int32_t {
     SUB_ARC_ROTATE = 43,
     SUB_ARC_DILATE = 44,
 };
-
-// Rotation angles read from numbers are degrees unless the value type is
-// radians.
-constexpr double CIRCLE_DEGREES_TO_RADIANS = 0.017453292519943295;
+static_assert(SUB_CIRCLE_CENTRAL_SYMMETRY == BLOCK_CIRCLE + TRANSFORM_CENTRAL_SYMMETRY &&
+                  SUB_CIRCLE_DILATE == BLOCK_CIRCLE + TRANSFORM_DILATE,
+              "circle images follow the transformation block");
+static_assert(SUB_ARC_CENTRAL_SYMMETRY == BLOCK_ARC + TRANSFORM_CENTRAL_SYMMETRY &&
+                  SUB_ARC_DILATE == BLOCK_ARC + TRANSFORM_DILATE,
+              "arc images follow the transformation block");
 
 // ---- Data access -------------------------------------------------------------
 
@@ -136,8 +142,15 @@ int obj_circle_in_rect(FigObject* circle, const WorldRect* rect);
 // the system's coordinates, where the radius is measured.
 int obj_circle_in_quad(FigObject* circle, const Vec2* quad, int* inside_disc);
 
-// Which part of the circle lies in the pick box: 7 the outline, 8 inside the
-// disc, 9 an end of an arc (index1 0 start, 1 end), 10 the arc. 1 when hit;
+// Hit parts of a circle or arc (obj_circle_hit_part).
+enum CircleHitPart : int32_t {
+    CIRCLE_HIT_OUTLINE = 7,  // the outline of a full circle
+    CIRCLE_HIT_DISC = 8,     // inside the disc of a full circle
+    CIRCLE_HIT_ARC_END = 9,  // an end of an arc: index1 0 the start, 1 the end
+    CIRCLE_HIT_ARC = 10,     // the arc itself
+};
+
+// Which part of the circle lies in the pick box (CircleHitPart). 1 when hit;
 // the output is cleared otherwise.
 int obj_circle_hit_part(FigObject* circle, const WorldRect* pick_box, HitPart* out);
 // The distance from a position to the circle, or to the nearer point of the

@@ -11,18 +11,14 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/dispatch.h"
+#include "kernel/geometry/geo_vec.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/util.h"
 
-namespace {
+using namespace geo_vec;
 
-Vec2 sub(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-Vec2 add(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-Vec2 scale(Vec2 a, double k) { return {a.x * k, a.y * k}; }
-double dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-double cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-double length(Vec2 a) { return std::sqrt(dot(a, a)); }
+namespace {
 
 void zero_vec(Vec2* v)
 {

@@ -159,8 +159,8 @@ int obj_grid_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom);
 int obj_grid_meets_rect(FigObject* obj, const WorldRect* rect, int axis_margin);
 // 1 when a corner lies in the quadrilateral or a side meets it.
 int obj_grid_meets_quad(FigObject* obj, const Vec2* quad, int axis_margin);
-// Corner / side / inside (the segment of a degenerate system: inside,
-// index 0); 0 with the hit cleared otherwise.
+// GridHitPart: corner, side or inside (the segment of a degenerate system:
+// GRID_HIT_INSIDE, index 0); 0 with the hit cleared otherwise.
 int obj_grid_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit);
 // Distance to the outline of the four corners.
 int obj_grid_distance(FigObject* obj, Vec2 point, double* distance);

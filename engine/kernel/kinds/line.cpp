@@ -12,6 +12,7 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
+#include "kernel/geometry/geo_vec.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
@@ -22,6 +23,8 @@
 #include "kernel/setters.h"
 #include "kernel/work_stack.h"
 
+using namespace geo_vec;
+
 namespace {
 
 // Shortest piece drawn around p0 and past the objects that lie on a line.
@@ -29,11 +32,6 @@ constexpr double EXTENT_MARGIN = 0.5;
 // How far an axis reaches past the edge of its grid (its arrow).
 constexpr double GRID_OVERSHOOT = 0.25;
 
-Vec2 sub(const Vec2& a, const Vec2& b) { return Vec2{a.x - b.x, a.y - b.y}; }
-Vec2 add(const Vec2& a, const Vec2& b) { return Vec2{a.x + b.x, a.y + b.y}; }
-Vec2 scale(const Vec2& a, double k) { return Vec2{a.x * k, a.y * k}; }
-double length(const Vec2& a) { return std::hypot(a.x, a.y); }
-bool same_point(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }
 
 // The unit vector of v; false for a zero or non-finite vector.
 bool unit_of(const Vec2& v, Vec2* out)
@@ -69,15 +67,6 @@ int32_t natural_mode(int32_t kind)
     case KIND_SEGMENT: return GEO_SEGMENT;
     default: return GEO_LINE;
     }
-}
-
-bool all_distinct(FigObject* const* parents, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i)
-        for (int32_t j = i + 1; j < count; ++j)
-            if (parents[i] == parents[j])
-                return false;
-    return true;
 }
 
 // The origin and unit vector of an axis from its coordinate system's stored data.
@@ -180,7 +169,7 @@ bool carries_point(FigObject* obj)
     switch (obj->kind) {
     case KIND_POINT_ON:
     case KIND_POINT_INTER: return true;
-    case KIND_BUILT_POINT: return obj_get_build_subtype(obj) == SUB_MEASUREMENT_TRANSFER_EX;
+    case KIND_BUILT_POINT: return obj_get_build_subtype(obj) == PT_MEASURE_TRANSFER_EX;
     default: return false;
     }
 }
@@ -399,13 +388,13 @@ bool built_line_parents_fit(FigObject* const* p, int32_t n, int32_t subtype)
     case LN_CENTRAL_SYMMETRY:
         return n == 2 && obj_has_line(p[0]) && obj_is_point(p[1]);
     case LN_PERP_BISECTOR_2P:
-        return n == 2 && obj_is_point(p[0]) && obj_is_point(p[1]) && all_distinct(p, n);
+        return n == 2 && obj_is_point(p[0]) && obj_is_point(p[1]) && obj_parents_distinct(p, n);
     case LN_PERP_BISECTOR_SEGMENT:
         return n == 1 && obj_is_segment(p[0]);
     case LN_ANGLE_BISECTOR:
-        return n == 3 && obj_is_point(p[0]) && obj_is_point(p[1]) && obj_is_point(p[2]) && all_distinct(p, n);
+        return n == 3 && obj_is_point(p[0]) && obj_is_point(p[1]) && obj_is_point(p[2]) && obj_parents_distinct(p, n);
     case LN_AXIAL_SYMMETRY:
-        return n == 2 && obj_has_line(p[0]) && obj_has_line(p[1]) && all_distinct(p, n);
+        return n == 2 && obj_has_line(p[0]) && obj_has_line(p[1]) && obj_parents_distinct(p, n);
     case LN_TRANSLATE_VECTOR:
         return n == 2 && obj_has_line(p[0]) && obj_is_vector(p[1]);
     case LN_TRANSLATE_2P:
@@ -635,22 +624,12 @@ int obj_built_line_init_mode(FigObject* line)
     return 1;
 }
 
-int line_macro_instance_parents_fit(FigObject* const* parents, int32_t count)
-{
-    if (!parents || count < 2)
-        return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
-    return parents[0]->kind == KIND_MACRO && all_distinct(parents, count) ? 1 : 0;
-}
-
 int line_number_parameter(FigObject* number, int as_angle, double* out)
 {
     NumberValue* v = obj_number_value(number);
     if (!out || !v || v->status != NUMBER_ORDINARY || !std::isfinite(v->value))
         return 0;
-    *out = (as_angle && v->value_type != NUMBER_RADIANS) ? v->value * 0.017453292519943295 : v->value;
+    *out = (as_angle && v->value_type != NUMBER_RADIANS) ? v->value * GEO_DEGREES_TO_RADIANS : v->value;
     return 1;
 }
 
@@ -659,7 +638,7 @@ int obj_check_line_parents(FigObject* const* parents, int32_t count, int32_t kin
     if (!parents || count < 1)
         return 0;
     if (kind == KIND_MACRO_LINE)
-        return line_macro_instance_parents_fit(parents, count);
+        return obj_macro_instance_parents_fit(parents, count);
     for (int32_t i = 0; i < count; ++i)
         if (!parents[i])
             return 0;
@@ -820,17 +799,17 @@ int obj_line_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit)
     int32_t mark = 0;
     if (!end_hit && obj->kind == KIND_AXIS && obj->parent_count == 1 && obj->parents[0] &&
         obj->parents[0]->kind == KIND_COORDSYS_1P && axis_graduation_hit(obj, data, *rect, &mark)) {
-        *hit = HitPart{69, mark, 0};
+        *hit = HitPart{LINE_HIT_GRADUATION, mark, 0};
         return 1;
     }
     if (end_hit)
-        *hit = HitPart{3, end_hit, 0};
+        *hit = HitPart{LINE_HIT_EXTENT_END, end_hit, 0};
     else if (data->mode != GEO_LINE && in_rect(data->p0, *rect))
-        *hit = HitPart{1, 0, 0};
+        *hit = HitPart{LINE_HIT_POINT, 0, 0};
     else if (data->mode == GEO_SEGMENT && in_rect(data->p1, *rect))
-        *hit = HitPart{1, 1, 0};
+        *hit = HitPart{LINE_HIT_POINT, 1, 0};
     else if (obj_line_clip(rect, obj, 0, nullptr) == 1)
-        *hit = HitPart{2, 0, 0};
+        *hit = HitPart{LINE_HIT_LINE, 0, 0};
     else
         return 0;
     return 1;

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
+#include "kernel/object_kinds.h"
 
 struct FigObject;
 
@@ -45,6 +46,18 @@ enum LineBuildSubtype : int32_t {
     LN_TRANSLATE_2P = 20,            // a line-like object, start, end
     LN_ROTATE = 21,                  // a line-like object, the centre, the angle
     LN_DILATE = 22,                  // a line-like object, the centre, the ratio
+};
+static_assert(LN_CENTRAL_SYMMETRY == BLOCK_LINE + TRANSFORM_CENTRAL_SYMMETRY &&
+                  LN_DILATE == BLOCK_LINE + TRANSFORM_DILATE,
+              "line images follow the transformation block");
+
+// Hit parts of a line-like object (obj_line_hit_part).
+enum LineHitPart : int32_t {
+    LINE_HIT_POINT = 1,       // p0 of a ray or segment (index 0), p1 of a segment (index 1)
+    LINE_HIT_LINE = 2,        // the drawn line itself (index 0)
+    LINE_HIT_EXTENT_END = 3,  // an end of an enabled extent: E1 (index 1) or E2 (index 2)
+    LINE_HIT_GRADUATION = 69, // a graduation mark of an axis of a one-point system
+                              // (index: the mark's number of steps from the origin)
 };
 
 // The record of every line-like object. The line runs through p0 and p1 with
@@ -87,12 +100,6 @@ int obj_built_line_init_mode(FigObject* line);
 // 1 when the parents fit the kind (and subtype) of a line; kind 91 goes by
 // the macro-instance rule.
 int obj_check_line_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
-
-// The shape of a macro instance's parents that a line or vector instance
-// (kinds 91, 92) needs: at least two, none missing or repeated, the first a
-// macro. Whether the inputs match the macro's templates is the macro
-// module's test.
-int line_macro_instance_parents_fit(FigObject* const* parents, int32_t count);
 
 // The value of a number parent of a transform: it must be ordinary and
 // finite; an angle is read in degrees unless its unit is radians.

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
 // Graduation snapping reaches this far, in world units.
 constexpr double SNAP_REACH = 0.2;
 // A point dragged along a line by the scatter command stops this far from P0.
@@ -53,11 +52,6 @@ int store_position(FigObject* point, const Vec2& position)
 FigObject* single_parent(FigObject* point)
 {
     return point->parent_count == 1 ? point->parents[0] : nullptr;
-}
-
-FigObject* parent_at(FigObject* obj, int32_t index)
-{
-    return index < obj->parent_count ? obj->parents[index] : nullptr;
 }
 
 // A number parent's value; false for a missing, indeterminate or infinite
@@ -280,13 +274,14 @@ int point_in_from_system(PointInData* d, FigObject* system, const Vec2* position
     if (!basis_of(system, &b) || geo_solve_in_basis(&b.u, &b.v, position, &b.origin, &coords) != 1)
         return 0;
     if (system_snaps(system, flags)) {
-        uint8_t saved = geo_frame_suspend();
         Vec2 steps;
-        obj_get_coordsystem_grad_steps(system, &steps);
         double lu = 0.0, lv = 0.0;
-        geo_vector_length(&b.u, &lu);
-        geo_vector_length(&b.v, &lv);
-        geo_frame_resume(saved);
+        {
+            GeoFrameSuspension suspended;
+            obj_get_coordsystem_grad_steps(system, &steps);
+            geo_vector_length(&b.u, &lu);
+            geo_vector_length(&b.v, &lv);
+        }
         if (lu > 0.0)
             coords.x = snap_to_graduation(coords.x, steps.x, SNAP_REACH / lu);
         if (lv > 0.0)
@@ -351,10 +346,8 @@ int transfer_along_line(FigObject* carrier, double l, Vec2* p)
     if (!axis)
         return geo_translate_points(p, 1, &step) == 1;
     // An axis vector is a world vector of one axis unit: l counts axis units.
-    uint8_t saved = geo_frame_suspend();
-    int done = geo_translate_points(p, 1, &step);
-    geo_frame_resume(saved);
-    return done == 1;
+    GeoFrameSuspension suspended;
+    return geo_translate_points(p, 1, &step) == 1;
 }
 
 // Measurement transfer from a point lying on the carrier (subtype 5).
@@ -380,15 +373,15 @@ int transfer_from_point(BuiltPointData* d, FigObject* number, FigObject* carrier
 
 int two_points(FigObject* point, Vec2* a, Vec2* b)
 {
-    return position_of(parent_at(point, 0), a) && position_of(parent_at(point, 1), b);
+    return position_of(obj_parent_at(point, 0), a) && position_of(obj_parent_at(point, 1), b);
 }
 
 int built_position(FigObject* point, Vec2* out)
 {
     BuiltPointData* d = data_of<BuiltPointData>(point);
-    FigObject* p0 = parent_at(point, 0);
-    FigObject* p1 = parent_at(point, 1);
-    FigObject* p2 = parent_at(point, 2);
+    FigObject* p0 = obj_parent_at(point, 0);
+    FigObject* p1 = obj_parent_at(point, 1);
+    FigObject* p2 = obj_parent_at(point, 2);
     Vec2 a, b, c;
     switch (d->subtype) {
     case PT_MIDDLE_2P:
@@ -435,7 +428,7 @@ int built_position(FigObject* point, Vec2* out)
         if (!two_points(point, out, &b) || !number_of(p2, &angle, &type))
             return 0;
         if (type != NUMBER_RADIANS)
-            angle *= DEGREES_TO_RADIANS;
+            angle *= GEO_DEGREES_TO_RADIANS;
         return geo_rotate_points(&b, 1, out, angle) == 1;
     }
     case PT_DILATE: {
@@ -505,17 +498,6 @@ bool inters_pair_fits(FigObject* a, FigObject* b)
         return edge->kind == KIND_EDGE && edge->parent_count > 0 && edge->parents[0] == polygon;
     };
     return !edge_of(a, b) && !edge_of(b, a);
-}
-
-bool macro_point_parents_fit(FigObject* const* parents, int32_t count)
-{
-    if (count < 2 || !obj_is_macro(parents[0]))
-        return false;
-    for (int32_t i = 0; i < count; ++i)
-        for (int32_t j = i + 1; j < count; ++j)
-            if (parents[i] == parents[j])
-                return false;
-    return true;
 }
 
 bool built_parents_fit(FigObject* const* p, int32_t count, int32_t subtype)
@@ -970,7 +952,7 @@ int obj_check_point_parents(int32_t kind, int32_t count, FigObject* const* paren
     case KIND_BUILT_POINT:
         return built_parents_fit(parents, count, subtype);
     case KIND_MACRO_POINT:
-        return macro_point_parents_fit(parents, count);
+        return obj_macro_instance_parents_fit(parents, count);
     default:
         return 0;
     }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
+#include "kernel/object_kinds.h"
 
 struct FigObject;
 struct ObjGeometry;
@@ -86,6 +87,9 @@ enum PointBuildSubtype : int32_t {
     PT_ROTATE = 10,            // the point, the centre, the angle
     PT_DILATE = 11,            // the point, the centre, the ratio
 };
+static_assert(PT_CENTRAL_SYMMETRY == BLOCK_POINT + TRANSFORM_CENTRAL_SYMMETRY &&
+                  PT_DILATE == BLOCK_POINT + TRANSFORM_DILATE,
+              "point images follow the transformation block");
 
 // Request record of the random displacement (the scatter command), owned by
 // the caller.

@@ -153,7 +153,7 @@ int obj_check_vector_parents(FigObject* const* parents, int32_t count, int32_t k
     if (!parents || count < 1)
         return 0;
     if (kind == KIND_MACRO_VECTOR)
-        return line_macro_instance_parents_fit(parents, count);
+        return obj_macro_instance_parents_fit(parents, count);
     for (int32_t i = 0; i < count; ++i)
         if (!parents[i])
             return 0;

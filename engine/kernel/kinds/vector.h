@@ -23,6 +23,9 @@ enum VectorBuildSubtype : int32_t {
     VT_ROTATE = 27,            // a vector, the centre, the angle
     VT_DILATE = 28,            // a vector, the centre, the ratio
 };
+static_assert(VT_CENTRAL_SYMMETRY == BLOCK_VECTOR + TRANSFORM_CENTRAL_SYMMETRY &&
+                  VT_DILATE == BLOCK_VECTOR + TRANSFORM_DILATE,
+              "vector images follow the transformation block");
 
 struct VectorData {
     Vec2 tail;

@@ -144,6 +144,31 @@ TEST_F(FrameStack, SuspendResumeKeepsAnOuterSuspension)
     EXPECT_EQ(0, frame_suspended);
 }
 
+// The guard of a nested computation must neither end an outer suspension nor
+// outlive its own scope, however that scope is left.
+TEST_F(FrameStack, SuspensionGuardEndsWithItsScope)
+{
+    push({2, 0}, {0, 1}, {0, 0});
+    auto framed_inside = [](bool leave_early) {
+        GeoFrameSuspension suspended;
+        if (leave_early)
+            return geo_frame_active();
+        return geo_frame_active() + 10;
+    };
+    EXPECT_EQ(0, framed_inside(true));
+    EXPECT_EQ(1, geo_frame_active());
+    EXPECT_EQ(10, framed_inside(false));
+    EXPECT_EQ(1, geo_frame_active());
+    {
+        GeoFrameSuspension outer;
+        {
+            GeoFrameSuspension inner;
+        }
+        EXPECT_EQ(1, frame_suspended);
+    }
+    EXPECT_EQ(0, frame_suspended);
+}
+
 TEST_F(FrameStack, EmptyStackAndMissingArguments)
 {
     const Vec2 p{1, 2};

@@ -6,7 +6,7 @@
 
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
-#include "kernel/geometry/geo_plane_objects.h"
+#include "kernel/geo_plane_objects.h"
 #include "kernel/screen.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kernel/dispatch.h"
+#include "kernel/kinds/point.h"
 #include "kernel/object_roles.h"
 #include "kernel/number_value.h"
 #include "support/kernel_fixture.h"
@@ -156,8 +157,8 @@ TEST(DeletesFreeParents, Table)
         {KIND_BUILT_NUMBER, SUB_X_COORDINATE, false}, {KIND_BUILT_NUMBER, SUB_INSIDE_COUNTER, false},
         {KIND_BUILT_NUMBER, 94, true},                 {KIND_CELL_TEXT, 0, false},
         {KIND_ANGLE_MARK, 0, false},                   {KIND_TRACE, 0, false},
-        {KIND_SEGMENT, 0, true},                       {KIND_BUILT_POINT, SUB_MIDDLE_OF_TWO_POINTS, false},
-        {KIND_BUILT_POINT, SUB_MIDDLE_OF_SEGMENT, true},
+        {KIND_SEGMENT, 0, true},                       {KIND_BUILT_POINT, PT_MIDDLE_2P, false},
+        {KIND_BUILT_POINT, PT_MIDDLE_SEGMENT, true},
     };
     for (const Case& c : cases) {
         alignas(16) unsigned char record[OBJ_HEADER_SIZE + sizeof(BuiltNumberData)] = {};

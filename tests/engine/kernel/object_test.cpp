@@ -254,4 +254,18 @@ TEST(ObjectSameConstruction, OrderedKindsAndSubtypes)
             << "kind " << c.kind << " subtype " << c.subtype;
 }
 
+// The stored codes whose parents are compared in order, whichever built
+// kind carries them: the whole list, so that a renamed or renumbered subtype
+// shows.
+TEST(ObjectSameConstruction, OrderedSubtypeCodes)
+{
+    const std::vector<int32_t> expected = {3,  6,  9,  10, 11, 16, 18, 20, 24, 25, 26, 29,
+                                           36, 42, 48, 54, 60, 66, 72, 78, 84, 99, 104, 105};
+    std::vector<int32_t> ordered;
+    for (int32_t subtype = 0; subtype <= 120; ++subtype)
+        if (obj_build_parents_ordered(nullptr, KIND_BUILT_POINT, subtype) == 1)
+            ordered.push_back(subtype);
+    EXPECT_EQ(ordered, expected);
+}
+
 }  // namespace

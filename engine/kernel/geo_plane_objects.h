@@ -18,12 +18,21 @@ struct QuestionCellBox {
     double x0, y0, x1, y1;
 };
 
+// Hit parts of a question group's frame.
+enum QuestionHitPart : int32_t {
+    QUESTION_HIT_CORNER = 52,  // index1: the corner 0-3
+    QUESTION_HIT_EDGE = 53,    // index1: the edge 0-3, from corner i to corner i + 1
+    QUESTION_HIT_INSIDE = 54,  // index1 0
+    QUESTION_HIT_CELL = 55,    // index1, index2: the cell's type and index
+};
+
 // Hit test of a frame (four corners in order) with its cells against a pick
-// box given by two opposite corners: (55, type, index) for the first cell
-// containing the box's centre, else (52, corner) for the first corner inside
-// the box, else (53, edge) for the first edge meeting it, else (54, 0) when
-// the centre lies inside the frame; 1 for a hit. Otherwise (0, 0, 0) and 0.
-// The unused second index of a hit is -1.
+// box given by two opposite corners: (QUESTION_HIT_CELL, type, index) for the
+// first cell containing the box's centre, else (QUESTION_HIT_CORNER, corner)
+// for the first corner inside the box, else (QUESTION_HIT_EDGE, edge) for the
+// first edge meeting it, else (QUESTION_HIT_INSIDE, 0) when the centre lies
+// inside the frame; 1 for a hit. Otherwise (0, 0, 0) and 0. The unused second
+// index of a hit is -1.
 int geo_hit_question_frame(const Vec2* corners, const QuestionCellBox* cells, int32_t cell_count,
                            double x0, double y0, double x1, double y1, HitPart* out);
 // The same for a question-group object (kind 88); (0, 0, 0) and 0 for other

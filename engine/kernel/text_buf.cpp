@@ -1,4 +1,4 @@
-#include "kernel/geometry/text_buf.h"
+#include "kernel/text_buf.h"
 
 #include <cstring>
 #include <limits>

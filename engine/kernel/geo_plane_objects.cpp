@@ -1,4 +1,4 @@
-#include "kernel/geometry/geo_plane_objects.h"
+#include "kernel/geo_plane_objects.h"
 
 #include <cmath>
 
@@ -57,23 +57,23 @@ int geo_hit_question_frame(const Vec2* corners, const QuestionCellBox* cells, in
         const Vec2 cmin{std::fmin(c.x0, c.x1), std::fmin(c.y0, c.y1)};
         const Vec2 cmax{std::fmax(c.x0, c.x1), std::fmax(c.y0, c.y1)};
         if (geo_point_in_box(&centre, &cmin, &cmax) == 1) {
-            set_hit(out, 55, c.type, c.index);
+            set_hit(out, QUESTION_HIT_CELL, c.type, c.index);
             return 1;
         }
     }
     for (int32_t i = 0; i < 4; ++i)
         if (geo_point_in_box(&corners[i], &lo, &hi) == 1) {
-            set_hit(out, 52, i, -1);
+            set_hit(out, QUESTION_HIT_CORNER, i, -1);
             return 1;
         }
     for (int32_t i = 0; i < 4; ++i)
         if (geo_clip_line_to_rect(GEO_SEGMENT, &corners[i], &lo, &corners[(i + 1) % 4], &hi, nullptr) == 1) {
-            set_hit(out, 53, i, -1);
+            set_hit(out, QUESTION_HIT_EDGE, i, -1);
             return 1;
         }
     int inside = 0;
     if (geo_point_in_quad(&centre, corners, &inside) == 1 && inside) {
-        set_hit(out, 54, 0, -1);
+        set_hit(out, QUESTION_HIT_INSIDE, 0, -1);
         return 1;
     }
     return 0;

@@ -79,6 +79,10 @@ struct BuiltNumberData {
 
 // The value record of a number-like object, or null.
 NumberValue* obj_number_value(FigObject* obj);
+// The value of a number parent to build with: 1 and the value, read as an
+// angle in radians when as_angle (degrees unless the number is in radians);
+// 0 for a missing output, a missing, indeterminate or infinite number.
+int obj_number_parameter(FigObject* number, int as_angle, double* out);
 
 // ---- Family operations ------------------------------------------------------------------
 // The number family's row of operations (kinds 30-32 and 95), and its entries.

@@ -77,29 +77,6 @@ bool line_points_of(FigObject* obj, Vec2* p0, Vec2* p1)
     return true;
 }
 
-// The value of a number parent; indeterminate and infinite values give
-// nothing to build with.
-bool number_of(FigObject* obj, double* out, int32_t* value_type)
-{
-    const NumberValue* v = obj_number_value(obj);
-    if (!v || v->status != NUMBER_ORDINARY || !std::isfinite(v->value))
-        return false;
-    *out = v->value;
-    if (value_type)
-        *value_type = v->value_type;
-    return true;
-}
-
-bool rotation_angle_of(FigObject* obj, double* out)
-{
-    int32_t type = 0;
-    if (!number_of(obj, out, &type))
-        return false;
-    if (type != NUMBER_RADIANS)
-        *out *= GEO_DEGREES_TO_RADIANS;
-    return true;
-}
-
 // The polar angle of `point` around `centre` on a circle of that radius. A
 // radius of 0 has no direction, so the angle the caller holds is kept.
 bool angle_around(const Vec2& centre, const Vec2& point, double radius, double* angle)
@@ -158,10 +135,10 @@ bool apply_transform(TransformStep t, FigObject* const* parents, Vec2* points, i
         return point_of(parents[1], &a) && point_of(parents[2], &b) &&
                geo_translate_by_points(&b, &a, count, points) == 1;
     case TRANSFORM_ROTATE:
-        return point_of(parents[1], &a) && rotation_angle_of(parents[2], &value) &&
+        return point_of(parents[1], &a) && obj_number_parameter(parents[2], 1, &value) &&
                geo_rotate_points(&a, count, points, value) == 1;
     case TRANSFORM_DILATE:
-        if (!point_of(parents[1], &a) || !number_of(parents[2], &value, nullptr))
+        if (!point_of(parents[1], &a) || !obj_number_parameter(parents[2], 0, &value))
             return false;
         *ratio = value;
         return geo_dilate_points(value, count, &a, points) == 1;
@@ -239,7 +216,7 @@ bool compute_compass(FigObject* const* p, int32_t subtype, CircleData* out)
     }
     case SUB_COMPASS_NUMBER: {
         double r = 0.0;
-        if (!number_of(p[0], &r, nullptr) || r < 0.0 || !point_of(p[1], &out->center))
+        if (!obj_number_parameter(p[0], 0, &r) || r < 0.0 || !point_of(p[1], &out->center))
             return false;
         out->radius = r;
         out->ref_angle = 0.0;

@@ -364,7 +364,7 @@ bool built_line_points(FigObject* const* p, int32_t subtype, Vec2* p0, Vec2* p1,
     case LN_ROTATE:
     case LN_DILATE: {
         const Vec2* c = obj_point_coords(p[1]);
-        if (!c || !line_number_parameter(p[2], subtype == LN_ROTATE, &value))
+        if (!c || !obj_number_parameter(p[2], subtype == LN_ROTATE, &value))
             return false;
         ok = subtype == LN_ROTATE ? geo_rotate_points(c, 2, pts, value) : geo_dilate_points(value, 2, c, pts);
         break;
@@ -621,15 +621,6 @@ int obj_built_line_init_mode(FigObject* line)
     if (data->subtype < LN_CENTRAL_SYMMETRY || data->subtype > LN_DILATE || !source)
         return 0;
     data->mode = source->mode;
-    return 1;
-}
-
-int line_number_parameter(FigObject* number, int as_angle, double* out)
-{
-    NumberValue* v = obj_number_value(number);
-    if (!out || !v || v->status != NUMBER_ORDINARY || !std::isfinite(v->value))
-        return 0;
-    *out = (as_angle && v->value_type != NUMBER_RADIANS) ? v->value * GEO_DEGREES_TO_RADIANS : v->value;
     return 1;
 }
 

@@ -101,9 +101,6 @@ int obj_built_line_init_mode(FigObject* line);
 // the macro-instance rule.
 int obj_check_line_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
 
-// The value of a number parent of a transform: it must be ordinary and
-// finite; an angle is read in degrees unless its unit is radians.
-int line_number_parameter(FigObject* number, int as_angle, double* out);
 
 // Axes.
 // World vector of the axis's unit; the axis must be defined.

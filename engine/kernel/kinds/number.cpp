@@ -2,7 +2,10 @@
 // kernel does with them. The measures of built numbers arrive with their own
 // module; until then a built number computes to indeterminate.
 
+#include <cmath>
+
 #include "kernel/dispatch.h"
+#include "kernel/geometry/geo_plane.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/util.h"
@@ -23,6 +26,15 @@ NumberValue* obj_number_value(FigObject* obj)
     default:
         return nullptr;
     }
+}
+
+int obj_number_parameter(FigObject* number, int as_angle, double* out)
+{
+    const NumberValue* v = obj_number_value(number);
+    if (!out || !v || v->status != NUMBER_ORDINARY || !std::isfinite(v->value))
+        return 0;
+    *out = as_angle && v->value_type != NUMBER_RADIANS ? v->value * GEO_DEGREES_TO_RADIANS : v->value;
+    return 1;
 }
 
 int obj_number_free_data(FigObject* obj)

@@ -54,19 +54,6 @@ FigObject* single_parent(FigObject* point)
     return point->parent_count == 1 ? point->parents[0] : nullptr;
 }
 
-// A number parent's value; false for a missing, indeterminate or infinite
-// number.
-bool number_of(FigObject* obj, double* out, int32_t* out_type = nullptr)
-{
-    NumberValue* value = obj_number_value(obj);
-    if (!value || value->status != NUMBER_ORDINARY || !std::isfinite(value->value))
-        return false;
-    *out = value->value;
-    if (out_type)
-        *out_type = value->value_type;
-    return true;
-}
-
 bool position_of(FigObject* obj, Vec2* out)
 {
     Vec2* p = obj ? obj_point_coords(obj) : nullptr;
@@ -300,7 +287,7 @@ int point_in_from_system(PointInData* d, FigObject* system, const Vec2* position
 int transfer_from_start(FigObject* number, FigObject* carrier, Vec2* out)
 {
     double h = 0.0;
-    if (!number_of(number, &h))
+    if (!obj_number_parameter(number, 0, &h))
         return 0;
     Round r;
     if (round_of(carrier, &r)) {
@@ -354,7 +341,7 @@ int transfer_along_line(FigObject* carrier, double l, Vec2* p)
 int transfer_from_point(BuiltPointData* d, FigObject* number, FigObject* carrier, FigObject* start, Vec2* out)
 {
     double l = 0.0;
-    if (!number_of(number, &l) || !position_of(start, out) || !obj_point_is_on(start, carrier))
+    if (!obj_number_parameter(number, 0, &l) || !position_of(start, out) || !obj_point_is_on(start, carrier))
         return 0;
     if (d->reverse)
         l = -l;
@@ -397,7 +384,7 @@ int built_position(FigObject* point, Vec2* out)
         return 1;
     }
     case PT_TWO_NUMBERS:
-        return number_of(p0, &out->x) && number_of(p1, &out->y);
+        return obj_number_parameter(p0, 0, &out->x) && obj_number_parameter(p1, 0, &out->y);
     case PT_MEASURE_TRANSFER:
         return transfer_from_start(p0, p1, out);
     case PT_MEASURE_TRANSFER_EX:
@@ -424,16 +411,13 @@ int built_position(FigObject* point, Vec2* out)
         return geo_translate_by_points(&c, &b, 1, out) == 1;
     case PT_ROTATE: {
         double angle = 0.0;
-        int32_t type = 0;
-        if (!two_points(point, out, &b) || !number_of(p2, &angle, &type))
+        if (!two_points(point, out, &b) || !obj_number_parameter(p2, 1, &angle))
             return 0;
-        if (type != NUMBER_RADIANS)
-            angle *= GEO_DEGREES_TO_RADIANS;
         return geo_rotate_points(&b, 1, out, angle) == 1;
     }
     case PT_DILATE: {
         double ratio = 0.0;
-        if (!two_points(point, out, &b) || !number_of(p2, &ratio))
+        if (!two_points(point, out, &b) || !obj_number_parameter(p2, 0, &ratio))
             return 0;
         return geo_dilate_points(ratio, 1, &b, out) == 1;
     }

@@ -12,6 +12,7 @@
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
 #include "kernel/kinds/point.h"
+#include "kernel/number_value.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ bool transform_pair(FigObject* const* p, int32_t subtype, Vec2 pts[2])
         break;
     case VT_ROTATE:
     case VT_DILATE:
-        if (!line_number_parameter(p[2], subtype == VT_ROTATE, &value))
+        if (!obj_number_parameter(p[2], subtype == VT_ROTATE, &value))
             return false;
         ok = subtype == VT_ROTATE ? geo_rotate_points(obj_point_coords(p[1]), 2, pts, value)
                                   : geo_dilate_points(value, 2, obj_point_coords(p[1]), pts);

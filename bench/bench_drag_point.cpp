@@ -6,9 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "bench_halves.h"
 #include "kernel/constructors.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/family_ops.h"
@@ -63,34 +63,26 @@ void BM_DragPoint(benchmark::State& state)
     Shape shape = static_cast<Shape>(state.range(0));
     int n = static_cast<int>(state.range(1));
     Scene s = build(shape, n);
-    using clock = std::chrono::steady_clock;
-    double drag_seconds = 0;
-    double loop_seconds = 0;
     double step = 0;
-    for (auto _ : state) {
-        step += 0.01;
-        Vec2 to = {step, -step};
-        auto t0 = clock::now();
-        obj_set_free_point(&to, s.dragged, 0);
-        obj_mark_changed(s.dragged);
-        obj_list_recompute_all(s.list, nullptr);
-        auto t1 = clock::now();
-        plain_loop(s.dependents);
-        auto t2 = clock::now();
-        drag_seconds += std::chrono::duration<double>(t1 - t0).count();
-        loop_seconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    double steps = static_cast<double>(state.iterations());
-    state.counters["drag_us_per_step"] = drag_seconds / steps * 1e6;
-    state.counters["drag_ns_per_object"] = drag_seconds / steps / n * 1e9;
-    state.counters["loop_ns_per_object"] = loop_seconds / steps / n * 1e9;
-    state.counters["ratio"] = loop_seconds > 0 ? drag_seconds / loop_seconds : 0;
+    HalfTotals t = run_halves(
+        state, [] {},
+        [&] {
+            step += 0.01;
+            Vec2 to = {step, -step};
+            obj_set_free_point(&to, s.dragged, 0);
+            obj_mark_changed(s.dragged);
+            obj_list_recompute_all(s.list, nullptr);
+        },
+        [&] { plain_loop(s.dependents); });
+    report_halves(state, t);
+    state.counters["ns_per_object"] = t.measured / static_cast<double>(state.iterations()) / n * 1e9;
     obj_list_free(&s.list);
 }
 
 BENCHMARK(BM_DragPoint)
     ->ArgNames({"fan", "n"})
     ->ArgsProduct({{CHAIN, FAN}, {1000, 10000, 100000}})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

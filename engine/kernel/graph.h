@@ -7,6 +7,14 @@
 
 #include "kernel/object.h"
 
+// Dependent marks (see DependentMarks in object.h).
+// The marks that a dependent of the given kind sets on its parents; 0 for
+// kinds that need none.
+uint32_t obj_dependent_mark_of(int32_t kind);
+// Sets on the parent the marks of a dependent just linked to it; 1, or 0
+// for a missing argument. Marks are never cleared when a dependent goes.
+int obj_note_dependent(FigObject* parent, const FigObject* dependent);
+
 // Invalidation.
 int obj_invalidate(FigObject* obj);
 int obj_invalidate_cells(FigObject* obj, int flag);
@@ -63,3 +71,13 @@ bool obj_references_reach(FigObject* obj, FigObject* start, int flag);
 // two, so appending to an object with many dependents stays cheap.
 int ptr_list_append(int32_t* count, FigObject*** holder, FigObject* item);
 int ptr_list_remove(int32_t* count, FigObject*** holder, FigObject* item);
+// Fits the storage to the count (frees it and clears the holder at 0); 1,
+// or 0 for missing arguments. A shrink that fails keeps the larger block.
+int ptr_list_fit(int32_t* count, FigObject*** holder);
+
+// True when the object's links agree both ways: each distinct parent lists
+// the object among its dependents as often as the object lists the parent,
+// or once (the registration of obj_set_parents), and each dependent the
+// same way; false for a null object or a broken link. For checks in tests
+// and debug builds: it costs a sort of the dependents.
+bool obj_graph_links_agree(const FigObject* obj);

@@ -66,6 +66,20 @@ struct FigObject {
     FigObject* action_value_source;
     char* action_value_text;
     char* action_value_raw;
+    // Bookkeeping of the kernel's graph, never stored.
+    int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
+    uint32_t order_key;         // rises along the list; renumbered after moves
+    uint32_t dependent_marks;   // DependentMarks of what has been linked below this object
+};
+
+// What kinds of dependents an object has had since it was created. A mark is
+// set when such a dependent is linked to the object and left set when it
+// goes, so a clear mark means "none", a set one "perhaps".
+enum DependentMarks : uint32_t {
+    DEP_MARK_TRACE = 0x1,        // a trace (it may follow the object)
+    DEP_MARK_ACTION = 0x2,       // an action (the object may drive it)
+    DEP_MARK_LABEL_POINT = 0x4,  // a glued text or a point (recomputed at once when hidden)
+    DEP_MARK_STRETCHER = 0x8,    // a point on a line or a built line (it may stretch a line's extent)
 };
 
 // Kind data starts at this offset from the record, aligned for any type.

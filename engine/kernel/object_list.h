@@ -65,6 +65,16 @@ struct ObjectList {
     uint8_t keep_duplicates;
     IdRemap* id_remap;
     FigureCallbacks callbacks;
+    // The objects that may be out of date, so that bringing the list up to
+    // date visits only them. Every linked object whose `up_to_date` is 0 is
+    // queued; entries can be holes (null) or objects up to date again.
+    FigObject** queue;
+    int32_t queue_length;    // used entries, holes included
+    int32_t queue_capacity;
+    uint32_t next_order_key; // the key of the last object appended
+    uint8_t order_stale;     // a move broke the rising order of the keys
+    uint8_t queue_pass;      // set while a pass walks the queue (no compaction then)
+    uint8_t queue_lost;      // an object could not be queued: scan the whole list
 };
 
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);
@@ -93,6 +103,17 @@ int obj_list_add_id_remap(ObjectList* list, int32_t old_id, int32_t new_id);
 IdRemap* obj_list_copy_id_remap(const ObjectList* list);
 void id_remap_free(IdRemap** holder);
 int obj_list_free_id_remap(ObjectList* list);
+
+// Out-of-date queue (kept by the kernel's graph).
+// Queues a linked object once; does nothing for a null, an unlinked or an
+// already queued object. 1 when the object is queued afterwards, 0 when not
+// (null, unlinked, or no memory: the list then falls back to full scans).
+int obj_list_queue_object(FigObject* obj);
+// Takes the object out of its list's queue in constant time; 1 when it was
+// queued, 0 otherwise (null included).
+int obj_list_dequeue_object(FigObject* obj);
+// Marks the order keys of the list stale after a move; 0 for a null list.
+int obj_list_order_changed(ObjectList* list);
 
 // Callbacks.
 int fig_install_callbacks(Figure* fig, ObjectList* list);

@@ -272,12 +272,39 @@ bool extent_update_begins(FigObject* line, LineData* data)
     return e.enabled != 0;
 }
 
+void extent_lengths_from_cover(LineData* data, double before, double beyond)
+{
+    data->extent.start_length = std::fmax(data->extent.min_start, before + EXTENT_MARGIN);
+    data->extent.end_length = std::fmax(data->extent.min_end, beyond + EXTENT_MARGIN);
+}
+
+// Whether anything can cover a part of the line: an object on it (a point
+// or a perpendicular, as the dependent marks tell) or its own construction.
+bool extent_is_stretched(const FigObject* line, const LineData* data)
+{
+    if (line->dependent_marks & DEP_MARK_STRETCHER)
+        return true;
+    return line->kind == KIND_BUILT_LINE && (data->subtype == LN_PERPENDICULAR || data->subtype == LN_ANGLE_BISECTOR);
+}
+
+// A line that nothing stretches keeps its minimum lengths, whatever its
+// position: no cover to measure.
 void extent_update_finishes(FigObject* line, LineData* data)
 {
     double before = 0.0, beyond = 0.0;
-    obj_line_cover_extents(line, &before, &beyond);
-    data->extent.start_length = std::fmax(data->extent.min_start, before + EXTENT_MARGIN);
-    data->extent.end_length = std::fmax(data->extent.min_end, beyond + EXTENT_MARGIN);
+    if (extent_is_stretched(line, data))
+        obj_line_cover_extents(line, &before, &beyond);
+    extent_lengths_from_cover(data, before, beyond);
+}
+
+// The length of a vector: the plain square root unless the squares could
+// overflow or vanish, where hypot keeps its precision.
+double extent_length(const Vec2& v)
+{
+    double ax = std::fabs(v.x), ay = std::fabs(v.y);
+    if (ax < 1e150 && ay < 1e150 && (ax > 1e-150 || ay > 1e-150 || (ax == 0.0 && ay == 0.0)))
+        return std::sqrt(v.x * v.x + v.y * v.y);
+    return std::hypot(v.x, v.y);
 }
 
 // A non-negative finite length, 0 otherwise.
@@ -1074,7 +1101,7 @@ int obj_line_cover_extents(FigObject* line, double* out_before, double* out_beyo
     CoverRange range;
     cover_dependents(line, data, &range);
     cover_own_construction(line, data, &range);
-    double unit = length(sub(data->p1, data->p0));
+    double unit = extent_length(sub(data->p1, data->p0));
     if (!std::isfinite(unit))
         return 1;
     if (e.auto_start && range.lowest < 0.0)

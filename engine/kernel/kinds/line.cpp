@@ -257,7 +257,9 @@ void cover_dependents(FigObject* line, const LineData* data, CoverRange* range)
 bool extent_update_begins(FigObject* line, LineData* data)
 {
     LineExtent& e = data->extent;
-    if (data->mode != GEO_SEGMENT && !obj_is_coordsystem_axis(line)) {
+    // A cached empty list of coordinate systems spares the lookup.
+    bool outside_systems = line->cs_cache_valid && line->cs_cache_count <= 0;
+    if (data->mode != GEO_SEGMENT && !outside_systems && !obj_is_coordsystem_axis(line)) {
         FigObject* cs = obj_get_first_coordsystem(line);
         if (cs) {
             int clip = obj_get_coordsystem_clip(cs);
@@ -1036,6 +1038,8 @@ void line_extent_update(FigObject* obj)
         Frame& f = stack.top();
         if (f.next < f.obj->parent_count) {
             FigObject* parent = f.obj->parents[f.next++];
+            if (!(obj_kind_traits(parent->kind) & TRAIT_LINE))
+                continue;
             LineData* pdata = obj_line_geometry(parent);
             if (pdata && extent_update_begins(parent, pdata) && !stack.push(Frame{parent, 0}))
                 extent_update_finishes(parent, pdata);

@@ -4,7 +4,26 @@
 
 #include "kernel/dispatch.h"
 
+#include "kernel/graph.h"
+
 static int64_t g_total = 0;
+static std::vector<FigObject*> g_log;
+static bool g_logging = false;
+
+void counting_set_logging(bool on)
+{
+    g_logging = on;
+}
+
+const std::vector<FigObject*>& counting_log(void)
+{
+    return g_log;
+}
+
+void counting_clear_log(void)
+{
+    g_log.clear();
+}
 
 CountingData* counting_data(FigObject* obj)
 {
@@ -20,6 +39,10 @@ int counting_compute(FigObject* obj)
         return 0;
     ++data->computations;
     ++g_total;
+    if (g_logging)
+        g_log.push_back(obj);
+    if (data->marks_changed)
+        obj_mark_changed(data->marks_changed);
     if (obj->kind == KIND_COUNTING_FAILING)
         return 0;
     double sum = data->offset;

@@ -199,13 +199,13 @@ int obj_invalidate(FigObject* obj)
     });
 }
 
-int obj_invalidate_cells(FigObject* obj, int flag)
+int obj_invalidate_cells(FigObject* obj, int clear_own_refs)
 {
     if (!obj)
         return 0;
     WorkStack<FigObject*> stack;
     PtrSet seen;
-    if (flag)
+    if (clear_own_refs)
         obj->refs_current = 0;
     if (!stack.push(obj))
         return 0;
@@ -282,12 +282,12 @@ static int invalidate_paths(FigObject* ancestor, FigObject* start)
     return on_path.contains(start) ? 1 : 0;
 }
 
-int obj_invalidate_path(FigObject* ancestor, FigObject* obj, int flag)
+int obj_invalidate_path(FigObject* ancestor, FigObject* obj, int include_self)
 {
     if (!ancestor || !obj)
         return 0;
     if (obj == ancestor) {
-        if (!flag)
+        if (!include_self)
             return 0;
         set_out_of_date(obj);
         return 1;
@@ -593,12 +593,12 @@ int obj_recompute(FigObject* obj)
 
 // ---- Ancestry --------------------------------------------------------------------------
 
-bool obj_is_ancestor_of(FigObject* ancestor, FigObject* obj, int flag)
+bool obj_is_ancestor_of(FigObject* ancestor, FigObject* obj, int include_self)
 {
     if (!ancestor || !obj || ancestor->dependent_count == 0)
         return false;
     if (obj == ancestor)
-        return flag != 0;
+        return include_self != 0;
     WorkStack<FigObject*> stack;
     PtrSet visited;
     stack.push(obj);
@@ -780,12 +780,12 @@ int obj_set_action_value_raw(FigObject* obj, const char* text)
 
 // ---- References ------------------------------------------------------------------------------
 
-bool obj_references_reach(FigObject* obj, FigObject* start, int flag)
+bool obj_references_reach(FigObject* obj, FigObject* start, int include_start)
 {
     if (!obj || !start || obj->referrer_count == 0)
         return false;
     if (obj == start)
-        return flag != 0;
+        return include_start != 0;
     WorkStack<FigObject*> stack;
     PtrSet visited;
     stack.push(start);

@@ -17,9 +17,9 @@ int obj_note_dependent(FigObject* parent, const FigObject* dependent);
 
 // Invalidation.
 int obj_invalidate(FigObject* obj);
-int obj_invalidate_cells(FigObject* obj, int flag);
+int obj_invalidate_cells(FigObject* obj, int clear_own_refs);
 int obj_mark_changed(FigObject* obj);
-int obj_invalidate_path(FigObject* ancestor, FigObject* obj, int flag);
+int obj_invalidate_path(FigObject* ancestor, FigObject* obj, int include_self);
 int obj_invalidate_if_depends(FigObject* obj, FigObject* ancestor);
 int obj_invalidate_coordsystem_cache(FigObject* obj);
 
@@ -27,7 +27,7 @@ int obj_invalidate_coordsystem_cache(FigObject* obj);
 int obj_recompute(FigObject* obj);
 
 // Ancestry.
-bool obj_is_ancestor_of(FigObject* ancestor, FigObject* obj, int flag);
+bool obj_is_ancestor_of(FigObject* ancestor, FigObject* obj, int include_self);
 bool obj_depends_on(FigObject* obj, FigObject* ancestor);
 
 // Validity and merging.
@@ -65,7 +65,7 @@ int obj_find_reference_slot(const FigObject* holder, const FigObject* target, in
 int32_t obj_referrer_count(const FigObject* target);
 FigObject* obj_referrer_at(int32_t index, const FigObject* target);
 int obj_get_refs_current(int32_t* out, const FigObject* obj);
-bool obj_references_reach(FigObject* obj, FigObject* start, int flag);
+bool obj_references_reach(FigObject* obj, FigObject* start, int include_start);
 
 // Counted pointer arrays such as `dependents`. Storage grows in powers of
 // two, so appending to an object with many dependents stays cheap.

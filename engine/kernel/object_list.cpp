@@ -279,11 +279,11 @@ int obj_list_get_write_flag_b(int32_t* out, const ObjectList* list)
     return copy_option(out, list, list ? list->write_flag_b : 0, true);
 }
 
-int obj_list_set_hold(ObjectList* list, int32_t flag)
+int obj_list_set_hold(ObjectList* list, int32_t hold)
 {
     if (!list)
         return 0;
-    list->hold = flag;
+    list->hold = hold;
     return 1;
 }
 
@@ -379,9 +379,9 @@ static int default_fire_action(ObjectList* /*list*/, const char* event, const ch
     return 1;
 }
 
-static int default_object_text(ObjectList*, FigObject* obj, int flag, char** out, void* ud)
+static int default_object_text(ObjectList*, FigObject* obj, int localized, char** out, void* ud)
 {
-    return txt_get_text(figure_of(ud), out, obj, flag);
+    return txt_get_text(figure_of(ud), out, obj, localized);
 }
 
 static int default_measure_text(ObjectList*, const char* sample, const char* face, const char* style, double size,
@@ -484,12 +484,12 @@ static int default_active_layer(ObjectList*, int32_t* out_id, void* ud)
     return fig_get_active_layer(figure_of(ud), out_id);
 }
 
-static int default_report_nonfree_parent(ObjectList*, int flag, void* ud)
+static int default_report_nonfree_parent(ObjectList*, int rests_on_nonfree_point, void* ud)
 {
     Figure* fig = figure_of(ud);
     if (!fig->nonfree_report_requested)
         return 0;
-    fig->nonfree_report_value = flag;
+    fig->nonfree_report_value = rests_on_nonfree_point;
     return 1;
 }
 
@@ -552,7 +552,7 @@ int fig_cb_fire_action(ObjectList* list, const char* event, const char* command,
     return list->callbacks.fire_action(list, event, command, args, list->callbacks.user_data) == 1 ? 1 : 0;
 }
 
-int fig_cb_object_text(ObjectList* list, FigObject* obj, int flag, char** out)
+int fig_cb_object_text(ObjectList* list, FigObject* obj, int localized, char** out)
 {
     if (!out)
         return 0;
@@ -560,7 +560,7 @@ int fig_cb_object_text(ObjectList* list, FigObject* obj, int flag, char** out)
     if (!list || !obj || !list->callbacks.object_text)
         return 0;
     char* made = nullptr;
-    if (list->callbacks.object_text(list, obj, flag, &made, list->callbacks.user_data) != 1) {
+    if (list->callbacks.object_text(list, obj, localized, &made, list->callbacks.user_data) != 1) {
         release_service_text(list, made);
         return 0;
     }
@@ -775,9 +775,11 @@ int fig_cb_active_layer_is_screen(ObjectList* list, int* out_flag)
     return flag_result(list->callbacks.active_layer_is_screen(list, out_flag, list->callbacks.user_data), out_flag);
 }
 
-int fig_cb_report_nonfree_parent(ObjectList* list, int flag)
+int fig_cb_report_nonfree_parent(ObjectList* list, int rests_on_nonfree_point)
 {
     if (!list || !list->callbacks.report_nonfree_parent)
         return 0;
-    return list->callbacks.report_nonfree_parent(list, flag, list->callbacks.user_data) == 1 ? 1 : 0;
+    return list->callbacks.report_nonfree_parent(list, rests_on_nonfree_point, list->callbacks.user_data) == 1
+               ? 1
+               : 0;
 }

@@ -16,7 +16,7 @@ struct FigureCallbacks {
     void* user_data;
     void (*free_fn)(void* block);
     int (*fire_action)(ObjectList* list, const char* event, const char* command, const char* args, void* ud);
-    int (*object_text)(ObjectList* list, FigObject* obj, int flag, char** out, void* ud);
+    int (*object_text)(ObjectList* list, FigObject* obj, int localized, char** out, void* ud);
     int (*measure_text)(ObjectList* list, const char* sample, const char* face, const char* style,
                         double size, double* out_w, double* out_h, void* ud);
     int (*object_font)(ObjectList* list, FigObject* obj, char** face, char** style, double* size, void* ud);
@@ -37,7 +37,7 @@ struct FigureCallbacks {
     int (*object_on_screen_layer)(ObjectList* list, FigObject* obj, int* out_flag, void* ud);
     int (*active_layer_is_screen)(ObjectList* list, int* out_flag, void* ud);
     int (*active_layer)(ObjectList* list, int32_t* out_id, void* ud);
-    int (*report_nonfree_parent)(ObjectList* list, int flag, void* ud);
+    int (*report_nonfree_parent)(ObjectList* list, int rests_on_nonfree_point, void* ud);
 };
 
 struct IdRemapEntry {
@@ -96,7 +96,7 @@ ObjectList* obj_get_list(const FigObject* obj);
 int obj_list_get_write_mode(int32_t* out, const ObjectList* list);
 int obj_list_get_write_flag_a(int32_t* out, const ObjectList* list);
 int obj_list_get_write_flag_b(int32_t* out, const ObjectList* list);
-int obj_list_set_hold(ObjectList* list, int32_t flag);
+int obj_list_set_hold(ObjectList* list, int32_t hold);
 int obj_list_get_hold(int32_t* out, const ObjectList* list);
 bool obj_list_reuse_allowed(const ObjectList* list);
 int obj_list_add_id_remap(ObjectList* list, int32_t old_id, int32_t new_id);
@@ -118,7 +118,7 @@ int obj_list_order_changed(ObjectList* list);
 // Callbacks.
 int fig_install_callbacks(Figure* fig, ObjectList* list);
 int fig_cb_fire_action(ObjectList* list, const char* event, const char* command, const char* args);
-int fig_cb_object_text(ObjectList* list, FigObject* obj, int flag, char** out);
+int fig_cb_object_text(ObjectList* list, FigObject* obj, int localized, char** out);
 int fig_cb_measure_text(ObjectList* list, const char* sample, const char* face, const char* style,
                         double size, double* out_w, double* out_h);
 int fig_cb_object_font(ObjectList* list, FigObject* obj, char** face, char** style, double* size);
@@ -136,4 +136,4 @@ int fig_cb_object_drawable(ObjectList* list, FigObject* obj, int* out_flag);
 int fig_cb_object_pickable(ObjectList* list, FigObject* obj, int* out_flag);
 int fig_cb_object_on_screen_layer(ObjectList* list, FigObject* obj, int* out_flag);
 int fig_cb_active_layer_is_screen(ObjectList* list, int* out_flag);
-int fig_cb_report_nonfree_parent(ObjectList* list, int flag);
+int fig_cb_report_nonfree_parent(ObjectList* list, int rests_on_nonfree_point);

@@ -82,7 +82,8 @@ enum DependentMarks : uint32_t {
     DEP_MARK_STRETCHER = 0x8,    // a point on a line or a built line (it may stretch a line's extent)
 };
 
-// Kind data starts at this offset from the record, aligned for any type.
+// n rounded up to the alignment of any type. Kind data starts at the
+// header's size so rounded.
 constexpr size_t obj_align_up(size_t n)
 {
     return (n + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
@@ -95,18 +96,20 @@ struct MacroInstanceHead {
 };
 constexpr size_t OBJ_MACRO_HEAD_SIZE = obj_align_up(sizeof(MacroInstanceHead));
 
+// True for the macro-instance kinds (90 to 113).
 inline bool obj_kind_is_macro_instance(int32_t kind)
 {
     return kind >= KIND_MACRO_POINT && kind <= KIND_MACRO_DATA_VIEW;
 }
 
-// The bytes that follow the header.
+// The bytes that follow the header; null for null.
 inline void* obj_kind_data(FigObject* obj)
 {
     return obj ? reinterpret_cast<char*>(obj) + OBJ_HEADER_SIZE : nullptr;
 }
 
-// The family's own record: past the result index for macro instances.
+// The family's own record: past the result index for macro instances;
+// null for null.
 inline void* obj_family_data(FigObject* obj)
 {
     if (!obj)
@@ -124,36 +127,92 @@ inline size_t obj_record_size(size_t family_size, int32_t kind)
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);
 
 // Object storage.
+
+// A new zero-filled object of the kind, registered with each parent (once
+// per occurrence) and linked into the list: at the end, or right after its
+// table for a cell text whose single parent is not last. It starts out of
+// date and queued. Null, with nothing changed, for a null list, a record
+// smaller than the header, a negative count, a missing parent array or a
+// null parent; null, with everything undone, when memory runs out.
 FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t parent_count,
                    FigObject* const* parents);
+// Deletes the held object and everything built on it, depth first in
+// dependents order: the surviving parents drop them, the objects leave the
+// list, and each is freed after the clean-up callback (optional) has seen
+// it, deepest first; the holder is cleared. 1, or 0 for a null list,
+// holder or object (nothing changed) or when memory for the walk runs out.
+// Linear in the objects removed and the dependents of their parents.
 int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void* user_data);
+// obj_delete when the holder holds an object; the holder is cleared. 1, or
+// 0 for a null list or holder.
 int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder);
+// Frees the kind data through the object's family; that operation's
+// result, 0 for null.
 int obj_free_kind_data(FigObject* obj);
+// Replaces the object's parents with a copy of the array and registers it
+// once with each distinct new parent (count 0 leaves it without parents).
+// 1 when done. 0, with the object and every parent exactly as before, for
+// a null object, a negative count, a missing array, a null parent, the
+// object itself or one built on it as a parent, or when memory runs out.
 int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count);
 // Clears the cached coordinate-system lists of the object and of everything
 // built on it, whatever state each cache is in.
 void obj_forget_coordsystems_below(FigObject* obj);
 
 // Identifiers: the seconds of the current day, raised past every id in use.
+
+// Gives an object without an id the smallest id from the seconds of the
+// day (1 at midnight) up that no object of the list uses; an object with an
+// id keeps it. 1, or 0 for a null argument.
 int obj_assign_id(ObjectList* list, FigObject* obj);
+// Gives every later object that repeats an earlier object's id a new id,
+// recording each (old, new) pair in the list's identifier remap. The number
+// of ids changed; 0 for a null list.
 int obj_list_fix_duplicate_ids(ObjectList* list);
+// The same over the sequence numbers of sequences. The number changed; 0
+// for a null list.
 int obj_list_fix_duplicate_sequence_ids(ObjectList* list);
 
 
 // Moves within the list (creation order is also draw order).
+
+// Takes the object out of the list (and out of its out-of-date queue);
+// its list and next become null. 1 when found, 0 otherwise or for a null
+// argument.
 int obj_list_unlink(ObjectList* list, FigObject* obj);
+// Moves an object that lies after the anchor to just before it. 1 also
+// when nothing moves (the object is not after the anchor, or the anchor is
+// not in the list); 0 for a null argument or the anchor as object.
 int obj_list_move_before(FigObject* anchor, FigObject* obj, ObjectList* list);
+// Moves the object to just after the anchor (1 when it is there already).
+// 0 for a null argument, the anchor as object, or an object not in the list.
 int obj_list_move_after(ObjectList* list, FigObject* obj, FigObject* anchor);
 
 // Structural queries.
+
+// The index of the parent's first occurrence among obj's parents; -1 when
+// absent or for a null argument.
 int obj_parent_index(const FigObject* obj, const FigObject* parent);
+// True when both have the same positive number of parents, equal in order;
+// false for a null argument.
 bool obj_same_parents(const FigObject* a, const FigObject* b);
+// For a macro instance whose first parent is a macro, the macro's result
+// template at the instance's result index; null otherwise.
 FigObject* obj_macro_template_object(FigObject* instance);
+// True when two distinct objects are the same construction (same kind,
+// subtype, parameter and parents as the kind compares them), so that one
+// would be merged into the other; false otherwise or for a null argument.
 bool obj_same_construction(FigObject* a, FigObject* b);
+// 1 when the point p lies on q because of how either was built, 0
+// otherwise or for a null argument or a p without point data.
 int obj_point_lies_on(FigObject* p, FigObject* q);
+// obj_point_lies_on, or a measurement-transfer point whose second parent
+// is q.
 bool obj_point_is_on(FigObject* p, FigObject* q);
+// Another macro of the list equal to the given one; null when none, for a
+// null list or when `macro` is no macro.
 FigObject* obj_list_find_equal_macro(ObjectList* list, FigObject* macro);
 
 // The kind-specific value that tells apart two constructions of one kind
-// from the same parents; 0 for kinds without one.
+// from the same parents; 0 for kinds without one and for null.
 int32_t obj_construction_parameter(FigObject* obj);

@@ -220,7 +220,10 @@ BENCHMARK(BM_TeachingConstruction)
 
 // ---- Deleting a chain on a shared parent -------------------------------------------
 
-enum DeleteMode { DELETE_ROOT, FREE_LIST };
+// Deleting the root of the chain; freeing the whole list; freeing a list
+// whose free points come first, each carrying one midpoint with the shared
+// point (a separate cascade per point, all touching the shared one).
+enum DeleteMode { DELETE_ROOT, FREE_LIST, FREE_LIST_OF_FANS };
 
 void BM_DeleteSharedParentChain(benchmark::State& state)
 {
@@ -234,11 +237,20 @@ void BM_DeleteSharedParentChain(benchmark::State& state)
         state,
         [&] {
             list = obj_list_new();
-            FigObject* shared = obj_create_freepoint(list, 0, 0);
-            root = obj_create_freepoint(list, 1, 1);
-            FigObject* previous = root;
-            for (int i = 1; i < n; ++i)
-                previous = obj_create_pt_mid2pts(list, previous, shared);
+            if (mode == FREE_LIST_OF_FANS) {
+                std::vector<FigObject*> points;
+                for (int i = 0; i < n / 2; ++i)
+                    points.push_back(obj_create_freepoint(list, i, 1));
+                FigObject* shared = obj_create_freepoint(list, 0, 0);
+                for (FigObject* p : points)
+                    obj_create_pt_mid2pts(list, p, shared);
+            } else {
+                FigObject* shared = obj_create_freepoint(list, 0, 0);
+                root = obj_create_freepoint(list, 1, 1);
+                FigObject* previous = root;
+                for (int i = 1; i < n; ++i)
+                    previous = obj_create_pt_mid2pts(list, previous, shared);
+            }
             for (void*& b : blocks)
                 b = std::malloc(block_size);
         },
@@ -257,8 +269,8 @@ void BM_DeleteSharedParentChain(benchmark::State& state)
 }
 
 BENCHMARK(BM_DeleteSharedParentChain)
-    ->ArgNames({"free_list", "n"})
-    ->ArgsProduct({{DELETE_ROOT, FREE_LIST}, {10000, 100000}})
+    ->ArgNames({"mode", "n"})
+    ->ArgsProduct({{DELETE_ROOT, FREE_LIST, FREE_LIST_OF_FANS}, {10000, 100000}})
     ->Iterations(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -150,7 +150,8 @@ int obj_note_dependent(FigObject* parent, const FigObject* dependent)
 static void set_out_of_date(FigObject* obj)
 {
     obj->up_to_date = 0;
-    obj_list_queue_object(obj);
+    if (!obj->queue_slot)
+        obj_list_queue_object(obj);
 }
 
 static void clear_referrers_current(FigObject* obj)

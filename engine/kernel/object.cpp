@@ -304,6 +304,60 @@ int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void*
     return 1;
 }
 
+int obj_list_delete_everything(ObjectList* list)
+{
+    if (!list)
+        return 0;
+    // The order of deleting the first object until none is left: cascade
+    // after cascade, each depth first in dependents order. Working it out
+    // changes nothing, so running out of memory here leaves the list whole.
+    struct Frame {
+        FigObject* obj;
+        int32_t next;
+    };
+    WorkStack<Frame> stack;
+    WorkStack<FigObject*> finished;
+    PtrSet dying;
+    for (FigObject* first = list->first; first; first = first->next) {
+        if (dying.contains(first))
+            continue;
+        if (dying.insert(first) < 0 || !stack.push({first, 0}))
+            return 0;
+        while (!stack.empty()) {
+            Frame& f = stack.top();
+            if (f.next < f.obj->dependent_count) {
+                FigObject* dependent = f.obj->dependents[f.next++];
+                if (!dependent || dying.contains(dependent))
+                    continue;
+                if (dying.insert(dependent) < 0 || !stack.push({dependent, 0}))
+                    return 0;
+                continue;
+            }
+            if (!finished.push(stack.pop().obj))
+                return 0;
+        }
+    }
+    // No object survives to be told of its lost dependents, so every link
+    // goes at once and the list empties in one step.
+    for (FigObject* o = list->first; o;) {
+        FigObject* next = o->next;
+        obj_list_dequeue_object(o);
+        mem_free_and_null(&o->parents);
+        o->parent_count = 0;
+        mem_free_and_null(&o->dependents);
+        o->dependent_count = 0;
+        o->list = nullptr;
+        o->next = nullptr;
+        o = next;
+    }
+    list->first = nullptr;
+    list->last = nullptr;
+    list->count = 0;
+    for (int32_t i = 0; i < finished.count; ++i)
+        obj_finish_delete(finished.items[i], nullptr, nullptr);
+    return 1;
+}
+
 int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder)
 {
     if (!list || !holder)

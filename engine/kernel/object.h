@@ -36,7 +36,7 @@ struct FigObject {
     uint32_t state;             // ObjectStateBits
     ObjectState* view_state;    // created by the figure; not freed by obj_delete
     char* name;
-    int32_t up_to_date;
+    int32_t up_to_date;         // cleared only by the graph's invalidation, which queues the object
     int32_t defined;
     int32_t reference_count;
     ReferenceEntry* references;
@@ -143,6 +143,12 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
 // holder or object (nothing changed) or when memory for the walk runs out.
 // Linear in the objects removed and the dependents of their parents.
 int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void* user_data);
+// Deletes every object of the list, freeing them in the order in which
+// deleting the first object until none is left would, in time linear in
+// the figure; no clean-up callback watches and no survivor is told
+// anything (there is none). 1; 0 for a null list or when memory for
+// working out the order runs out (nothing is changed then).
+int obj_list_delete_everything(ObjectList* list);
 // obj_delete when the holder holds an object; the holder is cleared. 1, or
 // 0 for a null list or holder.
 int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder);

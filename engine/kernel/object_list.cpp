@@ -25,7 +25,8 @@ int obj_list_free(ObjectList** holder)
     ObjectList* list = *holder;
     // No host service may run while the objects go.
     list->callbacks = FigureCallbacks{};
-    obj_list_delete_all(nullptr, list, nullptr);
+    if (!obj_list_delete_everything(list))
+        obj_list_delete_all(nullptr, list, nullptr);
     obj_list_free_id_remap(list);
     mem_free(list->queue);
     *list = ObjectList{};

@@ -20,9 +20,24 @@ const std::vector<FigObject*>& counting_log(void)
     return g_log;
 }
 
+static std::vector<double> g_freed;
+
 void counting_clear_log(void)
 {
     g_log.clear();
+    g_freed.clear();
+}
+
+const std::vector<double>& counting_freed(void)
+{
+    return g_freed;
+}
+
+static int counting_free(FigObject* obj)
+{
+    if (g_logging)
+        g_freed.push_back(counting_data(obj)->offset);
+    return 1;
 }
 
 CountingData* counting_data(FigObject* obj)
@@ -80,6 +95,7 @@ void counting_family_install(void)
     ops.geometry = counting_geometry;
     ops.parents_valid = counting_parents_valid;
     ops.copy_data = counting_copy;
+    ops.free_data = counting_free;
     kind_register_host_family(&ops);
 }
 

@@ -34,5 +34,8 @@ void counting_reset_total(void);
 const std::vector<FigObject*>& counting_log(void);
 void counting_clear_log(void);
 void counting_set_logging(bool on);
+// The offsets of the objects whose data was freed, in order, while logging
+// is on; cleared with the log.
+const std::vector<double>& counting_freed(void);
 // The family's compute operation, as the dispatchers call it.
 int counting_compute(FigObject* obj);

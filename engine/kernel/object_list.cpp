@@ -65,6 +65,10 @@ int obj_list_for_each(ObjectList* list, void* user_value, ObjVisitFn fn)
 // Drops the holes and the objects up to date again.
 static void queue_compact(ObjectList* list)
 {
+    if (list->queue_live == 0) {
+        list->queue_length = 0;
+        return;
+    }
     int32_t kept = 0;
     for (int32_t i = 0; i < list->queue_length; ++i) {
         FigObject* o = list->queue[i];
@@ -78,6 +82,7 @@ static void queue_compact(ObjectList* list)
         o->queue_slot = ++kept;
     }
     list->queue_length = kept;
+    list->queue_live = kept;
 }
 
 int obj_list_queue_object(FigObject* obj)
@@ -101,6 +106,7 @@ int obj_list_queue_object(FigObject* obj)
     }
     list->queue[list->queue_length] = obj;
     obj->queue_slot = ++list->queue_length;
+    list->queue_live++;
     return 1;
 }
 
@@ -108,8 +114,10 @@ int obj_list_dequeue_object(FigObject* obj)
 {
     if (!obj || !obj->queue_slot)
         return 0;
-    if (obj->list && obj->queue_slot <= obj->list->queue_length)
+    if (obj->list && obj->queue_slot <= obj->list->queue_length) {
         obj->list->queue[obj->queue_slot - 1] = nullptr;
+        obj->list->queue_live--;
+    }
     obj->queue_slot = 0;
     return 1;
 }
@@ -140,10 +148,14 @@ static void queue_rebuild(ObjectList* list)
             obj_list_queue_object(o);
 }
 
+// The scan over the whole list, from o on. Each object visited and up to
+// date leaves the queue while it is at hand.
 static void recompute_from(FigObject* o)
 {
     while (o) {
         obj_recompute(o);
+        if (o->up_to_date && o->queue_slot)
+            obj_list_dequeue_object(o);
         o = o->next;
     }
 }
@@ -226,13 +238,15 @@ int obj_list_recompute_all(ObjectList* list, const ObjFilter* filter)
     }
     if (list->order_stale)
         renumber_order(list);
-    queue_compact(list);
-    // When most of the list is out of date a plain scan costs less than
-    // putting the queue in order.
-    if (list->queue_lost || list->queue_length * 2 > list->count)
+    // When most of the list is queued a plain scan costs less than putting
+    // the queue in order.
+    if (list->queue_lost || list->queue_live * 2 > list->count) {
         recompute_from(list->first);
-    else if (list->queue_length > 0)
-        recompute_queued(list);
+    } else {
+        queue_compact(list);
+        if (list->queue_length > 0)
+            recompute_queued(list);
+    }
     if (list->queue_lost)
         queue_rebuild(list);
     queue_compact(list);

@@ -71,6 +71,7 @@ struct ObjectList {
     FigObject** queue;
     int32_t queue_length;    // used entries, holes included
     int32_t queue_capacity;
+    int32_t queue_live;      // queued objects (entries that are not holes)
     uint32_t next_order_key; // the key of the last object appended
     uint8_t order_stale;     // a move broke the rising order of the keys
     uint8_t queue_pass;      // set while a pass walks the queue (no compaction then)

@@ -989,8 +989,11 @@ void line_extent_invalidate(FigObject* obj)
     if (!own_valid && !reaches_parents)
         return;
     if (own_valid && !reaches_parents && obj->dependent_count == 0) {
-        // The common case of a line with nothing on it needs no walk.
-        obj_line_geometry(obj)->extent.valid = 0;
+        // The common case of a line with nothing on it needs no walk; when
+        // nothing can stretch it, its lengths are its minimums wherever it
+        // lies, and the extent stays valid.
+        if (extent_is_stretched(obj, own))
+            obj_line_geometry(obj)->extent.valid = 0;
         return;
     }
     // A figure can reach one object along many paths; each is visited once.

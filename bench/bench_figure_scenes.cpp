@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_drag.h"
 #include "bench_halves.h"
 #include "kernel/constructors.h"
 #include "kernel/graph.h"
@@ -56,27 +57,10 @@ SparseScene build_sparse(int total)
     int others = total - DRAG_DEPENDENTS - DRAG_DEPENDENTS / 2 - 1;
     add_unrelated(s.list, others / 2, 0.0);
     s.dragged = obj_create_freepoint(s.list, 0, 0);
-    FigObject* previous = s.dragged;
-    for (int i = 0; static_cast<int>(s.dependents.size()) < DRAG_DEPENDENTS; ++i) {
-        FigObject* anchor = obj_create_freepoint(s.list, i * 0.01, 1.0 + i * 0.02);
-        FigObject* middle = obj_create_pt_mid2pts(s.list, previous, anchor);
-        s.dependents.push_back(middle);
-        s.dependents.push_back(obj_create_segment(s.list, previous, middle));
-        previous = middle;
-    }
+    drag_build_chain(s.list, s.dragged, DRAG_DEPENDENTS, 0.01, &s.dependents);
     add_unrelated(s.list, others - others / 2, 1e5);
     obj_list_recompute_all(s.list, nullptr);
     return s;
-}
-
-__attribute__((noinline)) void compute_points_and_lines(const std::vector<FigObject*>& objects)
-{
-    for (FigObject* obj : objects) {
-        if (obj->kind == KIND_BUILT_POINT)
-            obj_point_compute(obj);
-        else
-            obj_line_compute(obj);
-    }
 }
 
 void BM_SparseDrag(benchmark::State& state)
@@ -86,14 +70,7 @@ void BM_SparseDrag(benchmark::State& state)
     double step = 0;
     HalfTotals t = run_halves(
         state, [] {},
-        [&] {
-            step += 0.01;
-            Vec2 to = {step, -step};
-            obj_set_free_point(&to, s.dragged, 0);
-            obj_mark_changed(s.dragged);
-            obj_list_recompute_all(s.list, nullptr);
-        },
-        [&] { compute_points_and_lines(s.dependents); });
+        [&] { drag_step(s.list, s.dragged, &step); }, [&] { drag_plain_loop(s.dependents); });
     report_halves(state, t);
     state.counters["objects"] = s.list->count;
     obj_list_free(&s.list);

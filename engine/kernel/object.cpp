@@ -255,6 +255,38 @@ static void obj_list_unlink_all(ObjectList* list, FigObject* const* dying, int32
     }
 }
 
+// Walks the cascade of the root depth first in dependents order, adding
+// each object to `dying` and recording it in `finished` once everything
+// built on it is; with survivors given, each object is taken off its
+// parents as it is reached. Objects already dying are passed over, without
+// recursion. 1, or 0 when memory runs out.
+static int collect_cascade(FigObject* root, PtrSet* dying, WorkStack<FigObject*>* finished, Survivors* survivors)
+{
+    struct Frame {
+        FigObject* obj;
+        int32_t next;
+    };
+    WorkStack<Frame> stack;
+    auto enter = [&](FigObject* o) {
+        return dying->insert(o) >= 0 && (!survivors || obj_detach_from_parents(o, *dying, survivors)) &&
+               stack.push({o, 0});
+    };
+    if (!enter(root))
+        return 0;
+    while (!stack.empty()) {
+        Frame& f = stack.top();
+        if (f.next < f.obj->dependent_count) {
+            FigObject* dependent = f.obj->dependents[f.next++];
+            if (dependent && !dying->contains(dependent) && !enter(dependent))
+                return 0;
+            continue;
+        }
+        if (!finished->push(stack.pop().obj))
+            return 0;
+    }
+    return 1;
+}
+
 int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void* user_data)
 {
     if (!list || !holder || !*holder)
@@ -262,36 +294,15 @@ int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void*
     FigObject* root = *holder;
     *holder = nullptr;
 
-    // Depth first in dependents order, without recursion. First every
-    // object of the cascade is taken off its parents, recording the order in
-    // which each one is finished (after everything built on it); then the
-    // surviving parents drop their entries, the objects leave the list, and
-    // are freed in that order.
-    struct Frame {
-        FigObject* obj;
-        int32_t next;
-    };
-    WorkStack<Frame> stack;
+    // First every object of the cascade is taken off its parents, recording
+    // the order in which each one is finished (after everything built on
+    // it); then the surviving parents drop their entries, the objects leave
+    // the list, and are freed in that order.
     WorkStack<FigObject*> finished;
     PtrSet dying;
     Survivors survivors;
-    if (dying.insert(root) < 0 || !stack.push({root, 0}) || !obj_detach_from_parents(root, dying, &survivors))
+    if (!collect_cascade(root, &dying, &finished, &survivors))
         return 0;
-    while (!stack.empty()) {
-        Frame& f = stack.top();
-        if (f.next < f.obj->dependent_count) {
-            FigObject* dependent = f.obj->dependents[f.next++];
-            if (!dependent || dying.contains(dependent))
-                continue;
-            if (dying.insert(dependent) < 0 || !obj_detach_from_parents(dependent, dying, &survivors) ||
-                !stack.push({dependent, 0}))
-                return 0;
-            continue;
-        }
-        FigObject* done = stack.pop().obj;
-        if (!finished.push(done))
-            return 0;
-    }
     notify_survivors(&survivors, dying);
     obj_list_unlink_all(list, finished.items, finished.count, dying);
     for (int32_t i = 0; i < finished.count; ++i) {
@@ -309,34 +320,13 @@ int obj_list_delete_everything(ObjectList* list)
     if (!list)
         return 0;
     // The order of deleting the first object until none is left: cascade
-    // after cascade, each depth first in dependents order. Working it out
-    // changes nothing, so running out of memory here leaves the list whole.
-    struct Frame {
-        FigObject* obj;
-        int32_t next;
-    };
-    WorkStack<Frame> stack;
+    // after cascade. Working it out changes nothing, so running out of
+    // memory here leaves the list whole.
     WorkStack<FigObject*> finished;
     PtrSet dying;
-    for (FigObject* first = list->first; first; first = first->next) {
-        if (dying.contains(first))
-            continue;
-        if (dying.insert(first) < 0 || !stack.push({first, 0}))
+    for (FigObject* first = list->first; first; first = first->next)
+        if (!dying.contains(first) && !collect_cascade(first, &dying, &finished, nullptr))
             return 0;
-        while (!stack.empty()) {
-            Frame& f = stack.top();
-            if (f.next < f.obj->dependent_count) {
-                FigObject* dependent = f.obj->dependents[f.next++];
-                if (!dependent || dying.contains(dependent))
-                    continue;
-                if (dying.insert(dependent) < 0 || !stack.push({dependent, 0}))
-                    return 0;
-                continue;
-            }
-            if (!finished.push(stack.pop().obj))
-                return 0;
-        }
-    }
     // No object survives to be told of its lost dependents, so every link
     // goes at once and the list empties in one step.
     for (FigObject* o = list->first; o;) {

@@ -242,10 +242,8 @@ int obj_list_recompute_all(ObjectList* list, const ObjFilter* filter)
     // the queue in order.
     if (list->queue_lost || list->queue_live * 2 > list->count) {
         recompute_from(list->first);
-    } else {
-        queue_compact(list);
-        if (list->queue_length > 0)
-            recompute_queued(list);
+    } else if (list->queue_live > 0) {
+        recompute_queued(list);
     }
     if (list->queue_lost)
         queue_rebuild(list);

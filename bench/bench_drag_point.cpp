@@ -6,14 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
-#include "kernel/constructors.h"
-#include "kernel/graph.h"
-#include "kernel/dispatch.h"
-#include "kernel/kinds/point.h"
-#include "kernel/object_list.h"
+#include "bench_drag.h"
+#include "bench_halves.h"
 
 namespace {
 
@@ -30,32 +26,18 @@ Scene build(Shape shape, int n)
     Scene s;
     s.list = obj_list_new();
     s.dragged = obj_create_freepoint(s.list, 0, 0);
-    FigObject* previous = s.dragged;
-    for (int i = 0; static_cast<int>(s.dependents.size()) < n; ++i) {
-        FigObject* anchor = obj_create_freepoint(s.list, i * 0.001, 1.0 + i * 0.002);
-        if (shape == FAN) {
+    if (shape == CHAIN) {
+        drag_build_chain(s.list, s.dragged, n, 0.001, &s.dependents);
+    } else {
+        for (int i = 0; i < n; ++i) {
             // The anchor first: the search for an equal line walks the
             // dependents of the first point only.
+            FigObject* anchor = obj_create_freepoint(s.list, i * 0.001, 1.0 + i * 0.002);
             s.dependents.push_back(obj_create_line2pts(s.list, anchor, s.dragged));
-            continue;
         }
-        FigObject* middle = obj_create_pt_mid2pts(s.list, previous, anchor);
-        s.dependents.push_back(middle);
-        s.dependents.push_back(obj_create_segment(s.list, previous, middle));
-        previous = middle;
     }
     obj_list_recompute_all(s.list, nullptr);
     return s;
-}
-
-__attribute__((noinline)) void plain_loop(const std::vector<FigObject*>& objects)
-{
-    for (FigObject* obj : objects) {
-        if (obj->kind == KIND_BUILT_POINT)
-            obj_point_compute(obj);
-        else
-            obj_line_compute(obj);
-    }
 }
 
 void BM_DragPoint(benchmark::State& state)
@@ -63,34 +45,19 @@ void BM_DragPoint(benchmark::State& state)
     Shape shape = static_cast<Shape>(state.range(0));
     int n = static_cast<int>(state.range(1));
     Scene s = build(shape, n);
-    using clock = std::chrono::steady_clock;
-    double drag_seconds = 0;
-    double loop_seconds = 0;
     double step = 0;
-    for (auto _ : state) {
-        step += 0.01;
-        Vec2 to = {step, -step};
-        auto t0 = clock::now();
-        obj_set_free_point(&to, s.dragged, 0);
-        obj_mark_changed(s.dragged);
-        obj_list_recompute_all(s.list, nullptr);
-        auto t1 = clock::now();
-        plain_loop(s.dependents);
-        auto t2 = clock::now();
-        drag_seconds += std::chrono::duration<double>(t1 - t0).count();
-        loop_seconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    double steps = static_cast<double>(state.iterations());
-    state.counters["drag_us_per_step"] = drag_seconds / steps * 1e6;
-    state.counters["drag_ns_per_object"] = drag_seconds / steps / n * 1e9;
-    state.counters["loop_ns_per_object"] = loop_seconds / steps / n * 1e9;
-    state.counters["ratio"] = loop_seconds > 0 ? drag_seconds / loop_seconds : 0;
+    HalfTotals t = run_halves(
+        state, [] {},
+        [&] { drag_step(s.list, s.dragged, &step); }, [&] { drag_plain_loop(s.dependents); });
+    report_halves(state, t);
+    state.counters["ns_per_object"] = t.measured / static_cast<double>(state.iterations()) / n * 1e9;
     obj_list_free(&s.list);
 }
 
 BENCHMARK(BM_DragPoint)
     ->ArgNames({"fan", "n"})
     ->ArgsProduct({{CHAIN, FAN}, {1000, 10000, 100000}})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

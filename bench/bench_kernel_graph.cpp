@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <vector>
 
+#include "bench_halves.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/object_list.h"
@@ -52,30 +52,23 @@ void BM_UpdateAfterMove(benchmark::State& state)
     Shape shape = static_cast<Shape>(state.range(0));
     int n = static_cast<int>(state.range(1));
     Built b = build(shape, n);
-    double graph_seconds = 0;
-    double loop_seconds = 0;
-    using clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        auto t0 = clock::now();
-        counting_data(b.root)->offset += 1.0;
-        obj_mark_changed(b.root);
-        obj_list_recompute_all(b.list, nullptr);
-        auto t1 = clock::now();
-        plain_loop(b.objects);
-        auto t2 = clock::now();
-        graph_seconds += std::chrono::duration<double>(t1 - t0).count();
-        loop_seconds += std::chrono::duration<double>(t2 - t1).count();
-    }
-    double iterations = static_cast<double>(state.iterations());
-    state.counters["graph_ns_per_object"] = graph_seconds / iterations / n * 1e9;
-    state.counters["loop_ns_per_object"] = loop_seconds / iterations / n * 1e9;
-    state.counters["ratio"] = loop_seconds > 0 ? graph_seconds / loop_seconds : 0;
+    HalfTotals t = run_halves(
+        state, [] {},
+        [&] {
+            counting_data(b.root)->offset += 1.0;
+            obj_mark_changed(b.root);
+            obj_list_recompute_all(b.list, nullptr);
+        },
+        [&] { plain_loop(b.objects); });
+    report_halves(state, t);
+    state.counters["ns_per_object"] = t.measured / static_cast<double>(state.iterations()) / n * 1e9;
     obj_list_free(&b.list);
 }
 
 BENCHMARK(BM_UpdateAfterMove)
     ->ArgNames({"fan", "n"})
     ->ArgsProduct({{CHAIN, FAN}, {1000, 10000, 100000}})
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -149,7 +149,7 @@ struct NumberValue;
 // that makes the figure part of a document installs them; a figure without
 // them reads texts as empty, measures nothing and runs no command.
 struct FigureServices {
-    int (*get_text)(struct Figure* fig, char** out, FigObject* obj, int with_values);
+    int (*get_text)(struct Figure* fig, char** out, FigObject* obj, int localized);
     int (*plain_text)(FigObject* obj, char** out, struct Figure* fig);
     int (*stored_text)(struct Figure* fig, FigObject* obj, char** out);
     int (*set_plain_text)(struct Figure* fig, const char* plain, FigObject* obj);

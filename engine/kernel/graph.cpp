@@ -1,7 +1,9 @@
 #include "kernel/graph.h"
 
-#include "kernel/dispatch.h"
+#include <algorithm>
+
 #include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
@@ -37,6 +39,21 @@ int ptr_list_append(int32_t* count, FigObject*** holder, FigObject* item)
     return 1;
 }
 
+int ptr_list_fit(int32_t* count, FigObject*** holder)
+{
+    if (!count || !holder)
+        return 0;
+    if (*count <= 0) {
+        *count = 0;
+        mem_free_and_null(holder);
+        return 1;
+    }
+    // A failed shrink keeps the larger block, which still holds the items.
+    if (void* smaller = mem_realloc(sizeof(FigObject*) * ptr_list_capacity(*count), *holder))
+        *holder = static_cast<FigObject**>(smaller);
+    return 1;
+}
+
 int ptr_list_remove(int32_t* count, FigObject*** holder, FigObject* item)
 {
     if (!count || !holder)
@@ -49,17 +66,94 @@ int ptr_list_remove(int32_t* count, FigObject*** holder, FigObject* item)
     if (kept == *count)
         return 1;
     *count = kept;
-    if (kept == 0) {
-        mem_free_and_null(holder);
-        return 1;
+    return ptr_list_fit(count, holder);
+}
+
+// How many times each distinct item occurs, as runs of a sorted copy.
+template <class Visit>
+static bool for_each_run(FigObject* const* items, int32_t count, Visit visit)
+{
+    WorkStack<FigObject*> sorted;
+    for (int32_t i = 0; i < count; ++i)
+        if (!sorted.push(items[i]))
+            return true;  // no memory to check with
+    std::sort(sorted.items, sorted.items + sorted.count);
+    for (int32_t i = 0; i < sorted.count;) {
+        int32_t j = i;
+        while (j < sorted.count && sorted.items[j] == sorted.items[i])
+            ++j;
+        if (!visit(sorted.items[i], j - i))
+            return false;
+        i = j;
     }
-    int32_t capacity = ptr_list_capacity(kept);
-    if (void* smaller = mem_realloc(sizeof(FigObject*) * capacity, items))
-        *holder = static_cast<FigObject**>(smaller);
+    return true;
+}
+
+static int32_t occurrences(FigObject* const* items, int32_t count, const FigObject* item)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < count; ++i)
+        n += items[i] == item;
+    return n;
+}
+
+// An object registered k times with a parent it lists n times: k equals n
+// (obj_new), or k is 1 (obj_set_parents registers once per parent).
+static bool registrations_fit(int32_t registered, int32_t listed)
+{
+    return registered == listed || (registered == 1 && listed > 1);
+}
+
+bool obj_graph_links_agree(const FigObject* obj)
+{
+    if (!obj)
+        return false;
+    bool parents_ok = for_each_run(obj->parents, obj->parent_count, [&](FigObject* parent, int32_t listed) {
+        return parent && registrations_fit(occurrences(parent->dependents, parent->dependent_count, obj), listed);
+    });
+    bool dependents_ok =
+        for_each_run(obj->dependents, obj->dependent_count, [&](FigObject* dependent, int32_t registered) {
+            return dependent &&
+                   registrations_fit(registered, occurrences(dependent->parents, dependent->parent_count, obj));
+        });
+    return parents_ok && dependents_ok;
+}
+
+// ---- Dependent marks ---------------------------------------------------------------------
+
+uint32_t obj_dependent_mark_of(int32_t kind)
+{
+    uint32_t traits = obj_kind_traits(kind);
+    uint32_t marks = 0;
+    if (traits & TRAIT_TRACE)
+        marks |= DEP_MARK_TRACE;
+    if (kind == KIND_ACTION)
+        marks |= DEP_MARK_ACTION;
+    if (kind == KIND_LABEL || (traits & TRAIT_POINT))
+        marks |= DEP_MARK_LABEL_POINT;
+    if (kind == KIND_POINT_ON || kind == KIND_POINT_INTER || kind == KIND_BUILT_POINT || kind == KIND_BUILT_LINE)
+        marks |= DEP_MARK_STRETCHER;
+    return marks;
+}
+
+int obj_note_dependent(FigObject* parent, const FigObject* dependent)
+{
+    if (!parent || !dependent)
+        return 0;
+    parent->dependent_marks |= obj_dependent_mark_of(dependent->kind);
     return 1;
 }
 
 // ---- Invalidation ---------------------------------------------------------------------
+
+// Every object made out of date goes through here, so that its list can
+// bring up to date only what was queued.
+static void set_out_of_date(FigObject* obj)
+{
+    obj->up_to_date = 0;
+    if (!obj->queue_slot)
+        obj_list_queue_object(obj);
+}
 
 static void clear_referrers_current(FigObject* obj)
 {
@@ -97,7 +191,7 @@ int obj_invalidate(FigObject* obj)
     return walk_down(obj, [](FigObject* o) {
         if (!o->up_to_date)
             return false;
-        o->up_to_date = 0;
+        set_out_of_date(o);
         // Lines and the points that lie on them (which stretch their
         // extents) follow each change.
         if (obj_kind_traits(o->kind) & (TRAIT_LINE | TRAIT_POINT))
@@ -107,13 +201,13 @@ int obj_invalidate(FigObject* obj)
     });
 }
 
-int obj_invalidate_cells(FigObject* obj, int flag)
+int obj_invalidate_cells(FigObject* obj, int clear_own_refs)
 {
     if (!obj)
         return 0;
     WorkStack<FigObject*> stack;
     PtrSet seen;
-    if (flag)
+    if (clear_own_refs)
         obj->refs_current = 0;
     if (!stack.push(obj))
         return 0;
@@ -128,7 +222,7 @@ int obj_invalidate_cells(FigObject* obj, int flag)
                 FigObject* chart = table->dependents[i];
                 if (obj_is_dataview(chart) && chart->up_to_date &&
                     obj_chart_reads_cell(chart, o))
-                    chart->up_to_date = 0;
+                    set_out_of_date(chart);
             }
         }
         for (int32_t i = 0; i < o->referrer_count; ++i)
@@ -164,7 +258,7 @@ static int invalidate_paths(FigObject* ancestor, FigObject* start)
         Frame& f = stack.top();
         if (f.obj == ancestor) {
             on_path.insert(f.obj);
-            f.obj->up_to_date = 0;
+            set_out_of_date(f.obj);
             stack.pop();
             continue;
         }
@@ -179,7 +273,7 @@ static int invalidate_paths(FigObject* ancestor, FigObject* start)
         for (int32_t i = 0; i < done->parent_count; ++i) {
             if (on_path.contains(done->parents[i])) {
                 on_path.insert(done);
-                done->up_to_date = 0;
+                set_out_of_date(done);
                 break;
             }
         }
@@ -187,14 +281,14 @@ static int invalidate_paths(FigObject* ancestor, FigObject* start)
     return on_path.contains(start) ? 1 : 0;
 }
 
-int obj_invalidate_path(FigObject* ancestor, FigObject* obj, int flag)
+int obj_invalidate_path(FigObject* ancestor, FigObject* obj, int include_self)
 {
     if (!ancestor || !obj)
         return 0;
     if (obj == ancestor) {
-        if (!flag)
+        if (!include_self)
             return 0;
-        obj->up_to_date = 0;
+        set_out_of_date(obj);
         return 1;
     }
     if (ancestor->dependent_count == 0)
@@ -211,7 +305,7 @@ int obj_invalidate_if_depends(FigObject* obj, FigObject* ancestor)
         if (obj_invalidate_path(ancestor, obj->parents[i], 1))
             found = 1;
     if (found)
-        obj->up_to_date = 0;
+        set_out_of_date(obj);
     return found;
 }
 
@@ -230,61 +324,81 @@ int obj_invalidate_coordsystem_cache(FigObject* obj)
 
 // ---- Recomputation -------------------------------------------------------------------
 
-// Steps that follow the decision whether an object is defined.
+// Traces record every new position of the object they follow.
+static void recompute_following_traces(FigObject* obj)
+{
+    for (int32_t i = 0; i < obj->dependent_count; ++i) {
+        FigObject* d = obj->dependents[i];
+        if ((obj_kind_traits(d->kind) & TRAIT_TRACE) && d->parents[0] == obj)
+            obj_recompute(d);
+    }
+}
+
+static void recompute_driven_actions(FigObject* obj)
+{
+    bool boolean = obj_is_boolean(obj);
+    for (int32_t i = 0; i < obj->dependent_count; ++i) {
+        FigObject* d = obj->dependents[i];
+        if (d->kind != KIND_ACTION || d->parent_count == 0 || d->parents[0] != obj)
+            continue;
+        obj_recompute(d);
+        if (boolean)
+            obj_follow_parent(d, obj);
+        if (!obj->up_to_date)
+            set_out_of_date(d);
+    }
+}
+
+// Hidden points and glued texts are not drawn, so nobody would ask for them;
+// they follow their geometric parent at once.
+static void recompute_hidden_followers(FigObject* obj)
+{
+    for (int32_t i = 0; i < obj->dependent_count; ++i) {
+        FigObject* d = obj->dependents[i];
+        int masked = 0;
+        if ((d->kind == KIND_LABEL || (obj_kind_traits(d->kind) & TRAIT_POINT)) &&
+            fig_cb_object_masked(obj->list, d, &masked) && masked)
+            obj_recompute(d);
+    }
+}
+
+// Whether an undefined result still counts as defined for the object.
+static bool undefined_counts_as_defined(FigObject* obj, uint32_t traits)
+{
+    if (NumberValue* number = obj_number_value(obj)) {
+        number->status = NUMBER_UNDEFINED;
+        return true;
+    }
+    if (traits & TRAIT_TEXT)
+        return !(obj->kind == KIND_LABEL && !obj_label_is_released(obj)) && obj->kind != KIND_CELL_TEXT;
+    return (traits & TRAIT_TRACE) != 0;
+}
+
+// Steps that follow the decision whether an object is defined. The marks
+// of the dependents keep the common case (nothing follows the object) to a
+// few tests.
 static void finish_recompute(FigObject* obj, bool defined)
 {
     uint32_t traits = obj_kind_traits(obj->kind);
-    NumberValue* number = obj_number_value(obj);
-    if (!defined) {
-        if (number) {
-            number->status = NUMBER_UNDEFINED;
-            defined = true;
-        } else if (traits & TRAIT_TEXT) {
-            defined = !(obj->kind == KIND_LABEL && !obj_label_is_released(obj)) && obj->kind != KIND_CELL_TEXT;
-        } else if (traits & TRAIT_TRACE) {
-            defined = true;
-        }
-    }
+    if (!defined)
+        defined = undefined_counts_as_defined(obj, traits);
     obj->up_to_date = 1;
     obj->defined = defined ? 1 : 0;
     clear_referrers_current(obj);
     if (traits & TRAIT_LINE)
         line_extent_update(obj);
 
-    if (defined) {
-        // Traces record every new position of the object they follow.
-        for (int32_t i = 0; i < obj->dependent_count; ++i) {
-            FigObject* d = obj->dependents[i];
-            if ((obj_kind_traits(d->kind) & TRAIT_TRACE) && d->parents[0] == obj)
-                obj_recompute(d);
-        }
-    }
+    uint32_t marks = obj->dependent_marks;
+    if (defined && (marks & DEP_MARK_TRACE))
+        recompute_following_traces(obj);
     if (obj->container)
         obj_follow_member(obj->container, obj);
     if (obj->calculator)
         obj_follow_member(obj->calculator, obj);
-    if (number) {
-        bool boolean = obj_is_boolean(obj);
-        for (int32_t i = 0; i < obj->dependent_count; ++i) {
-            FigObject* d = obj->dependents[i];
-            if (d->kind != KIND_ACTION || d->parent_count == 0 || d->parents[0] != obj)
-                continue;
-            obj_recompute(d);
-            if (boolean)
-                obj_follow_parent(d, obj);
-            if (!obj->up_to_date)
-                d->up_to_date = 0;
-        }
-    }
-    if (traits & TRAIT_GEOMETRIC) {
-        for (int32_t i = 0; i < obj->dependent_count; ++i) {
-            FigObject* d = obj->dependents[i];
-            int masked = 0;
-            if ((d->kind == KIND_LABEL || (obj_kind_traits(d->kind) & TRAIT_POINT)) &&
-                fig_cb_object_masked(obj->list, d, &masked) && masked)
-                obj_recompute(d);
-        }
-    }
+    if ((marks & DEP_MARK_ACTION) && obj_number_value(obj))
+        recompute_driven_actions(obj);
+    if ((traits & TRAIT_GEOMETRIC) && (marks & DEP_MARK_LABEL_POINT))
+        recompute_hidden_followers(obj);
 }
 
 // Sectors and the conics by foci are drawn in the metric of their
@@ -462,12 +576,12 @@ int obj_recompute(FigObject* obj)
 
 // ---- Ancestry --------------------------------------------------------------------------
 
-bool obj_is_ancestor_of(FigObject* ancestor, FigObject* obj, int flag)
+bool obj_is_ancestor_of(FigObject* ancestor, FigObject* obj, int include_self)
 {
     if (!ancestor || !obj || ancestor->dependent_count == 0)
         return false;
     if (obj == ancestor)
-        return flag != 0;
+        return include_self != 0;
     WorkStack<FigObject*> stack;
     PtrSet visited;
     stack.push(obj);
@@ -537,6 +651,7 @@ int obj_merge_into(FigObject* survivor, FigObject* merged, ObjMergeNoticeFn noti
                 continue;
             }
             ptr_list_append(&survivor->dependent_count, &survivor->dependents, d);
+            obj_note_dependent(survivor, d);
             for (int32_t k = 0; k < d->parent_count; ++k)
                 if (d->parents[k] == merged)
                     d->parents[k] = survivor;
@@ -648,12 +763,12 @@ int obj_set_action_value_raw(FigObject* obj, const char* text)
 
 // ---- References ------------------------------------------------------------------------------
 
-bool obj_references_reach(FigObject* obj, FigObject* start, int flag)
+bool obj_references_reach(FigObject* obj, FigObject* start, int include_start)
 {
     if (!obj || !start || obj->referrer_count == 0)
         return false;
     if (obj == start)
-        return flag != 0;
+        return include_start != 0;
     WorkStack<FigObject*> stack;
     PtrSet visited;
     stack.push(start);

@@ -15,6 +15,8 @@
 #include "kernel/util.h"
 #include "kernel/work_stack.h"
 
+#include <cassert>
+
 // ---- Storage ---------------------------------------------------------------
 
 static void obj_list_link(ObjectList* list, FigObject* obj)
@@ -27,6 +29,7 @@ static void obj_list_link(ObjectList* list, FigObject* obj)
     if (after) {
         obj->next = after->next;
         after->next = obj;
+        obj_list_order_changed(list);
     } else {
         obj->next = nullptr;
         if (list->last)
@@ -34,8 +37,13 @@ static void obj_list_link(ObjectList* list, FigObject* obj)
         else
             list->first = obj;
         list->last = obj;
+        if (list->next_order_key == UINT32_MAX)
+            obj_list_order_changed(list);
+        obj->order_key = ++list->next_order_key;
     }
     list->count++;
+    if (!obj->up_to_date)
+        obj_list_queue_object(obj);
 }
 
 FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t parent_count,
@@ -65,6 +73,7 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
                 obj_delete(list, &obj, nullptr, nullptr);
                 return nullptr;
             }
+            obj_note_dependent(parents[i], obj);
         }
     }
     obj_list_link(list, obj);
@@ -144,28 +153,79 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
     mem_free(obj);
 }
 
-// Takes a dying object off its parents (step 3). A parent that is itself
-// dying keeps its entries: nothing is freed before the whole cascade is
-// detached, and the walk passes over objects already dying.
-static void obj_detach_from_parents(FigObject* obj, const PtrSet& dying)
+// The surviving parents of a cascade, each with its dependents compacted
+// once after the whole cascade is known: removing the objects one by one
+// from a parent they share would be quadratic.
+struct Survivors {
+    WorkStack<FigObject*> order;  // first touched first
+    PtrSet seen;
+    PtrSet lost_coordsystem;      // parents that lose a coordinate system built on them
+};
+
+// Takes a dying object off its parents (step 3); the parents that survive
+// are noted and dealt with at the end. A parent that is itself dying keeps
+// its entries: nothing is freed before the whole cascade is detached.
+static int obj_detach_from_parents(FigObject* obj, const PtrSet& dying, Survivors* survivors)
 {
     bool is_coordsystem = obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P;
     for (int32_t i = 0; i < obj->parent_count; ++i) {
         FigObject* parent = obj->parents[i];
         obj->parents[i] = nullptr;
-        if (!parent)
+        if (!parent || dying.contains(parent))
             continue;
+        int added = survivors->seen.insert(parent);
+        if (added < 0 || (added == 1 && !survivors->order.push(parent)))
+            return 0;
+        if (is_coordsystem && survivors->lost_coordsystem.insert(parent) < 0)
+            return 0;
+    }
+    mem_free_and_null(&obj->parents);
+    obj->parent_count = 0;
+    return 1;
+}
+
+// Drops the dying entries of a surviving parent's dependents in one pass,
+// keeping the order of the others and the storage rule of counted arrays.
+static void compact_dependents(FigObject* parent, const PtrSet& dying)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < parent->dependent_count; ++i)
+        if (!dying.contains(parent->dependents[i]))
+            parent->dependents[kept++] = parent->dependents[i];
+    if (kept == parent->dependent_count)
+        return;
+    if (kept == 0) {
+        parent->dependent_count = 0;
+        mem_free_and_null(&parent->dependents);
+        return;
+    }
+    // Shrinking goes through the shared remover, which then finds nothing
+    // to remove and only fits the storage to the new count.
+    parent->dependent_count = kept;
+    ptr_list_fit(&parent->dependent_count, &parent->dependents);
+}
+
+// What the parents learn once the cascade has left them: a lost coordinate
+// system changes what they lie in, and the extents of lines follow what
+// lies on them.
+static void notify_survivors(Survivors* survivors, const PtrSet& dying)
+{
+    for (int32_t i = 0; i < survivors->order.count; ++i) {
+        FigObject* parent = survivors->order.items[i];
+        if (!dying.contains(parent))
+            compact_dependents(parent, dying);
+    }
+    for (int32_t i = 0; i < survivors->order.count; ++i) {
+        FigObject* parent = survivors->order.items[i];
         if (dying.contains(parent))
             continue;
-        ptr_list_remove(&parent->dependent_count, &parent->dependents, obj);
-        if (is_coordsystem) {
+        if (survivors->lost_coordsystem.contains(parent)) {
             obj_invalidate_coordsystem_cache(parent);
             obj_mark_changed(parent);
         }
         line_extent_invalidate(parent);
+        assert(obj_graph_links_agree(parent));
     }
-    mem_free_and_null(&obj->parents);
-    obj->parent_count = 0;
 }
 
 // Takes the dying objects out of the list: one by one for a few, in one
@@ -187,6 +247,7 @@ static void obj_list_unlink_all(ObjectList* list, FigObject* const* dying, int32
                 list->first = next;
             if (list->last == o)
                 list->last = previous;
+            obj_list_dequeue_object(o);
             o->list = nullptr;
             o->next = nullptr;
             list->count--;
@@ -197,6 +258,38 @@ static void obj_list_unlink_all(ObjectList* list, FigObject* const* dying, int32
     }
 }
 
+// Walks the cascade of the root depth first in dependents order, adding
+// each object to `dying` and recording it in `finished` once everything
+// built on it is; with survivors given, each object is taken off its
+// parents as it is reached. Objects already dying are passed over, without
+// recursion. 1, or 0 when memory runs out.
+static int collect_cascade(FigObject* root, PtrSet* dying, WorkStack<FigObject*>* finished, Survivors* survivors)
+{
+    struct Frame {
+        FigObject* obj;
+        int32_t next;
+    };
+    WorkStack<Frame> stack;
+    auto enter = [&](FigObject* o) {
+        return dying->insert(o) >= 0 && (!survivors || obj_detach_from_parents(o, *dying, survivors)) &&
+               stack.push({o, 0});
+    };
+    if (!enter(root))
+        return 0;
+    while (!stack.empty()) {
+        Frame& f = stack.top();
+        if (f.next < f.obj->dependent_count) {
+            FigObject* dependent = f.obj->dependents[f.next++];
+            if (dependent && !dying->contains(dependent) && !enter(dependent))
+                return 0;
+            continue;
+        }
+        if (!finished->push(stack.pop().obj))
+            return 0;
+    }
+    return 1;
+}
+
 int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void* user_data)
 {
     if (!list || !holder || !*holder)
@@ -204,44 +297,57 @@ int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void*
     FigObject* root = *holder;
     *holder = nullptr;
 
-    // Depth first in dependents order, without recursion. First every
-    // object of the cascade is taken off its parents, recording the order in
-    // which each one is finished (after everything built on it); then the
-    // objects leave the list, and are freed in that order.
-    struct Frame {
-        FigObject* obj;
-        int32_t next;
-    };
-    WorkStack<Frame> stack;
+    // First every object of the cascade is taken off its parents, recording
+    // the order in which each one is finished (after everything built on
+    // it); then the surviving parents drop their entries, the objects leave
+    // the list, and are freed in that order.
     WorkStack<FigObject*> finished;
     PtrSet dying;
-    if (dying.insert(root) < 0 || !stack.push({root, 0}))
+    Survivors survivors;
+    if (!collect_cascade(root, &dying, &finished, &survivors))
         return 0;
-    obj_detach_from_parents(root, dying);
-    while (!stack.empty()) {
-        Frame& f = stack.top();
-        if (f.next < f.obj->dependent_count) {
-            FigObject* dependent = f.obj->dependents[f.next++];
-            if (!dependent || dying.contains(dependent))
-                continue;
-            if (dying.insert(dependent) < 0)
-                return 0;
-            obj_detach_from_parents(dependent, dying);
-            if (!stack.push({dependent, 0}))
-                return 0;
-            continue;
-        }
-        FigObject* done = stack.pop().obj;
-        if (!finished.push(done))
-            return 0;
-    }
+    notify_survivors(&survivors, dying);
     obj_list_unlink_all(list, finished.items, finished.count, dying);
     for (int32_t i = 0; i < finished.count; ++i) {
         FigObject* obj = finished.items[i];
+        obj_list_dequeue_object(obj);
         mem_free_and_null(&obj->dependents);
         obj->dependent_count = 0;
         obj_finish_delete(obj, cleanup, user_data);
     }
+    return 1;
+}
+
+int obj_list_delete_everything(ObjectList* list)
+{
+    if (!list)
+        return 0;
+    // The order of deleting the first object until none is left: cascade
+    // after cascade. Working it out changes nothing, so running out of
+    // memory here leaves the list whole.
+    WorkStack<FigObject*> finished;
+    PtrSet dying;
+    for (FigObject* first = list->first; first; first = first->next)
+        if (!dying.contains(first) && !collect_cascade(first, &dying, &finished, nullptr))
+            return 0;
+    // No object survives to be told of its lost dependents, so every link
+    // goes at once and the list empties in one step.
+    for (FigObject* o = list->first; o;) {
+        FigObject* next = o->next;
+        obj_list_dequeue_object(o);
+        mem_free_and_null(&o->parents);
+        o->parent_count = 0;
+        mem_free_and_null(&o->dependents);
+        o->dependent_count = 0;
+        o->list = nullptr;
+        o->next = nullptr;
+        o = next;
+    }
+    list->first = nullptr;
+    list->last = nullptr;
+    list->count = 0;
+    for (int32_t i = 0; i < finished.count; ++i)
+        obj_finish_delete(finished.items[i], nullptr, nullptr);
     return 1;
 }
 
@@ -253,6 +359,31 @@ int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup
         obj_delete(list, holder, cleanup, user_data);
     *holder = nullptr;
     return 1;
+}
+
+static bool array_contains(FigObject* const* items, int32_t count, const FigObject* item)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (items[i] == item)
+            return true;
+    return false;
+}
+
+static bool first_occurrence(FigObject* const* items, int32_t index)
+{
+    return !array_contains(items, index, items[index]);
+}
+
+// Takes every entry of the object out of a parent's dependents and puts one
+// at the end, in place: the count does not grow, so nothing can fail.
+static void move_entry_to_end(FigObject* parent, FigObject* obj)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < parent->dependent_count; ++i)
+        if (parent->dependents[i] != obj)
+            parent->dependents[kept++] = parent->dependents[i];
+    parent->dependents[kept++] = obj;
+    parent->dependent_count = kept;
 }
 
 int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count)
@@ -271,22 +402,53 @@ int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count)
         if (!copy)
             return 0;
     }
-    for (int32_t i = 0; i < obj->parent_count; ++i)
-        if (obj->parents[i])
-            ptr_list_remove(&obj->parents[i]->dependent_count, &obj->parents[i]->dependents, obj);
+    FigObject* const* old = obj->parents;
+    int32_t old_count = obj->parent_count;
+    // The steps that allocate come first: registering with the new parents
+    // that do not list the object yet. When one fails, those done are taken
+    // back and the object stays exactly as it was.
+    int32_t done = 0;
+    for (; done < count; ++done) {
+        FigObject* parent = copy[done];
+        if (!first_occurrence(copy, done) || array_contains(old, old_count, parent))
+            continue;
+        if (!ptr_list_append(&parent->dependent_count, &parent->dependents, obj))
+            break;
+    }
+    if (done < count) {
+        for (int32_t i = done - 1; i >= 0; --i) {
+            FigObject* parent = copy[i];
+            if (first_occurrence(copy, i) && !array_contains(old, old_count, parent)) {
+                parent->dependent_count--;
+                ptr_list_fit(&parent->dependent_count, &parent->dependents);
+            }
+        }
+        mem_free(copy);
+        return 0;
+    }
+    // Then the steps that cannot fail: leaving the old parents that go, and
+    // moving the entry of a kept parent to the end, where registering it
+    // afresh would put it.
+    for (int32_t i = 0; i < old_count; ++i) {
+        FigObject* parent = old[i];
+        if (parent && first_occurrence(old, i) && !array_contains(copy, count, parent))
+            ptr_list_remove(&parent->dependent_count, &parent->dependents, obj);
+    }
+    for (int32_t i = 0; i < count; ++i)
+        if (first_occurrence(copy, i) && array_contains(old, old_count, copy[i]))
+            move_entry_to_end(copy[i], obj);
     mem_free(obj->parents);
     obj->parents = copy;
     obj->parent_count = count;
     for (int32_t i = 0; i < count; ++i) {
-        FigObject* parent = copy[i];
-        if (obj_parent_index(obj, parent) != i)
-            continue;  // registered with this parent already
-        if (!ptr_list_append(&parent->dependent_count, &parent->dependents, obj))
-            return 0;
+        if (!first_occurrence(copy, i))
+            continue;
+        obj_note_dependent(copy[i], obj);
         if (obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P)
-            obj_forget_coordsystems_below(parent);
+            obj_forget_coordsystems_below(copy[i]);
     }
     obj_forget_coordsystems_below(obj);
+    assert(obj_graph_links_agree(obj));
     return 1;
 }
 
@@ -355,12 +517,22 @@ int obj_list_unlink(ObjectList* list, FigObject* obj)
             list->first = o->next;
         if (list->last == o)
             list->last = previous;
+        obj_list_dequeue_object(o);
         o->list = nullptr;
         o->next = nullptr;
         list->count--;
         return 1;
     }
     return 0;
+}
+
+// A moved object keeps its place in the out-of-date queue; the order keys
+// are renumbered when next needed.
+static void relinked(ObjectList* list, FigObject* obj)
+{
+    obj_list_order_changed(list);
+    if (!obj->up_to_date)
+        obj_list_queue_object(obj);
 }
 
 int obj_list_move_before(FigObject* anchor, FigObject* obj, ObjectList* list)
@@ -392,6 +564,7 @@ int obj_list_move_before(FigObject* anchor, FigObject* obj, ObjectList* list)
     else
         list->first = obj;
     list->count++;
+    relinked(list, obj);
     return 1;
 }
 
@@ -409,6 +582,7 @@ int obj_list_move_after(ObjectList* list, FigObject* obj, FigObject* anchor)
     if (list->last == anchor)
         list->last = obj;
     list->count++;
+    relinked(list, obj);
     return 1;
 }
 

@@ -36,7 +36,7 @@ struct FigObject {
     uint32_t state;             // ObjectStateBits
     ObjectState* view_state;    // created by the figure; not freed by obj_delete
     char* name;
-    int32_t up_to_date;
+    int32_t up_to_date;         // cleared only by the graph's invalidation, which queues the object
     int32_t defined;
     int32_t reference_count;
     ReferenceEntry* references;
@@ -66,9 +66,24 @@ struct FigObject {
     FigObject* action_value_source;
     char* action_value_text;
     char* action_value_raw;
+    // Bookkeeping of the kernel's graph, never stored.
+    int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
+    uint32_t order_key;         // rises along the list; renumbered after moves
+    uint32_t dependent_marks;   // DependentMarks of what has been linked below this object
 };
 
-// Kind data starts at this offset from the record, aligned for any type.
+// What kinds of dependents an object has had since it was created. A mark is
+// set when such a dependent is linked to the object and left set when it
+// goes, so a clear mark means "none", a set one "perhaps".
+enum DependentMarks : uint32_t {
+    DEP_MARK_TRACE = 0x1,        // a trace (it may follow the object)
+    DEP_MARK_ACTION = 0x2,       // an action (the object may drive it)
+    DEP_MARK_LABEL_POINT = 0x4,  // a glued text or a point (recomputed at once when hidden)
+    DEP_MARK_STRETCHER = 0x8,    // a point on a line or a built line (it may stretch a line's extent)
+};
+
+// n rounded up to the alignment of any type. Kind data starts at the
+// header's size so rounded.
 constexpr size_t obj_align_up(size_t n)
 {
     return (n + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
@@ -81,18 +96,20 @@ struct MacroInstanceHead {
 };
 constexpr size_t OBJ_MACRO_HEAD_SIZE = obj_align_up(sizeof(MacroInstanceHead));
 
+// True for the macro-instance kinds (90 to 113).
 inline bool obj_kind_is_macro_instance(int32_t kind)
 {
     return kind >= KIND_MACRO_POINT && kind <= KIND_MACRO_DATA_VIEW;
 }
 
-// The bytes that follow the header.
+// The bytes that follow the header; null for null.
 inline void* obj_kind_data(FigObject* obj)
 {
     return obj ? reinterpret_cast<char*>(obj) + OBJ_HEADER_SIZE : nullptr;
 }
 
-// The family's own record: past the result index for macro instances.
+// The family's own record: past the result index for macro instances;
+// null for null.
 inline void* obj_family_data(FigObject* obj)
 {
     if (!obj)
@@ -110,25 +127,71 @@ inline size_t obj_record_size(size_t family_size, int32_t kind)
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);
 
 // Object storage.
+
+// A new zero-filled object of the kind, registered with each parent (once
+// per occurrence) and linked into the list: at the end, or right after its
+// table for a cell text whose single parent is not last. It starts out of
+// date and queued. Null, with nothing changed, for a null list, a record
+// smaller than the header, a negative count, a missing parent array or a
+// null parent; null, with everything undone, when memory runs out.
 FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t parent_count,
                    FigObject* const* parents);
+// Deletes the held object and everything built on it, depth first in
+// dependents order: the surviving parents drop them, the objects leave the
+// list, and each is freed after the clean-up callback (optional) has seen
+// it, deepest first; the holder is cleared. 1, or 0 for a null list,
+// holder or object (nothing changed) or when memory for the walk runs out.
+// Linear in the objects removed and the dependents of their parents.
 int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void* user_data);
+// Deletes every object of the list, freeing them in the order in which
+// deleting the first object until none is left would, in time linear in
+// the figure; no clean-up callback watches and no survivor is told
+// anything (there is none). 1; 0 for a null list or when memory for
+// working out the order runs out (nothing is changed then).
+int obj_list_delete_everything(ObjectList* list);
+// obj_delete when the holder holds an object; the holder is cleared. 1, or
+// 0 for a null list or holder.
 int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder);
+// Frees the kind data through the object's family; that operation's
+// result, 0 for null.
 int obj_free_kind_data(FigObject* obj);
+// Replaces the object's parents with a copy of the array and registers it
+// once with each distinct new parent (count 0 leaves it without parents).
+// 1 when done. 0, with the object and every parent exactly as before, for
+// a null object, a negative count, a missing array, a null parent, the
+// object itself or one built on it as a parent, or when memory runs out.
 int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count);
 // Clears the cached coordinate-system lists of the object and of everything
 // built on it, whatever state each cache is in.
 void obj_forget_coordsystems_below(FigObject* obj);
 
 // Identifiers: the seconds of the current day, raised past every id in use.
+
+// Gives an object without an id the smallest id from the seconds of the
+// day (1 at midnight) up that no object of the list uses; an object with an
+// id keeps it. 1, or 0 for a null argument.
 int obj_assign_id(ObjectList* list, FigObject* obj);
+// Gives every later object that repeats an earlier object's id a new id,
+// recording each (old, new) pair in the list's identifier remap. The number
+// of ids changed; 0 for a null list.
 int obj_list_fix_duplicate_ids(ObjectList* list);
+// The same over the sequence numbers of sequences. The number changed; 0
+// for a null list.
 int obj_list_fix_duplicate_sequence_ids(ObjectList* list);
 
 
 // Moves within the list (creation order is also draw order).
+
+// Takes the object out of the list (and out of its out-of-date queue);
+// its list and next become null. 1 when found, 0 otherwise or for a null
+// argument.
 int obj_list_unlink(ObjectList* list, FigObject* obj);
+// Moves an object that lies after the anchor to just before it. 1 also
+// when nothing moves (the object is not after the anchor, or the anchor is
+// not in the list); 0 for a null argument or the anchor as object.
 int obj_list_move_before(FigObject* anchor, FigObject* obj, ObjectList* list);
+// Moves the object to just after the anchor (1 when it is there already).
+// 0 for a null argument, the anchor as object, or an object not in the list.
 int obj_list_move_after(ObjectList* list, FigObject* obj, FigObject* anchor);
 
 // Structural queries.
@@ -145,11 +208,27 @@ bool obj_parents_distinct(FigObject* const* parents, int32_t count);
 // otherwise (also for a missing array). Whether the inputs match the macro's
 // templates is the macro module's test.
 int obj_macro_instance_parents_fit(FigObject* const* parents, int32_t count);
+
+// The index of the parent's first occurrence among obj's parents; -1 when
+// absent or for a null argument.
 int obj_parent_index(const FigObject* obj, const FigObject* parent);
+// True when both have the same positive number of parents, equal in order;
+// false for a null argument.
 bool obj_same_parents(const FigObject* a, const FigObject* b);
+// For a macro instance whose first parent is a macro, the macro's result
+// template at the instance's result index; null otherwise.
 FigObject* obj_macro_template_object(FigObject* instance);
+// True when two distinct objects are the same construction (same kind,
+// subtype, parameter and parents as the kind compares them), so that one
+// would be merged into the other; false otherwise or for a null argument.
 bool obj_same_construction(FigObject* a, FigObject* b);
+// 1 when the point p lies on q because of how either was built, 0
+// otherwise or for a null argument or a p without point data.
 int obj_point_lies_on(FigObject* p, FigObject* q);
+// obj_point_lies_on, or a measurement-transfer point whose second parent
+// is q.
 bool obj_point_is_on(FigObject* p, FigObject* q);
+// Another macro of the list equal to the given one; null when none, for a
+// null list or when `macro` is no macro.
 FigObject* obj_list_find_equal_macro(ObjectList* list, FigObject* macro);
 

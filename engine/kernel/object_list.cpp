@@ -6,6 +6,7 @@
 #include "kernel/object.h"
 #include "kernel/util.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,8 +24,10 @@ int obj_list_free(ObjectList** holder)
     ObjectList* list = *holder;
     // No host service may run while the objects go.
     list->callbacks = FigureCallbacks{};
-    obj_list_delete_all(nullptr, list, nullptr);
+    if (!obj_list_delete_everything(list))
+        obj_list_delete_all(nullptr, list, nullptr);
     obj_list_free_id_remap(list);
+    mem_free(list->queue);
     *list = ObjectList{};
     mem_free(list);
     *holder = nullptr;
@@ -56,14 +59,194 @@ int obj_list_for_each(ObjectList* list, void* user_value, ObjVisitFn fn)
     return 1;
 }
 
+// ---- Out-of-date queue ------------------------------------------------------------
+
+// Drops the holes and the objects up to date again.
+static void queue_compact(ObjectList* list)
+{
+    if (list->queue_live == 0) {
+        list->queue_length = 0;
+        return;
+    }
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list->queue_length; ++i) {
+        FigObject* o = list->queue[i];
+        if (!o)
+            continue;
+        if (o->up_to_date) {
+            o->queue_slot = 0;
+            continue;
+        }
+        list->queue[kept] = o;
+        o->queue_slot = ++kept;
+    }
+    list->queue_length = kept;
+    list->queue_live = kept;
+}
+
+int obj_list_queue_object(FigObject* obj)
+{
+    if (!obj || !obj->list)
+        return 0;
+    if (obj->queue_slot)
+        return 1;
+    ObjectList* list = obj->list;
+    if (list->queue_length == list->queue_capacity && !list->queue_pass)
+        queue_compact(list);
+    if (list->queue_length == list->queue_capacity) {
+        int32_t grown = list->queue_capacity ? list->queue_capacity * 2 : 64;
+        void* larger = mem_realloc(sizeof(FigObject*) * grown, list->queue);
+        if (!larger) {
+            list->queue_lost = 1;
+            return 0;
+        }
+        list->queue = static_cast<FigObject**>(larger);
+        list->queue_capacity = grown;
+    }
+    list->queue[list->queue_length] = obj;
+    obj->queue_slot = ++list->queue_length;
+    list->queue_live++;
+    return 1;
+}
+
+int obj_list_dequeue_object(FigObject* obj)
+{
+    if (!obj || !obj->queue_slot)
+        return 0;
+    if (obj->list && obj->queue_slot <= obj->list->queue_length) {
+        obj->list->queue[obj->queue_slot - 1] = nullptr;
+        obj->list->queue_live--;
+    }
+    obj->queue_slot = 0;
+    return 1;
+}
+
+int obj_list_order_changed(ObjectList* list)
+{
+    if (!list)
+        return 0;
+    list->order_stale = 1;
+    return 1;
+}
+
+static void renumber_order(ObjectList* list)
+{
+    uint32_t key = 0;
+    for (FigObject* o = list->first; o; o = o->next)
+        o->order_key = ++key;
+    list->next_order_key = key;
+    list->order_stale = 0;
+}
+
+// Queues every out-of-date object again after the queue lost one.
+static void queue_rebuild(ObjectList* list)
+{
+    list->queue_lost = 0;
+    for (FigObject* o = list->first; o; o = o->next)
+        if (!o->up_to_date)
+            obj_list_queue_object(o);
+}
+
+// The scan over the whole list, from o on. Each object visited and up to
+// date leaves the queue while it is at hand.
+static void recompute_from(FigObject* o)
+{
+    while (o) {
+        obj_recompute(o);
+        if (o->up_to_date && o->queue_slot)
+            obj_list_dequeue_object(o);
+        o = o->next;
+    }
+}
+
+static void queue_sort(ObjectList* list, int32_t from)
+{
+    FigObject** q = list->queue;
+    std::sort(q + from, q + list->queue_length, [](const FigObject* a, const FigObject* b) {
+        if (!a || !b)
+            return a && !b;  // holes last
+        return a->order_key < b->order_key;
+    });
+    while (list->queue_length > from && !q[list->queue_length - 1])
+        --list->queue_length;
+    for (int32_t i = from; i < list->queue_length; ++i)
+        q[i]->queue_slot = i + 1;
+}
+
+// Entries queued during a pass beyond which the unsorted tail is sorted in.
+constexpr int32_t QUEUE_TAIL_LIMIT = 32;
+
+// The queued objects in list order, as a scan of the whole list would meet
+// them out of date: objects queued during the pass ahead of the position
+// are met in this pass, those behind it stay queued. A move during the pass
+// hands the rest over to the scan itself.
+static void recompute_queued(ObjectList* list)
+{
+    queue_sort(list, 0);
+    list->queue_pass = 1;
+    int32_t position = 0;
+    int32_t sorted_end = list->queue_length;
+    uint32_t reached = 0;
+    for (;;) {
+        FigObject** q = list->queue;
+        while (position < sorted_end && (!q[position] || q[position]->order_key <= reached))
+            ++position;
+        if (list->queue_length - sorted_end > QUEUE_TAIL_LIMIT) {
+            queue_sort(list, position);
+            sorted_end = list->queue_length;
+            continue;
+        }
+        int32_t tail = -1;
+        for (int32_t i = sorted_end; i < list->queue_length; ++i)
+            if (q[i] && q[i]->order_key > reached && (tail < 0 || q[i]->order_key < q[tail]->order_key))
+                tail = i;
+        int32_t pick = tail;
+        if (position < sorted_end && (tail < 0 || q[position]->order_key < q[tail]->order_key))
+            pick = position++;
+        if (pick < 0)
+            break;
+        FigObject* o = q[pick];
+        reached = o->order_key;
+        if (!o->up_to_date)
+            obj_recompute(o);
+        if (list->order_stale || list->queue_lost) {
+            list->queue_pass = 0;
+            recompute_from(o->next);
+            return;
+        }
+        if (o->up_to_date)
+            obj_list_dequeue_object(o);
+    }
+    list->queue_pass = 0;
+}
+
 int obj_list_recompute_all(ObjectList* list, const ObjFilter* filter)
 {
     if (!list)
         return 0;
-    bool filtered = filter && filter->fn;
-    for (FigObject* o = list->first; o; o = o->next)
-        if (!filtered || filter->fn(o, filter->user_value) == 1)
-            obj_recompute(o);
+    if (filter && filter->fn) {
+        for (FigObject* o = list->first; o; o = o->next)
+            if (filter->fn(o, filter->user_value) == 1)
+                obj_recompute(o);
+        return 1;
+    }
+    if (list->queue_pass) {
+        // Asked again from inside a pass: the outer pass owns the queue.
+        recompute_from(list->first);
+        return 1;
+    }
+    if (list->order_stale)
+        renumber_order(list);
+    // When most of the list is queued a plain scan costs less than putting
+    // the queue in order.
+    if (list->queue_lost || list->queue_live * 2 > list->count) {
+        recompute_from(list->first);
+    } else if (list->queue_live > 0) {
+        recompute_queued(list);
+    }
+    if (list->queue_lost)
+        queue_rebuild(list);
+    queue_compact(list);
     return 1;
 }
 
@@ -108,11 +291,11 @@ int obj_list_get_write_flag_b(int32_t* out, const ObjectList* list)
     return copy_option(out, list, list ? list->write_flag_b : 0, true);
 }
 
-int obj_list_set_hold(ObjectList* list, int32_t flag)
+int obj_list_set_hold(ObjectList* list, int32_t hold)
 {
     if (!list)
         return 0;
-    list->hold = flag;
+    list->hold = hold;
     return 1;
 }
 
@@ -226,11 +409,11 @@ static int default_fire_action(ObjectList* /*list*/, const char* event, const ch
     return 1;
 }
 
-static int default_object_text(ObjectList*, FigObject* obj, int with_values, char** out, void* ud)
+static int default_object_text(ObjectList*, FigObject* obj, int localized, char** out, void* ud)
 {
     const FigureServices* services = services_of(ud);
     if (services && services->get_text)
-        return services->get_text(figure_of(ud), out, obj, with_values);
+        return services->get_text(figure_of(ud), out, obj, localized);
     clear_text(out);
     return 0;
 }
@@ -367,12 +550,12 @@ static int default_active_layer(ObjectList*, int32_t* out_id, void* ud)
     return fig_get_active_layer(figure_of(ud), out_id);
 }
 
-static int default_report_nonfree_parent(ObjectList*, int flag, void* ud)
+static int default_report_nonfree_parent(ObjectList*, int rests_on_nonfree_point, void* ud)
 {
     Figure* fig = figure_of(ud);
     if (!fig->nonfree_report_requested)
         return 0;
-    fig->nonfree_report_value = flag;
+    fig->nonfree_report_value = rests_on_nonfree_point;
     return 1;
 }
 
@@ -435,7 +618,7 @@ int fig_cb_fire_action(ObjectList* list, const char* event, const char* command,
     return list->callbacks.fire_action(list, event, command, args, list->callbacks.user_data) == 1 ? 1 : 0;
 }
 
-int fig_cb_object_text(ObjectList* list, FigObject* obj, int flag, char** out)
+int fig_cb_object_text(ObjectList* list, FigObject* obj, int localized, char** out)
 {
     if (!out)
         return 0;
@@ -443,7 +626,7 @@ int fig_cb_object_text(ObjectList* list, FigObject* obj, int flag, char** out)
     if (!list || !obj || !list->callbacks.object_text)
         return 0;
     char* made = nullptr;
-    if (list->callbacks.object_text(list, obj, flag, &made, list->callbacks.user_data) != 1) {
+    if (list->callbacks.object_text(list, obj, localized, &made, list->callbacks.user_data) != 1) {
         release_service_text(list, made);
         return 0;
     }
@@ -658,9 +841,11 @@ int fig_cb_active_layer_is_screen(ObjectList* list, int* out_flag)
     return flag_result(list->callbacks.active_layer_is_screen(list, out_flag, list->callbacks.user_data), out_flag);
 }
 
-int fig_cb_report_nonfree_parent(ObjectList* list, int flag)
+int fig_cb_report_nonfree_parent(ObjectList* list, int rests_on_nonfree_point)
 {
     if (!list || !list->callbacks.report_nonfree_parent)
         return 0;
-    return list->callbacks.report_nonfree_parent(list, flag, list->callbacks.user_data) == 1 ? 1 : 0;
+    return list->callbacks.report_nonfree_parent(list, rests_on_nonfree_point, list->callbacks.user_data) == 1
+               ? 1
+               : 0;
 }

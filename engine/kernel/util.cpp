@@ -3,15 +3,37 @@
 #include <cstdlib>
 #include <cstring>
 
+// Allocations left before the test hook makes one fail; negative when off.
+static int64_t g_allocations_before_failure = -1;
+
+void mem_fail_after(int64_t successes)
+{
+    g_allocations_before_failure = successes;
+}
+
+// Counts an allocation against the test hook; true when it must fail.
+static bool allocation_fails()
+{
+    if (g_allocations_before_failure < 0)
+        return false;
+    if (g_allocations_before_failure-- > 0)
+        return false;
+    return true;  // the countdown is now negative: later allocations succeed
+}
+
 // Size 0 still gets a block of its own, so that an empty array is not
 // mistaken for a failed allocation and realloc never frees behind our back.
 void* mem_alloc_zeroed(size_t size)
 {
+    if (allocation_fails())
+        return nullptr;
     return std::calloc(1, size ? size : 1);
 }
 
 void* mem_realloc(size_t size, void* block)
 {
+    if (allocation_fails())
+        return nullptr;
     return std::realloc(block, size ? size : 1);
 }
 
@@ -31,7 +53,7 @@ int mem_free_and_null(void** holder)
 
 void* mem_dup(const void* block, size_t size)
 {
-    if (!block || size == 0)
+    if (!block || size == 0 || allocation_fails())
         return nullptr;
     void* copy = std::malloc(size);
     if (copy)

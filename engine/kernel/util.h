@@ -31,6 +31,12 @@ inline int mem_free_and_null(T** holder)
     *holder = nullptr;
     return done;
 }
+// Test hook: after `successes` more allocations through mem_alloc_zeroed,
+// mem_realloc and mem_dup succeed, the next one fails as if memory had run
+// out, and the ones after it succeed again. A negative count turns the hook
+// off (the default). Only tests set it; it lets them walk every failure
+// path of an operation that allocates several times.
+void mem_fail_after(int64_t successes);
 // A new copy of size bytes of block; null for a null block, size 0 or no memory.
 void* mem_dup(const void* block, size_t size);
 // Fills size bytes with zeros; does nothing for a null block.

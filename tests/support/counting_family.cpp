@@ -4,7 +4,41 @@
 
 #include "kernel/dispatch.h"
 
+#include "kernel/graph.h"
+
 static int64_t g_total = 0;
+static std::vector<FigObject*> g_log;
+static bool g_logging = false;
+
+void counting_set_logging(bool on)
+{
+    g_logging = on;
+}
+
+const std::vector<FigObject*>& counting_log(void)
+{
+    return g_log;
+}
+
+static std::vector<double> g_freed;
+
+void counting_clear_log(void)
+{
+    g_log.clear();
+    g_freed.clear();
+}
+
+const std::vector<double>& counting_freed(void)
+{
+    return g_freed;
+}
+
+static int counting_free(FigObject* obj)
+{
+    if (g_logging)
+        g_freed.push_back(counting_data(obj)->offset);
+    return 1;
+}
 
 CountingData* counting_data(FigObject* obj)
 {
@@ -20,6 +54,10 @@ int counting_compute(FigObject* obj)
         return 0;
     ++data->computations;
     ++g_total;
+    if (g_logging)
+        g_log.push_back(obj);
+    if (data->marks_changed)
+        obj_mark_changed(data->marks_changed);
     if (obj->kind == KIND_COUNTING_FAILING)
         return 0;
     double sum = data->offset;
@@ -57,6 +95,7 @@ void counting_family_install(void)
     ops.emit = counting_geometry;
     ops.parents_valid = counting_parents_valid;
     ops.copy_data = counting_copy;
+    ops.free_data = counting_free;
     kind_register_host_family(&ops);
 }
 

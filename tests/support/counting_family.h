@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -18,6 +19,7 @@ struct CountingData {
     double offset;
     double value;
     int32_t computations;
+    FigObject* marks_changed;  // marked changed on each computation, when set
 };
 
 void counting_family_install(void);
@@ -27,5 +29,13 @@ FigObject* counting_new(ObjectList* list, int32_t parent_count = 0, FigObject* c
 // Total computations of the family since the last reset.
 int64_t counting_total(void);
 void counting_reset_total(void);
+// The objects computed since the log was cleared, in the order of
+// computation, while logging is on (it is off until a test turns it on).
+const std::vector<FigObject*>& counting_log(void);
+void counting_clear_log(void);
+void counting_set_logging(bool on);
+// The offsets of the objects whose data was freed, in order, while logging
+// is on; cleared with the log.
+const std::vector<double>& counting_freed(void);
 // The family's compute operation, as the dispatchers call it.
 int counting_compute(FigObject* obj);

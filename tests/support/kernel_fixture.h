@@ -15,6 +15,8 @@ protected:
     {
         counting_family_install();
         counting_reset_total();
+        counting_clear_log();
+        counting_set_logging(false);
         fig = fig_new();
         ASSERT_NE(fig, nullptr);
         list = fig->objects;

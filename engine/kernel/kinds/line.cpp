@@ -245,7 +245,9 @@ void cover_dependents(FigObject* line, const LineData* data, CoverRange* range)
 bool extent_update_begins(FigObject* line, LineData* data)
 {
     LineExtent& e = data->extent;
-    if (data->mode != GEO_SEGMENT && !obj_is_coordsystem_axis(line)) {
+    // A cached empty list of coordinate systems spares the lookup.
+    bool outside_systems = line->cs_cache_valid && line->cs_cache_count <= 0;
+    if (data->mode != GEO_SEGMENT && !outside_systems && !obj_is_coordsystem_axis(line)) {
         FigObject* cs = obj_get_first_coordsystem(line);
         if (cs) {
             int clip = obj_get_coordsystem_clip(cs);
@@ -260,12 +262,39 @@ bool extent_update_begins(FigObject* line, LineData* data)
     return e.enabled != 0;
 }
 
+void extent_lengths_from_cover(LineData* data, double before, double beyond)
+{
+    data->extent.start_length = std::fmax(data->extent.min_start, before + EXTENT_MARGIN);
+    data->extent.end_length = std::fmax(data->extent.min_end, beyond + EXTENT_MARGIN);
+}
+
+// Whether anything can cover a part of the line: an object on it (a point
+// or a perpendicular, as the dependent marks tell) or its own construction.
+bool extent_is_stretched(const FigObject* line, const LineData* data)
+{
+    if (line->dependent_marks & DEP_MARK_STRETCHER)
+        return true;
+    return line->kind == KIND_BUILT_LINE && (data->subtype == LN_PERPENDICULAR || data->subtype == LN_ANGLE_BISECTOR);
+}
+
+// A line that nothing stretches keeps its minimum lengths, whatever its
+// position: no cover to measure.
 void extent_update_finishes(FigObject* line, LineData* data)
 {
     double before = 0.0, beyond = 0.0;
-    obj_line_cover_extents(line, &before, &beyond);
-    data->extent.start_length = std::fmax(data->extent.min_start, before + EXTENT_MARGIN);
-    data->extent.end_length = std::fmax(data->extent.min_end, beyond + EXTENT_MARGIN);
+    if (extent_is_stretched(line, data))
+        obj_line_cover_extents(line, &before, &beyond);
+    extent_lengths_from_cover(data, before, beyond);
+}
+
+// The length of a vector: the plain square root unless the squares could
+// overflow or vanish, where hypot keeps its precision.
+double extent_length(const Vec2& v)
+{
+    double ax = std::fabs(v.x), ay = std::fabs(v.y);
+    if (ax < 1e150 && ay < 1e150 && (ax > 1e-150 || ay > 1e-150 || (ax == 0.0 && ay == 0.0)))
+        return std::sqrt(v.x * v.x + v.y * v.y);
+    return std::hypot(v.x, v.y);
 }
 
 // A non-negative finite length, 0 otherwise.
@@ -929,8 +958,11 @@ void line_extent_invalidate(FigObject* obj)
     if (!own_valid && !reaches_parents)
         return;
     if (own_valid && !reaches_parents && obj->dependent_count == 0) {
-        // The common case of a line with nothing on it needs no walk.
-        obj_line_geometry(obj)->extent.valid = 0;
+        // The common case of a line with nothing on it needs no walk; when
+        // nothing can stretch it, its lengths are its minimums wherever it
+        // lies, and the extent stays valid.
+        if (extent_is_stretched(obj, own))
+            obj_line_geometry(obj)->extent.valid = 0;
         return;
     }
     // A figure can reach one object along many paths; each is visited once.
@@ -978,6 +1010,8 @@ void line_extent_update(FigObject* obj)
         Frame& f = stack.top();
         if (f.next < f.obj->parent_count) {
             FigObject* parent = f.obj->parents[f.next++];
+            if (!(obj_kind_traits(parent->kind) & TRAIT_LINE))
+                continue;
             LineData* pdata = obj_line_geometry(parent);
             if (pdata && extent_update_begins(parent, pdata) && !stack.push(Frame{parent, 0}))
                 extent_update_finishes(parent, pdata);
@@ -1043,7 +1077,7 @@ int obj_line_cover_extents(FigObject* line, double* out_before, double* out_beyo
     CoverRange range;
     cover_dependents(line, data, &range);
     cover_own_construction(line, data, &range);
-    double unit = length(sub(data->p1, data->p0));
+    double unit = extent_length(sub(data->p1, data->p0));
     if (!std::isfinite(unit))
         return 1;
     if (e.auto_start && range.lowest < 0.0)

@@ -165,6 +165,17 @@ TEST_F(Graph, BooleanTurnsItsActionsPendingEvent)
     str_assign(&obj_action_data(watcher)->pending_event, "onTrue");
     obj_recompute(indeterminate);
     EXPECT_STREQ(obj_action_data(watcher)->pending_event, "onIndeterminate");
+
+    // An action given its condition afterwards is driven all the same.
+    FigObject* fresh = obj_new(OBJ_HEADER_SIZE + sizeof(FreeNumberData), list, KIND_FREE_NUMBER, 0, nullptr);
+    obj_number_value(fresh)->value_type = NUMBER_BOOLEAN;
+    obj_recompute(fresh);
+    FigObject* later = obj_new(OBJ_HEADER_SIZE + sizeof(ActionData), list, KIND_ACTION, 0, nullptr);
+    ASSERT_EQ(obj_set_parents(later, &fresh, 1), 1);
+    str_assign(&obj_action_data(later)->pending_event, "onTrue");
+    obj_mark_changed(fresh);
+    obj_recompute(fresh);
+    EXPECT_STREQ(obj_action_data(later)->pending_event, "onFalse");
 }
 
 TEST_F(Graph, AncestryAndPaths)

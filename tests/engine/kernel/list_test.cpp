@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
@@ -35,6 +36,49 @@ TEST_F(ObjectListTest, FreeingRunsNoServiceWhileObjectsGo)
     EXPECT_EQ(obj_list_free(&own), 1);
     EXPECT_EQ(own, nullptr);
     EXPECT_EQ(g_service_calls, 0);
+}
+
+// A figure with several cascades: free points first, each carrying a
+// midpoint-like object with a shared point made after them, and a chain
+// resting on the shared point.
+void build_cascades(ObjectList* list)
+{
+    std::vector<FigObject*> points;
+    double n = 0;
+    auto add = [&](std::initializer_list<FigObject*> parents) {
+        FigObject* obj = counting_new(list, static_cast<int32_t>(parents.size()), parents.begin());
+        counting_data(obj)->offset = ++n;
+        return obj;
+    };
+    for (int i = 0; i < 50; ++i)
+        points.push_back(add({}));
+    FigObject* shared = add({});
+    for (FigObject* p : points)
+        add({p, shared});
+    FigObject* link = add({points[3], shared});
+    for (int i = 0; i < 20; ++i)
+        link = add({link, points[i % 7]});
+}
+
+void record_nothing(FigObject*, void*) {}
+
+TEST_F(ObjectListTest, FreeingDeletesInTheOrderOfDeletingTheFirstObjectUntilNoneIsLeft)
+{
+    counting_set_logging(true);
+    ObjectList* one_by_one = obj_list_new();
+    build_cascades(one_by_one);
+    counting_clear_log();
+    ASSERT_EQ(obj_list_delete_all(record_nothing, one_by_one, nullptr), 1);
+    std::vector<double> expected = counting_freed();
+    obj_list_free(&one_by_one);
+
+    ObjectList* freed = obj_list_new();
+    build_cascades(freed);
+    counting_clear_log();
+    ASSERT_EQ(obj_list_free(&freed), 1);
+    EXPECT_EQ(counting_freed(), expected);
+    EXPECT_EQ(expected.size(), 50u + 1 + 50 + 1 + 20);
+    counting_set_logging(false);
 }
 
 struct HostHookRecord {

@@ -8,6 +8,7 @@
 #include "kernel/graph.h"
 #include "kernel/object.h"
 #include "kernel/construct_match.h"
+#include "kernel/util.h"
 #include "support/kernel_fixture.h"
 
 namespace {
@@ -99,6 +100,80 @@ TEST_F(ObjectRecord, DeleteOfALongChainNeedsNoDeepRecursion)
         tail = make({tail});
     EXPECT_EQ(obj_delete(list, &root, nullptr, nullptr), 1);
     EXPECT_EQ(list->count, 0);
+}
+
+TEST_F(ObjectRecord, DeletingAChainOnASharedParentKeepsTheParentsOtherDependents)
+{
+    // Each link rests on the previous one and on z, which survives; z's
+    // other dependents are interleaved with the chain and keep their order.
+    FigObject* z = named(make(), 'z');
+    FigObject* root = named(make(), 'r');
+    FigObject* previous = root;
+    std::vector<FigObject*> kept;
+    const char names[] = "abcdefgh";
+    for (int i = 0; i < 20000; ++i) {
+        previous = make({previous, z});
+        counting_data(previous)->offset = i < 8 ? names[i] : '.';
+        if (i % 5000 == 0)
+            kept.push_back(make({z}));
+    }
+    g_deleted.clear();
+    ASSERT_EQ(obj_delete(list, &root, record_deleted, nullptr), 1);
+    ASSERT_EQ(g_deleted.size(), 20001u);
+    EXPECT_EQ(g_deleted.back(), "r");
+    EXPECT_EQ(std::vector<std::string>(g_deleted.end() - 9, g_deleted.end() - 1),
+              (std::vector<std::string>{"h", "g", "f", "e", "d", "c", "b", "a"}))
+        << "deepest first, as the cascade finishes them";
+    ASSERT_EQ(z->dependent_count, static_cast<int32_t>(kept.size()));
+    EXPECT_EQ(std::vector<FigObject*>(z->dependents, z->dependents + z->dependent_count), kept);
+    EXPECT_TRUE(obj_graph_links_agree(z));
+    EXPECT_EQ(list->count, 1 + static_cast<int32_t>(kept.size()));
+
+    // Freeing a list goes the same way.
+    previous = z;
+    for (int i = 0; i < 20000; ++i)
+        previous = make({previous, z});
+    EXPECT_EQ(obj_list_delete_all(nullptr, list, nullptr), 1);
+    EXPECT_EQ(list->count, 0);
+}
+
+TEST_F(ObjectRecord, SetParentsLeavesTheObjectAsItWasWhenStorageRunsOut)
+{
+    // obj moves from {a, b} to {b, c, d, c}: b is kept, c and d are new and
+    // hold no dependents yet, so registering with each allocates. Every
+    // allocation of the call fails once in turn.
+    for (int successes = 0; successes < 6; ++successes) {
+        FigObject* a = make();
+        FigObject* b = make();
+        FigObject* c = make();
+        FigObject* d = make();
+        FigObject* other = make({b});
+        FigObject* obj = make({a, b});
+        auto snapshot = [&] {
+            std::vector<std::vector<FigObject*>> s;
+            for (FigObject* o : {a, b, c, d, obj})
+                s.emplace_back(o->dependents, o->dependents + o->dependent_count);
+            s.emplace_back(obj->parents, obj->parents + obj->parent_count);
+            return s;
+        };
+        auto before = snapshot();
+        FigObject* wanted[] = {b, c, d, c};
+        mem_fail_after(successes);
+        int result = obj_set_parents(obj, wanted, 4);
+        mem_fail_after(-1);
+        EXPECT_TRUE(obj_graph_links_agree(obj));
+        if (result == 0) {
+            EXPECT_EQ(snapshot(), before) << "failure after " << successes << " allocations";
+            continue;
+        }
+        EXPECT_GE(successes, 3) << "the copy and two registrations allocate";
+        EXPECT_EQ(std::vector<FigObject*>(obj->parents, obj->parents + 4), (std::vector<FigObject*>{b, c, d, c}));
+        EXPECT_EQ(a->dependent_count, 0);
+        EXPECT_EQ(std::vector<FigObject*>(b->dependents, b->dependents + b->dependent_count),
+                  (std::vector<FigObject*>{other, obj}));
+        EXPECT_EQ(c->dependent_count, 1) << "registered once";
+        EXPECT_EQ(d->dependent_count, 1);
+    }
 }
 
 TEST_F(ObjectRecord, DeleteOfMissingObjectChangesNothing)

@@ -1,0 +1,215 @@
+// Bringing a list up to date visits only the objects made out of date, in
+// list order: the computations, their order and what stays out of date
+// must be those of a scan over the whole list. Each scenario runs twice on
+// fresh lists, once through the queue and once through a scan (a filter
+// that accepts every object), and the two logs are compared.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "kernel/graph.h"
+#include "kernel/object_list.h"
+#include "support/counting_family.h"
+
+namespace {
+
+struct Scene {
+    ObjectList* list = nullptr;
+    std::vector<FigObject*> objects;  // by creation; null once deleted
+
+    FigObject* add(std::initializer_list<int> parents = {})
+    {
+        std::vector<FigObject*> p;
+        for (int i : parents)
+            p.push_back(objects[i]);
+        FigObject* obj = counting_new(list, static_cast<int32_t>(p.size()), p.empty() ? nullptr : p.data());
+        objects.push_back(obj);
+        return obj;
+    }
+    void pad(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            add();
+    }
+    void change(int i)
+    {
+        counting_data(objects[i])->offset += 1.0;
+        obj_mark_changed(objects[i]);
+    }
+    // Deletes object i and forgets everything the cascade took.
+    void remove(int i)
+    {
+        std::vector<FigObject*>* all = &objects;
+        FigObject* obj = objects[i];
+        obj_delete(list, &obj, [](FigObject* gone, void* ud) {
+            auto* v = static_cast<std::vector<FigObject*>*>(ud);
+            std::replace(v->begin(), v->end(), gone, static_cast<FigObject*>(nullptr));
+        }, all);
+    }
+};
+
+struct Scenario {
+    const char* name;
+    std::function<void(Scene&)> build;
+    std::vector<std::function<void(Scene&)>> steps;
+};
+
+int accept_all(FigObject*, void*)
+{
+    return 1;
+}
+
+// Per step: the creation indices of the objects computed, then the indices
+// of the objects left out of date.
+std::vector<std::vector<int>> run(const Scenario& s, bool through_queue)
+{
+    Scene f;
+    f.list = obj_list_new();
+    s.build(f);
+    ObjFilter all = {accept_all, nullptr};
+    std::vector<std::vector<int>> log;
+    for (const auto& step : s.steps) {
+        step(f);
+        counting_clear_log();
+        obj_list_recompute_all(f.list, through_queue ? nullptr : &all);
+        std::vector<int> computed;
+        for (FigObject* o : counting_log())
+            computed.push_back(static_cast<int>(std::find(f.objects.begin(), f.objects.end(), o) - f.objects.begin()));
+        log.push_back(computed);
+        std::vector<int> stale;
+        for (size_t i = 0; i < f.objects.size(); ++i)
+            if (f.objects[i] && !f.objects[i]->up_to_date)
+                stale.push_back(static_cast<int>(i));
+        log.push_back(stale);
+    }
+    obj_list_free(&f.list);
+    return log;
+}
+
+const int PAD = 100;  // unrelated objects, so that the queue is a small part of the list
+
+std::vector<Scenario> scenarios()
+{
+    auto nothing = [](Scene&) {};
+    return {
+        {"diamond with a tail",
+         [](Scene& f) {
+             f.pad(PAD);
+             f.add();                      // 100
+             f.add({100});                 // 101
+             f.add({100});                 // 102
+             f.add({101, 102});            // 103
+             f.add({103, 100});            // 104
+             f.pad(PAD);
+         },
+         {nothing, [](Scene& f) { f.change(100); }, [](Scene& f) { f.change(102); }, nothing}},
+        {"moves put a dependent before its parents",
+         [](Scene& f) {
+             f.pad(PAD);
+             f.add();        // 100
+             f.add({100});   // 101
+             f.add({101});   // 102
+             f.add({100});   // 103
+             f.add();        // 104
+             f.add();        // 105
+             f.pad(PAD);
+         },
+         {nothing,
+          [](Scene& f) {
+              obj_list_move_before(f.objects[104], f.objects[105], f.list);
+              f.change(104);
+              f.change(105);
+          },
+          [](Scene& f) {
+              obj_list_move_before(f.objects[0], f.objects[102], f.list);
+              f.change(100);
+          },
+          [](Scene& f) {
+              obj_list_move_after(f.list, f.objects[101], f.objects[150]);
+              f.change(100);
+          }}},
+        {"deleting queued objects",
+         [](Scene& f) {
+             f.pad(PAD);
+             f.add();             // 100
+             f.add({100});        // 101
+             f.add({101});        // 102
+             f.add({100});        // 103
+             f.add({102, 103});   // 104
+             f.pad(PAD);
+         },
+         {nothing,
+          [](Scene& f) {
+              f.change(100);
+              f.remove(101);
+          },
+          [](Scene& f) {
+              f.change(100);
+              f.remove(103);
+              f.add({100});
+          }}},
+        {"objects marked changed during the pass",
+         [](Scene& f) {
+             f.pad(PAD);
+             f.add();   // 100: a hub, behind the marking object
+             for (int i = 0; i < 20; ++i)
+                 f.add({100});  // 101-120, behind
+             f.add();   // 121: marks the hub changed when computed
+             for (int i = 0; i < 40; ++i)
+                 f.add({100});  // 122-161, ahead: more than a short tail
+             f.add();   // 162: a lone object ahead, also marked
+             f.pad(PAD);
+             counting_data(f.objects[121])->marks_changed = f.objects[100];
+         },
+         {nothing,
+          [](Scene& f) { f.change(121); },
+          nothing,
+          [](Scene& f) {
+              counting_data(f.objects[121])->marks_changed = f.objects[162];
+              f.change(121);
+          },
+          nothing}},
+    };
+}
+
+TEST(RecomputeOrder, QueueMeetsObjectsAsAFullScanWould)
+{
+    counting_family_install();
+    counting_set_logging(true);
+    for (const Scenario& s : scenarios()) {
+        auto scanned = run(s, false);
+        auto queued = run(s, true);
+        EXPECT_EQ(queued, scanned) << s.name;
+    }
+    counting_set_logging(false);
+    counting_clear_log();
+}
+
+TEST(RecomputeOrder, OnlyQueuedObjectsAreVisited)
+{
+    // A drag in a large figure computes its few dependents and nothing else.
+    counting_family_install();
+    Scene f;
+    f.list = obj_list_new();
+    f.pad(1000);
+    f.add();          // 1000
+    f.add({1000});    // 1001
+    f.add({1001});    // 1002
+    f.pad(1000);
+    obj_list_recompute_all(f.list, nullptr);
+    counting_set_logging(true);
+    counting_clear_log();
+    f.change(1000);
+    obj_list_recompute_all(f.list, nullptr);
+    std::vector<FigObject*> expected = {f.objects[1000], f.objects[1001], f.objects[1002]};
+    EXPECT_EQ(counting_log(), expected);
+    EXPECT_EQ(f.list->queue_length, 0) << "nothing left queued";
+    counting_set_logging(false);
+    counting_clear_log();
+    obj_list_free(&f.list);
+}
+
+}  // namespace

@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "kernel/constructors.h"
-#include "kernel/graph.h"
 #include "kernel/dispatch.h"
+#include "kernel/graph.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
-#include "kernel/kinds/point.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
 
@@ -31,7 +30,7 @@ inline void drag_build_chain(ObjectList* list, FigObject* start, int n, double s
 }
 
 // Moves the point by one more step and brings the list up to date.
-inline void drag_step(ObjectList* list, FigObject* dragged, double* step)
+__attribute__((noinline)) inline void drag_step(ObjectList* list, FigObject* dragged, double* step)
 {
     *step += 0.01;
     Vec2 to = {*step, -*step};

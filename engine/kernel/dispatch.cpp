@@ -31,11 +31,9 @@ void kind_register_host_family(const FamilyOps* ops)
     g_host_registered = ops != nullptr;
 }
 
-const FamilyOps* kind_ops(int32_t kind)
+const FamilyOps* kind_host_ops(void)
 {
-    if (static_cast<uint32_t>(kind) <= static_cast<uint32_t>(KIND_LAST))
-        return kKindOps.ops[kind];
-    return kind >= KIND_HOST_FIRST && g_host_registered ? &g_host_ops : nullptr;
+    return g_host_registered ? &g_host_ops : nullptr;
 }
 
 // ---- Kind tests -------------------------------------------------------------------------
@@ -191,20 +189,10 @@ FigObject* obj_get_dependent(const FigObject* obj, int32_t index)
 
 // ---- Family routing -----------------------------------------------------------------------
 
-int obj_compute_by_kind(FigObject* obj)
+int obj_compute_macro_instance(FigObject* instance)
 {
-    if (!obj)
-        return 0;
-    uint32_t traits = obj_kind_traits(obj->kind);
-    if (traits & TRAIT_NO_COMPUTE)
-        return 1;
-    if (obj_is_macro_instance(obj)) {
-        const FamilyOps* macro = kind_ops(KIND_MACRO);
-        return macro && macro->compute_instance ? macro->compute_instance(obj) : 0;
-    }
-    const FamilyOps* ops = ops_of(obj);
-    int defined = ops && ops->compute ? ops->compute(obj) : 0;
-    return (traits & TRAIT_COMPUTE_DEFINES) ? 1 : defined;
+    const FamilyOps* macro = kind_ops(KIND_MACRO);
+    return obj_is_macro_instance(instance) && macro && macro->compute_instance ? macro->compute_instance(instance) : 0;
 }
 
 int obj_parents_valid_by_kind(FigObject* obj)

@@ -131,7 +131,16 @@ void kind_register_host_family(const FamilyOps* ops);
 
 // The operations row of a kind: the host's row from KIND_HOST_FIRST up; null
 // for a family not built or a code that names no kind.
-const FamilyOps* kind_ops(int32_t kind);
+const FamilyOps* kind_host_ops(void);
+inline const FamilyOps* kind_ops(int32_t kind)
+{
+    if (static_cast<uint32_t>(kind) <= static_cast<uint32_t>(KIND_LAST))
+        return kKindOps.ops[kind];
+    return kind >= KIND_HOST_FIRST ? kind_host_ops() : nullptr;
+}
+// Brings a macro instance up to date through the macro family: 1 defined, 0
+// undefined (also while the macro family is not built).
+int obj_compute_macro_instance(FigObject* instance);
 
 // ---- Kind tests and header access ------------------------------------------------------
 
@@ -216,7 +225,19 @@ int obj_emit_trace_samples(FigObject* trace, const WorldRect* rect, GeometryFn c
 // defined, 0 undefined or a missing object. Kinds with nothing to compute
 // answer 1; a container lays out and answers 1; a macro instance is computed
 // by the macro family.
-int obj_compute_by_kind(FigObject* obj);
+inline int obj_compute_by_kind(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    uint32_t traits = obj_kind_traits(obj->kind);
+    if (traits & TRAIT_NO_COMPUTE)
+        return 1;
+    const FamilyOps* ops = obj_kind_is_macro_instance(obj->kind) ? nullptr : kind_ops(obj->kind);
+    if (!ops)
+        return obj_kind_is_macro_instance(obj->kind) ? obj_compute_macro_instance(obj) : 0;
+    int defined = ops->compute ? ops->compute(obj) : 0;
+    return (traits & TRAIT_COMPUTE_DEFINES) ? 1 : defined;
+}
 // The family's parent rule: 1 fits, 0 does not, -1 for a missing object or a
 // kind without a rule.
 int obj_parents_valid_by_kind(FigObject* obj);

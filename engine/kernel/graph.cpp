@@ -194,7 +194,7 @@ int obj_invalidate(FigObject* obj)
         set_out_of_date(o);
         // Lines and the points that lie on them (which stretch their
         // extents) follow each change.
-        if (obj_kind_traits(o->kind) & (TRAIT_LINE | TRAIT_POINT))
+        if (line_extent_may_follow(o))
             line_extent_invalidate(o);
         clear_referrers_current(o);
         return true;
@@ -385,7 +385,7 @@ static void finish_recompute(FigObject* obj, bool defined)
     obj->up_to_date = 1;
     obj->defined = defined ? 1 : 0;
     clear_referrers_current(obj);
-    if (traits & TRAIT_LINE)
+    if ((traits & TRAIT_LINE) && line_extent_needs_update(obj))
         line_extent_update(obj);
 
     uint32_t marks = obj->dependent_marks;
@@ -428,32 +428,12 @@ struct RecomputeFrame {
 };
 }  // namespace
 
-int obj_recompute(FigObject* obj)
+// Brings the object up to date parents first, with an explicit stack so
+// that long chains of objects need no deep recursion. A value-source chain
+// that loops back would grow the stack past the number of objects: it fails
+// instead. Kept apart from obj_recompute so that its common case stays small.
+[[gnu::noinline]] static int recompute_with_parents(FigObject* obj)
 {
-    if (!obj)
-        return 0;
-    if (obj->up_to_date)
-        return 1;
-
-    // Most objects are reached with their parents already up to date.
-    if (!obj->value_source && !needs_orthonormal_frame(obj)) {
-        bool ready = true;
-        bool undefined = false;
-        for (int32_t i = 0; i < obj->parent_count && ready; ++i) {
-            FigObject* parent = obj->parents[i];
-            ready = parent->up_to_date != 0;
-            if (!parent->defined && parent_undefined_counts(obj, i))
-                undefined = true;
-        }
-        if (ready) {
-            finish_recompute(obj, !undefined && obj_compute_by_kind(obj) == 1);
-            return 1;
-        }
-    }
-
-    // Parents first, with an explicit stack so that long chains of objects
-    // need no deep recursion. A value-source chain that loops back would
-    // grow the stack past the number of objects: it fails instead.
     int32_t depth_limit = obj->list ? obj->list->count + 2 : 1 << 20;
     WorkStack<RecomputeFrame> stack;
     if (!stack.push({obj, STAGE_ENTER, 0, 0, 0}))
@@ -572,6 +552,31 @@ int obj_recompute(FigObject* obj)
         }
     }
     return result;
+}
+
+int obj_recompute(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    if (obj->up_to_date)
+        return 1;
+
+    // Most objects are reached with their parents already up to date.
+    if (!obj->value_source && !needs_orthonormal_frame(obj)) {
+        bool ready = true;
+        bool undefined = false;
+        for (int32_t i = 0; i < obj->parent_count && ready; ++i) {
+            FigObject* parent = obj->parents[i];
+            ready = parent->up_to_date != 0;
+            if (!parent->defined && parent_undefined_counts(obj, i))
+                undefined = true;
+        }
+        if (ready) {
+            finish_recompute(obj, !undefined && obj_compute_by_kind(obj) == 1);
+            return 1;
+        }
+    }
+    return recompute_with_parents(obj);
 }
 
 // ---- Ancestry --------------------------------------------------------------------------

@@ -48,11 +48,6 @@ bool in_rect(const Vec2& p, const WorldRect& r)
     return p.x >= r.x_min && p.x <= r.x_max && p.y >= r.y_min && p.y <= r.y_max;
 }
 
-bool is_line_kind(int32_t kind)
-{
-    return (kind >= KIND_LINE_POINT_DIR && kind <= KIND_AXIS) || kind == KIND_MACRO_LINE;
-}
-
 // Kinds whose drawn end is measured from their second point.
 bool end_measured_from_p1(int32_t kind)
 {
@@ -477,21 +472,6 @@ bool axis_graduation_hit(FigObject* axis, const LineData* data, const WorldRect&
 }  // namespace
 
 // ---- Data ---------------------------------------------------------------------------------
-
-LineData* obj_line_geometry(FigObject* obj)
-{
-    if (!obj)
-        return nullptr;
-    if (is_line_kind(obj->kind))
-        return static_cast<LineData*>(obj_family_data(obj));
-    VectorData* v = obj_vector_data(obj);
-    return v ? &v->line_data : nullptr;
-}
-
-const LineData* obj_line_geometry(const FigObject* obj)
-{
-    return obj_line_geometry(const_cast<FigObject*>(obj));
-}
 
 int obj_line_get_index(int32_t* out, FigObject* obj)
 {

@@ -6,15 +6,17 @@
 // a finite piece around the objects that lie on it (its extent), or, for an
 // axis whose grid is shown, across the grid's rectangle.
 //
-// Geometry handed to the render pass (obj_line_geometry with a rectangle):
+// Geometry handed to the render pass (obj_line_emit):
 // `shape` is the mode (0 line, 1 ray, 2 segment), `crossings` the visible
 // piece (one or two points), `values[0..3]` p0.x, p0.y, p1.x, p1.y and
 // `values[4]` 1 for an axis of a coordinate system, else 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
+#include "kernel/kind_table.h"
 #include "kernel/object_kinds.h"
 
 struct FigObject;
@@ -76,9 +78,24 @@ struct LineData {
     };
 };
 
+// Where a vector's record keeps its line data (after its tail and head).
+constexpr size_t LINE_DATA_OFFSET_IN_VECTOR = 2 * sizeof(Vec2);
+
 // Line data of kinds 10-17, 91 and of vectors (18-20, 92); null otherwise.
-LineData* obj_line_geometry(FigObject* obj);
-const LineData* obj_line_geometry(const FigObject* obj);
+// Inline: the recomputation asks it of every line it brings up to date.
+inline LineData* obj_line_geometry(FigObject* obj)
+{
+    switch (obj_family(obj)) {
+    case FAM_LINE: return static_cast<LineData*>(obj_family_data(obj));
+    case FAM_VECTOR:
+        return reinterpret_cast<LineData*>(static_cast<char*>(obj_family_data(obj)) + LINE_DATA_OFFSET_IN_VECTOR);
+    default: return nullptr;
+    }
+}
+inline const LineData* obj_line_geometry(const FigObject* obj)
+{
+    return obj_line_geometry(const_cast<FigObject*>(obj));
+}
 
 // The kind-dependent field as an integer (0 for kinds without an index:
 // 10-14, vectors). 0 only for a missing argument.
@@ -166,3 +183,26 @@ bool obj_line_extent_is_enabled(FigObject* obj);
 // brings it up to date after the line is computed.
 void line_extent_invalidate(FigObject* obj);
 void line_extent_update(FigObject* obj);
+// Whether a change of the object can reach a drawn extent: a line with
+// dependents or whatever can stretch it, a built line, a point that can lie
+// on a line. When false, line_extent_invalidate would do nothing.
+inline bool line_extent_may_follow(const FigObject* obj)
+{
+    switch (obj->kind) {
+    case KIND_POINT_ON: case KIND_POINT_INTER: case KIND_BUILT_POINT: case KIND_BUILT_LINE:
+        return true;
+    default:
+        return (obj_kind_traits(obj->kind) & TRAIT_LINE) &&
+               (obj->dependent_count > 0 || (obj->dependent_marks & DEP_MARK_STRETCHER));
+    }
+}
+// Whether line_extent_update has work on the line: false when its extent is
+// still valid (or frozen) and no coordinate system can switch it.
+inline bool line_extent_needs_update(const FigObject* obj)
+{
+    const LineData* data = obj_line_geometry(obj);
+    if (!data)
+        return false;
+    bool outside_systems = data->mode == 2 || (obj->cs_cache_valid && obj->cs_cache_count <= 0);
+    return !(outside_systems && (data->extent.frozen || data->extent.valid));
+}

@@ -7,6 +7,7 @@
 // tail.x, tail.y, head.x, head.y.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
@@ -33,6 +34,7 @@ struct VectorData {
     LineData line_data;  // p0 = tail, p1 = head
     int32_t subtype;     // kind 20 only: 23-28
 };
+static_assert(offsetof(VectorData, line_data) == LINE_DATA_OFFSET_IN_VECTOR, "line data of a vector");
 
 // Vector data of kinds 18-20 and 92; null otherwise (the vector test).
 VectorData* obj_vector_data(FigObject* obj);

@@ -275,6 +275,10 @@ int obj_collect_coordsystems(FigObject* obj, FigObject** out_list, int32_t* out_
 
 FigObject* obj_get_first_coordsystem(FigObject* obj)
 {
+    // Every computation asks this through its frame; a cached list answers
+    // at once.
+    if (obj && obj->cs_cache_valid)
+        return obj->cs_cache_count > 0 ? obj->cs_cache[0] : nullptr;
     FigObject* list[CS_LIST_CAPACITY];
     int32_t count = 0;
     if (!obj_collect_coordsystems(obj, list, &count, CS_LIST_CAPACITY) || count == 0)

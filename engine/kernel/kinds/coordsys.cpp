@@ -1,6 +1,5 @@
-// Coordinate systems (kinds 57, 58) and grids (kind 59): their records,
-// computation, graduation steps, shape tests and the grid's picking
-// geometry.
+// Coordinate systems (kinds 57, 58): their records, computation, graduation
+// steps and shape tests.
 
 #include "kernel/kinds/coordsys.h"
 
@@ -10,7 +9,6 @@
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
-#include "kernel/dispatch.h"
 #include "kernel/geometry/geo_vec.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
@@ -66,96 +64,6 @@ bool grad_step_of_length(double c, double* out_step)
         return false;
     *out_step = step;
     return true;
-}
-
-void grid_corners_of(const GridData* g, Vec2* c)
-{
-    c[0] = g->position;
-    c[1] = {g->position.x, g->position.y - g->height};
-    c[2] = {g->position.x + g->width, g->position.y - g->height};
-    c[3] = {g->position.x + g->width, g->position.y};
-}
-
-bool grid_is_unbounded(const GridData* g)
-{
-    return g->width == 0.0 && g->height == 0.0;
-}
-
-// The grid of a degenerate coordinate system collapses to a segment.
-bool grid_degenerate_segment(FigObject* grid, Vec2* a, Vec2* b)
-{
-    FigObject* cs = obj_get_coordsystem(grid);
-    return cs && obj_coordsystem_is_degenerate(cs) && obj_coordsystem_degenerate_segment(cs, a, b);
-}
-
-// Clips one side of the grid to the rectangle as a segment. A side of zero
-// length (a grid of zero width or height) is its point: it meets the
-// rectangle when that point lies in it.
-int clip_side(const Vec2* a, const Vec2* b, const WorldRect* rect, GeoCrossings* piece)
-{
-    Vec2 lo = {rect->x_min, rect->y_min};
-    Vec2 hi = {rect->x_max, rect->y_max};
-    if (a->x == b->x && a->y == b->y) {
-        if (geo_point_in_box(a, &lo, &hi) != 1)
-            return 0;
-        if (piece) {
-            *piece = GeoCrossings{};
-            piece->count = 2;
-            piece->points[0] = *a;
-            piece->points[1] = *a;
-            piece->params[1] = 1.0;
-        }
-        return 1;
-    }
-    return geo_clip_line_to_rect(GEO_SEGMENT, a, &lo, b, &hi, piece);
-}
-
-int point_in_corners(const Vec2* p, const Vec2* corners)
-{
-    int inside = 0;
-    return geo_point_in_quad(p, corners, &inside) == 1 && inside;
-}
-
-// Nearest point of the closed outline of four corners: each side in turn,
-// in frame coordinates while a frame is active; a foot at the end of a side
-// is left to the start of the next one, and the first of equal distances
-// wins. 1 with the distance; 0 when no side gives a candidate.
-int outline_distance(const Vec2* corners, const Vec2* point, double* out)
-{
-    Vec2 v[4];
-    Vec2 p = *point;
-    bool framed = geo_frame_active();
-    for (int i = 0; i < 4; ++i) {
-        v[i] = corners[i];
-        if (framed && !geo_to_frame_in_place(&v[i]))
-            return 0;
-    }
-    if (framed && !geo_to_frame_in_place(&p))
-        return 0;
-    bool found = false;
-    double best = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        Vec2 a = v[i], b = v[(i + 1) % 4];
-        Vec2 e = sub(b, a);
-        double m = dot(e, e);
-        double s = 0.0;
-        double dist;
-        if (m == 0.0) {
-            dist = length(sub(p, a));
-        } else {
-            s = dot(sub(p, a), e) / m;
-            s = s < 0.0 ? 0.0 : (s > 1.0 ? 1.0 : s);
-            dist = length(sub(p, add(a, scale(e, s))));
-        }
-        if (s < 1.0 && (!found || dist < best)) {
-            best = dist;
-            found = true;
-        }
-    }
-    if (!found)
-        return 0;
-    *out = best;
-    return 1;
 }
 
 }  // namespace
@@ -409,124 +317,6 @@ int obj_check_coordsystem_parents(FigObject* const* parents, int32_t count, int3
     }
 }
 
-// ---- Grids -----------------------------------------------------------------------
-
-GridData* obj_grid_data(FigObject* obj)
-{
-    return obj_is_grid(obj) ? static_cast<GridData*>(obj_family_data(obj)) : nullptr;
-}
-
-int obj_init_grid_data(FigObject* obj)
-{
-    GridData* data = obj_grid_data(obj);
-    if (!data)
-        return 0;
-    *data = GridData{};
-    return 1;
-}
-
-int obj_set_grid_position_data(FigObject* obj, const Vec2* position)
-{
-    GridData* data = obj_grid_data(obj);
-    if (!data || !position)
-        return 0;
-    data->position = *position;
-    return 1;
-}
-
-int obj_grid_position_data(FigObject* obj, Vec2* out_position)
-{
-    zero_vec(out_position);
-    GridData* data = obj_grid_data(obj);
-    if (!data || !out_position)
-        return 0;
-    *out_position = data->position;
-    return 1;
-}
-
-int obj_set_grid_size_data(FigObject* obj, double width, double height, int at_least_one)
-{
-    GridData* data = obj_grid_data(obj);
-    if (!data)
-        return 0;
-    if (at_least_one) {
-        width = width > 1.0 ? width : 1.0;
-        height = height > 1.0 ? height : 1.0;
-    }
-    data->width = width;
-    data->height = height;
-    return 1;
-}
-
-int obj_grid_size_data(FigObject* obj, double* out_width, double* out_height)
-{
-    if (out_width)
-        *out_width = 0.0;
-    if (out_height)
-        *out_height = 0.0;
-    GridData* data = obj_grid_data(obj);
-    if (!data || !out_width || !out_height)
-        return 0;
-    *out_width = data->width;
-    *out_height = data->height;
-    return 1;
-}
-
-int obj_grid_corner_points(FigObject* obj, Vec2* out_corners)
-{
-    GridData* data = obj_grid_data(obj);
-    if (!out_corners)
-        return 0;
-    if (!data) {
-        for (int i = 0; i < 4; ++i)
-            out_corners[i] = Vec2{};
-        return 0;
-    }
-    grid_corners_of(data, out_corners);
-    return 1;
-}
-
-int obj_grid_meets_rect_clip(FigObject* obj, const WorldRect* rect, GeoCrossings* clip)
-{
-    if (clip)
-        *clip = GeoCrossings{};
-    GridData* data = obj_grid_data(obj);
-    if (!data || !rect)
-        return 0;
-    if (grid_is_unbounded(data))
-        return 1;
-    Vec2 a, b;
-    if (grid_degenerate_segment(obj, &a, &b))
-        return clip_side(&a, &b, rect, clip) == 1 ? 1 : 0;
-    Vec2 c[4];
-    grid_corners_of(data, c);
-    int met = 0;
-    for (int i = 0; i < 4; ++i) {
-        GeoCrossings piece;
-        int r = clip_side(&c[i], &c[(i + 1) % 4], rect, clip ? &piece : nullptr);
-        if (r < 0) {
-            if (clip)
-                *clip = GeoCrossings{};
-            return 0;
-        }
-        if (r != 1)
-            continue;
-        if (!clip)
-            return 1;
-        met = 1;
-        if (piece.count == 2)
-            *clip = piece;
-    }
-    if (met || !clip)
-        return met;
-    const Vec2 rc[4] = {{rect->x_min, rect->y_min}, {rect->x_max, rect->y_min}, {rect->x_max, rect->y_max},
-                        {rect->x_min, rect->y_max}};
-    for (const Vec2& p : rc)
-        if (!point_in_corners(&p, c))
-            return 0;
-    return 1;
-}
-
 // ---- Dispatcher entries ---------------------------------------------------------
 
 int obj_coordsys_compute(FigObject* obj)
@@ -558,138 +348,12 @@ int obj_coordsys_free_data(FigObject* obj)
     return obj_free_coordsystem_data(obj);
 }
 
-int obj_grid_emit(FigObject* obj, const WorldRect* /*rect*/, ObjGeometry* geom)
-{
-    GridData* data = obj_grid_data(obj);
-    if (!data || !geom)
-        return 0;
-    double* points = static_cast<double*>(mem_alloc_zeroed(8 * sizeof(double)));
-    if (!points)
-        return 0;
-    Vec2 c[4];
-    grid_corners_of(data, c);
-    for (int i = 0; i < 4; ++i) {
-        points[2 * i] = c[i].x;
-        points[2 * i + 1] = c[i].y;
-    }
-    geom->shape = grid_is_unbounded(data) ? 1 : 0;
-    geom->points = points;
-    geom->point_count = 4;
-    geom->values[0] = data->position.x;
-    geom->values[1] = data->position.y;
-    geom->values[2] = data->width;
-    geom->values[3] = data->height;
-    return 1;
-}
-
-int obj_grid_meets_rect(FigObject* obj, const WorldRect* rect, int /*axis_margin*/)
-{
-    return obj_grid_meets_rect_clip(obj, rect, nullptr);
-}
-
-int obj_grid_meets_quad(FigObject* obj, const Vec2* quad, int /*axis_margin*/)
-{
-    GridData* data = obj_grid_data(obj);
-    if (!data || !quad)
-        return 0;
-    Vec2 c[4];
-    grid_corners_of(data, c);
-    for (int i = 0; i < 4; ++i)
-        if (point_in_corners(&c[i], quad))
-            return 1;
-    for (int i = 0; i < 4; ++i)
-        if (geo_line_meets_quad(&c[i], &c[(i + 1) % 4], GEO_SEGMENT, &quad[0], &quad[1], &quad[2], &quad[3]) == 1)
-            return 1;
-    return 0;
-}
-
-int obj_grid_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit)
-{
-    if (hit)
-        *hit = HitPart{};
-    GridData* data = obj_grid_data(obj);
-    if (!data || !rect || !hit)
-        return 0;
-    Vec2 a, b;
-    if (grid_degenerate_segment(obj, &a, &b)) {
-        if (clip_side(&a, &b, rect, nullptr) != 1)
-            return 0;
-        hit->part = GRID_HIT_INSIDE;
-        return 1;
-    }
-    Vec2 lo = {rect->x_min, rect->y_min};
-    Vec2 hi = {rect->x_max, rect->y_max};
-    Vec2 c[4];
-    grid_corners_of(data, c);
-    for (int32_t i = 0; i < 4; ++i) {
-        if (geo_point_in_box(&c[i], &lo, &hi) == 1) {
-            hit->part = GRID_HIT_CORNER;
-            hit->index1 = i;
-            return 1;
-        }
-    }
-    for (int32_t i = 0; i < 4; ++i) {
-        if (clip_side(&c[i], &c[(i + 1) % 4], rect, nullptr) == 1) {
-            hit->part = GRID_HIT_SIDE;
-            hit->index1 = i;
-            return 1;
-        }
-    }
-    Vec2 centre = {(rect->x_min + rect->x_max) / 2.0, (rect->y_min + rect->y_max) / 2.0};
-    if (point_in_corners(&centre, c)) {
-        hit->part = GRID_HIT_INSIDE;
-        return 1;
-    }
-    return 0;
-}
-
-int obj_grid_distance(FigObject* obj, Vec2 point, double* distance)
-{
-    if (distance)
-        *distance = 0.0;
-    GridData* data = obj_grid_data(obj);
-    if (!data || !distance)
-        return 0;
-    Vec2 c[4];
-    grid_corners_of(data, c);
-    return outline_distance(c, &point, distance);
-}
-
-int obj_grid_copy_data(FigObject* dst, const FigObject* src)
-{
-    GridData* to = obj_grid_data(dst);
-    GridData* from = obj_grid_data(const_cast<FigObject*>(src));
-    if (!to || !from)
-        return 0;
-    to->position = from->position;
-    to->width = from->width;
-    to->height = from->height;
-    return 1;
-}
-
-int obj_grid_free_data(FigObject* obj)
-{
-    return obj_init_grid_data(obj);
-}
-
-// ---- The rows of coordinate systems and grids --------------------------------------------------
+// ---- The coordinate-system family's row ------------------------------------------------------
 
 constexpr FamilyOps coordsys_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = obj_coordsys_compute;
     ops.copy_data = obj_coordsys_copy_data;
     ops.free_data = obj_coordsys_free_data;
-    return ops;
-}();
-
-constexpr FamilyOps grid_family_ops = [] {
-    FamilyOps ops = {};
-    ops.emit = obj_grid_emit;
-    ops.meets_rect = obj_grid_meets_rect;
-    ops.meets_quad = obj_grid_meets_quad;
-    ops.hit_part = obj_grid_hit_part;
-    ops.distance = obj_grid_distance;
-    ops.copy_data = obj_grid_copy_data;
-    ops.free_data = obj_grid_free_data;
     return ops;
 }();

@@ -129,9 +129,10 @@ extern const KindOpsTable kKindOps;
 // it.
 void kind_register_host_family(const FamilyOps* ops);
 
+// The host's registered row, or null when none is registered.
+const FamilyOps* kind_host_ops(void);
 // The operations row of a kind: the host's row from KIND_HOST_FIRST up; null
 // for a family not built or a code that names no kind.
-const FamilyOps* kind_host_ops(void);
 inline const FamilyOps* kind_ops(int32_t kind)
 {
     if (static_cast<uint32_t>(kind) <= static_cast<uint32_t>(KIND_LAST))

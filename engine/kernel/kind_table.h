@@ -172,10 +172,8 @@ inline KindFamily obj_family(const FigObject* obj)
 
 // ---- Kind tests: each answers false for a missing object -------------------------
 
-inline bool obj_kind_between(const FigObject* obj, int32_t first, int32_t last)
-{
-    return obj && obj->kind >= first && obj->kind <= last;
-}
+// The object is of kind a or of kind b.
+
 inline bool obj_kind_either(const FigObject* obj, int32_t a, int32_t b)
 {
     return obj && (obj->kind == a || obj->kind == b);

@@ -2,6 +2,8 @@
 // parent rules they are built under.
 #include <cmath>
 
+#include "kernel/coordsys_access.h"
+#include "kernel/kinds/coordsys.h"
 #include "number_fixture.h"
 
 namespace {
@@ -237,6 +239,47 @@ TEST_F(NumberTest, ParentRules)
     int32_t before = list->count;
     EXPECT_EQ(obj_create_nb_distance(list, c, segment), nullptr);
     EXPECT_EQ(list->count, before) << "a refused parent list allocates nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// A system on three free points: origin O, axes A − O and B − O.
+class SystemMeasures : public NumberTest {
+protected:
+    FigObject* system(FigObject* o, FigObject* a, FigObject* b)
+    {
+        FigObject* parents[3] = {o, a, b};
+        FigObject* cs = placed(obj_new(obj_record_size(sizeof(CoordSystemData), KIND_COORDSYS_3P), list,
+                                       KIND_COORDSYS_3P, 3, parents));
+        obj_init_coordsystem_data(cs);
+        for (FigObject* p : parents)
+            obj_invalidate_coordsystem_cache(p);
+        return cs;
+    }
+};
+
+TEST_F(SystemMeasures, PositionsAndLengthsAreInTheSystemsUnits)
+{
+    FigObject* o = point(1, 1);
+    FigObject* a = point(3, 1);
+    FigObject* b = point(1, 3);
+    FigObject* cs = system(o, a, b);
+    ASSERT_EQ(obj_is_defined(cs), 1);
+
+    EXPECT_DOUBLE_EQ(record(placed(obj_create_nb_xcoord(list, a))).value, 1.0);
+    EXPECT_DOUBLE_EQ(record(placed(obj_create_nb_ycoord(list, b))).value, 1.0);
+    NumberValue d = record(placed(obj_create_nb_distance(list, a, b)));
+    EXPECT_DOUBLE_EQ(d.value, std::sqrt(2.0)) << "in system units, not the world's 2·√2";
+    EXPECT_EQ(d.dimension, 0) << "a system of unit 2 is not orthonormal";
+    EXPECT_NEAR(record(placed(obj_create_nb_angle_3pts(list, a, o, b))).value, 90.0, 1e-12);
+
+    // A point outside the system is measured in world coordinates.
+    EXPECT_DOUBLE_EQ(record(placed(obj_create_nb_xcoord(list, point(5, 5)))).value, 5.0);
+    NumberValue world = record(placed(obj_create_nb_distance(list, point(0, 0), point(0, 2))));
+    EXPECT_DOUBLE_EQ(world.value, 2.0);
+    EXPECT_EQ(world.dimension, 1);
 }
 
 }  // namespace

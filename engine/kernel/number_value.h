@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct FigObject;
+struct ObjectList;
 
 enum NumberStatus : int32_t {
     NUMBER_ORDINARY = 0,
@@ -121,6 +122,16 @@ int obj_get_built_number_decimals(FigObject* number, int32_t* out);
 // 1 when the object has a value record, recomputes to defined and its status
 // is ordinary; 0 otherwise.
 int obj_number_is_proper(FigObject* obj);
+
+// A symbolic number counting the user's changes (source
+// "object_user_change"); false otherwise.
+bool obj_is_user_change_counter(FigObject* obj);
+// The first such counter of the list in creation order, or null.
+FigObject* fig_find_user_change_counter(const ObjectList* list);
+// Sets the value of a free or symbolic number, or adds it to the current one
+// when add is set: 1, or 0 when the number refuses the value (another kind,
+// a result that is not finite) and nothing changed.
+int obj_set_or_add_number(FigObject* number, int add, double value);
 
 // ---- Measures, parent rules and text ---------------------------------------------------
 

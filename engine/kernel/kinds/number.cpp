@@ -13,6 +13,8 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/setters.h"
 #include "kernel/util.h"
 
 NumberValue* obj_number_value(FigObject* obj)
@@ -211,6 +213,28 @@ int obj_number_is_proper(FigObject* obj)
 {
     NumberValue record;
     return obj_get_number_value(obj, &record) && record.status == NUMBER_ORDINARY ? 1 : 0;
+}
+
+bool obj_is_user_change_counter(FigObject* obj)
+{
+    SymbolicNumberData* data = symbolic_data(obj);
+    return data && str_equal(data->source, "object_user_change");
+}
+
+FigObject* fig_find_user_change_counter(const ObjectList* list)
+{
+    for (FigObject* obj = list ? list->first : nullptr; obj; obj = obj->next)
+        if (obj_is_user_change_counter(obj))
+            return obj;
+    return nullptr;
+}
+
+int obj_set_or_add_number(FigObject* number, int add, double value)
+{
+    const NumberValue* current = obj_number_value(number);
+    if (!current)
+        return 0;
+    return obj_set_number_value(number, add ? current->value + value : value);
 }
 
 // ---- Parent rules -----------------------------------------------------------------------------

@@ -122,3 +122,25 @@ TEST_F(NumberTest, DecimalsOfCoordinatesNeverDropToZero)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NumberTest, UserChangeCounterIsFoundAndCounts)
+{
+    EXPECT_EQ(fig_find_user_change_counter(list), nullptr);
+    obj_create_freesymbolicnumber(list, "timer");
+    FigObject* counter = obj_create_freesymbolicnumber(list, "object_user_change");
+    obj_create_freesymbolicnumber(list, "object_user_change");
+    EXPECT_EQ(fig_find_user_change_counter(list), counter) << "the first in creation order";
+    EXPECT_FALSE(obj_is_user_change_counter(number(1)));
+
+    EXPECT_EQ(obj_set_or_add_number(counter, 1, 2.0), 1);
+    EXPECT_EQ(obj_set_or_add_number(counter, 1, 0.5), 1);
+    EXPECT_EQ(record(counter).value, 2.5);
+    EXPECT_EQ(obj_set_or_add_number(counter, 0, -1.0), 1);
+    EXPECT_EQ(record(counter).value, -1.0);
+    EXPECT_EQ(obj_set_or_add_number(obj_create_nb_xcoord(list, point(0, 0)), 0, 1.0), 0) << "a measure is computed";
+    EXPECT_EQ(obj_set_or_add_number(point(0, 0), 0, 1.0), 0);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 struct FigObject;
+struct ObjectList;
 
 enum NumberStatus : int32_t {
     NUMBER_ORDINARY = 0,
@@ -84,6 +85,76 @@ NumberValue* obj_number_value(FigObject* obj);
 // 0 for a missing output, a missing, indeterminate or infinite number.
 int obj_number_parameter(FigObject* number, int as_angle, double* out);
 
+// ---- Records and kind data ----------------------------------------------------------------
+
+// Copies a whole record: 1, or 0 when either is missing.
+int num_copy_record(const NumberValue* source, NumberValue* target);
+// A free (30) or symbolic (31) number; false otherwise.
+bool obj_is_free_number(const FigObject* obj);
+// A built number of subtype 111; 87 or 88; 89 to 93. False otherwise.
+bool obj_is_slider_value_number(FigObject* obj);
+bool obj_is_coordinate_number(FigObject* obj);
+bool obj_is_equation_number(FigObject* obj);
+// Replaces a symbolic number's source with a copy: 1, or 0 for another kind
+// or a missing or empty text (the old source stays).
+int obj_set_symbol_source(FigObject* number, const char* text);
+// A copy of a symbolic number's source in *out (null when it has none; the
+// caller frees): 1, or 0 with *out null for another kind or a failed copy.
+int obj_get_symbol_source(FigObject* number, char** out);
+// Zeroes a built number's record and forgets its texts without freeing them
+// (a new object's, or ones a copy shares); a built expression result (104)
+// takes the variable names of its first parent, an expression. 1, or 0 for
+// another kind, a result without an expression parent or a failed copy.
+int obj_init_built_number(FigObject* number);
+// A built number's formula (borrowed, may be null); null for another kind.
+const char* obj_number_formula(FigObject* number);
+// Hands a copy of the text to the evaluator of a built number, forgetting the
+// last result text: 1, or 0 for another kind or a failed copy (nothing changed).
+int obj_set_number_input_text(FigObject* number, const char* text);
+// A built number's result text, else its input text (borrowed); null when it
+// has neither or is not a built number.
+const char* obj_get_number_display_text(FigObject* number);
+// Decimals shown by a built number. The setter refuses a negative count, and
+// 0 for coordinates and equation coefficients (87-93), with 0 and nothing
+// changed; both answer 0 for another kind or a missing output.
+int obj_set_built_number_decimals(FigObject* number, int32_t decimals);
+int obj_get_built_number_decimals(FigObject* number, int32_t* out);
+// 1 when the object has a value record, recomputes to defined and its status
+// is ordinary; 0 otherwise.
+int obj_number_is_proper(FigObject* obj);
+
+// A symbolic number counting the user's changes (source
+// "object_user_change"); false otherwise.
+bool obj_is_user_change_counter(FigObject* obj);
+// The first such counter of the list in creation order, or null.
+FigObject* fig_find_user_change_counter(const ObjectList* list);
+// Sets the value of a free or symbolic number, or adds it to the current one
+// when add is set: 1, or 0 when the number refuses the value (another kind,
+// a result that is not finite) and nothing changed.
+int obj_set_or_add_number(FigObject* number, int add, double value);
+
+// ---- Measures, parent rules and text ---------------------------------------------------
+
+// Recomputes a built number from its up-to-date parents by its subtype: 1
+// with the whole record replaced but for its decimals; 0 with the record left
+// as it was when the parents give no value, for a subtype outside 87-112 and
+// for another kind. Measures of kinds the engine does not compute yet
+// (polygons, conics, solids, facets, nets, angle marks, sectors, containers,
+// composites, calculators, questions, sliders, expression results) answer 0.
+int obj_compute_measure(FigObject* number);
+// 1 when the parents fit a number of the kind and subtype, 0 otherwise (also
+// for a kind that is not a number, or a count that disagrees with the array).
+int obj_check_number_parents(int32_t kind, int32_t subtype, FigObject* const* parents, int32_t count);
+// Appends the text form of a number-like object to *out_text (which may be
+// null or hold a text) and copies its record to out_record (each output may
+// be null): 1, or 0 when the object has no value or the text cannot grow, and
+// then out_record is zero with status undefined. Undefined values read "?",
+// booleans "True"/"False", π-typed ones "π" or "-π"; whole values print all
+// their digits without a decimal point; others in fixed notation with six
+// decimals, trailing zeros cut except where an expression or formula shows
+// π, and plain numbers between two whole ones there with ten decimals.
+int obj_number_to_text(FigObject* obj, NumberValue* out_record, char** out_text);
+
 // ---- Family operations ------------------------------------------------------------------
 // The number family's row of operations (kinds 30-32 and 95), and its entries.
 struct FamilyOps;
@@ -93,3 +164,12 @@ extern const FamilyOps number_family_ops;
 int obj_number_free_data(FigObject* obj);
 // The subtype of a built number (32); 0 for every other object.
 int32_t obj_number_build_subtype(FigObject* obj);
+// Computes a built number (obj_compute_measure): 1 defined, 0 undefined and
+// for every other number (free ones are never computed, macro instances
+// through their macro).
+int obj_number_compute(FigObject* obj);
+// obj_check_number_parents for the object's kind and subtype.
+int obj_number_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
+// Copies the record and, of a built number, its subtype and texts onto dst
+// (same kind): 1, or 0 for different kinds or a failed copy.
+int obj_number_copy_data(FigObject* dst, const FigObject* src);

@@ -820,6 +820,12 @@ static bool value_text(FigObject* obj, const NumberValue& record, char* out)
         size_t length = std::strlen(out);
         while (length > 0 && out[length - 1] == '0')
             out[--length] = '\0';
+        // A value that rounds to a whole number at six decimals shows that
+        // number, not a bare point (and no sign on zero).
+        if (length > 0 && out[length - 1] == '.')
+            out[--length] = '\0';
+        if (std::strcmp(out, "-0") == 0)
+            std::strcpy(out, "0");
         return true;
     }
     if (record.value_type != NUMBER_PLAIN)

@@ -33,6 +33,10 @@ TEST_F(NumberTest, PlainValuesTrimTheirZeros)
         {1.0 / 3.0, "0.333333"},
         {-2.0 / 3.0, "-0.666667"},
         {123456.125, "123456.125"},
+        {1e-9, "0"},
+        {-1e-9, "0"},
+        {2.0000000001, "2"},
+        {-4.9999999999, "-5"},
     };
     for (const TextCase& c : cases)
         EXPECT_EQ(text(number(c.value)), c.text) << c.value;

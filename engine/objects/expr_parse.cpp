@@ -13,6 +13,9 @@ namespace {
 // two-argument function is open), and a pair was just met.
 constexpr int32_t kExpectPair = 0x4;
 constexpr int32_t kPairSeen = 0x20;
+// Formulas come from documents too: a nesting this deep is refused as the
+// resource failure it would become on the stack.
+constexpr int32_t kDepthLimit = 400;
 
 struct NamedId {
     const char* name;
@@ -116,6 +119,7 @@ struct Parser {
     int32_t code;
     int32_t position;
     ExprVariables* variables;
+    int32_t depth;
 };
 
 bool is_blank(char c)
@@ -642,7 +646,21 @@ int build_children(Parser* p, Range r, const Split& split, ExprNode* node)
     }
 }
 
+ExprNode* build_node_at_depth(Parser* p, Range r);
+
 ExprNode* build_node(Parser* p, Range r)
+{
+    if (p->depth >= kDepthLimit) {
+        fail(p, -1001, -1);
+        return nullptr;
+    }
+    ++p->depth;
+    ExprNode* node = build_node_at_depth(p, r);
+    --p->depth;
+    return node;
+}
+
+ExprNode* build_node_at_depth(Parser* p, Range r)
 {
     r = trim(p->text, r);
     Split split;
@@ -714,7 +732,7 @@ int expr_parse(Expression* expression, const char* text)
         expression->status = -1000;
         return 0;
     }
-    Parser p{ prepared, static_cast<int32_t>(std::strlen(prepared)), 0, 1, -1, nullptr };
+    Parser p{ prepared, static_cast<int32_t>(std::strlen(prepared)), 0, 1, -1, nullptr, 0 };
     if (p.length == 0) {
         std::free(prepared);
         expression->status = 1;

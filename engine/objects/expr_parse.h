@@ -35,7 +35,8 @@ int expr_init(Expression* expression);
 // before "(", -201 not a function before "(", -300 a blank in a value, -301 a
 // function name as a value, -302 neither number, constant nor name, -1003
 // "rand" with an argument, -1004 a misplaced operand or pair, -1000 to -1006
-// no memory (position -1). 0 also for a missing argument or a non-empty
+// no memory (position -1; -1001 also for operators or calls nested more than
+// 400 deep). 0 also for a missing argument or a non-empty
 // expression, which stay untouched.
 int expr_parse(Expression* expression, const char* text);
 // Evaluates the expression with its variables' values: 1 and the value;

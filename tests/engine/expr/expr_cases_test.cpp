@@ -211,6 +211,23 @@ TEST(ExprCases, VariableNodesNeedANameAndAListHoldingIt)
     EXPECT_EQ(-100, expr_eval_node(&node, &list, nullptr, &v));
 }
 
+TEST(ExprCases, DeepNestingIsRefusedNotOverflowed)
+{
+    std::string sum;
+    for (int i = 0; i < 5000; ++i)
+        sum += "1+";
+    sum += "1";
+    Parsed p;
+    EXPECT_EQ(0, expr_parse(&p.e, sum.c_str()));
+    EXPECT_EQ(-1001, p.e.status);
+
+    std::string nested = "x";
+    for (int i = 0; i < 300; ++i)
+        nested = "sin(" + nested + ")";
+    Parsed q;
+    EXPECT_EQ(1, expr_parse(&q.e, nested.c_str()));
+}
+
 TEST(ExprCases, EmptyTextParsesWithoutTree)
 {
     Parsed p;

@@ -100,13 +100,6 @@ int32_t find_name(const NamedId (&table)[N], const char* text, int32_t length)
     return 0;
 }
 
-ExprValue zero_value()
-{
-    ExprValue v;
-    std::memset(&v, 0, sizeof v);
-    return v;
-}
-
 struct Range {
     int32_t start;
     int32_t end;
@@ -231,7 +224,7 @@ bool named_constant(const char* s, int32_t n, ExprValue* out)
 {
     for (const NamedConstant& c : kConstants) {
         if (compare_counted(s, n, c.name) == 0) {
-            *out = zero_value();
+            *out = expr_value_zero();
             out->number.value = c.value;
             out->number.value_type = c.kind;
             return true;
@@ -259,7 +252,7 @@ NumberRead read_constant(const char* s, int32_t n, ExprValue* out)
         return named_constant(s, n, out) ? READ_VALUE : READ_NONE;
     if (!has_number_form(s, n))
         return READ_MALFORMED;
-    *out = zero_value();
+    *out = expr_value_zero();
     out->number.value = value;
     if (std::isinf(value))
         out->number.status = NUMBER_INFINITE;
@@ -498,7 +491,7 @@ bool register_variable(ExprVariables* variables, const char* name)
     }
     variables->entries = static_cast<ExprVariable*>(grown);
     variables->entries[variables->count].name = copy;
-    variables->entries[variables->count].value = zero_value();
+    variables->entries[variables->count].value = expr_value_zero();
     ++variables->count;
     return true;
 }

@@ -13,17 +13,9 @@ constexpr double kDegPerRad = 57.29577951308232;
 constexpr double kRadPerDeg = 0.017453292519943295;
 constexpr double kPi = 3.141592653589793;
 
-ExprValue zero_value()
-{
-    ExprValue v;
-    std::memset(&v, 0, sizeof v);
-    return v;
-}
-
 int fail_with(int code, ExprValue* out)
 {
-    *out = zero_value();
-    out->number.status = NUMBER_UNDEFINED;
+    *out = expr_value_undefined();
     return code;
 }
 
@@ -395,11 +387,25 @@ bool read_draw_piece(const char* begin, const char* end, double* out)
 
 }  // namespace
 
+ExprValue expr_value_zero()
+{
+    ExprValue v;
+    std::memset(&v, 0, sizeof v);
+    return v;
+}
+
+ExprValue expr_value_undefined()
+{
+    ExprValue v = expr_value_zero();
+    v.number.status = NUMBER_UNDEFINED;
+    return v;
+}
+
 int expr_apply_operator(const ExprValue* left, char op, const ExprValue* right, ExprValue* out)
 {
     if (!out)
         return -1;
-    *out = zero_value();
+    *out = expr_value_zero();
     if (!left || !right)
         return fail_with(-1, out);
     if (left->number.status == NUMBER_UNDEFINED || right->number.status == NUMBER_UNDEFINED)
@@ -420,7 +426,7 @@ int expr_apply_operator(const ExprValue* left, char op, const ExprValue* right, 
     case '^':
         return power(*left, *right, out);
     default:
-        *out = zero_value();
+        *out = expr_value_zero();
         return 0;
     }
 }
@@ -429,7 +435,7 @@ int expr_apply_function(int32_t id, const ExprValue* x, ExprValue* out)
 {
     if (!out)
         return -1;
-    *out = zero_value();
+    *out = expr_value_zero();
     if (id < EXPR_FN_PLUS || id > EXPR_FN_LCM)
         return fail_with(-2, out);
     if (!x || x->number.status == NUMBER_UNDEFINED)
@@ -528,7 +534,7 @@ int expr_draws_load(ExprDraws* record, const char* text)
     while (p < end) {
         const char* comma = static_cast<const char*>(std::memchr(p, ',', static_cast<size_t>(end - p)));
         const char* stop = comma ? comma : end;
-        ExprValue v = zero_value();
+        ExprValue v = expr_value_zero();
         if (!read_draw_piece(p, stop, &v.number.value) || !expr_draws_append(record, &v)) {
             expr_draws_clear(record);
             return 0;

@@ -22,6 +22,11 @@ struct ExprValue {
     double pair[2];         // the operands of a two-argument function
 };
 
+// A value of all fields zero: defined, plain, 0.
+ExprValue expr_value_zero();
+// A zeroed value of state indeterminate, what every failure answers.
+ExprValue expr_value_undefined();
+
 enum ExprNodeType : int32_t {
     EXPR_NODE_OPERATOR = 1,
     EXPR_NODE_FUNCTION = 2,

@@ -13,14 +13,6 @@
 
 namespace {
 
-ExprValue indeterminate()
-{
-    ExprValue v;
-    std::memset(&v, 0, sizeof v);
-    v.number.status = NUMBER_UNDEFINED;
-    return v;
-}
-
 void drop_parsed(ExpressionData* data)
 {
     if (!data->expression)
@@ -138,7 +130,7 @@ int obj_evaluate_expression(FigObject* obj, int32_t count, const char* const* na
 {
     if (!result)
         return 0;
-    *result = indeterminate();
+    *result = expr_value_undefined();
     ExpressionData* data = obj_expression_data(obj);
     bool arrays = names && values;
     if (!data || !data->expression || count < 0 || (count > 0 && !arrays) || (count == 0 && (names || values)))
@@ -155,7 +147,7 @@ int obj_evaluate_expression(FigObject* obj, int32_t count, const char* const* na
             return 0;
     }
     if (expr_evaluate(options, e, result) != 1)
-        *result = indeterminate();
+        *result = expr_value_undefined();
     return 1;
 }
 

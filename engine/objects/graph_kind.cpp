@@ -13,6 +13,7 @@
 
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
+#include "kernel/geometry/geo_plane.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
@@ -150,15 +151,16 @@ double squared(Vec2 a, Vec2 b)
     return dx * dx + dy * dy;
 }
 
+// The distance from p to the chord a–b, clamped to its ends and measured in
+// the active frame; a chord of zero length measures to its start.
 double segment_distance(Vec2 p, Vec2 a, Vec2 b)
 {
-    double dx = b.x - a.x;
-    double dy = b.y - a.y;
-    double len2 = dx * dx + dy * dy;
-    double s = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
-    s = s < 0 ? 0 : (s > 1 ? 1 : s);
-    Vec2 foot = {a.x + s * dx, a.y + s * dy};
-    return std::sqrt(squared(p, foot));
+    double t = 0;
+    double d = 0;
+    int r = geo_project_point_on_line(&a, &b, GEO_SEGMENT, &p, nullptr, &t, &d);
+    if (r == -5 && geo_distance(&a, &d, &p))
+        return d;
+    return r >= 0 ? d : HUGE_VAL;
 }
 
 struct Sampler {
@@ -426,8 +428,7 @@ int graph_value_at(FigObject* graph, ExprValue* result, double x)
         return 0;
     GraphContext c;
     if (!context_open(graph, &c)) {
-        std::memset(result, 0, sizeof *result);
-        result->number.status = NUMBER_UNDEFINED;
+        *result = expr_value_undefined();
         return 0;
     }
     int ok = context_value(&c, x, result);

@@ -469,6 +469,142 @@ int graph_point_at(Vec2* direction, FigObject* graph, Vec2* point, double x)
     return 0;
 }
 
+namespace {
+
+constexpr double kRefineTolerance = 1e-15;
+constexpr int kRefineSteps = 10;
+
+// g(x) = f(x) - (slope·x + offset) on one graph, or fa(x) - fb(x) on two.
+struct Difference {
+    GraphContext* a;
+    GraphContext* b;  // null: the line
+    double slope;
+    double offset;
+};
+
+bool difference_at(const Difference& d, double x, double* g)
+{
+    ExprValue fa;
+    if (!context_value(d.a, x, &fa))
+        return false;
+    if (!d.b) {
+        *g = fa.number.value - (d.slope * x + d.offset);
+        return true;
+    }
+    ExprValue fb;
+    if (!context_value(d.b, x, &fb))
+        return false;
+    *g = fa.number.value - fb.number.value;
+    return true;
+}
+
+// Regula falsi between xa and xb: 1 and the root estimate in *x.
+bool regula_falsi(const Difference& d, double xa, double xb, double* x)
+{
+    double ga;
+    double gb;
+    if (!difference_at(d, xa, &ga) || !difference_at(d, xb, &gb))
+        return false;
+    int steps = 0;
+    while (steps < kRefineSteps && ((ga < 0 && gb > 0) || (ga > 0 && gb < 0))
+           && std::fabs(ga - gb) >= kRefineTolerance) {
+        *x = xa - ga * (xa - xb) / (ga - gb);
+        double g;
+        if (!difference_at(d, *x, &g))
+            return false;
+        ++steps;
+        if (g == 0)
+            break;
+        if ((g < 0) == (ga < 0)) {
+            xa = *x;
+            ga = g;
+        } else {
+            xb = *x;
+            gb = g;
+        }
+    }
+    return steps > 0;
+}
+
+bool to_world(const GraphContext& c, double x, double y, Vec2* point)
+{
+    Vec2 coords = {x, y};
+    return geo_from_basis(point, &c.axis2, &c.axis1, &c.origin, &coords) != 0;
+}
+
+bool to_system(const GraphContext& c, const Vec2* world, Vec2* out)
+{
+    return geo_solve_in_basis(&c.axis1, &c.axis2, world, &c.origin, out) != 0;
+}
+
+bool refine_line(GraphContext* c, Vec2* point, const LocusSample* end1, const LocusSample* end2, const Vec2* p1,
+                 const Vec2* p2)
+{
+    Vec2 s1;
+    Vec2 s2;
+    Vec2 rough;
+    ExprValue f;
+    if (!to_system(*c, p1, &s1) || !to_system(*c, p2, &s2) || !to_system(*c, point, &rough))
+        return false;
+    if (std::fabs(s1.x - s2.x) < 1e-8)
+        return context_value(c, s1.x, &f) && to_world(*c, s1.x, f.number.value, point);
+    Difference d = {c, nullptr, (s1.y - s2.y) / (s1.x - s2.x), 0};
+    d.offset = s1.y - d.slope * s1.x;
+    if (context_value(c, rough.x, &f) && std::fabs(f.number.value - (d.slope * rough.x + d.offset)) < kRefineTolerance
+        && std::fabs(f.number.value - rough.y) < kRefineTolerance)
+        return true;
+    double x = 0;
+    return regula_falsi(d, end1->t, end2->t, &x) && to_world(*c, x, d.slope * x + d.offset, point);
+}
+
+bool refine_graphs(GraphContext* a, GraphContext* b, Vec2* point, const LocusSample* a1, const LocusSample* a2,
+                   const LocusSample* b1, const LocusSample* b2)
+{
+    Vec2 rough;
+    ExprValue fa;
+    ExprValue fb;
+    if (!to_system(*a, point, &rough))
+        return false;
+    if (context_value(a, rough.x, &fa) && context_value(b, rough.x, &fb)
+        && std::fabs(fa.number.value - fb.number.value) < kRefineTolerance
+        && std::fabs(fa.number.value - rough.y) < kRefineTolerance)
+        return true;
+    Difference d = {a, b, 0, 0};
+    double x = 0;
+    return regula_falsi(d, std::fmax(a1->t, b1->t), std::fmin(a2->t, b2->t), &x) && context_value(a, x, &fa)
+           && to_world(*a, x, fa.number.value, point);
+}
+
+}  // namespace
+
+int graph_refine_line_intersection(FigObject* graph, Vec2* point, const LocusSample* end1, const LocusSample* end2,
+                                   const Vec2* line_p1, const Vec2* line_p2)
+{
+    GraphContext c;
+    if (!point || !end1 || !end2 || !line_p1 || !line_p2 || !context_open(graph, &c))
+        return 0;
+    bool ok = refine_line(&c, point, end1, end2, line_p1, line_p2);
+    context_free(&c);
+    return ok ? 1 : 0;
+}
+
+int graph_refine_graph_intersection(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1,
+                                    const LocusSample* a2, const LocusSample* b1, const LocusSample* b2)
+{
+    GraphContext ca;
+    GraphContext cb;
+    if (!point || !a1 || !a2 || !b1 || !b2 || !context_open(a, &ca))
+        return 0;
+    if (!context_open(b, &cb)) {
+        context_free(&ca);
+        return 0;
+    }
+    bool ok = refine_graphs(&ca, &cb, point, a1, a2, b1, b2);
+    context_free(&ca);
+    context_free(&cb);
+    return ok ? 1 : 0;
+}
+
 int obj_compute_graph(FigObject* obj)
 {
     GraphData* data = obj_graph_data(obj);

@@ -54,6 +54,20 @@ int graph_evaluate_point(FigObject* graph, Vec2* point, double x);
 // (whose chord gives the direction, when asked): 1, or 0 when no drawable
 // pair holds x or the value there is undefined.
 int graph_point_at(Vec2* direction, FigObject* graph, Vec2* point, double x);
+// The point where the line through line_p1 and line_p2 (world points) meets
+// the graph between the sample ends end1 and end2, refined from the rough
+// *point by regula falsi in the graph's system (at most 10 steps; a
+// vertical line meets at its own x; a rough point on both to 1e-15
+// stands): 1 and *point, or 0 when no step could be taken or the value
+// fails somewhere.
+int graph_refine_line_intersection(FigObject* graph, Vec2* point, const LocusSample* end1,
+                                   const LocusSample* end2, const Vec2* line_p1, const Vec2* line_p2);
+// The point where graphs a and b (sharing their system) meet, refined from
+// the rough *point by regula falsi on fa − fb over the overlap of the sample
+// pairs (a1, a2) and (b1, b2); a rough point on both to 1e-15 stands. 1 and
+// *point, or 0 as graph_refine_line_intersection.
+int graph_refine_graph_intersection(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1,
+                                    const LocusSample* a2, const LocusSample* b1, const LocusSample* b2);
 // Samples the graph: 1 defined; 0 (samples freed) for bad parents, a
 // schedule that cannot be built, a curve undefined over the whole first or
 // last stretch, or no memory.

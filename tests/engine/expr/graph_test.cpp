@@ -140,6 +140,69 @@ TEST_F(GraphTest, NumberParentsGiveTheOtherVariables)
     EXPECT_EQ(1, v.number.value);
 }
 
+// The drawable pair of the graph's samples across which g changes sign.
+template <class G>
+const LocusSample* bracket(FigObject* graph, G g)
+{
+    for (LocusSample* s = obj_graph_data(graph)->samples.head; s; s = s->next) {
+        if (locus_pair_drawable(s) && g(s->t) * g(s->next->t) < 0)
+            return s;
+    }
+    return nullptr;
+}
+
+TEST_F(GraphTest, LineIntersectionsAreRefinedOnTheCurve)
+{
+    random15_seed(4);
+    FigObject* g = graph_of("x^2");
+    ASSERT_EQ(1, obj_compute_graph(g));
+    auto gap = [](double x) { return x * x - (0.5 * x + 1); };
+    // The positive root: the bracket of the negative one comes first.
+    const LocusSample* s = bracket(g, [&](double x) { return x > 0.2 ? gap(x) : -1.0; });
+    ASSERT_NE(nullptr, s);
+    Vec2 p1 = {0, 1};
+    Vec2 p2 = {2, 2};
+    Vec2 point = s->point;
+    ASSERT_EQ(1, graph_refine_line_intersection(g, &point, s, s->next, &p1, &p2));
+    double root = (0.5 + std::sqrt(4.25)) / 2;
+    EXPECT_NEAR(root, point.x, 1e-9);
+    EXPECT_NEAR(0.5 * root + 1, point.y, 1e-9);
+
+    // A vertical line meets the graph at its own x.
+    Vec2 v1 = {0.75, -3};
+    Vec2 v2 = {0.75, 5};
+    ASSERT_EQ(1, graph_refine_line_intersection(g, &point, s, s->next, &v1, &v2));
+    EXPECT_EQ(0.75, point.x);
+    EXPECT_EQ(0.5625, point.y);
+}
+
+TEST_F(GraphTest, GraphIntersections)
+{
+    random15_seed(4);
+    FigObject* a = graph_of("x");
+    FigObject* b = graph_of("-x");
+    FigObject* c = graph_of("cos(x)");
+    ASSERT_EQ(1, obj_compute_graph(a));
+    ASSERT_EQ(1, obj_compute_graph(b));
+    ASSERT_EQ(1, obj_compute_graph(c));
+    // Crossing at a rough point both agree on: accepted as it is, without
+    // the (here empty) bracket.
+    LocusSample end1{};
+    LocusSample end2{};
+    end1.t = 2;
+    end2.t = 1;
+    Vec2 point = {0, 0};
+    ASSERT_EQ(1, graph_refine_graph_intersection(a, b, &point, &end1, &end2, &end1, &end2));
+    EXPECT_EQ(0, point.x);
+    // x = cos(x), from a bracket around the root.
+    end1.t = 0.5;
+    end2.t = 1.0;
+    point = {0.6, 0.6};
+    ASSERT_EQ(1, graph_refine_graph_intersection(a, c, &point, &end1, &end2, &end1, &end2));
+    EXPECT_NEAR(0.7390851332151607, point.x, 1e-6);
+    EXPECT_NEAR(point.x, point.y, 1e-15);
+}
+
 TEST_F(GraphTest, UndefinedGraphsLoseTheirSamples)
 {
     FigObject* g = graph_of("sqrt(-1-x^2)");

@@ -658,21 +658,57 @@ int obj_copy_graph_data(FigObject* dst, const FigObject* src)
     return 1;
 }
 
-int obj_graph_distance(FigObject* obj, Vec2 point, double* distance)
+int graph_project_point(const GraphData* data, const Vec2* point, Vec2* foot, double* t, double* distance)
 {
-    GraphData* data = obj_graph_data(obj);
-    if (!data || !distance)
+    if (!data || !point)
         return 0;
     bool found = false;
-    for (LocusSample* s = data->samples.head; s; s = s->next) {
+    double best = 0;
+    for (const LocusSample* s = data->samples.head; s; s = s->next) {
         if (!locus_pair_drawable(s))
             continue;
-        double d = segment_distance(point, s->point, s->next->point);
-        if (!found || d < *distance)
-            *distance = d;
+        const LocusSample* v = s->next;
+        Vec2 f = s->point;
+        double along = 0;
+        double d = 0;
+        int r = geo_project_point_on_line(&s->point, &v->point, GEO_SEGMENT, point, &f, &along, &d);
+        if (r == -5) {
+            if (!geo_distance(&s->point, &d, point))
+                return 0;
+            along = 0;
+        } else if (r < 0) {
+            return 0;
+        }
+        if (found && d >= best)
+            continue;
         found = true;
+        best = d;
+        if (foot)
+            *foot = f;
+        if (t)
+            *t = along <= 0 ? s->t : (along >= 1 ? v->t : s->t + along * (v->t - s->t));
     }
+    if (found && distance)
+        *distance = best;
     return found ? 1 : 0;
+}
+
+int obj_graph_distance(FigObject* obj, Vec2 point, double* distance)
+{
+    return distance ? graph_project_point(obj_graph_data(obj), &point, nullptr, nullptr, distance) : 0;
+}
+
+int obj_graph_meets_quad(FigObject* obj, const Vec2* quad, int /*axis_margin*/)
+{
+    GraphData* data = obj_graph_data(obj);
+    if (!data || !quad)
+        return 0;
+    for (const LocusSample* s = data->samples.head; s; s = s->next) {
+        if (locus_pair_drawable(s)
+            && geo_line_meets_quad(&s->point, &s->next->point, GEO_SEGMENT, &quad[0], &quad[1], &quad[2], &quad[3]))
+            return 1;
+    }
+    return 0;
 }
 
 constexpr FamilyOps graph_family_ops = [] {
@@ -682,5 +718,6 @@ constexpr FamilyOps graph_family_ops = [] {
     ops.copy_data = obj_copy_graph_data;
     ops.free_data = obj_free_graph_data;
     ops.distance = obj_graph_distance;
+    ops.meets_quad = obj_graph_meets_quad;
     return ops;
 }();

@@ -68,6 +68,10 @@ int graph_refine_line_intersection(FigObject* graph, Vec2* point, const LocusSam
 // *point, or 0 as graph_refine_line_intersection.
 int graph_refine_graph_intersection(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1,
                                     const LocusSample* a2, const LocusSample* b1, const LocusSample* b2);
+// The nearest point of the drawn polyline to point (the first on ties):
+// 1 with the foot, its x and the distance (each output may be null); 0
+// when there is no drawable pair or a conversion fails.
+int graph_project_point(const GraphData* data, const Vec2* point, Vec2* foot, double* t, double* distance);
 // Samples the graph: 1 defined; 0 (samples freed) for bad parents, a
 // schedule that cannot be built, a curve undefined over the whole first or
 // last stretch, or no memory.
@@ -83,3 +87,5 @@ int obj_copy_graph_data(FigObject* dst, const FigObject* src);
 // The distance from the point to the nearest drawable segment: 1, or 0 when
 // there is none.
 int obj_graph_distance(FigObject* obj, Vec2 point, double* distance);
+// 1 when a drawn segment of the graph meets the quadrilateral; 0 otherwise.
+int obj_graph_meets_quad(FigObject* obj, const Vec2* quad, int axis_margin);

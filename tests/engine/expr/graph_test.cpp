@@ -133,6 +133,19 @@ TEST_F(GraphTest, NumberParentsGiveTheOtherVariables)
     double distance = -1;
     ASSERT_EQ(1, obj_graph_distance(g, Vec2{0, 1}, &distance));
     EXPECT_LT(distance, 1e-9);
+    // Projection onto y = 2x + 1 from (3, 2): foot (1, 3) at x 1.
+    Vec2 foot;
+    double t = 0;
+    Vec2 from = {3, 2};
+    ASSERT_EQ(1, graph_project_point(obj_graph_data(g), &from, &foot, &t, &distance));
+    EXPECT_NEAR(1, foot.x, 1e-9);
+    EXPECT_NEAR(3, foot.y, 1e-9);
+    EXPECT_NEAR(1, t, 1e-9);
+    EXPECT_NEAR(std::sqrt(5.0), distance, 1e-9);
+    const Vec2 on[4] = {{-0.1, 0.9}, {0.1, 0.9}, {0.1, 1.1}, {-0.1, 1.1}};
+    const Vec2 off[4] = {{3, 0}, {4, 0}, {4, 1}, {3, 1}};
+    EXPECT_EQ(1, obj_graph_meets_quad(g, on, 0));
+    EXPECT_EQ(0, obj_graph_meets_quad(g, off, 0));
 
     // Without number parents the other variables keep 0.
     FigObject* flat = graph_of("a*x+1");

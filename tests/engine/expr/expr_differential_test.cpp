@@ -373,4 +373,28 @@ TEST(ExprDifferential, FailuresAgree)
     EXPECT_GT(failures, 100);
 }
 
+TEST(ExprDifferential, ArbitraryBytesParseOrFailCleanly)
+{
+    // Formula texts come from documents: any bytes must give a tree or an
+    // error code with a position inside the text, never a crash.
+    static const char alphabet[] = "0123456789.,eE+-*/#%^;() \tabxpisnqrtmd\xC2\xB0\xB2\xB3\xE2\x88\x92\xC3\x97\xCF\x80";
+    std::mt19937 rng(5);
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        int length = static_cast<int>(rng() % 24);
+        for (int i = 0; i < length; ++i)
+            text += alphabet[rng() % (sizeof alphabet - 1)];
+        Expression e;
+        expr_init(&e);
+        if (expr_parse(&e, text.c_str())) {
+            ExprValue out;
+            expr_evaluate(nullptr, &e, &out);
+        } else {
+            EXPECT_LT(e.status, 0) << text;
+            EXPECT_LT(e.error_position, static_cast<int32_t>(text.size() + 1)) << text;
+        }
+        expr_free(&e);
+    }
+}
+
 }  // namespace

@@ -266,26 +266,53 @@ int obj_get_facet_center(FigObject* /*obj*/, Vec3* out)
 }
 
 // ---- Expressions, macros, sequences, composites and scripts -----------------
-// Expressions, macros and composite outlines come with their modules.
+// Macros and composite outlines come with their modules.
 
-int obj_get_expression_text(FigObject* /*obj*/, char** out)
+// The expression family's row for a current expression object, else null.
+static const FamilyOps* current_expression_ops(FigObject* obj)
 {
-    return acc_fail(out);
+    if (!obj || obj->kind != KIND_EXPRESSION || !acc_current(obj))
+        return nullptr;
+    return kind_ops(obj->kind);
 }
 
-int obj_get_expression_variable_count(FigObject* /*obj*/, int32_t* out)
+int obj_get_expression_text(FigObject* obj, char** out)
 {
-    return acc_fail(out);
+    if (!out)
+        return 0;
+    *out = nullptr;
+    const FamilyOps* ops = current_expression_ops(obj);
+    if (!ops || !ops->formula_text || ops->formula_text(obj, out) != 1)
+        return acc_fail(out);
+    return 1;
 }
 
-int obj_get_expression_variable(FigObject* /*obj*/, int32_t /*index*/, char** out)
+int obj_get_expression_variable_count(FigObject* obj, int32_t* out)
 {
-    return acc_fail(out);
+    if (!out)
+        return 0;
+    const FamilyOps* ops = current_expression_ops(obj);
+    if (!ops || !ops->variable_count || ops->variable_count(obj, out) != 1)
+        return acc_fail(out);
+    return 1;
 }
 
-int obj_expression_is_parsed(FigObject* /*obj*/)
+int obj_get_expression_variable(FigObject* obj, int32_t index, char** out)
 {
-    return 0;
+    if (!out)
+        return 0;
+    *out = nullptr;
+    const FamilyOps* ops = current_expression_ops(obj);
+    if (!ops || !ops->variable_name)
+        return 0;
+    *out = ops->variable_name(obj, index);
+    return *out ? 1 : 0;
+}
+
+int obj_expression_is_parsed(FigObject* obj)
+{
+    const FamilyOps* ops = current_expression_ops(obj);
+    return ops && ops->formula_parsed && ops->formula_parsed(obj) == 1 ? 1 : 0;
 }
 
 int obj_get_macro_initial_count(FigObject* /*obj*/, int32_t* out)

@@ -11,6 +11,8 @@
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 
+struct NumberValue;
+
 // Which part of an object a hit test found: a part code and two indexes whose
 // meaning the kind gives. All zero when nothing was hit.
 struct HitPart {
@@ -110,6 +112,24 @@ struct FamilyOps {
     int (*reads_cell)(FigObject* chart, FigObject* cell);
     // Of texts: 1 when a glued label no longer follows its object. Absent: 0.
     int (*label_released)(FigObject* label);
+    // Of expressions: a new copy of the formula text (null when none), the
+    // number of variables of the parsed form and a new copy of the name at
+    // an index, and whether the text parsed. 1 / the name on success; absent:
+    // failure.
+    int (*formula_text)(FigObject* obj, char** out);
+    int (*variable_count)(FigObject* obj, int32_t* out);
+    char* (*variable_name)(FigObject* obj, int32_t index);
+    int (*formula_parsed)(FigObject* obj);
+    // Replaces the formula text (the parsed form is rebuilt by the next
+    // computation): 1, or 0 when it cannot be stored.
+    int (*set_formula_text)(FigObject* obj, const char* text);
+    // Evaluates the formula with values[i] for the variable names[i],
+    // replaying the draws of `options` when given: 1 and the value (an
+    // indeterminate one when the evaluation fails), with a new text of the
+    // draws made in *out_draws (null when none); 0 when it cannot be
+    // evaluated at all.
+    int (*evaluate)(FigObject* obj, int32_t count, const char* const* names, const NumberValue* values,
+                    const char* options, NumberValue* out, char** out_draws);
     // Of macros: equal macros, and the templates of results and inputs.
     // Absent: not equal, no template.
     int (*macro_equal)(FigObject* a, FigObject* b);

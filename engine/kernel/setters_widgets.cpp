@@ -419,9 +419,13 @@ int obj_set_container_grid(FigObject* /*obj*/, int32_t /*columns*/, int32_t /*ro
     return 0;
 }
 
-int obj_set_expression_text(FigObject* /*obj*/, const char* /*text*/)
+int obj_set_expression_text(FigObject* obj, const char* text)
 {
-    return 0;
+    const FamilyOps* ops = obj && obj->kind == KIND_EXPRESSION ? kind_ops(obj->kind) : nullptr;
+    if (!ops || !ops->set_formula_text || ops->set_formula_text(obj, text) != 1)
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
 }
 
 int obj_set_macro_description(FigObject* /*obj*/, const char* /*text*/)

@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "kernel/dispatch.h"
+#include "kernel/graph.h"
 #include "kernel/object.h"
+#include "kernel/setters.h"
 #include "kernel/util.h"
 
 namespace {
@@ -176,11 +178,65 @@ int obj_check_expression_parents(FigObject* const* /*parents*/, int32_t count, i
     return count == 0 ? 1 : 0;
 }
 
+int obj_expression_evaluate_numbers(FigObject* obj, int32_t count, const char* const* names,
+                                    const NumberValue* values, const char* options, NumberValue* out,
+                                    char** out_draws)
+{
+    if (out_draws)
+        *out_draws = nullptr;
+    if (!out || count < 0 || (count > 0 && !values))
+        return 0;
+    // Sixteen variables need no allocation; more go on the heap.
+    ExprValue local[16];
+    ExprValue* wide = count > 16 ? static_cast<ExprValue*>(mem_alloc_zeroed(sizeof(ExprValue) * count)) : nullptr;
+    if (count > 16 && !wide)
+        return 0;
+    ExprValue* held = wide ? wide : local;
+    for (int32_t i = 0; i < count; ++i) {
+        held[i] = expr_value_zero();
+        held[i].number = values[i];
+    }
+    ExprValue result;
+    int ok = obj_evaluate_expression(obj, count, count > 0 ? names : nullptr, count > 0 ? held : nullptr, options,
+                                     &result);
+    mem_free(wide);
+    *out = result.number;
+    ExpressionData* data = obj_expression_data(obj);
+    if (ok && out_draws && data && data->expression)
+        *out_draws = expr_draws_text(data->expression->draws);
+    return ok;
+}
+
+FigObject* obj_create_expression(ObjectList* list, const char* text)
+{
+    FigObject* obj = obj_new(obj_record_size(sizeof(ExpressionData), KIND_EXPRESSION), list, KIND_EXPRESSION, 0,
+                             nullptr);
+    if (!obj)
+        return nullptr;
+    if (obj_set_expression_text(obj, text) != 1 || !obj_recompute(obj)) {
+        obj_delete(list, &obj, nullptr, nullptr);
+        return nullptr;
+    }
+    return obj;
+}
+
+int obj_expression_is_parsed_data(FigObject* obj)
+{
+    ExpressionData* data = obj_expression_data(obj);
+    return data && data->expression && data->expression->status == 1 && data->expression->root ? 1 : 0;
+}
+
 constexpr FamilyOps expression_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = obj_compute_expression;
     ops.parents_valid = obj_check_expression_parents;
     ops.copy_data = obj_copy_expression_data;
     ops.free_data = obj_free_expression_data;
+    ops.formula_text = obj_expression_text_data;
+    ops.variable_count = obj_expression_variable_count;
+    ops.variable_name = obj_expression_variable_name;
+    ops.formula_parsed = obj_expression_is_parsed_data;
+    ops.evaluate = obj_expression_evaluate_numbers;
+    ops.set_formula_text = obj_set_expression_text_data;
     return ops;
 }();

@@ -8,6 +8,7 @@
 #include "objects/expr_parse.h"
 
 struct FigObject;
+struct ObjectList;
 struct FamilyOps;
 
 struct ExpressionData {
@@ -33,6 +34,20 @@ int obj_compute_expression(FigObject* obj);
 int obj_expression_variable_count(FigObject* obj, int32_t* count);
 // A new copy of the variable name at index; null when there is none.
 char* obj_expression_variable_name(FigObject* obj, int32_t index);
+// obj_evaluate_expression with plain number records for the variables, the
+// draws replayed from `options` and those made handed out as a new text
+// (null when none): 1 and the value, 0 as obj_evaluate_expression, or when
+// memory fails.
+int obj_expression_evaluate_numbers(FigObject* obj, int32_t count, const char* const* names,
+                                    const NumberValue* values, const char* options, NumberValue* out,
+                                    char** out_draws);
+// A new expression object (never an existing one) with the text set and
+// computed; null, with nothing left behind, when either fails or the list
+// is missing.
+FigObject* obj_create_expression(ObjectList* list, const char* text);
+// 1 when the text parsed to a formula at the last computation, 0 otherwise
+// (also for an empty text).
+int obj_expression_is_parsed_data(FigObject* obj);
 // The variable names joined with ","; null when there is no variable, a
 // name is empty or memory fails.
 char* obj_expression_variable_list(FigObject* obj);

@@ -5,7 +5,8 @@
 #include "kernel/dispatch.h"
 
 extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, circle_family_ops,
-    number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops, grid_family_ops, action_family_ops, sequence_family_ops;
+    number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops, grid_family_ops,
+    action_family_ops, sequence_family_ops;
 
 namespace {
 

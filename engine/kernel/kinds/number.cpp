@@ -564,12 +564,10 @@ static int measure_slope(Measure& m)
     return set_value(m, answer == -3 ? 1e100 : -1e100, 0);
 }
 
-static const double DEGREES_PER_RADIAN = 57.29577951308232;
-
 static int set_angle(Measure& m, double radians)
 {
     m.result.value_type = NUMBER_DEGREES;
-    return set_value(m, radians * DEGREES_PER_RADIAN, 0);
+    return set_value(m, radians / GEO_DEGREES_TO_RADIANS, 0);
 }
 
 static int measure_angle_3pts(Measure& m)
@@ -686,6 +684,68 @@ static int measure_copy(Measure& m)
     return 1;
 }
 
+// The comma-separated names of the formula in place, split into names[]:
+// the count found, or -1 when there are more than `capacity`.
+static int32_t split_names(char* formula, char** names, int32_t capacity)
+{
+    if (!formula || !*formula)
+        return 0;
+    int32_t count = 0;
+    for (char* p = formula;;) {
+        if (count == capacity)
+            return -1;
+        names[count++] = p;
+        char* comma = std::strchr(p, ',');
+        if (!comma)
+            return count;
+        *comma = '\0';
+        p = comma + 1;
+    }
+}
+
+// The expression evaluated with its variables' numbers, the parents after
+// it, in the order of the names that the number keeps.
+static int measure_expression_result(Measure& m)
+{
+    BuiltNumberData* data = built_data(m.number);
+    FigObject* expression = m.parents[0];
+    const FamilyOps* ops = kind_ops(expression->kind);
+    int32_t variables = 0;
+    if (!ops || !ops->evaluate || !obj_get_expression_variable_count(expression, &variables) ||
+        variables != m.count - 1)
+        return 0;
+    char* formula = nullptr;
+    if (variables > 0 && (!data->formula || !str_dup_to(data->formula, &formula) || !formula))
+        return 0;
+    // Sixteen variables need no allocation; more go on the heap.
+    const char* local_names[16];
+    NumberValue local_values[16];
+    bool wide = variables > 16;
+    char** names = wide ? static_cast<char**>(mem_alloc_zeroed(sizeof(char*) * variables))
+                        : const_cast<char**>(local_names);
+    NumberValue* values = wide ? static_cast<NumberValue*>(mem_alloc_zeroed(sizeof(NumberValue) * variables))
+                               : local_values;
+    int ok = names && values && split_names(formula, names, variables) == variables;
+    for (int32_t i = 0; ok && i < variables; ++i)
+        ok = obj_get_number_value(m.parents[i + 1], &values[i]);
+    char* draws = nullptr;
+    if (ok)
+        ok = ops->evaluate(expression, variables, names, values, data->input_text, &m.result, &draws);
+    if (wide) {
+        mem_free(names);
+        mem_free(values);
+    }
+    str_free(&formula);
+    str_free(&data->input_text);
+    if (ok) {
+        str_free(&data->result_text);
+        data->result_text = draws;
+    } else {
+        str_free(&draws);
+    }
+    return ok;
+}
+
 static int measure_by_subtype(Measure& m)
 {
     switch (m.subtype) {
@@ -705,8 +765,9 @@ static int measure_by_subtype(Measure& m)
     case SUB_CONDITION: return measure_condition(m);
     case SUB_BOOLEAN_NOT: return measure_not(m);
     case SUB_NUMBER_COPY: return measure_copy(m);
+    case SUB_EXPRESSION_RESULT: return measure_expression_result(m);
     default:
-        // Volumes, angle marks, sectors, expression and calculator results,
+        // Volumes, angle marks, sectors, calculator results,
         // cardinals, container sums, questions and sliders are measured by
         // the families that compute those objects.
         return 0;

@@ -15,6 +15,7 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/kinds/coordsys.h"
+#include "kernel/kinds/line.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -711,6 +712,63 @@ int obj_graph_meets_quad(FigObject* obj, const Vec2* quad, int /*axis_margin*/)
     return 0;
 }
 
+// Appends the two ends of a piece to the geometry's points, growing the
+// array by doubling: 1, or 0 when memory runs out.
+static int append_piece(ObjGeometry* geom, const Vec2& a, const Vec2& b, int32_t* capacity)
+{
+    if (geom->point_count + 2 > *capacity) {
+        int32_t grown = *capacity ? *capacity * 2 : 16;
+        void* larger = mem_realloc(sizeof(double) * 2 * grown, geom->points);
+        if (!larger)
+            return 0;
+        geom->points = static_cast<double*>(larger);
+        *capacity = grown;
+    }
+    double* p = geom->points + 2 * geom->point_count;
+    p[0] = a.x;
+    p[1] = a.y;
+    p[2] = b.x;
+    p[3] = b.y;
+    geom->point_count += 2;
+    geom->segment_count += 1;
+    return 1;
+}
+
+int obj_graph_clip_to_rect(const WorldRect* rect, FigObject* obj, ObjGeometry* geom)
+{
+    GraphData* data = obj_graph_data(obj);
+    if (!data || !rect)
+        return 0;
+    int32_t capacity = 0;
+    bool met = false;
+    for (const LocusSample* s = data->samples.head; s; s = s->next) {
+        if (!locus_pair_drawable(s))
+            continue;
+        GeoCrossings piece;
+        if (line_clip_piece(GEO_SEGMENT, &s->point, &s->next->point, rect, &piece) != 1)
+            continue;
+        met = true;
+        if (!geom)
+            return 1;
+        if (piece.count == 2 && !append_piece(geom, piece.points[0], piece.points[1], &capacity))
+            return 0;
+    }
+    return met ? 1 : 0;
+}
+
+int obj_graph_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
+{
+    if (!geom)
+        return 0;
+    geom->shape = GEO_SEGMENT;
+    return obj_graph_clip_to_rect(rect, obj, geom);
+}
+
+static int graph_meets_rect(FigObject* obj, const WorldRect* rect, int /*axis_margin*/)
+{
+    return obj_graph_clip_to_rect(rect, obj, nullptr);
+}
+
 constexpr FamilyOps graph_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = obj_compute_graph;
@@ -719,5 +777,7 @@ constexpr FamilyOps graph_family_ops = [] {
     ops.free_data = obj_free_graph_data;
     ops.distance = obj_graph_distance;
     ops.meets_quad = obj_graph_meets_quad;
+    ops.emit = obj_graph_emit;
+    ops.meets_rect = graph_meets_rect;
     return ops;
 }();

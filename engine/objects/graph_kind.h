@@ -10,6 +10,7 @@
 #include "objects/expr_value.h"
 
 struct FigObject;
+struct ObjGeometry;
 struct FamilyOps;
 
 struct GraphSchedule {
@@ -87,5 +88,12 @@ int obj_copy_graph_data(FigObject* dst, const FigObject* src);
 // The distance from the point to the nearest drawable segment: 1, or 0 when
 // there is none.
 int obj_graph_distance(FigObject* obj, Vec2 point, double* distance);
+// The drawable pairs clipped to the rectangle: 1 when any of them meets it,
+// else 0. With a geometry, every clipped piece with two ends is appended to
+// its points (x, y pairs, two points a segment; 0 when memory runs out).
+int obj_graph_clip_to_rect(const WorldRect* rect, FigObject* obj, ObjGeometry* geom);
+// Fills the geometry with the clipped segments (shape: segments): 1, or 0
+// when no part of the graph lies in the rectangle.
+int obj_graph_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom);
 // 1 when a drawn segment of the graph meets the quadrilateral; 0 otherwise.
 int obj_graph_meets_quad(FigObject* obj, const Vec2* quad, int axis_margin);

@@ -744,14 +744,14 @@ int line_clip_piece(int mode, const Vec2* p0, const Vec2* p1, const WorldRect* r
     return 0;
 }
 
-int obj_line_clip(const WorldRect* rect, FigObject* line, int flag, GeoCrossings* result)
+int obj_line_clip(const WorldRect* rect, FigObject* line, int axis_margin, GeoCrossings* result)
 {
     if (result)
         *result = GeoCrossings{};
     LineData* data = obj_line_geometry(line);
     if (!rect || !data)
         return 0;
-    Piece piece = drawn_piece(line, data, flag != 0);
+    Piece piece = drawn_piece(line, data, axis_margin != 0);
     switch (piece.kind) {
     case PIECE_OWN_MODE: return line_clip_piece(data->mode, &data->p0, &data->p1, rect, result);
     case PIECE_SEGMENT: return line_clip_piece(GEO_SEGMENT, &piece.a, &piece.b, rect, result);

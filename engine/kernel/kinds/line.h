@@ -128,8 +128,8 @@ int obj_set_axis_direction(const Vec2* direction, FigObject* axis);
 int obj_axis_graduation_range(FigObject* axis, double* out_first, double* out_last);
 
 // Drawn part of the line inside the rectangle (result may be null). With
-// `flag` an axis across its grid reaches 0.25 past the grid.
-int obj_line_clip(const WorldRect* rect, FigObject* line, int flag, GeoCrossings* result);
+// `axis_margin` an axis across its grid reaches 0.25 past the grid.
+int obj_line_clip(const WorldRect* rect, FigObject* line, int axis_margin, GeoCrossings* result);
 // The piece P0-P1 clipped with the given mode; a segment whose two points
 // coincide is the one point when it lies in the rectangle.
 int line_clip_piece(int mode, const Vec2* p0, const Vec2* p1, const WorldRect* rect, GeoCrossings* result);

@@ -229,3 +229,37 @@ TEST_F(GraphTest, UndefinedGraphsLoseTheirSamples)
 }
 
 }  // namespace
+
+namespace {
+
+int keep_segments(FigObject*, int32_t phase, const ObjGeometry* geom, void* user_data)
+{
+    auto* out = static_cast<std::vector<double>*>(user_data);
+    if (phase == GEOM_EMIT && geom)
+        out->assign(geom->points, geom->points + 2 * geom->point_count);
+    return 1;
+}
+
+TEST_F(GraphTest, DrawsItsSegmentsClippedToTheRectangle)
+{
+    random15_seed(3);
+    FigObject* g = graph_of("x*x");
+    const WorldRect rect = {-1, 0, 1, 1};
+    std::vector<double> points;
+    ASSERT_EQ(1, obj_emit_geometry(g, &rect, keep_segments, &points));
+    ASSERT_GE(points.size(), 8u);
+    ASSERT_EQ(points.size() % 4, 0u) << "two ends a segment";
+    for (size_t i = 0; i < points.size(); i += 2) {
+        EXPECT_GE(points[i], -1.0 - 1e-12);
+        EXPECT_LE(points[i], 1.0 + 1e-12);
+        EXPECT_NEAR(points[i + 1], points[i] * points[i], 1e-2) << "close to the parabola";
+    }
+    EXPECT_EQ(1, obj_meets_rect(g, &rect, 0));
+    const WorldRect below = {-1, -3, 1, -2};
+    EXPECT_EQ(0, obj_meets_rect(g, &below, 0));
+    std::vector<double> none;
+    ASSERT_EQ(1, obj_emit_geometry(g, &below, keep_segments, &none));
+    EXPECT_TRUE(none.empty());
+}
+
+}  // namespace

@@ -78,6 +78,17 @@ struct BuiltNumberData {
     char* result_text;
 };
 
+// The process-wide number-format texts (decimal separator first, then the
+// group and list separators and the words of undefined, infinite, overflow,
+// true and false values): copies of the first `count` texts replace the
+// held ones (count 0 clears them). 1, or 0 for a count outside 0..8, texts
+// missing for a positive count, or no memory (the held texts stay then).
+enum { NUMBER_FORMAT_COUNT = 8 };
+int num_set_formats(const char* const* texts, int32_t count);
+// The decimal separator that number texts use in place of "."; null when
+// none is set.
+const char* num_decimal_separator(void);
+
 // The value record of a number-like object, or null.
 NumberValue* obj_number_value(FigObject* obj);
 // The value of a number parent to build with: 1 and the value, read as an

@@ -501,7 +501,8 @@ static int default_shown_value(ObjectList*, FigObject* obj, NumberValue* out, vo
 static int default_number_format(ObjectList*, char** out, void*)
 {
     *out = nullptr;
-    return 0;
+    const char* separator = num_decimal_separator();
+    return separator && str_dup_to(separator, out) ? 1 : 0;
 }
 
 static int default_page_rect(ObjectList*, double* out4, void* ud)
@@ -749,6 +750,19 @@ int fig_cb_shown_value(ObjectList* list, FigObject* obj, NumberValue* out)
         return 1;
     *out = NumberValue{};
     out->status = NUMBER_UNDEFINED;
+    return 0;
+}
+
+int fig_cb_number_format(ObjectList* list, char** out)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    if (!list || !list->callbacks.number_format)
+        return 0;
+    if (list->callbacks.number_format(list, out, list->callbacks.user_data) == 1)
+        return 1;
+    str_free(out);
     return 0;
 }
 

@@ -188,6 +188,9 @@ int fig_cb_markup_is_empty(ObjectList* list, const char* markup, int* out_empty)
 // 1 and the value record of the single object a text shows; 0 and a
 // zeroed, indeterminate record otherwise (0 for a null out).
 int fig_cb_shown_value(ObjectList* list, FigObject* obj, NumberValue* out);
+// 1 and a new copy of the decimal separator that number texts use; 0 and
+// null when none is set (0 for a null out).
+int fig_cb_number_format(ObjectList* list, char** out);
 // 1 and the page rectangle (x min, y min, x max, y max); 0 and zeros
 // otherwise (0 for a null out).
 int fig_cb_page_rect(ObjectList* list, double* out4);

@@ -923,6 +923,33 @@ static bool number_text(FigObject* obj, const NumberValue& record, char* out)
     return value_text(obj, record, out);
 }
 
+// The process-wide number-format texts, the decimal separator first.
+static char* g_formats[NUMBER_FORMAT_COUNT] = {};
+
+int num_set_formats(const char* const* texts, int32_t count)
+{
+    if (count < 0 || count > NUMBER_FORMAT_COUNT || (count > 0 && !texts))
+        return 0;
+    char* copies[NUMBER_FORMAT_COUNT] = {};
+    for (int32_t i = 0; i < count; ++i) {
+        if (texts[i] && !str_dup_to(texts[i], &copies[i])) {
+            for (char*& c : copies)
+                str_free(&c);
+            return 0;
+        }
+    }
+    for (int32_t i = 0; i < NUMBER_FORMAT_COUNT; ++i) {
+        str_free(&g_formats[i]);
+        g_formats[i] = copies[i];
+    }
+    return 1;
+}
+
+const char* num_decimal_separator(void)
+{
+    return g_formats[0] && *g_formats[0] ? g_formats[0] : nullptr;
+}
+
 int obj_number_to_text(FigObject* obj, NumberValue* out_record, char** out_text)
 {
     if (out_record) {
@@ -936,8 +963,16 @@ int obj_number_to_text(FigObject* obj, NumberValue* out_record, char** out_text)
     if (!defined)
         record.status = NUMBER_UNDEFINED;
     char text[NUMBER_TEXT_SIZE + 16];
-    if (!number_text(obj, record, text) || (out_text && !str_append(out_text, text)))
+    if (!number_text(obj, record, text))
         return 0;
+    if (out_text) {
+        const char* separator = num_decimal_separator();
+        char* shown = separator ? str_replace_all(text, ".", separator) : nullptr;
+        bool ok = separator ? shown && str_append(out_text, shown) : str_append(out_text, text);
+        str_free(&shown);
+        if (!ok)
+            return 0;
+    }
     if (out_record)
         *out_record = record;
     return 1;

@@ -143,3 +143,29 @@ TEST_F(NumberTest, TextIgnoresTheDecimalCommaOfTheCLocale)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(NumberTest, TheDecimalSeparatorReplacesThePoint)
+{
+    FigObject* n = number(-0.25);
+    FigObject* whole = number(12);
+    const char* formats[] = {","};
+    ASSERT_EQ(num_set_formats(formats, 1), 1);
+    EXPECT_EQ(text(n), "-0,25");
+    EXPECT_EQ(text(whole), "12");
+    char* handed = nullptr;
+    EXPECT_EQ(fig_cb_number_format(list, &handed), 1) << "the figure hands out the separator";
+    EXPECT_STREQ(handed, ",");
+    str_free(&handed);
+
+    EXPECT_EQ(num_set_formats(nullptr, 1), 0);
+    EXPECT_EQ(num_set_formats(formats, 9), 0);
+    EXPECT_EQ(text(n), "-0,25") << "a refused call keeps the formats";
+    ASSERT_EQ(num_set_formats(nullptr, 0), 1);
+    EXPECT_EQ(text(n), "-0.25");
+    EXPECT_EQ(fig_cb_number_format(list, &handed), 0);
+    EXPECT_EQ(handed, nullptr);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/random15.h"
 #include "kernel/style.h"
 
 namespace {
@@ -530,17 +531,9 @@ double edge_length(const Vec2* vertices, int32_t n, int32_t e)
 
 // ---- Scatter ---------------------------------------------------------------------
 
-uint32_t g_jitter_state = 1;
-
-int32_t jitter_random()
-{
-    g_jitter_state = g_jitter_state * 1103515245u + 12345u;
-    return static_cast<int32_t>((g_jitter_state / 65536u) % 32768u);
-}
-
 Vec2 jitter_offset(double amplitude)
 {
-    double theta = jitter_random() * (1.0 / 32768.0) * GEO_TWO_PI;
+    double theta = random15_next() * (1.0 / 32768.0) * GEO_TWO_PI;
     return Vec2{amplitude * std::cos(theta), amplitude * std::sin(theta)};
 }
 
@@ -1025,11 +1018,6 @@ int point_polygon_walk(const Vec2* vertices, int32_t n, double start, double len
 }
 
 // ---- Scatter ------------------------------------------------------------------------------
-
-void obj_point_jitter_seed(uint32_t seed)
-{
-    g_jitter_state = seed;
-}
 
 int obj_point_jitter(JitterRequest* request, FigObject* point)
 {

@@ -169,9 +169,6 @@ int obj_point_emit(FigObject* point, const WorldRect* rect, ObjGeometry* geom);
 // free point without parents, a point on or in exactly one parent).
 int obj_point_jitter(JitterRequest* request, FigObject* point);
 
-// Seeds the generator of the scatter directions (values 0 to 32767), so
-// that a scatter can be replayed.
-void obj_point_jitter_seed(uint32_t seed);
 
 // Walks `length` along the boundary of the closed polygon vertices[0..n−1]
 // from the boundary parameter `start` (edge index plus the fraction along

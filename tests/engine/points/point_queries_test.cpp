@@ -3,6 +3,7 @@
 
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/dispatch.h"
+#include "kernel/random15.h"
 #include "point_fixture.h"
 
 namespace {
@@ -131,7 +132,7 @@ TEST_F(PointQueries, JitterOfFreeAndRegionPoints)
     obj_point_in_get_parameters(turned, &b0, &a0);
     EXPECT_EQ(b0, 7.0) << "no move leaves the parameters as they were";
 
-    obj_point_jitter_seed(7);
+    random15_seed(7);
     JitterRequest move{0.5, 0, 0};
     EXPECT_EQ(obj_point_jitter(&move, p), 1);
     EXPECT_EQ(move.changed, 1);
@@ -139,7 +140,7 @@ TEST_F(PointQueries, JitterOfFreeAndRegionPoints)
     EXPECT_NEAR(std::hypot(first.x - 1, first.y - 1), 0.5, 1e-12);
 
     FigObject* q = free_point(1, 1);
-    obj_point_jitter_seed(7);
+    random15_seed(7);
     obj_point_jitter(&move, q);
     EXPECT_AT(first.x, first.y, at(q)) << "the same seed scatters the same way";
 

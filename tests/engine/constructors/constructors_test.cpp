@@ -12,35 +12,11 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "support/layered_figure.h"
 
 namespace {
 
-// A figure with one active, drawable layer; every object built in a test is
-// put on it, as the tools do.
-class Constructors : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        fig = fig_new();
-        ASSERT_NE(fig, nullptr);
-        list = fig->objects;
-        FigLayer layer = {1, LAYER_ACTIVE | LAYER_DRAWABLE | LAYER_PICKABLE};
-        fig->layers = static_cast<FigLayer*>(mem_dup(&layer, sizeof(layer)));
-        fig->layer_count = 1;
-    }
-    void TearDown() override { fig_free(&fig); }
-
-    FigObject* placed(FigObject* obj)
-    {
-        if (obj)
-            obj_add_layer(obj, 1);
-        return obj;
-    }
-    FigObject* point(double x, double y) { return placed(obj_create_freepoint(list, x, y)); }
-
-    Figure* fig = nullptr;
-    ObjectList* list = nullptr;
-};
+using Constructors = LayeredFigureTest;
 
 Vec2 position(FigObject* p)
 {

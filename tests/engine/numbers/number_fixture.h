@@ -17,27 +17,10 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "support/layered_figure.h"
 
-class NumberTest : public ::testing::Test {
+class NumberTest : public LayeredFigureTest {
 protected:
-    void SetUp() override
-    {
-        fig = fig_new();
-        ASSERT_NE(fig, nullptr);
-        list = fig->objects;
-        FigLayer layer = {1, LAYER_ACTIVE | LAYER_DRAWABLE | LAYER_PICKABLE};
-        fig->layers = static_cast<FigLayer*>(mem_dup(&layer, sizeof(layer)));
-        fig->layer_count = 1;
-    }
-    void TearDown() override { fig_free(&fig); }
-
-    FigObject* placed(FigObject* obj)
-    {
-        if (obj)
-            obj_add_layer(obj, 1);
-        return obj;
-    }
-    FigObject* point(double x, double y) { return placed(obj_create_freepoint(list, x, y)); }
     void move(FigObject* p, Vec2 to)
     {
         ASSERT_EQ(obj_set_free_point(&to, p, 0), 1);
@@ -67,7 +50,4 @@ protected:
         str_free(&t);
         return s;
     }
-
-    Figure* fig = nullptr;
-    ObjectList* list = nullptr;
 };

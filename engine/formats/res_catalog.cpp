@@ -151,7 +151,20 @@ void XMLCALL res_on_text(void* user, const XML_Char* text, int length)
     CatalogParse* state = static_cast<CatalogParse*>(user);
     if (state->stopped || !state->collecting)
         return;
-    if (!buf_append_bytes(&state->value, text, length))
+    // Expat hands long texts over in many small pieces (every entity
+    // reference is one): reserve by doubling so that collecting stays linear.
+    StrBuf* value = &state->value;
+    int64_t room = int64_t(length) + 1; // the text and its terminating zero
+    if (value->used + room > value->capacity) {
+        int64_t doubled = int64_t(value->used) + 1;
+        if (doubled > room && value->used + doubled < INT32_MAX / 2)
+            room = doubled;
+        if (room >= INT32_MAX || !buf_reserve(int32_t(room), value)) {
+            res_out_of_memory(state);
+            return;
+        }
+    }
+    if (!buf_append_bytes(value, text, length))
         res_out_of_memory(state);
 }
 

@@ -96,6 +96,24 @@ TEST(ResourceCatalogLoad, NameOfAnEntryWithoutValueDoesNotPassToTheNext)
     EXPECT_EQ(res_lookup(cat.c, "a", 2), nullptr);
 }
 
+// Entities that would expand a few hundred bytes into gigabytes are refused
+// by the parser instead of being collected.
+TEST(ResourceCatalogLoad, AnEntityBombIsRefused)
+{
+    std::string xml = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY e0 \"lol\">";
+    for (int i = 1; i < 10; ++i) {
+        xml += "<!ENTITY e" + std::to_string(i) + " \"";
+        for (int k = 0; k < 10; ++k)
+            xml += "&e" + std::to_string(i - 1) + ";";
+        xml += "\">";
+    }
+    xml += "]><r><string><id>ok</id><value>&e9;</value></string></r>";
+    Catalog cat;
+    EXPECT_FALSE(cat.load(xml));
+    EXPECT_EQ(cat.c->entries->count, 0);
+    EXPECT_EQ(res_find_string("ok", xml.data(), int32_t(xml.size())), nullptr);
+}
+
 TEST(ResourceCatalogLoad, MissingArguments)
 {
     Catalog cat;

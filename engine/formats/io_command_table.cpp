@@ -380,33 +380,24 @@ int find_command(const char* name, Key key)
     return compare_text(key == BY_LONG ? row.long_name : row.short_code, name) == 0 ? index[at] : -1;
 }
 
+// The stored position of the attribute named name, or -1. The rows are
+// stored in short-code order; long names go through their sorted index.
 int find_attribute(const char* name, Key key)
 {
-    if (key == BY_SHORT) {
-        IoAttributeRow probe = {0, 0, name, name};
-        size_t low = 0, high = kAttributeCount;
-        while (low < high) {
-            size_t mid = low + (high - low) / 2;
-            if (compare_text(kAttributes[mid].short_code, probe.short_code) < 0)
-                low = mid + 1;
-            else
-                high = mid;
-        }
-        return low < kAttributeCount && compare_text(kAttributes[low].short_code, name) == 0
-                   ? static_cast<int>(low)
-                   : -1;
-    }
+    auto name_at = [key](size_t i) {
+        return key == BY_SHORT ? kAttributes[i].short_code : kAttributes[kAttributesByLong[i]].long_name;
+    };
     size_t low = 0, high = kAttributeCount;
     while (low < high) {
         size_t mid = low + (high - low) / 2;
-        if (compare_text(kAttributes[kAttributesByLong[mid]].long_name, name) < 0)
+        if (compare_text(name_at(mid), name) < 0)
             low = mid + 1;
         else
             high = mid;
     }
-    return low < kAttributeCount && compare_text(kAttributes[kAttributesByLong[low]].long_name, name) == 0
-               ? kAttributesByLong[low]
-               : -1;
+    if (low == kAttributeCount || compare_text(name_at(low), name) != 0)
+        return -1;
+    return key == BY_SHORT ? static_cast<int>(low) : kAttributesByLong[low];
 }
 
 } // namespace

@@ -48,11 +48,14 @@ bool print_fixed(double value, int d, Fixed* out)
                                            needed > d ? needed : d);
     if (r.ec != std::errc())
         return false;
+    *r.ptr = '\0';
     const int length = static_cast<int>(r.ptr - exact);
-    const int point = static_cast<int>(std::strchr(exact, '.') ? std::strchr(exact, '.') - exact : length);
+    const char* dot = std::strchr(exact, '.');
+    const int point = dot ? static_cast<int>(dot - exact) : length;
     const int start = exact[0] == '-' ? 1 : 0;
-    // Digits kept: the sign, the integer part and d decimals (the point aside).
-    int keep = point + 1 + d;
+    // Bytes kept: the sign, the integer part, the point and d decimals; a
+    // whole value printed without a point needs no rounding.
+    int keep = dot ? point + 1 + d : length;
     bool up = keep < length && exact[keep] >= '5';
     std::memcpy(out->text + 1, exact, static_cast<size_t>(keep));
     char* t = out->text + 1;
@@ -74,7 +77,7 @@ bool print_fixed(double value, int d, Fixed* out)
         t = out->text;
         ++keep;
     }
-    if (d == 0)
+    if (dot && d == 0)
         --keep; // the point goes
     std::memmove(out->text, t, static_cast<size_t>(keep));
     out->text[keep] = '\0';
@@ -98,11 +101,6 @@ const char* format_text_or(int32_t index, const char* fallback)
 {
     const char* text = num_format_text(index);
     return text ? text : fallback;
-}
-
-char* copy_of(const char* text)
-{
-    return str_dup(text);
 }
 
 // Step 6: where the 12-decimal print shows the value on a tie at the d-th
@@ -242,7 +240,7 @@ char* format_number(const ValueText& r)
     StrBuf buf{};
     char* text = nullptr;
     if (write_number(f, r, &buf) && (!r.show_unit || buf_append_str(&buf, unit_suffix(r))))
-        text = copy_of(buf.data ? buf.data : "");
+        text = str_dup(buf.data ? buf.data : "");
     buf_free(&buf);
     return text;
 }
@@ -265,22 +263,22 @@ char* val_format_text(const ValueText* record)
         return nullptr;
     const ValueText& r = *record;
     if (r.kind == VALUE_TEXT_UNDEFINED)
-        return copy_of(format_text_or(NUMBER_FORMAT_UNDEFINED, "?"));
+        return str_dup(format_text_or(NUMBER_FORMAT_UNDEFINED, "?"));
     if (r.kind == VALUE_TEXT_INFINITE)
-        return copy_of(format_text_or(NUMBER_FORMAT_INFINITE, "INF"));
+        return str_dup(format_text_or(NUMBER_FORMAT_INFINITE, "INF"));
     if (r.kind != VALUE_TEXT_NUMBER)
         return nullptr;
     if (r.boolean) {
         const bool truth = r.value != 0.0;
         if (!r.localize)
-            return copy_of(truth ? "True" : "False");
-        return copy_of(truth ? format_text_or(NUMBER_FORMAT_TRUE, "True")
+            return str_dup(truth ? "True" : "False");
+        return str_dup(truth ? format_text_or(NUMBER_FORMAT_TRUE, "True")
                              : format_text_or(NUMBER_FORMAT_FALSE, "False"));
     }
     if (r.unit == VALUE_UNIT_PI)
-        return copy_of(r.value < 0.0 ? "-\xCF\x80" : "\xCF\x80");
+        return str_dup(r.value < 0.0 ? "-\xCF\x80" : "\xCF\x80");
     if (!val_in_range(r.value))
-        return copy_of(format_text_or(NUMBER_FORMAT_OVERFLOW, "###"));
+        return str_dup(format_text_or(NUMBER_FORMAT_OVERFLOW, "###"));
     return format_number(r);
 }
 

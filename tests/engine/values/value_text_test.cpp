@@ -188,11 +188,10 @@ TEST_F(ValueTextTest, NumbersIgnoreTheDecimalCommaOfTheCLocale)
     if (!std::setlocale(LC_NUMERIC, "fr_FR.utf8"))
         GTEST_SKIP() << "no decimal-comma locale";
     const int mismatches = sweep_mismatches();
-    const std::string grouped = (install(",", " "), shown([] {
-                                     ValueText r = number(1234567.1234567, 7);
-                                     r.localize = 1;
-                                     return r;
-                                 }()));
+    install(",", " ");
+    ValueText localized = number(1234567.1234567, 7);
+    localized.localize = 1;
+    const std::string grouped = shown(localized);
     const bool exact = val_is_exact(2, 0.1) && !val_is_exact(1, 0.25);
     std::setlocale(LC_NUMERIC, saved.c_str());
     EXPECT_EQ(mismatches, 0);

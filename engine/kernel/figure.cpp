@@ -130,6 +130,10 @@ void fig_object_cleanup(FigObject* obj, void* figure)
     if (ObjectState* state = obj->view_state) {
         mem_free(state->animation);
         mem_free(state->text_cache);
+        mem_free(state->drag_vertices);
+        mem_free(state->drag_parent_positions);
+        mem_free(state->drag_segments);
+        mem_free(state->saved_position);
         mem_free(state);
         obj->view_state = nullptr;
     }

@@ -88,6 +88,20 @@ int num_set_formats(const char* const* texts, int32_t count);
 // The decimal separator that number texts use in place of "."; null when
 // none is set.
 const char* num_decimal_separator(void);
+// Positions of the texts in the store, in the order num_set_formats takes them.
+enum NumberFormatText : int32_t {
+    NUMBER_FORMAT_DECIMAL = 0,
+    NUMBER_FORMAT_GROUP = 1,
+    NUMBER_FORMAT_LIST = 2,
+    NUMBER_FORMAT_UNDEFINED = 3,
+    NUMBER_FORMAT_INFINITE = 4,
+    NUMBER_FORMAT_OVERFLOW = 5,
+    NUMBER_FORMAT_TRUE = 6,
+    NUMBER_FORMAT_FALSE = 7,
+};
+// The held text at that position (borrowed, possibly empty); null when none
+// is held there or the position is outside 0..7.
+const char* num_format_text(int32_t index);
 
 // The value record of a number-like object, or null.
 NumberValue* obj_number_value(FigObject* obj);

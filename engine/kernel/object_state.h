@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "kernel/geometry/geo_types.h"
+
 struct FigObject;
 
 // Animation parameters of one object; an object without a record reads as
@@ -28,6 +30,15 @@ struct ObjectState {
     uint8_t draw_value2_on;
     double draw_value2;
     int32_t anim_counters[4];
+    // Start geometry of a drag or turn, kept by the pointer interaction until
+    // the gesture ends: owned blocks with their entry counts.
+    Vec2* drag_vertices;
+    int32_t drag_vertex_count;
+    Vec2* drag_parent_positions;
+    int32_t drag_parent_count;
+    Vec2* drag_segments;         // two points per segment
+    int32_t drag_segment_count;
+    Vec2* saved_position;        // a point's position, owned
 };
 
 // The objects of each layer in draw order.

@@ -950,6 +950,11 @@ const char* num_decimal_separator(void)
     return g_formats[0] && *g_formats[0] ? g_formats[0] : nullptr;
 }
 
+const char* num_format_text(int32_t index)
+{
+    return index >= 0 && index < NUMBER_FORMAT_COUNT ? g_formats[index] : nullptr;
+}
+
 int obj_number_to_text(FigObject* obj, NumberValue* out_record, char** out_text)
 {
     if (out_record) {

@@ -1,0 +1,38 @@
+// The blocks freed here are the ones the pointer interaction fills only when
+// missing, so clearing them is what lets the next gesture start afresh.
+
+#include "render/objstate_release.h"
+
+#include "kernel/object.h"
+#include "kernel/object_state.h"
+#include "kernel/util.h"
+
+int objstate_free_drag_buffers(int32_t count, FigObject* const* objects)
+{
+    if (!objects || count < 1)
+        return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        ObjectState* state = objects[i] ? objects[i]->view_state : nullptr;
+        if (!state)
+            continue;
+        mem_free_and_null(&state->drag_vertices);
+        mem_free_and_null(&state->drag_parent_positions);
+        mem_free_and_null(&state->drag_segments);
+        state->drag_vertex_count = 0;
+        state->drag_parent_count = 0;
+        state->drag_segment_count = 0;
+    }
+    return 1;
+}
+
+int objstate_free_snapshot(int32_t count, FigObject* const* objects)
+{
+    if (!objects || count < 1)
+        return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        ObjectState* state = objects[i] ? objects[i]->view_state : nullptr;
+        if (state)
+            mem_free_and_null(&state->saved_position);
+    }
+    return 1;
+}

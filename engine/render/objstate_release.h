@@ -1,0 +1,17 @@
+// Releasing the parts of objects' view states that a gesture or an
+// animation leaves behind.
+#pragma once
+
+#include <cstdint>
+
+struct FigObject;
+
+// For every object of the array that has a view state, frees the drag
+// start geometry (vertex copy, parent positions, segment list) and clears
+// those fields with their counts; objects without one and null entries are
+// passed over. 1, or 0 for a missing array or a count below 1.
+int objstate_free_drag_buffers(int32_t count, FigObject* const* objects);
+// For every object of the array that has a view state, frees its saved
+// point position and clears the field. 1, or 0 for a missing array or a
+// count below 1.
+int objstate_free_snapshot(int32_t count, FigObject* const* objects);

@@ -30,15 +30,15 @@ int utf8_length(unsigned char lead)
     return 0;
 }
 
-// Bytes of the character at s: its sequence, cut short at the terminator.
-// An invalid lead byte is one byte.
+// Bytes of the character at s: its lead byte and the continuation bytes
+// that follow, at most as many as the lead announces. A sequence cut short
+// ends before the first byte that does not continue it, so a "<" or "&"
+// after a broken sequence stays markup. An invalid lead byte is one byte.
 int char_bytes(const char* s)
 {
     int n = utf8_length(static_cast<unsigned char>(*s));
-    if (n == 0)
-        return 1;
     int i = 1;
-    while (i < n && s[i])
+    while (i < n && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
         ++i;
     return i;
 }
@@ -245,6 +245,9 @@ bool write_char(StrBuf* out, const char* p, int bytes)
 }
 
 // The runs of the tree that pass keep, sorted by less; the count in *n.
+// Runs that compare equal (same start and tag) stay oldest first, the order
+// in which the reader met them, so that reading the written markup again
+// nests them as before.
 template <class Keep, class Less>
 TextRun** sorted_runs(const TextTree* tree, Keep keep, Less less, int32_t* n)
 {
@@ -255,10 +258,10 @@ TextRun** sorted_runs(const TextTree* tree, Keep keep, Less less, int32_t* n)
     auto** items = static_cast<TextRun**>(mem_alloc_zeroed(sizeof(TextRun*) * static_cast<size_t>(count)));
     if (!items)
         return nullptr;
-    int32_t i = 0;
+    int32_t i = count;
     for (TextRun* r = tree->runs; r; r = r->next)
         if (keep(r))
-            items[i++] = r;
+            items[--i] = r;
     std::stable_sort(items, items + count, less);
     return items;
 }
@@ -413,7 +416,7 @@ int32_t quoted_int(const char* begin, const char* end, const char** stop)
 
 struct Reader {
     TextTree* tree;
-    int64_t position;
+    int64_t position; // byte offset in the plain text read so far
 };
 
 int32_t pos32(int64_t p)
@@ -541,7 +544,7 @@ bool read_element(Reader& r, const char* open, const char* end)
             return false;
         if (wr)
             push_run(r.tree, rtf_tags[RTF_WR], pos32(r.position), 0, nullptr, 0);
-        else if (end - open == (br ? 4 : 5))
+        else if (std::string_view(open + 1, static_cast<size_t>(end - open - 1)) == (br ? "br/" : "tab/"))
             ++r.position;
         return true;
     }
@@ -592,13 +595,41 @@ bool read_runs(Reader& r, const char* markup)
                 ++r.position;
             p = end + 1;
         } else {
-            int n = utf8_length(static_cast<unsigned char>(*p));
             ++p;
-            for (int i = 1; i < n && (static_cast<unsigned char>(*p) & 0xC0) == 0x80; ++i)
-                ++p;
             ++r.position;
         }
     }
+    return true;
+}
+
+// The reader places runs at byte offsets of the plain text; this turns them
+// into character positions of that text. Counting on the text rather than
+// on the markup keeps the two in step when an element splits a UTF-8
+// sequence. An offset inside a character counts that character as passed.
+bool runs_to_characters(TextTree* tree, const char* text, int64_t bytes)
+{
+    auto* index = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * static_cast<size_t>(bytes + 1)));
+    if (!index)
+        return false;
+    int32_t chars = 0;
+    for (int64_t b = 0; b < bytes; ++chars) {
+        int n = char_bytes(text + b);
+        index[b] = chars;
+        for (int j = 1; j < n; ++j)
+            index[b + j] = chars + 1;
+        b += n;
+    }
+    index[bytes] = chars;
+    auto at = [&](int64_t offset) { return index[std::clamp<int64_t>(offset, 0, bytes)]; };
+    for (TextRun* run = tree->runs; run; run = run->next) {
+        int32_t start = at(run->start);
+        if (run->tag == rtf_tags[RTF_REF])
+            run->length = 1;
+        else if (run->length > 0)
+            run->length = at(static_cast<int64_t>(run->start) + run->length) - start;
+        run->start = start;
+    }
+    mem_free(index);
     return true;
 }
 
@@ -706,7 +737,7 @@ int rtf_parse(TextTree* tree, const char* markup)
     StrBuf text{};
     bool ok = read_text(markup, &text);
     Reader reader{tree, 0};
-    ok = ok && read_runs(reader, markup);
+    ok = ok && read_runs(reader, markup) && runs_to_characters(tree, text.data ? text.data : "", text.used);
     if (!ok) {
         buf_free(&text);
         rtf_clear(tree, 1);

@@ -58,6 +58,10 @@ TEST(Markup, ReadsTextAndRuns)
         {"\xD7\xA9\xD7\x9C<B>\xD7\x95</B>", "\xD7\xA9\xD7\x9C\xD7\x95", "B 2 1"}, // characters, not bytes
         {"\xE2\x80\xAD<REF ref=\"1\">-</REF>\xE2\x80\xAC!", "\xE2\x80\xAD-\xE2\x80\xAC!", "REF 1 1"},
         {"<B\n\tstyle>x</B>", "x", "B 0 1"},
+        // An element inside a UTF-8 sequence: positions count the characters
+        // of the text, where the sequence is whole.
+        {"\xD7<B>\x90x</B>", "\xD7\x90x", "B 1 1"},
+        {"\xE2<I>\x80\xAD</I>a", "\xE2\x80\xAD" "a", "I 1 0"},
         {"<-odd>x", "x", ""},
         {"", "", ""},
     };
@@ -145,6 +149,9 @@ TEST(Markup, RoundTrips)
         "<BC color=\"5 6 7 8\"><FC color=\"1 2 3 4\">c</FC></BC>",
         "a<wr/>b",
         "a<B></B>b",
+        // Same tag at the same place: the inner colour stays inner.
+        "<FC color=\"255 0 0 255\">a<FC color=\"0 0 255 255\">b</FC></FC>",
+        "<FC color=\"255 0 0 255\"><FC color=\"0 0 255 255\">b</FC></FC>",
         "",
     };
     for (const char* markup : cases) {
@@ -152,6 +159,30 @@ TEST(Markup, RoundTrips)
         ASSERT_EQ(1, rtf_parse(tree.t, markup)) << markup;
         EXPECT_EQ(markup, tree.write());
     }
+}
+
+// A sequence cut short by markup ends at the first byte that does not
+// continue it: the reader, the writer and the editing count the same
+// characters, and the element after it is not swallowed.
+TEST(Markup, TruncatedSequencesEndBeforeMarkup)
+{
+    const char* cases[] = {
+        "\xD7<B>x</B>",
+        "\xE2\x80<REF ref=\"1\">-</REF>",
+        "\xDF\xE2\x80\xAD<B>x</B>",
+        "<RTL/>\xD7P(c<B>x</B>",
+    };
+    for (const char* markup : cases) {
+        Tree tree;
+        ASSERT_EQ(1, rtf_parse(tree.t, markup)) << markup;
+        EXPECT_EQ(markup, tree.write());
+    }
+    Tree tree;
+    rtf_set_text(tree.t, "\xD7x");
+    rtf_add_bold(tree.t, 1, 1);
+    EXPECT_EQ(1, rtf_replace_range(tree.t, 2, 0, "y"));
+    EXPECT_EQ("\xD7xy", tree.text());
+    EXPECT_EQ("\xD7<B>x</B>y", tree.write()) << "the run ended where the text went in";
 }
 
 TEST(Markup, WriterNormalises)

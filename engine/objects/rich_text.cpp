@@ -67,6 +67,9 @@ const char* char_at(const char* text, int64_t index)
 const char* canonical(const char* tag)
 {
     for (const char* name : rtf_tags)
+        if (tag == name)
+            return name;
+    for (const char* name : rtf_tags)
         if (tag && std::strcmp(tag, name) == 0)
             return name;
     return nullptr;
@@ -526,8 +529,10 @@ bool read_element(Reader& r, const char* open, const char* end)
         return read_align(r, s);
     if (token_is(name, "REF"))
         return read_ref(r, s);
-    if (token_is(name, "FC") || token_is(name, "BC"))
-        return read_color(r, s, canonical(std::string_view(name.begin, 2) == "FC" ? "FC" : "BC"));
+    if (token_is(name, "FC"))
+        return read_color(r, s, rtf_tags[RTF_FC]);
+    if (token_is(name, "BC"))
+        return read_color(r, s, rtf_tags[RTF_BC]);
     for (RtfTag t : {RTF_B, RTF_I, RTF_U, RTF_SUP})
         if (token_is(name, rtf_tags[t])) {
             push_run(r.tree, rtf_tags[t], pos32(r.position), -1, nullptr, 0);

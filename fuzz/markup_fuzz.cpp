@@ -55,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         int32_t position = size > 1 ? data[1] % 8 : 0;
         int32_t count = size > 2 ? data[2] % 4 : 0;
         rtf_replace_range(again, position, count, size > 3 && data[3] % 2 ? "\xD7\x90" : nullptr);
+        rtf_mark_references(again, size > 4 ? data[4] % 2 : 1);
         write(again);
         rtf_free(again);
     }

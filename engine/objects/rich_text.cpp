@@ -1104,3 +1104,98 @@ char* rtf_make_reference_markup(const char* face, const char* style, double size
 {
     return make_markup(face, style, size, "<REF ref=\"1\">-</REF>");
 }
+
+namespace {
+
+const char kMarkOpen[] = "\xE2\x80\xAD";  // U+202D left-to-right override
+const char kMarkClose[] = "\xE2\x80\xAC"; // U+202C pop directional formatting
+
+// Markup with every REF element wrapped in the marks; false when one has no
+// closing element, or no memory.
+bool wrap_references(const char* markup, StrBuf* out)
+{
+    const char* p = markup;
+    while (const char* ref = std::strstr(p, "<REF")) {
+        const char* close = std::strstr(ref, "</REF>");
+        if (!close)
+            return false;
+        const char* after = close + 6;
+        if (!buf_append_bytes(out, p, static_cast<int32_t>(ref - p)) || !buf_append_str(out, kMarkOpen) ||
+            !buf_append_bytes(out, ref, static_cast<int32_t>(after - ref)) || !buf_append_str(out, kMarkClose))
+            return false;
+        p = after;
+    }
+    return buf_append_str(out, p);
+}
+
+// Markup without any of the two marks; false when no memory.
+bool strip_marks(const char* markup, StrBuf* out)
+{
+    for (const char* p = markup; *p;) {
+        if (std::strncmp(p, kMarkOpen, 3) == 0 || std::strncmp(p, kMarkClose, 3) == 0) {
+            p += 3;
+            continue;
+        }
+        if (!buf_append_bytes(out, p, 1))
+            return false;
+        ++p;
+    }
+    return true;
+}
+
+// Gives every REF run of the tree the kept record of the same slot.
+void restore_references(TextTree* tree, const TextTree* kept)
+{
+    for (TextRun* run = tree->runs; run; run = run->next) {
+        if (run->tag != rtf_tags[RTF_REF] || !run->attribute.data)
+            continue;
+        auto* ref = static_cast<RtfReference*>(run->attribute.data);
+        for (const TextRun* old = kept->runs; old; old = old->next)
+            if (old->tag == rtf_tags[RTF_REF] && old->attribute.data &&
+                static_cast<const RtfReference*>(old->attribute.data)->slot == ref->slot &&
+                old->attribute.size == run->attribute.size) {
+                std::memcpy(ref, old->attribute.data, sizeof(RtfReference));
+                break;
+            }
+    }
+}
+
+} // namespace
+
+int rtf_mark_references(TextTree* tree, int on)
+{
+    char* markup = nullptr;
+    if (!tree || !rtf_write(tree, &markup))
+        return 0;
+    bool has_open = std::strstr(markup, kMarkOpen) != nullptr;
+    bool nothing = on ? has_open : !has_open && !std::strstr(markup, kMarkClose);
+    if (nothing || (on && !std::strstr(markup, "<REF"))) {
+        mem_free(markup);
+        return 1;
+    }
+    StrBuf changed{};
+    bool ok = on ? wrap_references(markup, &changed) : strip_marks(markup, &changed);
+    mem_free(markup);
+    TextTree* kept = ok ? rtf_new() : nullptr;
+    if (!kept) {
+        buf_free(&changed);
+        return 0;
+    }
+    // The old runs move to kept, so that a failed reading can put them back.
+    *kept = *tree;
+    kept->layout = nullptr;
+    *tree = TextTree{nullptr, nullptr, tree->layout};
+    TextLayout* layout = tree->layout;
+    tree->layout = nullptr;
+    if (!rtf_parse(tree, changed.data ? changed.data : "")) {
+        *tree = *kept;
+        *kept = TextTree{};
+        ok = false;
+    } else {
+        restore_references(tree, kept);
+    }
+    tree->layout = layout;
+    rtf_free(kept);
+    buf_free(&changed);
+    return ok ? 1 : 0;
+}

@@ -138,6 +138,16 @@ int32_t rtf_delete_range(TextTree* tree, int32_t position, int32_t count);
 // 0 for a null tree or a text with an invalid lead byte.
 int32_t rtf_count_marks(const TextTree* tree, int32_t n);
 
+// Wraps every reference of the text in the direction marks U+202D ... U+202C
+// (on), so that a value reading left to right stays whole inside a
+// right-to-left text, or takes every such mark away (off). The references
+// keep their records (value text and flags, matched by slot) and the tree
+// its layout block. 1 when done or when there was nothing to do (on: the
+// text already holds a U+202D; off: it holds no mark); 0 for a null tree,
+// no memory, or (on) a reference without its closing element, all of which
+// leave the tree unchanged.
+int rtf_mark_references(TextTree* tree, int on);
+
 // Appends to *out the opening markup of a face, style words and size:
 // nothing when face is null. 1 when done, 0 for a null out or no memory.
 int rtf_open_markup(const char* face, const char* style, char** out, double size);

@@ -280,6 +280,48 @@ TEST(Markup, RightToLeftMarksAndReferences)
     EXPECT_EQ(0, rtf_count_marks(invalid.t, 5));
 }
 
+TEST(Markup, MarksAroundReferences)
+{
+    Tree tree;
+    ASSERT_EQ(1, rtf_parse(tree.t, "<RTL/>\xD7\x90 <REF ref=\"1\">-</REF> <B>x<REF ref=\"2\">-</REF></B>"));
+    auto* ref = static_cast<RtfReference*>(rtf_run_data(rtf_find_run(tree.t, "REF")));
+    ref->value_kind = 0;
+    ref->highlighted = 1;
+    int32_t slot = ref->slot;
+
+    ASSERT_EQ(1, rtf_mark_references(tree.t, 1));
+    EXPECT_EQ(std::string("<RTL/>\xD7\x90 ") + kLtr + "<REF ref=\"1\">-</REF>" + kPop + " <B>x" + kLtr +
+                  "<REF ref=\"2\">-</REF>" + kPop + "</B>",
+              tree.write());
+    EXPECT_EQ(2, rtf_count_marks(tree.t, 6));
+    for (TextRun* r = tree.t->runs; r; r = r->next)
+        if (std::string(r->tag) == "REF" && static_cast<RtfReference*>(r->attribute.data)->slot == slot) {
+            EXPECT_EQ(0, static_cast<RtfReference*>(r->attribute.data)->value_kind) << "the record is kept";
+            EXPECT_EQ(1, static_cast<RtfReference*>(r->attribute.data)->highlighted);
+        }
+    std::string marked = tree.write();
+    EXPECT_EQ(1, rtf_mark_references(tree.t, 1));
+    EXPECT_EQ(marked, tree.write()) << "marked once only";
+
+    ASSERT_EQ(1, rtf_mark_references(tree.t, 0));
+    EXPECT_EQ("<RTL/>\xD7\x90 <REF ref=\"1\">-</REF> <B>x<REF ref=\"2\">-</REF></B>", tree.write());
+    EXPECT_EQ(0, rtf_count_marks(tree.t, 100));
+
+    Tree open;
+    ASSERT_EQ(1, rtf_parse(open.t, "a"));
+    rtf_add_reference(open.t, 0, 1);
+    rtf_set_text(open.t, "");
+    EXPECT_EQ(1, rtf_mark_references(open.t, 1)) << "no placeholder: nothing written, nothing to wrap";
+    EXPECT_EQ(0, rtf_mark_references(nullptr, 1));
+
+    Tree unclosed; // "<REF" in a face opens no element that ever closes
+    rtf_set_text(unclosed.t, "a");
+    rtf_add_font(unclosed.t, 0, 1, "<REF", 9);
+    std::string before = unclosed.write();
+    EXPECT_EQ(0, rtf_mark_references(unclosed.t, 1));
+    EXPECT_EQ(before, unclosed.write());
+}
+
 TEST(Markup, EditingRuns)
 {
     Tree tree;

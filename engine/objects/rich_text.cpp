@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "kernel/md5.h"
 #include "kernel/strbuf.h"
 #include "kernel/util.h"
 
@@ -1198,4 +1199,42 @@ int rtf_mark_references(TextTree* tree, int on)
     rtf_free(kept);
     buf_free(&changed);
     return ok ? 1 : 0;
+}
+
+namespace {
+
+void md5_int32(Md5* md5, int32_t value)
+{
+    uint8_t bytes[4];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = uint8_t(uint32_t(value) >> (8 * i));
+    md5_update(md5, bytes, 4);
+}
+
+} // namespace
+
+int rtf_fingerprint(const TextTree* tree, uint8_t digest[16])
+{
+    if (!tree || !digest)
+        return 0;
+    Md5 md5;
+    md5_init(&md5);
+    if (tree->text)
+        md5_update(&md5, tree->text, std::strlen(tree->text));
+    for (const TextRun* run = tree->runs; run; run = run->next) {
+        md5_update(&md5, run->tag, std::strlen(run->tag));
+        if (is_font(run)) {
+            const auto* font = static_cast<const RtfFont*>(run->attribute.data);
+            uint64_t bits = 0;
+            std::memcpy(&bits, &font->size, sizeof bits);
+            md5_int32(&md5, int32_t(uint32_t(bits)));
+            md5_int32(&md5, int32_t(uint32_t(bits >> 32)));
+            md5_update(&md5, font->face, std::strlen(font->face));
+        } else if (run->attribute.data && run->attribute.size > 0) {
+            md5_update(&md5, run->attribute.data, size_t(run->attribute.size));
+        }
+        md5_int32(&md5, run->start);
+        md5_int32(&md5, run->length);
+    }
+    return md5_final(&md5, digest);
 }

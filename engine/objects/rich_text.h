@@ -81,6 +81,13 @@ int rtf_parse(TextTree* tree, const char* markup);
 // for a null tree. 1 when written, 0 for a null tree or out or no memory.
 int rtf_write(const TextTree* tree, char** out);
 
+// Writes into digest the MD5 of the text and of every run in list order
+// (tag, data: a font's size and face, other records byte for byte, start
+// and length): the key of a cache of drawn texts, which changes with the
+// text, a face, size, colour, alignment or slot. 1 when written; 0 for a
+// null tree or digest.
+int rtf_fingerprint(const TextTree* tree, uint8_t digest[16]);
+
 // Each pushes one run at the head and answers it; null for a null tree or
 // no memory.
 TextRun* rtf_add_font(TextTree* tree, int32_t start, int32_t length, const char* face, double size);

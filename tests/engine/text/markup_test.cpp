@@ -377,6 +377,35 @@ TEST(Markup, SortsRunsInOpeningAndClosingOrder)
     EXPECT_EQ("U I B SUP FONT RTL ", order(1));
 }
 
+TEST(Markup, FingerprintFollowsWhatIsDrawn)
+{
+    auto print = [](const char* markup, void (*change)(TextTree*)) {
+        Tree tree;
+        rtf_parse(tree.t, markup);
+        if (change)
+            change(tree.t);
+        uint8_t digest[16];
+        EXPECT_EQ(1, rtf_fingerprint(tree.t, digest));
+        return std::string(reinterpret_cast<char*>(digest), 16);
+    };
+    const char* base = "<ALIGN type=\"CENTER\"/><FONT face=\"Arial\" size=\"12\"><FC color=\"1 2 3 4\">"
+                       "a<REF ref=\"1\">-</REF></FC></FONT>";
+    std::string print0 = print(base, nullptr);
+    EXPECT_EQ(print0, print(base, nullptr));
+    const char* others[] = {
+        "<ALIGN type=\"RIGHT\"/><FONT face=\"Arial\" size=\"12\"><FC color=\"1 2 3 4\">a<REF ref=\"1\">-</REF></FC></FONT>",
+        "<ALIGN type=\"CENTER\"/><FONT face=\"Arial\" size=\"12\"><FC color=\"1 2 3 5\">a<REF ref=\"1\">-</REF></FC></FONT>",
+        "<ALIGN type=\"CENTER\"/><FONT face=\"Arial\" size=\"12\"><FC color=\"1 2 3 4\">a<REF ref=\"2\">-</REF></FC></FONT>",
+        "<ALIGN type=\"CENTER\"/><FONT face=\"Arial\" size=\"12\"><FC color=\"1 2 3 4\">b<REF ref=\"1\">-</REF></FC></FONT>",
+    };
+    for (const char* other : others)
+        EXPECT_NE(print0, print(other, nullptr)) << other;
+    EXPECT_NE(print0, print(base, [](TextTree* t) { rtf_set_font_face(t, "Times New Roman"); }));
+    EXPECT_NE(print0, print(base, [](TextTree* t) { rtf_set_font_size(t, 13); }));
+    uint8_t digest[16];
+    EXPECT_EQ(0, rtf_fingerprint(nullptr, digest));
+}
+
 TEST(Markup, ComposesFromStyleWords)
 {
     struct Case {

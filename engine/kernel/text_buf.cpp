@@ -22,32 +22,6 @@ bool is_word_char(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-// First occurrence of word outside double-quoted strings, from `from` (a
-// place outside quotes in text) on; a backslash inside quotes escapes the
-// next character. Only whole words count: "text" inside "context" is no
-// attribute name.
-const char* find_unquoted_word(const char* text, const char* from, const char* word)
-{
-    size_t n = std::strlen(word);
-    bool quoted = false;
-    for (const char* p = from; *p; ++p) {
-        if (quoted) {
-            if (*p == '\\' && p[1])
-                ++p;
-            else if (*p == '"')
-                quoted = false;
-            continue;
-        }
-        if (*p == '"') {
-            quoted = true;
-            continue;
-        }
-        if (std::strncmp(p, word, n) == 0 && (p == text || !is_word_char(p[-1])))
-            return p;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int buf_init(int32_t capacity, TextBuf* buffer)
@@ -146,16 +120,41 @@ int buf_trim(TextBuf* buffer)
     return 1;
 }
 
-int txt_get_text_attribute(const char* config, TextBuf* buffer)
+const char* txt_find_unquoted(const char* text, const char* from, const char* word, bool whole_word)
+{
+    if (!text || !from || !word || !*word)
+        return nullptr;
+    size_t n = std::strlen(word);
+    bool quoted = false;
+    for (const char* p = from; *p; ++p) {
+        if (quoted) {
+            if (*p == '\\' && p[1])
+                ++p;
+            else if (*p == '"')
+                quoted = false;
+            continue;
+        }
+        if (*p == '"') {
+            quoted = true;
+            continue;
+        }
+        if (std::strncmp(p, word, n) == 0 && (!whole_word || p == text || !is_word_char(p[-1])))
+            return p;
+    }
+    return nullptr;
+}
+
+int txt_get_attribute(const char* config, const char* name, bool whole_word, TextBuf* buffer)
 {
     if (!buffer)
         return 0;
     buf_free(buffer);
-    if (!config || !*config)
+    if (!config || !*config || !name || !*name)
         return 0;
+    size_t name_length = std::strlen(name);
     const char* from = config;
-    while (const char* word = find_unquoted_word(config, from, "text")) {
-        const char* p = word + 4;
+    while (const char* word = txt_find_unquoted(config, from, name, whole_word)) {
+        const char* p = word + name_length;
         if (*p != '=') {
             from = p;
             continue;
@@ -184,4 +183,9 @@ int txt_get_text_attribute(const char* config, TextBuf* buffer)
         return done;
     }
     return 1;
+}
+
+int txt_get_text_attribute(const char* config, TextBuf* buffer)
+{
+    return txt_get_attribute(config, "text", true, buffer);
 }

@@ -35,6 +35,21 @@ int buf_set(TextBuf* buffer, const char* text);
 // Removes trailing, then leading, spaces (' ' only) in place.
 int buf_trim(TextBuf* buffer);
 
+// The first occurrence of word in text, searching from `from` (a place
+// outside quotes in text) on and skipping double-quoted stretches, in which a
+// backslash escapes the next character. With whole_word, a match preceded by
+// a letter, digit or underscore does not count. Null when there is none,
+// when a quoted stretch never closes before it, or for a null text, from or
+// word, or an empty word.
+const char* txt_find_unquoted(const char* text, const char* from, const char* word, bool whole_word);
+// Puts into the buffer the raw value of the first attribute called name
+// outside quoted strings: the name, "=", and a value in double quotes that
+// ends at the first double quote not escaped by a backslash (the backslashes
+// stay). With whole_word the name must not be the tail of a longer word.
+// The buffer is freed first. 1 with the value, or with an empty buffer when
+// there is no such attribute; 0 for a missing buffer, a missing or empty
+// text or name, or a value whose closing quote is missing.
+int txt_get_attribute(const char* config, const char* name, bool whole_word, TextBuf* buffer);
 // Puts into the buffer the value of the first attribute named "text" outside
 // quoted strings: the word, "=", and a value in double quotes that ends at
 // the first double quote not escaped by a backslash (the backslashes stay).

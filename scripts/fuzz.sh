@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Builds every fuzz target (fuzz/*_fuzz.cpp) with libFuzzer and
+# AddressSanitizer and runs each for a bounded time.
+#
+#   ./scripts/fuzz.sh [SECONDS] [TARGET...]     (default 60 s, all targets)
+#
+# Inputs that reach new code join fuzz/corpus/<target>/, which is cut down
+# to a smallest covering set after every run; a crashing input is saved there too (crash-*), where
+# the replay tests of ./scripts/test.sh keep failing on it until it is mended.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-60}"
+shift || true
+if ! [[ "$seconds" =~ ^[0-9]+$ ]] || [ "$seconds" -eq 0 ]; then
+    echo "fuzz.sh: the run time must be a positive number of seconds" >&2
+    exit 2
+fi
+
+# clang and its libFuzzer runtime, installed only when missing.
+probe="$(mktemp -d)"
+trap 'rm -rf "$probe"' EXIT
+can_fuzz() {
+    command -v clang++ >/dev/null 2>&1 &&
+        printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' |
+            clang++ -fsanitize=fuzzer,address -x c++ - -o "$probe/probe" >/dev/null 2>&1
+}
+if ! can_fuzz; then
+    sudo_cmd=""
+    [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+    $sudo_cmd apt-get update
+    $sudo_cmd apt-get install -y clang libclang-rt-14-dev
+    can_fuzz || { echo "fuzz.sh: clang++ cannot link libFuzzer" >&2; exit 1; }
+fi
+
+build=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVKD_FUZZ=ON -DVKD_BUILD_TESTS=OFF -DVKD_SANITIZE=OFF
+cmake --build "$build" --parallel 4
+
+if [ "$#" -gt 0 ]; then
+    targets=("$@")
+else
+    targets=()
+    for src in fuzz/*_fuzz.cpp; do
+        name="$(basename "$src" .cpp)"
+        targets+=("${name%_fuzz}")
+    done
+fi
+
+status=0
+for name in "${targets[@]}"; do
+    fuzzer="$build/fuzz/${name}_fuzzer"
+    corpus="fuzz/corpus/$name"
+    [ -x "$fuzzer" ] || { echo "fuzz.sh: no target $name" >&2; exit 2; }
+    mkdir -p "$corpus"
+    found="$(mktemp -d)"
+    echo "== $name: ${seconds} s"
+    # New inputs go to a scratch folder first; only those that add coverage
+    # join the committed corpus.
+    if ! ASAN_OPTIONS=detect_leaks=1 "$fuzzer" "$found" "$corpus" -max_total_time="$seconds" \
+        -max_len=4096 -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$corpus/" -print_final_stats=1; then
+        echo "fuzz.sh: $name found a failing input, kept in $corpus/" >&2
+        status=1
+    fi
+    # The smallest set of inputs that reaches every edge corpus and finds reach
+    # replaces the fuzzer-named inputs (named by their SHA-1); hand-written
+    # seeds and crash-* inputs stay as they are.
+    minimised="$(mktemp -d)"
+    if "$fuzzer" -merge=1 -use_counters=0 -artifact_prefix="$corpus/" "$minimised" "$corpus" "$found" >/dev/null 2>&1; then
+        find "$corpus" -maxdepth 1 -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
+        cp -n "$minimised"/* "$corpus"/ 2>/dev/null || true
+    fi
+    rm -rf "$found" "$minimised"
+    echo "== $name: $(find "$corpus" -type f | wc -l) inputs in $corpus"
+done
+exit "$status"

@@ -830,7 +830,7 @@ TextRun* rtf_add_reference(TextTree* tree, int32_t position, int32_t slot)
     if (!ref)
         return nullptr;
     ref->slot = slot;
-    ref->value_kind = 2;
+    ref->value.kind = VALUE_TEXT_UNDEFINED;
     return push_run(tree, rtf_tags[RTF_REF], position, 1, ref, sizeof(RtfReference));
 }
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "objects/value_text.h"
+
 struct TextLayout;
 
 // Canonical tag names; runs point at these. The first eleven are run tags,
@@ -49,12 +51,12 @@ struct RtfColor {
     int32_t rgba[4];
 };
 
-// Data of a REF run. The shown value stays undefined (kind 2) until the
+// Data of a REF run. The shown value stays undefined (VALUE_TEXT_UNDEFINED) until the
 // references of the text are refreshed.
 struct RtfReference {
     int32_t slot;
     int32_t detached;
-    int32_t value_kind;
+    ValueText value;       // what the reference shows now; undefined until refreshed
     uint8_t hovered;
     uint8_t highlighted;
 };

@@ -123,7 +123,7 @@ TEST(Markup, RunData)
     ASSERT_NE(nullptr, ref);
     EXPECT_EQ(2, ref->slot);
     EXPECT_EQ(0, ref->detached);
-    EXPECT_EQ(2, ref->value_kind) << "undefined until refreshed";
+    EXPECT_EQ(2, ref->value.kind) << "undefined until refreshed";
     EXPECT_EQ(0, *static_cast<int32_t*>(rtf_run_data(rtf_find_leading_run(tree.t, "ALIGN"))));
     // Same start: REF opens before FC (longer names first).
     EXPECT_EQ("<FONT face=\"Times New Roman\" size=\"12\"><REF ref=\"2\"><FC color=\"255 0 0 1\">-</FC></REF></FONT>",
@@ -285,7 +285,7 @@ TEST(Markup, MarksAroundReferences)
     Tree tree;
     ASSERT_EQ(1, rtf_parse(tree.t, "<RTL/>\xD7\x90 <REF ref=\"1\">-</REF> <B>x<REF ref=\"2\">-</REF></B>"));
     auto* ref = static_cast<RtfReference*>(rtf_run_data(rtf_find_run(tree.t, "REF")));
-    ref->value_kind = 0;
+    ref->value.kind = 0;
     ref->highlighted = 1;
     int32_t slot = ref->slot;
 
@@ -296,7 +296,7 @@ TEST(Markup, MarksAroundReferences)
     EXPECT_EQ(2, rtf_count_marks(tree.t, 6));
     for (TextRun* r = tree.t->runs; r; r = r->next)
         if (std::string(r->tag) == "REF" && static_cast<RtfReference*>(r->attribute.data)->slot == slot) {
-            EXPECT_EQ(0, static_cast<RtfReference*>(r->attribute.data)->value_kind) << "the record is kept";
+            EXPECT_EQ(0, static_cast<RtfReference*>(r->attribute.data)->value.kind) << "the record is kept";
             EXPECT_EQ(1, static_cast<RtfReference*>(r->attribute.data)->highlighted);
         }
     std::string marked = tree.write();

@@ -17,27 +17,13 @@ namespace {
 
 const int kMaxName = 127;
 
-// Bytes of the UTF-8 sequence that starts with lead, 0 for an invalid lead.
-int utf8_length(unsigned char lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if ((lead & 0xE0) == 0xC0)
-        return 2;
-    if ((lead & 0xF0) == 0xE0)
-        return 3;
-    if ((lead & 0xF8) == 0xF0)
-        return 4;
-    return 0;
-}
-
 // Bytes of the character at s: its lead byte and the continuation bytes
 // that follow, at most as many as the lead announces. A sequence cut short
 // ends before the first byte that does not continue it, so a "<" or "&"
 // after a broken sequence stays markup. An invalid lead byte is one byte.
 int char_bytes(const char* s)
 {
-    int n = utf8_length(static_cast<unsigned char>(*s));
+    int n = utf8_sequence_length(static_cast<unsigned char>(*s));
     int i = 1;
     while (i < n && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80)
         ++i;
@@ -49,7 +35,7 @@ int64_t char_count(const char* text)
 {
     int64_t count = 0;
     for (const char* p = text; p && *p; p += char_bytes(p)) {
-        if (utf8_length(static_cast<unsigned char>(*p)) == 0)
+        if (utf8_sequence_length(static_cast<unsigned char>(*p)) == 0)
             return -1;
         ++count;
     }
@@ -243,7 +229,7 @@ bool write_char(StrBuf* out, const char* p, int bytes)
     case '>': return buf_append_str(out, "&gt;");
     default: break;
     }
-    if (utf8_length(static_cast<unsigned char>(*p)) == 0)
+    if (utf8_sequence_length(static_cast<unsigned char>(*p)) == 0)
         return true;
     return buf_append_bytes(out, p, bytes);
 }

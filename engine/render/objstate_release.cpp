@@ -36,3 +36,13 @@ int objstate_free_snapshot(int32_t count, FigObject* const* objects)
     }
     return 1;
 }
+
+int objstate_clear_animation(FigObject* const* holder)
+{
+    FigObject* obj = holder ? *holder : nullptr;
+    ObjectState* state = obj ? obj->view_state : nullptr;
+    if (!state || !state->animation)
+        return 0;
+    *state->animation = AnimationRecord{};
+    return 1;
+}

@@ -15,3 +15,8 @@ int objstate_free_drag_buffers(int32_t count, FigObject* const* objects);
 // point position and clears the field. 1, or 0 for a missing array or a
 // count below 1.
 int objstate_free_snapshot(int32_t count, FigObject* const* objects);
+// Clears the whole animation record (flag, value, visibility and active
+// words) of the held object's view state to 0, as an animation starts or
+// restarts. 1 when there was a record to clear, 0 for a missing holder or
+// object, or an object without view state or animation record.
+int objstate_clear_animation(FigObject* const* holder);

@@ -112,3 +112,31 @@ TEST_F(ObjStateDelete, DeletingAnObjectFreesItsDragAndSnapshotBlocks)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjStateAnimation, ClearingZeroesTheWholeRecord)
+{
+    AnimationRecord record = {0.5, 1, 2.5, 1, 1};
+    ObjectState state = {};
+    state.animation = &record;
+    FigObject obj = {};
+    obj.view_state = &state;
+    FigObject* holder = &obj;
+    EXPECT_EQ(objstate_clear_animation(&holder), 1);
+    EXPECT_EQ(record.value_a, 0.0);
+    EXPECT_EQ(record.word_a, 0);
+    EXPECT_EQ(record.value_b, 0.0);
+    EXPECT_EQ(record.word_b, 0);
+    EXPECT_EQ(record.word_c, 0);
+
+    state.animation = nullptr;
+    EXPECT_EQ(objstate_clear_animation(&holder), 0);
+    obj.view_state = nullptr;
+    EXPECT_EQ(objstate_clear_animation(&holder), 0);
+    FigObject* none = nullptr;
+    EXPECT_EQ(objstate_clear_animation(&none), 0);
+    EXPECT_EQ(objstate_clear_animation(nullptr), 0);
+}
+
+}  // namespace

@@ -189,12 +189,5 @@ extern const FamilyOps number_family_ops;
 int obj_number_free_data(FigObject* obj);
 // The subtype of a built number (32); 0 for every other object.
 int32_t obj_number_build_subtype(FigObject* obj);
-// Computes a built number (obj_compute_measure): 1 defined, 0 undefined and
-// for every other number (free ones are never computed, macro instances
-// through their macro).
-int obj_number_compute(FigObject* obj);
 // obj_check_number_parents for the object's kind and subtype.
 int obj_number_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
-// Copies the record and, of a built number, its subtype and texts onto dst
-// (same kind): 1, or 0 for different kinds or a failed copy.
-int obj_number_copy_data(FigObject* dst, const FigObject* src);

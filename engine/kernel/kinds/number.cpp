@@ -797,31 +797,6 @@ int obj_compute_measure(FigObject* number)
     return 1;
 }
 
-int obj_number_compute(FigObject* obj)
-{
-    return obj_compute_measure(obj);
-}
-
-int obj_number_copy_data(FigObject* dst, const FigObject* src)
-{
-    if (!dst || !src || dst->kind != src->kind)
-        return 0;
-    FigObject* source = const_cast<FigObject*>(src);
-    if (SymbolicNumberData* from = symbolic_data(source)) {
-        if (!str_assign(&symbolic_data(dst)->source, from->source))
-            return 0;
-    } else if (BuiltNumberData* from = built_data(source)) {
-        BuiltNumberData* to = built_data(dst);
-        if (!str_assign(&to->formula, from->formula) || !str_assign(&to->input_text, from->input_text) ||
-            !str_assign(&to->result_text, from->result_text))
-            return 0;
-        to->subtype = from->subtype;
-    }
-    NumberValue* from_value = obj_number_value(source);
-    NumberValue* to_value = obj_number_value(dst);
-    return num_copy_record(from_value, to_value);
-}
-
 // ---- Text form ------------------------------------------------------------------------------------
 
 enum { NUMBER_TEXT_SIZE = 400 };  // a fixed six-decimal form of any double fits
@@ -985,9 +960,8 @@ int obj_number_to_text(FigObject* obj, NumberValue* out_record, char** out_text)
 
 constexpr FamilyOps number_family_ops = [] {
     FamilyOps ops = {};
-    ops.compute = obj_number_compute;
+    ops.compute = obj_compute_measure;
     ops.parents_valid = obj_number_parents_valid;
-    ops.copy_data = obj_number_copy_data;
     ops.free_data = obj_number_free_data;
     ops.build_subtype = obj_number_build_subtype;
     return ops;

@@ -66,6 +66,10 @@ int fig_free(Figure** holder)
     mem_free(fig->visited);
     mem_free(fig->event_filter);
     mem_free(fig->edit_owned_text);
+    mem_free(fig->serial_map);
+    for (int32_t i = 0; i < fig->dynpaste_count; ++i)
+        mem_free(fig->dynpaste_records[i].text);
+    mem_free(fig->dynpaste_records);
     mem_free(fig);
     *holder = nullptr;
     return 1;
@@ -105,6 +109,8 @@ void fig_object_cleanup(FigObject* obj, void* figure)
     forget_in_array(&fig->labels_in_progress_count, fig->labels_in_progress, obj);
     forget_in_array(&fig->index_count, fig->index_objects, obj);
     forget_in_array(&fig->scattered_count, fig->scattered_objects, obj);
+    for (int32_t i = 0; i < fig->serial_map_count; ++i)
+        clear_if(&fig->serial_map[i].object, obj);
     fig_remove_animated_object(fig, obj);
 
     fig_forget_object_flags(fig, obj);

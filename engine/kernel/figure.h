@@ -112,6 +112,25 @@ struct ToolSettings {
     double sequence_rect[4];
 };
 
+// One number display noted by a copy, so that a later dynamic paste can
+// rebuild it as a live copy of the number with a label like the copied one.
+struct DynPasteRecord {
+    int32_t object_id;     // the copied number or text zone
+    double x, y;           // position of the display text
+    int32_t box;           // 1 when the display is drawn as a screen box
+    DrawStyle style;       // the display's drawing style
+    char* text;            // owned markup of the display
+    int32_t slot;          // reference slot under which the display shows the number
+};
+
+// An object that already exists standing for a serial of a figure text
+// being read: records of the text may name it, and a record that would
+// create it again is skipped.
+struct SerialMapEntry {
+    int32_t serial;
+    FigObject* object;
+};
+
 // Host services that the document installs (document hook table).
 struct FigureDocumentHooks {
     void (*free_text)(void* text);
@@ -128,6 +147,9 @@ struct FigureDocumentHooks {
     int (*load_sequence)(struct Figure* fig, const char* name);
     void (*play_state_changed)(struct Figure* fig);
     char* (*save_sequence)(const char* name, const char* const* steps, int32_t count);
+    // Ties the objects that a figure text read with a sequence mark to
+    // their sequences.
+    void (*tie_sequence_marks)(struct Figure* fig, FigObject* const* objects, int32_t count);
 };
 
 // Event reports to the document (event hook table).
@@ -362,6 +384,21 @@ struct Figure {
     // Visited array of object walks, reused between walks.
     FigObject** visited;
     int32_t visited_capacity;
+
+    // Figure text: the length of the last text written with long names,
+    // with short codes and of the last selection (size hints of the next
+    // write); the serial map of reads into an existing figure; the mark set
+    // while view commands act on another list than the figure's own; the
+    // records of the last copy's number displays.
+    int32_t text_size_long;
+    int32_t text_size_short;
+    int32_t text_size_selection;
+    uint8_t serial_map_mode;
+    int32_t serial_map_count;
+    SerialMapEntry* serial_map;    // owned
+    uint8_t reading_other_list;
+    int32_t dynpaste_count;
+    DynPasteRecord* dynpaste_records;  // owned, each text owned
 
     // Owning document; null for a figure created alone.
     DocRecord* document;

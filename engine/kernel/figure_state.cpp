@@ -632,6 +632,31 @@ int anim_record_copy(const AnimationRecord* source, AnimationRecord* out)
     return 1;
 }
 
+int fig_get_object_animation(AnimationRecord* out, FigObject* obj, Figure* fig)
+{
+    if (!out || !fig)
+        return 0;
+    if (obj && obj->view_state && obj->view_state->animation)
+        return anim_record_copy(obj->view_state->animation, out);
+    anim_record_default(out);
+    return 1;
+}
+
+int fig_set_object_animation(Figure* fig, const AnimationRecord* record, FigObject* obj)
+{
+    if (!fig || !record || !obj)
+        return 0;
+    if (!obj->view_state && !fig_register_object(obj, fig))
+        return 0;
+    ObjectState* state = obj->view_state;
+    if (!state->animation) {
+        state->animation = static_cast<AnimationRecord*>(mem_alloc_zeroed(sizeof(AnimationRecord)));
+        if (!state->animation)
+            return 0;
+    }
+    return anim_record_copy(record, state->animation);
+}
+
 int fig_init_object_state(FigObject* obj, Figure* fig)
 {
     fig_invalidate_draw_order(fig);

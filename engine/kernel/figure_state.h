@@ -39,6 +39,14 @@ int fig_apply_default_locks(FigObject* obj, Figure* fig);
 void anim_record_default(AnimationRecord* out);
 // Copies the five fields; 1, or 0 for a missing argument.
 int anim_record_copy(const AnimationRecord* source, AnimationRecord* out);
+// Copies the object's animation record into out, or the defaults above
+// when the object (which may be null) has none. 1; 0 for a missing figure
+// or output.
+int fig_get_object_animation(AnimationRecord* out, FigObject* obj, Figure* fig);
+// Stores a copy of the record in the object's view state, registering the
+// object with the figure when it has no view state yet. 1; 0 for a missing
+// argument or when memory runs out (the object's record unchanged).
+int fig_set_object_animation(Figure* fig, const AnimationRecord* record, FigObject* obj);
 
 // ---- The setter ---------------------------------------------------------------------------
 

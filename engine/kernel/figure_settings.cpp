@@ -1,0 +1,185 @@
+#include "kernel/figure_settings.h"
+
+#include <cmath>
+
+#include "kernel/draw_order.h"
+#include "kernel/figure.h"
+#include "kernel/util.h"
+
+namespace {
+
+FigLayer* find_layer(Figure* fig, int32_t layer_id)
+{
+    for (int32_t i = 0; i < fig->layer_count; ++i)
+        if (fig->layers[i].id == layer_id)
+            return &fig->layers[i];
+    return nullptr;
+}
+
+// Only one layer may be active: new objects go to it.
+void clear_active_except(Figure* fig, const FigLayer* keep)
+{
+    for (int32_t i = 0; i < fig->layer_count; ++i)
+        if (&fig->layers[i] != keep)
+            fig->layers[i].flags &= ~static_cast<uint32_t>(LAYER_ACTIVE);
+}
+
+int store_mode(Figure* fig, int32_t Figure::*field, int32_t value)
+{
+    if (!fig)
+        return 0;
+    fig->*field = value;
+    return 1;
+}
+
+}  // namespace
+
+int fig_add_layer(Figure* fig, int32_t layer_id, uint32_t flags)
+{
+    if (!fig)
+        return 0;
+    FigLayer* layer = find_layer(fig, layer_id);
+    if (!layer) {
+        size_t size = sizeof(FigLayer) * static_cast<size_t>(fig->layer_count + 1);
+        FigLayer* grown = static_cast<FigLayer*>(mem_realloc(size, fig->layers));
+        if (!grown)
+            return 0;
+        fig->layers = grown;
+        layer = &fig->layers[fig->layer_count++];
+        layer->id = layer_id;
+    }
+    layer->flags = flags;
+    if (flags & LAYER_ACTIVE)
+        clear_active_except(fig, layer);
+    fig_invalidate_draw_order(fig);
+    return 1;
+}
+
+int fig_set_active_layer(Figure* fig, int32_t layer_id, int32_t /*reserved*/)
+{
+    if (!fig)
+        return 0;
+    FigLayer* layer = find_layer(fig, layer_id);
+    if (!layer)
+        return 0;
+    clear_active_except(fig, layer);
+    layer->flags |= LAYER_ACTIVE;
+    return 1;
+}
+
+int fig_set_scale(Figure* fig, double zoom)
+{
+    if (!fig)
+        return 0;
+    // A zero or negative zoom would collapse the view and divide by zero
+    // when the pointer is mapped back to figure units.
+    fig->zoom = zoom >= 0.001 ? zoom : 0.001;
+    return 1;
+}
+
+int fig_set_origin(Figure* fig, int32_t x, int32_t y)
+{
+    if (!fig)
+        return 0;
+    fig->screen_origin_x = x;
+    fig->screen_origin_y = y;
+    return 1;
+}
+
+int fig_set_back_color(double red, double green, double blue, double alpha, Figure* fig)
+{
+    if (!fig)
+        return 0;
+    if (std::isnan(alpha))
+        alpha = 1.0;
+    fig->back_color[0] = red;
+    fig->back_color[1] = green;
+    fig->back_color[2] = blue;
+    fig->back_color[3] = alpha < 0.0 ? 0.0 : (alpha > 1.0 ? 1.0 : alpha);
+    return 1;
+}
+
+int fig_set_animation_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::animation_mode, value);
+}
+
+int fig_set_timer_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::timer_mode, value);
+}
+
+int fig_set_pick_interior_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::pick_interior_mode, value);
+}
+
+int fig_set_pick_hollow_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::pick_hollow_mode, value);
+}
+
+int fig_set_free_rotation_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::free_rotation_mode, value);
+}
+
+int fig_set_block_magnetization_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::block_magnetization_mode, value);
+}
+
+int fig_set_tooltip_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::tooltip_mode, value);
+}
+
+int fig_set_selection_rect_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::selection_rect_mode, value);
+}
+
+int fig_set_drag_figure_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::drag_figure_mode, value);
+}
+
+int fig_set_edit_text_one_click_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::edit_text_one_click, value);
+}
+
+int fig_set_uncheck_mcq_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::uncheck_mcq_button_mode, value);
+}
+
+int fig_set_move_lock_active_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::movelock_mode, value);
+}
+
+int fig_set_edit_lock_active_mode(Figure* fig, int32_t value)
+{
+    return store_mode(fig, &Figure::editlock_mode, value);
+}
+
+int fig_get_calc_settings(FigCalcSettings* out, Figure* fig)
+{
+    if (!out || !fig)
+        return 0;
+    out->mode_button = fig->calculator_mode;
+    out->value_display = fig->calculator_settable_mode;
+    out->precision = fig->calculator_precision;
+    return 1;
+}
+
+int fig_set_calc_settings(const FigCalcSettings* settings, Figure* fig)
+{
+    if (!settings || !fig)
+        return 0;
+    fig->calculator_mode = settings->mode_button;
+    fig->calculator_settable_mode = settings->value_display;
+    fig->calculator_precision = settings->precision;
+    return 1;
+}

@@ -1,0 +1,58 @@
+// The figure's display settings as whole values: layers, zoom, origin,
+// background colour, the interaction modes and the calculator settings. The
+// figure texts and the document restore them through these setters, so a
+// setting always lands in the same field with the same limits.
+#pragma once
+
+#include <cstdint>
+
+struct Figure;
+
+// The calculator settings that travel with a figure.
+struct FigCalcSettings {
+    int32_t mode_button;    // the expression toggle button is shown
+    int32_t value_display;  // values are shown in the expression display
+    int32_t precision;      // decimals of the result
+};
+
+// Adds the layer with these flags (LayerFlags) at the end of the layer
+// table, or gives an existing layer of that id exactly these flags. A layer
+// that takes the active flag takes it from every other layer. 1; 0 for a
+// missing figure or when memory runs out (the table unchanged).
+int fig_add_layer(Figure* fig, int32_t layer_id, uint32_t flags);
+// Makes the layer with that id the one active layer; reserved must be 0.
+// 1 when the layer exists; 0 for a missing figure or an unknown layer (the
+// table unchanged).
+int fig_set_active_layer(Figure* fig, int32_t layer_id, int32_t reserved);
+
+// Sets the zoom, raised to 0.001 when smaller (or not a number). 1; 0 for a
+// missing figure.
+int fig_set_scale(Figure* fig, double zoom);
+// Sets the screen origin in view pixels. 1; 0 for a missing figure.
+int fig_set_origin(Figure* fig, int32_t x, int32_t y);
+// Sets the background colour; alpha is clamped to 0..1 (a NaN alpha reads
+// as 1). 1; 0 for a missing figure.
+int fig_set_back_color(double red, double green, double blue, double alpha, Figure* fig);
+
+// Mode setters: each stores the value as given. 1; 0 for a missing figure.
+int fig_set_animation_mode(Figure* fig, int32_t value);
+int fig_set_timer_mode(Figure* fig, int32_t value);
+// 0 none, 1 all, 2 top, or another number.
+int fig_set_pick_interior_mode(Figure* fig, int32_t value);
+int fig_set_pick_hollow_mode(Figure* fig, int32_t value);
+int fig_set_free_rotation_mode(Figure* fig, int32_t value);
+int fig_set_block_magnetization_mode(Figure* fig, int32_t value);
+int fig_set_tooltip_mode(Figure* fig, int32_t value);
+int fig_set_selection_rect_mode(Figure* fig, int32_t value);
+int fig_set_drag_figure_mode(Figure* fig, int32_t value);
+int fig_set_edit_text_one_click_mode(Figure* fig, int32_t value);
+int fig_set_uncheck_mcq_mode(Figure* fig, int32_t value);
+int fig_set_move_lock_active_mode(Figure* fig, int32_t value);
+int fig_set_edit_lock_active_mode(Figure* fig, int32_t value);
+
+// The figure's calculator settings. 1; 0 for a missing argument (out
+// untouched).
+int fig_get_calc_settings(FigCalcSettings* out, Figure* fig);
+// Stores the three calculator settings in the figure. 1; 0 for a missing
+// argument.
+int fig_set_calc_settings(const FigCalcSettings* settings, Figure* fig);

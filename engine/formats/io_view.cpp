@@ -338,11 +338,13 @@ int run_animate(Figure* fig, ObjectList* list, ViewReadState* state, const char*
     if (!third || !io_parse_int(third + 1, &setting, nullptr))
         return 0;
     int32_t unit = (third - second - 1 == 3 && memcmp(second + 1, "rpm", 3) == 0) ? 1 : 0;
-    // Texts from before the flag existed only named animated objects.
+    // Texts from before the flag existed only named animated objects; an
+    // unreadable flag is read as if it were missing.
     int32_t animated = 1;
     if (const char* fourth = strchr(third + 1, ',')) {
-        if (!io_parse_int(fourth + 1, &animated, nullptr))
-            return 0;
+        int32_t flag = 0;
+        if (io_parse_int(fourth + 1, &flag, nullptr))
+            animated = flag;
     }
     if (serial_is_mapped(fig, serial))
         return 1;

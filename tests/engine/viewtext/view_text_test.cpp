@@ -6,11 +6,13 @@
 
 #include "formats/io_view.h"
 #include "kernel/constructors.h"
+#include "kernel/number_constructors.h"
 #include "kernel/figure.h"
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/setters.h"
 #include "kernel/util.h"
 
 namespace {
@@ -26,6 +28,7 @@ struct Scene {
     FigObject* net;    // 6
     FigObject* face1;  // 7
     FigObject* face2;  // 8
+    FigObject* timer;  // 9
 };
 
 FigObject* generic(ObjectList* list, int32_t kind, FigObject* parent)
@@ -46,6 +49,7 @@ Scene build_scene(Figure* fig)
     s.net = generic(list, KIND_NET, nullptr);
     s.face1 = generic(list, KIND_NET_FACET, s.net);
     s.face2 = generic(list, KIND_NET_FACET, s.net);
+    s.timer = obj_create_freesymbolicnumber(list, "timer");
     int32_t serial = 0;
     for (FigObject* o = list->first; o; o = o->next)
         o->text_number = ++serial;
@@ -99,7 +103,7 @@ protected:
         fig = fig_new();
         ASSERT_NE(fig, nullptr);
         s = build_scene(fig);
-        ASSERT_NE(s.face2, nullptr);
+        ASSERT_NE(s.timer, nullptr);
     }
     void TearDown() override { fig_free(&fig); }
 
@@ -137,6 +141,11 @@ TEST_F(ViewTextTest, EachNameSetsItsStateOnTheNamedObject)
         EXPECT_EQ(s.b->state & c.bit, 0u);
         EXPECT_EQ(s.d->state & c.bit, 0u);
     }
+    // Only a timer number can be frozen.
+    EXPECT_EQ(run("freeze_timer(3);"), 0);
+    EXPECT_EQ(s.c->state & STATE_FREEZE_TIMER, 0u);
+    EXPECT_EQ(run("s09(9);"), 1);
+    EXPECT_EQ(s.timer->state & STATE_FREEZE_TIMER, uint32_t(STATE_FREEZE_TIMER));
 }
 
 TEST_F(ViewTextTest, UnmaskAndUnlockClearWhatTheOwnerPassedOn)
@@ -191,6 +200,8 @@ TEST_F(ViewTextTest, AnimateStoresTheRecordAndTheFlag)
         {"animate(3,2.5,rpm,0,0);", 1, 2.5, 1, 0, false},
         {"s03(3,-1.25,cms,7,1);", 1, -1.25, 0, 7, true},
         {"animate(3,4,rpms,2,1);", 1, 4, 0, 2, true},
+        {"animate(3,4,rpm,2,x);", 1, 4, 1, 2, true},
+        {"animate(3,4,rpm,2,2);", 1, 4, 1, 2, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -428,6 +439,31 @@ TEST_F(ViewTextTest, WritesTheElementInTableOrder)
               "set_move_lock_active_mode(0);set_edit_lock_active_mode(0);</tz_view>");
 }
 
+TEST_F(ViewTextTest, OffLayerObjectsAreMarkedWhenAsked)
+{
+    fig_add_layer(fig, 1, LAYER_DRAWABLE);
+    fig_add_layer(fig, 2, LAYER_PICKABLE);
+    obj_add_layer(s.a, 1);
+    obj_add_layer(s.b, 2);
+    fig_set_object_flags(fig, s.c, 1, STATE_MASKED_LAYER);
+    for (int from_options : {0, 1}) {
+        SCOPED_TRACE(from_options);
+        FigureOutput out = {};
+        out.mask_off_layer = from_options ? 0 : 1;
+        FigureWriteOptions options = {};
+        options.short_codes = 1;
+        options.mask_off_layer = from_options ? 1 : 0;
+        ASSERT_EQ(io_write_view(&out, fig, &options, nullptr), 1);
+        std::string text = take(&out);
+        EXPECT_EQ(text.find("s01b(1);"), std::string::npos);
+        EXPECT_NE(text.find("s01b(2);s01b(3);s01b(4);"), std::string::npos) << text;
+    }
+    FigureOutput out = {};
+    FigureWriteOptions options = {};
+    ASSERT_EQ(io_write_view(&out, fig, &options, nullptr), 1);
+    EXPECT_EQ(take(&out), "<tz_view version=\"1.0.1\" format=\"1.0\">maskedlayer(3);</tz_view>");
+}
+
 TEST_F(ViewTextTest, FacetExceptionsFollowTheirNet)
 {
     fig_set_object_flags(fig, s.net, 1, STATE_MASKED | STATE_MOVE_LOCK);
@@ -454,6 +490,7 @@ TEST_F(ViewTextTest, WrittenStatesAndSettingsReadBackTheSame)
     fig_set_object_flags(fig, s.net, 1, STATE_MASKED | STATE_MOVE_LOCK | STATE_BLOCK_PATTERN);
     fig_set_object_flags(fig, s.face1, 0, STATE_MASKED);
     fig_set_object_flags(fig, s.face2, 0, STATE_MOVE_LOCK);
+    fig_set_object_freeze_timer(fig, s.timer, 1);
     fig_add_layer(fig, 3, LAYER_LOCKED | LAYER_SCREEN);
     fig_add_layer(fig, 1, LAYER_ACTIVE | LAYER_DRAWABLE);
     fig_add_layer(fig, 2, 0);

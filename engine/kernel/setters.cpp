@@ -217,6 +217,14 @@ static FigObject* axes_owner(FigObject* obj)
     return obj_coordsystem_data(obj) ? obj : nullptr;
 }
 
+int obj_set_coordsystem_origin(FigObject* obj, const Vec2* origin)
+{
+    FigObject* cs = axes_owner(obj);
+    if (!cs || !acc_finite(origin) || !obj_set_coordsystem_origin_data(cs, origin))
+        return 0;
+    return changed(cs);
+}
+
 int obj_set_coordsystem_axes(FigObject* obj, const Vec2* second_axis, const Vec2* first_axis)
 {
     FigObject* cs = axes_owner(obj);

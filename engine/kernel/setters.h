@@ -184,6 +184,8 @@ int obj_set_coordsystem_origin(FigObject* obj, const Vec2* origin);
 int obj_set_coordsystem_axes(FigObject* obj, const Vec2* second_axis, const Vec2* first_axis);
 int obj_set_coordsystem_clip(FigObject* obj, int on);
 int obj_set_grid_position(FigObject* obj, const Vec2* position);
+// Sizes of at least 0, or with at_least_one any finite sizes, each then
+// raised to at least 1.
 int obj_set_grid_size(FigObject* obj, double width, double height, int at_least_one);
 int obj_set_expression_text(FigObject* obj, const char* text);
 // No marking.

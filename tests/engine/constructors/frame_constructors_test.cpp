@@ -92,6 +92,31 @@ TEST_F(FrameConstructors, OriginAndAxesSetAfterCreation)
     EXPECT_EQ(data->origin.x, -1.0);
 }
 
+// A grid read back takes its position and its size raised to at least 1;
+// a size below 0 is refused only without the raise.
+TEST_F(FrameConstructors, GridSizeWithTheRaise)
+{
+    FigObject* grid = obj_create_grid(list, obj_create_coordsystem_1pt(list, point(0, 0)));
+    ASSERT_NE(grid, nullptr);
+    const Vec2 corner = {-2, 3};
+    ASSERT_EQ(obj_set_grid_position(grid, &corner), 1);
+    struct Row {
+        double w, h;
+        int raise;
+        int answer;
+        double want_w, want_h;
+    } rows[] = {
+        {4, 0.5, 1, 1, 4, 1}, {-3, 2, 1, 1, 1, 2}, {-3, 2, 0, 0, 1, 2}, {NAN, 2, 1, 0, 1, 2}, {0.5, 0, 0, 1, 0.5, 0},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(obj_set_grid_size(grid, r.w, r.h, r.raise), r.answer) << r.w << " " << r.raise;
+        double w = -1, h = -1;
+        ASSERT_EQ(obj_grid_size_data(grid, &w, &h), 1);
+        EXPECT_EQ(w, r.want_w) << r.w << " " << r.raise;
+        EXPECT_EQ(h, r.want_h) << r.w << " " << r.raise;
+    }
+}
+
 TEST_F(FrameConstructors, SystemOnAPointIsSeenByWhatIsBuiltOnIt)
 {
     FigObject* o = point(0, 0);

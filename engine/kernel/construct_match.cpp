@@ -111,3 +111,22 @@ int obj_parents_match(int ordered, int32_t count, FigObject* const* candidate, F
         mem_free(used);
     return match;
 }
+
+FigObject** obj_join_parents(int32_t head_count, FigObject* const* heads, int32_t count, FigObject* const* rest)
+{
+    if (head_count < 0 || (head_count > 0 && !heads) || count < 0 || (count > 0 && !rest) ||
+        count > INT32_MAX - head_count || head_count + count == 0)
+        return nullptr;
+    for (int32_t i = 0; i < head_count; ++i)
+        if (!heads[i])
+            return nullptr;
+    size_t total = static_cast<size_t>(head_count) + static_cast<size_t>(count);
+    FigObject** all = static_cast<FigObject**>(mem_alloc_zeroed(sizeof(FigObject*) * total));
+    if (!all)
+        return nullptr;
+    for (int32_t i = 0; i < head_count; ++i)
+        all[i] = heads[i];
+    for (int32_t i = 0; i < count; ++i)
+        all[head_count + i] = rest[i];
+    return all;
+}

@@ -108,13 +108,19 @@ static bool reuse_on(const ObjectList* list)
     return obj_list_reuse_allowed(list);
 }
 
-static FigObject* find_equal(ObjectList* list, bool search, int32_t count, FigObject* const* parents,
-                             int32_t kind, int32_t subtype, const BuildParams* params)
+FigObject* obj_find_reusable(ObjectList* list, int32_t count, FigObject* const* parents, int32_t kind,
+                             int32_t subtype, const BuildParams* params)
 {
-    if (!search || !reuse_on(list))
+    if (!reuse_on(list))
         return nullptr;
     FigObject* found = nullptr;
     return obj_find_equal(count, parents, kind, subtype, params, &found) == 1 ? found : nullptr;
+}
+
+static FigObject* find_equal(ObjectList* list, bool search, int32_t count, FigObject* const* parents,
+                             int32_t kind, int32_t subtype, const BuildParams* params)
+{
+    return search ? obj_find_reusable(list, count, parents, kind, subtype, params) : nullptr;
 }
 
 static size_t point_record_size(int32_t kind)
@@ -208,7 +214,7 @@ FigObject* obj_create_pointin(ObjectList* list, FigObject* region)
 
 FigObject* obj_create_pointinter(ObjectList* list, FigObject* a, FigObject* b, const Vec2* position)
 {
-    if (!list || !a || !b || !position || !obj_inters_pair_valid(a, b))
+    if (!list || !a || !b || !obj_inters_pair_valid(a, b))
         return nullptr;
     FigObject* parents[] = {a, b};
     FigObject* point = new_point(list, KIND_POINT_INTER, 2, parents);

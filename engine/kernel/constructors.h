@@ -37,12 +37,22 @@ struct BuildParams {
 // 1 found (in *out), 0 not found, -1 without parents, -2 with a missing parent.
 int obj_find_equal(int32_t count, FigObject* const* parents, int32_t kind, int32_t subtype,
                    const BuildParams* params, FigObject** out);
+// What obj_find_equal finds, while the list lets constructors reuse objects
+// (keep_duplicates clear); none when it does not, when nothing equal exists,
+// and for a missing list or parent.
+FigObject* obj_find_reusable(ObjectList* list, int32_t count, FigObject* const* parents, int32_t kind,
+                             int32_t subtype, const BuildParams* params);
 
 // Points. A free point needs a finite position (as moving one does); null
 // and nothing created otherwise.
 FigObject* obj_create_freepoint(ObjectList* list, double x, double y);
 FigObject* obj_create_pointon(ObjectList* list, FigObject* carrier);
 FigObject* obj_create_pointin(ObjectList* list, FigObject* region);
+// An intersection point (4) of a and b: the crossing nearest to the
+// position, or, without a position, the first crossing that no intersection
+// point of the pair stands for yet; an existing point that stands for the
+// chosen crossing comes back instead of a new one. None when the pair cannot
+// meet or no crossing can be chosen.
 FigObject* obj_create_pointinter(ObjectList* list, FigObject* a, FigObject* b, const Vec2* position);
 FigObject* obj_create_vertex_line(ObjectList* list, FigObject* line, int32_t index);
 FigObject* obj_create_vertex_circle(ObjectList* list, FigObject* arc, int32_t index);

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "kernel/accessors.h"
+#include "kernel/construct_match.h"
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
 #include "kernel/number_value.h"
@@ -51,11 +52,8 @@ static int32_t default_decimals(int32_t subtype)
 
 static FigObject* find_equal_number(ObjectList* list, int32_t count, FigObject* const* parents, int32_t subtype)
 {
-    if (!obj_list_reuse_allowed(list))
-        return nullptr;
     BuildParams params = {};
-    FigObject* found = nullptr;
-    return obj_find_equal(count, parents, KIND_BUILT_NUMBER, subtype, &params, &found) == 1 ? found : nullptr;
+    return obj_find_reusable(list, count, parents, KIND_BUILT_NUMBER, subtype, &params);
 }
 
 // ---- Free and symbolic numbers ----------------------------------------------------------------
@@ -202,25 +200,10 @@ FigObject* obj_create_nb_container_property(ObjectList* list, FigObject* contain
     return measure_of(list, {container, expression}, SUB_CONTAINER_PROPERTY);
 }
 
-// The head parent followed by count others in one new array (mem_free);
-// null when an argument is missing or memory runs out.
-static FigObject** head_and_rest(FigObject* head, int32_t count, FigObject* const* rest)
-{
-    if (!head || count < 0 || (count > 0 && !rest))
-        return nullptr;
-    FigObject** all = static_cast<FigObject**>(mem_alloc_zeroed(sizeof(FigObject*) * (count + 1)));
-    if (!all)
-        return nullptr;
-    all[0] = head;
-    for (int32_t i = 0; i < count; ++i)
-        all[i + 1] = rest[i];
-    return all;
-}
-
 static FigObject* built_over(ObjectList* list, FigObject* head, int32_t count, FigObject* const* rest,
                              int32_t subtype)
 {
-    FigObject** parents = head_and_rest(head, count, rest);
+    FigObject** parents = obj_join_parents(1, &head, count, rest);
     FigObject* number = parents ? obj_create_built_number(list, 1, count + 1, parents, subtype) : nullptr;
     mem_free(parents);
     return number;

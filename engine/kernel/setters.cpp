@@ -217,6 +217,14 @@ static FigObject* axes_owner(FigObject* obj)
     return obj_coordsystem_data(obj) ? obj : nullptr;
 }
 
+int obj_set_coordsystem_origin(FigObject* obj, const Vec2* origin)
+{
+    FigObject* cs = axes_owner(obj);
+    if (!cs || !acc_finite(origin) || !obj_set_coordsystem_origin_data(cs, origin))
+        return 0;
+    return changed(cs);
+}
+
 int obj_set_coordsystem_axes(FigObject* obj, const Vec2* second_axis, const Vec2* first_axis)
 {
     FigObject* cs = axes_owner(obj);
@@ -241,9 +249,18 @@ int obj_set_grid_position(FigObject* obj, const Vec2* position)
     return changed(obj);
 }
 
+// A corner dragged past the opposite one asks for a negative size, which
+// the raise to at least 1 turns into the smallest grid.
+static bool grid_size_ok(double width, double height, int at_least_one)
+{
+    if (at_least_one)
+        return std::isfinite(width) && std::isfinite(height);
+    return acc_size_ok(width, height);
+}
+
 int obj_set_grid_size(FigObject* obj, double width, double height, int at_least_one)
 {
-    if (!obj_grid_data(obj) || !acc_size_ok(width, height) ||
+    if (!obj_grid_data(obj) || !grid_size_ok(width, height, at_least_one) ||
         !obj_set_grid_size_data(obj, width, height, at_least_one))
         return 0;
     return changed(obj);

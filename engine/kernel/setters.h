@@ -175,11 +175,17 @@ int obj_set_container_position(FigObject* obj, const Vec2* position);
 int obj_set_container_size(FigObject* obj, double width, double height);
 int obj_set_container_state(FigObject* obj, int32_t closed, int32_t iconized, int32_t opaque);
 int obj_set_container_grid(FigObject* obj, int32_t columns, int32_t rows);
+// The stored origin of a coordinate system (57, 58), or of the one an axis
+// or grid is built on, until the system follows its points again; the
+// position must be finite.
+int obj_set_coordsystem_origin(FigObject* obj, const Vec2* origin);
 // A coordinate system of kind 57, or an axis or grid built on one. Either
 // vector may be null; a given one must have a length within 5e-14 and 5e13.
 int obj_set_coordsystem_axes(FigObject* obj, const Vec2* second_axis, const Vec2* first_axis);
 int obj_set_coordsystem_clip(FigObject* obj, int on);
 int obj_set_grid_position(FigObject* obj, const Vec2* position);
+// Sizes of at least 0, or with at_least_one any finite sizes, each then
+// raised to at least 1.
 int obj_set_grid_size(FigObject* obj, double width, double height, int at_least_one);
 int obj_set_expression_text(FigObject* obj, const char* text);
 // No marking.

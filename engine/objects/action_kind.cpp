@@ -4,9 +4,11 @@
 
 #include "objects/action_kind.h"
 
+#include "kernel/constructors.h"
 #include "kernel/dispatch.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
+#include "kernel/setters.h"
 #include "kernel/util.h"
 
 ActionData* obj_action_data(FigObject* obj)
@@ -14,6 +16,18 @@ ActionData* obj_action_data(FigObject* obj)
     if (!obj || obj->kind != KIND_ACTION)
         return nullptr;
     return static_cast<ActionData*>(obj_kind_data(obj));
+}
+
+FigObject* obj_create_action(ObjectList* list, FigObject* number)
+{
+    if (!list || !obj_is_number(number))
+        return nullptr;
+    if (FigObject* found = obj_find_reusable(list, 1, &number, KIND_ACTION, 0, nullptr))
+        return found;
+    FigObject* action = obj_new(obj_record_size(sizeof(ActionData), KIND_ACTION), list, KIND_ACTION, 1, &number);
+    if (action)
+        obj_copy_layers(action, number);
+    return action;
 }
 
 int obj_action_free_data(FigObject* obj)

@@ -4,6 +4,7 @@
 
 struct FigObject;
 struct FamilyOps;
+struct ObjectList;
 
 struct ActionData {
     char* pending_event;  // "onTrue", "onFalse" or "onIndeterminate"
@@ -12,6 +13,10 @@ struct ActionData {
 
 // The action data of an action object, or null.
 ActionData* obj_action_data(FigObject* obj);
+// The action object of the number, on the number's layers; the number's
+// action is found again unless the list keeps duplicates. None for a missing
+// list, a parent that is not a number, or no memory.
+FigObject* obj_create_action(ObjectList* list, FigObject* number);
 
 // ---- Family operations ------------------------------------------------------------------
 // The action family's row of operations (kind 85), and its entries.

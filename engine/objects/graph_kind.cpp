@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/construct_match.h"
+#include "kernel/constructors.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
@@ -385,6 +387,30 @@ int obj_graph_init_variables(FigObject* obj)
     int ok = obj_set_graph_variables(data, list);
     std::free(list);
     return ok;
+}
+
+static FigObject* find_or_create_graph(ObjectList* list, int32_t count, FigObject* const* parents)
+{
+    if (!obj_check_graph_parents(parents, count, KIND_GRAPH, 0))
+        return nullptr;
+    if (FigObject* found = obj_find_reusable(list, count, parents, KIND_GRAPH, 0, nullptr))
+        return found;
+    FigObject* graph = obj_new(obj_record_size(sizeof(GraphData), KIND_GRAPH), list, KIND_GRAPH, count, parents);
+    if (graph && !obj_graph_init_variables(graph))
+        obj_delete(list, &graph, nullptr, nullptr);
+    return graph;
+}
+
+FigObject* obj_create_graph(ObjectList* list, FigObject* expression, FigObject* coordsystem, FigObject* grid,
+                            int32_t count, FigObject* const* numbers)
+{
+    if (!list || (count == 0) != (numbers == nullptr))
+        return nullptr;
+    FigObject* heads[] = {expression, coordsystem, grid};
+    FigObject** parents = obj_join_parents(3, heads, count, numbers);
+    FigObject* graph = parents ? find_or_create_graph(list, count + 3, parents) : nullptr;
+    mem_free(parents);
+    return graph;
 }
 
 int obj_set_graph_variables(GraphData* data, const char* text)

@@ -10,6 +10,7 @@
 #include "objects/expr_value.h"
 
 struct FigObject;
+struct ObjectList;
 struct ObjGeometry;
 struct FamilyOps;
 
@@ -30,6 +31,14 @@ struct GraphData {
 
 // The data of a graph, or null for any other object.
 GraphData* obj_graph_data(FigObject* obj);
+// The graph of the expression in the coordinate system, over the system's
+// grid, with one number parent after them for each further variable (a null
+// array exactly when the count is 0). The graph over the same parents in
+// the same order is found again unless the list keeps duplicates. None for a
+// missing list or parent, parents that obj_check_graph_parents refuses, or
+// when the variable names cannot be stored (nothing is left in the list).
+FigObject* obj_create_graph(ObjectList* list, FigObject* expression, FigObject* coordsystem, FigObject* grid,
+                            int32_t count, FigObject* const* numbers);
 // 1 when the parents are an expression, a coordinate system, a grid of that
 // system and then only numbers; 0 otherwise.
 int obj_check_graph_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);

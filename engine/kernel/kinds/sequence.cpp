@@ -1,6 +1,7 @@
 #include "kernel/kinds/sequence.h"
 
 #include "kernel/dispatch.h"
+#include "kernel/graph.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
@@ -57,6 +58,17 @@ int obj_copy_sequence_data(SequenceData* dst, const SequenceData* src)
     for (int i = 0; i < 4; ++i)
         dst->rect[i] = src->rect[i];
     return 1;
+}
+
+FigObject* obj_create_sequence(ObjectList* list, int32_t number, const char* text, double a, double b, double c,
+                               double d)
+{
+    if (!list || !text || number == 0)
+        return nullptr;
+    FigObject* obj = obj_new(obj_record_size(sizeof(SequenceData), KIND_SEQUENCE), list, KIND_SEQUENCE, 0, nullptr);
+    if (obj && (!seq_init_sequence_object(obj, a, b, c, d, text, number) || !obj_recompute(obj)))
+        obj_delete(list, &obj, nullptr, nullptr);
+    return obj;
 }
 
 int32_t seq_next_number(ObjectList* list)

@@ -20,6 +20,12 @@ int seq_init_sequence_object(FigObject* obj, double a, double b, double c, doubl
                              int32_t number);
 int obj_sequence_data_clear(SequenceData* data);
 int obj_copy_sequence_data(SequenceData* dst, const SequenceData* src);
+// A new sequence object (114) holding the number, a copy of the text and
+// the four values as seq_init_sequence_object keeps them; sequences are
+// never found again. None for a missing list or text, the number 0, or a
+// sequence that cannot be brought up to date (nothing is left in the list).
+FigObject* obj_create_sequence(ObjectList* list, int32_t number, const char* text, double a, double b, double c,
+                               double d);
 // The smallest sequence number from 1 up that no sequence of the list uses.
 int32_t seq_next_number(ObjectList* list);
 

@@ -1,11 +1,13 @@
-// Builds the small figures of the coordinate-system tests straight from the
-// object records, so that they depend on no constructor.
+// Builds the small figures of the coordinate-system tests: systems and grids
+// through their constructors, the other objects straight from the object
+// records.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
+#include "kernel/frame_constructors.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/coordsys.h"
@@ -54,23 +56,14 @@ protected:
 
     FigObject* cs1(FigObject* origin, Vec2 u = {1, 0}, Vec2 v = {0, 1})
     {
-        FigObject* cs = obj_new(obj_record_size(sizeof(CoordSystemData), KIND_COORDSYS_1P), list, KIND_COORDSYS_1P, 1,
-                                &origin);
-        obj_init_coordsystem_data(cs);
+        FigObject* cs = obj_create_coordsystem_1pt(list, origin);
         obj_set_coordsystem_axes_data(cs, &u, &v);
-        obj_invalidate_coordsystem_cache(origin);
         return cs;
     }
 
     FigObject* cs3(FigObject* o, FigObject* a, FigObject* b)
     {
-        FigObject* parents[3] = {o, a, b};
-        FigObject* cs = obj_new(obj_record_size(sizeof(CoordSystemData), KIND_COORDSYS_3P), list, KIND_COORDSYS_3P, 3,
-                                parents);
-        obj_init_coordsystem_data(cs);
-        for (FigObject* p : parents)
-            obj_invalidate_coordsystem_cache(p);
-        return cs;
+        return obj_create_coordsystem_3pts(list, o, a, b);
     }
 
     FigObject* axis(FigObject* cs, int32_t index)
@@ -82,8 +75,7 @@ protected:
 
     FigObject* grid(FigObject* cs, Vec2 position = {0, 0}, double width = 0, double height = 0)
     {
-        FigObject* g = obj_new(obj_record_size(sizeof(GridData), KIND_GRID), list, KIND_GRID, 1, &cs);
-        obj_init_grid_data(g);
+        FigObject* g = obj_create_grid(list, cs);
         obj_set_grid_position_data(g, &position);
         obj_set_grid_size_data(g, width, height, 0);
         return g;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "formats/io_figure.h"
+#include "kernel/accessors.h"
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
@@ -495,6 +496,19 @@ TEST(AttributeRecords, LayersAndIdentifierReplaceWhatWasThere)
     ASSERT_EQ(read_attributes(t, "set_attributes(3,layer=\"2\");"), 1);
     ASSERT_EQ(action->layer_count, 1);
     EXPECT_EQ(action->layers[0], 5) << "action objects keep their layers";
+}
+
+TEST(AttributeRecords, GraphFormulaGoesToItsExpression)
+{
+    TextList t;
+    FigObject* graph = build_graph(t);
+    FigObject* expression = graph->parents[0];
+    ASSERT_EQ(read_attributes(t, "set_attributes(2,facet=\"2*x-1\");"), 1);
+    char* text = nullptr;
+    ASSERT_EQ(obj_get_expression_text(expression, &text), 1);
+    EXPECT_STREQ(text, "2\xC3\x97x\xE2\x88\x92" "1");
+    mem_free(text);
+    EXPECT_EQ(attributes(graph), "set_attributes(2,facet=\"2*x-1\");");
 }
 
 // ---- Style masks ---------------------------------------------------------------------------

@@ -22,7 +22,6 @@
 #include "kernel/kind_table.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/line.h"
-#include "kernel/keyvalue.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -418,9 +417,9 @@ void write_macro_view(AttributeWriter& w, FigObject* obj)
     }
 }
 
-// Empties the record and writes NAME(SERIAL of a record of the object. The
-// command name, or null when the object has no serial, the name is missing
-// or memory runs out.
+// Empties the record and writes NAME(SERIAL of a record of the object.
+// False, with the record left empty, when the object has no serial, the name
+// is missing or memory runs out.
 bool start_record(TextBuf* record, FigObject* obj, int32_t command, int short_codes)
 {
     if (!record || !buf_set(record, "") || !obj || obj->text_number < 1)
@@ -428,7 +427,10 @@ bool start_record(TextBuf* record, FigObject* obj, int32_t command, int short_co
     const char* name = io_command_name(command, 0, short_codes);
     char serial[12];
     int_text(obj->text_number, serial);
-    return name && buf_append(name, record) && buf_append("(", record) && buf_append(serial, record);
+    if (name && buf_append(name, record) && buf_append("(", record) && buf_append(serial, record))
+        return true;
+    buf_set(record, "");
+    return false;
 }
 
 // Closes a record that got content, empties one that did not. 1, or 0 (the
@@ -862,11 +864,8 @@ int32_t attribute_code(const char* name, int32_t length)
 
 int io_write_attributes(TextBuf* record, FigObject* obj, int /*free_flag*/, int short_codes)
 {
-    if (!start_record(record, obj, IO_CMD_SET_ATTRIBUTES, short_codes)) {
-        if (record)
-            buf_set(record, "");
+    if (!start_record(record, obj, IO_CMD_SET_ATTRIBUTES, short_codes))
         return 0;
-    }
     AttributeWriter w = {record, short_codes, true, false};
     write_style(w, obj);
     write_header(w, obj);
@@ -925,11 +924,8 @@ int io_read_attributes(FigureReadContext* context, const char* record, FigObject
 
 int io_write_links(TextBuf* record, FigObject* obj, int short_codes)
 {
-    if (!start_record(record, obj, IO_CMD_SET_LINKS, short_codes)) {
-        if (record)
-            buf_set(record, "");
+    if (!start_record(record, obj, IO_CMD_SET_LINKS, short_codes))
         return 0;
-    }
     bool ok = true;
     bool any = false;
     for (int32_t i = 0; ok && i < obj->reference_count; ++i) {
@@ -977,11 +973,8 @@ int io_read_links(FigureReadContext* context, const char* record)
 
 int io_write_numeric_info(TextBuf* record, FigObject* obj, int short_codes)
 {
-    if (!start_record(record, obj, IO_CMD_SET_NUMERIC_INFO, short_codes)) {
-        if (record)
-            buf_set(record, "");
+    if (!start_record(record, obj, IO_CMD_SET_NUMERIC_INFO, short_codes))
         return 0;
-    }
     ExprValue value = expr_value_zero();
     if (!obj_is_text_zone(obj) || !obj_text_zone_is_number(obj) || !obj_get_number_value(obj, &value.number))
         return finish_record(record, false, true);
@@ -1017,11 +1010,8 @@ int io_read_numeric_info(FigureReadContext* context, const char* record)
 int io_write_properties(TextBuf* record, FigObject* obj, int container_flag, int short_codes)
 {
     int32_t command = container_flag ? IO_CMD_SET_C_PROPERTIES : IO_CMD_SET_PROPERTIES;
-    if (!start_record(record, obj, command, short_codes)) {
-        if (record)
-            buf_set(record, "");
+    if (!start_record(record, obj, command, short_codes))
         return 0;
-    }
     // A container's own list lives in the container module, which has none
     // to give yet.
     char* text = nullptr;

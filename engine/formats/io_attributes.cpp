@@ -460,13 +460,20 @@ int32_t record_command(const char* record)
     return type;
 }
 
-// The object a record names by its serial, the cursor standing after the
-// serial's separator; null when the serial does not read or resolve.
-FigObject* record_object(FigureReadContext* context, const char* record, const char** cursor)
+// Opens a record of the command: 1 with the object its serial names and the
+// cursor after the serial's separator; 0 when the record is of another
+// command; -1 when the serial does not read or resolve.
+int open_record(FigureReadContext* context, const char* record, int32_t command, FigObject** obj,
+                const char** cursor)
 {
+    *obj = nullptr;
     *cursor = record;
+    if (record_command(record) != command)
+        return 0;
     int32_t serial = io_parse_serial(1, cursor);
-    return serial > 0 ? io_resolve_serial(&context->cache, context->list, serial) : nullptr;
+    if (context && serial > 0)
+        *obj = io_resolve_serial(&context->cache, context->list, serial);
+    return *obj ? 1 : -1;
 }
 
 // A value scanned as the C library's "%d", "%i" and "%lf" would, and the
@@ -879,13 +886,12 @@ int io_read_attributes(FigureReadContext* context, const char* record, FigObject
 {
     if (out_object)
         *out_object = nullptr;
-    if (record_command(record) != IO_CMD_SET_ATTRIBUTES)
-        return 0;
     const char* cursor = nullptr;
-    FigObject* obj = context ? record_object(context, record, &cursor) : nullptr;
+    FigObject* obj = nullptr;
+    int opened = open_record(context, record, IO_CMD_SET_ATTRIBUTES, &obj, &cursor);
     AttributeReader r = {context, obj, {}, false};
-    if (!obj || !obj_get_style(obj, &r.style))
-        return -1;
+    if (opened < 1 || !obj_get_style(obj, &r.style))
+        return opened < 1 ? opened : -1;
     for (;;) {
         const char* name = nullptr;
         const char* value = nullptr;
@@ -944,12 +950,11 @@ int io_write_links(TextBuf* record, FigObject* obj, int short_codes)
 
 int io_read_links(FigureReadContext* context, const char* record)
 {
-    if (record_command(record) != IO_CMD_SET_LINKS)
-        return 0;
     const char* p = nullptr;
-    FigObject* obj = context ? record_object(context, record, &p) : nullptr;
-    if (!obj)
-        return -1;
+    FigObject* obj = nullptr;
+    int opened = open_record(context, record, IO_CMD_SET_LINKS, &obj, &p);
+    if (opened < 1)
+        return opened;
     for (;;) {
         int32_t slot = 0, serial = 0;
         const char* comma = std::strchr(p, ',');
@@ -990,12 +995,11 @@ int io_write_numeric_info(TextBuf* record, FigObject* obj, int short_codes)
 
 int io_read_numeric_info(FigureReadContext* context, const char* record)
 {
-    if (record_command(record) != IO_CMD_SET_NUMERIC_INFO)
-        return 0;
     const char* p = nullptr;
-    FigObject* obj = context ? record_object(context, record, &p) : nullptr;
-    if (!obj)
-        return -1;
+    FigObject* obj = nullptr;
+    int opened = open_record(context, record, IO_CMD_SET_NUMERIC_INFO, &obj, &p);
+    if (opened < 1)
+        return opened;
     const char* end = p + std::strcspn(p, ",)");
     ExprValue value = expr_value_zero();
     if (!*end || !scan_lf(&p, &value.number.value) || p > end)
@@ -1029,12 +1033,14 @@ int io_write_properties(TextBuf* record, FigObject* obj, int container_flag, int
 
 int io_read_properties(FigureReadContext* context, const char* record, int container_flag)
 {
-    if (record_command(record) != (container_flag ? IO_CMD_SET_C_PROPERTIES : IO_CMD_SET_PROPERTIES))
-        return 0;
     const char* p = nullptr;
-    FigObject* obj = context ? record_object(context, record, &p) : nullptr;
-    if (!obj || container_flag)
-        return -1;
+    FigObject* obj = nullptr;
+    int opened = open_record(context, record, container_flag ? IO_CMD_SET_C_PROPERTIES : IO_CMD_SET_PROPERTIES,
+                             &obj, &p);
+    // A container's own list belongs to the container module, which has no
+    // list to take yet: every set_c_properties record fails.
+    if (opened < 1 || container_flag)
+        return opened < 1 ? opened : -1;
     // The text runs to the last ");", or to a closing ")" that ends a record
     // handed over without its ";".
     const char* end = nullptr;

@@ -19,12 +19,13 @@ namespace {
 
 // ---- Reading -------------------------------------------------------------------
 
-// The ")" that closes a run opened just before p, or null when the text
-// ends first or ends in a backslash. Parentheses inside double quotes do
-// not count.
-const char* matching_close(const char* p)
+// Walks the text as scripts quote it, a backslash making the next character
+// inert and a double quote toggling the quoted state, and answers the first
+// character outside quotes that stop accepts; null when the text ends first
+// or ends in a backslash.
+template <class Stop>
+const char* first_unquoted(const char* p, Stop stop)
 {
-    int32_t depth = 1;
     bool quoted = false;
     for (; *p; ++p) {
         if (*p == '\\') {
@@ -33,13 +34,22 @@ const char* matching_close(const char* p)
             ++p;
         } else if (*p == '"') {
             quoted = !quoted;
-        } else if (!quoted && *p == '(') {
-            ++depth;
-        } else if (!quoted && *p == ')' && --depth == 0) {
+        } else if (!quoted && stop(*p)) {
             return p;
         }
     }
     return nullptr;
+}
+
+// The ")" that closes a run opened just before p; null when there is none.
+const char* matching_close(const char* p)
+{
+    int32_t depth = 1;
+    return first_unquoted(p, [&depth](char c) {
+        if (c == '(')
+            ++depth;
+        return c == ')' && --depth == 0;
+    });
 }
 
 // One "name(inner)" piece of an event list or of an event body.
@@ -164,26 +174,15 @@ bool find_reference(const char* text, int32_t n, RefSpot* out)
 {
     if (!text || n < 0)
         return false;
-    bool quoted = false;
     int32_t seen = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '\\') {
-            if (!p[1])
-                return false;
-            ++p;
-        } else if (*p == '"') {
-            quoted = !quoted;
-        } else if (!quoted && (*p == '$' || *p == '@')) {
-            if (seen++ == n) {
-                size_t digits = 0;
-                while (p[1 + digits] >= '0' && p[1 + digits] <= '9')
-                    ++digits;
-                *out = RefSpot{static_cast<size_t>(p - text), digits};
-                return true;
-            }
-        }
-    }
-    return false;
+    const char* sign = first_unquoted(text, [&seen, n](char c) { return (c == '$' || c == '@') && seen++ == n; });
+    if (!sign)
+        return false;
+    size_t digits = 0;
+    while (sign[1 + digits] >= '0' && sign[1 + digits] <= '9')
+        ++digits;
+    *out = RefSpot{static_cast<size_t>(sign - text), digits};
+    return true;
 }
 
 // The id the digits name; 0 for none, for 0 and for ids past the 32-bit range

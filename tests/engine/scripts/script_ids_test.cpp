@@ -143,21 +143,22 @@ TEST_F(ScriptRemap, ObjectsOutsideAListAndEmptyArraysAreSkipped)
 // ever loses a command, and every renumbered object is in the remap.
 TEST_F(ScriptRemap, MemoryShortageStopsThePassWithoutLosingCommands)
 {
-    bool completed = false, some_failed = false;
-    for (int64_t successes = 0; successes < 200 && !completed; ++successes) {
+    // Past the allocations of the pass: the last runs meet no shortage.
+    const int64_t enough = 150;
+    int failures = 0;
+    for (int64_t successes = 0; successes <= enough; ++successes) {
+        SCOPED_TRACE(successes);
         obj_list_free(&list);
         list = obj_list_new();
         ReadFixture f = build();
         mem_fail_after(successes);
         int result = act_remap_script_ids(f.read.data(), static_cast<int32_t>(f.read.size()));
         mem_fail_after(-1);
-        completed = result == 1;
-        some_failed |= result == 0;
+        failures += result == 0;
         for (FigObject* obj : {f.hider, f.follower, f.untouched}) {
             ActionTable table = {};
             table.text = str_dup(obj->action_script);
             EXPECT_EQ(act_table_parse(&table), 1);
-            EXPECT_GE(table.count, 1);
             EXPECT_EQ(table.count, obj == f.hider ? 2 : 1);
             act_table_clear(&table);
         }
@@ -168,9 +169,12 @@ TEST_F(ScriptRemap, MemoryShortageStopsThePassWithoutLosingCommands)
             auto names_obj = [obj](const std::pair<int32_t, int32_t>& e) { return e.second == obj->id; };
             EXPECT_NE(std::find_if(pairs.begin(), pairs.end(), names_obj), pairs.end());
         }
+        if (successes == enough) {
+            EXPECT_EQ(result, 1);
+            EXPECT_STREQ(obj_action_data(f.watcher)->script, "onTrue(show_objects($1001););");
+        }
     }
-    EXPECT_TRUE(completed);
-    EXPECT_TRUE(some_failed);
+    EXPECT_GT(failures, 0);
 }
 
 IdRemap* map_of(std::vector<IdRemapEntry> pairs)

@@ -81,6 +81,7 @@ struct ReadFixture {
     FigObject* watcher;   // an action object naming 6 after it moved
     FigObject* broken;    // does not parse: left alone
     FigObject* untouched; // nothing to rewrite: its text is not rebuilt
+    FigObject* button;    // its family cannot hand out its action text yet
     std::vector<FigObject*> read;
 };
 
@@ -100,7 +101,10 @@ protected:
         f.follower = point(22, 6, "onClick ( toggle_objects_visibility ( @5,$8,$5 ) )");
         f.watcher = action(23, 7, "onTrue(show_objects($6));");
         f.untouched = point(24, 8, "onClick(a($7))");
-        f.read = {f.broken, f.new5, f.new6, f.new7, f.hider, f.follower, f.watcher, f.untouched};
+        f.button = obj_new(obj_record_size(64, KIND_BUTTON_ICON), list, KIND_BUTTON_ICON, 0, nullptr);
+        f.button->text_number = 9;
+        f.button->action_script = str_dup("onClick(a($6))");
+        f.read = {f.broken, f.button, f.new5, f.new6, f.new7, f.hider, f.follower, f.watcher, f.untouched};
         return f;
     }
 };
@@ -124,6 +128,7 @@ TEST_F(ScriptRemap, CollidingReadObjectsGetFreshIdsAndScriptsFollowThem)
     EXPECT_STREQ(obj_action_data(f.watcher)->script, "onTrue(show_objects($1001););");
     EXPECT_STREQ(f.untouched->action_script, "onClick(a($7))");
     EXPECT_STREQ(f.broken->action_script, "onClick(hide_objects($6)");
+    EXPECT_STREQ(f.button->action_script, "onClick(a($6))");
     EXPECT_STREQ(f.old8->action_script, "onClick(hide_objects($5))");
 }
 

@@ -4,8 +4,8 @@
 // number) and set_properties / set_c_properties (free name="value" lists).
 //
 // Kinds whose families keep their data in modules that are not there yet
-// (calculators, angle marks, built numbers' facet and random-sequence texts,
-// containers' own property lists, macro descriptions) write nothing for
+// (calculators, angle marks, containers' own property lists, macro
+// descriptions) write nothing for
 // those settings; reading such a setting skips it as a value that does not
 // apply.
 #include <charconv>
@@ -385,8 +385,14 @@ void write_number(AttributeWriter& w, FigObject* obj)
         if (obj_number_value(obj)->value_type == NUMBER_PI)
             put(w, ATTR_NUMBERPI, "1");
         break;
-    case KIND_TEXT_ZONE:
     case KIND_BUILT_NUMBER:
+        // The formula (a comparison word, a calculation, the names of an
+        // expression's variables) and the random draws to replay.
+        put_escaped(w, ATTR_FACET, obj_number_formula(obj));
+        put_escaped(w, ATTR_RANDOMSEQUENCE, obj_get_number_display_text(obj));
+        put_decimals(w, obj);
+        break;
+    case KIND_TEXT_ZONE:
     case KIND_MACRO_NUMBER: put_decimals(w, obj); break;
     case KIND_SYMBOLIC_NUMBER:
         write_symbol_value(w, obj);
@@ -819,9 +825,15 @@ bool read_attribute(AttributeReader& r, int32_t code, const char* value)
             return true;
         return with_unescaped(value, [&](const char* text) { obj_set_macro_description(obj, text); });
     case ATTR_FACET:
+        if (obj->kind == KIND_BUILT_NUMBER)
+            return with_unescaped(value, [&](const char* text) { obj_set_number_formula(obj, text); });
         if (!obj_is_graph(obj))
             return true;
         return with_unescaped(value, [&](const char* text) { read_graph_formula(obj, text); });
+    case ATTR_RANDOMSEQUENCE:
+        if (obj->kind != KIND_BUILT_NUMBER)
+            return true;
+        return with_unescaped(value, [&](const char* text) { obj_set_number_input_text(obj, text); });
     case ATTR_NUMBERSYMBOLVALUE: read_symbol_value(obj, value); return true;
     case ATTR_NUMBERDECIMALS: read_decimals(obj, value); return true;
     case ATTR_NUMBERPI: read_number_pi(obj, value); return true;
@@ -846,8 +858,7 @@ bool read_attribute(AttributeReader& r, int32_t code, const char* value)
     case ATTR_MACROTEXTDEFINITION:
         return with_unescaped(value, [&](const char* text) { obj_set_text_content(obj, text); });
     default:
-        // Calculator options, angle marks, and built numbers' facet and
-        // random-sequence texts have no record to go to.
+        // Calculator options and angle marks have no record to go to yet.
         return true;
     }
 }

@@ -87,17 +87,21 @@ int io_char_source_next(unsigned char* out, void* source);
 
 enum { IO_SERIAL_CACHE_SIZE = 64 };
 
-// A ring of the objects found last during one read; it only speeds up
-// lookups. Zero it before use.
+// A ring of the objects found last during one read, and optionally an
+// index by serial (borrowed, kept by the reader as records create objects);
+// both only speed up lookups. Zero it before use.
 struct SerialCache {
     int32_t count;
     int32_t next;
     FigObject* entries[IO_SERIAL_CACHE_SIZE];
+    FigObject* const* index;          // index[serial]; may be null
+    int32_t index_count;              // entries of the index
 };
 
-// The object of the list whose text_number is the serial: the cached
-// entries first (the one stored last first), then the list from its start
-// (what is found there is cached). Null for a serial below 1, a missing list
+// The object of the list whose text_number is the serial: the index entry
+// when it still holds that serial, then the cached entries (the one stored
+// last first), then the list from its start (what is found there is
+// cached). Null for a serial below 1, a missing list
 // or no such object.
 FigObject* io_resolve_serial(SerialCache* cache, ObjectList* list, int32_t serial);
 // The object of the list with that text number; null when none, for a

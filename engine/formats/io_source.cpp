@@ -76,6 +76,11 @@ FigObject* io_resolve_serial(SerialCache* cache, ObjectList* list, int32_t seria
 {
     if (!list || serial < 1)
         return nullptr;
+    if (cache && cache->index && serial < cache->index_count) {
+        FigObject* indexed = cache->index[serial];
+        if (indexed && indexed->text_number == serial && indexed->list == list)
+            return indexed;
+    }
     if (cache) {
         int32_t last = (cache->next + IO_SERIAL_CACHE_SIZE - 1) % IO_SERIAL_CACHE_SIZE;
         for (int32_t i = 0; i < cache->count; ++i) {

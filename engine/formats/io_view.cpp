@@ -606,7 +606,7 @@ int read_close_tag(CharSource* source, char* buffer)
 
 // Cuts the commands and runs each until the "<" of the closing tag: 1 at
 // that "<", 0 when the text is damaged.
-int read_commands(Figure* fig, CharSource* source, ObjectList* list, ViewReadState* state, char* buffer)
+int read_commands(Figure* fig, CharSource* source, ObjectList* list, ViewReadState* state, char* buffer, bool run)
 {
     int32_t length = 0;
     int32_t depth = 0;
@@ -626,7 +626,8 @@ int read_commands(Figure* fig, CharSource* source, ObjectList* list, ViewReadSta
                 return 0;
         } else if (c == ';' && depth == 0) {
             buffer[length] = '\0';
-            io_run_view_command(list, buffer, fig, state, source->hide_by_layer, source->keep_layer_mark);
+            if (run)
+                io_run_view_command(list, buffer, fig, state, source->hide_by_layer, source->keep_layer_mark);
             length = 0;
         }
     }
@@ -756,7 +757,14 @@ int io_read_view(Figure* fig, CharSource* source, ObjectList* list)
     int32_t* format[] = {&state.format_major, &state.format_minor};
     read_tag_numbers(buffer, "version=\"", version, 3);
     read_tag_numbers(buffer, "format=\"", format, 2);
-    if (!read_commands(fig, source, list, &state, buffer))
+    // The element is checked whole before any command runs, so that a
+    // damaged element changes nothing.
+    int32_t commands_start = source->position;
+    if (!read_commands(fig, source, list, &state, buffer, false) || !read_close_tag(source, buffer))
         return 0;
-    return read_close_tag(source, buffer);
+    int32_t element_end = source->position;
+    source->position = commands_start;
+    read_commands(fig, source, list, &state, buffer, true);
+    source->position = element_end;
+    return 1;
 }

@@ -187,6 +187,9 @@ struct FigureServices {
     int (*execute_command)(const char* args, const char* command, struct Figure* fig, const char* event,
                            int* handled);
     int (*activate_tool)(ToolRecord* settings, struct Figure* fig, int32_t tool_id);
+    // True when the current construction tool holds the object as a
+    // provisional pick.
+    bool (*object_is_provisional)(struct Figure* fig, FigObject* obj);
 };
 
 enum { FIGURE_DRAW_SLOTS = 40 };

@@ -1,5 +1,7 @@
 #include "kernel/object.h"
 
+#include <algorithm>
+
 #include "kernel/accessors.h"
 #include "kernel/clock.h"
 #include "kernel/construct_match.h"
@@ -454,16 +456,22 @@ int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count)
 
 // ---- Identifiers -------------------------------------------------------------
 
+// The smallest id from the seconds of the day up (1 at midnight).
+static int32_t id_start_of_now()
+{
+    int64_t seconds = clock_epoch_seconds() % 86400;
+    if (seconds < 0)
+        seconds += 86400;
+    return seconds == 0 ? 1 : static_cast<int32_t>(seconds);
+}
+
 int obj_assign_id(ObjectList* list, FigObject* obj)
 {
     if (!list || !obj)
         return 0;
     if (obj->id != 0)
         return 1;
-    int64_t seconds = clock_epoch_seconds() % 86400;
-    if (seconds < 0)
-        seconds += 86400;
-    int32_t candidate = seconds == 0 ? 1 : static_cast<int32_t>(seconds);
+    int32_t candidate = id_start_of_now();
     // The candidate only rises past ids in use, so it ends at the smallest
     // free id from the time of day up.
     bool met;
@@ -480,24 +488,68 @@ int obj_assign_id(ObjectList* list, FigObject* obj)
     return 1;
 }
 
+namespace {
+struct IdEntry {
+    int32_t id;
+    uint32_t position;  // in list order
+    FigObject* obj;
+};
+}  // namespace
+
 int obj_list_fix_duplicate_ids(ObjectList* list)
 {
     if (!list)
         return 0;
-    int changed = 0;
-    for (FigObject* o = list->first; o; o = o->next) {
-        if (o->id == 0)
-            continue;
-        for (FigObject* later = o->next; later; later = later->next) {
-            if (later->id != o->id)
-                continue;
-            int32_t old_id = later->id;
-            later->id = 0;
-            obj_assign_id(list, later);
-            obj_list_add_id_remap(list, old_id, later->id);
-            ++changed;
-        }
+    // Sorting the ids finds every repeat in n log n; a figure read from a
+    // text of many objects would otherwise cost a pass per object.
+    size_t count = 0;
+    for (FigObject* o = list->first; o; o = o->next)
+        count += o->id != 0;
+    if (count < 2)
+        return 0;
+    IdEntry* entries = static_cast<IdEntry*>(mem_alloc_zeroed(sizeof(IdEntry) * count));
+    if (!entries)
+        return 0;
+    uint32_t position = 0;
+    size_t n = 0;
+    for (FigObject* o = list->first; o; o = o->next, ++position)
+        if (o->id != 0)
+            entries[n++] = {o->id, position, o};
+    std::sort(entries, entries + n, [](const IdEntry& a, const IdEntry& b) {
+        return a.id != b.id ? a.id < b.id : a.position < b.position;
+    });
+    // The ids in use stay at the front, each once; the repeats go behind.
+    size_t used = 0;
+    IdEntry* repeated = static_cast<IdEntry*>(mem_alloc_zeroed(sizeof(IdEntry) * n));
+    if (!repeated) {
+        mem_free(entries);
+        return 0;
     }
+    size_t repeat_count = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (used > 0 && entries[used - 1].id == entries[i].id)
+            repeated[repeat_count++] = entries[i];
+        else
+            entries[used++] = entries[i];
+    }
+    std::sort(repeated, repeated + repeat_count,
+              [](const IdEntry& a, const IdEntry& b) { return a.position < b.position; });
+    int changed = 0;
+    int32_t candidate = id_start_of_now();
+    for (size_t i = 0; i < repeat_count; ++i) {
+        // Past the ids in use and those given in this pass (which all lie
+        // below the candidate).
+        while (std::binary_search(entries, entries + used, IdEntry{candidate, 0, nullptr},
+                                  [](const IdEntry& a, const IdEntry& b) { return a.id < b.id; }))
+            ++candidate;
+        FigObject* later = repeated[i].obj;
+        int32_t old_id = later->id;
+        later->id = candidate++;
+        obj_list_add_id_remap(list, old_id, later->id);
+        ++changed;
+    }
+    mem_free(repeated);
+    mem_free(entries);
     return changed;
 }
 

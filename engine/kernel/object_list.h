@@ -63,6 +63,7 @@ struct ObjectList {
     int32_t write_flag_d;
     int32_t hold;
     uint8_t keep_duplicates;
+    int32_t constructing;      // set while a figure text record or a tool builds an object
     IdRemap* id_remap;
     FigureCallbacks callbacks;
     // The objects that may be out of date, so that bringing the list up to

@@ -541,3 +541,36 @@ int act_table_apply_id_map(const IdRemap* map, ActionTable* table)
         return 0;
     return changed ? act_table_format(table) : 1;
 }
+
+int act_set_action_script(FigObject* obj, const char* text)
+{
+    ActionData* data = obj_action_data(obj);
+    if (!data)
+        return 0;
+    ActionTable table = {};
+    bool reads = true;
+    if (text && *text) {
+        table.text = str_dup(text);
+        reads = table.text && act_table_parse(&table);
+    }
+    act_table_clear(&table);
+    str_free(&data->pending_event);
+    if (!reads) {
+        str_free(&data->script);
+        return 0;
+    }
+    return str_assign(&data->script, text && *text ? text : nullptr);
+}
+
+int act_get_action_script(FigObject* obj, char** out)
+{
+    if (out)
+        *out = nullptr;
+    ActionData* data = obj_action_data(obj);
+    if (!data || !out)
+        return 0;
+    if (!data->script)
+        return 1;
+    *out = str_dup(data->script);
+    return *out ? 1 : 0;
+}

@@ -73,3 +73,13 @@ int act_apply_id_map_to_object(FigObject* obj, const IdRemap* map);
 // rebuilding the text. 1 otherwise, also for a null or empty map; 0 for a
 // null table or when memory runs out.
 int act_table_apply_id_map(const IdRemap* map, ActionTable* table);
+
+// Stores a copy of the text as the script of an action object (85) when it
+// reads as a script; its last event is forgotten, so the next evaluation
+// only records the state. A text that does not read clears the script. 1
+// when stored (also for a null or empty text, which leaves no script); 0
+// for another kind, a text that does not read, or no memory.
+int act_set_action_script(FigObject* obj, const char* text);
+// A copy of an action object's script in *out (null for none). 1; 0 with
+// *out null for another kind, a missing out or no memory.
+int act_get_action_script(FigObject* obj, char** out);

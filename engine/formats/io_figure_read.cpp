@@ -1,0 +1,400 @@
+// The figure reader: records are applied one at a time through the
+// kernel's constructors and setters; what needs every object (equal macros,
+// scripts, unique identifiers) is finished once the closing tag is read.
+#include <cstring>
+
+#include "formats/io_figure_text.h"
+#include "formats/io_values.h"
+#include "formats/io_view.h"
+#include "kernel/dispatch.h"
+#include "kernel/figure.h"
+#include "kernel/figure_layers.h"
+#include "kernel/figure_state.h"
+#include "kernel/graph.h"
+#include "kernel/kind_table.h"
+#include "kernel/kinds/grid.h"
+#include "kernel/kinds/point.h"
+#include "kernel/number_value.h"
+#include "kernel/object.h"
+#include "kernel/object_kinds.h"
+#include "kernel/object_list.h"
+#include "kernel/ptr_array.h"
+#include "kernel/setters.h"
+#include "kernel/util.h"
+#include "objects/action_script.h"
+
+namespace {
+
+// A growable array of objects collected during a read.
+struct ObjectBag {
+    int32_t count;
+    int32_t capacity;
+    FigObject** items;
+};
+
+bool bag_add(ObjectBag* bag, FigObject* obj)
+{
+    if (bag->count == bag->capacity) {
+        int32_t capacity = bag->capacity ? bag->capacity * 2 : 16;
+        FigObject** grown =
+            static_cast<FigObject**>(mem_realloc(sizeof(FigObject*) * static_cast<size_t>(capacity), bag->items));
+        if (!grown)
+            return false;
+        bag->items = grown;
+        bag->capacity = capacity;
+    }
+    bag->items[bag->count++] = obj;
+    return true;
+}
+
+void bag_free(ObjectBag* bag)
+{
+    mem_free(bag->items);
+    *bag = {};
+}
+
+// The objects that the finishing steps need.
+struct ReadLists {
+    ObjectBag scripts;
+    ObjectBag sequence_marks;
+    ObjectBag macros;
+    ObjectBag containers;
+};
+
+void read_lists_free(ReadLists* lists)
+{
+    bag_free(&lists->scripts);
+    bag_free(&lists->sequence_marks);
+    bag_free(&lists->macros);
+    bag_free(&lists->containers);
+}
+
+// Objects by serial, so that a record finds its parents at once however far
+// back they were read. Serials come from outside: one far beyond the records
+// read so far is left to the list walk instead of growing the index.
+struct SerialIndex {
+    FigObject** items;
+    int32_t capacity;
+    int32_t records;
+};
+
+bool index_note(SerialIndex* index, FigureReadContext* context, FigObject* obj)
+{
+    int32_t serial = obj->text_number;
+    if (serial < 1 || serial > 2 * index->records + 1024)
+        return true;
+    if (serial >= index->capacity) {
+        int32_t capacity = index->capacity ? index->capacity : 256;
+        while (capacity <= serial)
+            capacity *= 2;
+        FigObject** grown =
+            static_cast<FigObject**>(mem_realloc(sizeof(FigObject*) * static_cast<size_t>(capacity), index->items));
+        if (!grown)
+            return false;
+        memset(grown + index->capacity, 0, sizeof(FigObject*) * static_cast<size_t>(capacity - index->capacity));
+        index->items = grown;
+        index->capacity = capacity;
+    }
+    index->items[serial] = obj;
+    context->cache.index = index->items;
+    context->cache.index_count = index->capacity;
+    return true;
+}
+
+bool map_holds(const SerialMapEntry* map, int32_t count, int32_t serial)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (map[i].serial == serial)
+            return true;
+    return false;
+}
+
+// Offers the record to every reader in turn. 1 taken, -1 refused or taken
+// by none.
+int apply_record(FigureReadContext* context, const char* record, ReadLists* lists, SerialIndex* index)
+{
+    ++index->records;
+    FigObject* obj = nullptr;
+    int result = io_read_attributes(context, record, &obj);
+    if (result == 1) {
+        if (obj && obj->action_script && obj->action_script[0])
+            return bag_add(&lists->scripts, obj) ? 1 : -1;
+        if (obj && obj->sequence_mark != 0)
+            return bag_add(&lists->sequence_marks, obj) ? 1 : -1;
+        return 1;
+    }
+    if (result < 0)
+        return -1;
+    result = io_read_creation(context, record, &obj);
+    if (result == 1) {
+        bool ok = index_note(index, context, obj);
+        if (obj->kind == KIND_MACRO)
+            ok = bag_add(&lists->macros, obj);
+        else if (obj->kind == KIND_ACTION || obj_is_button(obj))
+            ok = bag_add(&lists->scripts, obj);
+        else if (obj->kind == KIND_CONTAINER || obj->kind == KIND_ATTACHED_CONTAINER)
+            ok = bag_add(&lists->containers, obj);
+        return ok ? 1 : -1;
+    }
+    if (result < 0)
+        return -1;
+    if ((result = io_read_links(context, record)) != 0)
+        return result;
+    if ((result = io_read_numeric_info(context, record)) != 0)
+        return result;
+    if ((result = io_read_properties(context, record, 0)) != 0)
+        return result;
+    if ((result = io_read_properties(context, record, 1)) != 0)
+        return result;
+    return -1;
+}
+
+// Equal macros read from a text (or already in the list) become one: the
+// other macro keeps the dependents of both.
+void merge_equal_macros(ObjectList* list, ObjectBag* macros, const SerialMapEntry* map, int32_t map_count,
+                        Figure* fig)
+{
+    for (int32_t i = 0; i < macros->count; ++i) {
+        FigObject* macro = macros->items[i];
+        if (!macro)
+            continue;
+        FigObject* other = obj_list_find_equal_macro(list, macro);
+        if (!other)
+            continue;
+        if (map && map_count > 0)
+            other->text_number = macro->text_number;
+        if (!obj_merge_into(other, macro, nullptr, fig ? fig_object_cleanup : nullptr, fig, nullptr))
+            continue;
+        for (int32_t j = i + 1; j < macros->count; ++j)
+            if (macros->items[j] == macro)
+                macros->items[j] = nullptr;
+        obj_delete(list, &macro, fig ? fig_object_cleanup : nullptr, fig);
+    }
+}
+
+// The closing steps of a read.
+bool finish_read(ObjectList* list, ReadLists* lists, const SerialMapEntry* map, int32_t map_count, Figure* fig)
+{
+    merge_equal_macros(list, &lists->macros, map, map_count, fig && fig->objects == list ? fig : nullptr);
+    if (lists->scripts.count > 0 && !act_remap_script_ids(lists->scripts.items, lists->scripts.count))
+        return false;
+    if (fig && fig->document_hooks.tie_sequence_marks && lists->sequence_marks.count > 0)
+        fig->document_hooks.tie_sequence_marks(fig, lists->sequence_marks.items, lists->sequence_marks.count);
+    // Items stand in front of their container in the list.
+    for (int32_t i = 0; i < lists->containers.count; ++i) {
+        FigObject* container = lists->containers.items[i];
+        for (int32_t j = 0; j < container->dependent_count; ++j) {
+            FigObject* item = container->dependents[j];
+            if (item && item->container == container)
+                obj_list_move_before(container, item, list);
+        }
+    }
+    obj_list_fix_duplicate_ids(list);
+    obj_list_fix_duplicate_sequence_ids(list);
+    // Draws recorded but not yet replayed become the draws to replay.
+    for (FigObject* obj = list->first; obj; obj = obj->next) {
+        if (obj->kind != KIND_BUILT_NUMBER)
+            continue;
+        BuiltNumberData* data = static_cast<BuiltNumberData*>(obj_kind_data(obj));
+        if (!data->input_text && data->result_text) {
+            data->input_text = data->result_text;
+            data->result_text = nullptr;
+        }
+    }
+    for (FigObject* obj = list->first; obj; obj = obj->next)
+        if (obj->up_to_date)
+            obj_invalidate(obj);
+    return true;
+}
+
+// Deletes every object that follows the mark (all objects when it is
+// null): what a failed read created, so that the list is as it was.
+void drop_objects_after(ObjectList* list, FigObject* mark, Figure* fig)
+{
+    for (;;) {
+        FigObject* obj = mark ? mark->next : list->first;
+        if (!obj)
+            break;
+        if (!obj_delete(list, &obj, fig ? fig_object_cleanup : nullptr, fig))
+            break;
+    }
+}
+
+}  // namespace
+
+int io_read_objects(ObjectList* list, IoByteSource source, void* source_data, const SerialMapEntry* map,
+                    int32_t map_count, Figure* fig)
+{
+    if (!list || !source)
+        return 0;
+    for (FigObject* obj = list->first; obj; obj = obj->next)
+        obj->text_number = 0;
+    for (int32_t i = 0; map && i < map_count; ++i)
+        if (map[i].object)
+            map[i].object->text_number = map[i].serial;
+
+    FigureTextScanner scanner;
+    if (!io_scanner_init(&scanner, source, source_data))
+        return 0;
+    // A damaged text must not leave half a figure behind.
+    FigObject* mark = list->last;
+    int opened = io_scan_open(&scanner);
+    if (opened <= 0) {
+        io_scanner_free(&scanner);
+        return opened == 0 ? 1 : 0;
+    }
+    FigureReadContext context = {};
+    context.list = list;
+    context.version = scanner.version;
+    ReadLists lists = {};
+    SerialIndex index = {};
+    index.records = map_count;
+    // A mapped object that does not get into the index is still found by
+    // the list walk.
+    for (int32_t i = 0; map && i < map_count; ++i)
+        if (map[i].object)
+            index_note(&index, &context, map[i].object);
+    int ok = 0;
+    for (;;) {
+        int scanned = io_scan_record(&scanner);
+        if (scanned < 0)
+            break;
+        if (scanned == 0) {
+            ok = 1;
+            break;
+        }
+        if (map && map_count > 0) {
+            const char* cursor = scanner.record;
+            int32_t serial = io_parse_serial(1, &cursor);
+            if (serial > 0 && map_holds(map, map_count, serial))
+                continue;
+        }
+        if (apply_record(&context, scanner.record, &lists, &index) != 1)
+            break;
+    }
+    io_scanner_free(&scanner);
+    mem_free(index.items);
+    context.cache.index = nullptr;
+    if (ok)
+        ok = finish_read(list, &lists, map, map_count, fig) ? 1 : 0;
+    read_lists_free(&lists);
+    if (!ok)
+        drop_objects_after(list, mark, fig && fig->objects == list ? fig : nullptr);
+    return ok;
+}
+
+namespace {
+
+// Moves an object read from a pasted text by the offset, when its kind has
+// a position of its own.
+void offset_object(FigObject* obj, double dx, double dy)
+{
+    if (obj->kind == KIND_FREE_POINT && !obj->container) {
+        if (const Vec2* p = obj_point_coords(obj)) {
+            Vec2 moved = {p->x + dx, p->y + dy};
+            obj_set_free_point(&moved, obj, 0);
+        }
+    } else if (obj->kind == KIND_GRID) {
+        Vec2 position;
+        if (obj_grid_position_data(obj, &position)) {
+            position.x += dx;
+            position.y += dy;
+            obj_set_grid_position(obj, &position);
+        }
+    }
+}
+
+void adjust_read_object(Figure* fig, FigObject* obj, const FigureReadOptions* options, double dy_sign)
+{
+    if (obj->text_number <= 0)
+        return;
+    bool remapped = false;
+    if (options->layer_remap) {
+        for (const int32_t* pair = options->layer_remap; pair[0] != 0; pair += 2) {
+            if (obj_in_layer(obj, pair[0])) {
+                obj_clear_layers(obj);
+                obj_add_layer(obj, pair[1]);
+                remapped = true;
+                break;
+            }
+        }
+    }
+    if (!remapped && !options->layer_remap && options->put_on_active_layer) {
+        int32_t active = 0;
+        bool mapped = fig->serial_map_mode && map_holds(fig->serial_map, fig->serial_map_count, obj->text_number);
+        if (!mapped && fig_get_active_layer(fig, &active)) {
+            obj_clear_layers(obj);
+            obj_add_layer(obj, active);
+        }
+    }
+    if (options->inherit_owner_layers) {
+        if (!obj_is_text(obj) && obj->referrer_count == 1 && obj->referrers[0])
+            obj_copy_layers(obj, obj->referrers[0]);
+        else if (obj->kind == KIND_ANSWER_TEXT && obj->composite)
+            obj_copy_layers(obj, obj->composite);
+    }
+    if (options->offset_present)
+        offset_object(obj, options->offset_x, options->offset_y * dy_sign);
+}
+
+}  // namespace
+
+int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOptions* options)
+{
+    if (!fig || !text || !options || length < 0 || !fig->objects)
+        return 0;
+    ObjectList* list = fig->objects;
+    uint8_t kept = list->keep_duplicates;
+    list->keep_duplicates = 1;
+    obj_list_free_id_remap(list);
+
+    FigObject* mark = list->last;
+    CharSource source = {};
+    source.length = length;
+    source.data = text;
+    int ok = io_read_objects(list, io_char_source_next, &source, fig->serial_map_mode ? fig->serial_map : nullptr,
+                             fig->serial_map_mode ? fig->serial_map_count : 0, fig);
+    if (ok)
+        ok = fig_init_all_object_states(fig);
+    if (ok && (options->layer_remap || options->put_on_active_layer || options->inherit_owner_layers ||
+               options->offset_present)) {
+        double dy_sign = fig->y_down ? -1.0 : 1.0;
+        for (FigObject* obj = list->first; obj; obj = obj->next)
+            adjust_read_object(fig, obj, options, dy_sign);
+    }
+    if (ok) {
+        // The sequences read follow the identifiers that the read changed.
+        obj_list_free_id_remap(list);
+        source.hide_by_layer = options->hide_by_layer;
+        ok = io_read_view(fig, &source, nullptr);
+    }
+    if (ok) {
+        mem_free(options->name_out);
+        options->name_out = options->name_in ? str_dup(options->name_in) : nullptr;
+        ok = !options->name_in || options->name_out;
+    }
+    if (!ok)
+        drop_objects_after(list, mark, fig);
+    list->keep_duplicates = kept;
+    return ok;
+}
+
+int io_read_figure_list(const char* text, int32_t length, ObjectList* list, Figure* fig, uint8_t keep_layer_mark)
+{
+    if (!text || length < 0 || !list || !fig)
+        return 0;
+    uint8_t kept = list->keep_duplicates;
+    list->keep_duplicates = 1;
+    CharSource source = {};
+    source.length = length;
+    source.data = text;
+    source.keep_layer_mark = keep_layer_mark;
+    FigObject* mark = list->last;
+    int ok = io_read_objects(list, io_char_source_next, &source, nullptr, 0, fig);
+    if (ok)
+        ok = io_read_view(fig, &source, list);
+    if (!ok)
+        drop_objects_after(list, mark, fig == nullptr || list != fig->objects ? nullptr : fig);
+    list->keep_duplicates = kept;
+    return ok;
+}

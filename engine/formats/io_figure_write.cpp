@@ -1,0 +1,327 @@
+// The figure writer: every object after what it is built on, so that a
+// reader rebuilds the figure in one pass; objects whose parents stay out of
+// the text are written free where their kind allows it.
+#include <cstring>
+
+#include "formats/io_envelope.h"
+#include "formats/io_figure_text.h"
+#include "formats/io_view.h"
+#include "kernel/dispatch.h"
+#include "kernel/figure.h"
+#include "kernel/figure_state.h"
+#include "kernel/kind_table.h"
+#include "kernel/object.h"
+#include "kernel/object_kinds.h"
+#include "kernel/object_list.h"
+#include "kernel/util.h"
+
+bool io_can_write_free(FigObject* obj)
+{
+    if (!obj)
+        return false;
+    int32_t kind = obj->kind;
+    if ((kind >= KIND_FREE_POINT && kind <= KIND_BUILT_POINT) || (kind >= KIND_FREE_NUMBER && kind <= KIND_BUILT_NUMBER))
+        return true;
+    switch (kind) {
+    case KIND_EXPRESSION:
+    case KIND_FREE_TEXT:
+    case KIND_TEXT_NOTE:
+    case KIND_TEXT_ZONE:
+    case KIND_LABEL:
+    case KIND_ANSWER_TEXT:
+    case KIND_FRACTION_TEXT:
+    case KIND_BUTTON_ICON:
+    case KIND_CELL_ARRAY:
+    case KIND_FREE_MEDIA:
+    case KIND_FREE_MODEL3D:
+    case KIND_CONTAINER:
+    case KIND_ATTACHED_CONTAINER:
+    case KIND_NET:
+    case KIND_CALCULATOR:
+    case KIND_SLIDER:
+    case KIND_MCQ:
+    case KIND_MACRO:
+    case KIND_MACRO_POINT:
+    case KIND_MACRO_NUMBER:
+    case KIND_MACRO_TEXT:
+    case KIND_MACRO_NET:
+    case KIND_SEQUENCE:
+        return true;
+    case KIND_FRACTION:
+    case KIND_FRACTION_ZONE:
+    case KIND_GROUP:
+    case KIND_MCQ_GROUP:
+        // Composites only while they have no member.
+        return obj->parent_count == 0 && obj_get_dependent_count(obj) == 0;
+    default:
+        return false;
+    }
+}
+
+// ---- Filter ------------------------------------------------------------------------------------
+
+// Selected, or a vertex or cell text whose first parent passes the same test.
+static bool selected_or_owned(Figure* fig, FigObject* obj, int depth)
+{
+    if (!obj || depth > 64)
+        return false;
+    if (obj_is_selected(fig, obj))
+        return true;
+    bool owned = (obj->kind >= KIND_LINE_VERTEX && obj->kind <= KIND_SECTOR_VERTEX) || obj->kind == KIND_CELL_TEXT;
+    return owned && obj->parent_count > 0 && selected_or_owned(fig, obj->parents[0], depth + 1);
+}
+
+int io_write_filter(FigObject* obj, void* data)
+{
+    const FigureWriteFilterData* f = static_cast<const FigureWriteFilterData*>(data);
+    if (!obj || !f)
+        return 0;
+    Figure* fig = f->fig;
+    if ((obj->state & STATE_GHOST) && obj->parent_count == 0 && obj->dependent_count == 0)
+        return 0;
+    if (f->exclude_calculator && obj->kind == KIND_CALCULATOR)
+        return 0;
+    if (f->exclude_provisional && fig && fig->services && fig->services->object_is_provisional &&
+        fig->services->object_is_provisional(fig, obj))
+        return 0;
+    if (obj->state & STATE_TRANSIENT)
+        return 0;
+    if (f->only_marked && obj->written_mark != 1)
+        return 0;
+    if (f->state_mask != 0 && ((f->state_mask & 0xFFFFF) != 0 || (obj->state & static_cast<uint32_t>(f->state_mask)) == 0))
+        return 0;
+    if (f->selection_only && !selected_or_owned(fig, obj, 0))
+        return 0;
+    if (f->exclude_paste_sources && fig) {
+        for (int32_t i = 0; i < fig->dynpaste_count; ++i) {
+            FigObject* source = obj_list_find_by_id(obj->list, fig->dynpaste_records[i].object_id);
+            if (!source)
+                continue;
+            if (source == obj || (obj->kind == KIND_LABEL && obj->parent_count == 1 && obj->parents[0] == source))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+// ---- Objects -------------------------------------------------------------------------------------
+
+static bool filter_rejects(const FigureWriter* writer, FigObject* obj)
+{
+    return obj && writer->filter && writer->filter->fn && !writer->filter->fn(obj, writer->filter->data);
+}
+
+static int send_record(FigureWriter* writer)
+{
+    if (writer->record.length == 0)
+        return 1;
+    return writer->sink(writer->record.data, writer->sink_data) ? 1 : 0;
+}
+
+// Whether the object is written as a free record.
+static bool written_free(FigureWriter* writer, FigObject* obj)
+{
+    if (writer->build_from_parents || !io_can_write_free(obj))
+        return false;
+    if (filter_rejects(writer, obj))
+        return true;
+    bool carries_value = obj->kind == KIND_LABEL || obj->kind == KIND_MACRO_TEXT || obj_is_number(obj) ||
+                         obj->kind == KIND_CONTAINER || obj->kind == KIND_ATTACHED_CONTAINER;
+    if (carries_value) {
+        for (int32_t i = 0; i < obj->parent_count; ++i)
+            if (!obj->parents[i] || filter_rejects(writer, obj->parents[i]))
+                return true;
+    }
+    if (obj->kind == KIND_SYMBOLIC_NUMBER && obj->parent_count == 0) {
+        for (int32_t i = 0; i < obj->reference_count; ++i)
+            if (!obj->references[i].target || filter_rejects(writer, obj->references[i].target))
+                return true;
+    }
+    return false;
+}
+
+// The records that follow the creation record, each only when not empty.
+static int write_records(FigureWriter* writer, FigObject* obj, int free_flag)
+{
+    int short_codes = writer->short_codes;
+    if (!io_write_links(&writer->record, obj, short_codes) || !send_record(writer))
+        return -4;
+    if (!io_write_numeric_info(&writer->record, obj, short_codes) || !send_record(writer))
+        return -4;
+    if (!io_write_attributes(&writer->record, obj, free_flag, short_codes) || !send_record(writer))
+        return -4;
+    if (!io_write_properties(&writer->record, obj, 0, short_codes) || !send_record(writer))
+        return -4;
+    if (!io_write_properties(&writer->record, obj, 1, short_codes) || !send_record(writer))
+        return -4;
+    return 1;
+}
+
+int io_write_object_tree(FigObject* obj, int32_t* counter, FigureWriter* writer)
+{
+    if (!obj)
+        return -1;
+    if (!counter || !writer || !writer->sink)
+        return -1;
+    if (obj->text_number > 0)
+        return 0;
+    bool free_flag = written_free(writer, obj);
+    if (!free_flag) {
+        for (int32_t i = 0; i < obj->parent_count; ++i) {
+            int result = io_write_object_tree(obj->parents[i], counter, writer);
+            if (result < 0)
+                return result;
+        }
+        // A cycle through the parents wrote the object meanwhile.
+        if (obj->text_number > 0)
+            return 0;
+    }
+    if (!(free_flag && obj->kind == KIND_SYMBOLIC_NUMBER)) {
+        for (int32_t i = 0; i < obj->reference_count; ++i) {
+            FigObject* target = obj->references[i].target;
+            if (!target)
+                continue;
+            int result = io_write_object_tree(target, counter, writer);
+            if (result < 0)
+                return result;
+        }
+        if (obj->text_number > 0)
+            return 0;
+    }
+    if (writer->assign_identifiers)
+        obj_assign_id(obj->list, obj);
+    obj->text_number = *counter;
+    if (!io_write_creation(&writer->record, obj, free_flag ? 1 : 0, writer->short_codes)) {
+        obj->text_number = 0;
+        return -3;
+    }
+    if (!writer->sink(writer->record.data, writer->sink_data))
+        return -4;
+    int result = write_records(writer, obj, free_flag ? 1 : 0);
+    if (result < 0)
+        return result;
+    ++*counter;
+
+    // Axes, their texts and the grid come directly behind their system.
+    if (obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P) {
+        for (int32_t i = 0; i < obj->dependent_count; ++i) {
+            FigObject* axis = obj->dependents[i];
+            if (!axis || axis->kind != KIND_AXIS || axis->parent_count != 1 || !obj_is_coordsystem(axis->parents[0]))
+                continue;
+            if ((result = io_write_object_tree(axis, counter, writer)) < 0)
+                return result;
+            for (int32_t j = 0; j < axis->dependent_count; ++j) {
+                FigObject* text = axis->dependents[j];
+                if (text && text->kind == KIND_AXIS_TEXT && (result = io_write_object_tree(text, counter, writer)) < 0)
+                    return result;
+            }
+        }
+        for (int32_t i = 0; i < obj->dependent_count; ++i) {
+            FigObject* grid = obj->dependents[i];
+            if (grid && grid->kind == KIND_GRID && (result = io_write_object_tree(grid, counter, writer)) < 0)
+                return result;
+        }
+    }
+    return 1;
+}
+
+int io_write_objects(const ObjectFilter* filter, IoTextSink sink, ObjectList* list, void* sink_data)
+{
+    if (!sink || !list)
+        return 0;
+    for (FigObject* obj = list->first; obj; obj = obj->next)
+        obj->text_number = 0;
+    if (!sink(IO_FIGURE_OPEN_TAG, sink_data))
+        return 0;
+    FigureWriter writer = {};
+    writer.filter = filter;
+    writer.short_codes = list->write_mode ? 1 : 0;
+    writer.build_from_parents = list->write_flag_b ? 1 : 0;
+    writer.assign_identifiers = list->write_flag_a ? 1 : 0;
+    writer.sink = sink;
+    writer.sink_data = sink_data;
+    buf_init(256, &writer.record);
+    int32_t counter = 1;
+    bool ok = true;
+    for (FigObject* obj = list->first; obj && ok; obj = obj->next) {
+        if (filter && filter->fn && !filter->fn(obj, filter->data))
+            continue;
+        buf_set(&writer.record, "");
+        ok = io_write_object_tree(obj, &counter, &writer) >= 0;
+    }
+    buf_free(&writer.record);
+    return ok && sink(IO_FIGURE_CLOSE_TAG, sink_data) ? 1 : 0;
+}
+
+// The size hint of the mode: the last text of the same kind.
+static int32_t* size_hint(Figure* fig, const FigureWriteOptions* options)
+{
+    if (options->selection_only)
+        return &fig->text_size_selection;
+    return options->short_codes ? &fig->text_size_short : &fig->text_size_long;
+}
+
+int io_write_figure(ObjectList* list, const FigureWriteOptions* options, Figure* fig, int32_t* out_length,
+                    char** out_text)
+{
+    if (out_length)
+        *out_length = 0;
+    if (out_text)
+        *out_text = nullptr;
+    if (!options || !fig || !out_length || !out_text)
+        return 0;
+    if (!list)
+        list = fig->objects;
+    if (!list)
+        return 0;
+
+    FigureOutput out = {};
+    out.line_breaks = options->short_codes == 0 && !options->raw;
+    out.mask_off_layer = options->mask_off_layer;
+    int32_t* hint = size_hint(fig, options);
+    int32_t capacity = *hint > 0 && *hint < 0x7FFFFF00 ? *hint + 128 : 128;
+    out.data = static_cast<char*>(mem_alloc_zeroed(static_cast<size_t>(capacity)));
+    if (!out.data)
+        return 0;
+    out.capacity = capacity;
+
+    FigureWriteFilterData filter_data = {};
+    filter_data.fig = fig;
+    filter_data.selection_only = options->selection_only;
+    filter_data.exclude_provisional = fig->tool != nullptr;
+    filter_data.exclude_calculator = 1;
+    filter_data.exclude_paste_sources = options->exclude_paste_sources;
+    filter_data.only_marked = options->only_marked;
+    filter_data.state_mask = options->state_mask;
+    ObjectFilter filter = {io_write_filter, &filter_data};
+
+    int32_t saved[5] = {list->write_mode, list->write_flag_a, list->write_flag_b, list->write_flag_c,
+                        list->write_flag_d};
+    list->write_mode = options->short_codes ? 1 : 0;
+    list->write_flag_a = options->assign_identifiers ? 1 : 0;
+    list->write_flag_b = options->build_from_parents ? 1 : 0;
+    list->write_flag_c = options->write_timer_values ? 1 : 0;
+    list->write_flag_d = options->write_user_change_values ? 1 : 0;
+    int ok = io_write_objects(&filter, io_out_append, list, &out);
+    list->write_mode = saved[0];
+    list->write_flag_a = saved[1];
+    list->write_flag_b = saved[2];
+    list->write_flag_c = saved[3];
+    list->write_flag_d = saved[4];
+
+    if (ok)
+        ok = io_write_view(&out, fig, options, list);
+    if (!ok) {
+        mem_free(out.data);
+        return 0;
+    }
+    if (!options->raw && out.length < out.capacity) {
+        if (char* trimmed = static_cast<char*>(mem_realloc(static_cast<size_t>(out.length), out.data)))
+            out.data = trimmed;
+    }
+    *out_text = out.data;
+    *out_length = out.length;
+    *hint = out.length;
+    list->last_text_size = out.length + 1;
+    return 1;
+}

@@ -11,6 +11,7 @@ struct Figure;
 struct FigObject;
 struct ObjectList;
 struct SerialMapEntry;
+struct IdAllocator;
 
 // ---- Writing -------------------------------------------------------------------------------
 
@@ -33,6 +34,7 @@ struct FigureWriter {
     uint8_t assign_identifiers;
     IoTextSink sink;
     void* sink_data;
+    IdAllocator* ids;                 // where assigned ids come from; may be null
 };
 
 // What io_write_filter decides by.

@@ -188,7 +188,9 @@ int io_write_object_tree(FigObject* obj, int32_t* counter, FigureWriter* writer)
         if (obj->text_number > 0)
             return 0;
     }
-    if (writer->assign_identifiers)
+    if (writer->assign_identifiers && obj->id == 0)
+        obj->id = writer->ids ? id_allocator_next(writer->ids) : 0;
+    if (writer->assign_identifiers && obj->id == 0)
         obj_assign_id(obj->list, obj);
     obj->text_number = *counter;
     if (!io_write_creation(&writer->record, obj, free_flag ? 1 : 0, writer->short_codes)) {
@@ -241,6 +243,10 @@ int io_write_objects(const ObjectFilter* filter, IoTextSink sink, ObjectList* li
     writer.sink = sink;
     writer.sink_data = sink_data;
     buf_init(256, &writer.record);
+    // Objects that get ids take them from one snapshot of the ids in use.
+    IdAllocator ids = {};
+    if (writer.assign_identifiers && id_allocator_init(&ids, list))
+        writer.ids = &ids;
     int32_t counter = 1;
     bool ok = true;
     for (FigObject* obj = list->first; obj && ok; obj = obj->next) {
@@ -250,6 +256,7 @@ int io_write_objects(const ObjectFilter* filter, IoTextSink sink, ObjectList* li
         ok = io_write_object_tree(obj, &counter, &writer) >= 0;
     }
     buf_free(&writer.record);
+    id_allocator_free(&ids);
     return ok && sink(IO_FIGURE_CLOSE_TAG, sink_data) ? 1 : 0;
 }
 

@@ -695,10 +695,18 @@ int fig_init_all_object_states(Figure* fig)
 {
     if (!fig || !fig->objects)
         return 0;
-    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
-        if (!fig_init_object_state(obj, fig))
-            return 0;
-    return 1;
+    // The numbers that get ids here take them from one snapshot of the ids
+    // in use, not from a pass over the figure each.
+    IdAllocator ids;
+    id_allocator_init(&ids, fig->objects);
+    int ok = 1;
+    for (FigObject* obj = fig->objects->first; obj && ok; obj = obj->next) {
+        if (!obj->view_state && obj->id == 0 && (obj_is_number(obj) || obj_is_text_zone(obj)))
+            obj->id = id_allocator_next(&ids);
+        ok = fig_init_object_state(obj, fig);
+    }
+    id_allocator_free(&ids);
+    return ok;
 }
 
 int fig_recompute_actions(Figure* fig)

@@ -488,11 +488,68 @@ int obj_assign_id(ObjectList* list, FigObject* obj)
     return 1;
 }
 
+int id_allocator_init(IdAllocator* allocator, ObjectList* list)
+{
+    if (!allocator)
+        return 0;
+    *allocator = {};
+    if (!list)
+        return 0;
+    allocator->candidate = id_start_of_now();
+    int32_t count = 0;
+    for (FigObject* o = list->first; o; o = o->next)
+        count += o->id != 0;
+    if (count == 0)
+        return 1;
+    allocator->used = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * static_cast<size_t>(count)));
+    if (!allocator->used)
+        return 0;
+    for (FigObject* o = list->first; o; o = o->next)
+        if (o->id != 0)
+            allocator->used[allocator->count++] = o->id;
+    std::sort(allocator->used, allocator->used + allocator->count);
+    return 1;
+}
+
+int32_t id_allocator_next(IdAllocator* allocator)
+{
+    if (!allocator)
+        return 0;
+    // The ids handed out before all lie below the candidate, so only the
+    // ids in use when the snapshot was taken need looking up.
+    while (std::binary_search(allocator->used, allocator->used + allocator->count, allocator->candidate))
+        ++allocator->candidate;
+    return allocator->candidate++;
+}
+
+void id_allocator_free(IdAllocator* allocator)
+{
+    if (!allocator)
+        return;
+    mem_free(allocator->used);
+    *allocator = {};
+}
+
+int obj_list_assign_missing_ids(ObjectList* list)
+{
+    IdAllocator allocator;
+    if (!id_allocator_init(&allocator, list))
+        return 0;
+    int32_t given = 0;
+    for (FigObject* o = list->first; o; o = o->next) {
+        if (o->id == 0) {
+            o->id = id_allocator_next(&allocator);
+            ++given;
+        }
+    }
+    id_allocator_free(&allocator);
+    return given;
+}
+
 namespace {
 struct IdEntry {
-    int32_t id;
-    uint32_t position;  // in list order
     FigObject* obj;
+    uint32_t position;  // in list order
 };
 }  // namespace
 
@@ -508,49 +565,35 @@ int obj_list_fix_duplicate_ids(ObjectList* list)
     if (count < 2)
         return 0;
     IdEntry* entries = static_cast<IdEntry*>(mem_alloc_zeroed(sizeof(IdEntry) * count));
-    if (!entries)
-        return 0;
-    uint32_t position = 0;
-    size_t n = 0;
-    for (FigObject* o = list->first; o; o = o->next, ++position)
-        if (o->id != 0)
-            entries[n++] = {o->id, position, o};
-    std::sort(entries, entries + n, [](const IdEntry& a, const IdEntry& b) {
-        return a.id != b.id ? a.id < b.id : a.position < b.position;
-    });
-    // The ids in use stay at the front, each once; the repeats go behind.
-    size_t used = 0;
-    IdEntry* repeated = static_cast<IdEntry*>(mem_alloc_zeroed(sizeof(IdEntry) * n));
-    if (!repeated) {
+    IdAllocator allocator;
+    if (!entries || !id_allocator_init(&allocator, list)) {
         mem_free(entries);
         return 0;
     }
-    size_t repeat_count = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (used > 0 && entries[used - 1].id == entries[i].id)
-            repeated[repeat_count++] = entries[i];
-        else
-            entries[used++] = entries[i];
-    }
-    std::sort(repeated, repeated + repeat_count,
-              [](const IdEntry& a, const IdEntry& b) { return a.position < b.position; });
-    int changed = 0;
-    int32_t candidate = id_start_of_now();
-    for (size_t i = 0; i < repeat_count; ++i) {
-        // Past the ids in use and those given in this pass (which all lie
-        // below the candidate).
-        while (std::binary_search(entries, entries + used, IdEntry{candidate, 0, nullptr},
-                                  [](const IdEntry& a, const IdEntry& b) { return a.id < b.id; }))
-            ++candidate;
-        FigObject* later = repeated[i].obj;
+    size_t n = 0;
+    uint32_t position = 0;
+    for (FigObject* o = list->first; o; o = o->next, ++position)
+        if (o->id != 0)
+            entries[n++] = {o, position};
+    std::sort(entries, entries + n, [](const IdEntry& a, const IdEntry& b) {
+        return a.obj->id != b.obj->id ? a.obj->id < b.obj->id : a.position < b.position;
+    });
+    // The first holder of an id keeps it; the repeats move to the front of
+    // the array, then go back into list order.
+    size_t repeats = 0;
+    for (size_t i = 1; i < n; ++i)
+        if (entries[i].obj->id == entries[i - 1].obj->id)
+            entries[repeats++] = entries[i];
+    std::sort(entries, entries + repeats, [](const IdEntry& a, const IdEntry& b) { return a.position < b.position; });
+    for (size_t i = 0; i < repeats; ++i) {
+        FigObject* later = entries[i].obj;
         int32_t old_id = later->id;
-        later->id = candidate++;
+        later->id = id_allocator_next(&allocator);
         obj_list_add_id_remap(list, old_id, later->id);
-        ++changed;
     }
-    mem_free(repeated);
+    id_allocator_free(&allocator);
     mem_free(entries);
-    return changed;
+    return static_cast<int>(repeats);
 }
 
 // ---- Moves ---------------------------------------------------------------------

@@ -171,6 +171,24 @@ void obj_forget_coordsystems_below(FigObject* obj);
 // day (1 at midnight) up that no object of the list uses; an object with an
 // id keeps it. 1, or 0 for a null argument.
 int obj_assign_id(ObjectList* list, FigObject* obj);
+// Ids for many objects at once: a snapshot of the ids in use, from which
+// each call hands out the id that obj_assign_id would give the next object
+// without an id, without a pass over the list for each.
+struct IdAllocator {
+    int32_t* used;      // owned, sorted
+    int32_t count;
+    int32_t candidate;
+};
+// Takes the snapshot of the list's ids. 1; 0 for a missing argument or no
+// memory (the allocator is then empty and hands out ids from the time of
+// day on, as if no id were in use).
+int id_allocator_init(IdAllocator* allocator, ObjectList* list);
+// The next free id (0 for a missing allocator).
+int32_t id_allocator_next(IdAllocator* allocator);
+void id_allocator_free(IdAllocator* allocator);
+// Gives every object without an id the id that obj_assign_id would give it,
+// in list order. The number of ids given; 0 for a null list or no memory.
+int obj_list_assign_missing_ids(ObjectList* list);
 // Gives every later object that repeats an earlier object's id a new id,
 // recording each (old, new) pair in the list's identifier remap. The number
 // of ids changed; 0 for a null list.

@@ -57,3 +57,25 @@ int txt_get_attribute(const char* config, const char* name, bool whole_word, Tex
 // there is no such attribute; 0 for a missing buffer, a missing or empty
 // text, or a value whose closing quote is missing.
 int txt_get_text_attribute(const char* config, TextBuf* buffer);
+
+// Walks a text quoted as scripts and configuration texts quote it (a
+// backslash makes the next character inert, a double quote toggles the
+// quoted state) and answers the first character outside quotes that stop
+// accepts; null when the text ends first or ends in a backslash.
+template <class Stop>
+const char* txt_first_unquoted(const char* p, Stop stop)
+{
+    bool quoted = false;
+    for (; *p; ++p) {
+        if (*p == '\\') {
+            if (!p[1])
+                return nullptr;
+            ++p;
+        } else if (*p == '"') {
+            quoted = !quoted;
+        } else if (!quoted && stop(*p)) {
+            return p;
+        }
+    }
+    return nullptr;
+}

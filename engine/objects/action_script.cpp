@@ -19,33 +19,11 @@ namespace {
 
 // ---- Reading -------------------------------------------------------------------
 
-// Walks the text as scripts quote it, a backslash making the next character
-// inert and a double quote toggling the quoted state, and answers the first
-// character outside quotes that stop accepts; null when the text ends first
-// or ends in a backslash.
-template <class Stop>
-const char* first_unquoted(const char* p, Stop stop)
-{
-    bool quoted = false;
-    for (; *p; ++p) {
-        if (*p == '\\') {
-            if (!p[1])
-                return nullptr;
-            ++p;
-        } else if (*p == '"') {
-            quoted = !quoted;
-        } else if (!quoted && stop(*p)) {
-            return p;
-        }
-    }
-    return nullptr;
-}
-
 // The ")" that closes a run opened just before p; null when there is none.
 const char* matching_close(const char* p)
 {
     int32_t depth = 1;
-    return first_unquoted(p, [&depth](char c) {
+    return txt_first_unquoted(p, [&depth](char c) {
         if (c == '(')
             ++depth;
         return c == ')' && --depth == 0;
@@ -175,7 +153,7 @@ bool find_reference(const char* text, int32_t n, RefSpot* out)
     if (!text || n < 0)
         return false;
     int32_t seen = 0;
-    const char* sign = first_unquoted(text, [&seen, n](char c) { return (c == '$' || c == '@') && seen++ == n; });
+    const char* sign = txt_first_unquoted(text, [&seen, n](char c) { return (c == '$' || c == '@') && seen++ == n; });
     if (!sign)
         return false;
     size_t digits = 0;

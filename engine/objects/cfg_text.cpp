@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "kernel/text_buf.h"
 #include "kernel/util.h"
 
 namespace {
@@ -10,19 +11,7 @@ namespace {
 // Null when the text ends first, also right after a backslash.
 const char* section_end(const char* body)
 {
-    bool quoted = false;
-    for (const char* p = body; *p; ++p) {
-        if (*p == '\\') {
-            if (!p[1])
-                return nullptr;
-            ++p;
-        } else if (*p == '"') {
-            quoted = !quoted;
-        } else if (*p == ')' && !quoted) {
-            return p;
-        }
-    }
-    return nullptr;
+    return txt_first_unquoted(body, [](char c) { return c == ')'; });
 }
 
 int set_span(TextBuf* out, const char* begin, const char* end)

@@ -1,0 +1,159 @@
+// The engine's record of one open document. The host never sees inside it:
+// it holds a DocRecord pointer and calls the C interface (document/vkd_doc.h).
+// The engine's own document code includes this header.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/style.h"
+
+struct Figure;
+struct History;
+struct PtrArray;
+struct ResourceCatalog;
+struct StyleApplier;
+struct KmtArea;
+struct DocRecord;
+
+// Document profiles.
+enum DocProfile : int32_t {
+    DOC_PROFILE_CREATOR = 0,
+    DOC_PROFILE_EDITOR = 1,
+    DOC_PROFILE_TRANSLATOR = 2,
+    DOC_PROFILE_PLAYER = 3,
+};
+
+// Dirty bits drained by the host.
+enum DirtyFlags : uint32_t {
+    DIRTY_CONTENT = 0x1,
+    DIRTY_TOOL = 0x2,
+    DIRTY_VIEW = 0x4,
+    DIRTY_LAYERS = 0x8,
+    DIRTY_MEDIA = 0x80,
+    DIRTY_ACTIONS = 0x100,
+    DIRTY_SELECTION = 0x200,
+    DIRTY_UNDO = 0x800,
+    DIRTY_REDO = 0x1000,
+    DIRTY_RECORD_STATE = 0x8000,
+    DIRTY_PLAY_STATE = 0x10000,
+    DIRTY_MESSAGE = 0x20000,
+};
+
+// One of the document's 32 default styles.
+struct DocStyleSlot {
+    int32_t pointshape;
+    int32_t arrowshape;
+    int32_t pensize;
+    double pencolor[4];
+    int32_t filled;
+    double fillcolor[4];
+};
+enum { DOC_STYLE_SLOT_COUNT = 32 };
+
+// The document's descriptive properties; texts owned, null when absent.
+struct DocProperties {
+    char* title;
+    char* description;
+    char* rubric;
+    char* type;
+    char* keywords;
+    int32_t rubric_generation;
+    int32_t type_generation;
+    char* rubric_list;
+    char* type_list;
+    char* rubric_generation_list;
+    char* type_generation_list;
+    int32_t score;            // -1: none
+    int64_t elapsed_seconds;
+    int64_t clock_start;      // seconds; 0 while the clock is stopped
+};
+
+// Where a calculator is placed when a sequence starts.
+struct CalculatorPlacement {
+    int32_t mode;
+    int32_t settable_mode;
+    int32_t precision;
+    double x, y;
+};
+
+// The twelve document settings, in their stored order.
+struct DocSettings {
+    int32_t realistic;
+    int32_t level;
+    int32_t tooltips;
+    int32_t undoredo;
+    int32_t undo_active;
+    int32_t pagesbrowser;
+    int32_t autosave;
+    int32_t turnpage_enabled;
+    int32_t turnpage_active;
+    int32_t rtl;
+    int32_t arrows;
+    int32_t animated;
+};
+
+// The text growing for the host's pending message.
+struct DocMessage {
+    int32_t capacity;
+    int32_t length;
+    char* data;
+};
+
+// Answers whether the pointer hits an image at (u, v) of its extent.
+typedef int (*DocHostCallback)(DocRecord* doc, const char* media_name, double u, double v);
+
+struct DocRecord {
+    void* host;
+    Figure* figure;                    // owned
+    char* location;                    // owned
+    char* window_context;              // owned
+    DocStyleSlot default_styles[DOC_STYLE_SLOT_COUNT];
+    char* default_font_face;           // owned
+    int32_t default_font_size;
+    char* default_text_markup;         // owned
+    PtrArray* media_names;             // owned texts
+    DocProperties properties;
+    PtrArray* action_requests;         // owned EventScript records
+    int32_t profile;                   // DocProfile
+    int32_t record_state;              // 0 off, 1 armed, 2 capturing
+    int32_t play_state;                // 0 stopped ... 4 finished
+    PtrArray* steps;                   // owned recorded sequence figures
+    History* capture_history;          // owned
+    double start_azimuth;
+    double start_elevation;
+    CalculatorPlacement start_calculator;
+    // View animation of the current page's angles.
+    uint8_t view_animating;
+    double view_anim_start, view_anim_duration;
+    double view_anim_azimuth, view_anim_elevation;
+    double view_anim_azimuth_span, view_anim_elevation_span;
+    ResourceCatalog* resources;        // owned; chained in front of the process catalogues
+    History* undo_history;             // owned
+    int32_t modified;
+    int32_t forced_modified;
+    int32_t untouched;
+    uint32_t dirty;                    // DirtyFlags
+    DocMessage message;
+    // Tick clock, milliseconds.
+    double last_tick;
+    double idle_redraw_interval;
+    double animation_redraw_interval;
+    double last_drawing;
+    uint32_t current_page;             // 1-based; 0 none
+    double page_width, page_height;    // centimetres
+    PtrArray* layers;                  // owned LayerEntry records
+    PtrArray* pages;                   // owned PageRecord records
+    StyleApplier* style_applier;       // owned
+    PtrArray* media;                   // owned MediaEntry records
+    DocSettings settings;
+    int32_t key_depth;
+    int32_t key_bracket;
+    PtrArray* overlays;                // owned KmtArea records
+    KmtArea* active_overlay;
+    int32_t pointer_x, pointer_y;
+    int32_t overlay_anchor_x, overlay_anchor_y;
+    double record_overlay[4];          // x, y, width, height in figure units
+    DocHostCallback host_callback;
+    PtrArray* stored_copy;             // owned base64 lines
+    uint8_t copy_differs;
+};

@@ -1,0 +1,254 @@
+#include "document/doc_hooks.h"
+
+#include <cstring>
+
+#include "document/doc_modify.h"
+#include "document/doc_record.h"
+#include "document/tool_table.h"
+#include "kernel/accessors.h"
+#include "kernel/figure.h"
+#include "kernel/util.h"
+#include "objects/action_script.h"
+
+namespace {
+
+// Classes first to last share one slot; sorted by first class.
+struct ClassSlotRange {
+    int32_t first;
+    int32_t last;
+    int32_t slot;
+};
+
+const ClassSlotRange kClassSlots[] = {
+    {1, 3, 0},     {5, 9, 0},     {10, 14, 1},   {15, 15, 5},   {16, 16, 1},   {17, 19, 2},   {20, 22, 3},
+    {23, 23, 4},   {24, 24, 3},   {25, 25, 4},   {26, 28, 5},   {29, 30, 6},   {31, 31, 7},   {32, 35, 8},
+    {37, 41, -1},  {42, 43, 9},   {44, 44, 11},  {45, 45, 10},  {46, 49, 9},   {50, 50, 12},  {51, 51, 21},
+    {52, 53, 13},  {54, 55, 14},  {56, 57, 15},  {58, 59, 17},  {60, 61, 18},  {62, 63, 19},  {64, 64, 29},
+    {65, 66, 16},  {67, 69, 27},  {70, 72, -1},  {73, 75, 28},  {76, 77, 30},  {78, 82, 3},   {83, 85, 20},
+    {86, 86, 31},  {87, 88, -1},  {89, 90, 22},  {91, 91, 23},  {92, 92, 24},  {93, 93, -1},  {94, 94, 25},
+    {95, 95, 26},
+};
+
+const int32_t kTraceSlot = 30;
+const int32_t kGridSlot = 25;
+
+// Below this squared area (in view pixels) an image is too small to ask
+// the host about.
+const double kMinTestableArea2 = 100.0;
+
+DocRecord* document_of(Figure* fig)
+{
+    return fig ? fig->document : nullptr;
+}
+
+// The tool name of a command id, from the rows of the tool table.
+const char* tool_name_of(int32_t tool_id)
+{
+    for (int32_t i = 0; i < kToolTableCount; ++i)
+        if (kToolTable[i].command_id == tool_id)
+            return kToolTable[i].name;
+    return nullptr;
+}
+
+double clamp_unit(double value)
+{
+    if (!(value >= 0.0))
+        return 0.0;
+    return value > 1.0 ? 1.0 : value;
+}
+
+// The first argument of a command's argument text: everything up to the
+// first comma, taken as written.
+bool first_argument_is(const char* arguments, const char* name)
+{
+    if (!arguments || !*arguments || !name)
+        return false;
+    size_t length = std::strcspn(arguments, ",");
+    return length == std::strlen(name) && std::strncmp(arguments, name, length) == 0;
+}
+
+// The last "select_tool" of the script's first event group decides.
+bool first_event_selects(const ActionTable& table, const char* tool_name)
+{
+    if (table.count == 0 || std::strcmp(table.entries[0].event, "onClick") != 0)
+        return false;
+    int32_t end = 1;
+    while (end < table.count && std::strcmp(table.entries[end].event, table.entries[0].event) == 0)
+        ++end;
+    for (int32_t i = end - 1; i >= 0; --i)
+        if (std::strcmp(table.entries[i].command, "select_tool") == 0)
+            return first_argument_is(table.entries[i].arguments, tool_name);
+    return false;
+}
+
+} // namespace
+
+int32_t doc_style_slot_of_class(int32_t class_code)
+{
+    for (const ClassSlotRange& range : kClassSlots)
+        if (class_code >= range.first && class_code <= range.last)
+            return range.slot;
+    return -1;
+}
+
+int doc_install_hooks(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    FigureDocumentHooks& hooks = fig->document_hooks;
+    hooks.free_text = doc_hook_free;
+    hooks.default_style = doc_hook_default_style;
+    hooks.default_font = doc_hook_default_font;
+    hooks.unused = nullptr;
+    hooks.image_hit = doc_hook_media_hit;
+    hooks.model_hit = doc_hook_model_hit;
+    hooks.unproject_ray = doc_hook_unproject;
+    hooks.project_point = doc_hook_project;
+    hooks.view_params = doc_hook_view_angles;
+    hooks.button_selects_tool = doc_hook_button_selects_tool;
+    FigureEventHooks& events = fig->event_hooks;
+    events.objects_changed_after_read = doc_hook_changed;
+    events.objects_changed_after_build = doc_hook_changed;
+    events.changed = doc_hook_changed;
+    events.changed_other = doc_hook_changed;
+    events.action = doc_hook_action;
+    events.text_edit_began = nullptr;
+    events.text_edit_ended = doc_hook_text_edit_ended;
+    events.tool_activated = nullptr;
+    return 1;
+}
+
+void doc_hook_free(void* text)
+{
+    mem_free(text);
+}
+
+int doc_hook_default_style(Figure* fig, int32_t class_code, DrawStyle* out)
+{
+    DocRecord* doc = document_of(fig);
+    int32_t slot = doc_style_slot_of_class(class_code);
+    if (!doc || !out || slot < 0)
+        return 0;
+    const DocStyleSlot& style = doc->default_styles[slot];
+    drawstyle_reset(out);
+    std::memcpy(out->pencolor, style.pencolor, sizeof out->pencolor);
+    std::memcpy(out->fillcolor, style.fillcolor, sizeof out->fillcolor);
+    out->filled = style.filled;
+    out->pensize = double(style.pensize);
+    out->pointshape = style.pointshape >= 1 && style.pointshape <= 8 ? style.pointshape : 0;
+    out->arrowshape = style.arrowshape;
+    if (slot == kTraceSlot)
+        out->alphavariant = 1;
+    if (slot == kGridSlot)
+        out->hasgridlines = 1;
+    return 1;
+}
+
+int doc_hook_default_font(Figure* fig, char** face, char** style, double* size)
+{
+    if (face)
+        *face = nullptr;
+    if (style)
+        *style = nullptr;
+    if (size)
+        *size = 0.0;
+    DocRecord* doc = document_of(fig);
+    if (!doc || !face || !style || !size)
+        return 0;
+    // The figure's callers own what they receive, so the hook hands copies.
+    *face = str_dup(doc->default_font_face ? doc->default_font_face : "");
+    *style = str_dup(doc->default_text_markup ? doc->default_text_markup : "");
+    if (!*face || !*style) {
+        str_free(face);
+        str_free(style);
+        return 0;
+    }
+    *size = double(doc->default_font_size);
+    return 1;
+}
+
+int doc_hook_media_hit(Figure* fig, const char* resource, const double* corners8, double px, double py)
+{
+    DocRecord* doc = document_of(fig);
+    if (!doc)
+        return 0;
+    if (!doc->host_callback)
+        return 1;
+    if (!corners8)
+        return 0;
+    double e1x = corners8[2] - corners8[0], e1y = corners8[3] - corners8[1];
+    double e3x = corners8[6] - corners8[0], e3y = corners8[7] - corners8[1];
+    double g = e1x * e3y - e1y * e3x;
+    if (g * g < kMinTestableArea2)
+        return 1;
+    double dx = px - corners8[0], dy = py - corners8[1];
+    double u = clamp_unit((dx * e3y - dy * e3x) / g);
+    double v = clamp_unit(-(dx * e1y - dy * e1x) / g);
+    return doc->host_callback(doc, resource, u, v) == 1 ? 1 : 0;
+}
+
+int doc_hook_model_hit(Figure* /*fig*/, const char* /*resource*/, const double* /*quad8*/, double /*depth*/,
+                       const Vec3* /*ray*/, double* /*out_t*/)
+{
+    return 0;
+}
+
+int doc_hook_unproject(Figure* /*fig*/, double /*sx*/, double /*sy*/, Vec3* /*out_near*/, Vec3* /*out_far*/)
+{
+    return 0;
+}
+
+int doc_hook_project(Figure* /*fig*/, double /*sx*/, double /*sy*/, double /*height*/, double* /*out_x*/,
+                     double* /*out_y*/)
+{
+    return 0;
+}
+
+int doc_hook_view_angles(Figure* /*fig*/, double* /*out2*/)
+{
+    return 0;
+}
+
+int doc_hook_button_selects_tool(Figure* fig, FigObject* button)
+{
+    if (!fig || !button)
+        return 0;
+    char* script = nullptr;
+    if (!obj_get_button_script(button, &script))
+        return 0;
+    int selects = doc_script_selects_tool(fig, script, fig->current_tool);
+    mem_free(script);
+    return selects;
+}
+
+int doc_script_selects_tool(Figure* fig, const char* script, int32_t tool_id)
+{
+    const char* tool_name = tool_name_of(tool_id);
+    if (!document_of(fig) || !script || !tool_name || !std::strstr(script, "onClick") ||
+        !std::strstr(script, "select_tool"))
+        return 0;
+    ActionTable table = {};
+    table.text = str_dup(script);
+    bool selects = table.text && act_table_parse(&table) && first_event_selects(table, tool_name);
+    act_table_clear(&table);
+    return selects ? 1 : 0;
+}
+
+void doc_hook_changed(Figure* fig)
+{
+    if (DocRecord* doc = document_of(fig))
+        doc->modified = 1;
+}
+
+int doc_hook_action(Figure* fig, const char* event, const char* command, const char* args)
+{
+    DocRecord* doc = document_of(fig);
+    return doc ? doc_queue_action_request(command, doc, event, args) : 0;
+}
+
+void doc_hook_text_edit_ended(Figure* fig, int changed)
+{
+    DocRecord* doc = document_of(fig);
+    if (doc && changed)
+        doc_end_modification(doc);
+}

@@ -1,0 +1,69 @@
+// What the figure asks of its document (default style and font, image and
+// model hits, the 3D view, whether a button selects the current tool) and
+// the events it reports to it (changes, action commands, the end of a text
+// edit). doc_install_hooks puts them into the figure's two hook tables.
+// Every hook but doc_hook_free and doc_hook_project finds the document
+// through the figure's back pointer and answers 0 without one.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+#include "kernel/style.h"
+
+struct Figure;
+struct FigObject;
+
+// The default style slot (0-31) of an object class code; -1 for a class
+// without a slot (numbers, calculators, actions, unknown codes).
+int32_t doc_style_slot_of_class(int32_t class_code);
+
+// Fills the figure's document hooks and event hooks with the functions
+// below. 1, or 0 for a missing figure.
+int doc_install_hooks(Figure* fig);
+
+// Frees a text another hook handed out; nothing for null.
+void doc_hook_free(void* text);
+// Clears out and copies the document's style slot of the class: 1; 0 for a
+// class without a slot, a missing figure, document or output (out then
+// untouched). Point shapes outside 1-8 become 0; the trace slot turns on
+// the fainter older samples, the grid slot the grid lines.
+int doc_hook_default_style(Figure* fig, int32_t class_code, DrawStyle* out);
+// Zeroes the outputs it receives, then gives new copies of the document's
+// default font face and text markup (the figure's callers free them; a
+// missing markup gives "") and the default size: 1; 0 for a missing
+// argument or document, or when memory runs out (outputs then null and 0).
+int doc_hook_default_font(Figure* fig, char** face, char** style, double* size);
+// Whether the pointer (px, py) hits the visible part of the image named
+// resource whose view parallelogram has the corners p0..p3 (x, y pairs):
+// 1 without a host callback or when the parallelogram is too small to
+// test, else the host callback's answer for the pointer's position along
+// the first and the last edge, each clamped to 0..1. 0 for a missing
+// figure, document or corners.
+int doc_hook_media_hit(Figure* fig, const char* resource, const double* corners8, double px, double py);
+// 3D model picking belongs to the renderer, which has none yet: 0.
+int doc_hook_model_hit(Figure* fig, const char* resource, const double* quad8, double depth, const Vec3* ray,
+                       double* out_t);
+// The renderer's pick ray through a view point; none yet: 0.
+int doc_hook_unproject(Figure* fig, double sx, double sy, Vec3* out_near, Vec3* out_far);
+// The renderer's projection of a lifted view point; none yet: 0.
+int doc_hook_project(Figure* fig, double sx, double sy, double height, double* out_x, double* out_y);
+// The current page's azimuth and elevation; 0 while the document has no
+// current page.
+int doc_hook_view_angles(Figure* fig, double* out2);
+// Whether the button's script selects the figure's current tool
+// (doc_script_selects_tool); 0 for a missing figure or button.
+int doc_hook_button_selects_tool(Figure* fig, FigObject* button);
+// True only when the figure has a document and the script's first event is
+// "onClick" and the last "select_tool" command of that event names exactly
+// the tool of command id tool_id as its first argument; false otherwise,
+// also for a script that does not read or a missing argument.
+int doc_script_selects_tool(Figure* fig, const char* script, int32_t tool_id);
+// Sets the document's modified flag; nothing without a document.
+void doc_hook_changed(Figure* fig);
+// Queues the command for the host (doc_queue_action_request): its answer,
+// or 0 without a document.
+int doc_hook_action(Figure* fig, const char* event, const char* command, const char* args);
+// Closes the document's open modification when the edit changed the text;
+// nothing without a document or when nothing changed.
+void doc_hook_text_edit_ended(Figure* fig, int changed);

@@ -1,0 +1,492 @@
+#include "document/doc_lifecycle.h"
+
+#include "document/app_context.h"
+#include "document/doc_hooks.h"
+#include "document/doc_modify.h"
+#include "document/figure_services.h"
+#include "formats/res_catalog.h"
+#include "kernel/accessors.h"
+#include "kernel/coordsys_access.h"
+#include "kernel/figure.h"
+#include "kernel/figure_layers.h"
+#include "kernel/figure_settings.h"
+#include "kernel/figure_state.h"
+#include "kernel/history.h"
+#include "kernel/number_value.h"
+#include "kernel/object.h"
+#include "kernel/object_kinds.h"
+#include "kernel/object_list.h"
+#include "kernel/ptr_array.h"
+#include "kernel/setters.h"
+#include "kernel/util.h"
+
+namespace {
+
+const int32_t kPointerTool = 1;
+const int32_t kCapturing = 2;
+const int32_t kPlaying = 2;
+const int32_t kMediaNameCapacity = 8;
+
+const uint32_t kSelectionBits = DIRTY_SELECTION | DIRTY_CONTENT;
+const uint32_t kDesignationBits = DIRTY_TOOL | DIRTY_CONTENT;
+
+// Permission masks by profile, creator first.
+const int32_t kProfileMasks[] = {PERMISSIONS_CREATOR, PERMISSIONS_EDITOR, PERMISSIONS_TRANSLATOR,
+                                 PERMISSIONS_PLAYER};
+
+const DocSettings kDefaultSettings = {
+    1, // realistic
+    0, // level
+    1, // tooltips
+    1, // undoredo
+    1, // undo active
+    0, // pages browser
+    1, // autosave
+    1, // turn page enabled
+    1, // turn page active
+    0, // right to left
+    0, // arrows
+    0, // animated
+};
+
+Figure* figure_of(DocRecord* doc)
+{
+    return doc ? doc->figure : nullptr;
+}
+
+void free_texts(PtrArray** holder)
+{
+    if (!*holder)
+        return;
+    for (int32_t i = 0; i < (*holder)->count; ++i)
+        mem_free((*holder)->items[i]);
+    ptr_array_free(*holder);
+    *holder = nullptr;
+}
+
+void free_array(PtrArray** holder)
+{
+    ptr_array_free(*holder);
+    *holder = nullptr;
+}
+
+void free_properties(DocProperties* props)
+{
+    char** texts[] = {&props->title,     &props->description, &props->rubric,
+                      &props->type,      &props->keywords,    &props->rubric_list,
+                      &props->type_list, &props->rubric_generation_list, &props->type_generation_list};
+    for (char** text : texts)
+        str_free(text);
+    props->rubric_generation = 0;
+    props->type_generation = 0;
+}
+
+void free_history(History** holder)
+{
+    if (*holder)
+        hist_clear(*holder);
+    hist_free(holder);
+}
+
+// The objects a selection command acts on: what the user selected, without
+// the polygon edges, answers and actions that come along with it.
+bool acts_on(Figure* fig, FigObject* obj)
+{
+    return obj_is_selected(fig, obj) && obj->kind != KIND_EDGE && obj->kind != KIND_ACTION &&
+           !obj_is_mcq_answer(obj);
+}
+
+FigObject* first_object(Figure* fig)
+{
+    return fig && fig->objects ? fig->objects->first : nullptr;
+}
+
+// A grid, or an axis whose one parent is a coordinate system.
+bool has_clipping(FigObject* obj)
+{
+    if (obj->kind == KIND_GRID)
+        return true;
+    if (obj->kind != KIND_AXIS || obj->parent_count != 1 || !obj->parents[0])
+        return false;
+    int32_t parent = obj->parents[0]->kind;
+    return parent == KIND_COORDSYS_1P || parent == KIND_COORDSYS_3P;
+}
+
+bool is_multiple_question(FigObject* obj)
+{
+    if (obj->kind != KIND_MCQ_GROUP)
+        return false;
+    int32_t mode = obj_get_mcq_mode(obj);
+    return mode != 0 && mode != -1;
+}
+
+int question_flag(void* question, int32_t answer)
+{
+    return obj_mcq_answer_is_correct(static_cast<FigObject*>(question), answer) ? 1 : 0;
+}
+
+void finish_edit(DocRecord* doc, uint32_t bits)
+{
+    doc_end_modification(doc);
+    doc->dirty |= bits;
+}
+
+} // namespace
+
+// ---- Lifecycle ----------------------------------------------------------------------------
+
+int doc_init_calculator_placement(CalculatorPlacement* out)
+{
+    if (!out)
+        return 0;
+    *out = CalculatorPlacement{1, 1, 2, 0.0, 0.0};
+    Figure* scratch = fig_new();
+    if (scratch) {
+        out->x = scratch->calculator_x;
+        out->y = scratch->calculator_y;
+        fig_free(&scratch);
+    }
+    return 1;
+}
+
+int doc_init(DocRecord* doc)
+{
+    if (!doc)
+        return 0;
+    *doc = DocRecord{};
+    doc->properties.score = -1;
+    doc->profile = DOC_PROFILE_PLAYER;
+    doc->start_azimuth = 0.0;
+    doc->start_elevation = 90.0;
+    doc_init_calculator_placement(&doc->start_calculator);
+    doc->idle_redraw_interval = 100.0;
+    doc->animation_redraw_interval = 100.0 / 3.0;
+    doc->settings = kDefaultSettings;
+    doc->capture_history = hist_new(hist_capture_entry, hist_restore_entry, hist_free_entry);
+    doc->undo_history = hist_new(hist_capture_entry, hist_restore_entry, hist_free_entry);
+    AppContext* ctx = ctx_get();
+    doc->resources = res_new(ctx ? ctx->string_catalog : nullptr, 1);
+    doc->overlays = ptr_array_new(1);
+    return doc->capture_history && doc->undo_history && doc->resources && doc->overlays ? 1 : 0;
+}
+
+void doc_destroy(DocRecord* doc)
+{
+    if (!doc)
+        return;
+    // The style applier, layers, pages, media, steps and overlays are
+    // released by the modules that fill them; until those exist the arrays
+    // hold nothing and the applier is never made.
+    str_free(&doc->location);
+    str_free(&doc->window_context);
+    str_free(&doc->default_font_face);
+    str_free(&doc->default_text_markup);
+    free_texts(&doc->media_names);
+    res_free(&doc->resources);
+    free_array(&doc->steps);
+    free_history(&doc->capture_history);
+    doc_free_action_requests(&doc->action_requests);
+    free_array(&doc->layers);
+    free_array(&doc->pages);
+    doc->current_page = 0;
+    free_history(&doc->undo_history);
+    free_array(&doc->media);
+    free_properties(&doc->properties);
+    free_texts(&doc->stored_copy);
+    if (doc->figure) {
+        doc->figure->document = nullptr;
+        fig_free(&doc->figure);
+    }
+    free_array(&doc->overlays);
+    doc->active_overlay = nullptr;
+    mem_free_and_null(&doc->message.data);
+    doc->message.length = 0;
+    doc->message.capacity = 0;
+}
+
+int doc_delete(DocRecord* doc)
+{
+    if (!doc)
+        return 0;
+    doc_destroy(doc);
+    mem_free(doc);
+    return 1;
+}
+
+int doc_apply_default_setup(DocRecord* doc, int32_t /*profile*/)
+{
+    if (!doc)
+        return 0;
+    doc->settings.animated = 0;
+    doc->page_width = 21.0;
+    doc->page_height = 14.85;
+    doc->default_font_size = 18;
+    return str_assign(&doc->default_font_face, "Arial") && str_assign(&doc->default_text_markup, "") ? 1 : 0;
+}
+
+DocRecord* doc_create(int32_t profile)
+{
+    DocRecord* doc = static_cast<DocRecord*>(mem_alloc_zeroed(sizeof(DocRecord)));
+    if (!doc)
+        return nullptr;
+    if (!doc_init(doc) || !(doc->figure = fig_new())) {
+        doc_delete(doc);
+        return nullptr;
+    }
+    Figure* fig = doc->figure;
+    doc_install_figure_services(fig);
+    fig->document = doc;
+    if (!doc_set_profile(doc, profile)) {
+        doc_delete(doc);
+        return nullptr;
+    }
+    fig->view_3d = 1;
+    fig->y_down = 1;
+    fig_set_scale(fig, 1.0);
+    // A new document starts with the settings of a fresh figure, which lets
+    // every event through; the profile's filter comes back with the next
+    // change of profile.
+    str_free(&fig->event_filter);
+    doc_install_hooks(fig);
+    if (!doc_apply_default_setup(doc, profile)) {
+        doc_delete(doc);
+        return nullptr;
+    }
+    if (profile == DOC_PROFILE_PLAYER)
+        doc->untouched = 1;
+    return doc;
+}
+
+// ---- Accessors ----------------------------------------------------------------------------
+
+Figure* doc_get_figure(DocRecord* doc)
+{
+    return figure_of(doc);
+}
+
+int doc_set_host(DocRecord* doc, void* host)
+{
+    if (!doc)
+        return 0;
+    doc->host = host;
+    return 1;
+}
+
+void* doc_get_host(DocRecord* doc)
+{
+    return doc ? doc->host : nullptr;
+}
+
+int doc_set_location(DocRecord* doc, const char* location)
+{
+    return doc ? str_assign(&doc->location, location) : 0;
+}
+
+int doc_set_window_context(DocRecord* doc, const char* text)
+{
+    return doc ? str_assign(&doc->window_context, text) : 0;
+}
+
+const char* doc_get_window_context(DocRecord* doc)
+{
+    return doc ? doc->window_context : nullptr;
+}
+
+int doc_clear_window_context(DocRecord* doc)
+{
+    if (!doc)
+        return 0;
+    str_free(&doc->window_context);
+    return 1;
+}
+
+int doc_set_host_callback(DocRecord* doc, DocHostCallback callback)
+{
+    if (!doc)
+        return 0;
+    doc->host_callback = callback;
+    return 1;
+}
+
+int doc_reset_media_names(DocRecord* doc)
+{
+    if (!doc)
+        return 0;
+    free_texts(&doc->media_names);
+    doc->media_names = ptr_array_new(kMediaNameCapacity);
+    return doc->media_names ? 1 : 0;
+}
+
+int32_t doc_get_profile(DocRecord* doc)
+{
+    return doc ? doc->profile : DOC_PROFILE_PLAYER;
+}
+
+int doc_set_profile(DocRecord* doc, int32_t profile)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return 0;
+    bool known = profile >= DOC_PROFILE_CREATOR && profile <= DOC_PROFILE_PLAYER;
+    const char* filter = profile == DOC_PROFILE_TRANSLATOR ? "onEnter" : nullptr;
+    if (!str_assign(&fig->event_filter, filter))
+        return 0;
+    doc->profile = profile;
+    fig->permissions = known ? kProfileMasks[profile] : PERMISSIONS_CREATOR;
+    return 1;
+}
+
+// ---- Selection ----------------------------------------------------------------------------
+
+bool doc_selection_is_empty(DocRecord* doc)
+{
+    return fig_selected_count(figure_of(doc)) == 0;
+}
+
+int doc_select_layer_objects(DocRecord* doc, int32_t layer)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return 0;
+    if (fig->current_tool != kPointerTool || fig->sequence_recording)
+        return 1;
+    fig_select_layer(1, fig, layer, 1);
+    fig->locks_suspended = 0;
+    doc->dirty |= kSelectionBits;
+    return 1;
+}
+
+int doc_deselect_all(DocRecord* doc)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return 0;
+    fig_select_all(fig, 0, 0);
+    fig->locks_suspended = 0;
+    doc->dirty |= kSelectionBits;
+    return 1;
+}
+
+int doc_clear_hover(DocRecord* doc)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return 0;
+    fig_set_hot_all(0, fig);
+    doc->dirty |= DIRTY_CONTENT;
+    return 1;
+}
+
+int doc_clear_designation(DocRecord* doc)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return 0;
+    fig_set_designation_all(0, fig);
+    doc->dirty |= kDesignationBits;
+    return 1;
+}
+
+bool doc_current_layer_is_empty(DocRecord* doc)
+{
+    Figure* fig = figure_of(doc);
+    int32_t layer = 0;
+    if (!fig || ptr_array_count(doc->pages) == 0 || doc->current_page == 0 || !fig_get_active_layer(fig, &layer))
+        return true;
+    for (FigObject* obj = first_object(fig); obj; obj = obj->next)
+        if (obj_in_layer(obj, layer))
+            return false;
+    return true;
+}
+
+int32_t doc_get_cursor_shape(DocRecord* doc)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return 0;
+    if (doc->active_overlay || doc->play_state == kPlaying)
+        return 1;
+    return fig->pointer.cursor;
+}
+
+// ---- Numbers and questions ------------------------------------------------------------------
+
+int doc_set_number_decimals(DocRecord* doc, int32_t n)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig || n < 0)
+        return 0;
+    doc_begin_modification(doc, 1);
+    for (FigObject* obj = first_object(fig); obj; obj = obj->next)
+        if (acts_on(fig, obj) && obj_number_value(obj))
+            obj_set_decimals(obj, n);
+    finish_edit(doc, DIRTY_CONTENT);
+    return 1;
+}
+
+int32_t doc_get_number_decimals(DocRecord* doc)
+{
+    Figure* fig = figure_of(doc);
+    for (FigObject* obj = first_object(fig); obj; obj = obj->next)
+        if (acts_on(fig, obj))
+            if (NumberValue* value = obj_number_value(obj))
+                return value->decimals;
+    return 0;
+}
+
+int doc_set_coordsystem_clipping(DocRecord* doc, int flag)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return 0;
+    doc_begin_modification(doc, 1);
+    for (FigObject* obj = first_object(fig); obj; obj = obj->next)
+        if (acts_on(fig, obj) && has_clipping(obj))
+            obj_set_coordsystem_clip(obj, flag != 0);
+    finish_edit(doc, DIRTY_CONTENT);
+    return 1;
+}
+
+int doc_is_coordsystem_clipping(DocRecord* doc)
+{
+    Figure* fig = figure_of(doc);
+    for (FigObject* obj = first_object(fig); obj; obj = obj->next)
+        if (acts_on(fig, obj) && has_clipping(obj))
+            return obj_get_coordsystem_clip(obj) ? 1 : 0;
+    return 0;
+}
+
+int doc_copy_correct_flags(int32_t count, DocCorrectFlagFn flag_of, void* question, int32_t* out_count,
+                           int32_t flags[DOC_MCQ_MAX_RESPONSES])
+{
+    if (!flag_of || !out_count || !flags)
+        return 0;
+    for (int32_t i = 0; i < DOC_MCQ_MAX_RESPONSES; ++i)
+        flags[i] = 0;
+    // A question may have more answers than the host's array holds.
+    int32_t copied = count < 0 ? 0 : (count > DOC_MCQ_MAX_RESPONSES ? DOC_MCQ_MAX_RESPONSES : count);
+    for (int32_t i = 0; i < copied; ++i)
+        flags[i] = flag_of(question, i + 1) ? 1 : 0;
+    *out_count = copied;
+    return 1;
+}
+
+int doc_get_mcq_correct_responses(DocRecord* doc, int32_t* out_count, int32_t* out_flags)
+{
+    if (out_count)
+        *out_count = 0;
+    Figure* fig = figure_of(doc);
+    if (!fig || !out_count || !out_flags)
+        return 0;
+    int32_t flags[DOC_MCQ_MAX_RESPONSES] = {};
+    for (FigObject* obj = first_object(fig); obj; obj = obj->next) {
+        if (!acts_on(fig, obj) || !is_multiple_question(obj))
+            continue;
+        int32_t answers = 0;
+        obj_get_mcq_answers(obj, &answers);
+        doc_copy_correct_flags(answers, question_flag, obj, out_count, flags);
+    }
+    for (int32_t i = 0; i < DOC_MCQ_MAX_RESPONSES; ++i)
+        out_flags[i] = flags[i];
+    return 1;
+}

@@ -1,0 +1,203 @@
+// The document record: creation per profile, defaults, null answers and the
+// thin entry points.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "document/doc_lifecycle.h"
+#include "document/doc_modify.h"
+#include "kernel/figure.h"
+#include "kernel/history.h"
+#include "kernel/ptr_array.h"
+#include "kernel/util.h"
+
+namespace {
+
+struct DocDeleter {
+    void operator()(DocRecord* doc) const { doc_delete(doc); }
+};
+using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
+
+TEST(DocRecord, EachProfileGetsItsMaskAndIsFreedWhole)
+{
+    struct Case {
+        int32_t profile;
+        int32_t mask;
+        int32_t untouched;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 512, 0}, {2, 159, 0}, {3, 480, 1}};
+    for (const Case& c : cases) {
+        DocRecord* doc = doc_create(c.profile);
+        ASSERT_NE(doc, nullptr) << c.profile;
+        Figure* fig = doc_get_figure(doc);
+        ASSERT_NE(fig, nullptr);
+        EXPECT_EQ(fig->permissions, c.mask) << c.profile;
+        EXPECT_EQ(doc_get_profile(doc), c.profile);
+        EXPECT_EQ(doc->untouched, c.untouched) << c.profile;
+        EXPECT_EQ(fig->document, doc);
+        EXPECT_EQ(fig->view_3d, 1);
+        EXPECT_EQ(fig->y_down, 1);
+        EXPECT_NE(fig->document_hooks.default_style, nullptr);
+        EXPECT_NE(fig->event_hooks.action, nullptr);
+        EXPECT_EQ(doc_delete(doc), 1);
+    }
+}
+
+TEST(DocRecord, ProfileChangeSetsMaskAndTranslatorFilter)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    Figure* fig = doc_get_figure(doc.get());
+    ASSERT_EQ(doc_set_profile(doc.get(), DOC_PROFILE_TRANSLATOR), 1);
+    EXPECT_EQ(fig->permissions, 159);
+    EXPECT_STREQ(fig->event_filter, "onEnter");
+    ASSERT_EQ(doc_set_profile(doc.get(), 7), 1);
+    EXPECT_EQ(fig->permissions, 0);
+    EXPECT_EQ(fig->event_filter, nullptr);
+    EXPECT_EQ(doc_get_profile(doc.get()), 7);
+}
+
+TEST(DocRecord, NewRecordHasItsDefaults)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_EDITOR));
+    const DocSettings& s = doc->settings;
+    const int32_t settings[] = {s.realistic, s.level,     s.tooltips,         s.undoredo,        s.undo_active, s.pagesbrowser,
+                                s.autosave,  s.turnpage_enabled, s.turnpage_active, s.rtl, s.arrows, s.animated};
+    const int32_t expected[] = {1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 0, 0};
+    for (size_t i = 0; i < sizeof expected / sizeof expected[0]; ++i)
+        EXPECT_EQ(settings[i], expected[i]) << "setting " << i;
+    EXPECT_DOUBLE_EQ(doc->idle_redraw_interval, 100.0);
+    EXPECT_DOUBLE_EQ(doc->animation_redraw_interval, 100.0 / 3.0);
+    EXPECT_EQ(doc->last_tick, 0.0);
+    EXPECT_EQ(doc->start_azimuth, 0.0);
+    EXPECT_EQ(doc->start_elevation, 90.0);
+    EXPECT_EQ(doc->start_calculator.mode, 1);
+    EXPECT_EQ(doc->start_calculator.settable_mode, 1);
+    EXPECT_EQ(doc->start_calculator.precision, 2);
+    EXPECT_EQ(doc->properties.score, -1);
+    EXPECT_EQ(doc->current_page, 0u);
+    ASSERT_NE(doc->undo_history, nullptr);
+    ASSERT_NE(doc->capture_history, nullptr);
+    EXPECT_EQ(doc->undo_history->slot_count, 3);
+    EXPECT_NE(doc->resources, nullptr);
+    EXPECT_STREQ(doc->default_font_face, "Arial");
+    EXPECT_EQ(doc->default_font_size, 18);
+    EXPECT_DOUBLE_EQ(doc->page_width, 21.0);
+    EXPECT_DOUBLE_EQ(doc->page_height, 14.85);
+    EXPECT_EQ(doc->dirty, 0u);
+}
+
+TEST(DocRecord, NullDocumentAnswers)
+{
+    int32_t count = 5;
+    int32_t flags[DOC_MCQ_MAX_RESPONSES] = {};
+    EXPECT_EQ(doc_get_profile(nullptr), 3);
+    EXPECT_TRUE(doc_selection_is_empty(nullptr));
+    EXPECT_TRUE(doc_current_layer_is_empty(nullptr));
+    EXPECT_EQ(doc_delete(nullptr), 0);
+    EXPECT_EQ(doc_get_figure(nullptr), nullptr);
+    EXPECT_EQ(doc_set_location(nullptr, "x"), 0);
+    EXPECT_EQ(doc_set_profile(nullptr, 0), 0);
+    EXPECT_EQ(doc_deselect_all(nullptr), 0);
+    EXPECT_EQ(doc_get_cursor_shape(nullptr), 0);
+    EXPECT_EQ(doc_set_number_decimals(nullptr, 2), 0);
+    EXPECT_EQ(doc_get_mcq_correct_responses(nullptr, &count, flags), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(doc_begin_modification(nullptr, 0), 0);
+    EXPECT_EQ(doc_queue_action_request("a", nullptr, "onClick", ""), 0);
+    doc_destroy(nullptr);
+}
+
+TEST(DocRecord, TextsAreCopiesAndMediaNamesRestart)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    char path[] = "/tmp/a.vkd";
+    ASSERT_EQ(doc_set_location(doc.get(), path), 1);
+    path[0] = 'X';
+    EXPECT_STREQ(doc->location, "/tmp/a.vkd");
+    ASSERT_EQ(doc_set_location(doc.get(), nullptr), 1);
+    EXPECT_EQ(doc->location, nullptr);
+    ASSERT_EQ(doc_set_window_context(doc.get(), "layout"), 1);
+    EXPECT_STREQ(doc_get_window_context(doc.get()), "layout");
+    ASSERT_EQ(doc_clear_window_context(doc.get()), 1);
+    EXPECT_EQ(doc_get_window_context(doc.get()), nullptr);
+    ASSERT_EQ(doc_reset_media_names(doc.get()), 1);
+    ptr_array_push(doc->media_names, str_dup("a"));
+    ASSERT_EQ(doc_reset_media_names(doc.get()), 1);
+    EXPECT_EQ(doc->media_names->count, 0);
+    EXPECT_EQ(doc->media_names->capacity, 8);
+    ptr_array_push(doc->media_names, str_dup("kept until the record goes"));
+    int host = 0;
+    doc_set_host(doc.get(), &host);
+    EXPECT_EQ(doc_get_host(doc.get()), &host);
+}
+
+TEST(DocRecord, SelectionEntryPointsRaiseTheirBits)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    Figure* fig = doc_get_figure(doc.get());
+    EXPECT_TRUE(doc_selection_is_empty(doc.get()));
+    EXPECT_TRUE(doc_current_layer_is_empty(doc.get())) << "no pages";
+
+    struct Case {
+        const char* name;
+        int (*call)(DocRecord*);
+        uint32_t bits;
+    };
+    const Case cases[] = {
+        {"deselect", doc_deselect_all, 0x201},
+        {"hover", doc_clear_hover, 0x1},
+        {"designation", doc_clear_designation, 0x3},
+        {"layer", [](DocRecord* d) { return doc_select_layer_objects(d, 1); }, 0x201},
+    };
+    for (const Case& c : cases) {
+        doc->dirty = 0;
+        fig->locks_suspended = 1;
+        EXPECT_EQ(c.call(doc.get()), 1) << c.name;
+        EXPECT_EQ(doc->dirty, c.bits) << c.name;
+    }
+    EXPECT_EQ(fig->locks_suspended, 0) << "selecting a layer lifts the suspension";
+
+    fig->current_tool = 44;
+    doc->dirty = 0;
+    EXPECT_EQ(doc_select_layer_objects(doc.get(), 1), 1);
+    EXPECT_EQ(doc->dirty, 0u) << "only the pointer tool selects a layer";
+}
+
+TEST(DocRecord, CursorShapeFollowsPlaybackThenFigure)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_PLAYER));
+    doc->figure->pointer.cursor = 12;
+    EXPECT_EQ(doc_get_cursor_shape(doc.get()), 12);
+    doc->play_state = 2;
+    EXPECT_EQ(doc_get_cursor_shape(doc.get()), 1);
+}
+
+TEST(DocRecord, BracketOpensAndClosesWithoutUndoStep)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    EXPECT_EQ(doc_modification_open(doc.get()), 0);
+    EXPECT_EQ(doc_begin_modification(doc.get(), 0), 1);
+    EXPECT_EQ(doc_modification_open(doc.get()), 1);
+    EXPECT_EQ(doc_end_modification(doc.get()), 0) << "nothing changed";
+    EXPECT_EQ(doc_modification_open(doc.get()), 0);
+    EXPECT_EQ(doc->undo_history->undo, nullptr);
+
+    doc->settings.undoredo = 0;
+    doc_set_profile(doc.get(), DOC_PROFILE_PLAYER);
+    EXPECT_EQ(doc_begin_modification(doc.get(), 0), 0) << "a player without undo records nothing";
+}
+
+TEST(DocRecord, ActionRequestsQueueInOrder)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_PLAYER));
+    EXPECT_EQ(doc_queue_action_request(nullptr, doc.get(), "onClick", "x"), 1);
+    EXPECT_EQ(doc->action_requests, nullptr);
+    EXPECT_EQ(doc->dirty, 0u);
+    ASSERT_EQ(doc_queue_action_request("goto_page", doc.get(), "onClick", "next"), 1);
+    ASSERT_EQ(doc_queue_action_request("play_sound", doc.get(), "onUp", nullptr), 1);
+    EXPECT_EQ(doc->dirty, uint32_t(DIRTY_ACTIONS));
+    ASSERT_EQ(ptr_array_count(doc->action_requests), 2);
+}
+
+} // namespace

@@ -141,11 +141,11 @@ int doc_init_calculator_placement(CalculatorPlacement* out)
         return 0;
     *out = CalculatorPlacement{1, 1, 2, 0.0, 0.0};
     Figure* scratch = fig_new();
-    if (scratch) {
-        out->x = scratch->calculator_x;
-        out->y = scratch->calculator_y;
-        fig_free(&scratch);
-    }
+    if (!scratch)
+        return 0;
+    out->x = scratch->calculator_x;
+    out->y = scratch->calculator_y;
+    fig_free(&scratch);
     return 1;
 }
 
@@ -158,7 +158,7 @@ int doc_init(DocRecord* doc)
     doc->profile = DOC_PROFILE_PLAYER;
     doc->start_azimuth = 0.0;
     doc->start_elevation = 90.0;
-    doc_init_calculator_placement(&doc->start_calculator);
+    bool placed = doc_init_calculator_placement(&doc->start_calculator);
     doc->idle_redraw_interval = 100.0;
     doc->animation_redraw_interval = 100.0 / 3.0;
     doc->settings = kDefaultSettings;
@@ -167,7 +167,7 @@ int doc_init(DocRecord* doc)
     AppContext* ctx = ctx_get();
     doc->resources = res_new(ctx ? ctx->string_catalog : nullptr, 1);
     doc->overlays = ptr_array_new(1);
-    return doc->capture_history && doc->undo_history && doc->resources && doc->overlays ? 1 : 0;
+    return placed && doc->capture_history && doc->undo_history && doc->resources && doc->overlays ? 1 : 0;
 }
 
 void doc_destroy(DocRecord* doc)

@@ -52,8 +52,8 @@ int32_t doc_get_profile(DocRecord* doc);
 // document or figure, or when memory runs out.
 int doc_set_profile(DocRecord* doc, int32_t profile);
 // Mode 1, settable mode 1, precision 2 and the calculator position of a
-// fresh figure. 1, or 0 for null (and position 0, 0 when no figure can be
-// made).
+// fresh figure. 1, or 0 for null or when no figure can be made (the
+// position is then 0, 0).
 int doc_init_calculator_placement(CalculatorPlacement* out);
 // The default set-up of a new document: not animated, a 21 x 14.85 cm
 // page, "Arial" 18 with empty markup. 1, or 0 for null or when memory runs

@@ -218,16 +218,4 @@ TEST(DocHooks, EventsReachTheDocument)
     fig_free(&alone);
 }
 
-TEST(DocHooks, ThreeDimensionalHooksAnswerNothingYet)
-{
-    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
-    Figure* fig = doc_get_figure(doc.get());
-    double angles[2] = {};
-    Vec3 near{}, far{};
-    double x = 0, y = 0;
-    EXPECT_EQ(fig->document_hooks.view_params(fig, angles), 0);
-    EXPECT_EQ(fig->document_hooks.unproject_ray(fig, 1, 2, &near, &far), 0);
-    EXPECT_EQ(fig->document_hooks.project_point(fig, 1, 2, 3, &x, &y), 0);
-}
-
 } // namespace

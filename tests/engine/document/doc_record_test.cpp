@@ -8,9 +8,16 @@
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "kernel/figure.h"
+#include "kernel/figure_state.h"
+#include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/setters.h"
 #include "kernel/history.h"
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
+#include "objects/action_script.h"
 
 namespace {
 
@@ -126,7 +133,11 @@ TEST(DocRecord, TextsAreCopiesAndMediaNamesRestart)
     ASSERT_EQ(doc_reset_media_names(doc.get()), 1);
     EXPECT_EQ(doc->media_names->count, 0);
     EXPECT_EQ(doc->media_names->capacity, 8);
+    // What the record owns goes with it.
     ptr_array_push(doc->media_names, str_dup("kept until the record goes"));
+    doc->properties.title = str_dup("title");
+    doc->properties.type_generation_list = str_dup("list");
+    doc->message.data = str_dup("message");
     int host = 0;
     doc_set_host(doc.get(), &host);
     EXPECT_EQ(doc_get_host(doc.get()), &host);
@@ -198,6 +209,69 @@ TEST(DocRecord, ActionRequestsQueueInOrder)
     ASSERT_EQ(doc_queue_action_request("play_sound", doc.get(), "onUp", nullptr), 1);
     EXPECT_EQ(doc->dirty, uint32_t(DIRTY_ACTIONS));
     ASSERT_EQ(ptr_array_count(doc->action_requests), 2);
+    const char* commands[] = {"goto_page", "play_sound"};
+    for (int32_t i = 0; i < 2; ++i) {
+        const ActionTable* request = static_cast<const ActionTable*>(doc->action_requests->items[i]);
+        ASSERT_EQ(request->count, 1);
+        EXPECT_STREQ(request->entries[0].command, commands[i]);
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DocRecord, SelectionCommandsActOnTheSelectedObjectsOnly)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    Figure* fig = doc_get_figure(doc.get());
+    FigObject* chosen = obj_create_freenumber(fig->objects, 1.5);
+    FigObject* other = obj_create_freenumber(fig->objects, 2.5);
+    ASSERT_TRUE(chosen && other);
+    ASSERT_EQ(fig_register_object(chosen, fig), 1);
+    ASSERT_EQ(fig_register_object(other, fig), 1);
+    obj_add_layer(other, 2);
+
+    ASSERT_EQ(doc_select_layer_objects(doc.get(), 2), 1);
+    EXPECT_FALSE(obj_is_selected(fig, chosen));
+    EXPECT_TRUE(obj_is_selected(fig, other));
+    EXPECT_FALSE(doc_selection_is_empty(doc.get()));
+
+    fig_select_all(fig, 0, 0);
+    fig_select_object(fig, chosen, 1);
+    int32_t before = obj_number_value(other)->decimals;
+    doc->dirty = 0;
+    ASSERT_EQ(doc_set_number_decimals(doc.get(), 3), 1);
+    EXPECT_EQ(obj_number_value(chosen)->decimals, 3);
+    EXPECT_EQ(obj_number_value(other)->decimals, before);
+    EXPECT_EQ(doc_get_number_decimals(doc.get()), 3);
+    EXPECT_EQ(doc->dirty, uint32_t(DIRTY_CONTENT));
+    EXPECT_EQ(doc_modification_open(doc.get()), 0) << "the bracket is closed";
+    EXPECT_EQ(doc_set_number_decimals(doc.get(), -1), 0);
+    EXPECT_EQ(obj_number_value(chosen)->decimals, 3);
+    EXPECT_EQ(doc_is_coordsystem_clipping(doc.get()), 0) << "no grid or axis selected";
+
+    ASSERT_EQ(doc_deselect_all(doc.get()), 1);
+    EXPECT_TRUE(doc_selection_is_empty(doc.get()));
+    EXPECT_EQ(doc_get_number_decimals(doc.get()), 0);
+}
+
+// Every allocation of a creation may fail; none leaves anything behind.
+TEST(DocRecord, CreationSurvivesEveryFailedAllocation)
+{
+    for (int32_t profile : {0, 2, 3}) {
+        DocRecord* doc = nullptr;
+        int64_t failures = 0;
+        for (; failures < 10000 && !doc; ++failures) {
+            mem_fail_after(failures);
+            doc = doc_create(profile);
+            mem_fail_after(-1);
+        }
+        ASSERT_NE(doc, nullptr) << profile;
+        EXPECT_GT(failures, 10) << "the walk reaches the figure and the set-up";
+        EXPECT_EQ(doc_get_figure(doc)->permissions, profile == 3 ? 480 : profile == 2 ? 159 : 0);
+        doc_delete(doc);
+    }
 }
 
 } // namespace

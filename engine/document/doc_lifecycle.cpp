@@ -49,6 +49,44 @@ const DocSettings kDefaultSettings = {
     0, // animated
 };
 
+// The default style of each slot in a new creator's or translator's
+// document: point shape, arrow shape, pen size, pen colour, filled, fill
+// colour.
+const DocStyleSlot kDefaultStyles[DOC_STYLE_SLOT_COUNT] = {
+    {2, 0, 2, {0.8, 0.2, 0.2, 1}, 0, {0.8, 0.2, 0.2, 0.5}},          // point
+    {0, 2, 2, {0, 0, 1, 1}, 0, {0, 0, 0, 0}},                        // line
+    {0, 1, 2, {0.2, 0.8, 0.2, 1}, 0, {0, 0, 0, 0}},                  // vector
+    {0, 0, 2, {0, 0.5, 0, 1}, 1, {0, 0.5, 0, 0.1}},                  // circle
+    {0, 0, 2, {0.1, 0.7, 0.3, 1}, 0, {0, 0.5, 0, 0.1}},              // arccircle
+    {0, 0, 2, {1, 0.1, 0.1, 1}, 1, {1, 0.1, 0.1, 0.2}},              // polygon
+    {0, 0, 2, {0.8, 0.2, 0.2, 1}, 0, {0, 0, 0, 0}},                  // locus
+    {0, 0, 2, {0.2, 0.2, 0.8, 1}, 0, {0, 0, 0, 0}},                  // graph
+    {0, 0, 2, {0.2, 0.2, 0.8, 1}, 1, {0.2, 0.2, 0.8, 0.1}},          // conic
+    {0, 0, 2, {0, 0, 0, 1}, 0, {1, 1, 1, 1}},                        // text
+    {0, 0, 2, {0, 0, 0, 1}, 1, {1, 1, 1, 1}},                        // textzone
+    {0, 0, 2, {0, 0, 0, 1}, 1, {1, 0.95, 0.8, 1}},                   // textnote
+    {0, 0, 2, {0.8, 0.2, 0.2, 1}, 0, {1, 1, 1, 1}},                  // button
+    {0, 0, 2, {0.8, 0.2, 0.2, 1}, 1, {0, 0.5, 1, 1}},                // prism
+    {0, 0, 2, {0.8, 0.2, 0.2, 1}, 1, {0.2, 0.2, 0.8, 1}},            // pyramid
+    {0, 0, 2, {0.8, 0.8, 0.8, 1}, 1, {1, 0.5, 0, 1}},                // regularpolyhedron
+    {0, 0, 2, {0.55, 0.55, 0.55, 1}, 1, {1, 1, 0.5, 1}},             // net
+    {0, 0, 2, {0.8, 0.2, 0.2, 1}, 1, {1, 1, 0, 1}},                  // cylinder
+    {0, 0, 2, {0.8, 0.2, 0.2, 1}, 1, {1, 0, 1, 1}},                  // cone
+    {0, 0, 2, {0.8, 0.2, 0.2, 1}, 1, {0, 1, 0, 1}},                  // sphere
+    {0, 0, 2, {0.5, 0.5, 0.5, 1}, 1, {0.8, 0.8, 0.8, 1}},            // model3
+    {0, 0, 2, {41 / 255.0, 171 / 255.0, 226 / 255.0, 1}, 0, {0.92, 0.92, 0.92, 1}}, // slider
+    {0, 0, 2, {0, 0, 0, 1}, 0, {1, 1, 1, 1}},                        // qcm
+    {0, 0, 2, {0, 0, 0, 1}, 1, {1, 1, 1, 1}},                        // cellarray
+    {0, 0, 2, {0.4, 0.4, 0.4, 1}, 1, {1, 1, 1, 1}},                  // dataview
+    {0, 0, 2, {0.5, 0.5, 0.5, 0.3}, 1, {0.8, 0.8, 0.8, 0.1}},        // grid
+    {0, 1, 2, {0.3, 0.3, 0.3, 1}, 0, {0, 0, 0, 0}},                  // axis
+    {0, 0, 2, {0.8, 0.8, 0.8, 1}, 1, {1, 0.5, 0, 1}},                // facet
+    {0, 0, 2, {0, 0, 0, 1}, 0, {1, 1, 1, 1}},                        // media
+    {0, 0, 2, {0, 1, 0, 0}, 0, {0, 1, 0, 1}},                        // group
+    {2, 0, 2, {0, 0, 1, 1}, 0, {0, 0, 1, 0.1}},                      // trace
+    {0, 0, 2, {1, 0.1, 0.1, 1}, 1, {1, 0.1, 0.1, 0.2}},              // container
+};
+
 Figure* figure_of(DocRecord* doc)
 {
     return doc ? doc->figure : nullptr;
@@ -213,11 +251,16 @@ int doc_delete(DocRecord* doc)
     return 1;
 }
 
-int doc_apply_default_setup(DocRecord* doc, int32_t /*profile*/)
+int doc_apply_default_setup(DocRecord* doc, int32_t profile)
 {
     if (!doc)
         return 0;
     doc->settings.animated = 0;
+    // Editors and players work on documents made elsewhere, which bring
+    // their own styles.
+    if (profile == DOC_PROFILE_CREATOR || profile == DOC_PROFILE_TRANSLATOR)
+        for (int32_t i = 0; i < DOC_STYLE_SLOT_COUNT; ++i)
+            doc->default_styles[i] = kDefaultStyles[i];
     doc->page_width = 21.0;
     doc->page_height = 14.85;
     doc->default_font_size = 18;

@@ -56,8 +56,9 @@ int doc_set_profile(DocRecord* doc, int32_t profile);
 // position is then 0, 0).
 int doc_init_calculator_placement(CalculatorPlacement* out);
 // The default set-up of a new document: not animated, a 21 x 14.85 cm
-// page, "Arial" 18 with empty markup. 1, or 0 for null or when memory runs
-// out.
+// page, "Arial" 18 with empty markup, and for the creator and the
+// translator the default style of every slot. 1, or 0 for null or when
+// memory runs out.
 int doc_apply_default_setup(DocRecord* doc, int32_t profile);
 
 // ---- Selection ----------------------------------------------------------------------------

@@ -94,6 +94,40 @@ TEST(DocRecord, NewRecordHasItsDefaults)
     EXPECT_EQ(doc->dirty, 0u);
 }
 
+TEST(DocRecord, CreatorsAndTranslatorsGetTheDefaultStyles)
+{
+    struct Row {
+        int32_t slot;
+        int32_t pointshape, arrowshape, pensize;
+        double pen[4];
+        int32_t filled;
+        double fill[4];
+    };
+    const Row rows[] = {
+        {0, 2, 0, 2, {0.8, 0.2, 0.2, 1}, 0, {0.8, 0.2, 0.2, 0.5}},
+        {1, 0, 2, 2, {0, 0, 1, 1}, 0, {0, 0, 0, 0}},
+        {21, 0, 0, 2, {41 / 255.0, 171 / 255.0, 226 / 255.0, 1}, 0, {0.92, 0.92, 0.92, 1}},
+        {25, 0, 0, 2, {0.5, 0.5, 0.5, 0.3}, 1, {0.8, 0.8, 0.8, 0.1}},
+        {30, 2, 0, 2, {0, 0, 1, 1}, 0, {0, 0, 1, 0.1}},
+        {31, 0, 0, 2, {1, 0.1, 0.1, 1}, 1, {1, 0.1, 0.1, 0.2}},
+    };
+    for (int32_t profile : {0, 1, 2, 3}) {
+        DocPtr doc(doc_create(profile));
+        bool styled = profile == 0 || profile == 2;
+        for (const Row& row : rows) {
+            const DocStyleSlot& slot = doc->default_styles[row.slot];
+            EXPECT_EQ(slot.pointshape, styled ? row.pointshape : 0) << profile << " slot " << row.slot;
+            EXPECT_EQ(slot.arrowshape, styled ? row.arrowshape : 0) << profile << " slot " << row.slot;
+            EXPECT_EQ(slot.pensize, styled ? row.pensize : 0) << profile << " slot " << row.slot;
+            EXPECT_EQ(slot.filled, styled ? row.filled : 0) << profile << " slot " << row.slot;
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_DOUBLE_EQ(slot.pencolor[i], styled ? row.pen[i] : 0.0) << profile << " slot " << row.slot;
+                EXPECT_DOUBLE_EQ(slot.fillcolor[i], styled ? row.fill[i] : 0.0) << profile << " slot " << row.slot;
+            }
+        }
+    }
+}
+
 TEST(DocRecord, NullDocumentAnswers)
 {
     int32_t count = 5;

@@ -163,6 +163,18 @@ int question_flag(void* question, int32_t answer)
     return obj_mcq_answer_is_correct(static_cast<FigObject*>(question), answer) ? 1 : 0;
 }
 
+// Runs a change of the whole figure that needs no bracket, then raises its
+// bits: 1, or 0 without a figure.
+int change_figure(DocRecord* doc, uint32_t bits, void (*change)(Figure*))
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return 0;
+    change(fig);
+    doc->dirty |= bits;
+    return 1;
+}
+
 void finish_edit(DocRecord* doc, uint32_t bits)
 {
     doc_end_modification(doc);
@@ -401,33 +413,20 @@ int doc_select_layer_objects(DocRecord* doc, int32_t layer)
 
 int doc_deselect_all(DocRecord* doc)
 {
-    Figure* fig = figure_of(doc);
-    if (!fig)
-        return 0;
-    fig_select_all(fig, 0, 0);
-    fig->locks_suspended = 0;
-    doc->dirty |= kSelectionBits;
-    return 1;
+    return change_figure(doc, kSelectionBits, [](Figure* fig) {
+        fig_select_all(fig, 0, 0);
+        fig->locks_suspended = 0;
+    });
 }
 
 int doc_clear_hover(DocRecord* doc)
 {
-    Figure* fig = figure_of(doc);
-    if (!fig)
-        return 0;
-    fig_set_hot_all(0, fig);
-    doc->dirty |= DIRTY_CONTENT;
-    return 1;
+    return change_figure(doc, DIRTY_CONTENT, [](Figure* fig) { fig_set_hot_all(0, fig); });
 }
 
 int doc_clear_designation(DocRecord* doc)
 {
-    Figure* fig = figure_of(doc);
-    if (!fig)
-        return 0;
-    fig_set_designation_all(0, fig);
-    doc->dirty |= kDesignationBits;
-    return 1;
+    return change_figure(doc, kDesignationBits, [](Figure* fig) { fig_set_designation_all(0, fig); });
 }
 
 bool doc_current_layer_is_empty(DocRecord* doc)

@@ -119,13 +119,6 @@ void free_properties(DocProperties* props)
     props->type_generation = 0;
 }
 
-void free_history(History** holder)
-{
-    if (*holder)
-        hist_clear(*holder);
-    hist_free(holder);
-}
-
 // The objects a selection command acts on: what the user selected, without
 // the polygon edges, answers and actions that come along with it.
 bool acts_on(Figure* fig, FigObject* obj)
@@ -224,9 +217,9 @@ void doc_destroy(DocRecord* doc)
 {
     if (!doc)
         return;
-    // The style applier, layers, pages, media, steps and overlays are
-    // released by the modules that fill them; until those exist the arrays
-    // hold nothing and the applier is never made.
+    // The records in the layer, page, media, step and overlay arrays, and
+    // the style applier, are released by the modules that make them; the
+    // record frees the arrays.
     str_free(&doc->location);
     str_free(&doc->window_context);
     str_free(&doc->default_font_face);
@@ -234,12 +227,12 @@ void doc_destroy(DocRecord* doc)
     free_texts(&doc->media_names);
     res_free(&doc->resources);
     free_array(&doc->steps);
-    free_history(&doc->capture_history);
+    hist_free(&doc->capture_history);
     doc_free_action_requests(&doc->action_requests);
     free_array(&doc->layers);
     free_array(&doc->pages);
     doc->current_page = 0;
-    free_history(&doc->undo_history);
+    hist_free(&doc->undo_history);
     free_array(&doc->media);
     free_properties(&doc->properties);
     free_texts(&doc->stored_copy);

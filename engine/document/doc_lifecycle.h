@@ -11,10 +11,11 @@
 // A new document of the profile with its figure, hooks and default set-up;
 // null when memory runs out (nothing is left behind).
 DocRecord* doc_create(int32_t profile);
-// Gives every field its default and creates both histories, the resource
-// catalogue (in front of the process-wide strings when a context is
-// registered) and the overlay list. 1, or 0 for null or when memory runs out
-// (what was built stays for doc_destroy).
+// Gives every field of a record that holds nothing its default (old fields
+// are not freed) and creates both histories, the resource catalogue (in
+// front of the process-wide strings when a context is registered) and the
+// overlay list. 1, or 0 for null or when memory runs out (what was built
+// stays for doc_destroy).
 int doc_init(DocRecord* doc);
 // Frees everything the record owns, the figure after the pages and layers,
 // and leaves the record's own memory; nothing for null.

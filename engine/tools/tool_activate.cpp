@@ -243,14 +243,9 @@ Figure* figure_of(void* figure)
     return static_cast<Figure*>(figure);
 }
 
-bool is_text_kind(int32_t kind)
-{
-    return (kind >= KIND_FREE_TEXT && kind <= KIND_FRACTION_TEXT) || kind == KIND_MACRO_TEXT;
-}
-
 bool is_slider_or_text_zone_or_text(int32_t kind)
 {
-    return kind == KIND_SLIDER || is_text_kind(kind);
+    return kind == KIND_SLIDER || tool_kind_is_text(kind);
 }
 
 // Both the same family for style purposes: sliders, text zones, other texts.
@@ -262,7 +257,7 @@ bool style_follows(FigObject* new_obj, FigObject* old_obj)
         return new_obj->kind == old_obj->kind;
     if (new_obj->kind == KIND_TEXT_ZONE || old_obj->kind == KIND_TEXT_ZONE)
         return new_obj->kind == old_obj->kind;
-    return is_text_kind(old_obj->kind);
+    return tool_kind_is_text(old_obj->kind);
 }
 
 bool construction_engine(Figure* fig)

@@ -103,11 +103,6 @@ void release_all(ToolRecord* record, ToolObjectList& list)
     }
 }
 
-bool is_text_kind(int32_t kind)
-{
-    return (kind >= KIND_FREE_TEXT && kind <= KIND_FRACTION_TEXT) || kind == KIND_MACRO_TEXT;
-}
-
 bool is_data_view_kind(int32_t kind)
 {
     return kind == KIND_DATA_VIEW || kind == KIND_MACRO_DATA_VIEW;
@@ -368,11 +363,16 @@ int tool_forget_macro_object(ToolRecord* record, FigObject* obj)
     return in_inputs || in_outputs ? 1 : 0;
 }
 
+bool tool_kind_is_text(int32_t kind)
+{
+    return (kind >= KIND_FREE_TEXT && kind <= KIND_FRACTION_TEXT) || kind == KIND_MACRO_TEXT;
+}
+
 int tool_place_macro_output(FigObject* obj, int is_new, ToolMacroPlacement* placement)
 {
     if (!obj || !placement)
         return 0;
-    bool text = is_text_kind(obj->kind);
+    bool text = tool_kind_is_text(obj->kind);
     if (is_new && (text || is_data_view_kind(obj->kind))) {
         if (placement->placed_count == 0) {
             placement->y -= 1.0;

@@ -181,6 +181,8 @@ bool tool_is_redefinition_target(ToolRecord* record, FigObject* obj);
 // Takes the object off the macro inputs and the macro outputs without
 // deleting it: 1 when it was on either list, 0 otherwise.
 int tool_forget_macro_object(ToolRecord* record, FigObject* obj);
+// True for the text kinds (44 to 51 and the macro text 99).
+bool tool_kind_is_text(int32_t kind);
 // The per-output step of building a macro instance: stacks new texts and
 // data views under the placement position, adds the object to the previews
 // and counts it as defined or not. The object's defined flag; 0 for null.

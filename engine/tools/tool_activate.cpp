@@ -277,10 +277,6 @@ int fig_activate_tool(const ToolSettings* settings, Figure* fig, int32_t command
         return 0;
     fig_free_tool_settings(fig);
     fig->tool_settings.one_shot = settings && settings->one_shot ? 1 : 0;
-    if (is_choose_tool(command_id) && settings && settings->choose_option) {
-        // Choose options are applied by the interactive-object layer, which
-        // does not offer them yet.
-    }
     if (command_id == CMD_CALCULATOR && !prepare_calculator(fig))
         return 0;
     if (!store_settings(fig, settings, command_id))

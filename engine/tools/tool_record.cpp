@@ -108,6 +108,32 @@ bool is_data_view_kind(int32_t kind)
     return kind == KIND_DATA_VIEW || kind == KIND_MACRO_DATA_VIEW;
 }
 
+// The media and model tools change an existing object while the pointer is
+// over it; a reset gives it back what it had. Setters refuse the kinds they
+// do not apply to.
+void restore_replaced_media(ToolRecord* record)
+{
+    if (!record->replaced_media_valid || (record->engine_tool != 57 && record->engine_tool != 58))
+        return;
+    const double* size = record->replaced_media_size;
+    const char* file = record->replaced_media_file;
+    for (int32_t i = 0; i < record->previews.count; ++i) {
+        FigObject* obj = record->previews.items[i];
+        if (obj->pick_count != 0)
+            continue;
+        if (obj_set_media_size(obj, size[0], size[1]))
+            obj_set_media_file(obj, file);
+        if (obj_set_model3_size(obj, size[0], size[1])) {
+            obj_set_model3_depth(obj, size[2]);
+            obj_set_model3_file(obj, file);
+        }
+        if (obj->kind == KIND_BUTTON_ICON) {
+            obj_set_button_icon(obj, file);
+            obj_set_button_option(obj, record->replaced_button_option);
+        }
+    }
+}
+
 }  // namespace
 
 ToolRecord* tool_new(ObjectList* list)
@@ -142,6 +168,7 @@ int tool_reset(ToolRecord* record)
 {
     if (!record)
         return 0;
+    restore_replaced_media(record);
     release_all(record, record->previews);
     release_all(record, record->inputs);
     release_all(record, record->companions);

@@ -3,6 +3,7 @@
 #include "kernel/figure.h"
 #include "objects/text_services.h"
 #include "tools/tool_activate.h"
+#include "tools/tool_record.h"
 
 namespace {
 
@@ -21,6 +22,8 @@ constexpr FigureServices kServices = [] {
     s.apply_text_edit = txt_apply_edit;
     s.execute_command = act_execute_command;
     s.activate_tool = fig_activate_tool;
+    s.object_is_provisional = fig_tool_object_is_provisional;
+    s.free_tool = tool_free;
     return s;
 }();
 
@@ -36,5 +39,5 @@ int doc_install_figure_services(Figure* fig)
     if (!fig)
         return 0;
     fig->services = &kServices;
-    return 1;
+    return fig_ensure_tool_record(fig);
 }

@@ -7,5 +7,7 @@ struct FigureServices;
 
 // The services of this engine, for Figure::services.
 const FigureServices* doc_figure_services(void);
-// Installs them on the figure: 1, or 0 for a missing figure.
+// Installs them on the figure and gives it its tool record (which fig_free
+// frees through them): 1, or 0 for a missing figure or when memory for the
+// tool record runs out (the services are installed all the same).
 int doc_install_figure_services(Figure* fig);

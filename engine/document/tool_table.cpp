@@ -169,3 +169,56 @@ int32_t tool_id_from_name(const char* name)
     }
     return 0;
 }
+
+static const ToolTableRow* row_of_id(int32_t command_id)
+{
+    for (int32_t i = 0; i < kToolTableCount; ++i)
+        if (kToolTable[i].command_id == command_id)
+            return &kToolTable[i];
+    return nullptr;
+}
+
+const char* tool_name_from_id(int32_t command_id)
+{
+    const ToolTableRow* row = row_of_id(command_id);
+    return row ? row->name : nullptr;
+}
+
+int32_t tool_style_class(int32_t command_id)
+{
+    const ToolTableRow* row = row_of_id(command_id);
+    return row ? row->style_class : -1;
+}
+
+int32_t tool_one_shot_default(int32_t command_id)
+{
+    const ToolTableRow* row = row_of_id(command_id);
+    return row ? row->one_shot : 0;
+}
+
+int32_t tool_option_offered(int32_t command_id)
+{
+    const ToolTableRow* row = row_of_id(command_id);
+    return row ? row->offered : 0;
+}
+
+// Whether each tool can be chosen while a sequence is captured, by command
+// id - 2: not the object-dragging tool, the lock tools, the free timer, the
+// container, counter, table and data view tools, the axis tool, the
+// redefinition tool and the macro tools.
+static const uint8_t kRecordable[135] = {
+    0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 1,  // ids 2-21
+    1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // ids 22-41
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // ids 42-61
+    1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // ids 62-81
+    1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // ids 82-101
+    1, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,  // ids 102-121
+    1, 1, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0,  // ids 122-136
+};
+
+int32_t seq_tool_recordable(int32_t id_minus_2)
+{
+    if (id_minus_2 < 0 || id_minus_2 >= int32_t(sizeof(kRecordable)))
+        return 0;
+    return kRecordable[id_minus_2];
+}

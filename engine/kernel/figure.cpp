@@ -7,6 +7,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/draw_order.h"
 #include "kernel/figure_state.h"
+#include "kernel/figure_tool_settings.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/object_state.h"
@@ -52,6 +53,9 @@ int fig_free(Figure** holder)
     if (!holder || !*holder)
         return 0;
     Figure* fig = *holder;
+    if (fig->tool && fig->services && fig->services->free_tool)
+        fig->services->free_tool(&fig->tool);
+    fig_free_tool_settings(fig);
     obj_list_delete_all(fig_object_cleanup, fig->objects, fig);
     obj_list_free(&fig->objects);
     fig_free_draw_order(&fig->draw_order);

@@ -13,6 +13,7 @@ struct DocRecord;
 struct FigObject;
 struct ObjectList;
 struct ToolRecord;
+struct ToolSettings;
 struct DragState;
 struct HoverHint;
 struct SnapshotList;
@@ -80,8 +81,9 @@ struct FeedbackSegment {
     int32_t end_b;
 };
 
-// Settings of the current construction tool.
-struct ToolSettings {
+// Settings of the current construction tool as the figure keeps them (texts
+// owned; fig_free_tool_settings frees them).
+struct FigToolSettings {
     int32_t one_shot;
     int32_t polygon_sides;
     int32_t polygon_step;
@@ -186,10 +188,13 @@ struct FigureServices {
     int (*apply_text_edit)(struct Figure* fig);
     int (*execute_command)(const char* args, const char* command, struct Figure* fig, const char* event,
                            int* handled);
-    int (*activate_tool)(ToolRecord* settings, struct Figure* fig, int32_t tool_id);
+    int (*activate_tool)(const ToolSettings* settings, struct Figure* fig, int32_t tool_id);
     // True when the current construction tool holds the object as a
     // provisional pick.
     bool (*object_is_provisional)(struct Figure* fig, FigObject* obj);
+    // Frees the figure's tool record and clears the holder; fig_free calls
+    // it while the objects the record holds still exist.
+    int (*free_tool)(ToolRecord** holder);
 };
 
 enum { FIGURE_DRAW_SLOTS = 40 };
@@ -207,7 +212,7 @@ struct Figure {
     FigObject* tool_target;        // the object the current construction tool works on
 
     // Current tool settings.
-    ToolSettings tool_settings;
+    FigToolSettings tool_settings;
 
     // Object references.
     FigObject* work_ref1;

@@ -1,0 +1,119 @@
+#include "document/doc_tools.h"
+
+#include <cstring>
+
+#include "document/doc_record.h"
+#include "document/tool_table.h"
+#include "formats/res_catalog.h"
+#include "kernel/figure.h"
+#include "kernel/util.h"
+#include "tools/tool_activate.h"
+
+namespace {
+
+enum : int32_t {
+    RECORD_CAPTURING = 2,
+    CMD_POINTER = 1,
+    CMD_TEXT_ZONE = 127,
+    CMD_TEXT_NOTE = 128,
+    CMD_MACRO_CREATION = 136,
+};
+
+// The string of the document's catalogue, or "" when it has none.
+const char* resource_string(DocRecord* doc, const char* name)
+{
+    const ResourceEntry* entry = res_lookup(doc->resources, name, RES_KIND_STRING);
+    return entry && entry->value ? static_cast<const char*>(entry->value) : "";
+}
+
+void set_message(DocRecord* doc, char* text)
+{
+    if (!text)
+        return;
+    mem_free(doc->message.data);
+    doc->message.data = text;
+    doc->message.length = int32_t(std::strlen(text));
+    doc->message.capacity = doc->message.length + 1;
+    doc->dirty |= DIRTY_MESSAGE;
+}
+
+void warn_unrecordable(DocRecord* doc, int32_t command_id)
+{
+    const char* name = tool_name_from_id(command_id);
+    char* text = str_dup(resource_string(doc, "sequence_unsupported_tool"));
+    if (!str_append(&text, "\n    - ") || !str_append(&text, name ? resource_string(doc, name) : "")) {
+        mem_free(text);
+        return;
+    }
+    set_message(doc, text);
+}
+
+}  // namespace
+
+int doc_select_tool(DocRecord* doc, int32_t command_id, int32_t one_shot, ToolSettings* settings)
+{
+    if (!doc)
+        return 0;
+    ToolSettings defaults;
+    const char* text_content = nullptr;
+    if (!settings) {
+        tool_settings_defaults(&defaults);
+        if (command_id == CMD_MACRO_CREATION)
+            defaults.button_icon = "macro_button_default_icon";
+        if (command_id == CMD_TEXT_ZONE) {
+            const ResourceEntry* entry = res_lookup(doc->resources, "text_zone_default_content", RES_KIND_STRING);
+            text_content = entry ? static_cast<const char*>(entry->value) : nullptr;
+        }
+        if (command_id == CMD_TEXT_NOTE)
+            text_content = "";
+        defaults.text_content = text_content;
+        settings = &defaults;
+    }
+    settings->one_shot = one_shot < 0 ? tool_one_shot_default(command_id) : one_shot != 0 ? 1 : 0;
+    if (doc->record_state == RECORD_CAPTURING && command_id >= 2 && command_id <= 136 &&
+        !seq_tool_recordable(command_id - 2))
+        warn_unrecordable(doc, command_id);
+    int activated = fig_activate_tool(settings, doc->figure, command_id);
+    doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW;
+    return activated == 1 ? 1 : 0;
+}
+
+int doc_select_pointer_tool(DocRecord* doc)
+{
+    if (!doc || !fig_activate_tool(nullptr, doc->figure, CMD_POINTER))
+        return 0;
+    doc->dirty |= DIRTY_TOOL;
+    return 1;
+}
+
+int doc_escape_tool(DocRecord* doc)
+{
+    if (!doc)
+        return 0;
+    int done = fig_tool_escape(doc->figure);
+    doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW;
+    return done;
+}
+
+int32_t doc_get_tool(DocRecord* doc, ToolSettings* out)
+{
+    if (!doc)
+        return 0;
+    ToolSettings ignored;
+    int32_t command_id = 1;
+    fig_get_tool_state(out ? out : &ignored, doc->figure, &command_id);
+    return command_id;
+}
+
+int doc_is_pointer_tool(DocRecord* doc)
+{
+    return doc && doc->figure && doc->figure->current_tool == CMD_POINTER ? 1 : 0;
+}
+
+int doc_is_choose_tool(DocRecord* doc)
+{
+    if (!doc || !doc->figure)
+        return 0;
+    int32_t id = doc->figure->current_tool;
+    return id >= 5 && id <= 16 ? 1 : 0;
+}

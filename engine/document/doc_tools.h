@@ -1,0 +1,32 @@
+// The document's tool entry points: choosing the current tool with its
+// settings, Escape on the tool, and what the host reads back.
+#pragma once
+
+#include <cstdint>
+
+#include "tools/tool_settings.h"
+
+struct DocRecord;
+
+// Activates the command with the settings (null: the defaults a document
+// gives a tool, with the per-command texts). A negative one_shot takes the
+// tool table's default, otherwise non-zero means 1; the flag is written into
+// the settings the caller gives. While a sequence is captured, a tool that
+// cannot be recorded sets the pending message (dirty bit 0x20000) and is
+// activated all the same. Raises 0x7. 1 when the tool was activated; 0 for a
+// null document or when activation refused the command.
+int doc_select_tool(DocRecord* doc, int32_t command_id, int32_t one_shot, ToolSettings* settings);
+// Activates the pointer tool without settings and raises 0x2 when that
+// worked: 1, or 0 for a null document or figure.
+int doc_select_pointer_tool(DocRecord* doc);
+// Escape on the current tool; raises 0x7. 1 when it was handled; 0 for a
+// null document or a figure without objects.
+int doc_escape_tool(DocRecord* doc);
+// The current command id, filling the settings (may be null) with what the
+// tool keeps; 0 for a null document, 1 for a document without figure.
+int32_t doc_get_tool(DocRecord* doc, ToolSettings* out);
+// 1 when the current tool is the pointer tool; 0 otherwise or for null.
+int doc_is_pointer_tool(DocRecord* doc);
+// 1 when the current tool is one of the choose tools (5 to 16); 0 otherwise
+// or for null.
+int doc_is_choose_tool(DocRecord* doc);

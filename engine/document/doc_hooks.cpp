@@ -41,14 +41,6 @@ DocRecord* document_of(Figure* fig)
     return fig ? fig->document : nullptr;
 }
 
-// The tool name of a command id, from the rows of the tool table.
-const char* tool_name_of(int32_t tool_id)
-{
-    for (int32_t i = 0; i < kToolTableCount; ++i)
-        if (kToolTable[i].command_id == tool_id)
-            return kToolTable[i].name;
-    return nullptr;
-}
 
 double clamp_unit(double value)
 {
@@ -223,7 +215,7 @@ int doc_hook_button_selects_tool(Figure* fig, FigObject* button)
 
 int doc_script_selects_tool(Figure* fig, const char* script, int32_t tool_id)
 {
-    const char* tool_name = tool_name_of(tool_id);
+    const char* tool_name = tool_name_from_id(tool_id);
     if (!document_of(fig) || !script || !tool_name || !std::strstr(script, "onClick") ||
         !std::strstr(script, "select_tool"))
         return 0;

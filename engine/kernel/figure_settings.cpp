@@ -4,6 +4,7 @@
 
 #include "kernel/draw_order.h"
 #include "kernel/figure.h"
+#include "kernel/figure_view.h"
 #include "kernel/util.h"
 
 namespace {
@@ -83,6 +84,7 @@ int fig_set_origin(Figure* fig, int32_t x, int32_t y)
         return 0;
     fig->screen_origin_x = x;
     fig->screen_origin_y = y;
+    fig_pointer_follow_view(fig);
     return 1;
 }
 

@@ -33,6 +33,15 @@ int store_mode(Figure* fig, int32_t Figure::*field, int32_t value)
     return 1;
 }
 
+// A colour channel kept in 0..1, so that a stored colour always draws and
+// writes back as a colour; a NaN reads as full intensity.
+double clamp_channel(double value)
+{
+    if (std::isnan(value))
+        return 1.0;
+    return value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
+}
+
 }  // namespace
 
 int fig_add_layer(Figure* fig, int32_t layer_id, uint32_t flags)
@@ -92,12 +101,9 @@ int fig_set_back_color(double red, double green, double blue, double alpha, Figu
 {
     if (!fig)
         return 0;
-    if (std::isnan(alpha))
-        alpha = 1.0;
-    fig->back_color[0] = red;
-    fig->back_color[1] = green;
-    fig->back_color[2] = blue;
-    fig->back_color[3] = alpha < 0.0 ? 0.0 : (alpha > 1.0 ? 1.0 : alpha);
+    const double channels[4] = {red, green, blue, alpha};
+    for (int i = 0; i < 4; ++i)
+        fig->back_color[i] = clamp_channel(channels[i]);
     return 1;
 }
 

@@ -32,8 +32,8 @@ int fig_set_scale(Figure* fig, double zoom);
 // view, keeps the stored pointer on the figure point under it. 1; 0 for a
 // missing figure.
 int fig_set_origin(Figure* fig, int32_t x, int32_t y);
-// Sets the background colour; alpha is clamped to 0..1 (a NaN alpha reads
-// as 1). 1; 0 for a missing figure.
+// Sets the background colour with every channel clamped to 0..1 (a NaN
+// channel reads as 1). 1; 0 for a missing figure.
 int fig_set_back_color(double red, double green, double blue, double alpha, Figure* fig);
 
 // Mode setters: each stores the value as given. 1; 0 for a missing figure.

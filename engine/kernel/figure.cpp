@@ -14,41 +14,11 @@
 
 namespace {
 
-// A press starts from this state as well: nothing held, the arrow cursor.
+// The pointer as after a reset: nothing held, the arrow cursor.
 void reset_pointer(Figure* fig)
 {
     fig->pointer = PointerState{};
     fig->pointer.cursor = 1;
-}
-
-void set_default_settings(Figure* fig)
-{
-    fig->y_down = 1;
-    fig->zoom = 1.0;
-    fig->px_per_unit_x = 37.8;
-    fig->px_per_unit_y = 37.8;
-    for (double& channel : fig->back_color)
-        channel = 1.0;
-    fig->grid_step = 0.5;
-    fig->timer_mode = 1;
-    fig->animation_state = 0;
-    fig->pick_interior_mode = 2;
-    fig->pick_hollow_mode = 1;
-    fig->free_rotation_mode = 1;
-    fig->block_magnetization_mode = 1;
-    fig->tooltip_mode = 1;
-    fig->selection_rect_mode = 1;
-    fig->drag_figure_mode = 0;
-    fig->edit_text_one_click = 0;
-    fig->uncheck_mcq_button_mode = 0;
-    fig->blink_phase = 0;
-    fig->movelock_mode = 1;
-    fig->editlock_mode = 1;
-    fig->authoring_display = 1;
-    fig->revealed = 0;
-    fig->calculator_mode = 1;
-    fig->calculator_settable_mode = 1;
-    fig->calculator_precision = 2;
 }
 
 // The lists that hold objects of the figure besides the object list.
@@ -88,10 +58,43 @@ Figure* fig_new(void)
     fig_install_callbacks(fig, fig->objects);
     reset_pointer(fig);
     fig->current_tool = 1;  // the pointer tool
-    set_default_settings(fig);
-    fig->event_filter = nullptr;
+    fig->zoom = 1.0;
+    fig->px_per_unit_x = 37.8;
+    fig->px_per_unit_y = 37.8;
+    fig_reset_settings(fig);
     fig_init_all_object_states(fig);
     return fig;
+}
+
+int fig_reset_settings(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    fig->y_down = 1;
+    for (double& channel : fig->back_color)
+        channel = 1.0;
+    fig->grid_step = 0.5;
+    fig->timer_mode = 1;
+    fig->animation_state = 0;
+    fig->pick_interior_mode = 2;
+    fig->pick_hollow_mode = 1;
+    fig->free_rotation_mode = 1;
+    fig->block_magnetization_mode = 1;
+    fig->tooltip_mode = 1;
+    fig->selection_rect_mode = 1;
+    fig->drag_figure_mode = 0;
+    fig->edit_text_one_click = 0;
+    fig->uncheck_mcq_button_mode = 0;
+    fig->blink_phase = 0;
+    fig->movelock_mode = 1;
+    fig->editlock_mode = 1;
+    fig->authoring_display = 1;
+    fig->revealed = 0;
+    mem_free_and_null(&fig->event_filter);
+    fig->calculator_mode = 1;
+    fig->calculator_settable_mode = 1;
+    fig->calculator_precision = 2;
+    return 1;
 }
 
 int fig_clear_contents(Figure* fig)

@@ -416,6 +416,12 @@ Figure* fig_new(void);
 // tool settings and lists, and clears the holder: 1, or 0 for a missing
 // figure.
 int fig_free(Figure** holder);
+// Puts the interaction settings back to those of a new figure: y down, a
+// white background, grid step 0.5, timers on, animations stopped, the pick,
+// rotation, magnetization, tooltip, selection-rectangle and lock modes, no
+// blink, not revealed, no event filter and calculator modes (1, 1, 2). The
+// view's origin, zoom and pixels per unit stay. 1, or 0 for a missing figure.
+int fig_reset_settings(Figure* fig);
 // Returns the figure to an empty state before a document is read into it:
 // ends text editing, resets the pointer, empties the index, draw order,
 // layer table, animated and scattered lists, makes the pointer tool current,

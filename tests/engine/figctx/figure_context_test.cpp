@@ -8,6 +8,8 @@
 #include <string>
 
 #include "kernel/constructors.h"
+#include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
 #include "kernel/figure.h"
 #include "kernel/figure_hooks.h"
 #include "kernel/figure_queries.h"
@@ -26,50 +28,76 @@ struct FigureHolder {
     ~FigureHolder() { fig_free(&fig); }
 };
 
+struct IntSetting {
+    const char* name;
+    int32_t Figure::*field;
+    int32_t value;
+};
+
+const IntSetting kDefaultSettings[] = {
+    {"pick interior", &Figure::pick_interior_mode, 2},
+    {"pick hollow", &Figure::pick_hollow_mode, 1},
+    {"free rotation", &Figure::free_rotation_mode, 1},
+    {"block magnetization", &Figure::block_magnetization_mode, 1},
+    {"tooltip", &Figure::tooltip_mode, 1},
+    {"selection rectangle", &Figure::selection_rect_mode, 1},
+    {"drag figure", &Figure::drag_figure_mode, 0},
+    {"edit on one click", &Figure::edit_text_one_click, 0},
+    {"uncheck question", &Figure::uncheck_mcq_button_mode, 0},
+    {"blink", &Figure::blink_phase, 0},
+    {"move lock active", &Figure::movelock_mode, 1},
+    {"edit lock active", &Figure::editlock_mode, 1},
+    {"authoring display", &Figure::authoring_display, 1},
+    {"revealed", &Figure::revealed, 0},
+    {"timer mode", &Figure::timer_mode, 1},
+    {"animation state", &Figure::animation_state, 0},
+    {"calculator mode", &Figure::calculator_mode, 1},
+    {"calculator settable mode", &Figure::calculator_settable_mode, 1},
+    {"calculator precision", &Figure::calculator_precision, 2},
+};
+
+void expect_default_settings(Figure* fig)
+{
+    for (const IntSetting& s : kDefaultSettings)
+        EXPECT_EQ(fig->*s.field, s.value) << s.name;
+    EXPECT_EQ(fig->y_down, 1);
+    EXPECT_EQ(fig->grid_step, 0.5);
+    for (double channel : fig->back_color)
+        EXPECT_EQ(channel, 1.0);
+    EXPECT_EQ(fig->event_filter, nullptr);
+}
+
 TEST(FigureContext, NewFigureHasTheDefaultSettings)
 {
     FigureHolder h;
     ASSERT_NE(h.fig, nullptr);
-    const struct {
-        const char* name;
-        int32_t Figure::*field;
-        int32_t value;
-    } ints[] = {
-        {"current tool", &Figure::current_tool, 1},
-        {"pick interior", &Figure::pick_interior_mode, 2},
-        {"pick hollow", &Figure::pick_hollow_mode, 1},
-        {"free rotation", &Figure::free_rotation_mode, 1},
-        {"block magnetization", &Figure::block_magnetization_mode, 1},
-        {"tooltip", &Figure::tooltip_mode, 1},
-        {"selection rectangle", &Figure::selection_rect_mode, 1},
-        {"drag figure", &Figure::drag_figure_mode, 0},
-        {"edit on one click", &Figure::edit_text_one_click, 0},
-        {"uncheck question", &Figure::uncheck_mcq_button_mode, 0},
-        {"blink", &Figure::blink_phase, 0},
-        {"move lock active", &Figure::movelock_mode, 1},
-        {"edit lock active", &Figure::editlock_mode, 1},
-        {"authoring display", &Figure::authoring_display, 1},
-        {"revealed", &Figure::revealed, 0},
-        {"timer mode", &Figure::timer_mode, 1},
-        {"animation state", &Figure::animation_state, 0},
-        {"calculator mode", &Figure::calculator_mode, 1},
-        {"calculator settable mode", &Figure::calculator_settable_mode, 1},
-        {"calculator precision", &Figure::calculator_precision, 2},
-        {"origin x", &Figure::screen_origin_x, 0},
-        {"origin y", &Figure::screen_origin_y, 0},
-    };
-    for (const auto& c : ints)
-        EXPECT_EQ(h.fig->*c.field, c.value) << c.name;
-    EXPECT_EQ(h.fig->y_down, 1);
+    expect_default_settings(h.fig);
+    EXPECT_EQ(h.fig->current_tool, 1);
     EXPECT_EQ(h.fig->zoom, 1.0);
     EXPECT_EQ(h.fig->px_per_unit_x, 37.8);
     EXPECT_EQ(h.fig->px_per_unit_y, 37.8);
-    EXPECT_EQ(h.fig->grid_step, 0.5);
-    for (double channel : h.fig->back_color)
-        EXPECT_EQ(channel, 1.0);
-    EXPECT_EQ(h.fig->event_filter, nullptr);
+    EXPECT_EQ(h.fig->screen_origin_x, 0);
+    EXPECT_EQ(h.fig->screen_origin_y, 0);
     EXPECT_EQ(h.fig->pointer.cursor, 1);
     EXPECT_EQ(h.fig->objects->count, 0);
+}
+
+TEST(FigureContext, ResetBringsBackTheSettingsButNotTheView)
+{
+    FigureHolder h;
+    for (const IntSetting& s : kDefaultSettings)
+        h.fig->*s.field = 77;
+    h.fig->y_down = 0;
+    h.fig->grid_step = 2.0;
+    h.fig->back_color[2] = 0.5;
+    h.fig->zoom = 3.0;
+    h.fig->screen_origin_x = 40;
+    ASSERT_EQ(fig_set_event_filter(h.fig, "onEnter"), 1);
+    ASSERT_EQ(fig_reset_settings(h.fig), 1);
+    expect_default_settings(h.fig);
+    EXPECT_EQ(h.fig->zoom, 3.0);
+    EXPECT_EQ(h.fig->screen_origin_x, 40);
+    EXPECT_EQ(fig_reset_settings(nullptr), 0);
 }
 
 TEST(FigureContext, ClearingEmptiesTheFigureAndKeepsItsSettings)
@@ -294,6 +322,38 @@ TEST(FigureSettings, BackgroundChannelsAreKeptInRange)
     EXPECT_EQ(h.fig->back_color[0], 0.2);
     EXPECT_EQ(h.fig->back_color[3], 1.0);
     EXPECT_EQ(fig_set_back_color(0, 0, 0, 0, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FigureServices, ScoreAndNumberTexts)
+{
+    FigureHolder h;
+    ObjectList* list = h.fig->objects;
+    FigObject* point = obj_create_freepoint(list, 1.0, 2.0);
+    FigObject* first = obj_create_freenumber(list, 17.0);
+    FigObject* second = obj_create_freenumber(list, 3.0);
+    FigObject* x = obj_create_nb_xcoord(list, point);
+    fig_init_all_object_states(h.fig);
+    obj_list_recompute_all(list, nullptr);
+
+    int32_t flag = 9;
+    NumberValue value;
+    ASSERT_EQ(fig_get_score_value(h.fig, &flag, &value), 1);
+    EXPECT_EQ(flag, 0);
+    second->state |= STATE_SCORE;
+    first->state |= STATE_SCORE;
+    ASSERT_EQ(fig_get_score_value(h.fig, &flag, &value), 1);
+    EXPECT_EQ(flag, 1);
+    EXPECT_EQ(value.value, 17.0) << "the first holder in the list";
+
+    ASSERT_EQ(obj_set_number_input_text(x, "typed"), 1);
+    ASSERT_NE(obj_get_number_display_text(x), nullptr);
+    ASSERT_EQ(fig_clear_number_texts(list), 1);
+    EXPECT_EQ(obj_get_number_display_text(x), nullptr);
+    EXPECT_EQ(fig_clear_number_texts(nullptr), 0);
 }
 
 }  // namespace

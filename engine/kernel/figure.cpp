@@ -13,6 +13,39 @@
 #include "kernel/object_state.h"
 #include "kernel/util.h"
 
+namespace {
+
+// The pointer as after a reset: nothing held, the arrow cursor.
+void reset_pointer(Figure* fig)
+{
+    fig->pointer = PointerState{};
+    fig->pointer.cursor = 1;
+}
+
+// The lists that hold objects of the figure besides the object list.
+void free_object_lists(Figure* fig)
+{
+    fig_free_draw_order(&fig->draw_order);
+    mem_free_and_null(&fig->layers);
+    fig->layer_count = 0;
+    mem_free_and_null(&fig->animated_objects);
+    fig->animated_count = 0;
+    mem_free_and_null(&fig->index_objects);
+    fig->index_count = 0;
+    mem_free_and_null(&fig->scattered_objects);
+    fig->scattered_count = 0;
+}
+
+void activate_pointer_tool(Figure* fig)
+{
+    if (fig->services && fig->services->activate_tool)
+        fig->services->activate_tool(nullptr, fig, 1);
+    else
+        fig->current_tool = 1;
+}
+
+}  // namespace
+
 Figure* fig_new(void)
 {
     Figure* fig = static_cast<Figure*>(mem_alloc_zeroed(sizeof(Figure)));
@@ -24,28 +57,76 @@ Figure* fig_new(void)
         return nullptr;
     }
     fig_install_callbacks(fig, fig->objects);
+    reset_pointer(fig);
     fig->current_tool = 1;  // the pointer tool
-    fig->y_down = 1;
     fig->zoom = 1.0;
     fig->px_per_unit_x = 37.8;
     fig->px_per_unit_y = 37.8;
+    fig_reset_settings(fig);
+    fig_init_all_object_states(fig);
+    return fig;
+}
+
+int fig_reset_settings(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    fig->y_down = 1;
     for (double& channel : fig->back_color)
         channel = 1.0;
     fig->grid_step = 0.5;
     fig->timer_mode = 1;
+    fig->animation_state = 0;
     fig->pick_interior_mode = 2;
     fig->pick_hollow_mode = 1;
     fig->free_rotation_mode = 1;
     fig->block_magnetization_mode = 1;
     fig->tooltip_mode = 1;
     fig->selection_rect_mode = 1;
+    fig->drag_figure_mode = 0;
+    fig->edit_text_one_click = 0;
+    fig->uncheck_mcq_button_mode = 0;
+    fig->blink_phase = 0;
     fig->movelock_mode = 1;
     fig->editlock_mode = 1;
     fig->authoring_display = 1;
+    fig->revealed = 0;
+    mem_free_and_null(&fig->event_filter);
     fig->calculator_mode = 1;
     fig->calculator_settable_mode = 1;
     fig->calculator_precision = 2;
-    return fig;
+    return 1;
+}
+
+int fig_clear_contents(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    if (fig->edit_text && fig->services && fig->services->end_text_edit)
+        fig->services->end_text_edit(fig);
+    reset_pointer(fig);
+    free_object_lists(fig);
+    fig->blink_phase = 0;
+    fig->animation_state = 0;
+    activate_pointer_tool(fig);
+    fig->work_ref1 = nullptr;
+    fig->work_ref2 = nullptr;
+    fig->calculator_object = nullptr;
+    return fig->objects ? obj_list_delete_all(fig_object_cleanup, fig->objects, fig) : 1;
+}
+
+int fig_free_tool_settings(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    ToolSettings* settings = &fig->tool_settings;
+    char** texts[] = {&settings->media_name,     &settings->model_name,      &settings->button_texts[0],
+                      &settings->button_texts[1], &settings->button_texts[2], &settings->comparison,
+                      &settings->question_text,  &settings->zone_text,       &settings->sequence_text};
+    for (char** text : texts)
+        mem_free(*text);
+    *settings = ToolSettings{};
+    return 1;
 }
 
 int fig_free(Figure** holder)
@@ -58,14 +139,11 @@ int fig_free(Figure** holder)
     fig_free_tool_settings(fig);
     obj_list_delete_all(fig_object_cleanup, fig->objects, fig);
     obj_list_free(&fig->objects);
-    fig_free_draw_order(&fig->draw_order);
-    mem_free(fig->layers);
-    mem_free(fig->animated_objects);
+    free_object_lists(fig);
+    fig_free_tool_settings(fig);
     mem_free(fig->feedback_segments);
     mem_free(fig->held_objects);
     mem_free(fig->labels_in_progress);
-    mem_free(fig->index_objects);
-    mem_free(fig->scattered_objects);
     mem_free(fig->recorded_ids);
     mem_free(fig->visited);
     mem_free(fig->event_filter);

@@ -413,12 +413,31 @@ struct Figure {
 };
 
 // Creates a figure with an empty object list that carries the figure's
-// callbacks, the pointer tool current, zoom 1 and 37.8 pixels per unit; null
-// when memory runs out.
+// callbacks, the pointer tool current (by id: the tool record is made by the
+// tools), zoom 1, 37.8 pixels per unit, a white background and the default
+// interaction settings; null when memory runs out.
 Figure* fig_new(void);
-// Frees the figure with every object (each through fig_object_cleanup) and
-// clears the holder: 1, or 0 for a missing figure.
+// Frees the figure with every object (each through fig_object_cleanup), its
+// tool settings and lists, and clears the holder: 1, or 0 for a missing
+// figure.
 int fig_free(Figure** holder);
+// Puts the interaction settings back to those of a new figure: y down, a
+// white background, grid step 0.5, timers on, animations stopped, the pick,
+// rotation, magnetization, tooltip, selection-rectangle and lock modes, no
+// blink, not revealed, no event filter and calculator modes (1, 1, 2). The
+// view's origin, zoom and pixels per unit stay. 1, or 0 for a missing figure.
+int fig_reset_settings(Figure* fig);
+// Returns the figure to an empty state before a document is read into it:
+// ends text editing, resets the pointer, empties the index, draw order,
+// layer table, animated and scattered lists, makes the pointer tool current,
+// forgets the working and calculator references and deletes every object,
+// keeping the object list itself and the settings. 1; 0 for a missing
+// figure or when an object refuses its deletion (the objects before it are
+// gone).
+int fig_clear_contents(Figure* fig);
+// Frees the texts of the current tool settings and zeroes the settings: 1,
+// or 0 for a missing figure.
+int fig_free_tool_settings(Figure* fig);
 
 // The per-object clean-up handed to obj_delete (user data is the figure):
 // forgets the object in every reference, list and count of the figure and

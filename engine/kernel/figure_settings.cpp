@@ -4,6 +4,7 @@
 
 #include "kernel/draw_order.h"
 #include "kernel/figure.h"
+#include "kernel/figure_view.h"
 #include "kernel/util.h"
 
 namespace {
@@ -30,6 +31,15 @@ int store_mode(Figure* fig, int32_t Figure::*field, int32_t value)
         return 0;
     fig->*field = value;
     return 1;
+}
+
+// A colour channel kept in 0..1, so that a stored colour always draws and
+// writes back as a colour; a NaN reads as full intensity.
+double clamp_channel(double value)
+{
+    if (std::isnan(value))
+        return 1.0;
+    return value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
 }
 
 }  // namespace
@@ -83,6 +93,7 @@ int fig_set_origin(Figure* fig, int32_t x, int32_t y)
         return 0;
     fig->screen_origin_x = x;
     fig->screen_origin_y = y;
+    fig_pointer_follow_view(fig);
     return 1;
 }
 
@@ -90,12 +101,9 @@ int fig_set_back_color(double red, double green, double blue, double alpha, Figu
 {
     if (!fig)
         return 0;
-    if (std::isnan(alpha))
-        alpha = 1.0;
-    fig->back_color[0] = red;
-    fig->back_color[1] = green;
-    fig->back_color[2] = blue;
-    fig->back_color[3] = alpha < 0.0 ? 0.0 : (alpha > 1.0 ? 1.0 : alpha);
+    const double channels[4] = {red, green, blue, alpha};
+    for (int i = 0; i < 4; ++i)
+        fig->back_color[i] = clamp_channel(channels[i]);
     return 1;
 }
 

@@ -28,10 +28,12 @@ int fig_set_active_layer(Figure* fig, int32_t layer_id, int32_t reserved);
 // Sets the zoom, raised to 0.001 when smaller (or not a number). 1; 0 for a
 // missing figure.
 int fig_set_scale(Figure* fig, double zoom);
-// Sets the screen origin in view pixels. 1; 0 for a missing figure.
+// Sets the screen origin in view pixels and, while the pointer is in the
+// view, keeps the stored pointer on the figure point under it. 1; 0 for a
+// missing figure.
 int fig_set_origin(Figure* fig, int32_t x, int32_t y);
-// Sets the background colour; alpha is clamped to 0..1 (a NaN alpha reads
-// as 1). 1; 0 for a missing figure.
+// Sets the background colour with every channel clamped to 0..1 (a NaN
+// channel reads as 1). 1; 0 for a missing figure.
 int fig_set_back_color(double red, double green, double blue, double alpha, Figure* fig);
 
 // Mode setters: each stores the value as given. 1; 0 for a missing figure.

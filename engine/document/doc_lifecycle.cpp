@@ -8,6 +8,7 @@
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/figure.h"
+#include "kernel/figure_view.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
@@ -284,17 +285,17 @@ DocRecord* doc_create(int32_t profile)
     Figure* fig = doc->figure;
     doc_install_figure_services(fig);
     fig->document = doc;
+    // The settings of a fresh figure first, then the profile: resetting
+    // after it would drop the translator's event filter, and a new
+    // translator document would run every script of its pages.
+    fig_set_zoom(fig, 1.0);
+    fig_reset_settings(fig);
+    fig->view_3d = 1;
+    fig->y_down = 1;
     if (!doc_set_profile(doc, profile)) {
         doc_delete(doc);
         return nullptr;
     }
-    fig->view_3d = 1;
-    fig->y_down = 1;
-    fig_set_scale(fig, 1.0);
-    // A new document starts with the settings of a fresh figure, which lets
-    // every event through; the profile's filter comes back with the next
-    // change of profile.
-    str_free(&fig->event_filter);
     doc_install_hooks(fig);
     if (!doc_apply_default_setup(doc, profile)) {
         doc_delete(doc);

@@ -7,16 +7,13 @@
 #include "formats/res_catalog.h"
 #include "kernel/figure.h"
 #include "kernel/util.h"
+#include "kernel/tool_commands.h"
 #include "tools/tool_activate.h"
 
 namespace {
 
 enum : int32_t {
     RECORD_CAPTURING = 2,
-    CMD_POINTER = 1,
-    CMD_TEXT_ZONE = 127,
-    CMD_TEXT_NOTE = 128,
-    CMD_MACRO_CREATION = 136,
 };
 
 // The string of the document's catalogue, or "" when it has none.
@@ -58,13 +55,13 @@ int doc_select_tool(DocRecord* doc, int32_t command_id, int32_t one_shot, ToolSe
     const char* text_content = nullptr;
     if (!settings) {
         tool_settings_defaults(&defaults);
-        if (command_id == CMD_MACRO_CREATION)
+        if (command_id == TOOL_CMD_MACRO_CREATION)
             defaults.button_icon = "macro_button_default_icon";
-        if (command_id == CMD_TEXT_ZONE) {
+        if (command_id == TOOL_CMD_TEXT_ZONE) {
             const ResourceEntry* entry = res_lookup(doc->resources, "text_zone_default_content", RES_KIND_STRING);
             text_content = entry ? static_cast<const char*>(entry->value) : nullptr;
         }
-        if (command_id == CMD_TEXT_NOTE)
+        if (command_id == TOOL_CMD_TEXT_NOTE)
             text_content = "";
         defaults.text_content = text_content;
         settings = &defaults;
@@ -80,7 +77,7 @@ int doc_select_tool(DocRecord* doc, int32_t command_id, int32_t one_shot, ToolSe
 
 int doc_select_pointer_tool(DocRecord* doc)
 {
-    if (!doc || !fig_activate_tool(nullptr, doc->figure, CMD_POINTER))
+    if (!doc || !fig_activate_tool(nullptr, doc->figure, TOOL_CMD_POINTER))
         return 0;
     doc->dirty |= DIRTY_TOOL;
     return 1;
@@ -107,7 +104,7 @@ int32_t doc_get_tool(DocRecord* doc, ToolSettings* out)
 
 int doc_is_pointer_tool(DocRecord* doc)
 {
-    return doc && doc->figure && doc->figure->current_tool == CMD_POINTER ? 1 : 0;
+    return doc && doc->figure && doc->figure->current_tool == TOOL_CMD_POINTER ? 1 : 0;
 }
 
 int doc_is_choose_tool(DocRecord* doc)
@@ -115,5 +112,5 @@ int doc_is_choose_tool(DocRecord* doc)
     if (!doc || !doc->figure)
         return 0;
     int32_t id = doc->figure->current_tool;
-    return id >= 5 && id <= 16 ? 1 : 0;
+    return tool_is_choose_command(id) ? 1 : 0;
 }

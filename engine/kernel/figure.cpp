@@ -7,7 +7,6 @@
 #include "kernel/dispatch.h"
 #include "kernel/draw_order.h"
 #include "kernel/figure_state.h"
-#include "kernel/figure_tool_settings.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/object_state.h"
@@ -115,20 +114,6 @@ int fig_clear_contents(Figure* fig)
     return fig->objects ? obj_list_delete_all(fig_object_cleanup, fig->objects, fig) : 1;
 }
 
-int fig_free_tool_settings(Figure* fig)
-{
-    if (!fig)
-        return 0;
-    ToolSettings* settings = &fig->tool_settings;
-    char** texts[] = {&settings->media_name,     &settings->model_name,      &settings->button_texts[0],
-                      &settings->button_texts[1], &settings->button_texts[2], &settings->comparison,
-                      &settings->question_text,  &settings->zone_text,       &settings->sequence_text};
-    for (char** text : texts)
-        mem_free(*text);
-    *settings = ToolSettings{};
-    return 1;
-}
-
 int fig_free(Figure** holder)
 {
     if (!holder || !*holder)
@@ -140,7 +125,6 @@ int fig_free(Figure** holder)
     obj_list_delete_all(fig_object_cleanup, fig->objects, fig);
     obj_list_free(&fig->objects);
     free_object_lists(fig);
-    fig_free_tool_settings(fig);
     mem_free(fig->feedback_segments);
     mem_free(fig->held_objects);
     mem_free(fig->labels_in_progress);

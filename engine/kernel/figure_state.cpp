@@ -18,6 +18,7 @@
 #include "kernel/object_roles.h"
 #include "kernel/setters.h"
 #include "kernel/style.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 
 namespace {
@@ -26,15 +27,6 @@ constexpr uint32_t kSelectionBits = STATE_SELECTED | STATE_DESIGNATED;
 constexpr uint32_t kLockBits = STATE_MOVE_LOCK | STATE_EDIT_LOCK;
 constexpr uint32_t kHideBits = STATE_MASKED | STATE_GHOST;
 
-// Tool ids the state rules refer to.
-enum : int32_t {
-    TOOL_POINTER = 1,
-    TOOL_VALUABLE_CHOOSE = 12,
-    TOOL_RESETABLE_CHOOSE = 13,
-    TOOL_TEXT = 27,
-    TOOL_FREE_VALUE_LAST = 31,
-    TOOL_VIRTUAL_CALCULATOR = 37,
-};
 
 enum : int32_t {
     PERMIT_TEXT_ONLY = 0x1,
@@ -920,7 +912,7 @@ int fig_set_object_highlight(FigObject* obj, Figure* fig, int set)
         return 0;
     if (set && fig_object_pick_blocked(obj, fig) && !obj_is_button(obj))
         set = 0;
-    bool value_choose = fig->current_tool == TOOL_VALUABLE_CHOOSE || fig->current_tool == TOOL_RESETABLE_CHOOSE;
+    bool value_choose = fig->current_tool == TOOL_CMD_VALUABLE_CHOOSE || fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE;
     if (is_fraction_bar(obj) || (is_fraction_term(obj) && !value_choose)) {
         FigObject* fraction = fraction_of(obj);
         for_each_member(fraction, [&](FigObject* m) {
@@ -934,7 +926,7 @@ int fig_set_object_highlight(FigObject* obj, Figure* fig, int set)
         group = owning_group(obj);
     if (group) {
         int32_t tool = fig->current_tool;
-        bool value_tool = (tool >= TOOL_TEXT && tool <= TOOL_FREE_VALUE_LAST) || tool == TOOL_VIRTUAL_CALCULATOR;
+        bool value_tool = (tool >= TOOL_CMD_TEXT && tool <= TOOL_CMD_FREE_VALUE_LAST) || tool == TOOL_CMD_CALCULATOR;
         if (selects(group)) {
             set = 0;
         } else if (!value_tool && !fig_text_is_editing(fig)) {
@@ -1168,7 +1160,7 @@ int fig_object_pick_blocked(FigObject* obj, Figure* fig)
 {
     if (!obj || !fig)
         return 0;
-    if (fig->current_tool == TOOL_POINTER) {
+    if (fig->current_tool == TOOL_CMD_POINTER) {
         if (fig_is_move_locked(fig, obj) && fig_is_edit_locked(fig, obj))
             return 1;
         bool question_part = obj_is_mcq_group(obj) || is_mcq_answer(obj);

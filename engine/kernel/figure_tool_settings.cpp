@@ -1,4 +1,4 @@
-#include "kernel/figure_tool_settings.h"
+#include "kernel/figure.h"
 
 #include "kernel/figure.h"
 #include "kernel/util.h"

@@ -5,13 +5,13 @@
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
-#include "kernel/figure_tool_settings.h"
 #include "kernel/keyvalue.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
 #include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/style.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "tools/tool_activation_table.h"
 #include "tools/tool_pick.h"
@@ -21,20 +21,11 @@
 namespace {
 
 enum : int32_t {
-    CMD_POINTER = 1,
-    CMD_ANIMANIPULATION = 2,
-    CMD_CALCULATOR = 37,
-    CMD_MEDIA = 104,
-    CMD_VIRTUAL_COMPASS = 138,
     KEY_CALC_BACKSPACE = 15,
     KEY_CALC_ENTER = 16,
     MAX_UNDONE_PICKS = 514,
 };
 
-bool is_choose_tool(int32_t id)
-{
-    return id >= 5 && id <= 16;
-}
 
 bool copy_text(char** holder, const char* text)
 {
@@ -134,7 +125,7 @@ bool store_settings(Figure* fig, const ToolSettings* given, int32_t id)
         kept.polygon_step = id == 68 ? 2 : 1;
     } else if (id >= 92 && id <= 100) {
         copy_text(&kept.comparison, kComparisons[id - 92]);
-    } else if (id == CMD_MEDIA) {
+    } else if (id == TOOL_CMD_MEDIA) {
         if (!given)
             return false;
         kept.media_width = std::fabs(given->media_width);
@@ -277,14 +268,14 @@ int fig_activate_tool(const ToolSettings* settings, Figure* fig, int32_t command
         return 0;
     fig_free_tool_settings(fig);
     fig->tool_settings.one_shot = settings && settings->one_shot ? 1 : 0;
-    if (command_id == CMD_CALCULATOR && !prepare_calculator(fig))
+    if (command_id == TOOL_CMD_CALCULATOR && !prepare_calculator(fig))
         return 0;
     if (!store_settings(fig, settings, command_id))
         return 0;
-    if (fig->calculator_object && command_id != CMD_CALCULATOR)
+    if (fig->calculator_object && command_id != TOOL_CMD_CALCULATOR)
         delete_calculator(fig);
     int32_t old_tool = fig->current_tool;
-    if (is_choose_tool(old_tool) && old_tool != command_id)
+    if (tool_is_choose_command(old_tool) && old_tool != command_id)
         fig_set_valued_all(fig, 0, 0);
     fig->work_ref2 = nullptr;
     fig->current_tool = command_id;
@@ -325,7 +316,7 @@ int fig_get_tool_state(ToolSettings* out, Figure* fig, int32_t* out_command_id)
             out->color[i] = kept.color[i];
         out->color_flags[0] = kept.color_words[0];
         out->color_flags[1] = kept.color_words[1];
-    } else if (id == CMD_MEDIA) {
+    } else if (id == TOOL_CMD_MEDIA) {
         out->media_width = kept.media_width;
         out->media_height = kept.media_height;
         out->media_option = kept.media_flag;
@@ -365,12 +356,12 @@ int fig_tool_escape(Figure* fig)
             tool_reset(fig->tool);
             kept = true;
         }
-    } else if (is_choose_tool(id)) {
+    } else if (tool_is_choose_command(id)) {
         if (fig->count_valued > 0) {
             fig_set_valued_all(fig, 0, 0);
             kept = true;
         }
-    } else if (id == CMD_ANIMANIPULATION) {
+    } else if (id == TOOL_CMD_ANIMANIPULATION) {
         if (fig->drag_target) {
             kept = true;
             replay = false;
@@ -385,7 +376,7 @@ int fig_tool_escape(Figure* fig)
         fig->pending_object = nullptr;
     }
     if (!kept || fig->tool_settings.one_shot)
-        fig_activate_tool(nullptr, fig, CMD_POINTER);
+        fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
     if (replay)
         replay_pointer_move(fig);
     return 1;
@@ -395,7 +386,7 @@ int fig_tool_enter(Figure* fig)
 {
     if (!fig)
         return 0;
-    if (fig->current_tool == CMD_CALCULATOR && fig->calculator_object)
+    if (fig->current_tool == TOOL_CMD_CALCULATOR && fig->calculator_object)
         obj_calculator_press_key(fig->calculator_object, KEY_CALC_ENTER);
     replay_pointer_move(fig);
     return 1;
@@ -407,7 +398,7 @@ int fig_tool_backspace(Figure* fig)
         return 0;
     if (construction_engine(fig))
         tool_undo_pick(fig->tool);
-    else if (fig->current_tool == CMD_CALCULATOR && fig->calculator_object)
+    else if (fig->current_tool == TOOL_CMD_CALCULATOR && fig->calculator_object)
         obj_calculator_press_key(fig->calculator_object, KEY_CALC_BACKSPACE);
     replay_pointer_move(fig);
     return 1;
@@ -421,7 +412,7 @@ int fig_abandon_tool_input(Figure* fig)
     if (construction_engine(fig)) {
         for (int32_t i = 0; i < MAX_UNDONE_PICKS && tool_undo_pick(fig->tool); ++i)
             undone = true;
-    } else if (fig->current_tool == CMD_CALCULATOR && fig->calculator_object) {
+    } else if (fig->current_tool == TOOL_CMD_CALCULATOR && fig->calculator_object) {
         obj_clear_layers(fig->calculator_object);
         link_to_active_layer(fig, fig->calculator_object);
     }
@@ -521,7 +512,7 @@ void fig_tool_object_finalised(FigObject* obj, void* figure)
     if (!obj || !fig)
         return;
     bool held = fig->tool && obj->pick_count > 0;
-    if (fig->current_tool == CMD_MEDIA && obj->kind == KIND_BUTTON_ICON)
+    if (fig->current_tool == TOOL_CMD_MEDIA && obj->kind == KIND_BUTTON_ICON)
         held = false;
     else if (!held)
         fig_set_object_flags(fig, obj, 0, STATE_MASKED);

@@ -51,6 +51,16 @@ TEST(DocRecord, EachProfileGetsItsMaskAndIsFreedWhole)
     }
 }
 
+TEST(DocRecord, NewTranslatorDocumentLetsOnlyPageEntryThrough)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_TRANSLATOR));
+    Figure* fig = doc_get_figure(doc.get());
+    EXPECT_EQ(fig->permissions, 159);
+    EXPECT_STREQ(fig->event_filter, "onEnter");
+    DocPtr creator(doc_create(DOC_PROFILE_CREATOR));
+    EXPECT_EQ(doc_get_figure(creator.get())->event_filter, nullptr);
+}
+
 TEST(DocRecord, ProfileChangeSetsMaskAndTranslatorFilter)
 {
     DocPtr doc(doc_create(DOC_PROFILE_CREATOR));

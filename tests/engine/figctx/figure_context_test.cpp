@@ -141,7 +141,7 @@ TEST(FigureContext, ClearingEmptiesTheFigureAndKeepsItsSettings)
 TEST(FigureContext, ToolSettingsTextsAreFreed)
 {
     FigureHolder h;
-    ToolSettings* s = &h.fig->tool_settings;
+    FigToolSettings* s = &h.fig->tool_settings;
     s->media_name = str_dup("picture.png");
     s->button_texts[2] = str_dup("Go");
     s->sequence_text = str_dup("steps");

@@ -1,0 +1,15 @@
+// The C interface of the document core: everything the user interface
+// calls. The host holds DocRecord pointers and never reaches the figure or
+// the kernel itself; each entry point takes the document first, answers 0,
+// false or null for a missing argument, and hands out texts that the caller
+// frees with mem_free.
+#pragma once
+
+#include "document/app_context.h"
+#include "document/doc_lifecycle.h"
+#include "document/doc_modify.h"
+#include "document/doc_tools.h"
+#include "document/doc_view.h"
+#include "document/tool_layout.h"
+#include "document/tool_table.h"
+#include "kernel/util.h"

@@ -1,0 +1,28 @@
+// Command ids of the tools that the engine's own rules name (the full table
+// of tools is the document's tool table).
+#pragma once
+
+#include <cstdint>
+
+enum ToolCommand : int32_t {
+    TOOL_CMD_POINTER = 1,
+    TOOL_CMD_ANIMANIPULATION = 2,
+    TOOL_CMD_CHOOSE_FIRST = 5,
+    TOOL_CMD_VALUABLE_CHOOSE = 12,
+    TOOL_CMD_RESETABLE_CHOOSE = 13,
+    TOOL_CMD_CHOOSE_LAST = 16,
+    TOOL_CMD_TEXT = 27,
+    TOOL_CMD_FREE_VALUE_LAST = 31,
+    TOOL_CMD_CALCULATOR = 37,
+    TOOL_CMD_MEDIA = 104,
+    TOOL_CMD_TEXT_ZONE = 127,
+    TOOL_CMD_TEXT_NOTE = 128,
+    TOOL_CMD_MACRO_CREATION = 136,
+    TOOL_CMD_VIRTUAL_COMPASS = 138,
+};
+
+// True for the choose tools (5 to 16), which pick objects for a script.
+inline bool tool_is_choose_command(int32_t id)
+{
+    return id >= TOOL_CMD_CHOOSE_FIRST && id <= TOOL_CMD_CHOOSE_LAST;
+}

@@ -162,6 +162,28 @@ TEST_F(DescriptorTest, IdentityGivesClassShapeAndStyleAttributesOfEachBuiltKind)
     EXPECT_EQ(desc.transient, 1);
 }
 
+TEST_F(DescriptorTest, IdentityOfALabelTellsWhatItShows)
+{
+    FigObject* p = pt(0, 0);
+    FigObject* timer = reg(obj_create_freesymbolicnumber(list, "timer"));
+    FigObject* number = reg(obj_create_freenumber(list, 3));
+    FigObject* expression = reg(obj_create_expression(list, "2*x"));
+    const struct {
+        FigObject* parent;
+        int32_t role;
+    } cases[] = {{p, 0}, {expression, 1}, {number, 2}, {timer, 6}};
+    for (const auto& c : cases) {
+        FigObject* parent = c.parent;
+        FigObject* label = obj_new(obj_record_size(64, KIND_LABEL), list, KIND_LABEL, 1, &parent);
+        ASSERT_NE(label, nullptr);
+        describe(label, DESC_IDENTITY);
+        EXPECT_EQ(desc.class_code, 46);
+        EXPECT_EQ(desc.label_kind, c.role) << "parent kind " << parent->kind;
+    }
+    describe(p, DESC_IDENTITY);
+    EXPECT_EQ(desc.label_kind, 0);
+}
+
 TEST_F(DescriptorTest, StyleIsReadAndWrittenAndAnEqualStyleChangesNothing)
 {
     FigObject* p = pt(1, 1);

@@ -16,6 +16,7 @@
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_descriptor.h"
+#include "kernel/object_list.h"
 #include "kernel/object_roles.h"
 #include "kernel/params.h"
 #include "kernel/setters.h"
@@ -255,6 +256,32 @@ int read_point_params(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     return obj_get_params_text(point, &d->properties);
 }
 
+// The tokens a container holds, counted from the tokens' side.
+int32_t token_count(Figure* fig, FigObject* container)
+{
+    int32_t count = 0;
+    for (FigObject* o = fig->objects->first; o; o = o->next)
+        count += o->container == container;
+    return count;
+}
+
+int read_container_params(Figure* fig, FigObject* obj, ObjectDescriptor* d)
+{
+    if (!obj_is_container(obj))
+        return 1;
+    d->container_present = 1;
+    d->container_empty = token_count(fig, obj) == 0;
+    return obj_get_params_text(obj, &d->container_params);
+}
+
+int read_container_state(Figure* fig, FigObject* obj, ObjectDescriptor* d)
+{
+    if (!obj_is_container(obj))
+        return 1;
+    d->container_token_count = token_count(fig, obj);
+    return obj_get_container_state(obj, &d->container_closed, &d->container_iconized, &d->container_opaque);
+}
+
 int read_container_grid(FigObject* obj, ObjectDescriptor* d)
 {
     if (!obj_is_container(obj))
@@ -427,6 +454,10 @@ int read_groups(Figure* fig, FigObject* obj, ObjectDescriptor* d)
         return 0;
     if ((m & DESC_POINT_PARAMS) && !read_point_params(fig, obj, d))
         return 0;
+    if ((m & DESC_CONTAINER_PARAMS) && !read_container_params(fig, obj, d))
+        return 0;
+    if ((m & DESC_CONTAINER_STATE) && !read_container_state(fig, obj, d))
+        return 0;
     if ((m & DESC_CONTAINER_GRID) && !read_container_grid(obj, d))
         return 0;
     if ((m & DESC_LINE_CLIP) && !read_line_clip(obj, d))
@@ -551,6 +582,35 @@ int write_point_params(ApplyState& s, const ObjectDescriptor* d)
     // The parameters belong to the point; what is built on it reads them.
     obj_mark_changed(point);
     s.changed = true;
+    return 1;
+}
+
+// The accepted tokens and their limit may change only while none is held.
+int write_container_params(ApplyState& s, const ObjectDescriptor* d)
+{
+    if (!obj_is_container(s.obj) || token_count(s.fig, s.obj) > 0)
+        return 1;
+    char* current = nullptr;
+    if (!obj_get_params_text(s.obj, &current))
+        return 0;
+    bool same = same_text(current, d->container_params);
+    mem_free(current);
+    if (same)
+        return 1;
+    if (!obj_set_params(d->container_params, s.obj))
+        return 0;
+    s.changed = s.data_changed = true;
+    return 1;
+}
+
+int write_container_state(ApplyState& s, const ObjectDescriptor* d)
+{
+    if (!obj_is_container(s.obj))
+        return 1;
+    if (!obj_set_container_state(s.obj, d->container_closed ? 1 : 0, d->container_iconized ? 1 : 0,
+                                 d->container_opaque ? 1 : 0))
+        return 0;
+    s.changed = s.data_changed = true;
     return 1;
 }
 
@@ -762,6 +822,8 @@ int write_groups(ApplyState& s, const ObjectDescriptor* d)
            (!(m & DESC_BUTTON_ICON) || write_button_icon(s, d)) &&
            (!(m & DESC_ANIMATION) || write_animation(s, d)) && (!(m & DESC_MEDIA) || write_media(s, d)) &&
            (!(m & DESC_MODEL) || write_model(s, d)) && (!(m & DESC_POINT_PARAMS) || write_point_params(s, d)) &&
+           (!(m & DESC_CONTAINER_PARAMS) || write_container_params(s, d)) &&
+           (!(m & DESC_CONTAINER_STATE) || write_container_state(s, d)) &&
            (!(m & DESC_CONTAINER_GRID) || write_container_grid(s, d)) &&
            (!(m & DESC_LINE_CLIP) || write_line_clip(s, d)) && (!(m & DESC_SCRIPT) || write_script(s, d)) &&
            (!(m & DESC_NUMBER) || write_number(s, d)) && (!(m & DESC_SLIDER) || write_slider(s, d)) &&

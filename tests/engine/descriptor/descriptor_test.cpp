@@ -498,6 +498,30 @@ TEST_F(DescriptorTest, GridsAreEditableUnlessEditLocked)
     EXPECT_EQ(desc.axis_editable, 0);
 }
 
+TEST_F(DescriptorTest, ContainerParametersChangeOnlyWhileTheContainerIsEmpty)
+{
+    FigObject* container = obj_new(obj_record_size(64, KIND_CONTAINER), list, KIND_CONTAINER, 0, nullptr);
+    ASSERT_NE(container, nullptr);
+    describe(container, DESC_CONTAINER_PARAMS);
+    EXPECT_EQ(desc.container_present, 1);
+    EXPECT_EQ(desc.container_empty, 1);
+    str_assign(&desc.container_params, "limit=\"2\"");
+    ASSERT_EQ(fig_apply_description(fig, &desc, container), 1);
+    describe(container, DESC_CONTAINER_PARAMS);
+    EXPECT_NE(str(desc.container_params).find("limit"), std::string::npos);
+
+    FigObject* token = pt(0, 0);
+    token->container = container;
+    describe(container, DESC_CONTAINER_PARAMS);
+    EXPECT_EQ(desc.container_empty, 0);
+    str_assign(&desc.container_params, "");
+    g_changed = 0;
+    ASSERT_EQ(fig_apply_description(fig, &desc, container), 1);
+    EXPECT_NE(container->properties, nullptr);
+    EXPECT_EQ(g_changed, 0);
+    token->container = nullptr;
+}
+
 TEST_F(DescriptorTest, AFailedReadClearsEverythingButTheMask)
 {
     FigObject* p = pt(0, 0);

@@ -5,6 +5,8 @@
 
 #include "objects/object_describe.h"
 
+#include <cmath>
+
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
@@ -490,7 +492,7 @@ int write_style(ApplyState& s, const ObjectDescriptor* d)
     ObjectStyle current = {};
     obj_get_style(s.obj, &current);
     const ObjectStyle* wanted = reinterpret_cast<const ObjectStyle*>(&d->style);
-    if (obj_has_style(s.obj) && same_style(current, *wanted))
+    if (same_style(current, *wanted))
         return 1;
     if (!obj_set_style(s.obj, wanted))
         return 0;
@@ -723,13 +725,31 @@ int write_number(ApplyState& s, const ObjectDescriptor* d)
     return 1;
 }
 
+// The value of a slider within its range and, when constrained, on the
+// nearest of its evenly spaced ticks.
+double slider_value_in_range(double value, double minimum, double maximum, int constrained, int32_t ticks)
+{
+    value = value < minimum ? minimum : value > maximum ? maximum : value;
+    if (!constrained || ticks < 2 || maximum <= minimum)
+        return value;
+    double step = (maximum - minimum) / (ticks - 1);
+    return minimum + std::floor((value - minimum) / step + 0.5) * step;
+}
+
 int write_slider(ApplyState& s, const ObjectDescriptor* d)
 {
     if (!obj_is_slider(s.obj))
         return 1;
-    if (!obj_set_slider_range(s.obj, d->slider_min, d->slider_max) ||
-        !obj_set_slider_constraint(s.obj, d->slider_constraint ? 1 : 0) ||
-        !obj_set_slider_tick_count(s.obj, d->slider_nticks < 2 ? 2 : d->slider_nticks))
+    int constrained = d->slider_constraint ? 1 : 0;
+    int32_t ticks = d->slider_nticks < 2 ? 2 : d->slider_nticks;
+    if ((d->slider_min < d->slider_max && !obj_set_slider_range(s.obj, d->slider_min, d->slider_max)) ||
+        !obj_set_slider_constraint(s.obj, constrained) || !obj_set_slider_tick_count(s.obj, ticks))
+        return 0;
+    double minimum = 0, maximum = 0, value = 0;
+    if (!obj_get_slider_range(s.obj, &minimum, &maximum) || !obj_get_slider_value(s.obj, &value))
+        return 0;
+    double kept = slider_value_in_range(value, minimum, maximum, constrained, ticks);
+    if (kept != value && !obj_set_number_value(s.obj, kept))
         return 0;
     s.changed = s.data_changed = true;
     return 1;

@@ -558,6 +558,17 @@ TEST_F(DescriptorTest, AFailedWriteKeepsTheEarlierGroupsAndNotifiesNoOne)
     EXPECT_EQ(g_changed, 0);
 }
 
+TEST_F(DescriptorTest, TheDataViewGroupAlwaysNotifies)
+{
+    FigObject* p = pt(0, 0);
+    describe(p, DESC_DATA_VIEW | DESC_NAME | DESC_STYLE);
+    ASSERT_EQ(fig_apply_description(fig, &desc, p), 1);
+    EXPECT_EQ(g_changed, 1);
+    desc.mask = DESC_NAME | DESC_STYLE;
+    ASSERT_EQ(fig_apply_description(fig, &desc, p), 1);
+    EXPECT_EQ(g_changed, 1);
+}
+
 TEST_F(DescriptorTest, MissingArgumentsFail)
 {
     FigObject* p = pt(0, 0);

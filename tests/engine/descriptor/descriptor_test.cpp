@@ -360,6 +360,16 @@ TEST_F(DescriptorTest, NumberGroupTellsWhatTheNumberIsAndFreezesTimers)
     describe(p, DESC_NUMBER);
     EXPECT_EQ(desc.number_present, 0);
 
+    // A number whose first referrer is a text is shown by it.
+    FigObject* text = obj_new(obj_record_size(64, KIND_FREE_TEXT), list, KIND_FREE_TEXT, 0, nullptr);
+    ASSERT_NE(text, nullptr);
+    int32_t slot = 0;
+    ASSERT_EQ(obj_add_reference(free_number, text, &slot), REF_ADDED);
+    describe(free_number, DESC_NUMBER);
+    EXPECT_EQ(desc.number_shown_by_text, 1);
+    describe(x, DESC_NUMBER);
+    EXPECT_EQ(desc.number_shown_by_text, 0);
+
     describe(timer, DESC_NUMBER);
     EXPECT_EQ(desc.number_symbolic, 1);
     EXPECT_EQ(desc.number_timer, 1);

@@ -12,23 +12,6 @@
 
 namespace {
 
-// Classes first to last share one slot; sorted by first class.
-struct ClassSlotRange {
-    int32_t first;
-    int32_t last;
-    int32_t slot;
-};
-
-const ClassSlotRange kClassSlots[] = {
-    {1, 3, 0},     {5, 9, 0},     {10, 14, 1},   {15, 15, 5},   {16, 16, 1},   {17, 19, 2},   {20, 22, 3},
-    {23, 23, 4},   {24, 24, 3},   {25, 25, 4},   {26, 28, 5},   {29, 30, 6},   {31, 31, 7},   {32, 35, 8},
-    {37, 41, -1},  {42, 43, 9},   {44, 44, 11},  {45, 45, 10},  {46, 49, 9},   {50, 50, 12},  {51, 51, 21},
-    {52, 53, 13},  {54, 55, 14},  {56, 57, 15},  {58, 59, 17},  {60, 61, 18},  {62, 63, 19},  {64, 64, 29},
-    {65, 66, 16},  {67, 69, 27},  {70, 72, -1},  {73, 75, 28},  {76, 77, 30},  {78, 82, 3},   {83, 85, 20},
-    {86, 86, 31},  {87, 88, -1},  {89, 90, 22},  {91, 91, 23},  {92, 92, 24},  {93, 93, -1},  {94, 94, 25},
-    {95, 95, 26},
-};
-
 const int32_t kTraceSlot = 30;
 const int32_t kGridSlot = 25;
 
@@ -74,14 +57,6 @@ bool first_event_selects(const ActionTable& table, const char* tool_name)
 }
 
 } // namespace
-
-int32_t doc_style_slot_of_class(int32_t class_code)
-{
-    for (const ClassSlotRange& range : kClassSlots)
-        if (class_code >= range.first && class_code <= range.last)
-            return range.slot;
-    return -1;
-}
 
 int doc_install_hooks(Figure* fig)
 {

@@ -8,15 +8,12 @@
 
 #include <cstdint>
 
+#include "document/doc_styles.h"
 #include "kernel/geometry/geo_types.h"
 #include "kernel/style.h"
 
 struct Figure;
 struct FigObject;
-
-// The default style slot (0-31) of an object class code; -1 for a class
-// without a slot (numbers, calculators, actions, unknown codes).
-int32_t doc_style_slot_of_class(int32_t class_code);
 
 // Fills the figure's document hooks and event hooks with the functions
 // below. 1, or 0 for a missing figure.

@@ -8,6 +8,7 @@
 #include "document/app_context.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
+#include "document/doc_styles.h"
 #include "document/doc_tools.h"
 #include "document/doc_view.h"
 #include "document/tool_layout.h"

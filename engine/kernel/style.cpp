@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "kernel/geometry/geo_types.h"
+
 // A DrawStyle starts with exactly the fields of an ObjectStyle, so that one
 // can stand for the other where only the object style part is read.
 static_assert(offsetof(DrawStyle, hasgridlines) == offsetof(ObjectStyle, hasgridlines),
@@ -20,11 +22,28 @@ void objstyle_init(ObjectStyle* style)
     style->fillcolor[3] = 1.0;
 }
 
-void objstyle_copy(ObjectStyle* dst, const ObjectStyle* src)
+int objstyle_reset(ObjectStyle* style)
 {
-    if (!dst || !src || dst == src)
-        return;
-    *dst = *src;
+    objstyle_init(style);
+    return 0;
+}
+
+ObjectStyle* objstyle_copy(ObjectStyle* dst, const ObjectStyle* src)
+{
+    if (!dst || !src)
+        return nullptr;
+    if (dst != src)
+        *dst = *src;
+    return dst;
+}
+
+int color_copy(const double* src, double* dst)
+{
+    if (!src || !dst)
+        return 0;
+    for (int i = 0; i < 4; ++i)
+        dst[i] = src[i];
+    return 1;
 }
 
 void drawstyle_init(DrawStyle* style)
@@ -49,4 +68,16 @@ void drawstyle_init_copy(DrawStyle* dst, const DrawStyle* src)
 {
     drawstyle_init(dst);
     drawstyle_copy(dst, src);
+}
+
+int rect_assign(WorldRect* rect, double x0, double y0, double x1, double y1)
+{
+    if (!rect)
+        return 0;
+    bool changed = rect->x_min != x0 || rect->y_min != y0 || rect->x_max != x1 || rect->y_max != y1;
+    rect->x_min = x0;
+    rect->y_min = y0;
+    rect->x_max = x1;
+    rect->y_max = y1;
+    return changed ? 1 : 0;
 }

@@ -99,6 +99,19 @@ int obj_get_style(const FigObject* obj, ObjectStyle* out)
     return 1;
 }
 
+int obj_style_filled(const FigObject* obj, int32_t* out)
+{
+    if (!out)
+        return 0;
+    *out = 0;
+    if (!obj)
+        return 0;
+    ObjectStyle style;
+    obj_get_style(obj, &style);
+    *out = style.filled;
+    return 1;
+}
+
 uint32_t obj_style_attribute_mask(const FigObject* obj)
 {
     return mask_at_depth(obj, 0);

@@ -25,6 +25,9 @@ int obj_has_style(const FigObject* obj);
 // Copies the object's style into out, or the defaults of objstyle_init when
 // it has none. 1; 0 when either argument is null (out untouched).
 int obj_get_style(const FigObject* obj, ObjectStyle* out);
+// Writes the object's filled flag, or that of the defaults (0) when it has
+// no style: 1. 0 with out set to 0 for a null object; 0 for a null out.
+int obj_style_filled(const FigObject* obj, int32_t* out);
 // The StyleAttributeBits that apply to the object's kind. A trace takes the
 // mask of the object it traces, with the alpha variant added when that mask
 // has the pen or fill colour; a group takes the fill bits of its members'

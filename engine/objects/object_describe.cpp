@@ -24,6 +24,7 @@
 #include "kernel/setters.h"
 #include "kernel/style.h"
 #include "kernel/style_access.h"
+#include "kernel/style_defaults.h"
 #include "kernel/style_classes.h"
 #include "kernel/util.h"
 #include "objects/action_kind.h"
@@ -652,6 +653,7 @@ FigObject* make_number_action(Figure* fig, FigObject* number)
         obj_clear_layers(action);
         obj_add_layer(action, layer);
     }
+    fig_apply_default_style(fig, action);
     if (!fig_register_object(action, fig)) {
         fig_delete_object(&action, fig);
         return nullptr;

@@ -11,6 +11,7 @@
 #include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/style.h"
+#include "kernel/style_defaults.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "tools/tool_activation_table.h"
@@ -475,6 +476,8 @@ void fig_tool_object_held(FigObject* obj, void* figure)
         if (fig_screen_point_to_world(fig->pointer.x, fig->pointer.y, fig, &pointer))
             obj_extend_line_end(obj, &pointer, 2);
     }
+    if (!obj->style)
+        fig_apply_default_style(fig, obj);
     link_to_active_layer(fig, obj);
     fig_init_object_state(obj, fig);
     fig_apply_default_locks(obj, fig);

@@ -54,7 +54,8 @@ bool fig_tool_object_is_provisional(Figure* fig, FigObject* obj);
 
 // The callbacks (user data: the figure). Each does nothing for a missing
 // object or figure.
-// The tool has just created the object: gives it its place in the figure.
+// The tool has just created the object: gives it its place in the figure,
+// and its default style when it has no style yet.
 void fig_tool_object_held(FigObject* obj, void* figure);
 // The tool deletes the object: the figure forgets it.
 void fig_tool_object_deleted(FigObject* obj, void* figure);

@@ -8,6 +8,8 @@
 #include "document/app_context.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
+#include "document/doc_properties.h"
+#include "document/doc_texts.h"
 #include "document/doc_tools.h"
 #include "document/doc_view.h"
 #include "document/tool_layout.h"

@@ -12,6 +12,7 @@
 #include "kernel/object_kinds.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "tools/tool_collect.h"
 #include "tools/tool_hover.h"
 
 namespace {
@@ -101,6 +102,18 @@ int set_figure_mode(DocRecord* doc, int32_t Figure::*field, int32_t on, uint32_t
     fig->*field = on ? 1 : 0;
     doc->dirty |= bits;
     return 1;
+}
+
+// A collected list of names, or null when it is empty.
+char* collected(DocRecord* doc, int (*collect)(ObjectList*, char**))
+{
+    Figure* fig = figure_of(doc);
+    char* names = nullptr;
+    if (!fig || !fig->objects || !collect(fig->objects, &names))
+        return nullptr;
+    if (names && !*names)
+        str_free(&names);
+    return names;
 }
 
 bool figure_locked(const Figure* fig)
@@ -551,4 +564,14 @@ int32_t doc_get_level(DocRecord* doc)
 ResourceCatalog* doc_get_resource_catalog(DocRecord* doc)
 {
     return doc ? doc->resources : nullptr;
+}
+
+char* doc_get_token_classes(DocRecord* doc)
+{
+    return collected(doc, fig_collect_token_classes);
+}
+
+char* doc_get_property_names(DocRecord* doc)
+{
+    return collected(doc, fig_collect_property_names);
 }

@@ -169,3 +169,11 @@ int32_t doc_get_level(DocRecord* doc);
 // The document's own resource catalogue (chained in front of the
 // process-wide ones), or null.
 ResourceCatalog* doc_get_resource_catalog(DocRecord* doc);
+// The token class names used in the figure, joined with ",": a new text
+// freed with mem_free; null when there is none, for a missing document or
+// figure, or when memory runs out.
+char* doc_get_token_classes(DocRecord* doc);
+// The object property names used in the figure, joined with ",": a new
+// text freed with mem_free; null when there is none, for a missing document
+// or figure, or when memory runs out.
+char* doc_get_property_names(DocRecord* doc);

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "document/doc_record.h"
+#include "document/doc_modify.h"
 #include "formats/io_translation.h"
+#include "kernel/figure_texts.h"
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
 
@@ -118,6 +120,31 @@ char* doc_import_texts(DocRecord* doc, const char* text, const int32_t* ids, int
     if (changed)
         mark_changed(doc, out_changed);
     return report;
+}
+
+int doc_set_all_texts_rtl(DocRecord* doc, int32_t rtl)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return 0;
+    doc_begin_modification(doc, 1);
+    int done = fig_set_texts_rtl(fig, rtl);
+    doc_end_modification(doc);
+    doc->dirty |= DIRTY_CONTENT;
+    return done;
+}
+
+int doc_update_all_texts(DocRecord* doc)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return 0;
+    int changed = 0;
+    fig_relayout_texts(fig, &changed);
+    if (changed)
+        doc->forced_modified = 1;
+    doc->dirty |= DIRTY_CONTENT;
+    return 1;
 }
 
 void strlist_clear(PtrArray* list)

@@ -35,6 +35,15 @@ char* doc_import_texts(DocRecord* doc, const char* text, const int32_t* ids, int
 // or when memory runs out.
 char* doc_plain_export_text(const char* text);
 
+// Sets (rtl non-zero) or clears right-to-left on every text of the figure
+// inside one document-wide modification, and raises dirty bit 0x1. The
+// figure operation's answer; 0 for a missing document or figure.
+int doc_set_all_texts_rtl(DocRecord* doc, int32_t rtl);
+// Lays out every text of the figure again, as a change of language needs;
+// sets forced modified when a text changed and raises dirty bit 0x1. 1, or
+// 0 for a missing document or figure.
+int doc_update_all_texts(DocRecord* doc);
+
 // Frees every text of the list and empties it (slots cleared, count 0, not
 // sorted). Nothing for null.
 void strlist_clear(PtrArray* list);

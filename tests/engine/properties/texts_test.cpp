@@ -2,6 +2,7 @@
 // around the exporter and importer, and the chunk list of the reader.
 #include <cstring>
 
+#include "document/doc_modify.h"
 #include "document/doc_texts.h"
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
@@ -77,6 +78,21 @@ TEST_F(PropsTest, ImportNeedsDocumentAndText)
     EXPECT_EQ(doc->dirty, 0u);
     EXPECT_EQ(doc_import_texts(doc.get(), nullptr, nullptr, 0, &changed), nullptr);
     EXPECT_EQ(doc_import_texts(nullptr, "x", nullptr, 0, nullptr), nullptr);
+}
+
+TEST_F(PropsTest, WholeFigureTextChangesCloseTheirBracketAndRaiseContent)
+{
+    ASSERT_EQ(doc_set_all_texts_rtl(doc.get(), 1), 1);
+    EXPECT_EQ(doc_modification_open(doc.get()), 0);
+    EXPECT_EQ(doc->dirty, 0x1u);
+    clear_marks();
+    ASSERT_EQ(doc_update_all_texts(doc.get()), 1);
+    EXPECT_EQ(doc->dirty, 0x1u);
+    EXPECT_EQ(doc->forced_modified, 0);
+    EXPECT_EQ(doc_set_all_texts_rtl(nullptr, 1), 0);
+    EXPECT_EQ(doc_update_all_texts(nullptr), 0);
+    EXPECT_EQ(doc_get_token_classes(doc.get()), nullptr);
+    EXPECT_EQ(doc_get_property_names(nullptr), nullptr);
 }
 
 PtrArray* list_of(std::initializer_list<const char*> texts)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "document/doc_lifecycle.h"
 #include "kernel/accessors.h"
 #include "kernel/clock.h"
 #include "kernel/figure.h"
@@ -35,11 +36,6 @@ const ProfileRow kProfiles[] = {
     {"player", PERMISSIONS_PLAYER, nullptr},
 };
 const int32_t kProfileCount = sizeof kProfiles / sizeof kProfiles[0];
-
-Figure* figure_of(DocRecord* doc)
-{
-    return doc ? doc->figure : nullptr;
-}
 
 const ProfileRow* profile_row(int32_t profile)
 {
@@ -96,7 +92,7 @@ int32_t get_setting(DocRecord* doc, int32_t DocSettings::*field)
 // Stores a figure mode as 0 or 1 and raises its bits.
 int set_figure_mode(DocRecord* doc, int32_t Figure::*field, int32_t on, uint32_t bits)
 {
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     if (!fig)
         return 0;
     fig->*field = on ? 1 : 0;
@@ -107,7 +103,7 @@ int set_figure_mode(DocRecord* doc, int32_t Figure::*field, int32_t on, uint32_t
 // A collected list of names, or null when it is empty.
 char* collected(DocRecord* doc, int (*collect)(ObjectList*, char**))
 {
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     char* names = nullptr;
     if (!fig || !fig->objects || !collect(fig->objects, &names))
         return nullptr;
@@ -210,7 +206,7 @@ int doc_get_score_source(DocRecord* doc, double* out_value, int32_t* out_defined
         *out_value = 0.0;
     if (out_defined)
         *out_defined = 0;
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     if (!fig || !fig->objects || !out_value || !out_defined)
         return 0;
     for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
@@ -322,7 +318,7 @@ int doc_get_page_size_pixels(DocRecord* doc, int32_t* out_width, int32_t* out_he
         *out_width = 0;
     if (out_height)
         *out_height = 0;
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     int32_t width = 0;
     int32_t height = 0;
     if (!fig || !out_width || !out_height || !to_pixels(doc->page_width, fig->px_per_unit_x, &width) ||
@@ -354,7 +350,7 @@ int32_t doc_get_profile(DocRecord* doc)
 
 int doc_set_profile(DocRecord* doc, int32_t profile)
 {
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     if (!fig)
         return 0;
     const ProfileRow* row = profile_row(profile);
@@ -387,7 +383,7 @@ int doc_is_locked(DocRecord* doc, int32_t* out_locked)
 {
     if (out_locked)
         *out_locked = 0;
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     if (!fig || !out_locked)
         return 0;
     *out_locked = figure_locked(fig) ? 1 : 0;
@@ -396,7 +392,7 @@ int doc_is_locked(DocRecord* doc, int32_t* out_locked)
 
 int doc_set_locked(DocRecord* doc, int32_t locked)
 {
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     if (!fig)
         return 0;
     bool was = figure_locked(fig);
@@ -424,7 +420,7 @@ int doc_set_revealed(DocRecord* doc, int32_t on)
 
 int doc_is_revealed(DocRecord* doc)
 {
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     return fig && fig->revealed ? 1 : 0;
 }
 
@@ -445,7 +441,7 @@ int doc_set_displaytooltip_mode(DocRecord* doc, int32_t on)
 
 int doc_get_displaytooltip_mode(DocRecord* doc)
 {
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     return fig && fig->tooltip_mode ? 1 : 0;
 }
 
@@ -549,7 +545,7 @@ int32_t doc_get_arrows_on_lines(DocRecord* doc)
 
 int doc_set_level(DocRecord* doc, int32_t level)
 {
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     if (!fig || level < 0)
         return 0;
     set_setting(doc, &DocSettings::level, level);

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "document/doc_record.h"
+#include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "formats/io_translation.h"
 #include "kernel/figure_texts.h"
@@ -23,11 +23,6 @@ const Rewrite kPlainRewrites[] = {
     {"&gt;", ">"},    {"&lt;", "<"},    {"&amp;", "&"},   {"&nl;", "\n"}, {"<br>", "\n"},
     {"<br/>", "\n"},  {"<tab>", "\t"},  {"<tab/>", "\t"}, {"<wr>", ""},   {"<wr/>", ""},
 };
-
-Figure* figure_of(DocRecord* doc)
-{
-    return doc ? doc->figure : nullptr;
-}
 
 void mark_changed(DocRecord* doc, int32_t* out_changed)
 {
@@ -72,7 +67,7 @@ char* doc_export_texts(DocRecord* doc, int32_t** out_ids, int32_t* out_count, in
         *out_report = 0;
     if (out_changed)
         *out_changed = 0;
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     if (!fig || !out_ids || !out_count)
         return nullptr;
     int32_t page_count = 0;
@@ -108,7 +103,7 @@ char* doc_import_texts(DocRecord* doc, const char* text, const int32_t* ids, int
 {
     if (out_changed)
         *out_changed = 0;
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     if (!fig || !text)
         return nullptr;
     char* escaped = str_xml_escape(text);
@@ -124,7 +119,7 @@ char* doc_import_texts(DocRecord* doc, const char* text, const int32_t* ids, int
 
 int doc_set_all_texts_rtl(DocRecord* doc, int32_t rtl)
 {
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     if (!fig)
         return 0;
     doc_begin_modification(doc, 1);
@@ -136,7 +131,7 @@ int doc_set_all_texts_rtl(DocRecord* doc, int32_t rtl)
 
 int doc_update_all_texts(DocRecord* doc)
 {
-    Figure* fig = figure_of(doc);
+    Figure* fig = doc_get_figure(doc);
     if (!fig)
         return 0;
     int changed = 0;

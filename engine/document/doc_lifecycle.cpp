@@ -3,6 +3,7 @@
 #include "document/app_context.h"
 #include "document/doc_hooks.h"
 #include "document/doc_modify.h"
+#include "document/doc_properties.h"
 #include "document/figure_services.h"
 #include "formats/res_catalog.h"
 #include "kernel/accessors.h"
@@ -30,10 +31,6 @@ const int32_t kMediaNameCapacity = 8;
 
 const uint32_t kSelectionBits = DIRTY_SELECTION | DIRTY_CONTENT;
 const uint32_t kDesignationBits = DIRTY_TOOL | DIRTY_CONTENT;
-
-// Permission masks by profile, creator first.
-const int32_t kProfileMasks[] = {PERMISSIONS_CREATOR, PERMISSIONS_EDITOR, PERMISSIONS_TRANSLATOR,
-                                 PERMISSIONS_PLAYER};
 
 const DocSettings kDefaultSettings = {
     1, // realistic
@@ -107,17 +104,6 @@ void free_array(PtrArray** holder)
 {
     ptr_array_free(*holder);
     *holder = nullptr;
-}
-
-void free_properties(DocProperties* props)
-{
-    char** texts[] = {&props->title,     &props->description, &props->rubric,
-                      &props->type,      &props->keywords,    &props->rubric_list,
-                      &props->type_list, &props->rubric_generation_list, &props->type_generation_list};
-    for (char** text : texts)
-        str_free(text);
-    props->rubric_generation = 0;
-    props->type_generation = 0;
 }
 
 // The objects a selection command acts on: what the user selected, without
@@ -235,7 +221,7 @@ void doc_destroy(DocRecord* doc)
     doc->current_page = 0;
     hist_free(&doc->undo_history);
     free_array(&doc->media);
-    free_properties(&doc->properties);
+    docprops_free(&doc->properties);
     free_texts(&doc->stored_copy);
     if (doc->figure) {
         doc->figure->document = nullptr;
@@ -364,25 +350,6 @@ int doc_reset_media_names(DocRecord* doc)
     free_texts(&doc->media_names);
     doc->media_names = ptr_array_new(kMediaNameCapacity);
     return doc->media_names ? 1 : 0;
-}
-
-int32_t doc_get_profile(DocRecord* doc)
-{
-    return doc ? doc->profile : DOC_PROFILE_PLAYER;
-}
-
-int doc_set_profile(DocRecord* doc, int32_t profile)
-{
-    Figure* fig = figure_of(doc);
-    if (!fig)
-        return 0;
-    bool known = profile >= DOC_PROFILE_CREATOR && profile <= DOC_PROFILE_PLAYER;
-    const char* filter = profile == DOC_PROFILE_TRANSLATOR ? "onEnter" : nullptr;
-    if (!str_assign(&fig->event_filter, filter))
-        return 0;
-    doc->profile = profile;
-    fig->permissions = known ? kProfileMasks[profile] : PERMISSIONS_CREATOR;
-    return 1;
 }
 
 // ---- Selection ----------------------------------------------------------------------------

@@ -45,13 +45,6 @@ int doc_set_host_callback(DocRecord* doc, DocHostCallback callback);
 // null or when memory runs out (no array is held then).
 int doc_reset_media_names(DocRecord* doc);
 
-// The profile; 3 (player) for null.
-int32_t doc_get_profile(DocRecord* doc);
-// Stores the profile and gives the figure its permission mask (creator 0,
-// editor 512, translator 159, player 480; other values 0) and event filter
-// ("onEnter" for the translator, none otherwise). 1, or 0 for a missing
-// document or figure, or when memory runs out.
-int doc_set_profile(DocRecord* doc, int32_t profile);
 // Mode 1, settable mode 1, precision 2 and the calculator position of a
 // fresh figure. 1, or 0 for null or when no figure can be made (the
 // position is then 0, 0).

@@ -172,6 +172,14 @@ int fig_set_edit_lock_active_mode(Figure* fig, int32_t value)
     return store_mode(fig, &Figure::editlock_mode, value);
 }
 
+int fig_set_level(Figure* fig, int32_t level)
+{
+    if (!fig || (level != 0 && level != 1))
+        return 0;
+    fig->level = level;
+    return 1;
+}
+
 int fig_get_calc_settings(FigCalcSettings* out, Figure* fig)
 {
     if (!out || !fig)

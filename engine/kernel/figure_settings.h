@@ -51,6 +51,9 @@ int fig_set_edit_text_one_click_mode(Figure* fig, int32_t value);
 int fig_set_uncheck_mcq_mode(Figure* fig, int32_t value);
 int fig_set_move_lock_active_mode(Figure* fig, int32_t value);
 int fig_set_edit_lock_active_mode(Figure* fig, int32_t value);
+// Stores the difficulty level, which the figure knows as 0 or 1 only. 1 when
+// stored; 0 for a missing figure or another level (the old level stays).
+int fig_set_level(Figure* fig, int32_t level);
 
 // The figure's calculator settings. 1; 0 for a missing argument (out
 // untouched).

@@ -7,6 +7,7 @@
 
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
+#include "document/doc_properties.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
 #include "kernel/number_constructors.h"

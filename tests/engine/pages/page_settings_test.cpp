@@ -5,6 +5,7 @@
 
 #include "document/doc_modify.h"
 #include "kernel/figure.h"
+#include "kernel/screen.h"
 #include "kernel/util.h"
 #include "pages_fixture.h"
 
@@ -154,6 +155,25 @@ TEST(PageSettings, ViewAnglesAndTheirAnimation)
     page_get_elevation(d, &value);
     EXPECT_EQ(value, 20.0);
     EXPECT_TRUE(doc_set_page_view_angles(d, 10.0, 20.0, 0.0)) << "immediate setting never refuses";
+}
+
+// The figure reads its 3D view's angles from the current page.
+TEST(PageSettings, FigureViewFollowsTheCurrentPageAngles)
+{
+    DocPtr doc = make_doc(DOC_PROFILE_CREATOR, 2, 0);
+    DocRecord* d = doc.get();
+    Figure* fig = doc_get_figure(d);
+    ASSERT_EQ(fig->view_3d, 1);
+    page_set_azimuth(d, 25.0);
+    double azimuth = -1.0, elevation = -1.0;
+    ASSERT_EQ(fig_get_view_params(fig, &azimuth, &elevation), 1);
+    EXPECT_EQ(azimuth, 25.0);
+    EXPECT_EQ(elevation, 90.0);
+    doc_set_current_page(d, 2);
+    ASSERT_EQ(fig_get_view_params(fig, &azimuth, &elevation), 1);
+    EXPECT_EQ(azimuth, 0.0);
+    d->current_page = 0;
+    EXPECT_EQ(fig_get_view_params(fig, &azimuth, &elevation), 0) << "no current page";
 }
 
 TEST(PageSettings, LocksAndOpeningAngles)

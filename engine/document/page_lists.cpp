@@ -160,6 +160,11 @@ int doc_clear_layers(DocRecord* doc)
 {
     if (!doc)
         return 0;
+    // The pages' entries would point at freed layers.
+    for (int32_t i = 0; i < doc_page_count(doc); ++i) {
+        page_item(doc, i)->layer_count = 0;
+        page_item(doc, i)->current_layer = 0;
+    }
     layer_free_all(doc->layers);
     doc->current_page = 0;
     return 1;

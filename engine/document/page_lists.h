@@ -37,7 +37,8 @@ int doc_append_layer(DocRecord* doc, int32_t id);
 // Takes the layer at the position out of the list without freeing it (the
 // caller owns it then). 1, or 0 out of range.
 int doc_remove_layer_at(DocRecord* doc, int32_t position);
-// Frees every document layer and sets the current page number to 0. 1.
+// Frees every document layer, empties every page's layer list and current
+// layer, and sets the current page number to 0. 1.
 int doc_clear_layers(DocRecord* doc);
 // The same under the name the document reader uses.
 int doc_remove_all_layers(DocRecord* doc);

@@ -196,10 +196,24 @@ TEST(DocLayers, PositionsIdsAndBytes)
     EXPECT_EQ(doc_remove_layer_at(d, 4), 0);
     mem_free(taken);
 
-    ASSERT_EQ(doc_append_page(d), 1);
+}
+
+// Pages keep no entry for a freed layer.
+TEST(DocLayers, ClearingTheLayersEmptiesEveryPage)
+{
+    DocPtr doc = make_doc(DOC_PROFILE_CREATOR, 2, 2);
+    DocRecord* d = doc.get();
+    doc_current_page_record(d)->current_layer = 1;
     ASSERT_EQ(doc_remove_all_layers(d), 1);
     EXPECT_EQ(doc_layer_count(d), 0);
     EXPECT_EQ(doc_current_page(d), 0) << "clearing the layers leaves no current page";
+    EXPECT_FALSE(page_has_layer(d, 2, 3));
+    ASSERT_EQ(doc_set_current_page(d, 1), 1);
+    EXPECT_EQ(page_layer_count(d), 0);
+    int32_t current = -1;
+    EXPECT_TRUE(doc_page_current_layer(d, 1, &current));
+    EXPECT_EQ(current, 0);
+    EXPECT_FALSE(layer_used_by_several_pages(d, 1));
 }
 
 // Positions out of range are ignored; a number past the end after an erase

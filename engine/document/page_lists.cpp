@@ -81,6 +81,14 @@ bool append_number(char** holder, int32_t value)
     return str_append(holder, digits);
 }
 
+int set_layer_byte(LayerEntry* layer, uint8_t LayerEntry::*byte, int32_t value)
+{
+    if (!layer)
+        return 0;
+    layer->*byte = value ? 1 : 0;
+    return 1;
+}
+
 bool some_page_named(DocRecord* doc, const char* name)
 {
     for (int32_t i = 0; i < ptr_array_count(doc->pages); ++i)
@@ -232,20 +240,12 @@ int32_t doc_layer_is_on_screen(DocRecord* doc, int32_t position)
 
 int doc_set_layer_shared(DocRecord* doc, int32_t position, int32_t value)
 {
-    LayerEntry* layer = layer_at(doc, position);
-    if (!layer)
-        return 0;
-    layer->shared = value ? 1 : 0;
-    return 1;
+    return set_layer_byte(layer_at(doc, position), &LayerEntry::shared, value);
 }
 
 int doc_set_layer_on_screen(DocRecord* doc, int32_t position, int32_t value)
 {
-    LayerEntry* layer = layer_at(doc, position);
-    if (!layer)
-        return 0;
-    layer->on_screen = value ? 1 : 0;
-    return 1;
+    return set_layer_byte(layer_at(doc, position), &LayerEntry::on_screen, value);
 }
 
 // ---- Pages ----------------------------------------------------------------------------------

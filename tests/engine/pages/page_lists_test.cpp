@@ -527,3 +527,51 @@ TEST(PageRecord, DetachedCopySurvivesEveryFailedAllocation)
 }
 
 } // namespace
+
+namespace {
+
+// The makers of new texts and detached layers answer null when any of
+// their allocations fails, and leave nothing behind.
+TEST(PageLists, TextAndLayerMakersSurviveEveryFailedAllocation)
+{
+    DocPtr doc = make_doc(DOC_PROFILE_CREATOR, 2, 1);
+    DocRecord* d = doc.get();
+    doc_set_current_page(d, 1);
+    page_set_name(d, "Page 1");
+    ASSERT_EQ(doc_set_layer_name(d, 1, "Layer 1.4"), 1);
+    PageLayer source{doc_find_layer(d, 1), PAGE_LAYER_MASKED};
+    struct Maker {
+        const char* what;
+        const char* expected;
+        void* (*make)(DocRecord*, const PageLayer*);
+    } makers[] = {
+        {"unique page name", "Page 2",
+         [](DocRecord* doc, const PageLayer*) -> void* { return doc_unique_page_name(doc, "Page %1"); }},
+        {"default layer name", "Layer 1.5",
+         [](DocRecord* doc, const PageLayer*) -> void* { return layer_default_name(doc, "Layer ", 1); }},
+        {"detached layer", "Layer 1.4",
+         [](DocRecord*, const PageLayer* entry) -> void* { return page_layer_copy_detached(entry); }},
+    };
+    for (const Maker& maker : makers) {
+        void* made = nullptr;
+        int64_t failures = 0;
+        for (; failures < 100 && !made; ++failures) {
+            mem_fail_after(failures);
+            made = maker.make(d, &source);
+            mem_fail_after(-1);
+        }
+        ASSERT_NE(made, nullptr) << maker.what;
+        EXPECT_GT(failures, 1) << maker.what;
+        if (maker.make == makers[2].make) {
+            PageLayer* entry = static_cast<PageLayer*>(made);
+            EXPECT_STREQ(entry->layer->name, maker.expected);
+            EXPECT_EQ(entry->flags, uint32_t(PAGE_LAYER_MASKED));
+            page_layer_free_detached(entry);
+        } else {
+            EXPECT_STREQ(static_cast<char*>(made), maker.expected) << maker.what;
+            mem_free(made);
+        }
+    }
+}
+
+} // namespace

@@ -92,8 +92,8 @@ int page_construct(PageRecord* page);
 int page_init(PageRecord* page);
 // Constructs page as a copy of source sharing its layers: every setting,
 // the current layer and the layer list. 1, or 0 for a missing argument or
-// when memory runs out (page is then left constructed and empty of copies,
-// ready for page_destroy).
+// when memory runs out (page then holds what was copied so far, for
+// page_destroy).
 int page_copy_construct(PageRecord* page, const PageRecord* source);
 // Copies every setting of source but its layers into an existing page (name
 // and action script copied, old ones freed) and empties its layer list and

@@ -4,6 +4,7 @@
 
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
+#include "document/pages.h"
 #include "document/tool_table.h"
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
@@ -171,9 +172,14 @@ int doc_hook_project(Figure* /*fig*/, double /*sx*/, double /*sy*/, double /*hei
     return 0;
 }
 
-int doc_hook_view_angles(Figure* /*fig*/, double* /*out2*/)
+int doc_hook_view_angles(Figure* fig, double* out2)
 {
-    return 0;
+    PageRecord* page = doc_current_page_record(document_of(fig));
+    if (!page || !out2)
+        return 0;
+    out2[0] = page->azimuth;
+    out2[1] = page->elevation;
+    return 1;
 }
 
 int doc_hook_button_selects_tool(Figure* fig, FigObject* button)

@@ -45,8 +45,8 @@ int doc_hook_model_hit(Figure* fig, const char* resource, const double* quad8, d
 int doc_hook_unproject(Figure* fig, double sx, double sy, Vec3* out_near, Vec3* out_far);
 // The renderer's projection of a lifted view point; none yet: 0.
 int doc_hook_project(Figure* fig, double sx, double sy, double height, double* out_x, double* out_y);
-// The current page's azimuth and elevation; 0 while the document has no
-// current page.
+// The current page's azimuth and elevation in out2[0] and out2[1]: 1, or 0
+// while the document has no current page or out2 is missing.
 int doc_hook_view_angles(Figure* fig, double* out2);
 // Whether the button's script selects the figure's current tool
 // (doc_script_selects_tool); 0 for a missing figure or button.

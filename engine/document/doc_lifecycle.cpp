@@ -5,6 +5,7 @@
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/figure_services.h"
+#include "document/page_lists.h"
 #include "formats/res_catalog.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
@@ -204,9 +205,9 @@ void doc_destroy(DocRecord* doc)
 {
     if (!doc)
         return;
-    // The records in the layer, page, media, step and overlay arrays, and
-    // the style applier, are released by the modules that make them; the
-    // record frees the arrays.
+    // The records in the media, step and overlay arrays, and the style
+    // applier, are released by the modules that make them; the record frees
+    // the arrays.
     str_free(&doc->location);
     str_free(&doc->window_context);
     str_free(&doc->default_font_face);
@@ -216,9 +217,10 @@ void doc_destroy(DocRecord* doc)
     free_array(&doc->steps);
     hist_free(&doc->capture_history);
     doc_free_action_requests(&doc->action_requests);
+    doc_clear_layers(doc);
     free_array(&doc->layers);
+    doc_clear_pages(doc);
     free_array(&doc->pages);
-    doc->current_page = 0;
     hist_free(&doc->undo_history);
     free_array(&doc->media);
     docprops_free(&doc->properties);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/doc_lifecycle.h"
+#include "document/page_layers.h"
 #include "kernel/accessors.h"
 #include "kernel/clock.h"
 #include "kernel/figure.h"
@@ -115,13 +116,6 @@ char* collected(DocRecord* doc, int (*collect)(ObjectList*, char**))
 bool figure_locked(const Figure* fig)
 {
     return fig->movelock_mode && fig->editlock_mode;
-}
-
-// The current page's layer flags decide which layers stay locked once the
-// figure's own locks change; the page records do not carry them yet, so
-// there is nothing to reapply.
-void apply_page_layers(DocRecord* /*doc*/)
-{
 }
 
 // A pixel count of a page length: false when it is not a finite number
@@ -400,7 +394,8 @@ int doc_set_locked(DocRecord* doc, int32_t locked)
     fig_set_edit_lock_active_mode(fig, locked);
     if (figure_locked(fig) != was)
         doc->forced_modified = 1;
-    apply_page_layers(doc);
+    // Which layers are locked in the figure follows the document's lock.
+    doc_apply_page_layers(doc, 0);
     doc->dirty |= DIRTY_CONTENT;
     return 1;
 }

@@ -4,6 +4,7 @@
 
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
+#include "document/pages.h"
 #include "formats/io_translation.h"
 #include "kernel/figure_texts.h"
 #include "kernel/ptr_array.h"
@@ -33,12 +34,22 @@ void mark_changed(DocRecord* doc, int32_t* out_changed)
 }
 
 // The current layer of each page, in page order, for the exporter's page
-// ranks. The page records do not carry their layers yet, so no page list
-// is handed over and every text ranks as on the first page.
-int32_t* page_layer_ids(DocRecord* /*doc*/, int32_t* out_count)
+// ranks; null with a count of 0 without pages or memory.
+int32_t* page_layer_ids(DocRecord* doc, int32_t* out_count)
 {
     *out_count = 0;
-    return nullptr;
+    int32_t pages = doc->pages ? doc->pages->count : 0;
+    if (pages <= 0)
+        return nullptr;
+    int32_t* ids = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * static_cast<size_t>(pages)));
+    if (!ids)
+        return nullptr;
+    for (int32_t i = 0; i < pages; ++i) {
+        const PageRecord* page = static_cast<const PageRecord*>(doc->pages->items[i]);
+        ids[i] = page ? page->current_layer : 0;
+    }
+    *out_count = pages;
+    return ids;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "document/page_layers.h"
 
+#include "document/doc_properties.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
 #include "kernel/draw_order.h"
@@ -10,10 +11,10 @@ namespace {
 
 const uint32_t kPageLayersBit = 0x40;
 
-// The document is locked while both lock modes of its figure are on.
 bool document_locked(DocRecord* doc)
 {
-    return doc->figure && doc->figure->movelock_mode && doc->figure->editlock_mode;
+    int32_t locked = 0;
+    return doc_is_locked(doc, &locked) && locked;
 }
 
 bool layer_locked_in_figure(DocRecord* doc, uint32_t page_flags)

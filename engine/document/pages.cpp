@@ -3,6 +3,8 @@
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "kernel/figure.h"
+#include "kernel/figure_queries.h"
+#include "kernel/figure_settings.h"
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
 
@@ -666,12 +668,10 @@ int page_apply_calculator(DocRecord* doc)
     if (!page || !fig)
         return 0;
     const CalculatorPlacement& placement = page->calculator;
-    fig->calculator_settable_mode = placement.settable_mode == 1 ? 1 : 0;
-    fig->calculator_mode = placement.mode == 1 ? 1 : 0;
-    fig->calculator_precision = placement.precision;
-    fig->calculator_x = placement.x;
-    fig->calculator_y = placement.y;
-    fig->calculator_position_set = 1;
+    FigCalcSettings modes = {placement.mode == 1 ? 1 : 0, placement.settable_mode == 1 ? 1 : 0,
+                             placement.precision};
+    fig_set_calculator_modes(&modes, fig);
+    fig_set_calculator_position(fig, placement.x, placement.y);
     return 1;
 }
 

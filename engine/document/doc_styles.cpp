@@ -1,5 +1,7 @@
 #include "document/doc_styles.h"
 
+#include <algorithm>
+
 #include <cstddef>
 #include <cstring>
 
@@ -60,16 +62,10 @@ enum { LINE_SLOT = 1 };
 
 int32_t doc_style_slot_of_class(int32_t class_code)
 {
-    size_t low = 0;
-    size_t high = kClassSlotCount;
-    while (low < high) {
-        size_t mid = (low + high) / 2;
-        if (kClassSlots[mid].class_code < class_code)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low < kClassSlotCount && kClassSlots[low].class_code == class_code ? kClassSlots[low].slot : -1;
+    const auto* end = kClassSlots + kClassSlotCount;
+    const auto* row =
+        std::lower_bound(kClassSlots, end, class_code, [](const auto& r, int32_t c) { return r.class_code < c; });
+    return row != end && row->class_code == class_code ? row->slot : -1;
 }
 
 int32_t doc_style_slot_of_family(int32_t family)

@@ -1,5 +1,7 @@
 #include "kernel/style_access.h"
 
+#include <algorithm>
+
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/style.h"
@@ -25,18 +27,9 @@ constexpr KindMaskRange kKindMasks[] = {
 
 uint32_t kind_mask(int32_t kind)
 {
-    size_t low = 0;
-    size_t high = sizeof kKindMasks / sizeof kKindMasks[0];
-    while (low < high) {
-        size_t mid = (low + high) / 2;
-        if (kKindMasks[mid].last < kind)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    if (low < sizeof kKindMasks / sizeof kKindMasks[0] && kKindMasks[low].first <= kind)
-        return kKindMasks[low].mask;
-    return 0;
+    const auto* end = kKindMasks + sizeof kKindMasks / sizeof kKindMasks[0];
+    const auto* row = std::lower_bound(kKindMasks, end, kind, [](const auto& r, int32_t k) { return r.last < k; });
+    return row != end && row->first <= kind ? row->mask : 0;
 }
 
 // Traces of traces and groups in groups nest; a damaged figure could make

@@ -1,5 +1,7 @@
 #include "kernel/style_classes.h"
 
+#include <algorithm>
+
 #include <cstddef>
 
 namespace {
@@ -44,14 +46,7 @@ static_assert(sorted_by_kind(), "the bisection needs the rows sorted by kind");
 
 int32_t style_class_of_kind(int32_t kind)
 {
-    size_t low = 0;
-    size_t high = kKindClassCount;
-    while (low < high) {
-        size_t mid = (low + high) / 2;
-        if (kKindClasses[mid].kind < kind)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return low < kKindClassCount && kKindClasses[low].kind == kind ? kKindClasses[low].class_code : 0;
+    const auto* end = kKindClasses + kKindClassCount;
+    const auto* row = std::lower_bound(kKindClasses, end, kind, [](const auto& r, int32_t k) { return r.kind < k; });
+    return row != end && row->kind == kind ? row->class_code : 0;
 }

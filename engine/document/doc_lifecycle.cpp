@@ -6,6 +6,7 @@
 #include "document/doc_properties.h"
 #include "document/figure_services.h"
 #include "document/page_lists.h"
+#include "document/tool_layout.h"
 #include "formats/res_catalog.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
@@ -225,6 +226,7 @@ void doc_destroy(DocRecord* doc)
     free_array(&doc->media);
     docprops_free(&doc->properties);
     free_texts(&doc->stored_copy);
+    tool_layout_free(&doc->toolbar);
     if (doc->figure) {
         doc->figure->document = nullptr;
         fig_free(&doc->figure);

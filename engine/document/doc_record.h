@@ -14,6 +14,7 @@ struct ResourceCatalog;
 struct StyleApplier;
 struct KmtArea;
 struct DocRecord;
+struct ToolLayout;
 
 // Document profiles.
 enum DocProfile : int32_t {
@@ -156,4 +157,5 @@ struct DocRecord {
     DocHostCallback host_callback;
     PtrArray* stored_copy;             // owned base64 lines
     uint8_t copy_differs;
+    ToolLayout* toolbar;               // owned; null when the document has no toolbar of its own
 };

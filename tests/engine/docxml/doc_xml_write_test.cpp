@@ -306,6 +306,40 @@ TEST(DocXmlWrite, LayoutTextOfASmallDocumentIsExact)
     EXPECT_TRUE(parse(text).ok);
 }
 
+TEST(DocXmlWrite, StyleSlotsWriteTheirColumnsAndShapeNames)
+{
+    DocPtr doc = make_doc(0, 1, 1);
+    doc->default_styles[0].pointshape = 9;       // point: no name for 9
+    doc->default_styles[1].arrowshape = 0;       // line
+    doc->default_styles[1].pensize = 3;
+    doc->default_styles[12].filled = 1;          // button
+    doc->default_styles[12].fillcolor[0] = 0.6666;
+    doc_set_default_font_face(doc.get(), "Serif & Co");
+    doc_set_default_font_size(doc.get(), 14);
+    doc->settings.level = 2;
+    doc_start_edit_clock(doc.get(), 1);
+    doc->properties.elapsed_seconds = 42;
+    std::string text = write_doc(doc.get());
+    ASSERT_TRUE(parse(text).ok);
+    for (const char* expected : {
+             "\t<attributes>\n\t\t<id>point</id>\n\t\t<pencolor>",
+             "</pencolor>\n\t\t<pointshape>9</pointshape>\n\t</attributes>\n",
+             "\t\t<id>line</id>\n\t\t<pencolor>(0, 0, 1, 1)</pencolor>\n\t\t<pensize>3</pensize>\n"
+             "\t\t<arrowshape>non</arrowshape>\n\t</attributes>\n",
+             "\t\t<id>button</id>\n\t\t<filled>true</filled>\n\t\t<fillcolor>(0.667, ",
+             "</fillcolor>\n\t\t<fontface>Serif &amp; Co</fontface>\n\t\t<fontsize>14</fontsize>\n\t</attributes>\n",
+             "\t<level id=\"3\"/>\n",
+             "\t<elapsed_time>4",
+         })
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    size_t slots = 0;
+    for (size_t at = text.find("<attributes>"); at != std::string::npos; at = text.find("<attributes>", at + 1))
+        ++slots;
+    EXPECT_EQ(slots, 32u);
+    EXPECT_EQ(text.find("<score"), std::string::npos);
+    EXPECT_EQ(text.find("sequence_recording"), std::string::npos);
+}
+
 TEST(DocXmlWrite, FigureTextHoldingCdataEndReadsBackWhole)
 {
     DocPtr doc = rich_doc();

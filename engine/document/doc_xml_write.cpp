@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/app_context.h"
+#include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
 #include "document/doc_styles.h"
@@ -12,6 +13,7 @@
 #include "document/tool_layout.h"
 #include "formats/io_figure.h"
 #include "formats/io_figure_text.h"
+#include "kernel/figure.h"
 #include "kernel/ptr_array.h"
 #include "kernel/strbuf.h"
 #include "kernel/util.h"
@@ -566,6 +568,22 @@ void put_kept_copy(XmlOut* out, DocRecord* doc)
     put(out, "</kmt_document_copy>\n");
 }
 
+// A text being edited in place is ended first so that its new content is
+// written, as a modification of its own; a modification the caller had open
+// is opened again afterwards.
+void end_text_editing(DocRecord* doc)
+{
+    Figure* fig = doc->figure;
+    if (!fig_text_is_editing(fig) || !fig->services || !fig->services->end_text_edit)
+        return;
+    int was_open = doc_modification_open(doc);
+    doc_begin_modification(doc, 0);
+    fig->services->end_text_edit(fig);
+    doc_end_modification(doc);
+    if (was_open && !doc_modification_open(doc))
+        doc_begin_modification(doc, 0);
+}
+
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 // Hands out the text, or frees it when any append failed.
@@ -613,6 +631,7 @@ int io_write_document(DocRecord* doc, int32_t* out_length, char** out_text, int3
     if (!doc || !out_length || !out_text || !doc->figure)
         return 0;
 
+    end_text_editing(doc);
     FigureWriteOptions options;
     memset(&options, 0, sizeof options);
     options.write_timer_values = 1;

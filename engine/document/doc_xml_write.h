@@ -20,7 +20,8 @@ const char* doc_tag_name(int32_t id);
 // (nothing here stops a sequence); only_used_media is accepted for the media
 // list; with_current_page writes the current page number on the page list;
 // current_view_as_initial writes each page's current view angles as its
-// initial ones. Before writing, the edit clock is flushed into the elapsed
+// initial ones. Before writing, a text being edited in place is ended (as
+// a modification of its own) and the edit clock is flushed into the elapsed
 // time. 1 with the text; 0 with both outputs cleared for a missing
 // argument, when the figure text cannot be written or when memory runs out
 // at any point of the write (never a shortened text).

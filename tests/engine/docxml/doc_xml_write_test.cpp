@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../pages/pages_fixture.h"
+#include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/doc_xml_write.h"
 #include "document/tool_layout.h"
@@ -338,6 +339,24 @@ TEST(DocXmlWrite, StyleSlotsWriteTheirColumnsAndShapeNames)
     EXPECT_EQ(slots, 32u);
     EXPECT_EQ(text.find("<score"), std::string::npos);
     EXPECT_EQ(text.find("sequence_recording"), std::string::npos);
+}
+
+TEST(DocXmlWrite, TextEditingEndsAndTheCallersModificationStaysOpen)
+{
+    for (int caller_open = 0; caller_open < 2; ++caller_open) {
+        DocPtr doc = make_doc(0, 1, 1);
+        FigObject* a = obj_create_freepoint(doc->figure->objects, 0, 0);
+        ASSERT_NE(a, nullptr);
+        if (caller_open) {
+            ASSERT_EQ(doc_begin_modification(doc.get(), 0), 1);
+        }
+        doc->figure->edit_text = a;
+        EXPECT_FALSE(write_doc(doc.get()).empty());
+        EXPECT_EQ(doc->figure->edit_text, nullptr);
+        EXPECT_EQ(doc_modification_open(doc.get()), caller_open) << caller_open;
+        if (caller_open)
+            doc_end_modification(doc.get());
+    }
 }
 
 TEST(DocXmlWrite, FigureTextHoldingCdataEndReadsBackWhole)

@@ -1,7 +1,8 @@
 #include "document/doc_xml_write.h"
 
+#include <charconv>
+
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "document/app_context.h"
@@ -107,35 +108,21 @@ void tabs(XmlOut* out, int n)
         put_bytes(out, "\t", 1);
 }
 
-// A general-format number with the given significant digits, with a point
-// whatever the C locale's decimal separator is.
+// A general-format number with the given significant digits ("%g" style),
+// written without the C locale.
 void put_number(XmlOut* out, double x, int digits)
 {
-    char raw[64];
-    snprintf(raw, sizeof raw, "%.*g", digits, x);
     char text[64];
-    size_t n = 0;
-    bool in_separator = false;
-    for (const char* p = raw; *p && n + 1 < sizeof text; ++p) {
-        unsigned char c = (unsigned char)*p;
-        bool plain = (c >= '0' && c <= '9') || c == '-' || c == '+' || (c >= 'a' && c <= 'z') ||
-                     (c >= 'A' && c <= 'Z');
-        if (plain) {
-            text[n++] = (char)c;
-            in_separator = false;
-        } else if (!in_separator) {
-            text[n++] = '.';
-            in_separator = true;
-        }
-    }
-    text[n] = 0;
+    auto result = std::to_chars(text, text + sizeof text - 1, x, std::chars_format::general, digits);
+    *(result.ec == std::errc() ? result.ptr : text) = '\0';
     put(out, text);
 }
 
 void put_int(XmlOut* out, long long value)
 {
     char text[32];
-    snprintf(text, sizeof text, "%lld", value);
+    auto result = std::to_chars(text, text + sizeof text - 1, value);
+    *(result.ec == std::errc() ? result.ptr : text) = '\0';
     put(out, text);
 }
 

@@ -581,9 +581,12 @@ char* hist_capture_figure(Figure* fig, int32_t* out_length, int32_t /*kind*/)
     if (!fig || !out_length)
         return nullptr;
     // Timer and user-change values move on their own and are kept across a
-    // restore, so they must not make a bracket look like a change.
+    // restore, so they must not make a bracket look like a change. Reading a
+    // text back gives objects identifiers; assigning them at the capture
+    // makes the restored figure write the same text as the captured one.
     FigureWriteOptions options = {};
     options.short_codes = 1;
+    options.assign_identifiers = 1;
     options.write_settings = 1;
     char* text = nullptr;
     if (!fig_write_text(&options, fig, out_length, &text))

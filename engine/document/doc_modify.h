@@ -56,7 +56,8 @@ void hist_restore_entry(const HistSlot* slot, int32_t index, void* user);
 // Frees what a slot holds and empties it; nothing for null.
 void hist_free_entry(HistSlot* slot, int32_t index);
 // The figure as figure text with the fixed capture options (short codes,
-// layers and settings, no timer or user-change values), a new block of
+// layers and settings, identifiers given to the objects that lack one, no
+// timer or user-change values), a new block of
 // *out_length bytes (mem_free); null with length 0 for a missing argument or
 // a failed write. The kind is accepted for the writer's history option.
 char* hist_capture_figure(Figure* fig, int32_t* out_length, int32_t kind);

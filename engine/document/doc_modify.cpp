@@ -552,7 +552,7 @@ int step_undo_history(DocRecord* doc, HistStepFn step)
     int32_t animated = doc->settings.animated;
     int32_t locked = lock_state(doc);
     drop_open_bracket(doc);
-    DocHistContext context = {doc, 0};
+    DocHistContext context = {doc, 0, 0};
     bool done = step(doc->undo_history, &context);
     doc->dirty |= context.flags;
     reapply_animated(doc, animated);
@@ -562,6 +562,46 @@ int step_undo_history(DocRecord* doc, HistStepFn step)
         doc->dirty &= ~kPageTurnBits;
     doc->modified = 1;
     return done ? 1 : 0;
+}
+
+// A snapshot with a failed slot is dropped: it would compare as a change
+// and, restored, bring nothing back for that slot.
+int begin_on(DocRecord* doc, History* history, uint8_t bit, int32_t kind)
+{
+    DocHistContext context = {doc, 0, 0};
+    doc->open_brackets &= uint8_t(~bit);
+    if (!hist_begin(history, kind, &context))
+        return 0;
+    if (context.failed) {
+        hist_free_node(history, history->current);
+        history->current = nullptr;
+        return 0;
+    }
+    doc->open_brackets |= bit;
+    return 1;
+}
+
+// Closes the bracket open on the history: a step when the state changed,
+// nothing when the closing snapshot fails or recording is off.
+int end_on(DocRecord* doc, History* history, uint8_t bit, bool record)
+{
+    if (!history || !(doc->open_brackets & bit) || !history->current)
+        return 0;
+    doc->open_brackets &= uint8_t(~bit);
+    HistoryNode* before = history->current;
+    history->current = nullptr;
+    DocHistContext context = {doc, 0, 0};
+    HistoryNode* after = record ? hist_capture(history, before->kind, &context) : nullptr;
+    bool changed = after && !context.failed && !hist_snapshots_equal(before, after, history->slot_count);
+    hist_free_node(history, after);
+    if (!changed) {
+        hist_free_node(history, before);
+        return 0;
+    }
+    before->next = history->undo;
+    history->undo = before;
+    hist_free_stack(history, &history->redo);
+    return 1;
 }
 
 void free_request(ActionTable* request)
@@ -622,6 +662,8 @@ void hist_capture_entry(HistSlot* slot, int32_t index, int32_t kind, void* user)
         char* text = hist_capture_figure(doc->figure, &length, kind);
         slot->data = text;
         slot->size = text ? length : 0;
+        if (!text)
+            context->failed = 1;
         return;
     }
     if (index != SLOT_DOCUMENT && index != SLOT_VIEW)
@@ -633,6 +675,7 @@ void hist_capture_entry(HistSlot* slot, int32_t index, int32_t kind, void* user)
         put_view(&writer, doc);
     if (writer.failed) {
         mem_free(writer.data);
+        context->failed = 1;
         return;
     }
     slot->data = writer.data;
@@ -679,42 +722,20 @@ int doc_begin_modification(DocRecord* doc, int32_t kind)
 {
     if (!doc)
         return 0;
-    DocHistContext context = {doc, 0};
-    if (doc->record_state == RECORD_CAPTURING) {
-        bool begun = hist_begin(doc->capture_history, kind, &context);
-        doc->open_brackets = begun ? uint8_t(doc->open_brackets | OPEN_CAPTURE)
-                                   : uint8_t(doc->open_brackets & ~OPEN_CAPTURE);
-        return begun ? 1 : 0;
-    }
+    if (doc->record_state == RECORD_CAPTURING)
+        return begin_on(doc, doc->capture_history, OPEN_CAPTURE, kind);
     if (!doc_undo_active(doc) || !doc->undo_history)
         return 0;
-    bool begun = hist_begin(doc->undo_history, kind, &context);
-    doc->open_brackets = begun ? uint8_t(doc->open_brackets | OPEN_UNDO) : uint8_t(doc->open_brackets & ~OPEN_UNDO);
-    return begun ? 1 : 0;
+    return begin_on(doc, doc->undo_history, OPEN_UNDO, kind);
 }
 
 int doc_end_modification(DocRecord* doc)
 {
     if (!doc)
         return 0;
-    DocHistContext context = {doc, 0};
-    if (doc->record_state == RECORD_CAPTURING) {
-        if (!(doc->open_brackets & OPEN_CAPTURE))
-            return 0;
-        doc->open_brackets &= uint8_t(~OPEN_CAPTURE);
-        return hist_commit(doc->capture_history, &context) ? 1 : 0;
-    }
-    if (!(doc->open_brackets & OPEN_UNDO))
-        return 0;
-    doc->open_brackets &= uint8_t(~OPEN_UNDO);
-    if (!doc_undo_active(doc) || !doc->undo_history) {
-        if (doc->undo_history) {
-            hist_free_node(doc->undo_history, doc->undo_history->current);
-            doc->undo_history->current = nullptr;
-        }
-        return 0;
-    }
-    return hist_commit(doc->undo_history, &context) ? 1 : 0;
+    if (doc->record_state == RECORD_CAPTURING)
+        return end_on(doc, doc->capture_history, OPEN_CAPTURE, true);
+    return end_on(doc, doc->undo_history, OPEN_UNDO, doc_undo_active(doc) != 0);
 }
 
 int doc_modification_open(DocRecord* doc)
@@ -805,7 +826,7 @@ int seq_rewind_capture(DocRecord* doc)
     int32_t animated = doc->settings.animated;
     int32_t locked = lock_state(doc);
     doc->open_brackets &= uint8_t(~OPEN_CAPTURE);
-    DocHistContext context = {doc, 0};
+    DocHistContext context = {doc, 0, 0};
     int result = 0;
     while (doc->capture_history->undo)
         result = hist_undo(doc->capture_history, &context) ? 1 : 0;

@@ -17,11 +17,12 @@ struct DocRecord;
 struct Figure;
 struct PtrArray;
 
-// What the snapshot functions receive as user data: the document, and the
-// dirty bits that the restores cause.
+// What the snapshot functions receive as user data: the document, the
+// dirty bits that the restores cause, and whether a capture failed.
 struct DocHistContext {
     DocRecord* doc;
     uint32_t flags;
+    int32_t failed;
 };
 
 // ---- Brackets -------------------------------------------------------------------------------
@@ -29,11 +30,12 @@ struct DocHistContext {
 // Opens a modification of the given kind: on the capture history while a
 // sequence is captured (record state 2), else on the undo history when undo
 // is active; an open one is discarded first. 1 when a snapshot was taken; 0
-// for a null document or when nothing is recorded.
+// for a null document, when nothing is recorded or the snapshot failed.
 int doc_begin_modification(DocRecord* doc, int32_t kind);
 // Closes the open modification: 1 when it changed the document (a step was
 // recorded); 0 for a null document, when no modification is open on that
-// history or when nothing changed.
+// history, when nothing changed or when the closing snapshot failed (the
+// change then stays without a step).
 int doc_end_modification(DocRecord* doc);
 // 1 while a modification begun on the undo history has not been ended (the
 // snapshot that an undo or a redo leaves behind does not count); 0 otherwise
@@ -46,8 +48,8 @@ int doc_undo_active(DocRecord* doc);
 // ---- Snapshot functions (user data: a DocHistContext) -----------------------------------------
 
 // Fills slot 0 (figure text), 1 (document structure) or 2 (view, flag 1);
-// leaves the slot empty when the context, its document or figure is missing
-// or memory runs out.
+// leaves the slot empty and marks the context failed when the document has
+// no figure, the figure cannot be written or memory runs out.
 void hist_capture_entry(HistSlot* slot, int32_t index, int32_t kind, void* user);
 // Brings a slot back: the figure (raising 0x205 in the context), the
 // document structure (0x8) or the view. An empty slot, a slot that does not

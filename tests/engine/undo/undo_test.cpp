@@ -230,6 +230,37 @@ TEST(Undo, UndoInsideAnOpenBracketKeepsTheChange)
     EXPECT_EQ(figure_text(d), changed);
 }
 
+// A snapshot that runs out of memory at any allocation records nothing: a
+// bracket that could open gives an undo step that brings the state back,
+// and an unchanged bracket never becomes a step.
+TEST(Undo, FailedSnapshotRecordsNothing)
+{
+    for (int64_t n = 0; n < 400; ++n) {
+        DocPtr doc = make_doc();
+        DocRecord* d = doc.get();
+        ASSERT_EQ(bracketed(d, [&] { obj_create_freepoint(d->figure->objects, 1.0, 1.0); }), 1);
+        std::string before = figure_text(d);
+        mem_fail_after(n);
+        int begun = doc_begin_modification(d, 0);
+        mem_fail_after(-1);
+        obj_move_point_to(first_point(d), 3.0, 4.0);
+        int ended = doc_end_modification(d);
+        EXPECT_EQ(ended, begun) << "allocation " << n;
+        if (ended) {
+            ASSERT_EQ(doc_undo(d), 1);
+            EXPECT_EQ(figure_text(d), before) << "allocation " << n;
+        }
+
+        ASSERT_EQ(doc_begin_modification(d, 0), 1);
+        HistoryNode* top = d->undo_history->undo;
+        mem_fail_after(n);
+        int unchanged = doc_end_modification(d);
+        mem_fail_after(-1);
+        EXPECT_EQ(unchanged, 0) << "allocation " << n;
+        EXPECT_EQ(d->undo_history->undo, top);
+    }
+}
+
 TEST(Undo, SavedMarkFollowsUndoAndRedo)
 {
     DocPtr doc = make_doc();

@@ -11,7 +11,9 @@
 #include "document/pages.h"
 #include "formats/io_figure.h"
 #include "formats/io_figure_text.h"
+#include "kernel/accessors.h"
 #include "kernel/figure.h"
+#include "kernel/object_kinds.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -905,6 +907,35 @@ PtrArray* doc_take_action_requests(DocRecord* doc)
     PtrArray* queue = doc->action_requests;
     doc->action_requests = nullptr;
     return queue;
+}
+
+char* doc_collect_action_scripts(DocRecord* doc)
+{
+    if (!doc)
+        return nullptr;
+    char* all = str_dup("");
+    bool ok = all != nullptr;
+    // Reading each page's record leaves the current page as it is, which is
+    // what going through the pages without effects and back amounts to.
+    for (int32_t i = 0; ok && i < ptr_array_count(doc->pages); ++i) {
+        const PageRecord* page = static_cast<const PageRecord*>(doc->pages->items[i]);
+        if (page->action_script)
+            ok = str_append(&all, page->action_script);
+    }
+    for (FigObject* obj = doc->figure && doc->figure->objects ? doc->figure->objects->first : nullptr; ok && obj;
+         obj = obj->next) {
+        char* script = nullptr;
+        if (obj->kind == KIND_BUTTON_ICON || obj->kind == KIND_BUTTON_MACRO || obj->kind == KIND_BUTTON_SEQUENCE)
+            ok = obj_get_button_script(obj, &script) || !script;
+        else if (obj->kind == KIND_ACTION)
+            ok = act_get_action_script(obj, &script) == 1;
+        if (ok && script)
+            ok = str_append(&all, script);
+        mem_free(script);
+    }
+    if (!ok)
+        mem_free_and_null(&all);
+    return all;
 }
 
 void doc_free_action_requests(PtrArray** holder)

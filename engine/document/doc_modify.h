@@ -126,6 +126,12 @@ int doc_queue_action_request(const char* command, DocRecord* doc, const char* ev
 // The queue of requests in arrival order, handed to the caller, who frees
 // it with doc_free_action_requests; null for null or when none is queued.
 PtrArray* doc_take_action_requests(DocRecord* doc);
+// The action scripts of the document, one after the other: those of pages 1
+// to n, then those of the buttons (kinds 52 to 54) and action objects (85)
+// of the figure in list order. A fresh text (mem_free), "" when there is
+// none; null for null or when memory runs out. The host scans it for the
+// sounds the document uses.
+char* doc_collect_action_scripts(DocRecord* doc);
 // Frees every queued request and the queue, and clears the holder. Nothing
 // for a null or empty holder.
 void doc_free_action_requests(PtrArray** holder);

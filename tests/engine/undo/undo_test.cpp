@@ -440,3 +440,30 @@ TEST(Capture, RewindUndoesEveryStep)
 }
 
 } // namespace
+
+namespace {
+
+// Every page's script in page order, whichever page is current.
+TEST(ActionRequests, CollectedScriptsOfEveryPage)
+{
+    DocPtr doc = make_doc();
+    DocRecord* d = doc.get();
+    char* none = doc_collect_action_scripts(d);
+    ASSERT_NE(none, nullptr);
+    EXPECT_STREQ(none, "");
+    mem_free(none);
+
+    ASSERT_EQ(page_set_action_script(d, "onEnter(play_sound(a.wav))"), 1);
+    ASSERT_EQ(doc_insert_page_after_current(d, doc_current_page_record(d)), 1);
+    ASSERT_EQ(page_set_action_script(d, "onEnter(play_sound(b.wav))"), 1);
+    ASSERT_EQ(doc_insert_page_after_current(d, doc_current_page_record(d)), 1);
+    ASSERT_EQ(page_set_action_script(d, nullptr), 0);
+    ASSERT_EQ(doc_set_current_page_number(d, 2), 1);
+    char* all = doc_collect_action_scripts(d);
+    EXPECT_STREQ(all, "onEnter(play_sound(a.wav))onEnter(play_sound(b.wav))");
+    mem_free(all);
+    EXPECT_EQ(doc_current_page(d), 2);
+    EXPECT_EQ(doc_collect_action_scripts(nullptr), nullptr);
+}
+
+} // namespace

@@ -25,6 +25,7 @@
 #include "kernel/history.h"
 #include "kernel/object_list.h"
 #include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
 #include "kernel/ptr_array.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
@@ -228,6 +229,25 @@ TEST(Undo, UndoInsideAnOpenBracketKeepsTheChange)
     EXPECT_EQ(doc_modification_open(d), 0);
     ASSERT_EQ(doc_redo(d), 1);
     EXPECT_EQ(figure_text(d), changed);
+}
+
+// The count of the user's changes goes on across an undo: it is not part
+// of what a step takes back.
+TEST(Undo, UserChangeCounterKeepsItsValue)
+{
+    DocPtr doc = make_doc();
+    DocRecord* d = doc.get();
+    FigObject* counter = nullptr;
+    ASSERT_EQ(bracketed(d, [&] { counter = obj_create_freesymbolicnumber(d->figure->objects, "object_user_change"); }),
+              1);
+    ASSERT_EQ(bracketed(d, [&] { obj_create_freepoint(d->figure->objects, 1.0, 1.0); }), 1);
+    ASSERT_EQ(obj_set_or_add_number(counter, 0, 5.0), 1);
+    EXPECT_EQ(bracketed(d, [] {}), 0) << "the counter's value is not captured";
+    ASSERT_EQ(doc_undo(d), 1);
+    FigObject* restored = d->figure->objects->first;
+    ASSERT_NE(restored, nullptr);
+    ASSERT_TRUE(obj_is_user_change_counter(restored));
+    EXPECT_EQ(obj_number_value(restored)->value, 5.0);
 }
 
 // A snapshot that runs out of memory at any allocation records nothing: a

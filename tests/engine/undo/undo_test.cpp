@@ -11,6 +11,7 @@
 
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
+#include "document/doc_properties.h"
 #include "document/doc_record.h"
 #include "document/doc_tools.h"
 #include "document/fig_text.h"
@@ -229,6 +230,61 @@ TEST(Undo, UndoInsideAnOpenBracketKeepsTheChange)
     EXPECT_EQ(doc_modification_open(d), 0);
     ASSERT_EQ(doc_redo(d), 1);
     EXPECT_EQ(figure_text(d), changed);
+}
+
+// Changes of the document's structure and settings are steps too, each
+// taken back whole by its undo and given again by its redo.
+TEST(Undo, DocumentStructureComesBack)
+{
+    struct Case {
+        const char* name;
+        std::function<void(DocRecord*)> change;
+        std::function<std::string(DocRecord*)> read;
+    };
+    const Case cases[] = {
+        {"title",
+         [](DocRecord* d) { str_assign(&d->properties.title, "Circles"); },
+         [](DocRecord* d) { return std::string(d->properties.title ? d->properties.title : "(none)"); }},
+        {"tooltips setting", [](DocRecord* d) { d->settings.tooltips = !d->settings.tooltips; },
+         [](DocRecord* d) { return std::to_string(d->settings.tooltips); }},
+        {"page size", [](DocRecord* d) { doc_set_page_size(d, 12.5, 7.25); },
+         [](DocRecord* d) { return std::to_string(d->page_width) + "x" + std::to_string(d->page_height); }},
+        {"layer name", [](DocRecord* d) { doc_set_layer_name(d, 1, "front"); },
+         [](DocRecord* d) {
+             const char* name = doc_layer_name(d, 1);
+             return std::string(name ? name : "(none)");
+         }},
+        {"new layer on the page",
+         [](DocRecord* d) {
+             doc_add_layer(d, 1, 1);
+             page_append_layer(d, doc_layer_at(d, 2), 0x4);
+         },
+         [](DocRecord* d) {
+             return std::to_string(doc_layer_count(d)) + "/" + std::to_string(page_layer_count(d)) + "/" +
+                    std::to_string(page_layer_count(d) == 2 ? page_get_layer_flags(d, 2) : 0);
+         }},
+        {"page action script", [](DocRecord* d) { page_set_action_script(d, "onEnter(x)"); },
+         [](DocRecord* d) {
+             const char* script = page_get_action_script(d);
+             return std::string(script ? script : "(none)");
+         }},
+    };
+    for (const Case& c : cases) {
+        DocPtr doc = make_doc();
+        DocRecord* d = doc.get();
+        std::string before = c.read(d);
+        // Entry points that bracket themselves close the outer bracket early.
+        bracketed(d, [&] { c.change(d); });
+        ASSERT_EQ(doc_can_undo(d), 1) << c.name;
+        std::string after = c.read(d);
+        ASSERT_NE(after, before) << c.name;
+        doc_take_all_dirty_flags(d);
+        ASSERT_EQ(doc_undo(d), 1) << c.name;
+        EXPECT_EQ(c.read(d), before) << c.name;
+        EXPECT_EQ(doc_take_all_dirty_flags(d) & 0x8, 0x8u) << c.name;
+        ASSERT_EQ(doc_redo(d), 1) << c.name;
+        EXPECT_EQ(c.read(d), after) << c.name;
+    }
 }
 
 // The count of the user's changes goes on across an undo: it is not part

@@ -287,6 +287,23 @@ TEST(Undo, DocumentStructureComesBack)
     }
 }
 
+// Undo keeps the animated setting as it is now; when the step had changed
+// it, the document reports itself modified and redrawn.
+TEST(Undo, AnimatedSettingSurvivesUndo)
+{
+    DocPtr doc = make_doc();
+    DocRecord* d = doc.get();
+    d->untouched = 0;
+    int32_t was = d->settings.animated;
+    ASSERT_EQ(bracketed(d, [&] { d->settings.animated = !was; }), 1);
+    doc_mark_saved(d);
+    doc_take_all_dirty_flags(d);
+    ASSERT_EQ(doc_undo(d), 1);
+    EXPECT_EQ(d->settings.animated, !was);
+    EXPECT_EQ(d->forced_modified, 1);
+    EXPECT_EQ(doc_take_all_dirty_flags(d) & 0x1, 0x1u);
+}
+
 // The count of the user's changes goes on across an undo: it is not part
 // of what a step takes back.
 TEST(Undo, UserChangeCounterKeepsItsValue)

@@ -587,9 +587,10 @@ int begin_on(DocRecord* doc, History* history, uint8_t bit, int32_t kind)
 // nothing when the closing snapshot fails or recording is off.
 int end_on(DocRecord* doc, History* history, uint8_t bit, bool record)
 {
-    if (!history || !(doc->open_brackets & bit) || !history->current)
-        return 0;
+    bool open = (doc->open_brackets & bit) != 0;
     doc->open_brackets &= uint8_t(~bit);
+    if (!history || !open || !history->current)
+        return 0;
     HistoryNode* before = history->current;
     history->current = nullptr;
     DocHistContext context = {doc, 0, 0};

@@ -1,9 +1,717 @@
 #include "document/doc_modify.h"
 
+#include <cstring>
+
+#include "document/doc_lifecycle.h"
+#include "document/doc_properties.h"
 #include "document/doc_record.h"
+#include "document/fig_text.h"
+#include "document/page_layers.h"
+#include "document/page_lists.h"
+#include "document/pages.h"
+#include "formats/io_figure.h"
+#include "formats/io_figure_text.h"
+#include "kernel/accessors.h"
+#include "kernel/figure.h"
+#include "kernel/object_kinds.h"
+#include "kernel/number_value.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
 #include "objects/action_script.h"
+#include "tools/tool_activate.h"
+
+namespace {
+
+enum : int32_t {
+    RECORD_CAPTURING = 2,
+    SLOT_FIGURE = 0,
+    SLOT_DOCUMENT = 1,
+    SLOT_VIEW = 2,
+    VIEW_SLOT_SIZE = 24,
+};
+
+enum : uint8_t {
+    OPEN_UNDO = 0x1,
+    OPEN_CAPTURE = 0x2,
+};
+
+const uint32_t kFigureRestoreBits = 0x205;
+const uint32_t kDocumentRestoreBits = 0x8;
+const uint32_t kPageTurnBits = 0x800 | 0x1000;
+const uint32_t kAllDirtyBits = 0x3FFFF;
+
+// ---- Byte form of the document structure ----------------------------------------------------
+// Numbers are written byte by byte, least significant first, so the form
+// does not depend on the layout of any record.
+
+struct ByteWriter {
+    char* data;
+    int32_t length;
+    int32_t capacity;
+    bool failed;
+};
+
+void put_bytes(ByteWriter* w, const void* bytes, int32_t count)
+{
+    if (w->failed || count <= 0)
+        return;
+    if (w->length > INT32_MAX - count) {
+        w->failed = true;
+        return;
+    }
+    if (w->length + count > w->capacity) {
+        int32_t grown = w->capacity < 256 ? 256 : w->capacity;
+        while (grown < w->length + count)
+            grown = grown > INT32_MAX / 2 ? INT32_MAX : grown * 2;
+        char* data = static_cast<char*>(mem_realloc(size_t(grown), w->data));
+        if (!data) {
+            w->failed = true;
+            return;
+        }
+        w->data = data;
+        w->capacity = grown;
+    }
+    std::memcpy(w->data + w->length, bytes, size_t(count));
+    w->length += count;
+}
+
+void put_u64(ByteWriter* w, uint64_t value)
+{
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i)
+        bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+    put_bytes(w, bytes, 8);
+}
+
+void put_i32(ByteWriter* w, int32_t value)
+{
+    uint32_t bits = static_cast<uint32_t>(value);
+    unsigned char bytes[4];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+    put_bytes(w, bytes, 4);
+}
+
+void put_double(ByteWriter* w, double value)
+{
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    put_u64(w, bits);
+}
+
+// A text as its length (−1 for none) and its bytes.
+void put_text(ByteWriter* w, const char* text)
+{
+    if (!text) {
+        put_i32(w, -1);
+        return;
+    }
+    size_t length = std::strlen(text);
+    if (length > size_t(INT32_MAX)) {
+        w->failed = true;
+        return;
+    }
+    put_i32(w, int32_t(length));
+    put_bytes(w, text, int32_t(length));
+}
+
+struct ByteReader {
+    const unsigned char* data;
+    int32_t length;
+    int32_t position;
+    bool failed;
+};
+
+bool take(ByteReader* r, int32_t count, const unsigned char** out)
+{
+    if (r->failed || count < 0 || r->length - r->position < count) {
+        r->failed = true;
+        return false;
+    }
+    *out = r->data + r->position;
+    r->position += count;
+    return true;
+}
+
+int32_t get_i32(ByteReader* r)
+{
+    const unsigned char* bytes;
+    if (!take(r, 4, &bytes))
+        return 0;
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i)
+        bits |= uint32_t(bytes[i]) << (8 * i);
+    return static_cast<int32_t>(bits);
+}
+
+double get_double(ByteReader* r)
+{
+    const unsigned char* bytes;
+    if (!take(r, 8, &bytes))
+        return 0.0;
+    uint64_t bits = 0;
+    for (int i = 0; i < 8; ++i)
+        bits |= uint64_t(bytes[i]) << (8 * i);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+// A new copy of the text, or null for none; failed is set when the bytes
+// run out or memory does.
+char* get_text(ByteReader* r)
+{
+    int32_t length = get_i32(r);
+    if (r->failed || length < 0)
+        return nullptr;
+    const unsigned char* bytes;
+    if (!take(r, length, &bytes))
+        return nullptr;
+    char* text = static_cast<char*>(mem_alloc_zeroed(size_t(length) + 1));
+    if (!text) {
+        r->failed = true;
+        return nullptr;
+    }
+    std::memcpy(text, bytes, size_t(length));
+    return text;
+}
+
+// The settings that a step can change; undo-active and the running page
+// turn belong to the session, not to the document's history.
+void put_settings(ByteWriter* w, const DocSettings& s)
+{
+    const int32_t values[] = {s.realistic, s.level,           s.tooltips, s.undoredo, s.pagesbrowser,
+                              s.autosave,  s.turnpage_enabled, s.rtl,      s.arrows,   s.animated};
+    for (int32_t v : values)
+        put_i32(w, v);
+}
+
+void get_settings(ByteReader* r, DocSettings* s)
+{
+    int32_t* fields[] = {&s->realistic, &s->level,           &s->tooltips, &s->undoredo, &s->pagesbrowser,
+                         &s->autosave,  &s->turnpage_enabled, &s->rtl,      &s->arrows,   &s->animated};
+    for (int32_t* f : fields)
+        *f = get_i32(r);
+}
+
+// The descriptive properties without the editing clock, which runs on its
+// own and would make every bracket look like a change.
+void put_properties(ByteWriter* w, const DocProperties& p)
+{
+    const char* texts[] = {p.title,     p.description, p.rubric,
+                           p.type,      p.keywords,    p.rubric_list,
+                           p.type_list, p.rubric_generation_list, p.type_generation_list};
+    for (const char* t : texts)
+        put_text(w, t);
+    put_i32(w, p.rubric_generation);
+    put_i32(w, p.type_generation);
+    put_i32(w, p.score);
+}
+
+void get_properties(ByteReader* r, DocProperties* p)
+{
+    char** texts[] = {&p->title,     &p->description, &p->rubric,
+                      &p->type,      &p->keywords,    &p->rubric_list,
+                      &p->type_list, &p->rubric_generation_list, &p->type_generation_list};
+    for (char** t : texts)
+        *t = get_text(r);
+    p->rubric_generation = get_i32(r);
+    p->type_generation = get_i32(r);
+    p->score = get_i32(r);
+}
+
+void put_appearance(ByteWriter* w, const PageAppearanceRecord& a)
+{
+    for (double c : a.color)
+        put_double(w, c);
+    put_text(w, a.image);
+    put_double(w, a.alleviation);
+    put_i32(w, a.position);
+}
+
+void get_appearance(ByteReader* r, PageAppearanceRecord* a)
+{
+    for (double& c : a->color)
+        c = get_double(r);
+    a->image = get_text(r);
+    a->alleviation = get_double(r);
+    a->position = get_i32(r);
+}
+
+void put_page(ByteWriter* w, const PageRecord& page)
+{
+    put_text(w, page.name);
+    put_appearance(w, page.sheet);
+    put_appearance(w, page.background);
+    put_i32(w, page.azimuth_locked);
+    put_double(w, page.azimuth);
+    put_double(w, page.opening_azimuth);
+    put_i32(w, page.elevation_locked);
+    put_double(w, page.elevation);
+    put_double(w, page.opening_elevation);
+    put_i32(w, page.move_on_page);
+    put_i32(w, page.style_palette);
+    put_i32(w, page.calculator.mode);
+    put_i32(w, page.calculator.settable_mode);
+    put_i32(w, page.calculator.precision);
+    put_double(w, page.calculator.x);
+    put_double(w, page.calculator.y);
+    put_i32(w, page.current_layer);
+    put_i32(w, page.layer_count);
+    for (int32_t i = 0; i < page.layer_count; ++i) {
+        const PageLayer& entry = page.layers[i];
+        put_i32(w, entry.layer ? entry.layer->id : 0);
+        put_i32(w, int32_t(entry.flags));
+    }
+    put_text(w, page.action_script);
+}
+
+// A page read into a zeroed record whose layer entries point into layers.
+// False when the bytes are damaged, a layer id is unknown or memory runs out;
+// the page then holds what was read, for page_free.
+bool get_page(ByteReader* r, PageRecord* page, PtrArray* layers)
+{
+    page->name = get_text(r);
+    get_appearance(r, &page->sheet);
+    get_appearance(r, &page->background);
+    page->azimuth_locked = get_i32(r);
+    page->azimuth = get_double(r);
+    page->opening_azimuth = get_double(r);
+    page->elevation_locked = get_i32(r);
+    page->elevation = get_double(r);
+    page->opening_elevation = get_double(r);
+    page->move_on_page = get_i32(r);
+    page->style_palette = get_i32(r);
+    page->calculator.mode = get_i32(r);
+    page->calculator.settable_mode = get_i32(r);
+    page->calculator.precision = get_i32(r);
+    page->calculator.x = get_double(r);
+    page->calculator.y = get_double(r);
+    page->current_layer = get_i32(r);
+    int32_t count = get_i32(r);
+    if (r->failed || count < 0 || count > (r->length - r->position) / 8)
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t id = get_i32(r);
+        uint32_t flags = uint32_t(get_i32(r));
+        LayerEntry* layer = nullptr;
+        for (int32_t k = 0; k < layers->count && !layer; ++k) {
+            LayerEntry* candidate = static_cast<LayerEntry*>(layers->items[k]);
+            if (candidate->id == id)
+                layer = candidate;
+        }
+        if (r->failed || !layer || !page_push_layer(page, layer, flags))
+            return false;
+    }
+    page->action_script = get_text(r);
+    return !r->failed;
+}
+
+bool put_document(ByteWriter* w, DocRecord* doc)
+{
+    put_double(w, doc->page_width);
+    put_double(w, doc->page_height);
+    put_settings(w, doc->settings);
+    put_properties(w, doc->properties);
+    int32_t layer_count = ptr_array_count(doc->layers);
+    put_i32(w, layer_count);
+    for (int32_t i = 0; i < layer_count; ++i) {
+        const LayerEntry* layer = static_cast<const LayerEntry*>(doc->layers->items[i]);
+        put_i32(w, layer->id);
+        put_text(w, layer->name);
+        put_i32(w, layer->on_screen);
+        put_i32(w, layer->shared);
+    }
+    int32_t page_count = ptr_array_count(doc->pages);
+    put_i32(w, page_count);
+    for (int32_t i = 0; i < page_count; ++i)
+        put_page(w, *static_cast<const PageRecord*>(doc->pages->items[i]));
+    return !w->failed;
+}
+
+// What a document slot holds, read aside so that a damaged slot leaves the
+// document as it is.
+struct DocumentImage {
+    double page_width, page_height;
+    DocSettings settings;
+    DocProperties properties;
+    PtrArray* layers;
+    PtrArray* pages;
+};
+
+void free_image(DocumentImage* image)
+{
+    docprops_free(&image->properties);
+    if (image->pages) {
+        for (int32_t i = 0; i < image->pages->count; ++i)
+            page_free(static_cast<PageRecord*>(image->pages->items[i]));
+        ptr_array_free(image->pages);
+    }
+    if (image->layers) {
+        layer_free_all(image->layers);
+        ptr_array_free(image->layers);
+    }
+    *image = DocumentImage{};
+}
+
+bool get_document(ByteReader* r, DocumentImage* image)
+{
+    image->page_width = get_double(r);
+    image->page_height = get_double(r);
+    get_settings(r, &image->settings);
+    get_properties(r, &image->properties);
+    int32_t layer_count = get_i32(r);
+    if (r->failed || layer_count < 0 || !(image->layers = ptr_array_new(layer_count > 0 ? layer_count : 1)))
+        return false;
+    for (int32_t i = 0; i < layer_count; ++i) {
+        int32_t id = get_i32(r);
+        char* name = get_text(r);
+        int32_t on_screen = get_i32(r);
+        int32_t shared = get_i32(r);
+        LayerEntry* layer = r->failed ? nullptr : layer_append_new(image->layers, id);
+        if (!layer) {
+            mem_free(name);
+            return false;
+        }
+        layer->name = name;
+        layer->on_screen = on_screen ? 1 : 0;
+        layer->shared = shared ? 1 : 0;
+    }
+    int32_t page_count = get_i32(r);
+    if (r->failed || page_count < 0 || !(image->pages = ptr_array_new(page_count > 0 ? page_count : 1)))
+        return false;
+    for (int32_t i = 0; i < page_count; ++i) {
+        PageRecord* page = static_cast<PageRecord*>(mem_alloc_zeroed(sizeof(PageRecord)));
+        if (!page)
+            return false;
+        if (ptr_array_push(image->pages, page) != 0) {
+            page_free(page);
+            return false;
+        }
+        if (!get_page(r, page, image->layers))
+            return false;
+    }
+    return !r->failed && r->position == r->length;
+}
+
+template <class T>
+void swap_values(T& a, T& b)
+{
+    T kept = a;
+    a = b;
+    b = kept;
+}
+
+bool restore_document(DocRecord* doc, const HistSlot* slot)
+{
+    ByteReader reader = {static_cast<const unsigned char*>(slot->data), slot->size, 0, false};
+    DocumentImage image = {};
+    if (!get_document(&reader, &image)) {
+        free_image(&image);
+        return false;
+    }
+    doc->page_width = image.page_width;
+    doc->page_height = image.page_height;
+    // Undo-active and the running page turn stay as the session has them.
+    image.settings.undo_active = doc->settings.undo_active;
+    image.settings.turnpage_active = doc->settings.turnpage_active;
+    doc->settings = image.settings;
+    swap_values(image.properties.title, doc->properties.title);
+    swap_values(image.properties.description, doc->properties.description);
+    swap_values(image.properties.rubric, doc->properties.rubric);
+    swap_values(image.properties.type, doc->properties.type);
+    swap_values(image.properties.keywords, doc->properties.keywords);
+    swap_values(image.properties.rubric_list, doc->properties.rubric_list);
+    swap_values(image.properties.type_list, doc->properties.type_list);
+    swap_values(image.properties.rubric_generation_list, doc->properties.rubric_generation_list);
+    swap_values(image.properties.type_generation_list, doc->properties.type_generation_list);
+    doc->properties.rubric_generation = image.properties.rubric_generation;
+    doc->properties.type_generation = image.properties.type_generation;
+    doc->properties.score = image.properties.score;
+    // The pages point at the layers, so both lists change together.
+    swap_values(image.layers, doc->layers);
+    swap_values(image.pages, doc->pages);
+    free_image(&image);
+    if (doc->current_page > uint32_t(ptr_array_count(doc->pages)))
+        doc->current_page = uint32_t(ptr_array_count(doc->pages));
+    return true;
+}
+
+// ---- View slot ------------------------------------------------------------------------------
+
+void put_view(ByteWriter* w, DocRecord* doc)
+{
+    PageRecord* page = doc_current_page_record(doc);
+    put_i32(w, int32_t(doc->current_page));
+    put_i32(w, page ? page_layer_position(doc, page->current_layer) : 0);
+    put_double(w, page ? page->azimuth : 0.0);
+    put_double(w, page ? page->elevation : 90.0);
+}
+
+void restore_view(DocRecord* doc, const HistSlot* slot)
+{
+    ByteReader reader = {static_cast<const unsigned char*>(slot->data), slot->size, 0, false};
+    int32_t number = get_i32(&reader);
+    int32_t layer_position = get_i32(&reader);
+    double azimuth = get_double(&reader);
+    double elevation = get_double(&reader);
+    if (reader.failed)
+        return;
+    doc_set_current_page_number(doc, number);
+    PageRecord* page = doc_current_page_record(doc);
+    if (!page)
+        return;
+    if (layer_position >= 1 && layer_position <= page->layer_count && page->layers[layer_position - 1].layer)
+        page->current_layer = page->layers[layer_position - 1].layer->id;
+    doc_apply_page_layers(doc, 1);
+    page->azimuth = azimuth;
+    page->elevation = elevation;
+}
+
+// ---- Figure slot ----------------------------------------------------------------------------
+
+struct CounterValue {
+    int32_t id;
+    double value;
+};
+
+// The values of the figure's user-change counters that have an identifier;
+// null with count 0 when there are none or memory runs out.
+CounterValue* keep_counters(Figure* fig, int32_t* out_count)
+{
+    *out_count = 0;
+    int32_t count = 0;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (obj->id && obj_is_user_change_counter(obj) && obj_number_value(obj))
+            ++count;
+    if (!count)
+        return nullptr;
+    CounterValue* kept = static_cast<CounterValue*>(mem_alloc_zeroed(sizeof(CounterValue) * size_t(count)));
+    if (!kept)
+        return nullptr;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (obj->id && obj_is_user_change_counter(obj) && obj_number_value(obj))
+            kept[(*out_count)++] = CounterValue{obj->id, obj_number_value(obj)->value};
+    return kept;
+}
+
+void put_back_counters(Figure* fig, const CounterValue* kept, int32_t count)
+{
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+        if (!obj->id || !obj_is_user_change_counter(obj))
+            continue;
+        for (int32_t i = 0; i < count; ++i)
+            if (kept[i].id == obj->id)
+                obj_set_or_add_number(obj, 0, kept[i].value);
+    }
+}
+
+DocHistContext* context_of(void* user)
+{
+    DocHistContext* context = static_cast<DocHistContext*>(user);
+    return context && context->doc ? context : nullptr;
+}
+
+// ---- Brackets, undo and redo ----------------------------------------------------------------
+
+// Forgets the modification open on the undo history; its snapshot is not
+// the state now shown.
+void drop_open_bracket(DocRecord* doc)
+{
+    if (!(doc->open_brackets & OPEN_UNDO))
+        return;
+    doc->open_brackets &= uint8_t(~OPEN_UNDO);
+    hist_free_node(doc->undo_history, doc->undo_history->current);
+    doc->undo_history->current = nullptr;
+}
+
+int32_t lock_state(DocRecord* doc)
+{
+    int32_t locked = 0;
+    doc_is_locked(doc, &locked);
+    return locked;
+}
+
+// Puts back the animated setting that a restore replaced.
+void reapply_animated(DocRecord* doc, int32_t animated)
+{
+    if (doc->settings.animated == animated)
+        return;
+    doc->settings.animated = animated;
+    doc->dirty |= 0x1;
+    doc->forced_modified = 1;
+}
+
+typedef bool (*HistStepFn)(History* history, void* user);
+
+// One undo or redo on the undo history, with what surrounds it.
+int step_undo_history(DocRecord* doc, HistStepFn step)
+{
+    uint32_t page = doc->current_page;
+    fig_abandon_tool_input(doc->figure);
+    int32_t animated = doc->settings.animated;
+    int32_t locked = lock_state(doc);
+    drop_open_bracket(doc);
+    DocHistContext context = {doc, 0, 0};
+    bool done = step(doc->undo_history, &context);
+    doc->dirty |= context.flags;
+    reapply_animated(doc, animated);
+    if (doc->figure)
+        doc_set_locked(doc, locked);
+    if (doc->current_page == page)
+        doc->dirty &= ~kPageTurnBits;
+    doc->modified = 1;
+    return done ? 1 : 0;
+}
+
+// A snapshot with a failed slot is dropped: it would compare as a change
+// and, restored, bring nothing back for that slot.
+int begin_on(DocRecord* doc, History* history, uint8_t bit, int32_t kind)
+{
+    DocHistContext context = {doc, 0, 0};
+    doc->open_brackets &= uint8_t(~bit);
+    if (!hist_begin(history, kind, &context))
+        return 0;
+    if (context.failed) {
+        hist_free_node(history, history->current);
+        history->current = nullptr;
+        return 0;
+    }
+    doc->open_brackets |= bit;
+    return 1;
+}
+
+// Closes the bracket open on the history: a step when the state changed,
+// nothing when the closing snapshot fails or recording is off.
+int end_on(DocRecord* doc, History* history, uint8_t bit, bool record)
+{
+    bool open = (doc->open_brackets & bit) != 0;
+    doc->open_brackets &= uint8_t(~bit);
+    if (!history || !open || !history->current)
+        return 0;
+    HistoryNode* before = history->current;
+    history->current = nullptr;
+    DocHistContext context = {doc, 0, 0};
+    HistoryNode* after = record ? hist_capture(history, before->kind, &context) : nullptr;
+    bool changed = after && !context.failed && !hist_snapshots_equal(before, after, history->slot_count);
+    hist_free_node(history, after);
+    if (!changed) {
+        hist_free_node(history, before);
+        return 0;
+    }
+    before->next = history->undo;
+    history->undo = before;
+    hist_free_stack(history, &history->redo);
+    return 1;
+}
+
+void free_request(ActionTable* request)
+{
+    act_table_clear(request);
+    mem_free(request);
+}
+
+} // namespace
+
+// ---- Snapshot functions ---------------------------------------------------------------------
+
+char* hist_capture_figure(Figure* fig, int32_t* out_length, int32_t /*kind*/)
+{
+    if (out_length)
+        *out_length = 0;
+    if (!fig || !out_length)
+        return nullptr;
+    // Timer and user-change values move on their own and are kept across a
+    // restore, so they must not make a bracket look like a change. Reading a
+    // text back gives objects identifiers; assigning them at the capture
+    // makes the restored figure write the same text as the captured one.
+    FigureWriteOptions options = {};
+    options.short_codes = 1;
+    options.assign_identifiers = 1;
+    options.write_settings = 1;
+    char* text = nullptr;
+    if (!fig_write_text(&options, fig, out_length, &text))
+        return nullptr;
+    return text;
+}
+
+int hist_restore_figure(Figure* fig, const char* text, int32_t length)
+{
+    if (!fig || !text || length < 0 || !fig->objects)
+        return 0;
+    int32_t counter_count = 0;
+    CounterValue* counters = keep_counters(fig, &counter_count);
+    fig_clear_contents(fig);
+    FigureReadOptions options = {};
+    int read = io_read_figure(fig, length, text, &options);
+    mem_free(options.name_out);
+    if (read)
+        put_back_counters(fig, counters, counter_count);
+    mem_free(counters);
+    return read ? 1 : 0;
+}
+
+void hist_capture_entry(HistSlot* slot, int32_t index, int32_t kind, void* user)
+{
+    DocHistContext* context = context_of(user);
+    if (!slot || !context)
+        return;
+    DocRecord* doc = context->doc;
+    slot->flag = index == SLOT_VIEW ? 1 : 0;
+    if (index == SLOT_FIGURE) {
+        int32_t length = 0;
+        char* text = hist_capture_figure(doc->figure, &length, kind);
+        slot->data = text;
+        slot->size = text ? length : 0;
+        if (!text)
+            context->failed = 1;
+        return;
+    }
+    if (index != SLOT_DOCUMENT && index != SLOT_VIEW)
+        return;
+    ByteWriter writer = {};
+    if (index == SLOT_DOCUMENT)
+        put_document(&writer, doc);
+    else
+        put_view(&writer, doc);
+    if (writer.failed) {
+        mem_free(writer.data);
+        context->failed = 1;
+        return;
+    }
+    slot->data = writer.data;
+    slot->size = writer.length;
+}
+
+void hist_restore_entry(const HistSlot* slot, int32_t index, void* user)
+{
+    DocHistContext* context = context_of(user);
+    if (!slot || !context || !slot->data || slot->size <= 0)
+        return;
+    DocRecord* doc = context->doc;
+    if (index == SLOT_FIGURE) {
+        if (doc->figure && hist_restore_figure(doc->figure, static_cast<const char*>(slot->data), slot->size))
+            context->flags |= kFigureRestoreBits;
+    } else if (index == SLOT_DOCUMENT) {
+        if (restore_document(doc, slot))
+            context->flags |= kDocumentRestoreBits;
+    } else if (index == SLOT_VIEW && slot->size == VIEW_SLOT_SIZE) {
+        restore_view(doc, slot);
+    }
+}
+
+void hist_free_entry(HistSlot* slot, int32_t /*index*/)
+{
+    if (!slot)
+        return;
+    mem_free(slot->data);
+    slot->data = nullptr;
+    slot->size = 0;
+}
+
+// ---- Brackets -------------------------------------------------------------------------------
 
 int doc_undo_active(DocRecord* doc)
 {
@@ -17,52 +725,162 @@ int doc_begin_modification(DocRecord* doc, int32_t kind)
 {
     if (!doc)
         return 0;
-    if (doc->record_state == 2)
-        return hist_begin(doc->capture_history, kind, doc) ? 1 : 0;
-    if (!doc_undo_active(doc))
+    if (doc->record_state == RECORD_CAPTURING)
+        return begin_on(doc, doc->capture_history, OPEN_CAPTURE, kind);
+    if (!doc_undo_active(doc) || !doc->undo_history)
         return 0;
-    return hist_begin(doc->undo_history, kind, doc) ? 1 : 0;
+    return begin_on(doc, doc->undo_history, OPEN_UNDO, kind);
 }
 
 int doc_end_modification(DocRecord* doc)
 {
     if (!doc)
         return 0;
-    History* history = doc->record_state == 2 ? doc->capture_history : doc->undo_history;
-    return hist_commit(history, doc) ? 1 : 0;
+    if (doc->record_state == RECORD_CAPTURING)
+        return end_on(doc, doc->capture_history, OPEN_CAPTURE, true);
+    return end_on(doc, doc->undo_history, OPEN_UNDO, doc_undo_active(doc) != 0);
 }
 
 int doc_modification_open(DocRecord* doc)
 {
-    return doc && doc->undo_history && doc->undo_history->current ? 1 : 0;
+    return doc && doc->undo_history && (doc->open_brackets & OPEN_UNDO) && doc->undo_history->current ? 1 : 0;
 }
 
-void hist_capture_entry(HistSlot* /*slot*/, int32_t /*index*/, int32_t /*kind*/, void* /*user*/)
+// ---- Undo and saved state -------------------------------------------------------------------
+
+int doc_can_undo(DocRecord* doc)
 {
+    return doc && doc->undo_history && doc->undo_history->undo ? 1 : 0;
 }
 
-void hist_restore_entry(const HistSlot* /*slot*/, int32_t /*index*/, void* /*user*/)
+int doc_can_redo(DocRecord* doc)
 {
+    return doc && doc->undo_history && doc->undo_history->redo ? 1 : 0;
 }
 
-void hist_free_entry(HistSlot* slot, int32_t /*index*/)
+int doc_undo(DocRecord* doc)
 {
-    if (!slot)
+    if (!doc_can_undo(doc))
+        return 0;
+    return step_undo_history(doc, hist_undo);
+}
+
+int doc_redo(DocRecord* doc)
+{
+    if (!doc_can_redo(doc))
+        return 0;
+    return step_undo_history(doc, hist_redo);
+}
+
+void doc_clear_history(DocRecord* doc)
+{
+    if (!doc)
         return;
-    mem_free(slot->data);
-    slot->data = nullptr;
-    slot->size = 0;
+    hist_clear(doc->undo_history);
+    doc->open_brackets &= uint8_t(~OPEN_UNDO);
+    doc->saved_mark_held = 0;
+    doc->forced_modified = 0;
+    doc->modified = 0;
 }
 
-namespace {
-
-void free_request(ActionTable* request)
+void doc_mark_saved(DocRecord* doc)
 {
-    act_table_clear(request);
-    mem_free(request);
+    if (!doc)
+        return;
+    doc->forced_modified = 0;
+    doc->modified = 0;
+    if (!doc->undo_history)
+        return;
+    doc->undo_history->saved = doc->undo_history->undo;
+    doc->saved_mark_held = doc->undo_history->undo ? 1 : 0;
 }
 
-} // namespace
+int doc_is_modified(DocRecord* doc)
+{
+    if (!doc)
+        return 0;
+    if (doc->forced_modified)
+        return 1;
+    if (doc->untouched)
+        return 0;
+    if (!doc_undo_active(doc) || !doc->undo_history)
+        return doc->modified ? 1 : 0;
+    const History* history = doc->undo_history;
+    // A saved step that was freed (its redo branch replaced) leaves the mark
+    // null, which must not read as "saved with nothing to undo".
+    if (!history->saved && doc->saved_mark_held)
+        return 1;
+    return history->saved != history->undo ? 1 : 0;
+}
+
+void doc_set_modified(DocRecord* doc)
+{
+    if (doc)
+        doc->forced_modified = 1;
+}
+
+// ---- Capture --------------------------------------------------------------------------------
+
+int seq_rewind_capture(DocRecord* doc)
+{
+    if (!doc || !doc->capture_history)
+        return 0;
+    fig_abandon_tool_input(doc->figure);
+    int32_t animated = doc->settings.animated;
+    int32_t locked = lock_state(doc);
+    doc->open_brackets &= uint8_t(~OPEN_CAPTURE);
+    DocHistContext context = {doc, 0, 0};
+    int result = 0;
+    while (doc->capture_history->undo)
+        result = hist_undo(doc->capture_history, &context) ? 1 : 0;
+    reapply_animated(doc, animated);
+    if (doc->figure)
+        doc_set_locked(doc, locked);
+    doc->dirty &= ~kPageTurnBits;
+    return result;
+}
+
+double seq_ease_in_out(double x)
+{
+    if (x < 0.5)
+        return 4.0 * x * x * x;
+    double t = x - 1.0;
+    return 4.0 * t * t * t + 1.0;
+}
+
+// ---- Dirty bits and messages ----------------------------------------------------------------
+
+uint32_t doc_take_dirty_flags(DocRecord* doc, uint32_t mask)
+{
+    if (!doc)
+        return 0;
+    uint32_t taken = doc->dirty & mask;
+    doc->dirty &= ~taken;
+    return taken;
+}
+
+uint32_t doc_take_all_dirty_flags(DocRecord* doc)
+{
+    return doc_take_dirty_flags(doc, kAllDirtyBits);
+}
+
+void doc_mark_view_dirty(DocRecord* doc)
+{
+    if (doc)
+        doc->dirty |= 0x5;
+}
+
+int doc_get_pending_message(char** out, DocRecord* doc)
+{
+    if (out)
+        *out = nullptr;
+    if (!out || !doc)
+        return 0;
+    *out = str_dup(doc->message.data ? doc->message.data : "");
+    return *out ? 1 : 0;
+}
+
+// ---- Action requests ------------------------------------------------------------------------
 
 int doc_queue_action_request(const char* command, DocRecord* doc, const char* event, const char* arguments)
 {
@@ -81,6 +899,44 @@ int doc_queue_action_request(const char* command, DocRecord* doc, const char* ev
     }
     doc->dirty |= DIRTY_ACTIONS;
     return 1;
+}
+
+PtrArray* doc_take_action_requests(DocRecord* doc)
+{
+    if (!doc)
+        return nullptr;
+    PtrArray* queue = doc->action_requests;
+    doc->action_requests = nullptr;
+    return queue;
+}
+
+char* doc_collect_action_scripts(DocRecord* doc)
+{
+    if (!doc)
+        return nullptr;
+    char* all = str_dup("");
+    bool ok = all != nullptr;
+    // Reading each page's record leaves the current page as it is, which is
+    // what going through the pages without effects and back amounts to.
+    for (int32_t i = 0; ok && i < ptr_array_count(doc->pages); ++i) {
+        const PageRecord* page = static_cast<const PageRecord*>(doc->pages->items[i]);
+        if (page->action_script)
+            ok = str_append(&all, page->action_script);
+    }
+    for (FigObject* obj = doc->figure && doc->figure->objects ? doc->figure->objects->first : nullptr; ok && obj;
+         obj = obj->next) {
+        char* script = nullptr;
+        if (obj->kind == KIND_BUTTON_ICON || obj->kind == KIND_BUTTON_MACRO || obj->kind == KIND_BUTTON_SEQUENCE)
+            ok = obj_get_button_script(obj, &script) || !script;
+        else if (obj->kind == KIND_ACTION)
+            ok = act_get_action_script(obj, &script) == 1;
+        if (ok && script)
+            ok = str_append(&all, script);
+        mem_free(script);
+    }
+    if (!ok)
+        mem_free_and_null(&all);
+    return all;
 }
 
 void doc_free_action_requests(PtrArray** holder)

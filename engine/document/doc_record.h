@@ -158,4 +158,6 @@ struct DocRecord {
     PtrArray* stored_copy;             // owned base64 lines
     uint8_t copy_differs;
     ToolLayout* toolbar;               // owned; null when the document has no toolbar of its own
+    uint8_t open_brackets;             // bit 0 undo history, bit 1 capture history
+    uint8_t saved_mark_held;           // the saved mark named an undo step when set
 };

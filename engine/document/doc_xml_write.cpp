@@ -708,7 +708,7 @@ bool doc_differs_from_copy(DocRecord* doc)
 {
     if (!doc)
         return false;
-    bool differs = doc->copy_differs || doc->modified || doc->forced_modified || doc->current_page != 1;
+    bool differs = doc->copy_differs || doc_is_modified(doc) || doc->current_page != 1;
     int32_t page_count = doc->pages ? doc->pages->count : 0;
     for (int32_t i = 0; i < page_count && !differs; ++i) {
         const PageRecord* page = (const PageRecord*)doc->pages->items[i];

@@ -44,6 +44,8 @@ struct FigureWriteFilterData {
     uint8_t exclude_provisional;
     uint8_t exclude_calculator;
     uint8_t exclude_paste_sources;
+    FigObject* const* paste_sources;  // the objects the paste records name, found once per write; may be null
+    int32_t paste_source_count;
     uint8_t only_marked;
     int32_t state_mask;
 };

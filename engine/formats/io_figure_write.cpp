@@ -92,11 +92,9 @@ int io_write_filter(FigObject* obj, void* data)
         return 0;
     if (f->selection_only && !selected_or_owned(fig, obj, 0))
         return 0;
-    if (f->exclude_paste_sources && fig) {
-        for (int32_t i = 0; i < fig->dynpaste_count; ++i) {
-            FigObject* source = obj_list_find_by_id(obj->list, fig->dynpaste_records[i].object_id);
-            if (!source)
-                continue;
+    if (f->exclude_paste_sources) {
+        for (int32_t i = 0; i < f->paste_source_count; ++i) {
+            FigObject* source = f->paste_sources[i];
             if (source == obj || (obj->kind == KIND_LABEL && obj->parent_count == 1 && obj->parents[0] == source))
                 return 0;
         }
@@ -298,6 +296,21 @@ int io_write_figure(ObjectList* list, const FigureWriteOptions* options, Figure*
     filter_data.exclude_provisional = fig->tool != nullptr;
     filter_data.exclude_calculator = 1;
     filter_data.exclude_paste_sources = options->exclude_paste_sources;
+    // The paste records name their sources by id: look each up once, not
+    // once per object written.
+    FigObject** sources = nullptr;
+    if (options->exclude_paste_sources && fig->dynpaste_count > 0) {
+        sources = static_cast<FigObject**>(
+            mem_alloc_zeroed(sizeof(FigObject*) * static_cast<size_t>(fig->dynpaste_count)));
+        if (!sources) {
+            mem_free(out.data);
+            return 0;
+        }
+        for (int32_t i = 0; i < fig->dynpaste_count; ++i)
+            if (FigObject* source = obj_list_find_by_id(list, fig->dynpaste_records[i].object_id))
+                sources[filter_data.paste_source_count++] = source;
+        filter_data.paste_sources = sources;
+    }
     filter_data.only_marked = options->only_marked;
     filter_data.state_mask = options->state_mask;
     ObjectFilter filter = {io_write_filter, &filter_data};
@@ -310,6 +323,8 @@ int io_write_figure(ObjectList* list, const FigureWriteOptions* options, Figure*
     list->write_flag_c = options->write_timer_values ? 1 : 0;
     list->write_flag_d = options->write_user_change_values ? 1 : 0;
     int ok = io_write_objects(&filter, io_out_append, list, &out);
+    mem_free(sources);
+    filter_data.paste_sources = nullptr;
     list->write_mode = saved[0];
     list->write_flag_a = saved[1];
     list->write_flag_b = saved[2];

@@ -211,3 +211,30 @@ TEST(FigureText, CollidingIdentifiersAreRenumberedAndScriptsFollow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FigureText, PasteSourcesAreLeftOutWhenAsked)
+{
+    FigureHolder h;
+    ObjectList* l = h.fig->objects;
+    obj_create_freepoint(l, 1, 1)->id = 4;
+    obj_create_freepoint(l, 2, 2)->id = 5;
+    h.fig->dynpaste_records = static_cast<DynPasteRecord*>(mem_alloc_zeroed(sizeof(DynPasteRecord)));
+    h.fig->dynpaste_records[0].object_id = 5;
+    h.fig->dynpaste_count = 1;
+    FigureWriteOptions options = {};
+    options.short_codes = 1;
+    for (uint8_t exclude : {0, 1}) {
+        options.exclude_paste_sources = exclude;
+        int32_t length = 0;
+        char* text = nullptr;
+        ASSERT_EQ(io_write_figure(nullptr, &options, h.fig, &length, &text), 1);
+        std::string written(text, static_cast<size_t>(length));
+        mem_free(text);
+        EXPECT_EQ(written.find("k00(2,2,2)") != std::string::npos, exclude == 0) << written;
+        EXPECT_NE(written.find("k00(1,1,1)"), std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// The images and 3D models a document embeds. Each is stored once, named by
+// the MD5 digest of its bytes (32 lowercase hexadecimal digits), however many
+// objects, buttons and page backgrounds show it.
+#pragma once
+
+#include <cstdint>
+
+struct DocRecord;
+
+enum MediaKind : int32_t {
+    MEDIA_IMAGE = 1,
+    MEDIA_MODEL = 2,   // bytes are the model's scene text
+};
+
+// Usage bits of an entry, written as the words of the "group" attribute.
+enum MediaUsage : int32_t {
+    MEDIA_USE_IMAGES = 0x1,
+    MEDIA_USE_OBJECTS = 0x2,
+    MEDIA_USE_BACKGROUNDS = 0x4,
+};
+
+enum { MEDIA_NAME_SIZE = 36 };
+
+struct MediaEntry {
+    int32_t kind;                 // MediaKind
+    int32_t usage;                // MediaUsage bits
+    char name[MEDIA_NAME_SIZE];   // digest of the bytes unless a name was imposed
+    char* file_name;              // owned; null when none was given
+    int32_t length;
+    unsigned char* bytes;         // owned
+    void* model;                  // parsed model of a kind-2 entry, built on first use; owned
+};
+
+// An all-zero entry; null when memory runs out.
+MediaEntry* media_entry_new();
+// Frees the entry and what it owns; nothing for null.
+void media_entry_free(MediaEntry* entry);
+
+// Writes the 32 lowercase hexadecimal digits of the MD5 digest of the bytes
+// and a terminator into name (at least 33 bytes); nothing for a null name.
+void media_digest_name(const void* bytes, int32_t length, char* name);
+
+// Adds bytes to the document's store under the imposed name, or under the
+// digest of the bytes when none is given (an imposed name longer than 35
+// characters is refused). An entry of that name already present gains the
+// usage bits and the file name when it had none: 1, *entry_out null. Else a
+// new entry with copies of the file name and bytes is appended, dirty bit
+// 0x80 raised: 1, *entry_out the entry. 0 (store unchanged) for a missing
+// document, bytes or a length of 0 or less, or when memory runs out.
+// name_out (36 bytes), when given, receives the name in every case (empty
+// when an argument was missing).
+int media_add(const char* imposed_name, MediaEntry** entry_out, DocRecord* doc, int32_t kind, int32_t usage,
+              const char* file_name, int32_t length, const void* bytes, char* name_out);
+// media_add without the entry.
+int media_register(DocRecord* doc, int32_t kind, int32_t usage, const char* imposed_name, const char* file_name,
+                   int32_t length, const void* bytes, char* name_out);
+
+// The entry named exactly so, or null (also for null arguments).
+MediaEntry* media_find(DocRecord* doc, const char* name);
+// The entry's kind; 0 when absent.
+int32_t media_get_kind(DocRecord* doc, const char* name);
+// The entry's file name (not a copy); null when absent or none.
+const char* media_get_file_name(DocRecord* doc, const char* name);
+// 1 with the stored length and bytes (not copies); 0 with 0 and null when
+// absent.
+int media_get_data(DocRecord* doc, const char* name, int32_t* length_out, const unsigned char** bytes_out);
+// Entries whose kind equals kind (0: any) and whose usage shares a bit with
+// usage (0: any); 0 for null.
+int32_t media_count(DocRecord* doc, int32_t kind, int32_t usage);
+// The name of the n-th of the entries media_count counts (from 0, store
+// order); null when there are fewer.
+const char* media_get(DocRecord* doc, int32_t kind, int32_t usage, int32_t n);
+// Clears the usage bits of the first entry of that kind and name; frees it
+// when no bit remains. Nothing when no entry matches.
+void media_remove(DocRecord* doc, int32_t kind, int32_t usage, const char* name);
+// Frees every entry and the store; nothing for null.
+void media_free_all(DocRecord* doc);
+// 1 when nothing in the figure refers to the entry (images: buttons and
+// media objects; models: 3D model objects; then every macro's and
+// sequence's list of used media). Only entries whose usage is 0 or holds
+// bit 0x1 or 0x2 are tested; kind 0 takes the entry's own kind. 0 for
+// other entries, absent names and null arguments.
+int media_is_unused(DocRecord* doc, int32_t kind, int32_t usage, const char* name);

@@ -113,7 +113,6 @@ bool append_entry(DocRecord* doc, MediaEntry* entry)
     return false;
 }
 
-
 // What the walk over the figure's objects looks for, and what it found.
 struct ReferenceSearch {
     Figure* fig;

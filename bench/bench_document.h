@@ -8,7 +8,8 @@ struct DocRecord;
 
 // A creator's document of at least `objects` figure objects (free points,
 // free numbers, segments, midpoints and distances spread over several
-// layers and pages); null when it cannot be built. Free it with doc_delete.
+// layers and pages) and 1 MiB of images; null when it cannot be built.
+// Free it with doc_delete.
 DocRecord* bench_document_build(int32_t objects);
 
 // Parses the text with Expat and handlers that only count elements: the

@@ -1,6 +1,7 @@
 // Random walks of changes, undos and redos over one document: every undo
-// must bring back the figure text and the document's structure byte for
-// byte as they were before its step, every redo as they were after it.
+// must bring back the figure text, the document's structure and the view
+// byte for byte as they were before its step, every redo the figure and
+// the structure as they were after it (the view stays where it is).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,7 +25,6 @@
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
 #include "kernel/object_list.h"
-#include "kernel/ptr_array.h"
 #include "kernel/random15.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
@@ -63,7 +63,6 @@ struct Snapshot {
     std::string document;
     std::string view;
     bool operator==(const Snapshot& o) const { return figure == o.figure && document == o.document && view == o.view; }
-    bool operator!=(const Snapshot& o) const { return !(*this == o); }
 };
 
 Snapshot snapshot_of(DocRecord* doc)
@@ -132,7 +131,8 @@ double coordinate()
     return (pick(2001) - 1000) / 100.0;
 }
 
-// The n-th object of the figure whose kind passes; null when there is none.
+// An object of the kind drawn from the figure (any kind when negative);
+// null when there is none.
 FigObject* pick_object(DocRecord* doc, int32_t kind)
 {
     std::vector<FigObject*> found;

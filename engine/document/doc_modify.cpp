@@ -459,13 +459,18 @@ void restore_view(DocRecord* doc, const HistSlot* slot)
     double elevation = get_double(&reader);
     if (reader.failed)
         return;
-    doc_set_current_page_number(doc, number);
+    // A redo of a page's removal cannot go back to that page: the page now
+    // current keeps its own layer and angles rather than the lost page's.
+    bool reached = doc_set_current_page_number(doc, number) == 1;
     PageRecord* page = doc_current_page_record(doc);
     if (!page)
         return;
-    if (layer_position >= 1 && layer_position <= page->layer_count && page->layers[layer_position - 1].layer)
+    if (reached && layer_position >= 1 && layer_position <= page->layer_count &&
+        page->layers[layer_position - 1].layer)
         page->current_layer = page->layers[layer_position - 1].layer->id;
     doc_apply_page_layers(doc, 1);
+    if (!reached)
+        return;
     page->azimuth = azimuth;
     page->elevation = elevation;
 }

@@ -5,6 +5,7 @@
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/figure_services.h"
+#include "document/media_store.h"
 #include "document/page_lists.h"
 #include "document/tool_layout.h"
 #include "formats/res_catalog.h"
@@ -206,7 +207,7 @@ void doc_destroy(DocRecord* doc)
 {
     if (!doc)
         return;
-    // The records in the media, step and overlay arrays, and the style
+    // The records in the step and overlay arrays, and the style
     // applier, are released by the modules that make them; the record frees
     // the arrays.
     str_free(&doc->location);
@@ -225,7 +226,7 @@ void doc_destroy(DocRecord* doc)
     doc_clear_pages(doc);
     free_array(&doc->pages);
     hist_free(&doc->undo_history);
-    free_array(&doc->media);
+    media_free_all(doc);
     docprops_free(&doc->properties);
     free_texts(&doc->stored_copy);
     tool_layout_free(&doc->toolbar);

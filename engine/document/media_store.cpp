@@ -1,0 +1,256 @@
+#include "document/media_store.h"
+
+#include <cstring>
+
+#include "document/doc_record.h"
+#include "kernel/md5.h"
+#include "kernel/ptr_array.h"
+#include "kernel/util.h"
+
+namespace {
+
+// Most documents embed a handful of pictures; the vector doubles beyond.
+const int32_t kMediaCapacity = 16;
+
+MediaEntry* entry_at(const DocRecord* doc, int32_t index)
+{
+    return static_cast<MediaEntry*>(doc->media->items[index]);
+}
+
+int32_t entry_total(const DocRecord* doc)
+{
+    return doc && doc->media ? doc->media->count : 0;
+}
+
+bool entry_matches(const MediaEntry* entry, int32_t kind, int32_t usage)
+{
+    return entry && (kind == 0 || entry->kind == kind) && (usage == 0 || (entry->usage & usage) != 0);
+}
+
+int32_t index_of(const DocRecord* doc, const char* name)
+{
+    if (!name)
+        return -1;
+    for (int32_t i = 0; i < entry_total(doc); ++i) {
+        MediaEntry* entry = entry_at(doc, i);
+        if (entry && strcmp(entry->name, name) == 0)
+            return i;
+    }
+    return -1;
+}
+
+// The entry's name: the imposed one when given, else the digest. False for
+// an imposed name the 36-byte field cannot hold.
+bool entry_name(const char* imposed_name, int32_t length, const void* bytes, char* name)
+{
+    if (imposed_name && imposed_name[0]) {
+        size_t size = strlen(imposed_name);
+        if (size >= MEDIA_NAME_SIZE)
+            return false;
+        memcpy(name, imposed_name, size + 1);
+        return true;
+    }
+    media_digest_name(bytes, length, name);
+    return true;
+}
+
+// An existing entry gains the usage bits and, when it had none, the file
+// name; nothing changes when the copy of the file name fails.
+bool merge_into(MediaEntry* entry, int32_t usage, const char* file_name)
+{
+    if (!entry->file_name && file_name && file_name[0]) {
+        char* copy = str_dup(file_name);
+        if (!copy)
+            return false;
+        entry->file_name = copy;
+    }
+    entry->usage |= usage;
+    return true;
+}
+
+MediaEntry* make_entry(int32_t kind, int32_t usage, const char* name, const char* file_name, int32_t length,
+                       const void* bytes)
+{
+    MediaEntry* entry = media_entry_new();
+    if (!entry)
+        return nullptr;
+    entry->kind = kind;
+    entry->usage = usage;
+    memcpy(entry->name, name, strlen(name) + 1);
+    entry->length = length;
+    entry->bytes = static_cast<unsigned char*>(mem_dup(bytes, static_cast<size_t>(length)));
+    bool file_ok = !file_name || !file_name[0] || (entry->file_name = str_dup(file_name)) != nullptr;
+    if (!entry->bytes || !file_ok) {
+        media_entry_free(entry);
+        return nullptr;
+    }
+    return entry;
+}
+
+// Appends the entry, making the vector on the first addition; on failure
+// the store is as it was (a vector made for this entry is dropped again).
+bool append_entry(DocRecord* doc, MediaEntry* entry)
+{
+    bool made = false;
+    if (!doc->media) {
+        doc->media = ptr_array_new(kMediaCapacity);
+        if (!doc->media)
+            return false;
+        made = true;
+    }
+    if (ptr_array_push(doc->media, entry) == 0)
+        return true;
+    if (made) {
+        ptr_array_free(doc->media);
+        doc->media = nullptr;
+    }
+    return false;
+}
+
+} // namespace
+
+MediaEntry* media_entry_new()
+{
+    return static_cast<MediaEntry*>(mem_alloc_zeroed(sizeof(MediaEntry)));
+}
+
+void media_entry_free(MediaEntry* entry)
+{
+    if (!entry)
+        return;
+    // No piece builds a parsed model yet, so an entry never holds one here.
+    str_free(&entry->file_name);
+    mem_free(entry->bytes);
+    mem_zero(entry, sizeof *entry);
+    mem_free(entry);
+}
+
+void media_digest_name(const void* bytes, int32_t length, char* name)
+{
+    if (!name)
+        return;
+    Md5 md5;
+    uint8_t digest[16];
+    md5_init(&md5);
+    if (bytes && length > 0)
+        md5_update(&md5, bytes, static_cast<size_t>(length));
+    md5_final(&md5, digest);
+    static const char kHex[] = "0123456789abcdef";
+    for (int i = 0; i < 16; ++i) {
+        name[2 * i] = kHex[digest[i] >> 4];
+        name[2 * i + 1] = kHex[digest[i] & 0xf];
+    }
+    name[32] = '\0';
+}
+
+int media_add(const char* imposed_name, MediaEntry** entry_out, DocRecord* doc, int32_t kind, int32_t usage,
+              const char* file_name, int32_t length, const void* bytes, char* name_out)
+{
+    if (entry_out)
+        *entry_out = nullptr;
+    if (name_out)
+        name_out[0] = '\0';
+    char name[MEDIA_NAME_SIZE];
+    if (!doc || !bytes || length <= 0 || !entry_name(imposed_name, length, bytes, name))
+        return 0;
+    if (name_out)
+        memcpy(name_out, name, strlen(name) + 1);
+
+    int32_t found = index_of(doc, name);
+    if (found >= 0)
+        return merge_into(entry_at(doc, found), usage, file_name) ? 1 : 0;
+
+    MediaEntry* entry = make_entry(kind, usage, name, file_name, length, bytes);
+    if (!entry)
+        return 0;
+    if (!append_entry(doc, entry)) {
+        media_entry_free(entry);
+        return 0;
+    }
+    doc->dirty |= DIRTY_MEDIA;
+    if (entry_out)
+        *entry_out = entry;
+    return 1;
+}
+
+int media_register(DocRecord* doc, int32_t kind, int32_t usage, const char* imposed_name, const char* file_name,
+                   int32_t length, const void* bytes, char* name_out)
+{
+    return media_add(imposed_name, nullptr, doc, kind, usage, file_name, length, bytes, name_out);
+}
+
+MediaEntry* media_find(DocRecord* doc, const char* name)
+{
+    int32_t index = index_of(doc, name);
+    return index >= 0 ? entry_at(doc, index) : nullptr;
+}
+
+int32_t media_get_kind(DocRecord* doc, const char* name)
+{
+    MediaEntry* entry = media_find(doc, name);
+    return entry ? entry->kind : 0;
+}
+
+const char* media_get_file_name(DocRecord* doc, const char* name)
+{
+    MediaEntry* entry = media_find(doc, name);
+    return entry ? entry->file_name : nullptr;
+}
+
+int media_get_data(DocRecord* doc, const char* name, int32_t* length_out, const unsigned char** bytes_out)
+{
+    MediaEntry* entry = media_find(doc, name);
+    if (length_out)
+        *length_out = entry ? entry->length : 0;
+    if (bytes_out)
+        *bytes_out = entry ? entry->bytes : nullptr;
+    return entry ? 1 : 0;
+}
+
+int32_t media_count(DocRecord* doc, int32_t kind, int32_t usage)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < entry_total(doc); ++i)
+        if (entry_matches(entry_at(doc, i), kind, usage))
+            ++count;
+    return count;
+}
+
+const char* media_get(DocRecord* doc, int32_t kind, int32_t usage, int32_t n)
+{
+    if (n < 0)
+        return nullptr;
+    for (int32_t i = 0; i < entry_total(doc); ++i) {
+        MediaEntry* entry = entry_at(doc, i);
+        if (entry_matches(entry, kind, usage) && n-- == 0)
+            return entry->name;
+    }
+    return nullptr;
+}
+
+void media_remove(DocRecord* doc, int32_t kind, int32_t usage, const char* name)
+{
+    if (!name)
+        return;
+    for (int32_t i = 0; i < entry_total(doc); ++i) {
+        MediaEntry* entry = entry_at(doc, i);
+        if (!entry || entry->kind != kind || strcmp(entry->name, name) != 0)
+            continue;
+        entry->usage &= ~usage;
+        if (entry->usage == 0) {
+            ptr_array_remove_at(i, doc->media);
+            media_entry_free(entry);
+        }
+        return;
+    }
+}
+
+void media_free_all(DocRecord* doc)
+{
+    if (!doc || !doc->media)
+        return;
+    for (int32_t i = 0; i < doc->media->count; ++i)
+        media_entry_free(entry_at(doc, i));
+    ptr_array_free(doc->media);
+    doc->media = nullptr;
+}

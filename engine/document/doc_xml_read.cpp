@@ -885,11 +885,10 @@ void register_image(ReadContext* c, const char* text)
 // The scene element's own bytes, start tag to end tag, become the model.
 // An entry that named no digest of its own gets the digest of its bytes:
 // the digest read for an earlier entry would merge two models into one.
-void register_model(ReadContext* c, const char* name)
+void register_model(ReadContext* c)
 {
-    int64_t end = XML_GetCurrentByteIndex(c->parser);
-    if (XML_GetCurrentByteCount(c->parser) > 0)
-        end += 2 + (int64_t)std::strlen(name) + 1;
+    // The end event spans the end tag, blanks before its ">" included.
+    int64_t end = XML_GetCurrentByteIndex(c->parser) + XML_GetCurrentByteCount(c->parser);
     if (c->scene_start < 0 || end <= c->scene_start || end > c->input_length)
         return;
     const char* imposed = c->entry_has_digest ? c->digest : nullptr;
@@ -1012,7 +1011,7 @@ void XMLCALL on_end(void* data, const XML_Char* name)
         }
         free_pieces(c->pieces);
     } else if (c->state == RS_SCENE) {
-        register_model(c, name);
+        register_model(c);
     }
     c->collect = false;
     c->state = c->stack[--c->depth];

@@ -10,6 +10,7 @@
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
 #include "document/doc_styles.h"
+#include "document/media_store.h"
 #include "document/pages.h"
 #include "document/tool_layout.h"
 #include "formats/io_figure.h"
@@ -537,6 +538,72 @@ void put_toolbar(XmlOut* out, const ToolLayout* layout)
     put(out, "</kmt_toolbar>\n");
 }
 
+// The words of an entry's usage bits, in their fixed order.
+void put_media_groups(XmlOut* out, int32_t usage)
+{
+    static const struct {
+        int32_t bit;
+        const char* word;
+    } kGroups[] = {
+        {MEDIA_USE_IMAGES, "images"},
+        {MEDIA_USE_OBJECTS, "objects"},
+        {MEDIA_USE_BACKGROUNDS, "backgrounds"},
+    };
+    const char* separator = " group=\"";
+    for (const auto& group : kGroups) {
+        if (usage & group.bit) {
+            put(out, separator);
+            put(out, group.word);
+            separator = ",";
+        }
+    }
+    if (usage & (MEDIA_USE_IMAGES | MEDIA_USE_OBJECTS | MEDIA_USE_BACKGROUNDS))
+        put(out, "\"");
+}
+
+// An image's bytes go out as base64 lines; a model's scene text is itself
+// XML and goes out as it is.
+void put_media_entry(XmlOut* out, const MediaEntry* entry)
+{
+    const char* element = entry->kind == MEDIA_IMAGE ? "image" : "model3d";
+    put(out, "\t<");
+    put(out, element);
+    put_media_groups(out, entry->usage);
+    put(out, ">\n\t\t<md5>");
+    put(out, entry->name);
+    put(out, "</md5>\n\t\t<name>");
+    put_escaped(out, entry->file_name, false);
+    put(out, "</name>\n");
+    if (entry->kind == MEDIA_IMAGE) {
+        put(out, "\t\t<value encoding=\"base64\">\n");
+        if (!out->failed && !buf_append_base64(&out->buf, "\t\t", entry->length, entry->bytes))
+            out->failed = true;
+        put(out, "\n\t\t</value>\n");
+    } else {
+        put_bytes(out, reinterpret_cast<const char*>(entry->bytes), entry->length);
+    }
+    put(out, "\t</");
+    put(out, element);
+    put(out, ">\n");
+}
+
+// With only_used set, images and object media that nothing shows are left
+// out; what only page backgrounds use always stays.
+void put_media_list(XmlOut* out, DocRecord* doc, bool only_used)
+{
+    put(out, "<kmt_medialist format=\"0.3\">\n");
+    for (int32_t i = 0; i < doc->media->count; ++i) {
+        const MediaEntry* entry = static_cast<const MediaEntry*>(doc->media->items[i]);
+        if (!entry || (entry->kind != MEDIA_IMAGE && entry->kind != MEDIA_MODEL))
+            continue;
+        if (only_used && (entry->usage & (MEDIA_USE_IMAGES | MEDIA_USE_OBJECTS)) &&
+            media_is_unused(doc, entry->kind, entry->usage, entry->name))
+            continue;
+        put_media_entry(out, entry);
+    }
+    put(out, "</kmt_medialist>\n");
+}
+
 // The stored copy's lines, with room for all of them taken at once.
 void put_kept_copy(XmlOut* out, DocRecord* doc)
 {
@@ -610,7 +677,6 @@ int io_write_document(DocRecord* doc, int32_t* out_length, char** out_text, int3
                       int32_t current_view_as_initial)
 {
     (void)leave_sequences;
-    (void)only_used_media;
     if (out_length)
         *out_length = 0;
     if (out_text)
@@ -660,10 +726,8 @@ int io_write_document(DocRecord* doc, int32_t* out_length, char** out_text, int3
         put_toolbar(&out, doc->toolbar);
     }
     if (doc->media) {
-        // Media entries are not kept as records yet, so the list is written
-        // empty.
         put(&out, "\n");
-        put(&out, "<kmt_medialist format=\"0.3\">\n</kmt_medialist>\n");
+        put_media_list(&out, doc, only_used_media != 0);
     }
     put(&out, "</kmt_document>\n");
     int32_t element_end = out.buf.used;

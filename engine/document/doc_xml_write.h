@@ -17,8 +17,9 @@ const char* doc_tag_name(int32_t id);
 // bytes, terminated. The flags: new_copy appends a base64 copy of the
 // document element just written; keep_copy (without new_copy) appends the
 // stored copy read from the file; leave_sequences is accepted for callers
-// (nothing here stops a sequence); only_used_media is accepted for the media
-// list; with_current_page writes the current page number on the page list;
+// (nothing here stops a sequence); only_used_media leaves out of the media
+// list the images and object media that nothing in the document shows
+// (media_is_unused); with_current_page writes the current page number on the page list;
 // current_view_as_initial writes each page's current view angles as its
 // initial ones. Before writing, a text being edited in place is ended (as
 // a modification of its own) and the edit clock is flushed into the elapsed

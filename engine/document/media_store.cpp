@@ -3,9 +3,15 @@
 #include <cstring>
 
 #include "document/doc_record.h"
+#include "document/pages.h"
+#include "kernel/figure.h"
+#include "kernel/kind_table.h"
 #include "kernel/md5.h"
+#include "kernel/object_descriptor.h"
+#include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
+#include "objects/object_describe.h"
 
 namespace {
 
@@ -105,6 +111,60 @@ bool append_entry(DocRecord* doc, MediaEntry* entry)
         doc->media = nullptr;
     }
     return false;
+}
+
+
+// What the walk over the figure's objects looks for, and what it found.
+struct ReferenceSearch {
+    Figure* fig;
+    const char* name;
+    int32_t kind;
+    bool referenced;
+};
+
+bool same_name(const char* text, const char* name)
+{
+    return text && strcmp(text, name) == 0;
+}
+
+bool tested_usage(int32_t usage)
+{
+    return usage == 0 || (usage & (MEDIA_USE_IMAGES | MEDIA_USE_OBJECTS)) != 0;
+}
+
+// An entry listed among the images may also be a page's sheet or
+// background; the page then uses it, whatever the figure shows.
+bool shown_by_a_page(const DocRecord* doc, const char* name)
+{
+    int32_t count = doc->pages ? doc->pages->count : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const PageRecord* page = static_cast<const PageRecord*>(doc->pages->items[i]);
+        if (page && (same_name(page->sheet.image, name) || same_name(page->background.image, name)))
+            return true;
+    }
+    return false;
+}
+
+// Reads the object's media parts and notes whether it shows the entry. An
+// object that cannot be read counts as a reference: a save that leaves out
+// unused media must never drop one it could not rule out.
+int visit_object(FigObject* obj, void* user_value)
+{
+    ReferenceSearch* search = static_cast<ReferenceSearch*>(user_value);
+    bool image_user = search->kind == MEDIA_IMAGE && (obj_is_button(obj) || obj_is_media(obj));
+    bool model_user = search->kind == MEDIA_MODEL && obj_is_model3(obj);
+    if (!image_user && !model_user)
+        return 1;
+    ObjectDescriptor desc;
+    objdesc_init(&desc, image_user ? DESC_IDENTITY | DESC_BUTTON_ICON | DESC_MEDIA : DESC_IDENTITY | DESC_MODEL);
+    if (!fig_describe_object(search->fig, obj, &desc))
+        search->referenced = true;
+    else if (!desc.transient)
+        search->referenced = image_user ? same_name(desc.media_file, search->name) ||
+                                              same_name(desc.button_text, search->name)
+                                        : same_name(desc.model_file, search->name);
+    objdesc_free(&desc);
+    return search->referenced ? 0 : 1;
 }
 
 } // namespace
@@ -253,4 +313,18 @@ void media_free_all(DocRecord* doc)
         media_entry_free(entry_at(doc, i));
     ptr_array_free(doc->media);
     doc->media = nullptr;
+}
+
+int media_is_unused(DocRecord* doc, int32_t kind, int32_t usage, const char* name)
+{
+    MediaEntry* entry = media_find(doc, name);
+    if (!entry || !doc->figure || !doc->figure->objects)
+        return 0;
+    if (!tested_usage(usage) || !tested_usage(entry->usage) || shown_by_a_page(doc, name))
+        return 0;
+    ReferenceSearch search = {doc->figure, name, kind ? kind : entry->kind, false};
+    // Macros and sequences keep lists of the media their own objects use;
+    // neither record is built yet, so only the figure's objects are read.
+    obj_list_for_each(doc->figure->objects, &search, visit_object);
+    return search.referenced ? 0 : 1;
 }

@@ -75,9 +75,10 @@ const char* media_get(DocRecord* doc, int32_t kind, int32_t usage, int32_t n);
 void media_remove(DocRecord* doc, int32_t kind, int32_t usage, const char* name);
 // Frees every entry and the store; nothing for null.
 void media_free_all(DocRecord* doc);
-// 1 when nothing in the figure refers to the entry (images: buttons and
-// media objects; models: 3D model objects; then every macro's and
-// sequence's list of used media). Only entries whose usage is 0 or holds
-// bit 0x1 or 0x2 are tested; kind 0 takes the entry's own kind. 0 for
-// other entries, absent names and null arguments.
+// 1 when nothing in the document refers to the entry (images: a page's
+// sheet or background, buttons and media objects; models: 3D model
+// objects). An object that cannot be read counts as a reference. Only
+// entries whose usage is 0 or holds bit 0x1 or 0x2 are tested, and only for
+// such a usage argument; kind 0 takes the entry's own kind. 0 for other
+// entries, absent names, a document without figure and null arguments.
 int media_is_unused(DocRecord* doc, int32_t kind, int32_t usage, const char* name);

@@ -11,6 +11,11 @@
 #include "../pages/pages_fixture.h"
 #include "document/doc_record.h"
 #include "document/media_store.h"
+#include "document/pages.h"
+#include "kernel/constructors.h"
+#include "kernel/figure.h"
+#include "kernel/object.h"
+#include "kernel/object_kinds.h"
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
 
@@ -216,6 +221,49 @@ TEST(MediaStore, FailedAllocationsLeaveTheStoreUnchanged)
     }
     expect_failures_leave_store(doc.get(), "last.png", size_of(kScene), kScene);
     EXPECT_EQ(media_count(doc.get(), 0, 0), 17);
+}
+
+} // namespace
+
+namespace {
+
+TEST(MediaStore, UnusedMediaAreThoseNoObjectOrPageShows)
+{
+    DocPtr doc = make_doc(0, 2, 1);
+    obj_create_freepoint(doc->figure->objects, 1, 2);
+    char image[MEDIA_NAME_SIZE], background[MEDIA_NAME_SIZE], both[MEDIA_NAME_SIZE], model[MEDIA_NAME_SIZE];
+    media_register(doc.get(), MEDIA_IMAGE, MEDIA_USE_IMAGES, nullptr, nullptr, size_of(kPng), kPng, image);
+    media_register(doc.get(), MEDIA_IMAGE, MEDIA_USE_BACKGROUNDS, nullptr, nullptr, size_of(kOther), kOther,
+                   background);
+    media_register(doc.get(), MEDIA_IMAGE, MEDIA_USE_IMAGES | MEDIA_USE_BACKGROUNDS, nullptr, nullptr, 3, "abc",
+                   both);
+    media_register(doc.get(), MEDIA_MODEL, MEDIA_USE_OBJECTS, nullptr, nullptr, size_of(kScene), kScene, model);
+    static_cast<PageRecord*>(doc->pages->items[1])->background.image = str_dup(both);
+
+    struct Case {
+        const char* name;
+        int32_t kind, usage;
+        int expected;
+    } cases[] = {
+        {image, 0, MEDIA_USE_IMAGES, 1},
+        {image, MEDIA_IMAGE, 0, 1},
+        {model, 0, MEDIA_USE_OBJECTS, 1},
+        {background, 0, MEDIA_USE_BACKGROUNDS, 0}, // backgrounds are never tested
+        {background, 0, 0, 0},
+        {image, 0, MEDIA_USE_BACKGROUNDS, 0},
+        {both, 0, MEDIA_USE_IMAGES | MEDIA_USE_BACKGROUNDS, 0}, // a page shows it
+        {"0123456789abcdef0123456789abcdef", 0, 0, 0},
+        {nullptr, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(media_is_unused(doc.get(), c.kind, c.usage, c.name), c.expected) << (c.name ? c.name : "null");
+    EXPECT_EQ(media_is_unused(nullptr, 0, 0, image), 0);
+
+    // A media object whose parts cannot be read may show the image.
+    ASSERT_NE(obj_new(obj_record_size(64, KIND_FREE_MEDIA), doc->figure->objects, KIND_FREE_MEDIA, 0, nullptr),
+              nullptr);
+    EXPECT_EQ(media_is_unused(doc.get(), 0, 0, image), 0);
+    EXPECT_EQ(media_is_unused(doc.get(), 0, 0, model), 1);
 }
 
 } // namespace

@@ -108,6 +108,18 @@ DocPtr rich_doc()
     page_at(d, 2)->name = str_dup("Three");
     page_at(d, 2)->layers[1].flags = PAGE_LAYER_LOCKED;
 
+    // An image shown as the first page's background, and a model.
+    static const char kImage[] = "\x89PNG\r\n\x1a\n\0binary ]]> bytes";
+    char name[MEDIA_NAME_SIZE];
+    EXPECT_EQ(media_register(d, MEDIA_IMAGE, MEDIA_USE_IMAGES | MEDIA_USE_BACKGROUNDS, nullptr, "pic & <1>.png",
+                             int32_t(sizeof kImage - 1), kImage, name),
+              1);
+    first->background.image = str_dup(name);
+    const std::string scene = "<scene version=\"1\">\n\t<mesh points=\"0 0 0\"/><![CDATA[a]]>\n</scene>";
+    EXPECT_EQ(media_register(d, MEDIA_MODEL, MEDIA_USE_OBJECTS, nullptr, "m.3ds", int32_t(scene.size()),
+                             scene.data(), nullptr),
+              1);
+
     const char* tools[] = {"pointer", "-", "--", "freepoint", "--", "--", "segment"};
     d->toolbar = tool_layout_build(tools, 7);
     EXPECT_NE(d->toolbar, nullptr);
@@ -126,6 +138,8 @@ TEST(DocRoundTrip, WrittenDocumentsReadBackToTheSameText)
     ASSERT_TRUE(xml_parses(text));
     ReadResult r = read_doc(text);
     ASSERT_EQ(r.ok, 1) << r.key;
+    ASSERT_NE(text.find("<kmt_medialist"), std::string::npos);
+    EXPECT_EQ(ptr_array_count(r.doc->media), 2);
     std::string again = write_doc(r.doc.get(), keep);
     EXPECT_TRUE(xml_parses(again));
     EXPECT_EQ(difference(again, text), "");

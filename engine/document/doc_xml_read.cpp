@@ -620,8 +620,8 @@ int32_t enter_settings(ReadContext* c, int32_t tag, const XML_Char** attrs)
         return RS_PROFILE;
     case TAG_LEVEL:
         if (const char* id = attribute(attrs, "id")) {
-            int32_t level = int_or_zero(id) - 1;
-            doc_set_level(doc, level < 0 ? 0 : level);
+            int32_t number = int_or_zero(id);
+            doc_set_level(doc, number > 0 ? number - 1 : 0);
         }
         return RS_LEAF;
     case TAG_TOOLTIPS: case TAG_UNDOREDO: case TAG_AUTOSAVE: case TAG_TURNPAGE: case TAG_PAGESBROWSER:

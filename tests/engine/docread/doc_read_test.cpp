@@ -236,6 +236,10 @@ TEST(DocRead, SettingsStylesAndToolbar)
     ReadResult r = read_doc(doc_text(settings));
     ASSERT_EQ(r.ok, 1);
     DocRecord* doc = r.doc.get();
+    for (const char* id : {"-2147483648", "3"}) {
+        ReadResult level = read_doc(doc_text(std::string("<kmt_settings><level id=\"") + id + "\"/></kmt_settings>"));
+        EXPECT_EQ(level.doc->settings.level, id[0] == '-' ? 0 : 2) << id;
+    }
     EXPECT_STREQ(doc->window_context, "w <1>");
     EXPECT_EQ(doc->profile, DOC_PROFILE_CREATOR);
     EXPECT_EQ(doc->settings.level, 0);

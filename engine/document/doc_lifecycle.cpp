@@ -214,6 +214,8 @@ void doc_destroy(DocRecord* doc)
     str_free(&doc->window_context);
     str_free(&doc->default_font_face);
     str_free(&doc->default_text_markup);
+    str_free(&doc->read_version);
+    str_free(&doc->read_platform);
     free_texts(&doc->media_names);
     res_free(&doc->resources);
     free_array(&doc->steps);

@@ -538,6 +538,26 @@ int32_t doc_get_arrows_on_lines(DocRecord* doc)
     return get_setting(doc, &DocSettings::arrows);
 }
 
+int doc_set_animated(DocRecord* doc, int32_t on)
+{
+    if (!doc)
+        return 0;
+    int32_t value = on ? 1 : 0;
+    if (doc->settings.animated != value) {
+        doc->settings.animated = value;
+        doc->dirty |= DIRTY_CONTENT;
+        doc->forced_modified = 1;
+    }
+    fig_set_animation_mode(doc->figure, value);
+    fig_set_timer_mode(doc->figure, value);
+    return 1;
+}
+
+int32_t doc_is_animated(DocRecord* doc)
+{
+    return doc && doc->settings.animated ? 1 : 0;
+}
+
 int doc_set_level(DocRecord* doc, int32_t level)
 {
     Figure* fig = doc_get_figure(doc);

@@ -157,6 +157,12 @@ int doc_set_rtl_orientation(DocRecord* doc, int32_t on);
 int32_t doc_get_rtl_orientation(DocRecord* doc);
 int doc_set_arrows_on_lines(DocRecord* doc, int32_t on);
 int32_t doc_get_arrows_on_lines(DocRecord* doc);
+// The animated setting (any non-zero value is 1). A new value raises 0x1
+// and sets forced modified; in every case the figure's animation and timer
+// modes become the setting. 1, or 0 for null.
+int doc_set_animated(DocRecord* doc, int32_t on);
+// The animated setting (0 or 1); 0 for null.
+int32_t doc_is_animated(DocRecord* doc);
 
 // Stores a level of 0 or more (forced modified when it changes) and passes
 // it to the figure: the figure's answer, 1 for levels 0 and 1, 0 for higher

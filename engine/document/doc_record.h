@@ -160,4 +160,6 @@ struct DocRecord {
     ToolLayout* toolbar;               // owned; null when the document has no toolbar of its own
     uint8_t open_brackets;             // bit 0 undo history, bit 1 capture history
     uint8_t saved_mark_held;           // the saved mark named an undo step when set
+    char* read_version;                // owned; the program version the file was written by, null when none
+    char* read_platform;               // owned; the platform the file was written on, null when none
 };

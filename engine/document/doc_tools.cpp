@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/doc_record.h"
+#include "document/tool_layout.h"
 #include "document/tool_table.h"
 #include "formats/res_catalog.h"
 #include "kernel/figure.h"
@@ -113,4 +114,16 @@ int doc_is_choose_tool(DocRecord* doc)
         return 0;
     int32_t id = doc->figure->current_tool;
     return tool_is_choose_command(id) ? 1 : 0;
+}
+
+int doc_reset_toolbar(DocRecord* doc)
+{
+    if (!doc)
+        return 0;
+    ToolLayout* layout = tool_layout_new();
+    if (!layout)
+        return 0;
+    tool_layout_free(&doc->toolbar);
+    doc->toolbar = layout;
+    return 1;
 }

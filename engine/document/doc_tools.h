@@ -30,3 +30,7 @@ int doc_is_pointer_tool(DocRecord* doc);
 // 1 when the current tool is one of the choose tools (5 to 16); 0 otherwise
 // or for null.
 int doc_is_choose_tool(DocRecord* doc);
+// Gives the document a toolbar of its own without any group (the old one
+// is freed). 1, or 0 for null or when memory runs out (the old toolbar then
+// stays).
+int doc_reset_toolbar(DocRecord* doc);

@@ -132,15 +132,23 @@ int tool_layout_add_to_last_group(ToolLayout* layout, const char* name)
     return 1;
 }
 
-ToolLayout* tool_layout_build(const char* const* names, int32_t count)
+ToolLayout* tool_layout_new()
 {
-    if (count < 0 || (count > 0 && !names))
-        return nullptr;
     ToolLayout* layout = static_cast<ToolLayout*>(mem_alloc_zeroed(sizeof(ToolLayout)));
     if (!layout)
         return nullptr;
     layout->groups = ptr_array_new(kGroupCapacity);
-    bool done = layout->groups && tool_layout_add_group(layout);
+    if (!layout->groups)
+        tool_layout_free(&layout);
+    return layout;
+}
+
+ToolLayout* tool_layout_build(const char* const* names, int32_t count)
+{
+    if (count < 0 || (count > 0 && !names))
+        return nullptr;
+    ToolLayout* layout = tool_layout_new();
+    bool done = layout && tool_layout_add_group(layout);
     for (int32_t i = 0; done && i < count; ++i) {
         if (!names[i] || !*names[i])
             continue;

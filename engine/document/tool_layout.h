@@ -28,6 +28,8 @@ extern const char kToolLayoutGroupBreak[]; // "--"
 ToolLayoutEntry* tool_layout_new_entry(const char* name);
 // An empty group (capacity 8); null when memory runs out.
 ToolLayoutGroup* tool_layout_new_group();
+// A layout without any group; null when memory runs out.
+ToolLayout* tool_layout_new();
 // Appends a new empty group; 1, or 0 for a null layout or no memory.
 int tool_layout_add_group(ToolLayout* layout);
 // Appends an entry named name to the last group; 1, or 0 for a null layout, a

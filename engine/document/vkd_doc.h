@@ -13,6 +13,7 @@
 #include "document/doc_texts.h"
 #include "document/doc_tools.h"
 #include "document/doc_view.h"
+#include "document/doc_xml_read.h"
 #include "document/page_ops.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"

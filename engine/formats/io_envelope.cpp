@@ -182,6 +182,14 @@ int io_scan_open(FigureTextScanner* scanner)
         }
         if (c < 32)
             continue;
+        // A tag never holds a "<": one that comes starts the next tag (a
+        // document's "<![CDATA[" stands right before the figure's tag).
+        if (c == '<') {
+            clear_record(scanner);
+            if (!append(scanner, '<'))
+                return -1;
+            continue;
+        }
         if (c == '>') {
             if (scanner->length >= kNameBytes && is_figure_name(scanner->record + 1)) {
                 read_version(scanner->record, &scanner->version);

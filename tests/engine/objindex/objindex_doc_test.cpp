@@ -4,6 +4,7 @@
 #include "objindex_fixture.h"
 
 #include "kernel/accessors.h"
+#include "kernel/history.h"
 #include "kernel/number_constructors.h"
 
 namespace {
@@ -64,6 +65,8 @@ TEST_F(IndexedDocTest, SettingStatesChangesWhatTheMaskNamesAsOneStep)
     EXPECT_FALSE(obj_is_movelocked(fig, p));
     EXPECT_TRUE(obj_is_editlocked(fig, p));
     EXPECT_EQ(doc_take_all_dirty_flags(doc.get()) & 0x401u, 0x401u);
+    ASSERT_NE(doc->undo_history->undo, nullptr);
+    EXPECT_EQ(doc->undo_history->undo->kind, 1);
     std::string after = figure_text();
     EXPECT_NE(after, before);
     ASSERT_EQ(doc_undo(doc.get()), 1);
@@ -92,7 +95,8 @@ TEST_F(IndexedDocTest, NamesAreHandedOutAsCopies)
     EXPECT_EQ(name, nullptr);
 
     ASSERT_EQ(doc_set_indexed_object_name(doc.get(), 0, "Alpha"), 1);
-    EXPECT_EQ(doc_can_undo(doc.get()), 1);
+    ASSERT_EQ(doc_can_undo(doc.get()), 1);
+    EXPECT_EQ(doc->undo_history->undo->kind, 0);
     ASSERT_EQ(doc_get_indexed_object_name(doc.get(), 0, &has, &name), 1);
     EXPECT_EQ(has, 1);
     ASSERT_NE(name, nullptr);
@@ -145,7 +149,8 @@ TEST_F(IndexedDocTest, ScriptsAreWrittenAsOneStepAndReadAsCopies)
 {
     EXPECT_EQ(doc_get_indexed_object_actions(doc.get(), 0), nullptr);
     ASSERT_EQ(doc_set_indexed_object_actions(doc.get(), 0, "onClick=beep", "ignored", 1), 1);
-    EXPECT_EQ(doc_can_undo(doc.get()), 1);
+    ASSERT_EQ(doc_can_undo(doc.get()), 1);
+    EXPECT_EQ(doc->undo_history->undo->kind, 1);
     char* script = doc_get_indexed_object_actions(doc.get(), 0);
     ASSERT_NE(script, nullptr);
     EXPECT_STREQ(script, "onClick=beep");
@@ -177,6 +182,11 @@ TEST_F(IndexedDocTest, TriggeringRefusesWhatCannotRun)
     EXPECT_EQ(doc_take_all_dirty_flags(doc.get()) & 0x201u, 0x201u);
     set_index({raw(KIND_SLIDER)});
     EXPECT_EQ(fig_trigger_indexed_object(0, fig, "onClick"), 0);
+    // A number runs the script of its action object; without one there is
+    // nothing to run.
+    set_index({add(obj_create_freenumber(list, 4.0))});
+    EXPECT_EQ(fig_trigger_indexed_object(0, fig, "onClick"), 0);
+    EXPECT_EQ(doc_trigger_indexed_object(doc.get(), 0, "onClick"), 0);
     EXPECT_EQ(fig_trigger_indexed_object(1, fig, "onClick"), 0);
 }
 

@@ -79,6 +79,33 @@ TEST_F(ObjIndexTest, InsideAShapeTheInteriorPickTakesOver)
     }
 }
 
+// What the outline pick finds is all: the disc around the centre is not
+// asked.
+TEST_F(ObjIndexTest, TheInteriorPickIsOnlyTheFallback)
+{
+    FigObject* centre = point(0, 0);
+    add(obj_create_circle2pts(list, centre, point(3, 0)));
+    EXPECT_EQ(index_at(0, 0), 1);
+    EXPECT_EQ(index(), (Objects{centre}));
+}
+
+// The view point goes through the figure's zoom and origin.
+TEST_F(ObjIndexTest, TheViewPointIsMappedToTheFigure)
+{
+    FigObject* a = point(1, 1);
+    FigObject* b = point(2, 2);
+    ASSERT_EQ(fig_set_zoom(fig, 2.0), 1);
+    fig->screen_origin_x = 300;
+    fig->screen_origin_y = 200;
+    int32_t vx = 0, vy = 0;
+    ASSERT_EQ(fig_figure_to_view(fig, 2, 2, &vx, &vy), 1);
+    EXPECT_EQ(doc_index_objects_at(doc.get(), vx, vy), 1);
+    EXPECT_EQ(index(), (Objects{b}));
+    ASSERT_EQ(fig_figure_to_view(fig, 1, 1, &vx, &vy), 1);
+    EXPECT_EQ(doc_index_objects_at(doc.get(), vx, vy), 1);
+    EXPECT_EQ(index(), (Objects{a}));
+}
+
 TEST_F(ObjIndexTest, NoPickInAnEmptyFigureLeavesTheIndexAlone)
 {
     EXPECT_EQ(fig_index_at_point(fig, 0, 0, 1), 0);

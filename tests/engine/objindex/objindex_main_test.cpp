@@ -22,6 +22,9 @@ protected:
         text = raw(KIND_FREE_TEXT);
         macro = raw(KIND_MACRO);
         macro_button = raw(KIND_BUTTON_MACRO, {macro});
+        sequence = raw(KIND_SEQUENCE);
+        sequence_button = raw(KIND_BUTTON_SEQUENCE, {sequence});
+        label_last = raw(KIND_LABEL, {pt, n2});
         prism = raw(KIND_PRISM);
         cells = raw(KIND_CELL_ARRAY);
         cell = raw(KIND_CELL_TEXT, {cells});
@@ -52,6 +55,7 @@ protected:
     }
 
     FigObject *pt, *pt2, *n1, *n2, *expression, *label1, *text, *macro, *macro_button, *prism, *cells, *cell;
+    FigObject *sequence, *sequence_button, *label_last;
     FigObject *fraction, *numerator, *bar, *denominator, *zone, *zone_text;
 };
 
@@ -69,10 +73,14 @@ TEST_F(MainPositionTest, EachRuleOfTheChoice)
         {"an expression second", {pt, expression}, 1},
         {"a label and its number", {label1, n1}, 1},
         {"a label and another number", {label1, n2}, -1},
+        {"a label and its last number", {label_last, n2}, 1},
+        {"a label and a number it does not end with", {label_last, n1}, -1},
         {"a text without a number", {text, n1}, 0},
         {"a point and a number", {pt, n1}, -1},
         {"a macro button and its macro", {macro_button, macro}, 0},
         {"a macro button and something else", {macro_button, pt}, -1},
+        {"a sequence button and its sequence", {sequence_button, sequence}, 0},
+        {"a macro button and a sequence", {macro_button, sequence}, -1},
         {"two points", {pt, pt2}, -1},
         {"a solid first of two", {prism, pt}, 0},
         {"a cell of its array", {cell, cells, n1}, 1},

@@ -18,6 +18,7 @@
 #include "kernel/object_roles.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "objects/action_trigger.h"
 #include "objects/object_describe.h"
 #include "objects/text_reference.h"
 #include "tools/tool_hover.h"
@@ -610,7 +611,7 @@ int fig_trigger_indexed_object(int32_t position, Figure* fig, const char* event)
         return 0;
     if (!runs_scripts(obj))
         return 0;
-    int ran = obj_trigger_event(obj, event);
+    int ran = act_trigger_object(event, obj);
     tool_refresh_hover(fig);
     return ran ? 1 : 0;
 }

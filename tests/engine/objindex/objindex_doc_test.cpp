@@ -5,7 +5,10 @@
 
 #include "kernel/accessors.h"
 #include "kernel/history.h"
+#include "kernel/ptr_array.h"
 #include "kernel/number_constructors.h"
+#include "objects/action_kind.h"
+#include "objects/action_script.h"
 
 namespace {
 
@@ -188,6 +191,34 @@ TEST_F(IndexedDocTest, TriggeringRefusesWhatCannotRun)
     EXPECT_EQ(fig_trigger_indexed_object(0, fig, "onClick"), 0);
     EXPECT_EQ(doc_trigger_indexed_object(doc.get(), 0, "onClick"), 0);
     EXPECT_EQ(fig_trigger_indexed_object(1, fig, "onClick"), 0);
+}
+
+// The command reaches the document's queue of action requests.
+TEST_F(IndexedDocTest, TriggeringRunsTheScriptForTheEvent)
+{
+    ASSERT_EQ(obj_set_script_text(p, "onClick(goto_page(2););onEnter(beep();)"), 1);
+    fig_select_object(fig, p, 1);
+    EXPECT_EQ(doc_trigger_indexed_object(doc.get(), 0, "onClick"), 1);
+    EXPECT_FALSE(obj_is_selected(fig, p));
+    EXPECT_EQ(doc_take_all_dirty_flags(doc.get()) & 0x301u, 0x301u);
+    PtrArray* requests = doc_take_action_requests(doc.get());
+    ASSERT_NE(requests, nullptr);
+    EXPECT_EQ(requests->count, 1);
+    doc_free_action_requests(&requests);
+    // An event the script does not name runs nothing, which is no failure.
+    EXPECT_EQ(doc_trigger_indexed_object(doc.get(), 0, "onDown"), 1);
+    EXPECT_EQ(doc_take_action_requests(doc.get()), nullptr);
+
+    // A number fires the script of its action object.
+    FigObject* number = add(obj_create_freenumber(list, 1.0));
+    FigObject* action = add(obj_create_action(list, number));
+    ASSERT_EQ(act_set_action_script(action, "onTrue(goto_page(3););"), 1);
+    set_index({number});
+    EXPECT_EQ(fig_trigger_indexed_object(0, fig, "onTrue"), 1);
+    requests = doc_take_action_requests(doc.get());
+    ASSERT_NE(requests, nullptr);
+    EXPECT_EQ(requests->count, 1);
+    doc_free_action_requests(&requests);
 }
 
 int g_changes = 0;

@@ -672,6 +672,8 @@ int doc_get_indexed_object_states(DocRecord* doc, int32_t position, uint32_t* ou
 
 int doc_set_indexed_object_states(DocRecord* doc, int32_t position, uint32_t mask, uint32_t values)
 {
+    if (!figure_of(doc))
+        return 0;
     if (mask == 0)
         return 1;
     ObjectDescriptor desc;

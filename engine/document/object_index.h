@@ -153,8 +153,8 @@ enum IndexedObjectState : uint32_t {
 int doc_get_indexed_object_states(DocRecord* doc, int32_t position, uint32_t* out_can, uint32_t* out_is);
 // Gives the object at the position the states of `values` that `mask`
 // selects; the others stay, and a state the object cannot take is left
-// alone. 1 at once for mask 0; otherwise 1 when the states were read and
-// written. Masked, animated and the locks (0xF) make one undo step; the
+// alone. 1 at once for mask 0 (any position); otherwise 1 when the states
+// were read and written. Masked, animated and the locks (0xF) make one undo step; the
 // other states are not recorded. Raises 0x401. 0 for a missing document,
 // an invalid position or a failed read or write.
 int doc_set_indexed_object_states(DocRecord* doc, int32_t position, uint32_t mask, uint32_t values);

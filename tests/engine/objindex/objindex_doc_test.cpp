@@ -50,6 +50,7 @@ TEST_F(IndexedDocTest, SettingNoStateDoesNothingAtAll)
 {
     EXPECT_EQ(doc_set_indexed_object_states(doc.get(), 0, 0, 0xFF), 1);
     EXPECT_EQ(doc_set_indexed_object_states(doc.get(), 7, 0, 0xFF), 1);
+    EXPECT_EQ(doc_set_indexed_object_states(nullptr, 0, 0, 0xFF), 0);
     EXPECT_EQ(doc_take_all_dirty_flags(doc.get()), 0u);
     EXPECT_EQ(doc_can_undo(doc.get()), 0);
     EXPECT_EQ(p->state, 0u);

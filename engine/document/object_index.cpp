@@ -337,6 +337,18 @@ char* copy_or_null(const char* text)
     return text ? str_dup(text) : nullptr;
 }
 
+// A copy of one text of a group when the group's flag is set, else null.
+char* read_text_if(DocRecord* doc, int32_t position, uint32_t mask, int32_t ObjectDescriptor::*flag,
+                   char* ObjectDescriptor::*text)
+{
+    ObjectDescriptor desc;
+    char* copy = nullptr;
+    if (read_indexed(doc, position, mask, &desc) && desc.*flag)
+        copy = copy_or_null(desc.*text);
+    objdesc_free(&desc);
+    return copy;
+}
+
 // One state of the table: the descriptor pair that carries it.
 struct StateBit {
     uint32_t bit;
@@ -759,22 +771,13 @@ int doc_get_indexed_object_ids(DocRecord* doc, int32_t position, int32_t* out_id
 
 char* doc_get_indexed_object_actions(DocRecord* doc, int32_t position)
 {
-    ObjectDescriptor desc;
-    char* script = nullptr;
-    if (read_indexed(doc, position, DESC_SCRIPT, &desc) && desc.has_script)
-        script = copy_or_null(desc.script);
-    objdesc_free(&desc);
-    return script;
+    return read_text_if(doc, position, DESC_SCRIPT, &ObjectDescriptor::has_script, &ObjectDescriptor::script);
 }
 
 char* doc_get_indexed_button_content(DocRecord* doc, int32_t position)
 {
-    ObjectDescriptor desc;
-    char* text = nullptr;
-    if (read_indexed(doc, position, DESC_BUTTON_ICON, &desc) && desc.button_editable)
-        text = copy_or_null(desc.button_text);
-    objdesc_free(&desc);
-    return text;
+    return read_text_if(doc, position, DESC_BUTTON_ICON, &ObjectDescriptor::button_editable,
+                        &ObjectDescriptor::button_text);
 }
 
 int doc_set_indexed_object_actions(DocRecord* doc, int32_t position, const char* script, const char* icon_text,
@@ -830,12 +833,8 @@ int doc_select_indexed_object(DocRecord* doc, int32_t position)
 
 char* doc_get_indexed_mcq_config(DocRecord* doc, int32_t position)
 {
-    ObjectDescriptor desc;
-    char* text = nullptr;
-    if (read_indexed(doc, position, DESC_QUESTION_SETUP, &desc) && desc.quiz_editable)
-        text = copy_or_null(desc.quiz_config);
-    objdesc_free(&desc);
-    return text;
+    return read_text_if(doc, position, DESC_QUESTION_SETUP, &ObjectDescriptor::quiz_editable,
+                        &ObjectDescriptor::quiz_config);
 }
 
 int doc_set_indexed_mcq_config(DocRecord* doc, int32_t position, const char* text)

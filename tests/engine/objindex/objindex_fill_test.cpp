@@ -306,4 +306,17 @@ TEST_F(ObjIndexTest, RemovingTakesOutEveryOccurrence)
     EXPECT_EQ(count, 0);
 }
 
+// A deleted object leaves the index with everything built on it.
+TEST_F(ObjIndexTest, DeletedObjectsLeaveTheIndex)
+{
+    FigObject* a = point(0, 0);
+    FigObject* b = point(1, 0);
+    FigObject* c = point(2, 0);
+    FigObject* segment = add(obj_create_segment(list, a, b));
+    set_index({segment, c, a, b});
+    FigObject* held = a;
+    ASSERT_EQ(fig_delete_object(&held, fig), 1);
+    EXPECT_EQ(index(), (Objects{c, b}));
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
+#include "kernel/figure_gestures.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
 #include "kernel/graph.h"
@@ -83,10 +84,9 @@ bool can_lock(Figure* fig, FigObject* obj)
     return !follows_owner(obj) && !fig_object_is_layer_locked(fig, obj);
 }
 
-// A point that moves by itself and is not held by a move lock.
 bool can_animate(Figure* fig, FigObject* obj)
 {
-    return obj_is_point(obj) && obj_point_jitter(nullptr, obj) == 1 && !obj_is_movelocked(fig, obj);
+    return obj_is_animatable(obj, fig);
 }
 
 bool is_plain_number(FigObject* obj)

@@ -1,0 +1,86 @@
+#include "objects/action_trigger.h"
+
+#include "kernel/accessors.h"
+#include "kernel/kind_table.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/util.h"
+#include "objects/action_kind.h"
+#include "objects/action_script.h"
+
+namespace {
+
+bool has_text(const char* text)
+{
+    return text && *text;
+}
+
+// The script and the event a firing runs; false when the object cannot be
+// fired that way.
+bool script_and_event(FigObject* obj, const char* given, char** script, const char** event)
+{
+    *event = given;
+    if (obj->kind == KIND_ACTION) {
+        ActionData* data = obj_action_data(obj);
+        if (!has_text(given))
+            *event = data ? data->pending_event : nullptr;
+        return act_get_action_script(obj, script) == 1;
+    }
+    if (obj_is_button(obj)) {
+        if (!has_text(given)) {
+            int32_t style = 0;
+            if (!obj_get_button_type(obj, &style) || style != 1)
+                return false;
+            *event = "onClick";
+        }
+        return obj_get_button_script(obj, script) == 1;
+    }
+    return obj_get_script_text(obj, script) == 1;
+}
+
+bool press_left_to_caller(const FigObject* obj)
+{
+    return obj->kind == KIND_BUTTON_MACRO || obj->kind == KIND_BUTTON_SEQUENCE;
+}
+
+}  // namespace
+
+int act_table_run_event(FigObject* obj, ActionTable* table, const char* event)
+{
+    if (!obj || !table)
+        return 0;
+    ObjectList* list = obj_get_list(obj);
+    if (!list || !has_text(event))
+        return 1;
+    for (int32_t i = 0; i < table->count; ++i) {
+        const ActionEntry& entry = table->entries[i];
+        if (str_equal(entry.event, event) && has_text(entry.command))
+            fig_cb_fire_action(list, event, entry.command, entry.arguments);
+    }
+    return 1;
+}
+
+int act_trigger_object(const char* event, FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    char* script = nullptr;
+    const char* fired = nullptr;
+    if (!script_and_event(obj, event, &script, &fired)) {
+        mem_free(script);
+        return 0;
+    }
+    bool plain = obj->kind != KIND_ACTION && !obj_is_button(obj);
+    int result = 0;
+    if (!has_text(script))
+        result = (plain || press_left_to_caller(obj)) ? 1 : 0;
+    else if (has_text(fired)) {
+        ActionTable table = {};
+        table.text = script;
+        script = nullptr;
+        result = act_table_parse(&table) && act_table_run_event(obj, &table, fired);
+        act_table_clear(&table);
+    }
+    mem_free(script);
+    return result;
+}

@@ -1,0 +1,23 @@
+// Firing an object's action script for an event: the matching entries are
+// handed in table order to the figure's action hook, which runs the
+// commands it knows and queues the others for the document.
+#pragma once
+
+struct ActionTable;
+struct FigObject;
+
+// Hands every entry of the table whose event equals the fired one to the
+// action hook of the object's list, as the object's own commands; the
+// hook's answers are not looked at. 1, also when there is nothing to run
+// (no list, an empty event or table); 0 for a missing object or table.
+int act_table_run_event(FigObject* obj, ActionTable* table, const char* event);
+// Runs the object's script for the event: an action object (85) its own
+// script, for its last event when none is given; a button (52 to 54) its
+// action text, "onClick" for a click-style button when no event is given;
+// any other object the script it carries. 1 when the script was read and
+// run, and for an object that is no button or action object and carries no
+// script; 0 for a missing object, no event where one is needed, a toggle or
+// push button fired without an event (their press state is not kept yet),
+// an empty script (1 for macro and sequence buttons, whose press the caller
+// carries out), a script that does not read or when memory runs out.
+int act_trigger_object(const char* event, FigObject* obj);

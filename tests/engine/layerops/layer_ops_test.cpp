@@ -8,6 +8,7 @@
 
 #include "document/layer_ops.h"
 #include "document/page_layers.h"
+#include "kernel/accessors.h"
 #include "kernel/figure_state.h"
 #include "kernel/util.h"
 #include "layerops_fixture.h"
@@ -325,6 +326,37 @@ TEST(RemoveLayer, UnbracketedRemovalClearsTheCurrentLayer)
     EXPECT_EQ(doc_current_page_record(d)->current_layer, 0);
     EXPECT_EQ(undo_steps(d), steps);
     EXPECT_FALSE(page_remove_layer(d, 2));
+}
+
+// Removing a layer from the last page that shows it: the objects' scripts
+// stop naming it.
+TEST(RemoveLayer, ObjectScriptsStopNamingARemovedLayer)
+{
+    DocPtr doc = new_doc(DOC_PROFILE_CREATOR);
+    DocRecord* d = doc.get();
+    add_page(d, {0, 0, 0});
+    add_page(d, {0});
+    ASSERT_TRUE(page_append_layer(d, 2, 0));  // page 2 shows 4 and 2
+    doc_set_current_page_number(d, 1);
+    FigObject* on_one = point_on(d, {1});
+    FigObject* on_four = point_on(d, {4}, 2.0);
+    point_on(d, {3}, 3.0);
+    ASSERT_EQ(obj_set_script_text(on_one, "onClick(hide_layers(3);show_layers(2))"), 1);
+    ASSERT_EQ(obj_set_script_text(on_four, "onClick(toggle_layers_visibility(3))"), 1);
+    ASSERT_TRUE(page_set_action_script(d, "onEnter(hide_layers(3))"));
+
+    ASSERT_EQ(doc_remove_page_layer(d, 2), 1) << "layer 2 stays on page 2";
+    ASSERT_EQ(doc_remove_page_layer(d, 2), 1) << "layer 3 goes";
+    auto script_of = [](FigObject* obj) {
+        char* text = nullptr;
+        obj_get_script_text(obj, &text);
+        std::string result(text ? text : "(none)");
+        mem_free(text);
+        return result;
+    };
+    EXPECT_EQ(script_of(on_one), "onClick(hide_layers(0);show_layers(2);)") << "in the script writer's form";
+    EXPECT_EQ(script_of(on_four), "onClick(toggle_layers_visibility(0);)");
+    EXPECT_STREQ(page_get_action_script(d), "onEnter(hide_layers(3))") << "page scripts are left alone";
 }
 
 TEST(DeleteLayerObjects, DeletesNothingWhileASequenceIsCapturedOrLoaded)

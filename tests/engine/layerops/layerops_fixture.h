@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/doc_lifecycle.h"
+#include "support/blank_document.h"
 #include "document/doc_modify.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
@@ -27,10 +28,8 @@ using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
 // A document of the profile, unlocked, with no pages.
 inline DocPtr new_doc(int32_t profile)
 {
-    DocPtr doc(doc_create(profile));
+    DocPtr doc(doc_create_blank(profile));
     EXPECT_NE(doc, nullptr);
-    doc_clear_pages(doc.get());
-    doc_clear_layers(doc.get());
     doc->figure->movelock_mode = 0;
     doc->figure->editlock_mode = 0;
     return doc;

@@ -7,6 +7,7 @@
 #include "document/figure_services.h"
 #include "document/media_store.h"
 #include "document/page_lists.h"
+#include "document/page_ops.h"
 #include "document/tool_layout.h"
 #include "formats/res_catalog.h"
 #include "kernel/accessors.h"
@@ -254,16 +255,17 @@ int doc_apply_default_setup(DocRecord* doc, int32_t profile)
 {
     if (!doc)
         return 0;
-    doc->settings.animated = 0;
+    DocSetup setup = {0, 21.0, 14.85, 1, "Arial", 18, "", 0, 0, nullptr};
     // Editors and players work on documents made elsewhere, which bring
-    // their own styles.
-    if (profile == DOC_PROFILE_CREATOR || profile == DOC_PROFILE_TRANSLATOR)
-        for (int32_t i = 0; i < DOC_STYLE_SLOT_COUNT; ++i)
-            doc->default_styles[i] = kDefaultStyles[i];
-    doc->page_width = 21.0;
-    doc->page_height = 14.85;
-    doc->default_font_size = 18;
-    return str_assign(&doc->default_font_face, "Arial") && str_assign(&doc->default_text_markup, "") ? 1 : 0;
+    // their own styles; they start from one page whose first layer is masked.
+    if (profile == DOC_PROFILE_CREATOR || profile == DOC_PROFILE_TRANSLATOR) {
+        setup.page_count = 3;
+        setup.styles = kDefaultStyles;
+    } else if (profile == DOC_PROFILE_EDITOR || profile == DOC_PROFILE_PLAYER) {
+        setup.page_count = 1;
+        setup.mask_first_layer = 1;
+    }
+    return doc_apply_setup(doc, &setup) ? 1 : 0;
 }
 
 DocRecord* doc_create(int32_t profile)

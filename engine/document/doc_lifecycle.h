@@ -49,10 +49,11 @@ int doc_reset_media_names(DocRecord* doc);
 // fresh figure. 1, or 0 for null or when no figure can be made (the
 // position is then 0, 0).
 int doc_init_calculator_placement(CalculatorPlacement* out);
-// The default set-up of a new document: not animated, a 21 x 14.85 cm
-// page, "Arial" 18 with empty markup, and for the creator and the
-// translator the default style of every slot. 1, or 0 for null or when
-// memory runs out.
+// The default set-up of a new document (doc_apply_setup): not animated, a
+// 21 x 14.85 cm page, "Arial" 18 with empty markup; the creator and the
+// translator get 3 pages and the default style of every slot, the editor
+// and the player 1 page with its first layer masked, other profiles no
+// page. 1, or 0 for null or when memory runs out.
 int doc_apply_default_setup(DocRecord* doc, int32_t profile);
 
 // ---- Selection ----------------------------------------------------------------------------

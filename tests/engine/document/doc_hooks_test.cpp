@@ -196,6 +196,7 @@ TEST(DocHooks, EventsReachTheDocument)
         EXPECT_EQ(doc->modified, 1);
     }
 
+    doc_take_all_dirty_flags(doc.get());
     ASSERT_EQ(fig->event_hooks.action(fig, "onClick", "goto_page", "3"), 1);
     EXPECT_EQ(doc->dirty, uint32_t(DIRTY_ACTIONS));
     ASSERT_EQ(ptr_array_count(doc->action_requests), 1);

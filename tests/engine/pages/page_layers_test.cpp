@@ -50,7 +50,7 @@ void unlock(DocRecord* doc)
 // page; a fifth on-screen layer.
 DocPtr four_layer_doc(int32_t profile)
 {
-    DocPtr doc(doc_create(profile));
+    DocPtr doc(doc_create_blank(profile));
     EXPECT_TRUE(add_page(doc.get(), {0, PAGE_LAYER_DISPLAYED_ONLY, PAGE_LAYER_MASKED, PAGE_LAYER_LOCKED, 0}));
     doc_set_layer_on_screen(doc.get(), 5, 1);
     return doc;
@@ -109,11 +109,11 @@ TEST(PageLayerTable, PlayerSeesEveryLayerLockedAndTheFirstSelectableActive)
 
 TEST(PageLayerTable, LastLayerIsTakenWithoutATest)
 {
-    DocPtr doc(doc_create(DOC_PROFILE_EDITOR));
+    DocPtr doc(doc_create_blank(DOC_PROFILE_EDITOR));
     ASSERT_TRUE(add_page(doc.get(), {PAGE_LAYER_MASKED, PAGE_LAYER_LOCKED, PAGE_LAYER_MASKED}));
     EXPECT_EQ(page_first_selectable_layer(doc.get()), 3);
     EXPECT_EQ(doc_current_layer(doc.get()), 3);
-    DocPtr empty(doc_create(DOC_PROFILE_EDITOR));
+    DocPtr empty(doc_create_blank(DOC_PROFILE_EDITOR));
     ASSERT_TRUE(add_page(empty.get(), {}));
     EXPECT_EQ(page_first_selectable_layer(empty.get()), 0);
     EXPECT_EQ(doc_current_layer(empty.get()), 0);
@@ -122,7 +122,7 @@ TEST(PageLayerTable, LastLayerIsTakenWithoutATest)
 // The figure's table follows the page that is current when it is applied.
 TEST(PageLayerTable, FollowsTheCurrentPage)
 {
-    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    DocPtr doc(doc_create_blank(DOC_PROFILE_CREATOR));
     DocRecord* d = doc.get();
     unlock(d);
     ASSERT_TRUE(add_page(d, {0, PAGE_LAYER_MASKED}));
@@ -155,7 +155,7 @@ TEST(PageLayerTable, FollowsTheCurrentPage)
 
 TEST(PageLayerTable, UnknownCurrentLayerLeavesNoLayerActive)
 {
-    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    DocPtr doc(doc_create_blank(DOC_PROFILE_CREATOR));
     DocRecord* d = doc.get();
     unlock(d);
     ASSERT_TRUE(add_page(d, {0, 0}));
@@ -185,7 +185,7 @@ TEST(PageCurrentLayer, SearchForwardThenBackThenLast)
         {DOC_PROFILE_CREATOR, {}, 1, 0},
     };
     for (const Case& c : cases) {
-        DocPtr doc(doc_create(c.profile));
+        DocPtr doc(doc_create_blank(c.profile));
         ASSERT_TRUE(doc_append_page(doc.get()));
         for (uint32_t f : c.flags) {
             ASSERT_EQ(doc_add_layer(doc.get(), doc_layer_count(doc.get()), 0), 1);
@@ -202,7 +202,7 @@ TEST(PageCurrentLayer, SearchForwardThenBackThenLast)
 // A screen layer is selectable only under the creator rule.
 TEST(PageCurrentLayer, ScreenLayerIsSelectableOnlyForTheCreator)
 {
-    DocPtr doc(doc_create(DOC_PROFILE_TRANSLATOR));
+    DocPtr doc(doc_create_blank(DOC_PROFILE_TRANSLATOR));
     ASSERT_TRUE(add_page(doc.get(), {0, 0}));
     doc_set_layer_on_screen(doc.get(), 1, 1);
     EXPECT_TRUE(page_layer_is_selectable(doc.get(), 1, 1));

@@ -21,7 +21,7 @@ std::string take_text(char* text)
 
 TEST(PageRecord, NewPageHasItsDefaults)
 {
-    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    DocPtr doc(doc_create_blank(DOC_PROFILE_CREATOR));
     EXPECT_EQ(doc_current_page_record(doc.get()), nullptr) << "a new document has no pages yet";
     ASSERT_EQ(doc_append_page(doc.get()), 1);
     EXPECT_EQ(doc_current_page(doc.get()), 1);
@@ -159,7 +159,7 @@ TEST(LayerList, NextFreeIdFillsTheFirstGap)
 
 TEST(DocLayers, PositionsIdsAndBytes)
 {
-    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    DocPtr doc(doc_create_blank(DOC_PROFILE_CREATOR));
     DocRecord* d = doc.get();
     EXPECT_EQ(doc_layer_count(d), 0);
     ASSERT_EQ(doc_add_layer(d, 0, 0), 1);  // id 1

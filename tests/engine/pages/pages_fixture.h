@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "document/doc_lifecycle.h"
+#include "support/blank_document.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
 
@@ -33,7 +34,7 @@ inline bool add_page(DocRecord* doc, std::initializer_list<uint32_t> flags)
 // each; page 1 current.
 inline DocPtr make_doc(int32_t profile, int32_t pages, int32_t layers)
 {
-    DocPtr doc(doc_create(profile));
+    DocPtr doc(doc_create_blank(profile));
     EXPECT_NE(doc, nullptr);
     for (int32_t p = 0; p < pages; ++p) {
         if (!doc_append_page(doc.get()))

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "document/doc_lifecycle.h"
+#include "support/blank_document.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
 
@@ -18,7 +19,7 @@ class PropsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        doc.reset(doc_create(DOC_PROFILE_CREATOR));
+        doc.reset(doc_create_blank(DOC_PROFILE_CREATOR));
         ASSERT_NE(doc, nullptr);
         doc->forced_modified = 0;
         doc->dirty = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/doc_lifecycle.h"
+#include "support/blank_document.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
@@ -41,7 +42,7 @@ using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
 // A creator's document with one page showing one layer.
 DocPtr make_doc(int32_t profile = DOC_PROFILE_CREATOR)
 {
-    DocPtr doc(doc_create(profile));
+    DocPtr doc(doc_create_blank(profile));
     EXPECT_NE(doc, nullptr);
     EXPECT_EQ(doc_append_page(doc.get()), 1);
     EXPECT_EQ(doc_add_layer(doc.get(), 0, 0), 1);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "document/page_lists.h"
+#include "document/page_ops.h"
 #include "document/pages.h"
 #include "document/script_refs.h"
 #include "kernel/figure.h"
@@ -124,7 +125,7 @@ TEST(DocScriptReferences, ObjectScriptsFollowWhateverTheToolAndSelection)
         unreadable_object(d);
         FigObject* point = scripted_point(d, doc_layer_at(d, 4), "onClick(goto_page(3))");
         ASSERT_EQ(fig_activate_tool(nullptr, d->figure, tool), 1);
-        doc_renumber_page_references(d, 2, 4, 1, 0, 0);
+        ASSERT_TRUE(doc_insert_page(d));
         EXPECT_STREQ(point->action_script, "onClick(goto_page(4);)") << "tool " << tool;
         EXPECT_EQ(d->figure->count_selected, 0) << "tool " << tool;
         EXPECT_EQ(d->dirty & 0x201u, 0x201u);

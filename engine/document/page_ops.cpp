@@ -125,9 +125,10 @@ void page_remove_first_layer_least(DocRecord* doc)
             obj = obj->next;
             continue;
         }
-        // Deleting takes the dependents along, so the walk starts over.
-        fig_delete_object(&obj, fig);
-        obj = fig->objects->first;
+        // Deleting takes the dependents along, so the walk starts over; an
+        // object the figure refuses to delete is passed.
+        FigObject* next = obj->next;
+        obj = fig_delete_object(&obj, fig) ? fig->objects->first : next;
     }
     doc_remove_layer_at(doc, doc_layer_position(doc, id));
     free_layer_entry(layer);
@@ -300,6 +301,8 @@ bool plan_layers(DocRecord* doc, const PageRecord* source, DuplicatePlan* plan)
 // Grows the list so that `more` pushes cannot fail.
 bool reserve(PtrArray* list, int32_t more)
 {
+    if (more <= 0)
+        return true;
     while (list && list->capacity - list->count < more)
         if (!ptr_array_grow(list))
             return false;

@@ -43,15 +43,19 @@ bool doc_insert_page(DocRecord* doc);
 bool doc_insert_new_page(DocRecord* doc);
 // Inserts a copy of the current page (its settings, copies of its layers
 // and objects) after it and makes it current, as one undo step. True when
-// the copy became current; false (nothing changed) otherwise.
+// the copy became current; false when there is no current page, a layer of
+// the page is missing from the document, its objects cannot be written or
+// memory runs out: then nothing changed and no undo step was recorded.
 bool doc_duplicate_page(DocRecord* doc);
 // The figure text of every object on the current page's layers, freed by
 // the caller with mem_free; the objects stay selected. True with it; false
 // with 0 and null.
 bool doc_current_page_objects_text(DocRecord* doc, int32_t* out_length, char** out_text);
-// Merges the text into the figure with the layer map (pairs of source and
-// new layer ids); a rewritten page script becomes the current page's.
-// Always true for a document.
+// Merges the text into the figure with the layer map: pairs of source and
+// new layer ids, each id stored in an item as an intptr_t (null sends the
+// objects to the active layer). A page script that the merge hands back
+// rewritten becomes the current page's. Always true for a document; false
+// for null.
 bool doc_paste_page_objects(DocRecord* doc, const char* text, int32_t length, const char* page_script,
                             const PtrArray* layer_map);
 // Removes the current page and the layers no other page shows, as one undo

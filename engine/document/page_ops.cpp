@@ -9,6 +9,7 @@
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/fig_text.h"
+#include "document/layer_ops.h"
 #include "document/page_layers.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
@@ -104,34 +105,6 @@ void page_fire_enter_least(DocRecord* doc, const PageRecord* page)
             if (str_equal(table.entries[i].event, "onEnter"))
                 fig_cb_fire_action(fig->objects, "onEnter", table.entries[i].command, table.entries[i].arguments);
     act_table_clear(&table);
-}
-
-// Least form of page_remove_layer: takes the first layer off the current
-// page; a layer no other page shows leaves the document with its objects.
-void page_remove_first_layer_least(DocRecord* doc)
-{
-    PageRecord* page = doc_current_page_record(doc);
-    LayerEntry* layer = page->layers[0].layer;
-    int32_t id = layer->id;
-    bool shown_elsewhere = layer_used_by_several_pages(doc, 1);
-    if (page->current_layer == id)
-        page->current_layer = 0;
-    page_remove_layer_at(page, 0);
-    if (shown_elsewhere)
-        return;
-    Figure* fig = doc->figure;
-    for (FigObject* obj = fig && fig->objects ? fig->objects->first : nullptr; obj;) {
-        if (!obj_in_layer(obj, id)) {
-            obj = obj->next;
-            continue;
-        }
-        // Deleting takes the dependents along, so the walk starts over; an
-        // object the figure refuses to delete is passed.
-        FigObject* next = obj->next;
-        obj = fig_delete_object(&obj, fig) ? fig->objects->first : next;
-    }
-    doc_remove_layer_at(doc, doc_layer_position(doc, id));
-    free_layer_entry(layer);
 }
 
 // ---- Turning pages ---------------------------------------------------------------------------
@@ -552,7 +525,7 @@ bool doc_remove_page(DocRecord* doc)
         return false;
     doc_begin_modification(doc, 0);
     while (page_layer_count(doc) > 0)
-        page_remove_first_layer_least(doc);
+        page_remove_layer(doc, 1);
     int32_t current = doc_current_page(doc);
     int32_t count = doc_page_count(doc);
     doc_erase_current_page(doc);
@@ -623,9 +596,7 @@ bool doc_apply_setup(DocRecord* doc, const DocSetup* setup)
         PageRecord* page = doc_current_page_record(doc);
         if (done && setup->mask_first_layer && page->layer_count > 0 &&
             !(page->layers[0].flags & PAGE_LAYER_MASKED)) {
-            // Least form of page_set_layer_flags without a bracket.
-            page->layers[0].flags |= PAGE_LAYER_MASKED;
-            page_set_current_layer(doc, 1);
+            page_set_layer_flags(doc, 1, page->layers[0].flags | PAGE_LAYER_MASKED, 0);
         }
         if (done) {
             page_set_azimuth_locked(doc, setup->view_locks);

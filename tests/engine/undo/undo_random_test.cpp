@@ -28,6 +28,7 @@
 #include "kernel/random15.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "support/blank_document.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
 // its current layer.
 DocPtr make_doc()
 {
-    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    DocPtr doc(doc_create_blank(DOC_PROFILE_CREATOR));
     if (!doc)
         return doc;
     for (int32_t n = 1; n <= 3; ++n) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_vec.h"
 #include "objects/num_poly.h"
 
 namespace {
@@ -324,6 +325,13 @@ void classify_degenerate(const ConicEquation& e, ConicShape* s)
     } else {
         d1 = unit(b, r - g);
         d2 = unit(b, -g - r);
+    }
+    if (geo_vec::is_zero(d1) || geo_vec::is_zero(d2)) {
+        // Without square terms (2g·xy alone) one of those forms vanishes;
+        // the lines are then parallel to the axes, in the order the forms
+        // tend to as the square terms shrink.
+        d1 = g > 0.0 ? Vec2{1.0, 0.0} : Vec2{0.0, 1.0};
+        d2 = g > 0.0 ? Vec2{0.0, 1.0} : Vec2{1.0, 0.0};
     }
     d1 = turned_right(d1);
     d2 = turned_right(d2);

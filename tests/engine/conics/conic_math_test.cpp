@@ -415,3 +415,128 @@ TEST(ConicDrawing, PolylineLiesOnTheCurveInsideItsRectangle)
     }
     EXPECT_GT(drawn, 10);
 }
+
+namespace {
+
+bool fit(Record& rec, std::vector<Vec2> pts)
+{
+    return conic_through_five_points(pts.data(), rec.r) == 1;
+}
+
+bool in_piece(double t, double ta, double tb)
+{
+    return ta < tb ? (ta <= t && t <= tb) : (t <= tb || t >= ta);
+}
+
+} // namespace
+
+TEST(ConicEdges, FitsOfSpecialPointSets)
+{
+    Record equal;
+    std::vector<Vec2> twice = {{0, 0}, {1, 2}, {1, 2}, {3, 1}, {-1, 4}};
+    EXPECT_EQ(conic_through_five_points(twice.data(), equal.r), -3);
+    EXPECT_EQ(equal.r->shape.type, CONIC_NONE);
+    EXPECT_EQ(equal.r->points[2].x, 0);
+    Vec2 copy[5] = {{9, 9}};
+    EXPECT_EQ(conic_copy_points(copy, equal.r), -2);
+    EXPECT_EQ(copy[0].x, 0);
+    Vec2 p;
+    EXPECT_EQ(conic_point_at(equal.r, &p, 0.5), -3);
+
+    Record lines;
+    ASSERT_TRUE(fit(lines, {{1, 0}, {2, 0}, {3, 0}, {0, 1}, {0, -2}}));
+    EXPECT_EQ(lines.r->shape.type, CONIC_TWO_LINES);
+    EXPECT_NEAR(lines.r->shape.base.x / lines.r->shape.base.w, 0, 1e-12);
+    EXPECT_NEAR(lines.r->shape.base.y / lines.r->shape.base.w, 0, 1e-12);
+    for (double t : {-2.0, -0.3, 0.4, 3.0}) {
+        ASSERT_EQ(conic_point_at(lines.r, &p, t), 1);
+        EXPECT_NEAR(p.x * p.y, 0, 1e-12) << t;
+        double back;
+        ASSERT_EQ(conic_parameter_of_point(&lines.r->shape, &p, 1, &back), 1);
+        EXPECT_NEAR(back, t, 1e-12);
+    }
+
+    struct Case {
+        const char* name;
+        std::vector<Vec2> points;
+        int circle;
+    };
+    const double h = std::sqrt(0.5);
+    const Case cases[] = {
+        {"circle", {{3, 1}, {1, 3}, {-1, 1}, {1, -1}, {1 + 2 * h, 1 + 2 * h}}, 1},
+        {"tilted ellipse", {{1, 1}, {-1, -1}, {0.5, -0.5}, {-0.5, 0.5}, {0.8, 0.2}}, 0},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Record rec;
+        ASSERT_TRUE(fit(rec, k.points));
+        int flag = -1;
+        EXPECT_EQ(conic_shape_type(&flag, rec.r), CONIC_ELLIPSE);
+        EXPECT_EQ(flag, k.circle);
+    }
+}
+
+TEST(ConicEdges, VisiblePiecesAndErrors)
+{
+    Record ellipse, parabola, hyperbola;
+    ASSERT_TRUE(fit(ellipse, {{2, 0}, {0, 1}, {-2, 0}, {0, -1}, {std::sqrt(2.0), std::sqrt(0.5)}}));
+    ASSERT_TRUE(fit(parabola, {{0, 0}, {1, 1}, {-1, 1}, {2, 4}, {-2, 4}}));
+    ASSERT_TRUE(fit(hyperbola, {{1, 0}, {-1, 0}, {2, std::sqrt(3.0)}, {-2, std::sqrt(3.0)},
+                                {2, -std::sqrt(3.0)}}));
+
+    GeoCrossings pieces;
+    Vec2 lo{-5, -5}, hi{5, 5};
+    ASSERT_EQ(conic_visible_pieces(&pieces, &lo, ellipse.r, &hi), 1);
+    ASSERT_EQ(pieces.count, 4);
+    const double whole[4] = {-100, 0, 0, -100};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(pieces.params[i], whole[i]);
+
+    Vec2 inner_lo{-1, -0.5}, inner_hi{1, 0.5};
+    EXPECT_EQ(conic_visible_pieces(&pieces, &inner_lo, ellipse.r, &inner_hi), 0);
+    EXPECT_EQ(pieces.count, 0);
+
+    Vec2 plo{0.5, 1}, phi{3, 4};
+    ASSERT_EQ(conic_visible_pieces(&pieces, &plo, parabola.r, &phi), 1);
+    ASSERT_EQ(pieces.count, 2);
+    EXPECT_LT(pieces.params[0], pieces.params[1]);
+    EXPECT_NEAR(pieces.points[0].x + pieces.points[1].x, 3, 1e-12);
+    EXPECT_NEAR(std::fabs(pieces.points[0].x - pieces.points[1].x), 1, 1e-12);
+
+    Vec2 big_lo{-6, -6}, big_hi{6, 6};
+    ASSERT_EQ(conic_visible_pieces(&pieces, &big_lo, hyperbola.r, &big_hi), 1);
+    ASSERT_EQ(pieces.count, 4);
+    for (int i = 0; i < pieces.count; i += 2) {
+        EXPECT_FALSE(in_piece(1.0, pieces.params[i], pieces.params[i + 1]));
+        EXPECT_FALSE(in_piece(-1.0, pieces.params[i], pieces.params[i + 1]));
+    }
+
+    EXPECT_EQ(conic_visible_pieces(&pieces, &hi, ellipse.r, &lo), -2);
+    Vec2 a{0, 0}, b{1, 1}, pts[4];
+    EXPECT_EQ(conic_intersect_line(ellipse.r, &a, &b, 1, pts, nullptr), -2);
+    EXPECT_EQ(conic_intersect_circle(&a, pts, nullptr, 0.0, ellipse.r), -2);
+    EXPECT_EQ(conic_intersect_conic(ellipse.r, ellipse.r, pts, nullptr), -2);
+    Record empty;
+    EXPECT_EQ(conic_intersect_conic(ellipse.r, empty.r, pts, nullptr), 0);
+    EXPECT_EQ(conic_intersect_line(empty.r, &a, &b, 0, pts, nullptr), 0);
+}
+
+TEST(ConicEdges, TwoEllipsesMeetInFourPoints)
+{
+    Record wide, tall;
+    ASSERT_TRUE(fit(wide, {{2, 0}, {0, 1}, {-2, 0}, {0, -1}, {std::sqrt(2.0), std::sqrt(0.5)}}));
+    ASSERT_TRUE(fit(tall, {{1, 0}, {0, 2}, {-1, 0}, {0, -2}, {std::sqrt(0.5), std::sqrt(2.0)}}));
+    Vec2 pts[4];
+    double ts[4];
+    ASSERT_EQ(conic_intersect_conic(wide.r, tall.r, pts, ts), 4);
+    const double c = 2 / std::sqrt(5.0);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(std::fabs(pts[i].x), c, 1e-9);
+        EXPECT_NEAR(std::fabs(pts[i].y), c, 1e-9);
+        Vec2 back;
+        ASSERT_EQ(conic_point_at(tall.r, &back, ts[i]), 1);
+        EXPECT_EQ(back.x, pts[i].x);
+        for (int j = 0; j < i; ++j)
+            EXPECT_GT(std::fabs(ts[i] - ts[j]), 1e-6);
+    }
+}

@@ -261,24 +261,29 @@ TEST(ConicFoci, ConstructionsKeepTheFocalSumOrDifference)
 TEST(ConicFoci, HyperbolasWhoseAsymptoteMeetsAFixedDirection)
 {
     // Foci 4 apart: a = 1, √2, √3 give asymptotes at π/3, π/4 and π/6 from
-    // the focal axis.
+    // the focal axis; both orders of the foci.
     const double as[3] = {1.0, std::sqrt(2.0), std::sqrt(3.0)};
-    Vec2 f1{0, 0}, f2{4, 0};
+    const Vec2 left{0, 0}, right{4, 0};
     for (double a : as) {
-        SCOPED_TRACE(a);
-        Vec2 p{2 - a, 0};
-        Record rec;
-        ASSERT_EQ(conic_hyperbola_from_foci(&p, &f1, &f2, rec.r), 1);
-        EXPECT_EQ(rec.r->shape.type, CONIC_HYPERBOLA);
-        // The parameter origin stays at the point found along the focal axis.
-        Vec2 origin;
-        ASSERT_EQ(conic_point_at(rec.r, &origin, 0.0), 1);
-        EXPECT_NEAR(origin.x, 2 + a, 1e-12);
-        EXPECT_NEAR(origin.y, 0, 1e-12);
-        for (double t : {-3.0, -0.5, 0.3, 2.0}) {
-            Vec2 q;
-            ASSERT_EQ(conic_point_at(rec.r, &q, t), 1);
-            EXPECT_NEAR((double)std::fabs(dist(q, f1) - dist(q, f2)), 2 * a, 1e-9);
+        for (int swapped = 0; swapped < 2; ++swapped) {
+            SCOPED_TRACE(testing::Message() << "a " << a << " swapped " << swapped);
+            const Vec2& f1 = swapped ? right : left;
+            const Vec2& f2 = swapped ? left : right;
+            Vec2 p{2 - a, 0};
+            Record rec;
+            EXPECT_EQ(conic_hyperbola_from_foci(&p, &f1, &f2, rec.r), 1);
+            EXPECT_EQ(rec.r->shape.type, CONIC_HYPERBOLA);
+            // The parameter origin stays at the point found along the focal
+            // axis from F1.
+            Vec2 origin{};
+            EXPECT_EQ(conic_point_at(rec.r, &origin, 0.0), 1);
+            EXPECT_NEAR(origin.x, swapped ? 2 - a : 2 + a, 1e-12);
+            EXPECT_NEAR(origin.y, 0, 1e-12);
+            for (double t : {-3.0, -0.5, 0.3, 2.0}) {
+                Vec2 q{};
+                EXPECT_EQ(conic_point_at(rec.r, &q, t), 1);
+                EXPECT_NEAR((double)std::fabs(dist(q, f1) - dist(q, f2)), 2 * a, 1e-9);
+            }
         }
     }
 }

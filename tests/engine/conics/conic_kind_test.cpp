@@ -175,6 +175,15 @@ TEST_F(ConicKind, BuiltConicsRefitTransformedPoints)
     EXPECT_EQ(obj_create_co_ctrsym(list, source, quarter), nullptr) << "a number is no centre";
     EXPECT_EQ(obj_create_co_dilate(list, centre, centre, quarter), nullptr) << "no conic";
 
+    // A copy held outside an object owns its own record.
+    ConicData copy{};
+    ASSERT_EQ(obj_copy_conic_data(&copy, obj_conic_data(rotated)), 1);
+    ASSERT_NE(copy.record, img);
+    EXPECT_EQ(copy.conic_type, CONIC_KIND_AXIS_ELLIPSE);
+    EXPECT_EQ(copy.record->points[3].x, img->points[3].x);
+    EXPECT_EQ(conic_data_release(&copy), 1);
+    EXPECT_EQ(copy.record, nullptr);
+
     // A source that has no curve gives no image.
     FigObject* image = obj_create_co_ctrsym(list, source, centre);
     ASSERT_EQ(obj_is_defined(image), 1);

@@ -12,6 +12,7 @@ namespace {
 
 const double kEps = 1e-14;
 const double kPivot = 1e-10;
+// A point counts as on the conic within this squared distance.
 const double kStrict = 1e-8;
 const double kDeadBand = 1e-8;
 const double kFarParam = -100.0;
@@ -614,7 +615,7 @@ void emit(Polyline* pl, const Vec2& a, const Vec2& b)
 bool line_cross(const Vec2& p, const Vec2& dp, const Vec2& q, const Vec2& dq, Vec2* out)
 {
     double den = dp.x * dq.y - dp.y * dq.x;
-    if (std::fabs(den) <= kStrict)
+    if (std::fabs(den) <= GEO_EPSILON)
         return false;
     double u = ((q.x - p.x) * dq.y - (q.y - p.y) * dq.x) / den;
     *out = Vec2{p.x + u * dp.x, p.y + u * dp.y};
@@ -699,7 +700,7 @@ bool sample_arc(const ConicRecord& r, double ta, double tb, int depth, double to
         return sample_arc(r, ta, chosen_t, depth - 1, tol, pl) &&
                sample_arc(r, chosen_t, tb, depth - 1, tol, pl);
     double mc = std::sqrt(dist2(m, c));
-    double k = mc < kStrict ? 0.0 : std::sqrt(dist2(m, pts[chosen])) / mc - 0.5;
+    double k = mc < GEO_EPSILON ? 0.0 : std::sqrt(dist2(m, pts[chosen])) / mc - 0.5;
     return subdivide_arc(pa, c, pb, k, kMaxDepth, tol, r.shape.type == CONIC_PARABOLA, pl);
 }
 
@@ -715,7 +716,7 @@ bool point_from_direction(const Vec2& f1, const Vec2& f2, double two_a, double a
         return false;
     Vec2 qf1{q.x - f1.x, q.y - f1.y};
     double along = (qf1.x * qf2.x + qf1.y * qf2.y) / len;
-    if (std::fabs(along) <= kStrict)
+    if (std::fabs(along) <= GEO_EPSILON)
         return false;
     // X = Q − u·(Q − F1) with |X − F2| = |X − Q|: u·(Q−F1)·(Q−F2) = |Q−F2|²/2.
     double u = len * len / (2.0 * (qf1.x * qf2.x + qf1.y * qf2.y));

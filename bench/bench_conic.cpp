@@ -11,7 +11,7 @@
 #include "bench_halves.h"
 #include "kernel/geometry/geo_conic.h"
 #include "kernel/geometry/geo_plane.h"
-#include "objects/num_poly.h"
+#include "kernel/geometry/num_poly.h"
 
 namespace {
 

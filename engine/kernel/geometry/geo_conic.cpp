@@ -6,7 +6,7 @@
 
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_vec.h"
-#include "objects/num_poly.h"
+#include "kernel/geometry/num_poly.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "objects/num_poly.h"
+#include "kernel/geometry/num_poly.h"
 
 namespace {
 

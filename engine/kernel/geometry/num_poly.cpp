@@ -1,4 +1,4 @@
-#include "objects/num_poly.h"
+#include "kernel/geometry/num_poly.h"
 
 #include <cmath>
 #include <utility>

@@ -9,6 +9,7 @@
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
+#include "kernel/kinds/intersection.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
@@ -1071,7 +1072,8 @@ int obj_point_compute(FigObject* obj)
     case KIND_ARC_VERTEX: return obj_compute_vertex_circle(obj);
     case KIND_SECTOR_VERTEX: return obj_compute_vertex_sector(obj);
     case KIND_BUILT_POINT: return obj_compute_built_point(obj);
-    default: return 0;  // intersection points come with the intersection module
+    case KIND_POINT_INTER: return obj_compute_pointinter(obj);
+    default: return 0;
     }
 }
 

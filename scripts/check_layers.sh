@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 
 # Exceptions, one per line as "file -> included header", each with its reason.
 exceptions=(
+  # The conic geometry needs the pure polynomial solvers, which sit with the
+  # values and include nothing of the engine themselves.
+  "engine/kernel/geometry/geo_conic.cpp -> objects/num_poly.h"
 )
 
 rank_of() {

@@ -9,6 +9,7 @@
 #include "kernel/accessor_util.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/conic.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/vector.h"
@@ -154,9 +155,13 @@ int obj_get_line_shape(FigObject* obj, int32_t* out)
     return 1;
 }
 
-int obj_get_conic_type(FigObject* /*obj*/, int32_t* out)
+int obj_get_conic_type(FigObject* obj, int32_t* out)
 {
-    return acc_fail(out);
+    const ConicData* c = out && acc_current(obj) ? obj_conic_data(obj) : nullptr;
+    if (!c)
+        return acc_fail(out);
+    *out = c->conic_type;
+    return 1;
 }
 
 int obj_get_vector_points(FigObject* obj, Vec2* out_start, Vec2* out_end)

@@ -4,7 +4,7 @@
 
 #include "kernel/dispatch.h"
 
-extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, circle_family_ops,
+extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, circle_family_ops, conic_family_ops,
     number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops, grid_family_ops,
     action_family_ops, sequence_family_ops;
 
@@ -22,6 +22,7 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_CIRCLE, &circle_family_ops},
     {FAM_NUMBER, &number_family_ops},
     {FAM_GRAPH, &graph_family_ops},
+    {FAM_CONIC, &conic_family_ops},
     {FAM_EXPRESSION, &expression_family_ops},
     {FAM_COORDSYS, &coordsys_family_ops},
     {FAM_GRID, &grid_family_ops},

@@ -14,6 +14,7 @@
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/conic.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
@@ -700,6 +701,8 @@ int obj_compute_point_on(FigObject* point)
         ok = point_on_line(&next, line);
     else if (round_of(carrier, &r))
         ok = point_on_round(&next, r);
+    else if (obj_is_conic(carrier))
+        ok = obj_conic_point_at(carrier, next.parameter, &next.position, &next.tangent);
     if (!ok || !finite(next.position))
         return 0;
     *d = next;
@@ -724,6 +727,11 @@ int obj_point_on_from_position(FigObject* point, const Vec2* position, int32_t f
         ok = point_on_from_line(&t, line, position);
     else if (round_of(carrier, &r))
         ok = point_on_from_round(&t, r, position);
+    else if (obj_is_conic(carrier)) {
+        // Without a nearest conic point the point keeps its parameter.
+        obj_conic_parameter_near(carrier, position, &t);
+        ok = 1;
+    }
     if (!ok || !std::isfinite(t))
         return 0;
     d->parameter = t;

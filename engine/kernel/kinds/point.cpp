@@ -11,6 +11,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/geometry/geo_points.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/coordsys.h"
@@ -947,7 +948,7 @@ int obj_point_in_quad(FigObject* point, const Vec2* quad)
 {
     Vec2* p = obj_point_coords(point);
     int inside = 0;
-    return p && quad && geo_point_in_quad(p, quad, &inside) == 1 && inside;
+    return p && quad && geo_point_in_polygon(p, quad, 4, 0, &inside) == 1 && inside;
 }
 
 int obj_point_emit(FigObject* point, const WorldRect* rect, ObjGeometry* geom)

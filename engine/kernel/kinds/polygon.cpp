@@ -9,6 +9,7 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
+#include "kernel/geometry/geo_triangulate.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
@@ -375,14 +376,84 @@ int obj_polygon_copy_triangles(FigObject* obj, int32_t* out_count, PolygonTriang
     return 1;
 }
 
-// The triangles come from the plane triangulation, which is not in the
-// engine yet: until it is, no polygon has triangles.
+// The triangles come from a fresh constrained triangulation of the edges,
+// inside by the even-odd rule, so that stars and self-crossing outlines
+// fill as they are drawn.
+namespace {
+
+struct TriangleCollector {
+    PolygonData* data;
+    int failed;
+};
+
+int collect_triangle(const TriTriangleRecord* t, void* user)
+{
+    TriangleCollector* c = static_cast<TriangleCollector*>(user);
+    PolygonData* d = c->data;
+    if (d->triangle_count == d->triangle_capacity) {
+        int32_t capacity = d->triangle_capacity + 32;
+        void* grown = std::realloc(d->triangles, static_cast<size_t>(capacity) * sizeof(PolygonTriangle));
+        if (!grown) {
+            c->failed = 1;
+            return 0;
+        }
+        d->triangles = static_cast<PolygonTriangle*>(grown);
+        d->triangle_capacity = capacity;
+    }
+    PolygonTriangle& out = d->triangles[d->triangle_count++];
+    for (int i = 0; i < 3; ++i) {
+        out.corners[i] = t->corners[i];
+        out.on_edge[i] = t->edge_classes[i] == 1 ? 1 : 0;
+    }
+    return 1;
+}
+
+// Builds the triangulation of the polygon's edges, the closing edge first:
+// 1, or 0 when a step fails.
+int triangulate_edges(Triangulation* t, const PolygonData* d)
+{
+    double x_min = d->vertices[0].x, x_max = x_min, y_min = d->vertices[0].y, y_max = y_min;
+    for (int32_t i = 1; i < d->count; ++i) {
+        x_min = std::fmin(x_min, d->vertices[i].x);
+        x_max = std::fmax(x_max, d->vertices[i].x);
+        y_min = std::fmin(y_min, d->vertices[i].y);
+        y_max = std::fmax(y_max, d->vertices[i].y);
+    }
+    if (tri_init_rect(t, x_min - 1.0, y_min - 1.0, x_max + 1.0, y_max + 1.0) != 1)
+        return 0;
+    for (int32_t i = 0; i < d->count; ++i) {
+        const Vec2& a = d->vertices[(i + d->count - 1) % d->count];
+        const Vec2& b = d->vertices[i];
+        if (tri_insert_segment(a.x, a.y, b.x, b.y, t) != 1)
+            return 0;
+    }
+    return tri_classify_even_odd(t) == 1;
+}
+
+}  // namespace
+
 int obj_polygon_tessellate(PolygonData* data)
 {
-    if (!data)
+    if (!data || !data->vertices || data->count < 3)
         return 0;
-    data->triangle_count = 0;
-    return 0;
+    if (data->tessellated)
+        return 1;
+    Triangulation* t = tri_new();
+    int ok = t && triangulate_edges(t, data);
+    if (ok) {
+        data->triangle_count = 0;
+        TriangleCollector collector{data, 0};
+        ok = tri_walk_triangles(t, collect_triangle, &collector) >= 0 && !collector.failed;
+    }
+    tri_free(t);
+    if (!ok) {
+        std::free(data->triangles);
+        data->triangles = nullptr;
+        data->triangle_count = data->triangle_capacity = 0;
+        return 0;
+    }
+    data->tessellated = 1;
+    return 1;
 }
 
 // ---- Family operations ------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
@@ -41,12 +42,12 @@ CurveFamily curve_family(FigObject* obj)
     return CURVE_NONE;
 }
 
-// Polygons keep no vertex data the kernel can read yet, so they count as
-// polygons without data.
-int32_t polygon_vertex_count(FigObject* /*polygon*/, bool* convex)
+// The vertex count of a polygon (0 without vertex data) and its convex flag.
+int32_t polygon_vertex_count(FigObject* polygon, bool* convex)
 {
-    *convex = false;
-    return 0;
+    const PolygonData* data = obj_polygon_data(polygon);
+    *convex = data && data->convex;
+    return data && data->vertices ? data->count : 0;
 }
 
 // Count of a pair already ordered so that fa ≤ fb in the family order.

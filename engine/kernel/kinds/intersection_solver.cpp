@@ -11,10 +11,13 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/kind_table.h"
+#include "kernel/geometry/geo_conic.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/conic.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/intersection.h"
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/locus_samples.h"
 #include "kernel/util.h"
 
@@ -252,6 +255,309 @@ int solve_circles(FigObject* first, FigObject* second, int restrict_to_extent, i
     });
 }
 
+// ---- Conics ---------------------------------------------------------------------------------
+
+// The shape record of a defined conic whose type is not 0; else null.
+const ConicRecord* conic_record(FigObject* obj)
+{
+    const ConicData* data = obj_conic_data(obj);
+    if (!data || !data->record || data->conic_type == 0 || !acc_current(obj))
+        return nullptr;
+    return data->record;
+}
+
+// Two crossings sorted by parameter (the first stays first on a tie).
+void sort_two(int n, Crossing* x)
+{
+    if (n == 2 && x[1].t < x[0].t) {
+        Crossing first = x[0];
+        x[0] = x[1];
+        x[1] = first;
+    }
+}
+
+// Full line P0P1 against the conic, by the line parameter. 0 to 2.
+int line_conic_crossings(const ConicRecord* record, const Vec2& p0, const Vec2& p1, Crossing out[2])
+{
+    Vec2 points[2] = {};
+    double params[2] = {0.0, 0.0};
+    int n = conic_intersect_line(record, &p0, &p1, GEO_LINE, points, params);
+    if (n < 1 || n > 2)
+        return 0;
+    for (int i = 0; i < n; ++i)
+        out[i] = Crossing{points[i], params[i], 0.0, 0.0};
+    sort_two(n, out);
+    return n;
+}
+
+int solve_line_conic(FigObject* line, FigObject* conic, int restrict_to_extent, int32_t count,
+                     IntersectionSlot* table)
+{
+    Straight s;
+    const ConicRecord* record = conic_record(conic);
+    if (!record || !read_straight(line, &s) || same_point(s.p0, s.p1))
+        return 0;
+    Crossing found[2] = {};
+    int n = line_conic_crossings(record, s.p0, s.p1, found);
+    return add_pair(n, found, restrict_to_extent, count, table,
+                    [&](const Crossing& x) { return end_rule_keeps(s, x.point, x.t); });
+}
+
+// Up to four crossings sorted by their key and numbered 0 … n−1; the
+// restriction may drop some. The number found.
+template <class Keeps>
+int add_four(int n, Crossing* found, int restrict_to_extent, int32_t count, IntersectionSlot* table, Keeps keeps)
+{
+    if (n < 1 || n > 4)
+        return 0;
+    std::stable_sort(found, found + n, [](const Crossing& l, const Crossing& r) { return l.t < r.t; });
+    for (int i = 0; i < n; ++i) {
+        if (restrict_to_extent && !keeps(found[i]))
+            continue;
+        if (!add_solution(count, table, found[i].point, i))
+            break;
+    }
+    return n;
+}
+
+int solve_conics(FigObject* first, FigObject* second, int32_t count, IntersectionSlot* table)
+{
+    const ConicRecord* a = conic_record(first);
+    const ConicRecord* b = conic_record(second);
+    if (!a || !b)
+        return 0;
+    Vec2 points[4] = {};
+    double params[4] = {0.0, 0.0, 0.0, 0.0};
+    int n = conic_intersect_conic(a, b, points, params);
+    Crossing found[4] = {};
+    for (int i = 0; i < n && i < 4; ++i)
+        found[i] = Crossing{points[i], params[i], 0.0, 0.0};
+    return add_four(n, found, 0, count, table, [](const Crossing&) { return true; });
+}
+
+int solve_circle_conic(FigObject* circle, FigObject* conic, int restrict_to_extent, int32_t count,
+                       IntersectionSlot* table)
+{
+    Round c;
+    const ConicRecord* record = conic_record(conic);
+    if (!record || !read_round(circle, &c) || !(c.radius > 0.0))
+        return 0;
+    Vec2 points[4] = {};
+    double angles[4] = {0.0, 0.0, 0.0, 0.0};
+    int n = conic_intersect_circle(&c.centre, points, angles, c.radius, record);
+    Crossing found[4] = {};
+    for (int i = 0; i < n && i < 4; ++i)
+        found[i] = Crossing{points[i], angles[i], angles[i], 0.0};
+    return add_four(n, found, restrict_to_extent, count, table,
+                    [&](const Crossing& x) { return arc_rule_keeps(c, x.angle); });
+}
+
+// The crossing of an own segment a→b (its end b left out) with a closed
+// segment c→d, as the solver's chain and polygon cases test it.
+bool segment_crossing(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, Vec2* out)
+{
+    if (same_point(a, b) || same_point(c, d))
+        return false;
+    double det = (d.x - c.x) * (b.y - a.y) + (c.y - d.y) * (b.x - a.x);
+    if (std::fabs(det) <= GEO_EPSILON)
+        return false;
+    double s = ((c.x - a.x) * (c.y - d.y) + (c.y - a.y) * (d.x - c.x)) / det;
+    if (s > 1.0 && s < GEO_UPPER_SNAP)
+        s = 1.0;
+    if (s < 0.0 && s > -GEO_EPSILON)
+        s = 0.0;
+    if (s < 0.0 || s >= 1.0)
+        return false;
+    double u = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / det;
+    if (!(u > -GEO_EPSILON && u < GEO_UPPER_SNAP))
+        return false;
+    *out = Vec2{a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)};
+    return true;
+}
+
+// The distance from p to the closed segment, in frame units while a frame
+// is active; false when it cannot be measured.
+bool distance_to_segment(const Straight& e, const Vec2& p, double* d)
+{
+    if (same_point(e.p0, e.p1))
+        return geo_distance(&p, d, &e.p0) == 1;
+    double t = 0.0;
+    return geo_project_point_on_line(&e.p0, &e.p1, GEO_SEGMENT, &p, nullptr, &t, d) >= 0;
+}
+
+// Edge a (own, its end left out) against edge b (closed), with degenerate
+// edges: a point edge counts within 1e-8 of the other edge.
+bool edge_edge_crossing(const Straight& a, const Straight& b, Vec2* out)
+{
+    bool da = same_point(a.p0, a.p1), db = same_point(b.p0, b.p1);
+    if (da && db)
+        return false;
+    double d = 0.0;
+    if (da || db) {
+        const Straight& point_edge = da ? a : b;
+        if (!distance_to_segment(da ? b : a, point_edge.p0, &d) || d > GEO_EPSILON)
+            return false;
+        *out = point_edge.p0;
+        return true;
+    }
+    return segment_crossing(a.p0, a.p1, b.p0, b.p1, out);
+}
+
+// ---- Polygons ---------------------------------------------------------------------------------
+
+// The vertices of a defined polygon of at least three vertices; else null.
+const PolygonData* polygon_of(FigObject* obj)
+{
+    const PolygonData* data = obj_polygon_data(obj);
+    if (!data || !data->vertices || data->count < 3 || !acc_current(obj))
+        return nullptr;
+    return data;
+}
+
+Straight edge_of(const PolygonData* polygon, int32_t k)
+{
+    return Straight{polygon->vertices[k], polygon->vertices[(k + 1) % polygon->count], GEO_SEGMENT};
+}
+
+// The crossing of the full line with edge k, the line parameter in t.
+// An edge parameter of 1 belongs to the next edge.
+bool line_edge_crossing(const Straight& s, const Straight& e, Crossing* out)
+{
+    double d = 0.0, t = 0.0, u = 0.0;
+    Vec2 foot{0.0, 0.0};
+    if (same_point(e.p0, e.p1)) {
+        if (geo_project_point_on_line(&s.p0, &s.p1, GEO_LINE, &e.p0, &foot, &t, &d) < 0 || d > GEO_EPSILON)
+            return false;
+        *out = Crossing{e.p0, t, 0.0, 0.0};
+        return true;
+    }
+    Vec2 point{0.0, 0.0};
+    if (geo_intersect_lines(&s.p0, &s.p1, GEO_LINE, &e.p0, &e.p1, GEO_SEGMENT, &point, &t, &u) != 1 || u >= 1.0)
+        return false;
+    *out = Crossing{point, t, 0.0, 0.0};
+    return true;
+}
+
+int solve_line_polygon(FigObject* line, FigObject* polygon, int restrict_to_extent, int32_t count,
+                       IntersectionSlot* table)
+{
+    Straight s;
+    const PolygonData* poly = polygon_of(polygon);
+    if (!poly || !read_straight(line, &s) || same_point(s.p0, s.p1))
+        return 0;
+    auto keeps = [&](const Crossing& x) { return !restrict_to_extent || end_rule_keeps(s, x.point, x.t); };
+    int added = 0;
+    if (poly->convex) {
+        Crossing found[2] = {};
+        int n = 0;
+        for (int32_t k = 0; k < poly->count && n < 2; ++k)
+            n += line_edge_crossing(s, edge_of(poly, k), &found[n]) ? 1 : 0;
+        sort_two(n, found);
+        for (int i = 0; i < n; ++i)
+            if (keeps(found[i]) && add_solution(count, table, found[i].point, i))
+                ++added;
+        return added;
+    }
+    for (int32_t k = 0; k < poly->count; ++k) {
+        Crossing x{};
+        if (line_edge_crossing(s, edge_of(poly, k), &x) && keeps(x) && add_solution(count, table, x.point, k))
+            ++added;
+    }
+    return added;
+}
+
+int solve_polygons(FigObject* first, FigObject* second, int32_t count, IntersectionSlot* table)
+{
+    const PolygonData* pa = polygon_of(first);
+    const PolygonData* pb = polygon_of(second);
+    if (!pa || !pb)
+        return 0;
+    int added = 0;
+    for (int32_t i = 0; i < pa->count; ++i)
+        for (int32_t j = 0; j < pb->count; ++j) {
+            Vec2 point{0.0, 0.0};
+            if (edge_edge_crossing(edge_of(pa, i), edge_of(pb, j), &point) &&
+                add_solution(count, table, point, i * pb->count + j))
+                ++added;
+        }
+    return added;
+}
+
+// Crossings of edge k's full line with the circle by edge parameter, with
+// the degenerate cases; the circle's frame is active. 0 to 2.
+int edge_circle_crossings(const Straight& e, const Round& c, Crossing out[2])
+{
+    double d = 0.0, angle = 0.0;
+    if (c.radius == 0.0) {
+        Vec2 foot{0.0, 0.0};
+        double t = 0.0;
+        if (same_point(e.p0, e.p1)) {
+            if (geo_distance(&c.centre, &d, &e.p0) != 1 || d > GEO_EPSILON)
+                return 0;
+        } else if (geo_project_point_on_line(&e.p0, &e.p1, GEO_LINE, &c.centre, &foot, &t, &d) < 0 ||
+                   d > GEO_EPSILON) {
+            return 0;
+        }
+        out[0] = Crossing{c.centre, t, 0.0, 0.0};
+        return 1;
+    }
+    if (same_point(e.p0, e.p1)) {
+        if (geo_project_point_on_circle(&c.centre, &e.p0, nullptr, &angle, &d, c.radius) != 1 || d > GEO_EPSILON)
+            return 0;
+        out[0] = Crossing{e.p0, 0.0, angle, 0.0};
+        return 1;
+    }
+    return line_circle_crossings(e, c, out);
+}
+
+int solve_circle_polygon(FigObject* circle, FigObject* polygon, int restrict_to_extent, int32_t count,
+                         IntersectionSlot* table)
+{
+    FrameGuard frame;
+    frame.pushed = obj_push_coordsystem_frame(circle);
+    Round c;
+    const PolygonData* poly = polygon_of(polygon);
+    if (!poly || !read_round(circle, &c) || c.radius < 0.0)
+        return 0;
+    int added = 0;
+    for (int32_t k = 0; k < poly->count; ++k) {
+        Straight e = edge_of(poly, k);
+        Crossing found[2] = {};
+        int n = edge_circle_crossings(e, c, found);
+        for (int32_t i = 0; i < 2 && n > 0; ++i) {
+            const Crossing& x = found[n == 1 ? 0 : i];
+            if (restrict_to_extent && !(end_rule_keeps(e, x.point, x.t) && arc_rule_keeps(c, x.angle)))
+                continue;
+            if (add_solution(count, table, x.point, 2 * k + i))
+                ++added;
+        }
+    }
+    return added;
+}
+
+int solve_conic_polygon(FigObject* conic, FigObject* polygon, int restrict_to_extent, int32_t count,
+                        IntersectionSlot* table)
+{
+    const ConicRecord* record = conic_record(conic);
+    const PolygonData* poly = polygon_of(polygon);
+    if (!record || !poly)
+        return 0;
+    int added = 0;
+    for (int32_t k = 0; k < poly->count; ++k) {
+        Straight e = edge_of(poly, k);
+        Crossing found[2] = {};
+        int n = same_point(e.p0, e.p1) ? 0 : line_conic_crossings(record, e.p0, e.p1, found);
+        for (int32_t i = 0; i < 2 && n > 0; ++i) {
+            const Crossing& x = found[n == 1 ? 0 : i];
+            if (restrict_to_extent && !end_rule_keeps(e, x.point, x.t))
+                continue;
+            if (add_solution(count, table, x.point, 2 * k + i))
+                ++added;
+        }
+    }
+    return added;
+}
+
 // ---- Chains of samples ---------------------------------------------------------------------
 
 // Visits each drawable segment of the chain, in chain order.
@@ -410,29 +716,6 @@ int inters_circle_chain(FigObject* circle, const LocusSample* head, int restrict
                       [&](const Crossing& x) { return arc_rule_keeps(c, x.angle); });
 }
 
-// The crossing of an own segment a→b (its end b left out) with a closed
-// segment c→d, as the solver's chain and polygon cases test it.
-static bool segment_crossing(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, Vec2* out)
-{
-    if (same_point(a, b) || same_point(c, d))
-        return false;
-    double det = (d.x - c.x) * (b.y - a.y) + (c.y - d.y) * (b.x - a.x);
-    if (std::fabs(det) <= GEO_EPSILON)
-        return false;
-    double s = ((c.x - a.x) * (c.y - d.y) + (c.y - a.y) * (d.x - c.x)) / det;
-    if (s > 1.0 && s < GEO_UPPER_SNAP)
-        s = 1.0;
-    if (s < 0.0 && s > -GEO_EPSILON)
-        s = 0.0;
-    if (s < 0.0 || s >= 1.0)
-        return false;
-    double u = ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / det;
-    if (!(u > -GEO_EPSILON && u < GEO_UPPER_SNAP))
-        return false;
-    *out = Vec2{a.x + s * (b.x - a.x), a.y + s * (b.y - a.y)};
-    return true;
-}
-
 int inters_chain_chain(const LocusSample* first, const LocusSample* second, int32_t count,
                        IntersectionSlot* table)
 {
@@ -471,7 +754,50 @@ int obj_intersect_objects(FigObject* first, FigObject* second, int restrict_to_e
         return line1 ? solve_line_circle(first, second, restrict_to_extent, count, table)
                      : solve_line_circle(second, first, restrict_to_extent, count, table);
     }
+    bool conic1 = obj_conic_data(first) != nullptr, conic2 = obj_conic_data(second) != nullptr;
+    bool poly1 = obj_polygon_data(first) != nullptr, poly2 = obj_polygon_data(second) != nullptr;
+    if ((line1 && conic2) || (conic1 && line2)) {
+        if (count != 2)
+            return -3;
+        return line1 ? solve_line_conic(first, second, restrict_to_extent, count, table)
+                     : solve_line_conic(second, first, restrict_to_extent, count, table);
+    }
+    if ((line1 && poly2) || (poly1 && line2)) {
+        FigObject* polygon = poly1 ? first : second;
+        const PolygonData* data = obj_polygon_data(polygon);
+        if (count != (data->convex ? 2 : data->count))
+            return -3;
+        return line1 ? solve_line_polygon(first, second, restrict_to_extent, count, table)
+                     : solve_line_polygon(second, first, restrict_to_extent, count, table);
+    }
+    if (poly1 && poly2) {
+        if (count != obj_polygon_data(first)->count * obj_polygon_data(second)->count)
+            return -3;
+        return solve_polygons(first, second, count, table);
+    }
     if (round1 && round2)
         return count != 2 ? -3 : solve_circles(first, second, restrict_to_extent, count, table);
+    if ((round1 && poly2) || (poly1 && round2)) {
+        FigObject* polygon = poly1 ? first : second;
+        if (count != 2 * obj_polygon_data(polygon)->count)
+            return -3;
+        return round1 ? solve_circle_polygon(first, second, restrict_to_extent, count, table)
+                      : solve_circle_polygon(second, first, restrict_to_extent, count, table);
+    }
+    if (conic1 && conic2)
+        return count != 4 ? -3 : solve_conics(first, second, count, table);
+    if ((round1 && conic2) || (conic1 && round2)) {
+        if (count != 4)
+            return -3;
+        return round1 ? solve_circle_conic(first, second, restrict_to_extent, count, table)
+                      : solve_circle_conic(second, first, restrict_to_extent, count, table);
+    }
+    if ((conic1 && poly2) || (poly1 && conic2)) {
+        FigObject* polygon = poly1 ? first : second;
+        if (count != 2 * obj_polygon_data(polygon)->count)
+            return -3;
+        return conic1 ? solve_conic_polygon(first, second, restrict_to_extent, count, table)
+                      : solve_conic_polygon(second, first, restrict_to_extent, count, table);
+    }
     return -1;
 }

@@ -114,6 +114,10 @@ int inters_line_chain(FigObject* line, const LocusSample* head, int restrict_to_
 // with `restrict_to_extent` the arc applies.
 int inters_circle_chain(FigObject* circle, const LocusSample* head, int restrict_to_extent, int32_t count,
                         IntersectionSlot* table);
+// A polygon against the chain: each edge (its end left out) against each
+// chain segment (ends included), ordered by the edge number plus the
+// fraction along that edge.
+int inters_polygon_chain(FigObject* polygon, const LocusSample* head, int32_t count, IntersectionSlot* table);
 // Two chains: each segment of the first (its end left out) against each
 // segment of the second (ends included), in the order found.
 int inters_chain_chain(const LocusSample* first, const LocusSample* second, int32_t count,

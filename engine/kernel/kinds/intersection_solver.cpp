@@ -716,6 +716,30 @@ int inters_circle_chain(FigObject* circle, const LocusSample* head, int restrict
                       [&](const Crossing& x) { return arc_rule_keeps(c, x.angle); });
 }
 
+int inters_polygon_chain(FigObject* polygon, const LocusSample* head, int32_t count, IntersectionSlot* table)
+{
+    if (!polygon || !head)
+        return -1;
+    if (!table || count < 1)
+        return -2;
+    const PolygonData* poly = polygon_of(polygon);
+    if (!poly)
+        return 0;
+    CrossingList found;
+    for (int32_t k = 0; k < poly->count; ++k) {
+        Straight e = edge_of(poly, k);
+        for_each_chain_segment(head, [&](const Vec2& c, const Vec2& d) {
+            Vec2 point{0.0, 0.0};
+            if (!segment_crossing(e.p0, e.p1, c, d, &point))
+                return;
+            double dx = e.p1.x - e.p0.x, dy = e.p1.y - e.p0.y;
+            double fraction = ((point.x - e.p0.x) * dx + (point.y - e.p0.y) * dy) / (dx * dx + dy * dy);
+            found.push(Crossing{point, 0.0, 0.0, 0.0}, k + fraction);
+        });
+    }
+    return add_sorted(found, 0, count, table, [](const Crossing&) { return true; });
+}
+
 int inters_chain_chain(const LocusSample* first, const LocusSample* second, int32_t count,
                        IntersectionSlot* table)
 {

@@ -6,6 +6,7 @@
 
 #include "inters_fixture.h"
 #include "kernel/kinds/conic.h"
+#include "kernel/locus_samples.h"
 #include "kernel/polygon_constructors.h"
 
 namespace {
@@ -254,4 +255,22 @@ TEST_F(ShapesTest, CircleAndEllipseByAngleOnTheCircleAndTwoEllipses)
         compared += int(got.size());
     }
     EXPECT_GT(compared, 100);
+}
+
+TEST_F(ShapesTest, PolygonAgainstAChainByEdgeAndFraction)
+{
+    FigObject* square = polygon({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    // A chain crossing edge 3 (x = 0, from (0, 2) down) at y = 0.5, then
+    // edge 0 at x = 7/6 and x = 0.5, with a sample exactly on edge 2 at
+    // (1, 2) that both its segments report.
+    LocusSampleList chain = {nullptr, nullptr};
+    LocusSample* last = nullptr;
+    for (Vec2 p : {Vec2{-1, 0.5}, Vec2{1, 0.5}, Vec2{1.5, -1}, Vec2{0.5, -1}, Vec2{0.5, 1}, Vec2{1, 2}, Vec2{1, 3}})
+        last = locus_insert_sample(0, last, &chain, &p);
+    IntersectionSlot table[12];
+    inters_table_init(12, table);
+    EXPECT_EQ(inters_polygon_chain(square, chain.head, 12, table), 5);
+    std::vector<IntersectionSlot> got(table, table + 5);
+    EXPECT_TRUE(same_slots(got, {{0, {0.5, 0}}, {1, {7.0 / 6.0, 0}}, {2, {1, 2}}, {3, {1, 2}}, {4, {0, 0.5}}}, 1e-12));
+    locus_free_samples(chain.head);
 }

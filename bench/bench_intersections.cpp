@@ -12,13 +12,15 @@
 #include "bench_halves.h"
 #include "kernel/constructors.h"
 #include "kernel/graph.h"
+#include "kernel/geometry/geo_conic.h"
+#include "kernel/kinds/conic.h"
 #include "kernel/kinds/intersection.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
 
 namespace {
 
-enum Pair { LINE_CIRCLE, CIRCLE_CIRCLE };
+enum Pair { LINE_CIRCLE, CIRCLE_CIRCLE, LINE_CONIC, CONIC_CONIC };
 
 constexpr int kCallsPerStep = 1000;
 
@@ -27,7 +29,8 @@ struct Bare {
     double ex, ey, s;                       // second circle
 };
 
-// The closed formula of the pair, index 0 (the smaller root or the left side).
+// The closed formula of the pair, index 0 (the smaller root or the left
+// side); conics call the conic crossing directly on the same records.
 __attribute__((noinline)) void bare_formula(Pair pair, const Bare& b, double* out)
 {
     if (pair == LINE_CIRCLE) {
@@ -45,18 +48,39 @@ __attribute__((noinline)) void bare_formula(Pair pair, const Bare& b, double* ou
     out[1] = b.cy + (along * dy + h * dx) / d;
 }
 
+// An ellipse about (cx, cy) with semi-axes 2 and 1 through five new points.
+FigObject* ellipse(ObjectList* list, double cx, double cy)
+{
+    FigObject* points[5];
+    for (int i = 0; i < 5; ++i)
+        points[i] = obj_create_freepoint(list, cx + 2 * std::cos(0.3 + 1.2 * i), cy + std::sin(0.3 + 1.2 * i));
+    return obj_create_conic5pts(list, points);
+}
+
 void BM_ComputePointinter(benchmark::State& state)
 {
     Pair pair = static_cast<Pair>(state.range(0));
     ObjectList* list = obj_list_new();
-    FigObject* circle = obj_create_circle2pts(list, obj_create_freepoint(list, 0, 0), obj_create_freepoint(list, 2, 0));
-    FigObject* other = pair == LINE_CIRCLE
-                           ? obj_create_line2pts(list, obj_create_freepoint(list, -3, 0.5), obj_create_freepoint(list, 3, 0.7))
-                           : obj_create_circle2pts(list, obj_create_freepoint(list, 1.5, 0.3),
-                                                   obj_create_freepoint(list, 3, 0.3));
-    FigObject* point = obj_create_pointinter(list, other, circle, nullptr);
+    FigObject* first = nullptr;
+    FigObject* second = nullptr;
+    if (pair == LINE_CIRCLE || pair == CIRCLE_CIRCLE)
+        first = obj_create_circle2pts(list, obj_create_freepoint(list, 0, 0), obj_create_freepoint(list, 2, 0));
+    else
+        first = ellipse(list, 0, 0);
+    if (pair == LINE_CIRCLE || pair == LINE_CONIC)
+        second = obj_create_line2pts(list, obj_create_freepoint(list, -3, 0.5), obj_create_freepoint(list, 3, 0.7));
+    else if (pair == CIRCLE_CIRCLE)
+        second = obj_create_circle2pts(list, obj_create_freepoint(list, 1.5, 0.3), obj_create_freepoint(list, 3, 0.3));
+    else
+        second = ellipse(list, 0.7, 0.4);
+    FigObject* point = obj_create_pointinter(list, second, first, nullptr);
     obj_list_recompute_all(list, nullptr);
+    const ConicRecord* ra = obj_conic_data(first) ? obj_conic_data(first)->record : nullptr;
+    const ConicRecord* rb = obj_conic_data(second) ? obj_conic_data(second)->record : nullptr;
     Bare b{-3, 0.5, 6, 0.2, 0, 0, 2, 1.5, 0.3, 1.5};
+    Vec2 l0{-3, 0.5}, l1{3, 0.7};
+    Vec2 found[4];
+    double params[4];
     double sink[2] = {0, 0};
     HalfTotals t = run_halves(
         state, [] {},
@@ -66,19 +90,27 @@ void BM_ComputePointinter(benchmark::State& state)
         },
         [&] {
             for (int i = 0; i < kCallsPerStep; ++i) {
-                bare_formula(pair, b, sink);
+                if (pair == LINE_CONIC)
+                    benchmark::DoNotOptimize(conic_intersect_line(ra, &l0, &l1, 0, found, params));
+                else if (pair == CONIC_CONIC)
+                    benchmark::DoNotOptimize(conic_intersect_conic(ra, rb, found, params));
+                else
+                    bare_formula(pair, b, sink);
                 benchmark::DoNotOptimize(sink);
             }
         });
     report_halves(state, t);
     state.counters["ns_per_call"] = t.measured / static_cast<double>(state.iterations()) / kCallsPerStep * 1e9;
+    state.counters["defined"] = point && point->defined;
     obj_list_free(&list);
 }
 
 BENCHMARK(BM_ComputePointinter)
-    ->ArgNames({"circles"})
+    ->ArgNames({"pair"})
     ->Arg(LINE_CIRCLE)
     ->Arg(CIRCLE_CIRCLE)
+    ->Arg(LINE_CONIC)
+    ->Arg(CONIC_CONIC)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

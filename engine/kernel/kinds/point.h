@@ -186,7 +186,7 @@ int point_polygon_walk(const Vec2* vertices, int32_t n, double start, double len
 struct FamilyOps;
 extern const FamilyOps point_family_ops;
 // Computes kinds 2-9 from their parents (a free point needs nothing): 1
-// defined, 0 undefined; 0 for intersection points until their solver exists.
+// defined, 0 undefined.
 int obj_point_compute(FigObject* obj);
 // 1 when the point lies in the rectangle or quadrilateral.
 int obj_point_meets_rect(FigObject* obj, const WorldRect* rect, int axis_margin);

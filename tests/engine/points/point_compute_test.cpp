@@ -221,11 +221,12 @@ TEST_F(PointCompute, Vertices)
     }
 }
 
-TEST_F(PointCompute, IntersectionPointsWaitForTheirModule)
+TEST_F(PointCompute, IntersectionPointsComputeThroughTheSolver)
 {
     FigObject* p = object(KIND_POINT_INTER, sizeof(InterPointData),
-                          {line(GEO_LINE, {0, 0}, {1, 0}), line(GEO_LINE, {0, 0}, {0, 1})});
-    EXPECT_FALSE(defined(p));
+                          {line(GEO_LINE, {1, 0}, {2, 0}), line(GEO_LINE, {3, 5}, {3, 6})});
+    ASSERT_TRUE(defined(p));
+    EXPECT_AT(3, 0, at(p));
 }
 
 TEST_F(PointCompute, BuiltPointsBySubtype)

@@ -495,6 +495,17 @@ static int32_t polygon_build_subtype(FigObject* obj)
     return obj->kind == KIND_BUILT_POLYGON ? static_cast<BuiltPolygonData*>(obj_family_data(obj))->subtype : 0;
 }
 
+// Regular polygons on the same centre and first vertex differ by their
+// vertex count and step; both go into one word (steps stay below 65536 for
+// any polygon a figure can draw).
+static int32_t polygon_construction_parameter(FigObject* obj)
+{
+    int32_t step = 0, count = 0;
+    if (!obj_polygon_regular_params(obj, &step, &count))
+        return 0;
+    return static_cast<int32_t>(static_cast<uint32_t>(count) * 65536u + static_cast<uint32_t>(step));
+}
+
 constexpr FamilyOps polygon_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = polygon_compute;
@@ -507,5 +518,6 @@ constexpr FamilyOps polygon_family_ops = [] {
     ops.free_data = polygon_free_data;
     ops.build_subtype = polygon_build_subtype;
     ops.regular_params = obj_polygon_regular_params;
+    ops.construction_parameter = polygon_construction_parameter;
     return ops;
 }();

@@ -15,6 +15,7 @@
 #include "kernel/kinds/polygon.h"
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
+#include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/polygon_constructors.h"
 #include "kernel/setters.h"
@@ -83,6 +84,13 @@ TEST_F(Polygons, ReuseFollowsParentOrderAndTheRegularCountAndStep)
     EXPECT_NE(pentagon, star);
     EXPECT_EQ(star, obj_create_regular_polygon(list, a, b, 5, 2));
     EXPECT_EQ(pentagon, obj_create_regular_polygon(list, a, b, 5, 1));
+    EXPECT_FALSE(obj_same_construction(pentagon, star)) << "merging keeps stars apart from their polygon";
+    list->keep_duplicates = 1;
+    FigObject* twin = placed(obj_create_regular_polygon(list, a, b, 5, 2));
+    list->keep_duplicates = 0;
+    ASSERT_NE(nullptr, twin);
+    EXPECT_NE(star, twin);
+    EXPECT_TRUE(obj_same_construction(star, twin));
 
     FigObject* o = point(1, 1);
     FigObject* image = placed(obj_create_pg_ctrsym(list, abc, o));
@@ -313,6 +321,31 @@ TEST_F(Polygons, InsideCounterUsesThePolygon)
     FigObject* counter = placed(obj_create_nb_incounter(list, p, 4, pts));
     ASSERT_NE(nullptr, counter);
     EXPECT_EQ(3.0, value(counter));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Polygons, MeasureTransferWalksTheBoundary)
+{
+    FigObject* a = point(0, 0);
+    FigObject* p = polygon({a, point(4, 0), point(4, 2), point(0, 2)});  // perimeter 12
+    struct Row {
+        double length;
+        Vec2 expected;
+    } rows[] = {
+        {5.0, {4, 1}},
+        {-1.0, {0, 1}},    // backwards from the start vertex
+        {12.0, {0, 0}},    // a whole turn
+        {125.0, {4, 1}},   // ten turns and five
+    };
+    for (const Row& r : rows) {
+        FigObject* n = placed(obj_create_freenumber(list, r.length));
+        FigObject* q = placed(obj_create_pt_meastransf_ex(list, n, p, a, 0));
+        ASSERT_NE(nullptr, q) << r.length;
+        EXPECT_AT(r.expected.x, r.expected.y, at(q));
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/kinds/vector.h"
 #include "kernel/object.h"
 
@@ -191,18 +192,44 @@ int obj_get_circle_sector_center_radius(FigObject* /*obj*/, Vec2* out_center, do
 }
 
 // ---- Polygons, solids, facets and nets --------------------------------------
-// Their records come with the polygon, solid and net modules.
+// The records of solids and nets come with their modules.
 
-const Vec2* obj_get_polygon_points(FigObject* /*obj*/, int32_t* out_count)
+// A current polygon with more than two vertices, else null.
+static PolygonData* current_polygon(FigObject* obj)
 {
-    acc_clear(out_count);
-    return nullptr;
+    PolygonData* d = obj_polygon_data(obj);
+    if (!d || !obj_is_defined(obj) || !d->vertices || d->count < 3)
+        return nullptr;
+    return d;
 }
 
-int obj_get_polygon_info(FigObject* /*obj*/, int32_t* out_count, int32_t* out_convex, int32_t* out_regular,
+const Vec2* obj_get_polygon_points(FigObject* obj, int32_t* out_count)
+{
+    acc_clear(out_count);
+    PolygonData* d = current_polygon(obj);
+    if (!d || !out_count)
+        return nullptr;
+    *out_count = d->count;
+    return d->vertices;
+}
+
+int obj_get_polygon_info(FigObject* obj, int32_t* out_count, int32_t* out_convex, int32_t* out_regular,
                          int32_t* out_regular_count, int32_t* out_regular_step)
 {
-    return acc_fail(out_count, out_convex, out_regular, out_regular_count, out_regular_step);
+    PolygonData* d = current_polygon(obj);
+    if (!d)
+        return acc_fail(out_count, out_convex, out_regular, out_regular_count, out_regular_step);
+    if (out_count)
+        *out_count = d->count;
+    if (out_convex)
+        *out_convex = d->convex ? 1 : 0;
+    if (out_regular)
+        *out_regular = d->regular ? 1 : 0;
+    if (out_regular_count)
+        *out_regular_count = d->regular_count;
+    if (out_regular_step)
+        *out_regular_step = d->regular_step;
+    return 1;
 }
 
 int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_step, int32_t* out_count)
@@ -215,19 +242,25 @@ int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_step, int32_t* o
     return 1;
 }
 
-int obj_get_polygon_centroid(FigObject* /*obj*/, Vec2* out)
+int obj_get_polygon_centroid(FigObject* obj, Vec2* out)
 {
-    return acc_fail(out);
+    if (!out || !current_polygon(obj))
+        return acc_fail(out);
+    return obj_polygon_centroid(obj, out) == 1 ? 1 : acc_fail(out);
 }
 
-int obj_get_polygon_vertex_mean(FigObject* /*obj*/, Vec2* out)
+int obj_get_polygon_vertex_mean(FigObject* obj, Vec2* out)
 {
-    return acc_fail(out);
+    if (!out || !current_polygon(obj))
+        return acc_fail(out);
+    return obj_polygon_vertex_average(obj, out) == 1 ? 1 : acc_fail(out);
 }
 
-int obj_get_polygon_triangles(FigObject* /*obj*/, PolygonTriangle** out, int32_t* out_count)
+int obj_get_polygon_triangles(FigObject* obj, PolygonTriangle** out, int32_t* out_count)
 {
-    return acc_fail(out, out_count);
+    if (!out || !out_count || !current_polygon(obj))
+        return acc_fail(out, out_count);
+    return obj_polygon_copy_triangles(obj, out_count, out) == 1 ? 1 : acc_fail(out, out_count);
 }
 
 int obj_get_solid_kind(FigObject* /*obj*/, int32_t* out)

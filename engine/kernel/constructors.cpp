@@ -12,6 +12,7 @@
 #include "kernel/kinds/intersection.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/kinds/vector.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
@@ -49,7 +50,10 @@ static bool distinguishing_value_matches(FigObject* d, int32_t kind, int32_t sub
         const char* formula = static_cast<BuiltNumberData*>(obj_kind_data(d))->formula;
         return str_equal(formula, p->operator_text);
     }
-    case KIND_REGULAR_POLYGON:
+    case KIND_REGULAR_POLYGON: {
+        int32_t step = 0;
+        return obj_get_regular_polygon_params(d, &step, &value) && value == p->vertex_count && step == p->step;
+    }
     case KIND_REGULAR_POLYHEDRON:
     case KIND_POLYHEDRON_FACET:
     case KIND_NET_FACET:
@@ -330,8 +334,11 @@ static int32_t polygon_vertex_count(FigObject* polygon)
         return polygon->parent_count;
     int32_t step = 0;
     int32_t count = 0;
-    obj_get_regular_polygon_params(polygon, &step, &count);
-    return count;
+    if (obj_get_regular_polygon_params(polygon, &step, &count))
+        return count;
+    // An image has its source's count once it has been computed.
+    const PolygonData* d = obj_polygon_data(polygon);
+    return d && d->vertices ? d->count : 0;
 }
 
 FigObject* obj_create_vertex_polygon(ObjectList* list, FigObject* polygon, int32_t index)
@@ -417,6 +424,22 @@ static FigObject* find_joining_segment(FigObject* a, FigObject* b)
     return nullptr;
 }
 
+// The object standing for vertex `index` of a regular polygon: its first
+// vertex point for vertex 0, else a vertex point of that index built on it.
+static FigObject* regular_vertex_object(FigObject* polygon, int32_t index)
+{
+    if (index == 0)
+        if (FigObject* first = point_parent(polygon, 1))
+            return first;
+    for (int32_t i = 0; i < polygon->dependent_count; ++i) {
+        FigObject* d = polygon->dependents[i];
+        int32_t vertex = -1;
+        if (d->kind == KIND_POLYGON_VERTEX && obj_vertex_polygon_index(&vertex, d) && vertex == index)
+            return d;
+    }
+    return nullptr;
+}
+
 // The two end points of a polygon's edge, when they exist as objects.
 static bool edge_end_points(FigObject* polygon, int32_t index, FigObject** out_a, FigObject** out_b)
 {
@@ -432,20 +455,8 @@ static bool edge_end_points(FigObject* polygon, int32_t index, FigObject** out_a
     }
     if (polygon->kind != KIND_REGULAR_POLYGON)
         return false;
-    if (index == 0)
-        *out_a = point_parent(polygon, 1);
-    for (int32_t i = 0; i < polygon->dependent_count && !(*out_a && *out_b); ++i) {
-        FigObject* d = polygon->dependents[i];
-        int32_t vertex = -1;
-        if (d->kind != KIND_POLYGON_VERTEX || !obj_vertex_polygon_index(&vertex, d))
-            continue;
-        if (vertex != index && vertex != next)
-            continue;
-        if (!*out_a)
-            *out_a = d;
-        else if (!*out_b && d != *out_a)
-            *out_b = d;
-    }
+    *out_a = regular_vertex_object(polygon, index);
+    *out_b = regular_vertex_object(polygon, next);
     return *out_a && *out_b;
 }
 

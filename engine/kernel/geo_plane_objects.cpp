@@ -5,6 +5,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/object.h"
 #include "kernel/figure.h"
 
@@ -72,7 +73,7 @@ int geo_hit_question_frame(const Vec2* corners, const QuestionCellBox* cells, in
             return 1;
         }
     int inside = 0;
-    if (geo_point_in_quad(&centre, corners, &inside) == 1 && inside) {
+    if (geo_point_in_polygon(&centre, corners, 4, 0, &inside) == 1 && inside) {
         set_hit(out, QUESTION_HIT_INSIDE, 0, -1);
         return 1;
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernel/geometry/geo_plane_util.h"
+#include "kernel/geometry/geo_polygon.h"
 
 using namespace geo_detail;
 using namespace geo_vec;
@@ -230,7 +231,7 @@ int clip_circle_to_quad_into(const Vec2* quad, const Vec2& c, GeoCrossings* resu
 {
     int centre_inside = 0;
     if (radius == 0.0) {
-        if (geo_point_in_quad(&c, quad, &centre_inside) != 1)
+        if (geo_point_in_polygon(&c, quad, 4, 0, &centre_inside) != 1)
             return -1;
         if (!centre_inside)
             return 0;
@@ -251,7 +252,7 @@ int clip_circle_to_quad_into(const Vec2* quad, const Vec2& c, GeoCrossings* resu
     int n = 0;
     for (int i = 0; i < 4; ++i)
         collect_edge_crossings(quad[i], quad[(i + 1) % 4], c, radius, -1, crossings, &n);
-    if (geo_point_in_quad(&c, quad, &centre_inside) != 1)
+    if (geo_point_in_polygon(&c, quad, 4, 0, &centre_inside) != 1)
         return -1;
     if (n == 0) {
         if (!centre_inside)
@@ -268,7 +269,7 @@ int clip_circle_to_quad_into(const Vec2* quad, const Vec2& c, GeoCrossings* resu
         double middle = (from.angle + end) / 2.0;
         Vec2 probe{c.x + radius * std::cos(middle), c.y + radius * std::sin(middle)};
         int probe_inside = 0;
-        if (geo_point_in_quad(&probe, quad, &probe_inside) != 1 || !probe_inside)
+        if (geo_point_in_polygon(&probe, quad, 4, 0, &probe_inside) != 1 || !probe_inside)
             continue;
         // A self-crossing quadrilateral could yield more arcs than the record
         // holds.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernel/geometry/geo_plane_util.h"
+#include "kernel/geometry/geo_polygon.h"
 
 using namespace geo_detail;
 using namespace geo_vec;
@@ -176,9 +177,9 @@ int geo_line_meets_quad(const Vec2* p0, const Vec2* p1, int mode, const Vec2* q0
         return 0;
     const Vec2 quad[4] = {*q0, *q1, *q2, *q3};
     int inside = 0;
-    if (geo_point_in_quad(p0, quad, &inside) == 1 && inside)
+    if (geo_point_in_polygon(p0, quad, 4, 0, &inside) == 1 && inside)
         return 1;
-    if (geo_point_in_quad(p1, quad, &inside) == 1 && inside)
+    if (geo_point_in_polygon(p1, quad, 4, 0, &inside) == 1 && inside)
         return 1;
     for (int i = 0; i < 4; ++i)
         if (geo_intersect_lines(p0, p1, mode, &quad[i], &quad[(i + 1) % 4], GEO_SEGMENT, nullptr,
@@ -437,40 +438,5 @@ int geo_snap_polar(double radius_step, double angle_step_degrees, Vec2* v)
     double step = angle_step_degrees * GEO_DEGREES_TO_RADIANS;
     theta = step * std::floor(theta / step + 0.5);
     *v = Vec2{r * std::cos(theta), r * std::sin(theta)};
-    return 1;
-}
-
-int geo_point_in_quad(const Vec2* point, const Vec2* quad, int* inside)
-{
-    if (!point || !quad || !inside)
-        return 0;
-    const double tol = 1e-7;
-    const double tol_sq = 9.999999999999998e-15;
-    const Vec2 P = *point;
-    int flag = 0;
-    for (int i = 0; i < 4; ++i) {
-        const Vec2 p = quad[(i + 3) % 4];
-        const Vec2 q = quad[i];
-        if ((std::fabs(P.x - p.x) < tol && std::fabs(P.y - p.y) < tol) ||
-            (std::fabs(P.x - q.x) < tol && std::fabs(P.y - q.y) < tol)) {
-            *inside = 1;
-            return 1;
-        }
-        Vec2 e = sub(q, p);
-        if (std::fabs(cross(e, sub(P, p))) < tol_sq && dot(e, sub(P, p)) > 0.0 &&
-            dot(sub(p, q), sub(P, q)) > 0.0) {
-            *inside = 1;
-            return 1;
-        }
-        if ((P.y <= p.y) != (P.y <= q.y)) {
-            if ((P.x <= p.x) != (P.x <= q.x)) {
-                if (P.x <= q.x + (p.x - q.x) * (P.y - q.y) / (p.y - q.y))
-                    flag ^= 1;
-            } else if (P.x <= p.x) {
-                flag ^= 1;
-            }
-        }
-    }
-    *inside = flag;
     return 1;
 }

@@ -184,8 +184,3 @@ int geo_snap_to_step(double step, Vec2* point);
 // angle to multiples of the angle step (degrees). 0 and unchanged for an
 // angle step ≤ 0, a radius step < 0, a missing or zero vector.
 int geo_snap_polar(double radius_step, double angle_step_degrees, Vec2* v);
-
-// Even-odd inside test of a point in the quadrilateral quad[0..3], points on
-// its sides or within 1e-7 of a vertex counting as inside. 1 with *inside set;
-// 0 for a missing argument.
-int geo_point_in_quad(const Vec2* point, const Vec2* quad, int* inside);

@@ -708,7 +708,11 @@ int tri_in_circle(const Vec2* a, const Vec2* b, const Vec2* c, const Vec2* d)
     for (int i = 0; i < 3; ++i) {
         double dx = p[i]->x - a->x;
         double dy = p[i]->y - a->y;
-        r[i] = Vec3{dx, dy, dx * (a->x + p[i]->x) + dy * (a->y + p[i]->y)};
+        // Lifting |p − a|² rather than |p|² − |a|² gives the same
+        // determinant, but keeps the normalised rows, and so the tolerance,
+        // independent of the distance from the origin: lifted from the
+        // origin, a figure a few hundred units out never flips at all.
+        r[i] = Vec3{dx, dy, dx * dx + dy * dy};
         if (geo3_normalize_eps(&r[i]) != 1)
             return -2;
     }

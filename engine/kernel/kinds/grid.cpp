@@ -9,6 +9,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/geometry/geo_vec.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/object.h"
@@ -63,7 +64,7 @@ int clip_side(const Vec2* a, const Vec2* b, const WorldRect* rect, GeoCrossings*
 int point_in_corners(const Vec2* p, const Vec2* corners)
 {
     int inside = 0;
-    return geo_point_in_quad(p, corners, &inside) == 1 && inside;
+    return geo_point_in_polygon(p, corners, 4, 0, &inside) == 1 && inside;
 }
 
 // Nearest point of the closed outline of four corners: each side in turn,

@@ -17,6 +17,7 @@
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/kinds/vector.h"
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
@@ -585,11 +586,19 @@ int obj_compute_line_by_points(FigObject* line)
     return 1;
 }
 
-int obj_compute_edge(FigObject* /*line*/)
+int obj_compute_edge(FigObject* line)
 {
-    // The vertices come from the polygon's data, which the polygon module
-    // provides; until then an edge has no position.
-    return 0;
+    if (!line || line->kind != KIND_EDGE || line->parent_count != 1)
+        return 0;
+    const PolygonData* polygon = obj_polygon_data(line->parents[0]);
+    LineData* data = obj_line_geometry(line);
+    int32_t i = data->edge_index;
+    if (!polygon || !polygon->vertices || polygon->count < 3 || i < 0 || i >= polygon->count)
+        return 0;
+    data->p0 = polygon->vertices[i];
+    data->p1 = polygon->vertices[(i + 1) % polygon->count];
+    data->mode = GEO_SEGMENT;
+    return 1;
 }
 
 int obj_compute_built_line(FigObject* line)

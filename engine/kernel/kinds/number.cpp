@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
@@ -13,6 +15,7 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -427,6 +430,46 @@ static int measured_circle(const Measure& m, FigObject* circle, Vec2* centre, do
     return 1;
 }
 
+// The vertices of a defined polygon in the measure's system, all of them in
+// world coordinates when one cannot be converted.
+static std::vector<Vec2> measured_vertices(const Measure& m, FigObject* polygon)
+{
+    int32_t count = 0;
+    const Vec2* world = obj_get_polygon_points(polygon, &count);
+    if (!world)
+        return {};
+    std::vector<Vec2> out(world, world + count);
+    for (int32_t i = 0; m.system && i < count; ++i)
+        if (!obj_get_coords_in_coordsystem(m.system, &world[i], &out[i]))
+            return std::vector<Vec2>(world, world + count);
+    return out;
+}
+
+static int measured_perimeter(const Measure& m, FigObject* polygon, double* out)
+{
+    std::vector<Vec2> v = measured_vertices(m, polygon);
+    return !v.empty() && geo_polygon_perimeter(v.data(), static_cast<int32_t>(v.size()), out) == 1;
+}
+
+// The sum of the triangles' areas, each corner in the measure's system.
+static int measured_polygon_area(const Measure& m, FigObject* polygon, double* out)
+{
+    PolygonTriangle* triangles = nullptr;
+    int32_t count = 0;
+    if (!obj_get_polygon_triangles(polygon, &triangles, &count))
+        return 0;
+    double sum = 0.0;
+    for (int32_t i = 0; i < count; ++i) {
+        Vec2 a = in_system(m, triangles[i].corners[0]);
+        Vec2 b = in_system(m, triangles[i].corners[1]);
+        Vec2 c = in_system(m, triangles[i].corners[2]);
+        sum += std::fabs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2.0;
+    }
+    std::free(triangles);
+    *out = sum;
+    return 1;
+}
+
 static int set_value(Measure& m, double value, int32_t dimension)
 {
     m.result.value = value;
@@ -535,8 +578,11 @@ static int measure_length(Measure& m)
             length = std::fabs(r) * swept_angle(x);
         else
             length = r > 0.0 ? GEO_TWO_PI * r : 0.0;
+    } else if (obj_is_polygon(x)) {
+        if (!measured_perimeter(m, x, &length))
+            return 0;
     } else {
-        return 0;  // polygons, facets and sectors have no computed outline yet
+        return 0;  // facets and sectors have no computed outline yet
     }
     return set_value(m, length, measured_dimension(m, 1));
 }
@@ -545,8 +591,12 @@ static int measure_area(Measure& m)
 {
     Vec2 c;
     double r = 0.0;
+    if (obj_is_polygon(m.parents[0])) {
+        double area = 0.0;
+        return measured_polygon_area(m, m.parents[0], &area) && set_value(m, area, measured_dimension(m, 2));
+    }
     if (!is_full_circle(m.parents[0]) || !measured_circle(m, m.parents[0], &c, &r))
-        return 0;  // only circles are computed so far
+        return 0;  // sectors, facets and solids have no computed area yet
     return set_value(m, r > 0.0 ? GEO_PI * r * r : 0.0, measured_dimension(m, 2));
 }
 
@@ -603,18 +653,39 @@ static bool counts_inside(FigObject* region, FigObject* point, const Vec2& centr
     return obj_get_point(point, &p) && geo_distance(&centre, &d, &p) == 1 && d - radius <= GEO_EPSILON;
 }
 
+// A point counts in a polygon when built in or on it, or else lies in it.
+static bool counts_inside_polygon(FigObject* region, FigObject* point, const PolygonData* polygon)
+{
+    if ((point->kind == KIND_POINT_IN && obj_parent_at(point, 0) == region) || obj_point_lies_on(point, region))
+        return true;
+    Vec2 p;
+    int inside = 0;
+    return obj_get_point(point, &p) &&
+           geo_point_in_polygon(&p, polygon->vertices, polygon->count, polygon->convex, &inside) == 1 && inside;
+}
+
 static int measure_inside_counter(Measure& m)
 {
     FigObject* region = m.parents[0];
     Vec2 centre;
     double radius = 0.0;
-    if (!is_full_circle(region) || !obj_get_circle_center_radius(region, &centre, &radius))
-        return 0;  // polygon regions wait for the polygon family
+    const PolygonData* polygon = obj_polygon_data(region);
+    if (polygon) {
+        int32_t n = 0;
+        if (!obj_get_polygon_points(region, &n))
+            return 0;
+    } else if (!is_full_circle(region) || !obj_get_circle_center_radius(region, &centre, &radius)) {
+        return 0;
+    }
     CoordFrameScope frame(m.number);
     int32_t inside = 0;
-    for (int32_t i = 1; i < m.count; ++i)
-        if (obj_is_defined(m.parents[i]) && counts_inside(region, m.parents[i], centre, radius))
+    for (int32_t i = 1; i < m.count; ++i) {
+        FigObject* p = m.parents[i];
+        if (!obj_is_defined(p))
+            continue;
+        if (polygon ? counts_inside_polygon(region, p, polygon) : counts_inside(region, p, centre, radius))
             ++inside;
+    }
     return set_value(m, inside, 0);
 }
 

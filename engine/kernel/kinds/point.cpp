@@ -11,8 +11,10 @@
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/geometry/geo_points.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
@@ -164,6 +166,20 @@ int point_on_round(PointOnData* d, const Round& r)
     return 1;
 }
 
+// The boundary point at the edge index and fraction, the edge giving the
+// tangent.
+int point_on_polygon(PointOnData* d, const PolygonData* polygon)
+{
+    Vec2 position, direction;
+    if (!polygon->vertices ||
+        geo_polygon_point_at(d->parameter, &position, polygon->vertices, polygon->count) != 1 ||
+        geo_polygon_direction_at(d->parameter, polygon->count, &direction, polygon->vertices) != 1)
+        return 0;
+    d->position = position;
+    d->tangent = normalised_or(direction, d->tangent);
+    return 1;
+}
+
 int point_on_from_line(double* t, const LineData* line, const Vec2* position)
 {
     double found = 0.0;
@@ -220,6 +236,16 @@ int point_on_from_round(double* t, const Round& r, const Vec2* position)
 }
 
 // ---- Points in a region --------------------------------------------------------
+
+// A polygon that a point can be placed in: more than two vertices, convex
+// by its flag or by the test; null otherwise.
+const PolygonData* convex_region(FigObject* region)
+{
+    const PolygonData* d = obj_polygon_data(region);
+    if (!d || !d->vertices || d->count < 3)
+        return nullptr;
+    return d->convex || geo_polygon_is_convex(d->count, d->vertices) == 1 ? d : nullptr;
+}
 
 int point_in_from_round(PointInData* d, const Round& r, const Vec2* position)
 {
@@ -338,6 +364,19 @@ int transfer_along_line(FigObject* carrier, double l, Vec2* p)
     return geo_translate_points(p, 1, &step) == 1;
 }
 
+// The boundary point `length` along a polygon from the foot of `from`
+// (backwards for a negative length).
+int walk_polygon(FigObject* polygon, Vec2 from, double length, int whole_turns, Vec2* out)
+{
+    const PolygonData* d = obj_polygon_data(polygon);
+    double t = 0.0;
+    if (!d || !d->vertices || d->count < 3 ||
+        geo_polygon_project_point(d->count, d->vertices, &from, nullptr, &t, nullptr) != 1 ||
+        !point_polygon_walk(d->vertices, d->count, t, length, whole_turns, &t))
+        return 0;
+    return geo_polygon_point_at(t, out, d->vertices, d->count) == 1;
+}
+
 // Measurement transfer from a point lying on the carrier (subtype 5).
 int transfer_from_point(BuiltPointData* d, FigObject* number, FigObject* carrier, FigObject* start, Vec2* out)
 {
@@ -356,7 +395,7 @@ int transfer_from_point(BuiltPointData* d, FigObject* number, FigObject* carrier
     }
     if (is_line_like(carrier))
         return transfer_along_line(carrier, l, out);
-    return 0;  // polygons: their boundary walk needs the polygon module
+    return walk_polygon(carrier, *out, l, 1, out);
 }
 
 int two_points(FigObject* point, Vec2* a, Vec2* b)
@@ -616,6 +655,9 @@ int jitter_point_on(JitterRequest* request, FigObject* point)
         ok = jitter_on_line(request, d, line, &t);
     else if (round_of(carrier, &r))
         ok = jitter_on_round(request, &t, r);
+    else if (const PolygonData* polygon = obj_polygon_data(carrier))
+        ok = polygon->vertices &&
+             point_polygon_walk(polygon->vertices, polygon->count, t, request->amplitude, 0, &t);
     if (!ok || !std::isfinite(t))
         return 0;
     if (t != d->parameter) {
@@ -699,6 +741,8 @@ int obj_compute_point_on(FigObject* point)
         ok = point_on_line(&next, line);
     else if (round_of(carrier, &r))
         ok = point_on_round(&next, r);
+    else if (const PolygonData* polygon = obj_polygon_data(carrier))
+        ok = point_on_polygon(&next, polygon);
     if (!ok || !finite(next.position))
         return 0;
     *d = next;
@@ -723,6 +767,9 @@ int obj_point_on_from_position(FigObject* point, const Vec2* position, int32_t f
         ok = point_on_from_line(&t, line, position);
     else if (round_of(carrier, &r))
         ok = point_on_from_round(&t, r, position);
+    else if (const PolygonData* polygon = obj_polygon_data(carrier))
+        ok = polygon->vertices && geo_polygon_project_point(polygon->count, polygon->vertices, position, nullptr,
+                                                            &t, nullptr) == 1;
     if (!ok || !std::isfinite(t))
         return 0;
     d->parameter = t;
@@ -770,8 +817,11 @@ int obj_compute_point_in(FigObject* point)
     } else if (round_of(region, &r) && !r.arc) {
         if (geo_point_at_polar(d->param_a * r.radius, d->param_b + r.ref_angle, &r.center, &position) != 1)
             return 0;
+    } else if (const PolygonData* polygon = convex_region(region)) {
+        if (geo_polygon_inner_point(polygon->count, d->param_a, d->param_b, polygon->vertices, &position) != 1)
+            return 0;
     } else {
-        return 0;  // polygons: their inner parameters need the polygon module
+        return 0;
     }
     return store_position(point, position);
 }
@@ -791,6 +841,9 @@ int obj_point_in_from_position(FigObject* point, const Vec2* position, int32_t f
         ok = point_in_from_system(&next, region, position, flags);
     else if (round_of(region, &r))
         ok = point_in_from_round(&next, r, position);
+    else if (const PolygonData* polygon = convex_region(region))
+        ok = geo_polygon_inner_params(polygon->count, polygon->vertices, position, &next.param_a,
+                                      &next.param_b) == 1;
     if (!ok || !std::isfinite(next.param_a) || !std::isfinite(next.param_b))
         return 0;
     *data_of<PointInData>(point) = next;
@@ -861,10 +914,15 @@ int obj_compute_vertex_circle(FigObject* point)
     return store_position(point, index == 0 ? arc->start_point : arc->end_point);
 }
 
-// The vertex list of a polygon comes with the polygon module.
-int obj_compute_vertex_polygon(FigObject* /*point*/)
+int obj_compute_vertex_polygon(FigObject* point)
 {
-    return 0;
+    if (!point || point->kind != KIND_POLYGON_VERTEX)
+        return 0;
+    const PolygonData* d = obj_polygon_data(single_parent(point));
+    int32_t index = data_of<VertexPointData>(point)->index;
+    if (!d || !d->vertices || d->count < 3 || index < 0 || index >= d->count)
+        return 0;
+    return store_position(point, d->vertices[index]);
 }
 
 // The three points of a circle sector come with the sector module.
@@ -947,7 +1005,7 @@ int obj_point_in_quad(FigObject* point, const Vec2* quad)
 {
     Vec2* p = obj_point_coords(point);
     int inside = 0;
-    return p && quad && geo_point_in_quad(p, quad, &inside) == 1 && inside;
+    return p && quad && geo_point_in_polygon(p, quad, 4, 0, &inside) == 1 && inside;
 }
 
 int obj_point_emit(FigObject* point, const WorldRect* rect, ObjGeometry* geom)

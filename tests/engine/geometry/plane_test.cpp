@@ -7,6 +7,7 @@
 #include "kernel/geometry/geo_frame.h"
 #include "geo_test_util.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 
 namespace {
 
@@ -672,11 +673,11 @@ TEST_F(Plane, PointInQuad)
                           {{1, 2}, 1},   {{1, 2 + 1e-6}, 0}, {{-1e-16, 1}, 1}, {{-1e-8, 1}, 0}};
     for (const Case& c : cases) {
         int inside = 9;
-        ASSERT_EQ(1, geo_point_in_quad(&c.p, quad, &inside));
+        ASSERT_EQ(1, geo_point_in_polygon(&c.p, quad, 4, 0, &inside));
         EXPECT_EQ(c.inside, inside) << c.p.x << "," << c.p.y;
     }
     int inside;
-    EXPECT_EQ(0, geo_point_in_quad(nullptr, quad, &inside));
+    EXPECT_EQ(0, geo_point_in_polygon(nullptr, quad, 4, 0, &inside));
 }
 
 // ---- Under a coordinate frame ---------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/geometry/geo_vec.h"
 #include "kernel/graph.h"
 #include "kernel/keyvalue.h"
@@ -55,7 +56,7 @@ void button_corners(const ContainerData* d, int32_t i, Vec2* c)
 bool in_corners(const Vec2* p, const Vec2* corners)
 {
     int inside = 0;
-    return geo_point_in_quad(p, corners, &inside) == 1 && inside;
+    return geo_point_in_polygon(p, corners, 4, 1, &inside) == 1 && inside;
 }
 
 int clip_side(const Vec2* a, const Vec2* b, const WorldRect* rect, GeoCrossings* piece)
@@ -590,19 +591,7 @@ int obj_container_distance(FigObject* obj, double* out_distance, const Vec2* poi
         return 0;
     Vec2 c[4];
     corners_of(d, c);
-    double best = 0.0;
-    for (int i = 0; i < 4; ++i) {
-        Vec2 foot;
-        double t = 0.0, dist = 0.0;
-        // A side of zero length (a container of zero width or height) is
-        // its point.
-        if (geo_project_point_on_line(&c[i], &c[(i + 1) % 4], GEO_SEGMENT, point, &foot, &t, &dist) < 0)
-            geo_distance(point, &dist, &c[i]);
-        if (i == 0 || dist < best)
-            best = dist;
-    }
-    *out_distance = best;
-    return 1;
+    return geo_polygon_project_point(4, c, point, nullptr, nullptr, out_distance) == 1 ? 1 : 0;
 }
 
 int obj_container_hit_part(const WorldRect* rect, FigObject* obj, HitPart* hit)
@@ -677,13 +666,7 @@ int obj_container_meets_quad(FigObject* obj, const Vec2* quad)
         return 0;
     Vec2 c[4];
     corners_of(d, c);
-    for (int i = 0; i < 4; ++i)
-        if (in_corners(&c[i], quad) || in_corners(&quad[i], c))
-            return 1;
-    for (int i = 0; i < 4; ++i)
-        if (geo_line_meets_quad(&c[i], &c[(i + 1) % 4], GEO_SEGMENT, &quad[0], &quad[1], &quad[2], &quad[3]) == 1)
-            return 1;
-    return 0;
+    return geo_polygon_meets_quad(quad, 4, c);
 }
 
 int obj_compute_container_1pt(FigObject* obj)

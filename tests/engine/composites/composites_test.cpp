@@ -9,6 +9,7 @@
 
 #include "kernel/accessors.h"
 #include "kernel/composite_constructors.h"
+#include "kernel/constructors.h"
 #include "kernel/container_access.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/composite.h"
@@ -18,6 +19,7 @@
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
 #include "kernel/params.h"
+#include "kernel/polygon_constructors.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "support/geometry_fixture.h"
@@ -630,4 +632,47 @@ TEST_F(CompositeTest, GroupWithoutPolygonsOrWithAnUndefinedMemberIsUndefined)
     FigObject* undefined = object(KIND_CIRCLE_RADIUS, sizeof(CircleData));
     ASSERT_EQ(obj_add_member(g, undefined), 1);
     EXPECT_EQ(obj_is_defined(g), 0);
+}
+
+TEST_F(CompositeTest, GroupOfPolygonsOutlinesTheirUnionAndNestedGroupsPassTheirsOn)
+{
+    auto polygon = [this](const std::vector<Vec2>& v) {
+        std::vector<FigObject*> pts;
+        for (const Vec2& p : v)
+            pts.push_back(obj_create_freepoint(list, p.x, p.y));
+        return obj_create_polygon(list, static_cast<int32_t>(pts.size()), pts.data());
+    };
+    std::vector<Vec2> a = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
+    std::vector<Vec2> b = square({2, 1.5}, 1, 0.3);
+    FigObject* pa = polygon(a);
+    FigObject* pb = polygon(b);
+    ASSERT_NE(pa, nullptr);
+    ASSERT_NE(pb, nullptr);
+    FigObject* inner = obj_create_group(list);
+    FigObject* outer = obj_create_group(list);
+    ASSERT_EQ(obj_add_member(inner, pa), 1);
+    ASSERT_EQ(obj_add_member(outer, inner), 1);
+    ASSERT_EQ(obj_add_member(outer, pb), 1);
+
+    for (FigObject* g : {inner, outer}) {
+        int32_t n = 0;
+        const CompositeSegment* s = obj_get_composite_values(g, &n);
+        ASSERT_NE(s, nullptr);
+        double length = 0;
+        for (int32_t i = 0; i < n; ++i)
+            length += std::hypot(s[i].b.x - s[i].a.x, s[i].b.y - s[i].a.y);
+        EXPECT_NEAR(length, g == inner ? 8.0 : union_perimeter(a, b), 1e-9);
+    }
+    EXPECT_EQ(obj_get_outermost_owner(pa), outer);
+
+    // Moving a vertex of a member changes the outline.
+    FigObject* corner = pa->parents[0];
+    Vec2 to = {-1, 0};
+    ASSERT_EQ(obj_move_point(corner, &to, 0), 1);
+    int32_t n = 0;
+    const CompositeSegment* s = obj_get_composite_values(inner, &n);
+    double length = 0;
+    for (int32_t i = 0; i < n; ++i)
+        length += std::hypot(s[i].b.x - s[i].a.x, s[i].b.y - s[i].a.y);
+    EXPECT_NEAR(length, 7 + std::sqrt(5.0), 1e-9);
 }

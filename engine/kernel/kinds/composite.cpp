@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "kernel/dispatch.h"
+#include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/keyvalue.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/group.h"
@@ -173,6 +175,48 @@ int obj_free_composite_data(CompositeData* record)
     mem_free(record->members);
     *record = CompositeData{};
     return 1;
+}
+
+// ---- Clipping -------------------------------------------------------------------------------
+
+int composite_clip_segments(const WorldRect* rect, int32_t count, const CompositeSegment* pieces,
+                            SegmentList* list)
+{
+    if (!rect || (count > 0 && !pieces)) {
+        geo_segment_list_free(list);
+        return 0;
+    }
+    Vec2 lo = {rect->x_min, rect->y_min};
+    Vec2 hi = {rect->x_max, rect->y_max};
+    bool appended = false;
+    for (int32_t i = 0; i < count; ++i) {
+        const CompositeSegment& s = pieces[i];
+        Vec2 first = s.a, second = s.b;
+        int r;
+        if (s.a.x == s.b.x && s.a.y == s.b.y) {
+            r = geo_point_in_box(&s.a, &lo, &hi) == 1 ? 1 : 0;
+        } else {
+            GeoCrossings piece{};
+            r = geo_clip_line_to_rect(GEO_SEGMENT, &s.a, &lo, &s.b, &hi, list ? &piece : nullptr);
+            if (r == 1 && list) {
+                first = piece.points[0];
+                second = piece.count > 1 ? piece.points[1] : piece.points[0];
+            }
+        }
+        if (r == 0)
+            continue;
+        if (r > 0 && !list)
+            return 1;
+        if (r < 0 || geo_segment_list_append(&second, list, &first) != 1) {
+            geo_segment_list_free(list);
+            return 0;
+        }
+        appended = true;
+    }
+    if (appended)
+        return 1;
+    geo_segment_list_free(list);
+    return 0;
 }
 
 // ---- Counting what is inside ------------------------------------------------------------------

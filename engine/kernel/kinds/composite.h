@@ -11,6 +11,7 @@
 
 struct FigObject;
 struct PolygonSet;
+struct SegmentList;
 
 // One piece of a group's outline.
 struct CompositeSegment {
@@ -62,6 +63,14 @@ int obj_unlink_member(FigObject* obj, FigObject* composite);
 // Frees the outline, the polygons and the member array, clears each
 // member's field and zeroes the record: 1 (also for null).
 int obj_free_composite_data(CompositeData* record);
+
+// Clips the pieces (a group's outline, a fraction's sides) to the
+// rectangle. Without a list: 1 as soon as a piece meets it (a piece reduced
+// to a point: when the point lies in it). With one: appends every part
+// inside and answers 1 when any was appended; otherwise, and on a clipping
+// error or a failed append, the list is freed and the answer is 0.
+int composite_clip_segments(const WorldRect* rect, int32_t count, const CompositeSegment* pieces,
+                            SegmentList* list);
 
 // The number of objects inside a composite or container, members that are
 // composites or containers counting their own (when `nested` is set; else

@@ -6,6 +6,7 @@
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/graph.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
@@ -204,32 +205,32 @@ NumberValue* obj_fraction_value(FigObject* obj)
     return result;
 }
 
-int obj_fraction_meets_rect(const WorldRect* rect, FigObject* fraction)
+int obj_fraction_clip_to_rect(const WorldRect* rect, SegmentList* list, FigObject* fraction)
 {
     FractionData* d = obj_fraction_data(fraction);
-    if (!rect || !d)
+    if (!rect || !d) {
+        geo_segment_list_free(list);
         return 0;
-    Vec2 lo = {rect->x_min, rect->y_min};
-    Vec2 hi = {rect->x_max, rect->y_max};
-    const Vec2* c = d->frame.corners;
-    for (int i = 0; i < 4; ++i)
-        if (geo_point_in_box(&c[i], &lo, &hi) == 1)
-            return 1;
-    for (int i = 0; i < 4; ++i) {
-        int r = geo_clip_line_to_rect(GEO_SEGMENT, &c[i], &lo, &c[(i + 1) % 4], &hi, nullptr);
-        if (r < 0)
-            return 0;
-        if (r == 1)
-            return 1;
     }
-    return 0;
+    const Vec2* c = d->frame.corners;
+    if (!list) {
+        Vec2 lo = {rect->x_min, rect->y_min};
+        Vec2 hi = {rect->x_max, rect->y_max};
+        for (int i = 0; i < 4; ++i)
+            if (geo_point_in_box(&c[i], &lo, &hi) == 1)
+                return 1;
+    }
+    CompositeSegment sides[4];
+    for (int i = 0; i < 4; ++i)
+        sides[i] = {c[i], c[(i + 1) % 4]};
+    return composite_clip_segments(rect, 4, sides, list);
 }
 
 // ---- The fraction family's row ----------------------------------------------------------------
 
 static int fraction_meets_rect_op(FigObject* obj, const WorldRect* rect, int /*axis_margin*/)
 {
-    return obj_fraction_meets_rect(rect, obj);
+    return obj_fraction_clip_to_rect(rect, nullptr, obj);
 }
 
 static int fraction_parents_valid(FigObject* const* parents, int32_t count, int32_t /*kind*/, int32_t /*subtype*/)

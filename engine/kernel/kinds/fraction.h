@@ -11,6 +11,7 @@
 struct FigObject;
 struct FamilyOps;
 struct NumberValue;
+struct SegmentList;
 
 // Corners: top left, bottom left, bottom right, top right.
 struct FractionFrame {
@@ -73,8 +74,9 @@ NumberValue* obj_fraction_value(FigObject* obj);
 // 1 with the value of the first object the term text references; 0 (and
 // a zeroed record) when it references nothing or that object has no value.
 int obj_text_reference_value(FigObject* text, NumberValue* out);
-// 1 when a frame corner lies in the rectangle or a side meets it; 0
-// otherwise, for a missing argument or a clipping error.
-int obj_fraction_meets_rect(const WorldRect* rect, FigObject* fraction);
+// Without a list: 1 when a frame corner lies in the rectangle or a side
+// meets it. With one: the frame's sides clipped as composite_clip_segments
+// does. 0 also for an object that is no fraction.
+int obj_fraction_clip_to_rect(const WorldRect* rect, SegmentList* list, FigObject* fraction);
 
 extern const FamilyOps fraction_family_ops;

@@ -5,6 +5,7 @@
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/geometry/geo_triangulate.h"
 #include "kernel/graph.h"
 #include "kernel/object.h"
@@ -177,33 +178,20 @@ int obj_compute_group(FigObject* group)
     return group_outline_of(d->polygon_set->count, d->polygon_set->polygons, &d->outline, &d->outline_count);
 }
 
-int obj_group_meets_rect(const WorldRect* rect, const CompositeData* record)
+int obj_group_clip_to_rect(const WorldRect* rect, const CompositeData* record, SegmentList* list)
 {
-    if (!rect || !record)
+    if (!record) {
+        geo_segment_list_free(list);
         return 0;
-    Vec2 lo = {rect->x_min, rect->y_min};
-    Vec2 hi = {rect->x_max, rect->y_max};
-    for (int32_t i = 0; i < record->outline_count; ++i) {
-        const CompositeSegment& s = record->outline[i];
-        if (s.a.x == s.b.x && s.a.y == s.b.y) {
-            if (geo_point_in_box(&s.a, &lo, &hi) == 1)
-                return 1;
-            continue;
-        }
-        int r = geo_clip_line_to_rect(GEO_SEGMENT, &s.a, &lo, &s.b, &hi, nullptr);
-        if (r < 0)
-            return 0;
-        if (r == 1)
-            return 1;
     }
-    return 0;
+    return composite_clip_segments(rect, record->outline_count, record->outline, list);
 }
 
 // ---- The group family's row -----------------------------------------------------------------
 
 static int group_meets_rect_op(FigObject* obj, const WorldRect* rect, int /*axis_margin*/)
 {
-    return obj_group_meets_rect(rect, obj_get_composite_data(obj));
+    return obj_group_clip_to_rect(rect, obj_get_composite_data(obj), nullptr);
 }
 
 static int group_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t /*subtype*/)

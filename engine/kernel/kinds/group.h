@@ -42,8 +42,8 @@ int group_outline_of(int32_t count, const GroupPolygon* polygons, CompositeSegme
 // union: 1; 0 (outline emptied) when a member is missing or undefined,
 // there is no polygon, or the outline cannot be made.
 int obj_compute_group(FigObject* group);
-// 1 when an outline segment meets the rectangle (a segment reduced to a
-// point: when the point lies in it); 0 otherwise or on a clipping error.
-int obj_group_meets_rect(const WorldRect* rect, const CompositeData* record);
+// The rectangle test or clipping of the outline (composite_clip_segments):
+// 0 also for a missing record.
+int obj_group_clip_to_rect(const WorldRect* rect, const CompositeData* record, SegmentList* list);
 
 extern const FamilyOps group_family_ops;

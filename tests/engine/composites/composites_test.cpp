@@ -11,6 +11,7 @@
 #include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
 #include "kernel/container_access.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
@@ -675,4 +676,50 @@ TEST_F(CompositeTest, GroupOfPolygonsOutlinesTheirUnionAndNestedGroupsPassTheirs
     for (int32_t i = 0; i < n; ++i)
         length += std::hypot(s[i].b.x - s[i].a.x, s[i].b.y - s[i].a.y);
     EXPECT_NEAR(length, 7 + std::sqrt(5.0), 1e-9);
+}
+
+TEST_F(CompositeTest, OutlinesAndFramesClipToTheRectangle)
+{
+    std::vector<FigObject*> pts;
+    for (Vec2 p : {Vec2{0, 0}, Vec2{2, 0}, Vec2{2, 2}, Vec2{0, 2}})
+        pts.push_back(obj_create_freepoint(list, p.x, p.y));
+    FigObject* g = obj_create_group(list);
+    ASSERT_EQ(obj_add_member(g, obj_create_polygon(list, 4, pts.data())), 1);
+    ASSERT_EQ(obj_is_defined(g), 1);
+
+    FigObject* f = obj_create_fraction(list);
+    FractionFrame frame = {{{0, 2}, {0, 0}, {2, 0}, {2, 2}}};
+    obj_fraction_data(f)->frame = frame;
+
+    struct Case {
+        const char* name;
+        WorldRect rect;
+        int meets;
+        double clipped;  // length of the pieces inside
+    } cases[] = {
+        {"corner", {1, -1, 3, 1}, 1, 2},
+        {"across", {-1, 0.5, 3, 1.5}, 1, 2},
+        {"inside", {0.5, 0.5, 1.5, 1.5}, 0, 0},
+        {"apart", {5, 5, 6, 6}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(obj_group_clip_to_rect(&c.rect, obj_get_composite_data(g), nullptr), c.meets);
+        EXPECT_EQ(obj_fraction_clip_to_rect(&c.rect, nullptr, f), c.meets);
+        for (int which = 0; which < 2; ++which) {
+            SegmentList pieces{};
+            int r = which ? obj_fraction_clip_to_rect(&c.rect, &pieces, f)
+                          : obj_group_clip_to_rect(&c.rect, obj_get_composite_data(g), &pieces);
+            EXPECT_EQ(r, c.meets);
+            double length = 0;
+            for (int32_t i = 0; i + 1 < pieces.count; i += 2)
+                length += std::hypot(pieces.points[i + 1].x - pieces.points[i].x,
+                                     pieces.points[i + 1].y - pieces.points[i].y);
+            EXPECT_NEAR(length, c.clipped, 1e-12);
+            geo_segment_list_free(&pieces);
+        }
+    }
+    // A frame corner alone in the rectangle meets it.
+    WorldRect at_corner = {1.9, 1.9, 2.1, 2.1};
+    EXPECT_EQ(obj_fraction_clip_to_rect(&at_corner, nullptr, f), 1);
 }

@@ -2,12 +2,12 @@
 
 #include "kernel/kinds/group.h"
 
-#include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/geometry/geo_triangulate.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/object.h"
 #include "kernel/util.h"
 
@@ -43,18 +43,18 @@ int group_outline_collect(const TriEdgeRecord* edge, void* user)
     return 1;
 }
 
-bool append_polygon(PolygonSet* set, const Vec2* vertices, int32_t count)
+bool append_polygon(PolygonSet* set, const PolygonData* polygon)
 {
     if (set->count == set->capacity) {
         int32_t grown = set->count + 8;
-        void* more = mem_realloc(sizeof(GroupPolygon) * grown, set->polygons);
+        void* more = mem_realloc(sizeof(PolygonData) * grown, set->polygons);
         if (!more)
             return false;
-        set->polygons = static_cast<GroupPolygon*>(more);
+        set->polygons = static_cast<PolygonData*>(more);
         set->capacity = grown;
     }
-    GroupPolygon copy = {count, nullptr};
-    if (count > 0 && !(copy.vertices = static_cast<Vec2*>(mem_dup(vertices, sizeof(Vec2) * count))))
+    PolygonData copy = {};
+    if (!obj_copy_polygon_data(&copy, polygon))
         return false;
     set->polygons[set->count++] = copy;
     return true;
@@ -63,7 +63,7 @@ bool append_polygon(PolygonSet* set, const Vec2* vertices, int32_t count)
 void empty_set(PolygonSet* set)
 {
     for (int32_t i = 0; i < set->count; ++i)
-        mem_free(set->polygons[i].vertices);
+        polygon_data_free(&set->polygons[i]);
     set->count = 0;
 }
 
@@ -71,17 +71,14 @@ void empty_set(PolygonSet* set)
 // collected; other members bring none.
 bool collect_member(PolygonSet* set, FigObject* member)
 {
-    int32_t n = 0;
-    if (const Vec2* v = obj_get_polygon_points(member, &n))
-        return append_polygon(set, v, n);
+    if (const PolygonData* own = obj_polygon_data(member))
+        return append_polygon(set, own);
     CompositeData* d = obj_get_composite_data(member);
     if (!d || !d->polygon_set)
         return true;
-    for (int32_t i = 0; i < d->polygon_set->count; ++i) {
-        const GroupPolygon& p = d->polygon_set->polygons[i];
-        if (!append_polygon(set, p.vertices, p.count))
+    for (int32_t i = 0; i < d->polygon_set->count; ++i)
+        if (!append_polygon(set, &d->polygon_set->polygons[i]))
             return false;
-    }
     return true;
 }
 
@@ -107,7 +104,7 @@ int obj_check_group_parents(int32_t count, FigObject* const* parents, int32_t ki
     return kind == KIND_GROUP && count == 0 && !parents ? 1 : 0;
 }
 
-int group_outline_of(int32_t count, const GroupPolygon* polygons, CompositeSegment** out_segments,
+int group_outline_of(int32_t count, const PolygonData* polygons, CompositeSegment** out_segments,
                      int32_t* out_count)
 {
     if (out_segments)
@@ -132,7 +129,7 @@ int group_outline_of(int32_t count, const GroupPolygon* polygons, CompositeSegme
     Triangulation* t = tri_new();
     bool ok = t && tri_init_rect(t, x0 - 1, y0 - 1, x1 + 1, y1 + 1) == 1;
     for (int32_t i = 0; ok && i < count; ++i) {
-        const GroupPolygon& p = polygons[i];
+        const PolygonData& p = polygons[i];
         if (p.count < 2)
             continue;
         for (int32_t j = 0; ok && j < p.count; ++j) {

@@ -4,24 +4,19 @@
 
 #include <cstdint>
 
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/geometry/geo_types.h"
 #include "kernel/kinds/composite.h"
 
 struct FigObject;
 struct FamilyOps;
 
-// One polygon collected from a member: its vertices, owned.
-struct GroupPolygon {
-    int32_t count;
-    Vec2* vertices;
-};
-
 // The polygons a group collected from its members (and from the groups
 // among them).
 struct PolygonSet {
     int32_t count;
     int32_t capacity;
-    GroupPolygon* polygons;  // owned array, each with its own vertices
+    PolygonData* polygons;  // owned array, each with its own vertex arrays
 };
 
 // Frees every polygon, the array and the set; clears the holder.
@@ -36,7 +31,7 @@ int obj_check_group_parents(int32_t count, FigObject* const* parents, int32_t ki
 // edges between inside and outside faces are the outline. 1 with a new
 // array of segments (the caller frees it) and its count; 0 with null and 0
 // without any vertex, when the triangulation fails or memory runs out.
-int group_outline_of(int32_t count, const GroupPolygon* polygons, CompositeSegment** out_segments,
+int group_outline_of(int32_t count, const PolygonData* polygons, CompositeSegment** out_segments,
                      int32_t* out_count);
 // Recomputes every member, collects their polygons and outlines their
 // union: 1; 0 (outline emptied) when a member is missing or undefined,

@@ -599,7 +599,10 @@ TEST_F(CompositeTest, OutlineOfOverlappingSquaresIsTheUnionBoundary)
     }
     for (size_t k = 0; k < pairs.size(); ++k) {
         SCOPED_TRACE(k);
-        GroupPolygon polys[2] = {{4, pairs[k].a.data()}, {4, pairs[k].b.data()}};
+        PolygonData polys[2] = {};
+        polys[0].count = polys[1].count = 4;
+        polys[0].vertices = pairs[k].a.data();
+        polys[1].vertices = pairs[k].b.data();
         CompositeSegment* outline = nullptr;
         int32_t n = 0;
         ASSERT_EQ(group_outline_of(2, polys, &outline, &n), 1);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kernel/kinds/composite.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/accessor_util.h"
 #include "kernel/coordsys_access.h"
@@ -388,10 +389,15 @@ int obj_get_sequence_rect(FigObject* obj, double* out_values)
     return 1;
 }
 
-const CompositeSegment* obj_get_composite_values(FigObject* /*obj*/, int32_t* out_count)
+const CompositeSegment* obj_get_composite_values(FigObject* obj, int32_t* out_count)
 {
     acc_clear(out_count);
-    return nullptr;
+    CompositeData* d = obj_get_composite_data(obj);
+    if (!d || !acc_current(obj) || d->outline_count <= 0)
+        return nullptr;
+    if (out_count)
+        *out_count = d->outline_count;
+    return d->outline;
 }
 
 int obj_get_script_text(FigObject* obj, char** out)

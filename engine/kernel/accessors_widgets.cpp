@@ -6,6 +6,7 @@
 #include "kernel/accessors.h"
 
 #include "kernel/accessor_util.h"
+#include "kernel/kinds/container.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/graph.h"
 #include "kernel/dispatch.h"
@@ -502,42 +503,59 @@ const ChartSeries* obj_get_dataview_series(FigObject* /*obj*/, int32_t* out_coun
 
 // ---- Containers ---------------------------------------------------------------------
 
-int obj_get_container_position(FigObject* /*obj*/, Vec2* out)
+int obj_get_container_position(FigObject* obj, Vec2* out)
 {
-    return acc_fail(out);
+    if (!acc_current(obj))
+        return acc_fail(out);
+    return obj_container_position_data(obj, out);
 }
 
-int obj_get_container_size(FigObject* /*obj*/, double* out_width, double* out_height)
+int obj_get_container_size(FigObject* obj, double* out_width, double* out_height)
 {
-    return acc_fail(out_width, out_height);
+    if (!acc_current(obj))
+        return acc_fail(out_width, out_height);
+    return obj_container_size_data(obj, out_width, out_height);
 }
 
-int obj_get_container_rect(FigObject* /*obj*/, Vec2* out_quad)
+int obj_get_container_rect(FigObject* obj, Vec2* out_quad)
 {
-    return acc_fail_quad(out_quad);
+    if (!acc_current(obj))
+        return acc_fail_quad(out_quad);
+    return obj_container_rect_data(obj, out_quad);
 }
 
-int obj_get_container_button_quad(FigObject* /*obj*/, Vec2* out_quad)
+static int container_button(FigObject* obj, Vec2* out_quad, int32_t index)
 {
-    return acc_fail_quad(out_quad);
+    if (!acc_current(obj))
+        return acc_fail_quad(out_quad);
+    return obj_container_button_data(obj, out_quad, index);
 }
 
-int obj_get_container_second_button_quad(FigObject* /*obj*/, Vec2* out_quad)
+int obj_get_container_button_quad(FigObject* obj, Vec2* out_quad)
 {
-    return acc_fail_quad(out_quad);
+    return container_button(obj, out_quad, 0);
 }
 
-int obj_get_container_third_button_quad(FigObject* /*obj*/, Vec2* out_quad)
+int obj_get_container_second_button_quad(FigObject* obj, Vec2* out_quad)
 {
-    return acc_fail_quad(out_quad);
+    return container_button(obj, out_quad, 1);
 }
 
-int obj_get_container_state(FigObject* /*obj*/, int32_t* out_closed, int32_t* out_iconized, int32_t* out_opaque)
+int obj_get_container_third_button_quad(FigObject* obj, Vec2* out_quad)
 {
-    return acc_fail(out_closed, out_iconized, out_opaque);
+    return container_button(obj, out_quad, 2);
 }
 
-int obj_get_container_grid(FigObject* /*obj*/, int32_t* out_columns, int32_t* out_rows)
+int obj_get_container_state(FigObject* obj, int32_t* out_closed, int32_t* out_iconized, int32_t* out_opaque)
 {
-    return acc_fail(out_columns, out_rows);
+    if (!acc_current(obj))
+        return acc_fail(out_closed, out_iconized, out_opaque);
+    return obj_container_get_state(obj, out_closed, out_iconized, out_opaque);
+}
+
+int obj_get_container_grid(FigObject* obj, int32_t* out_columns, int32_t* out_rows)
+{
+    if (!acc_current(obj))
+        return acc_fail(out_columns, out_rows);
+    return obj_container_grid_data(obj, out_rows, out_columns);
 }

@@ -1,7 +1,11 @@
 #include "kernel/params.h"
 
+#include <charconv>
+#include <cstring>
+
 #include "kernel/keyvalue.h"
 #include "kernel/object.h"
+#include "kernel/util.h"
 
 int obj_get_params_text(const FigObject* obj, char** out)
 {
@@ -28,5 +32,26 @@ int obj_set_params(const char* text, FigObject* obj)
         kv_free(&obj->properties);
         return 0;
     }
+    return 1;
+}
+
+int obj_get_params_class(const FigObject* obj, int32_t* out_value)
+{
+    if (out_value)
+        *out_value = 0;
+    char* value = nullptr;
+    if (!obj || !out_value || !obj->properties || !kv_get(obj->properties, "class", &value) || !value)
+        return 0;
+    const char* p = value;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '+')
+        ++p;
+    int32_t n = 0;
+    std::from_chars_result r = std::from_chars(p, p + std::strlen(p), n);
+    str_free(&value);
+    if (r.ec != std::errc() || n == 0)
+        return 0;
+    *out_value = n;
     return 1;
 }

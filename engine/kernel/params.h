@@ -2,6 +2,8 @@
 // parsed as the object's KeyValueList.
 #pragma once
 
+#include <cstdint>
+
 struct FigObject;
 
 // A new copy of the object's parameter text in *out (the caller frees it
@@ -13,3 +15,6 @@ int obj_get_params_text(const FigObject* obj, char** out);
 // missing and the text parsed into it, 1. A parse that fails (no memory)
 // removes the list and gives 0; a null object gives 0.
 int obj_set_params(const char* text, FigObject* obj);
+// 1 with the integer value of "class" in the object's list when present
+// and not 0; otherwise 0 with value 0 (also for a missing argument).
+int obj_get_params_class(const FigObject* obj, int32_t* out_value);

@@ -11,6 +11,7 @@
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/composite.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
@@ -349,14 +350,13 @@ int obj_set_script_text(FigObject* obj, const char* text)
     return obj ? str_assign(&obj->action_script, text) : 0;
 }
 
-int obj_add_member(FigObject* composite, FigObject* /*obj*/)
+int obj_add_member(FigObject* composite, FigObject* obj)
 {
     if (!composite)
         return 0;
+    int linked = obj_link_member(composite, obj);
     obj_mark_changed(composite);
-    // Linking needs the composite's member record, which the composite
-    // module adds; until then no object can join.
-    return 0;
+    return linked;
 }
 
 int obj_remove_member(FigObject* obj, FigObject* composite)

@@ -8,6 +8,7 @@
 
 #include "kernel/kinds/sequence.h"
 #include "kernel/accessor_util.h"
+#include "kernel/kinds/container.h"
 #include "kernel/graph.h"
 #include "kernel/dispatch.h"
 #include "kernel/object.h"
@@ -399,24 +400,38 @@ int obj_dataview_show_selection(FigObject* /*obj*/)
 
 // ---- Containers, expressions, macros, sequences and traces ------------------------
 
-int obj_set_container_position(FigObject* /*obj*/, const Vec2* /*position*/)
+int obj_set_container_position(FigObject* obj, const Vec2* position)
 {
-    return 0;
+    if (!obj || obj->kind != KIND_CONTAINER || !acc_finite(position))
+        return 0;
+    if (!obj_set_container_position_data(position, obj_container_data(obj)))
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
 }
 
-int obj_set_container_size(FigObject* /*obj*/, double /*width*/, double /*height*/)
+int obj_set_container_size(FigObject* obj, double width, double height)
 {
-    return 0;
+    if (!obj_set_container_size_data(obj, width, height))
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
 }
 
-int obj_set_container_state(FigObject* /*obj*/, int32_t /*closed*/, int32_t /*iconized*/, int32_t /*opaque*/)
+int obj_set_container_state(FigObject* obj, int32_t closed, int32_t iconized, int32_t opaque)
 {
-    return 0;
+    if (!obj_set_container_state_data(obj, closed, iconized, opaque))
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
 }
 
-int obj_set_container_grid(FigObject* /*obj*/, int32_t /*columns*/, int32_t /*rows*/)
+int obj_set_container_grid(FigObject* obj, int32_t columns, int32_t rows)
 {
-    return 0;
+    if (!obj_set_container_grid_data(obj, columns, rows))
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
 }
 
 int obj_set_expression_text(FigObject* obj, const char* text)

@@ -5,8 +5,9 @@
 #include "kernel/dispatch.h"
 
 extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, circle_family_ops, conic_family_ops,
-    polygon_family_ops, number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops, grid_family_ops,
-    action_family_ops, sequence_family_ops;
+    polygon_family_ops, number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops,
+    grid_family_ops, action_family_ops, sequence_family_ops, fraction_family_ops, container_family_ops,
+    group_family_ops;
 
 namespace {
 
@@ -22,11 +23,14 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_CIRCLE, &circle_family_ops},
     {FAM_POLYGON, &polygon_family_ops},
     {FAM_NUMBER, &number_family_ops},
+    {FAM_FRACTION, &fraction_family_ops},
     {FAM_GRAPH, &graph_family_ops},
     {FAM_CONIC, &conic_family_ops},
     {FAM_EXPRESSION, &expression_family_ops},
     {FAM_COORDSYS, &coordsys_family_ops},
     {FAM_GRID, &grid_family_ops},
+    {FAM_CONTAINER, &container_family_ops},
+    {FAM_GROUP, &group_family_ops},
     {FAM_ACTION, &action_family_ops},
     {FAM_SEQUENCE, &sequence_family_ops},
 };

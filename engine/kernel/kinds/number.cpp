@@ -13,6 +13,8 @@
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/container.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
@@ -687,6 +689,34 @@ static int measure_inside_counter(Measure& m)
     return set_value(m, inside, 0);
 }
 
+static int measure_cardinal(Measure& m)
+{
+    int32_t count = obj_count_leaf_members(m.parents[0], 1);
+    return count >= 0 ? set_value(m, count, 0) : 0;
+}
+
+static int measure_container_property(Measure& m)
+{
+    char* text = nullptr;
+    if (m.count < 2 || !obj_get_expression_text(m.parents[1], &text) || !text)
+        return 0;
+    const char* start = text;
+    while (*start == ' ' || *start == '\t')
+        ++start;
+    size_t n = std::strlen(start);
+    while (n > 0 && (start[n - 1] == ' ' || start[n - 1] == '\t'))
+        --n;
+    char* name = n ? static_cast<char*>(mem_dup(start, n + 1)) : nullptr;
+    str_free(&text);
+    if (!name)
+        return 0;
+    name[n] = '\0';
+    double sum = 0.0;
+    int ok = container_sum_property(obj_container_data(m.parents[0]), name, &sum);
+    str_free(&name);
+    return ok ? set_value(m, sum, 0) : 0;
+}
+
 static int value_sign(double x)
 {
     return x > GEO_EPSILON ? 1 : (x < -GEO_EPSILON ? -1 : 0);
@@ -833,13 +863,15 @@ static int measure_by_subtype(Measure& m)
     case SUB_ANGLE_3P: return measure_angle_3pts(m);
     case SUB_ANGLE_ARC: return measure_arc_angle(m);
     case SUB_INSIDE_COUNTER: return measure_inside_counter(m);
+    case SUB_CARDINAL: return measure_cardinal(m);
+    case SUB_CONTAINER_PROPERTY: return measure_container_property(m);
     case SUB_CONDITION: return measure_condition(m);
     case SUB_BOOLEAN_NOT: return measure_not(m);
     case SUB_NUMBER_COPY: return measure_copy(m);
     case SUB_EXPRESSION_RESULT: return measure_expression_result(m);
     default:
-        // Volumes, angle marks, sectors, calculator results,
-        // cardinals, container sums, questions and sliders are measured by
+        // Volumes, angle marks, sectors, calculator results, questions
+        // and sliders are measured by
         // the families that compute those objects.
         return 0;
     }

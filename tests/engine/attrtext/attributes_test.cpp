@@ -523,7 +523,7 @@ TEST(StyleMask, KindsTracesAndGroups)
                  {53, 0x30}, {59, 0xBC}, {67, 0},    {72, 0x20}, {74, 0x2C}, {81, 0x3C}, {90, 0x09}, {113, 0x38},
                  {114, 0}};
     for (const Case& c : cases) {
-        FigObject* obj = t.raw(c.kind, 64);
+        FigObject* obj = t.raw(c.kind, 256);
         EXPECT_EQ(obj_style_attribute_mask(obj), c.mask) << c.kind;
     }
     EXPECT_EQ(obj_style_attribute_mask(nullptr), 0u);

@@ -510,7 +510,7 @@ TEST_F(DescriptorTest, GridsAreEditableUnlessEditLocked)
 
 TEST_F(DescriptorTest, ContainerParametersChangeOnlyWhileTheContainerIsEmpty)
 {
-    FigObject* container = obj_new(obj_record_size(64, KIND_CONTAINER), list, KIND_CONTAINER, 0, nullptr);
+    FigObject* container = obj_new(obj_record_size(256, KIND_CONTAINER), list, KIND_CONTAINER, 0, nullptr);
     ASSERT_NE(container, nullptr);
     describe(container, DESC_CONTAINER_PARAMS);
     EXPECT_EQ(desc.container_present, 1);

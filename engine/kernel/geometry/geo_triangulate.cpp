@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "kernel/geometry/geo_frame.h"
@@ -71,7 +72,9 @@ struct PtrStack {
     bool push(T* item)
     {
         if (count == capacity) {
-            int32_t grown = capacity + kGrowBy;
+            // Doubling keeps a flood over a huge polygon linear; 32 at a
+            // time would copy the stack over and over.
+            int32_t grown = capacity < kGrowBy ? kGrowBy : capacity * 2;
             void* p = std::realloc(items, sizeof(T*) * static_cast<size_t>(grown));
             if (!p)
                 return false;
@@ -987,20 +990,36 @@ int tri_segment_crossing(const Vec2* p, const Vec2* q, const Vec2* r, const Vec2
 
 namespace {
 
+// The crossings of one traced segment: a few in place, more on the heap.
+// Most segments cross nothing or a handful of edges, and a heap block per
+// segment of a large polygon costs more than the rest of its insertion.
 struct CrossingList {
-    TriCrossing* items = nullptr;
+    static constexpr int32_t kInPlace = 16;
+    TriCrossing in_place[kInPlace];
+    TriCrossing* items = in_place;
     int32_t count = 0;
-    int32_t capacity = 0;
+    int32_t capacity = kInPlace;
 
+    CrossingList() = default;
+    CrossingList(const CrossingList&) = delete;
+    CrossingList& operator=(const CrossingList&) = delete;
+    ~CrossingList()
+    {
+        if (items != in_place)
+            std::free(items);
+    }
     int add(int32_t type, TriEdge* e, TriVertex* v, double x, double y)
     {
         if (count >= kTraceLimit)
             return -998;
         if (count == capacity) {
-            int32_t grown = capacity + kGrowBy;
-            void* p = std::realloc(items, sizeof(TriCrossing) * static_cast<size_t>(grown));
+            int32_t grown = capacity * 2;
+            size_t bytes = sizeof(TriCrossing) * static_cast<size_t>(grown);
+            void* p = items == in_place ? std::malloc(bytes) : std::realloc(items, bytes);
             if (!p)
                 return -1;
+            if (items == in_place)
+                std::memcpy(p, in_place, sizeof(in_place));
             items = static_cast<TriCrossing*>(p);
             capacity = grown;
         }
@@ -1032,17 +1051,9 @@ bool on_the_way(const TriVertex* v, const Vec2& here, const Vec2& b)
            geo_vec::dot(geo_vec::sub(p, here), geo_vec::sub(b, here)) > 0.0;
 }
 
-} // namespace
-
-int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, TriCrossing** list)
+// tri_trace_segment into a list of the caller's.
+int trace_into(const TriVertex* a, const TriVertex* b, CrossingList& out)
 {
-    if (count)
-        *count = 0;
-    if (list)
-        *list = nullptr;
-    if (!a || !b || !count || !list || a == b || !a->edge)
-        return -1;
-    CrossingList out;
     Vec2 pa = pos(a), pb = pos(b);
     const TriVertex* at = a;         // the walk stands on this vertex, or
     TriEdge* through_edge = nullptr; // has just crossed this edge
@@ -1069,7 +1080,7 @@ int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, Tr
                 return exit_vertex != nullptr;
             });
             if (fan != 1)
-                return std::free(out.items), -2;
+                return -2;
             if (exit_vertex) {
                 at = exit_vertex;
                 here = pos(at);
@@ -1097,7 +1108,7 @@ int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, Tr
                 return true;
             });
             if (fan != 1 || !exit_edge)
-                return std::free(out.items), -2;
+                return -2;
             rc = out.add(TRI_CROSS_EDGE, exit_edge, nullptr, hit.x, hit.y);
             at = nullptr;
             through_edge = exit_edge;
@@ -1108,7 +1119,7 @@ int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, Tr
         TriFace* g = other_face(through_edge, from_face);
         TriVertex* top = g ? apex(through_edge, g) : nullptr;
         if (!top)
-            return std::free(out.items), -3;
+            return -3;
         if (top == b) {
             reached = true;
             break;
@@ -1132,20 +1143,37 @@ int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, Tr
             if (e && (e->v1 == other || e->v2 == other))
                 exit_edge = e;
         if (!exit_edge || !opposite_sides(st, so))
-            return std::free(out.items), -3;
+            return -3;
         here = line_meets_edge(pos(top), pos(other), st, so);
         rc = out.add(TRI_CROSS_EDGE, exit_edge, nullptr, here.x, here.y);
         through_edge = exit_edge;
         from_face = g;
     }
     if (rc != 1)
-        return std::free(out.items), rc;
-    if (!reached)
-        return std::free(out.items), -998;
+        return rc;
+    return reached ? 1 : -998;
+}
+
+} // namespace
+
+int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, TriCrossing** list)
+{
+    if (count)
+        *count = 0;
+    if (list)
+        *list = nullptr;
+    if (!a || !b || !count || !list || a == b || !a->edge)
+        return -1;
+    CrossingList out;
+    int rc = trace_into(a, b, out);
+    if (rc != 1 || out.count == 0)
+        return rc;
+    size_t bytes = sizeof(TriCrossing) * static_cast<size_t>(out.count);
+    *list = static_cast<TriCrossing*>(std::malloc(bytes));
+    if (!*list)
+        return -1;
+    std::memcpy(*list, out.items, bytes);
     *count = out.count;
-    *list = out.count > 0 ? out.items : nullptr;
-    if (out.count == 0)
-        std::free(out.items);
     return 1;
 }
 
@@ -1281,33 +1309,31 @@ int tri_force_edge(Triangulation* t, TriVertex* a, TriVertex* b, int32_t flags, 
             *edge = found;
         return 1;
     }
-    int32_t n = 0;
-    TriCrossing* list = nullptr;
-    int rc = tri_trace_segment(a, b, &n, &list);
-    if (rc != 1)
-        return rc;
-    for (int32_t i = 0; i < n; ++i) {
-        TriCrossing c = list[i];
-        TriVertex* via = nullptr;
-        if (c.type == TRI_CROSS_VERTEX) {
-            via = c.vertex;
-        } else if (c.edge->flags & TRI_EDGE_CONSTRAINED) {
-            std::free(list);
-            rc = insert_on_edge(t, c.edge, c.x, c.y, &via);
-            if (rc != 1)
-                return rc;
-            return force_through(t, a, via, b, flags, mark, edge, depth);
-        }
-        if (via) {
-            std::free(list);
-            return force_through(t, a, via, b, flags, mark, edge, depth);
+    PtrStack<TriEdge> crossed;
+    TriVertex* via = nullptr;
+    int rc = 1;
+    {
+        CrossingList list;
+        rc = trace_into(a, b, list);
+        if (rc != 1)
+            return rc;
+        // The first vertex on the way, or constrained edge crossed (split
+        // at the crossing), divides the segment.
+        for (int32_t i = 0; i < list.count && !via; ++i) {
+            const TriCrossing& c = list.items[i];
+            if (c.type == TRI_CROSS_VERTEX) {
+                via = c.vertex;
+            } else if (c.edge->flags & TRI_EDGE_CONSTRAINED) {
+                rc = insert_on_edge(t, c.edge, c.x, c.y, &via);
+                if (rc != 1)
+                    return rc;
+            } else if (!crossed.push(c.edge)) {
+                return -1;
+            }
         }
     }
-    PtrStack<TriEdge> crossed;
-    for (int32_t i = 0; i < n; ++i)
-        if (!crossed.push(list[i].edge))
-            return std::free(list), -1;
-    std::free(list);
+    if (via)
+        return force_through(t, a, via, b, flags, mark, edge, depth);
     Vec2 pa = pos(a), pb = pos(b);
     rc = tri_recover_edge(&pa, &pb, crossed.items, crossed.count);
     if (rc != 1)

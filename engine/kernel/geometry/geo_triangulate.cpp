@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 #include "kernel/geometry/geo_frame.h"
@@ -71,7 +72,9 @@ struct PtrStack {
     bool push(T* item)
     {
         if (count == capacity) {
-            int32_t grown = capacity + kGrowBy;
+            // Doubling keeps a flood over a huge polygon linear; 32 at a
+            // time would copy the stack over and over.
+            int32_t grown = capacity < kGrowBy ? kGrowBy : capacity * 2;
             void* p = std::realloc(items, sizeof(T*) * static_cast<size_t>(grown));
             if (!p)
                 return false;
@@ -987,20 +990,36 @@ int tri_segment_crossing(const Vec2* p, const Vec2* q, const Vec2* r, const Vec2
 
 namespace {
 
+// The crossings of one traced segment: a few in place, more on the heap.
+// Most segments cross nothing or a handful of edges, and a heap block per
+// segment of a large polygon costs more than the rest of its insertion.
 struct CrossingList {
-    TriCrossing* items = nullptr;
+    static constexpr int32_t kInPlace = 16;
+    TriCrossing in_place[kInPlace];
+    TriCrossing* items = in_place;
     int32_t count = 0;
-    int32_t capacity = 0;
+    int32_t capacity = kInPlace;
 
+    CrossingList() = default;
+    CrossingList(const CrossingList&) = delete;
+    CrossingList& operator=(const CrossingList&) = delete;
+    ~CrossingList()
+    {
+        if (items != in_place)
+            std::free(items);
+    }
     int add(int32_t type, TriEdge* e, TriVertex* v, double x, double y)
     {
         if (count >= kTraceLimit)
             return -998;
         if (count == capacity) {
-            int32_t grown = capacity + kGrowBy;
-            void* p = std::realloc(items, sizeof(TriCrossing) * static_cast<size_t>(grown));
+            int32_t grown = capacity * 2;
+            size_t bytes = sizeof(TriCrossing) * static_cast<size_t>(grown);
+            void* p = items == in_place ? std::malloc(bytes) : std::realloc(items, bytes);
             if (!p)
                 return -1;
+            if (items == in_place)
+                std::memcpy(p, in_place, sizeof(in_place));
             items = static_cast<TriCrossing*>(p);
             capacity = grown;
         }
@@ -1009,43 +1028,32 @@ struct CrossingList {
     }
 };
 
-// How the segment a–b leaves through edge e (ends r, s): 0 no crossing, 1 a
-// plain crossing at *hit, 2 through the vertex *through.
-int examine(const Vec2& a, const Vec2& b, TriEdge* e, Vec2* hit, TriVertex** through)
+double orient(const Vec2& p, const Vec2& q, const Vec2& r)
 {
-    TriVertex* r = e->v1;
-    TriVertex* s = e->v2;
-    Vec2 pr = pos(r), ps = pos(s), pt;
-    double t = 0.0, u = 0.0;
-    int32_t fl = 0;
-    if (tri_segment_crossing(&a, &b, &pr, &ps, &pt, &t, &u, &fl) != 1)
-        return 0;
-    // A touch at the segment's start is where the walk came from.
-    if (distance(pt, a) < TRI_COINCIDENCE)
-        return 0;
-    if ((fl & TRI_CROSSING_AT_R) || u < kEps) {
-        *through = r;
-        return 2;
-    }
-    if ((fl & TRI_CROSSING_AT_S) || u > 1.0 - kEps) {
-        *through = s;
-        return 2;
-    }
-    *hit = distance(pt, b) < TRI_COINCIDENCE ? b : pt;
-    return 1;
+    return geo_vec::cross(geo_vec::sub(q, p), geo_vec::sub(r, p));
 }
 
-} // namespace
-
-int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, TriCrossing** list)
+// Where the line p–q meets the edge from u to w, whose ends lie on either
+// side of it (su, sw: their orientations against p–q).
+Vec2 line_meets_edge(const Vec2& u, const Vec2& w, double su, double sw)
 {
-    if (count)
-        *count = 0;
-    if (list)
-        *list = nullptr;
-    if (!a || !b || !count || !list || a == b || !a->edge)
-        return -1;
-    CrossingList out;
+    double k = su / (su - sw);
+    return Vec2{u.x + k * (w.x - u.x), u.y + k * (w.y - u.y)};
+}
+
+bool opposite_sides(double su, double sw) { return (su > 0.0 && sw < 0.0) || (su < 0.0 && sw > 0.0); }
+
+// A vertex within the coincidence tolerance of the segment here–b, ahead.
+bool on_the_way(const TriVertex* v, const Vec2& here, const Vec2& b)
+{
+    Vec2 p = pos(v);
+    return distance_to_segment(p, here, b) < TRI_COINCIDENCE &&
+           geo_vec::dot(geo_vec::sub(p, here), geo_vec::sub(b, here)) > 0.0;
+}
+
+// tri_trace_segment into a list of the caller's.
+int trace_into(const TriVertex* a, const TriVertex* b, CrossingList& out)
+{
     Vec2 pa = pos(a), pb = pos(b);
     const TriVertex* at = a;         // the walk stands on this vertex, or
     TriEdge* through_edge = nullptr; // has just crossed this edge
@@ -1060,27 +1068,19 @@ int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, Tr
                 reached = true;
                 break;
             }
-            // Leave through the edge opposite the vertex in one face of its fan.
-            TriEdge* exit_edge = nullptr;
-            TriFace* exit_face = nullptr;
+            // Leave through a vertex of the fan lying on the way, else
+            // through the edge opposite the vertex that the segment crosses.
             TriVertex* exit_vertex = nullptr;
-            Vec2 hit{0.0, 0.0};
             int fan = for_each_fan_face(at, [&](TriFace* f) {
                 TriEdge* opposite = opposite_edge(f, at);
-                if (!opposite)
-                    return false;
-                TriVertex* v = nullptr;
-                int k = examine(here, pb, opposite, &hit, &v);
-                if (k == 1) {
-                    exit_edge = opposite;
-                    exit_face = f;
-                } else if (k == 2) {
-                    exit_vertex = v;
-                }
-                return k != 0;
+                if (opposite && on_the_way(opposite->v1, here, pb))
+                    exit_vertex = opposite->v1;
+                else if (opposite && on_the_way(opposite->v2, here, pb))
+                    exit_vertex = opposite->v2;
+                return exit_vertex != nullptr;
             });
-            if (fan != 1 || (!exit_edge && !exit_vertex))
-                return std::free(out.items), -2;
+            if (fan != 1)
+                return -2;
             if (exit_vertex) {
                 at = exit_vertex;
                 here = pos(at);
@@ -1088,6 +1088,27 @@ int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, Tr
                     rc = out.add(TRI_CROSS_VERTEX, nullptr, exit_vertex, here.x, here.y);
                 continue;
             }
+            TriEdge* exit_edge = nullptr;
+            TriFace* exit_face = nullptr;
+            Vec2 hit{0.0, 0.0};
+            fan = for_each_fan_face(at, [&](TriFace* f) {
+                TriEdge* opposite = opposite_edge(f, at);
+                if (!opposite)
+                    return false;
+                Vec2 u = pos(opposite->v1), w = pos(opposite->v2);
+                double su = orient(here, pb, u), sw = orient(here, pb, w);
+                if (!opposite_sides(su, sw))
+                    return false;
+                Vec2 x = line_meets_edge(u, w, su, sw);
+                if (geo_vec::dot(geo_vec::sub(x, here), geo_vec::sub(pb, here)) <= 0.0)
+                    return false;
+                exit_edge = opposite;
+                exit_face = f;
+                hit = x;
+                return true;
+            });
+            if (fan != 1 || !exit_edge)
+                return -2;
             rc = out.add(TRI_CROSS_EDGE, exit_edge, nullptr, hit.x, hit.y);
             at = nullptr;
             through_edge = exit_edge;
@@ -1098,7 +1119,7 @@ int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, Tr
         TriFace* g = other_face(through_edge, from_face);
         TriVertex* top = g ? apex(through_edge, g) : nullptr;
         if (!top)
-            return std::free(out.items), -3;
+            return -3;
         if (top == b) {
             reached = true;
             break;
@@ -1109,40 +1130,50 @@ int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, Tr
             rc = out.add(TRI_CROSS_VERTEX, nullptr, top, here.x, here.y);
             continue;
         }
+        // Leave through the side joining the apex to the crossed edge's end
+        // on the other side of the segment's line.
+        double st = orient(pa, pb, pos(top));
+        TriVertex* r = through_edge->v1;
+        TriVertex* other = opposite_sides(st, orient(pa, pb, pos(r))) ? r : through_edge->v2;
+        double so = orient(pa, pb, pos(other));
         TriEdge* n1 = tri_edge_next(through_edge, g);
-        TriEdge* n2 = tri_edge_next(n1, g);
-        bool moved = false;
-        for (TriEdge* e : {n1, n2}) {
-            Vec2 hit{0.0, 0.0};
-            TriVertex* v = nullptr;
-            int k = examine(here, pb, e, &hit, &v);
-            if (k == 1) {
-                rc = out.add(TRI_CROSS_EDGE, e, nullptr, hit.x, hit.y);
-                through_edge = e;
-                from_face = g;
-                here = hit;
-            } else if (k == 2) {
-                at = v;
-                here = pos(v);
-                if (v != b)
-                    rc = out.add(TRI_CROSS_VERTEX, nullptr, v, here.x, here.y);
-            }
-            if (k != 0) {
-                moved = true;
-                break;
-            }
-        }
-        if (!moved)
-            return std::free(out.items), -3;
+        TriEdge* n2 = n1 ? tri_edge_next(n1, g) : nullptr;
+        TriEdge* exit_edge = nullptr;
+        for (TriEdge* e : {n1, n2})
+            if (e && (e->v1 == other || e->v2 == other))
+                exit_edge = e;
+        if (!exit_edge || !opposite_sides(st, so))
+            return -3;
+        here = line_meets_edge(pos(top), pos(other), st, so);
+        rc = out.add(TRI_CROSS_EDGE, exit_edge, nullptr, here.x, here.y);
+        through_edge = exit_edge;
+        from_face = g;
     }
     if (rc != 1)
-        return std::free(out.items), rc;
-    if (!reached)
-        return std::free(out.items), -998;
+        return rc;
+    return reached ? 1 : -998;
+}
+
+} // namespace
+
+int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, TriCrossing** list)
+{
+    if (count)
+        *count = 0;
+    if (list)
+        *list = nullptr;
+    if (!a || !b || !count || !list || a == b || !a->edge)
+        return -1;
+    CrossingList out;
+    int rc = trace_into(a, b, out);
+    if (rc != 1 || out.count == 0)
+        return rc;
+    size_t bytes = sizeof(TriCrossing) * static_cast<size_t>(out.count);
+    *list = static_cast<TriCrossing*>(std::malloc(bytes));
+    if (!*list)
+        return -1;
+    std::memcpy(*list, out.items, bytes);
     *count = out.count;
-    *list = out.count > 0 ? out.items : nullptr;
-    if (out.count == 0)
-        std::free(out.items);
     return 1;
 }
 
@@ -1179,7 +1210,11 @@ int tri_recover_edge(const Vec2* a, const Vec2* b, TriEdge** edges, int32_t coun
         }
         bool any_marked = false;
         bool flipped = false;
-        for (int32_t i = 0; i < work.count && rc == 1; ++i) {
+        // Edges marked during this pass wait for the next one: a diagonal
+        // that still crosses after its flip would otherwise flip straight
+        // back, before the flips beside it could change its quadrilateral.
+        int32_t pass_end = work.count;
+        for (int32_t i = 0; i < pass_end && rc == 1; ++i) {
             TriEdge* e = work.items[i];
             if (!(e->flags & TRI_EDGE_RECOVER))
                 continue;
@@ -1198,11 +1233,11 @@ int tri_recover_edge(const Vec2* a, const Vec2* b, TriEdge** edges, int32_t coun
                 continue;
             }
             flipped = true;
-            e->flags &= ~TRI_EDGE_RECOVER;
-            // The new diagonal may still cross, and so may sides flipped
-            // away from the list earlier.
-            TriEdge* again[5] = {e, sides[0], sides[1], sides[2], sides[3]};
-            for (TriEdge* s : again) {
+            // The new diagonal may still cross (it stays marked, for a later
+            // pass), and so may sides flipped away from the list earlier.
+            if (!crosses_properly(*a, *b, e))
+                e->flags &= ~TRI_EDGE_RECOVER;
+            for (TriEdge* s : sides) {
                 if (!s || (s->flags & TRI_EDGE_RECOVER) || !crosses_properly(*a, *b, s))
                     continue;
                 s->flags |= TRI_EDGE_RECOVER;
@@ -1216,6 +1251,11 @@ int tri_recover_edge(const Vec2* a, const Vec2* b, TriEdge** edges, int32_t coun
             rc = -11;
             break;
         }
+        int32_t kept = 0;
+        for (int32_t i = 0; i < work.count; ++i)
+            if (work.items[i]->flags & TRI_EDGE_RECOVER)
+                work.items[kept++] = work.items[i];
+        work.count = kept;
     }
     for (int32_t i = 0; i < work.count; ++i)
         work.items[i]->flags &= ~TRI_EDGE_RECOVER;
@@ -1269,33 +1309,31 @@ int tri_force_edge(Triangulation* t, TriVertex* a, TriVertex* b, int32_t flags, 
             *edge = found;
         return 1;
     }
-    int32_t n = 0;
-    TriCrossing* list = nullptr;
-    int rc = tri_trace_segment(a, b, &n, &list);
-    if (rc != 1)
-        return rc;
-    for (int32_t i = 0; i < n; ++i) {
-        TriCrossing c = list[i];
-        TriVertex* via = nullptr;
-        if (c.type == TRI_CROSS_VERTEX) {
-            via = c.vertex;
-        } else if (c.edge->flags & TRI_EDGE_CONSTRAINED) {
-            std::free(list);
-            rc = insert_on_edge(t, c.edge, c.x, c.y, &via);
-            if (rc != 1)
-                return rc;
-            return force_through(t, a, via, b, flags, mark, edge, depth);
-        }
-        if (via) {
-            std::free(list);
-            return force_through(t, a, via, b, flags, mark, edge, depth);
+    PtrStack<TriEdge> crossed;
+    TriVertex* via = nullptr;
+    int rc = 1;
+    {
+        CrossingList list;
+        rc = trace_into(a, b, list);
+        if (rc != 1)
+            return rc;
+        // The first vertex on the way, or constrained edge crossed (split
+        // at the crossing), divides the segment.
+        for (int32_t i = 0; i < list.count && !via; ++i) {
+            const TriCrossing& c = list.items[i];
+            if (c.type == TRI_CROSS_VERTEX) {
+                via = c.vertex;
+            } else if (c.edge->flags & TRI_EDGE_CONSTRAINED) {
+                rc = insert_on_edge(t, c.edge, c.x, c.y, &via);
+                if (rc != 1)
+                    return rc;
+            } else if (!crossed.push(c.edge)) {
+                return -1;
+            }
         }
     }
-    PtrStack<TriEdge> crossed;
-    for (int32_t i = 0; i < n; ++i)
-        if (!crossed.push(list[i].edge))
-            return std::free(list), -1;
-    std::free(list);
+    if (via)
+        return force_through(t, a, via, b, flags, mark, edge, depth);
     Vec2 pa = pos(a), pb = pos(b);
     rc = tri_recover_edge(&pa, &pb, crossed.items, crossed.count);
     if (rc != 1)

@@ -256,9 +256,11 @@ int tri_force_edge(Triangulation* t, TriVertex* a, TriVertex* b, int32_t flags, 
 // empty); -1 missing argument or memory exhausted; -2/-3 a fan with no exit;
 // -998 more than 250 crossings.
 int tri_trace_segment(const TriVertex* a, const TriVertex* b, int32_t* count, TriCrossing** list);
-// Flips the listed plain edges until none crosses the segment a–b. 1; -1
-// missing argument or memory exhausted; -2 an edge on the hull; -3 a
-// constrained edge; -11 a pass that flips nothing.
+// Flips the listed plain edges until none crosses the segment a–b; a
+// diagonal that still crosses after its flip waits for the next pass over
+// the list. 1; -1 missing argument or memory exhausted; -2 an edge on the
+// hull; -3 a constrained edge; -4 a failed flip; -11 a pass that flips
+// nothing, or 100,000 passes without an end.
 int tri_recover_edge(const Vec2* a, const Vec2* b, TriEdge** edges, int32_t count);
 // Crossing of the segments p–q and r–s with the parameters snapped to 0 and
 // 1 within 1e-8; when parallel or missing, an end of r–s within 0.00001 of

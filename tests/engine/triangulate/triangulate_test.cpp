@@ -323,6 +323,23 @@ TEST(TriangulateCoverage, SimplePolygonsAreCoveredOnceWithTheirArea)
     }
 }
 
+TEST(TriangulateCoverage, LargeStarPolygonsKeepEveryTriangle)
+{
+    // Long, nearly radial sides: forcing them crosses many edges whose
+    // quadrilaterals only turn convex after their neighbours flip.
+    random15_seed(1441);
+    for (int n : {1000, 4000}) {
+        std::vector<Chain> chains{random_star(n, 50.0, 100.0)};
+        Tri tri;
+        ASSERT_EQ(1, build(tri.t, chains)) << n;
+        ASSERT_EQ(1, tri_classify_even_odd(tri.t));
+        auto tris = triangles(tri.t);
+        EXPECT_EQ(static_cast<size_t>(n - 2), tris.size());
+        double expected = std::fabs(shoelace(chains[0]));
+        EXPECT_NEAR(expected, area_of(tris), 1e-9 * expected);
+    }
+}
+
 TEST(TriangulateCoverage, SelfIntersectingPolygonsFollowTheRuleOfEachClassification)
 {
     random15_seed(2144);

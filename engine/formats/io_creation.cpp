@@ -15,22 +15,28 @@
 #include "formats/io_number.h"
 #include "formats/io_values.h"
 #include "kernel/accessors.h"
+#include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
+#include "kernel/container_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/frame_constructors.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/conic.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
 #include "kernel/object_list.h"
+#include "kernel/polygon_constructors.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "objects/action_kind.h"
@@ -122,6 +128,15 @@ bool put_number_record(TextBuf* record, const NumberValue& number)
 }
 
 // The values of an object's normal creation record, each behind a comma.
+// The serials of members or tokens; false when one has none.
+bool put_serials(TextBuf* record, FigObject* const* objects, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (!objects[i] || objects[i]->text_number < 1 || !put_int_value(record, objects[i]->text_number))
+            return false;
+    return true;
+}
+
 bool put_values(TextBuf* record, FigObject* obj)
 {
     void* data = obj_family_data(obj);
@@ -162,6 +177,34 @@ bool put_values(TextBuf* record, FigObject* obj)
         return put_number_value(record, obj_line_geometry(obj)->axis_index);
     case KIND_CIRCLE_RADIUS:
         return put_number_value(record, static_cast<const CircleData*>(data)->radius);
+    case KIND_REGULAR_POLYGON: {
+        int32_t step = 0, count = 0;
+        return obj_polygon_regular_params(obj, &step, &count) && put_int_value(record, count) &&
+               put_int_value(record, step);
+    }
+    case KIND_FRACTION:
+    case KIND_FRACTION_ZONE:
+    case KIND_GROUP: {
+        int32_t count = 0;
+        FigObject** members = obj_get_members(obj, &count);
+        return put_serials(record, members, count);
+    }
+    case KIND_CONTAINER:
+    case KIND_ATTACHED_CONTAINER: {
+        Vec2 position = {0, 0};
+        double width = 0, height = 0;
+        if (!obj_get_container_position(obj, &position) || !obj_get_container_size(obj, &width, &height))
+            return false;
+        if (obj->kind == KIND_CONTAINER && !put_numbers(record, {position.x, position.y}))
+            return false;
+        FigObject** tokens = nullptr;
+        int32_t count = 0;
+        if (!put_numbers(record, {width, height}) || !obj_get_container_contents(obj, &tokens, &count))
+            return false;
+        bool ok = put_serials(record, tokens, count);
+        mem_free(tokens);
+        return ok;
+    }
     case KIND_FREE_NUMBER:
         return put_number_record(record, static_cast<const FreeNumberData*>(data)->value);
     case KIND_SYMBOLIC_NUMBER:
@@ -347,6 +390,8 @@ int32_t built_parent_count(int32_t kind, int32_t subtype)
         block = BLOCK_CIRCLE;
         break;
     case KIND_BUILT_ARC: block = BLOCK_ARC; break;
+    case KIND_BUILT_POLYGON: block = BLOCK_POLYGON; break;
+    case KIND_BUILT_CONIC: block = BLOCK_CONIC; break;
     case KIND_BUILT_NUMBER:
         first = 87;
         last = 112;
@@ -399,6 +444,12 @@ bool creation_shape(int32_t type, int32_t subkind, const char* record, Shape* ou
     case KIND_CIRCLE_3P:
     case KIND_ARC_3P: *out = {3, 0}; return true;
     case KIND_CIRCLE_RADIUS: *out = {1, 1}; return true;
+    case KIND_POLYGON: *out = {-1, 0}; return true;
+    case KIND_REGULAR_POLYGON: *out = {2, 2}; return true;
+    case KIND_CONIC_5P: *out = {5, 0}; return true;
+    case KIND_ELLIPSE:
+    case KIND_HYPERBOLA: *out = {3, 0}; return true;
+    case KIND_PARABOLA: *out = {2, 0}; return true;
     case KIND_FREE_NUMBER: *out = {0, strchr(record, '"') ? 2 : 1}; return true;
     case KIND_SYMBOLIC_NUMBER:
     case KIND_EXPRESSION: *out = {0, 1}; return true;
@@ -408,11 +459,19 @@ bool creation_shape(int32_t type, int32_t subkind, const char* record, Shape* ou
     case KIND_GRID: *out = {1, 4}; return true;
     case KIND_ACTION: *out = {1, 1}; return true;
     case KIND_SEQUENCE: *out = {0, 6}; return true;
+    // Members and tokens follow as values; their count comes from the text.
+    case KIND_FRACTION:
+    case KIND_FRACTION_ZONE:
+    case KIND_GROUP:
+    case KIND_CONTAINER: *out = {0, -1}; return true;
+    case KIND_ATTACHED_CONTAINER: *out = {1, -1}; return true;
     case KIND_BUILT_POINT:
     case KIND_BUILT_LINE:
     case KIND_BUILT_VECTOR:
     case KIND_BUILT_CIRCLE:
     case KIND_BUILT_ARC:
+    case KIND_BUILT_POLYGON:
+    case KIND_BUILT_CONIC:
     case KIND_BUILT_NUMBER: {
         int32_t parents = built_parent_count(type, subkind);
         if (parents == 0)
@@ -545,6 +604,38 @@ FigObject* construct(ObjectList* list, int32_t type, int32_t subkind, FigObject*
             obj_set_circle_radius(obj, 0, r);
         return obj;
     }
+    case KIND_FRACTION: return obj_create_fraction(list);
+    case KIND_FRACTION_ZONE: return obj_create_fraction_zone(list);
+    case KIND_GROUP: return obj_create_group(list);
+    case KIND_CONTAINER:
+    case KIND_ATTACHED_CONTAINER: {
+        Vec2 position = {0, 0};
+        double width, height;
+        if ((type == KIND_CONTAINER && (!read_number(f, &position.x) || !read_number(f, &position.y))) ||
+            !read_number(f, &width) || !read_number(f, &height))
+            return nullptr;
+        int32_t before = list->count;
+        obj = type == KIND_CONTAINER ? obj_create_freecontainer(list) : obj_create_container_1pt(list, parents[0]);
+        if (obj && ((type == KIND_CONTAINER && !obj_set_container_position(obj, &position)) ||
+                    !obj_set_container_size(obj, width, height))) {
+            refuse_new(list, obj, before);
+            return nullptr;
+        }
+        return obj;
+    }
+    case KIND_POLYGON: return obj_create_polygon(list, count, parents);
+    case KIND_REGULAR_POLYGON: {
+        int32_t n = 0, k = 0;
+        if (!read_integer(f, &n) || !read_integer(f, &k))
+            return nullptr;
+        return obj_create_regular_polygon(list, parents[0], parents[1], n, k);
+    }
+    case KIND_CONIC_5P: return obj_create_conic5pts(list, parents);
+    case KIND_ELLIPSE: return obj_create_ellipse2fo1pt(list, parents[0], parents[1], parents[2]);
+    case KIND_HYPERBOLA: return obj_create_hyperbola2fo1pt(list, parents[0], parents[1], parents[2]);
+    case KIND_PARABOLA: return obj_create_parabolafopt(list, parents[0], parents[1]);
+    case KIND_BUILT_POLYGON: return obj_create_built_polygon(list, search, count, parents, subkind);
+    case KIND_BUILT_CONIC: return obj_create_built_conic(list, search, count, parents, subkind);
     case KIND_BUILT_POINT: {
         int32_t reverse = 0;
         if (subkind == PT_MEASURE_TRANSFER_EX && !read_integer(f, &reverse))
@@ -659,6 +750,27 @@ FigObject* construct(ObjectList* list, int32_t type, int32_t subkind, FigObject*
     }
 }
 
+// The members of a fraction or group, or the tokens of a container, named
+// by the serials that end the record. False when one is not a serial or
+// cannot be found or linked; true for every other kind.
+bool link_members(FigureReadContext* context, FigObject* obj, Fields* f)
+{
+    bool container = obj->kind == KIND_CONTAINER || obj->kind == KIND_ATTACHED_CONTAINER;
+    if (!container && obj->kind != KIND_FRACTION && obj->kind != KIND_FRACTION_ZONE && obj->kind != KIND_GROUP)
+        return true;
+    const char* begin;
+    const char* end;
+    while (next_field(f, &begin, &end)) {
+        int32_t serial = 0;
+        if (begin == end || !io_parse_int(begin, &serial, nullptr) || serial < 1)
+            return false;
+        FigObject* member = io_resolve_serial(&context->cache, context->list, serial);
+        if (!member || member == obj || !(container ? obj_container_add(obj, member) : obj_link_member(obj, member)))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int io_write_creation(TextBuf* record, FigObject* obj, int free_flag, int short_codes)
@@ -745,6 +857,10 @@ int io_read_creation(FigureReadContext* context, const char* record, FigObject**
             goto done;
     }
     if (FigObject* obj = construct(list, type, subkind, parents, parent_count, &f)) {
+        if (!link_members(context, obj, &f)) {
+            obj_delete(list, &obj, nullptr, nullptr);
+            goto done;
+        }
         obj->text_number = serial;
         if (out_object)
             *out_object = obj;

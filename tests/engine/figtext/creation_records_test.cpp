@@ -52,6 +52,14 @@ TEST(CreationRecords, ReadAndWrittenAgain)
          nullptr},
         {"sequence text with quotes and parentheses", "k28(1,7,1,2,3,4,\"a \\\"b\\\" (c);\");", nullptr},
         {"circle by radius and line by direction", "k00(1,2,3);k20(2,1,1.5);k10(3,1,0,1);", nullptr},
+        {"polygon and its image", "k00(1,0,0);k00(2,4,0);k00(3,0,3);k00(4,5,5);k24(5,1,2,3);kpg00(6,5,4);", nullptr},
+        {"regular star", "k00(1,0,0);k00(2,4,0);k25(3,1,2,5,2);", nullptr},
+        {"conics", "k00(1,0,0);k00(2,4,0);k00(3,1,3);k00(4,-2,1);k00(5,3,-2);k31(6,1,2,3,4,5);"
+                   "k32(7,1,2,3);k33(8,1,2,4);k34(9,1,3);kco00(10,7,5);", nullptr},
+        {"group of polygons", "k00(1,0,0);k00(2,4,0);k00(3,0,3);k24(4,1,2,3);k00(5,5,5);kpg00(6,4,5);k40(7,4,6);",
+         nullptr},
+        {"containers and their tokens", "k00(1,1,1);k00(2,2,2);k00(3,20,20);k43(4,0,0,10,10,1,2);k43b(5,3,6,4);",
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,3 +182,21 @@ TEST(FigureRead, DamagedViewChangesNoSetting)
 }
 
 }  // namespace
+
+// A member or token that cannot be found or linked fails its record, and
+// the failed read leaves no object behind.
+TEST(CreationRecords, MembersThatCannotBeLinkedFailTheRecord)
+{
+    const char* cases[] = {
+        "k00(1,0,0);k40(2,1,9);",         // no object 9
+        "k00(1,0,0);k40(2,1,x);",         // not a serial
+        "k43(1,0,0,10,10,1);",            // a container holding itself
+        "k00(1,0,0);k43b(2,1,5,5,2);",    // the same through its point
+    };
+    for (const char* records : cases) {
+        SCOPED_TRACE(records);
+        FigureHolder h;
+        EXPECT_EQ(read_into(h.fig, kOpen + records + kClose), 0);
+        EXPECT_EQ(h.fig->objects->count, 0);
+    }
+}

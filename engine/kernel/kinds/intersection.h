@@ -118,6 +118,9 @@ int inters_circle_chain(FigObject* circle, const LocusSample* head, int restrict
 // chain segment (ends included), ordered by the edge number plus the
 // fraction along that edge.
 int inters_polygon_chain(FigObject* polygon, const LocusSample* head, int32_t count, IntersectionSlot* table);
+// A conic against the chain: each segment (ends included) in chain order,
+// and within a segment by its parameter.
+int inters_conic_chain(FigObject* conic, const LocusSample* head, int32_t count, IntersectionSlot* table);
 // Two chains: each segment of the first (its end left out) against each
 // segment of the second (ends included), in the order found.
 int inters_chain_chain(const LocusSample* first, const LocusSample* second, int32_t count,

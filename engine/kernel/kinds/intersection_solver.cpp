@@ -276,12 +276,13 @@ void sort_two(int n, Crossing* x)
     }
 }
 
-// Full line P0P1 against the conic, by the line parameter. 0 to 2.
-int line_conic_crossings(const ConicRecord* record, const Vec2& p0, const Vec2& p1, Crossing out[2])
+// Full line (or segment) P0P1 against the conic, by the line parameter. 0 to 2.
+int line_conic_crossings(const ConicRecord* record, const Vec2& p0, const Vec2& p1, Crossing out[2],
+                         int mode = GEO_LINE)
 {
     Vec2 points[2] = {};
     double params[2] = {0.0, 0.0};
-    int n = conic_intersect_line(record, &p0, &p1, GEO_LINE, points, params);
+    int n = conic_intersect_line(record, &p0, &p1, mode, points, params);
     if (n < 1 || n > 2)
         return 0;
     for (int i = 0; i < n; ++i)
@@ -758,6 +759,30 @@ int inters_chain_chain(const LocusSample* first, const LocusSample* second, int3
                 full = true;
         });
     });
+    return added;
+}
+
+int inters_conic_chain(FigObject* conic, const LocusSample* head, int32_t count, IntersectionSlot* table)
+{
+    if (!conic || !head)
+        return -1;
+    if (!table || count < 1)
+        return -2;
+    const ConicRecord* record = conic_record(conic);
+    if (!record)
+        return 0;
+    int added = 0;
+    for (const LocusSample* s = head; s && added < count; s = s->next) {
+        if (!locus_pair_drawable(s) || same_point(s->point, s->next->point))
+            continue;
+        Crossing found[2] = {};
+        int n = line_conic_crossings(record, s->point, s->next->point, found, GEO_SEGMENT);
+        for (int i = 0; i < n && added < count; ++i) {
+            if (!add_solution(count, table, found[i].point, added))
+                return added;
+            ++added;
+        }
+    }
     return added;
 }
 

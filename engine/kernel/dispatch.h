@@ -11,6 +11,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 
+struct LocusSample;
 struct NumberValue;
 
 // Which part of an object a hit test found: a part code and two indexes whose
@@ -135,6 +136,16 @@ struct FamilyOps {
     int (*macro_equal)(FigObject* a, FigObject* b);
     FigObject* (*result_template)(FigObject* macro, int32_t index);
     FigObject* (*input_template)(FigObject* macro, int32_t index);
+    // Of sampled curves: the head of the sample chain (null when none), and
+    // the crossings of a chain segment (end1 to end2) with the line through
+    // line_p1, line_p2, or of two curves of the family with their segments
+    // (a1 to a2 of the first, b1 to b2 of the second), refined from the
+    // rough *point: 1 and *point. Absent: no chain, no refinement (0).
+    const LocusSample* (*sample_chain)(FigObject* obj);
+    int (*refine_line_crossing)(FigObject* obj, Vec2* point, const LocusSample* end1, const LocusSample* end2,
+                                const Vec2* line_p1, const Vec2* line_p2);
+    int (*refine_pair_crossing)(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1,
+                                const LocusSample* a2, const LocusSample* b1, const LocusSample* b2);
 };
 
 // The engine's families by kind code, filled from the sorted family table:

@@ -795,6 +795,13 @@ static int graph_meets_rect(FigObject* obj, const WorldRect* rect, int /*axis_ma
     return obj_graph_clip_to_rect(rect, obj, nullptr);
 }
 
+// The graph's samples as the solver walks them; null without samples.
+static const LocusSample* graph_sample_chain(FigObject* obj)
+{
+    GraphData* data = obj_graph_data(obj);
+    return data ? data->samples.head : nullptr;
+}
+
 constexpr FamilyOps graph_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = obj_compute_graph;
@@ -805,5 +812,8 @@ constexpr FamilyOps graph_family_ops = [] {
     ops.meets_quad = obj_graph_meets_quad;
     ops.emit = obj_graph_emit;
     ops.meets_rect = graph_meets_rect;
+    ops.sample_chain = graph_sample_chain;
+    ops.refine_line_crossing = graph_refine_line_intersection;
+    ops.refine_pair_crossing = graph_refine_graph_intersection;
     return ops;
 }();

@@ -8,6 +8,7 @@
 #include "kernel/accessor_util.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/kind_table.h"
@@ -276,12 +277,13 @@ void sort_two(int n, Crossing* x)
     }
 }
 
-// Full line P0P1 against the conic, by the line parameter. 0 to 2.
-int line_conic_crossings(const ConicRecord* record, const Vec2& p0, const Vec2& p1, Crossing out[2])
+// Full line (or segment) P0P1 against the conic, by the line parameter. 0 to 2.
+int line_conic_crossings(const ConicRecord* record, const Vec2& p0, const Vec2& p1, Crossing out[2],
+                         int mode = GEO_LINE)
 {
     Vec2 points[2] = {};
     double params[2] = {0.0, 0.0};
-    int n = conic_intersect_line(record, &p0, &p1, GEO_LINE, points, params);
+    int n = conic_intersect_line(record, &p0, &p1, mode, points, params);
     if (n < 1 || n > 2)
         return 0;
     for (int i = 0; i < n; ++i)
@@ -665,6 +667,91 @@ int add_sorted(CrossingList& found, int restrict_to_extent, int32_t count, Inter
 
 }  // namespace
 
+namespace {
+
+// The straight object against the chain; each crossing refined through the
+// curve's family when a curve is given (its rough point stays when the
+// refinement fails).
+int line_chain(FigObject* line, const LocusSample* head, FigObject* curve, int restrict_to_extent, int32_t count,
+               IntersectionSlot* table)
+{
+    Straight s;
+    if (!read_straight(line, &s) || same_point(s.p0, s.p1))
+        return 0;
+    double dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y;
+    CrossingList found;
+    for (const LocusSample* sample = head; sample; sample = sample->next) {
+        if (!locus_pair_drawable(sample))
+            continue;
+        const Vec2& a = sample->point;
+        const Vec2& b = sample->next->point;
+        Vec2 point{0.0, 0.0};
+        double t = 0.0, u = 0.0;
+        if (same_point(a, b) || geo_intersect_lines(&s.p0, &s.p1, GEO_LINE, &a, &b, GEO_SEGMENT, &point, &t, &u) != 1)
+            continue;
+        Vec2 refined = point;
+        if (curve && obj_refine_line_crossing(curve, &refined, sample, sample->next, &s.p0, &s.p1) == 1) {
+            point = refined;
+            t = ((point.x - s.p0.x) * dx + (point.y - s.p0.y) * dy) / (dx * dx + dy * dy);
+        }
+        found.push(Crossing{point, t, 0.0, 0.0}, t);
+    }
+    return add_sorted(found, restrict_to_extent, count, table,
+                      [&](const Crossing& x) { return end_rule_keeps(s, x.point, x.t); });
+}
+
+// Two chains in the order found; each crossing refined through the first
+// curve's family when both curves are given.
+int chain_chain(const LocusSample* first, const LocusSample* second, FigObject* curve1, FigObject* curve2,
+                int32_t count, IntersectionSlot* table)
+{
+    int added = 0;
+    for (const LocusSample* a = first; a && added < count; a = a->next) {
+        if (!locus_pair_drawable(a))
+            continue;
+        for (const LocusSample* c = second; c && added < count; c = c->next) {
+            if (!locus_pair_drawable(c))
+                continue;
+            Vec2 point{0.0, 0.0};
+            if (!segment_crossing(a->point, a->next->point, c->point, c->next->point, &point))
+                continue;
+            Vec2 refined = point;
+            if (curve1 && curve2 && obj_refine_pair_crossing(curve1, curve2, &refined, a, a->next, c, c->next) == 1)
+                point = refined;
+            if (!add_solution(count, table, point, added))
+                return added;
+            ++added;
+        }
+    }
+    return added;
+}
+
+}  // namespace
+
+const LocusSample* obj_sample_chain(FigObject* obj)
+{
+    const FamilyOps* ops = obj ? kind_ops(obj->kind) : nullptr;
+    return ops && ops->sample_chain ? ops->sample_chain(obj) : nullptr;
+}
+
+int obj_refine_line_crossing(FigObject* curve, Vec2* point, const LocusSample* end1, const LocusSample* end2,
+                             const Vec2* line_p1, const Vec2* line_p2)
+{
+    const FamilyOps* ops = curve ? kind_ops(curve->kind) : nullptr;
+    if (!ops || !ops->refine_line_crossing || !point)
+        return 0;
+    return ops->refine_line_crossing(curve, point, end1, end2, line_p1, line_p2) == 1 ? 1 : 0;
+}
+
+int obj_refine_pair_crossing(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1, const LocusSample* a2,
+                             const LocusSample* b1, const LocusSample* b2)
+{
+    const FamilyOps* ops = a ? kind_ops(a->kind) : nullptr;
+    if (!ops || !b || kind_ops(b->kind) != ops || !ops->refine_pair_crossing || !point)
+        return 0;
+    return ops->refine_pair_crossing(a, b, point, a1, a2, b1, b2) == 1 ? 1 : 0;
+}
+
 int inters_line_chain(FigObject* line, const LocusSample* head, int restrict_to_extent, int32_t count,
                       IntersectionSlot* table)
 {
@@ -672,19 +759,7 @@ int inters_line_chain(FigObject* line, const LocusSample* head, int restrict_to_
         return -1;
     if (!table || count < 1)
         return -2;
-    Straight s;
-    if (!read_straight(line, &s) || same_point(s.p0, s.p1))
-        return 0;
-    CrossingList found;
-    for_each_chain_segment(head, [&](const Vec2& a, const Vec2& b) {
-        Vec2 point{0.0, 0.0};
-        double t = 0.0, u = 0.0;
-        if (same_point(a, b) || geo_intersect_lines(&s.p0, &s.p1, GEO_LINE, &a, &b, GEO_SEGMENT, &point, &t, &u) != 1)
-            return;
-        found.push(Crossing{point, t, 0.0, 0.0}, t);
-    });
-    return add_sorted(found, restrict_to_extent, count, table,
-                      [&](const Crossing& x) { return end_rule_keeps(s, x.point, x.t); });
+    return line_chain(line, head, nullptr, restrict_to_extent, count, table);
 }
 
 int inters_circle_chain(FigObject* circle, const LocusSample* head, int restrict_to_extent, int32_t count,
@@ -747,19 +822,78 @@ int inters_chain_chain(const LocusSample* first, const LocusSample* second, int3
         return -1;
     if (!table || count < 1)
         return -2;
+    return chain_chain(first, second, nullptr, nullptr, count, table);
+}
+
+int inters_conic_chain(FigObject* conic, const LocusSample* head, int32_t count, IntersectionSlot* table)
+{
+    if (!conic || !head)
+        return -1;
+    if (!table || count < 1)
+        return -2;
+    const ConicRecord* record = conic_record(conic);
+    if (!record)
+        return 0;
     int added = 0;
-    bool full = false;
-    for_each_chain_segment(first, [&](const Vec2& a, const Vec2& b) {
-        for_each_chain_segment(second, [&](const Vec2& c, const Vec2& d) {
-            Vec2 point{0.0, 0.0};
-            if (full || !segment_crossing(a, b, c, d, &point))
-                return;
-            if (!add_solution(count, table, point, added) || ++added >= count)
-                full = true;
-        });
-    });
+    for (const LocusSample* s = head; s && added < count; s = s->next) {
+        if (!locus_pair_drawable(s) || same_point(s->point, s->next->point))
+            continue;
+        Crossing found[2] = {};
+        int n = line_conic_crossings(record, s->point, s->next->point, found, GEO_SEGMENT);
+        for (int i = 0; i < n && added < count; ++i) {
+            if (!add_solution(count, table, found[i].point, added))
+                return added;
+            ++added;
+        }
+    }
     return added;
 }
+
+namespace {
+
+// The chain of a defined sampled curve with at least one sample; else null.
+const LocusSample* current_chain(FigObject* obj)
+{
+    return acc_current(obj) ? obj_sample_chain(obj) : nullptr;
+}
+
+// The pairs with a locus or graph: its count is only the capacity. Graph
+// crossings with straight objects and with graphs are refined on the curve.
+int solve_sampled(FigObject* first, FigObject* second, int restrict_to_extent, int32_t count,
+                  IntersectionSlot* table)
+{
+    bool graph1 = obj_is_graph(first), graph2 = obj_is_graph(second);
+    bool sampled1 = graph1 || obj_is_locus(first), sampled2 = graph2 || obj_is_locus(second);
+    if (sampled1 && sampled2) {
+        if (graph1 != graph2)
+            return -1;
+        const LocusSample* a = current_chain(first);
+        const LocusSample* b = current_chain(second);
+        if (!a || !b)
+            return 0;
+        return graph1 ? chain_chain(a, b, first, second, count, table) : chain_chain(a, b, nullptr, nullptr, count, table);
+    }
+    if (!sampled1 && !sampled2)
+        return -1;
+    FigObject* curve = sampled1 ? first : second;
+    FigObject* other = sampled1 ? second : first;
+    bool straight = obj_line_geometry(other) != nullptr, round = obj_circle_data(other) != nullptr;
+    bool polygon = obj_polygon_data(other) != nullptr, conic = obj_conic_data(other) != nullptr;
+    if (!straight && !round && !polygon && !conic)
+        return -1;
+    const LocusSample* head = current_chain(curve);
+    if (!head)
+        return 0;
+    if (straight)
+        return line_chain(other, head, graph1 || graph2 ? curve : nullptr, restrict_to_extent, count, table);
+    if (round)
+        return inters_circle_chain(other, head, restrict_to_extent, count, table);
+    if (polygon)
+        return inters_polygon_chain(other, head, count, table);
+    return inters_conic_chain(other, head, count, table);
+}
+
+}  // namespace
 
 int obj_intersect_objects(FigObject* first, FigObject* second, int restrict_to_extent, int32_t count,
                           IntersectionSlot* table)
@@ -823,5 +957,5 @@ int obj_intersect_objects(FigObject* first, FigObject* second, int restrict_to_e
         return conic1 ? solve_conic_polygon(first, second, restrict_to_extent, count, table)
                       : solve_conic_polygon(second, first, restrict_to_extent, count, table);
     }
-    return -1;
+    return solve_sampled(first, second, restrict_to_extent, count, table);
 }

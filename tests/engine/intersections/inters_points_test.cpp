@@ -3,6 +3,7 @@
 // staying on its own index while the figure moves.
 
 #include "inters_fixture.h"
+#include "kernel/kinds/conic.h"
 
 namespace {
 
@@ -25,7 +26,106 @@ bool near_tangent_circles(Vec2 a, double ra, Vec2 b, double rb)
     return std::fabs(d - (ra + rb)) < 1e-6 || std::fabs(d - std::fabs(ra - rb)) < 1e-6;
 }
 
+// Determinant of an n×n matrix (row-major, n ≤ 6), by elimination with
+// partial pivoting in long double.
+long double determinant(long double* m, int n)
+{
+    long double det = 1;
+    for (int c = 0; c < n; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::fabs((double)m[r * n + c]) > std::fabs((double)m[pivot * n + c]))
+                pivot = r;
+        if (m[pivot * n + c] == 0)
+            return 0;
+        if (pivot != c) {
+            for (int k = 0; k < n; ++k)
+                std::swap(m[c * n + k], m[pivot * n + k]);
+            det = -det;
+        }
+        det *= m[c * n + c];
+        for (int r = c + 1; r < n; ++r) {
+            long double f = m[r * n + c] / m[c * n + c];
+            for (int k = c; k < n; ++k)
+                m[r * n + k] -= f * m[c * n + k];
+        }
+    }
+    return det;
+}
+
+// Coefficients of A x² + B xy + C y² + D x + E y + F through five points:
+// the signed 5×5 minors of their rows.
+void conic_through(const Vec2* p, long double out[6])
+{
+    long double rows[5][6];
+    for (int i = 0; i < 5; ++i) {
+        long double x = p[i].x, y = p[i].y;
+        long double r[6] = {x * x, x * y, y * y, x, y, 1};
+        std::copy(r, r + 6, rows[i]);
+    }
+    for (int j = 0; j < 6; ++j) {
+        long double m[25];
+        for (int i = 0; i < 5; ++i)
+            for (int k = 0, c = 0; k < 6; ++k)
+                if (k != j)
+                    m[i * 5 + c++] = rows[i][k];
+        out[j] = (j % 2 ? -1 : 1) * determinant(m, 5);
+    }
+}
+
 }  // namespace
+
+TEST_F(IntersTest, DraggingAPointOfAFivePointConicMovesItsCrossings)
+{
+    // Five points on the ellipse x²/9 + y²/4 = 1 and the line y = 0.5 from
+    // left to right; the crossing nearer the west takes index 0.
+    Vec2 at[5];
+    FigObject* points[5];
+    for (int i = 0; i < 5; ++i) {
+        at[i] = Vec2{3 * std::cos(0.3 + 1.2 * i), 2 * std::sin(0.3 + 1.2 * i)};
+        points[i] = pt(at[i]);
+    }
+    FigObject* conic = obj_create_conic5pts(list, points);
+    ASSERT_NE(conic, nullptr);
+    FigObject* line = straight(0, {-5, 0.5}, {5, 0.5});
+    double x0 = 3 * std::sqrt(1 - 0.0625);
+    Vec2 west{-x0, 0.5}, east{x0, 0.5};
+    FigObject* w = obj_create_pointinter(list, conic, line, &west);
+    FigObject* e = obj_create_pointinter(list, line, conic, &east);
+    ASSERT_TRUE(w && e);
+    EXPECT_EQ(index_of(w), 0);
+    EXPECT_EQ(index_of(e), 1);
+    // Point 0 pulled outwards and back in along its ray, then home.
+    Vec2 home = at[0];
+    int compared = 0;
+    for (double scale : {1.0, 1.2, 1.5, 2.0, 0.9, 0.7, 0.5, 0.3, 1.0}) {
+        at[0] = Vec2{home.x * scale, home.y * scale};
+        move(points[0], at[0]);
+        long double q[6];
+        conic_through(at, q);
+        // Along y = 0.5: (A) x² + (B y + D) x + (C y² + E y + F).
+        long double y = 0.5, qa = q[0], qb = q[1] * y + q[3], qc = q[2] * y * y + q[4] * y + q[5];
+        long double disc = qb * qb - 4 * qa * qc;
+        Vec2 pw{0, 0}, pe{0, 0};
+        bool dw = where(w, &pw), de = where(e, &pe);
+        if (std::fabs((double)(disc / (qb * qb + std::fabs((double)(4 * qa * qc))))) < 1e-6)
+            continue;
+        if (disc < 0) {
+            EXPECT_FALSE(dw || de) << scale;
+            continue;
+        }
+        long double r = std::sqrt(disc), x1 = (-qb - r) / (2 * qa), x2 = (-qb + r) / (2 * qa);
+        if (x2 < x1)
+            std::swap(x1, x2);
+        ASSERT_TRUE(dw && de) << scale;
+        EXPECT_TRUE(near_point((double)x1, 0.5, pw, 1e-9)) << scale;
+        EXPECT_TRUE(near_point((double)x2, 0.5, pe, 1e-9)) << scale;
+        ++compared;
+    }
+    EXPECT_GE(compared, 6);
+    EXPECT_EQ(index_of(w), 0);
+    EXPECT_EQ(index_of(e), 1);
+}
 
 TEST_F(IntersTest, DraggedFigureKeepsEachPointOnItsOwnIndex)
 {

@@ -274,3 +274,85 @@ TEST_F(ShapesTest, PolygonAgainstAChainByEdgeAndFraction)
     EXPECT_TRUE(same_slots(got, {{0, {0.5, 0}}, {1, {7.0 / 6.0, 0}}, {2, {1, 2}}, {3, {1, 2}}, {4, {0, 0.5}}}, 1e-12));
     locus_free_samples(chain.head);
 }
+
+constexpr double kMarginShapes = 1e-6;
+
+TEST_F(ShapesTest, EllipseAgainstAChainInChainOrder)
+{
+    random15_seed(1414);
+    int compared = 0;
+    for (int trial = 0; trial < 120; ++trial) {
+        Ellipse e = random_ellipse(1);
+        FigObject* c = conic(e);
+        ASSERT_NE(c, nullptr);
+        // A random polyline with a break after its third sample.
+        LocusSampleList chain = {nullptr, nullptr};
+        LocusSample* last = nullptr;
+        std::vector<Vec2> points;
+        for (int i = 0; i < 7; ++i) {
+            Vec2 p = rnd_point(4);
+            points.push_back(p);
+            last = locus_insert_sample(0, last, &chain, &p);
+            if (i == 2)
+                last->break_after = 1;
+        }
+        // The roots of f along each drawn segment, f quadratic in s from
+        // its values at 0, ½ and 1.
+        std::vector<Vec2> want;
+        bool unsure = false;
+        for (size_t i = 0; i + 1 < points.size(); ++i) {
+            if (i == 2)
+                continue;
+            Vec2 a = points[i], b = points[i + 1];
+            auto at = [&](long double s) {
+                return e.f(a.x + s * ((long double)b.x - a.x), a.y + s * ((long double)b.y - a.y));
+            };
+            long double f0 = at(0), fh = at(0.5L), f1 = at(1);
+            long double qa = 2 * f1 - 4 * fh + 2 * f0, qb = 4 * fh - f1 - 3 * f0, disc = qb * qb - 4 * qa * f0;
+            if (std::fabs((double)disc) < 1e-6 * (double)(qb * qb + std::fabs((double)(4 * qa * f0))))
+                unsure = true;
+            if (disc < 0)
+                continue;
+            long double root = std::sqrt(disc), s[2] = {(-qb - root) / (2 * qa), (-qb + root) / (2 * qa)};
+            if (s[1] < s[0])
+                std::swap(s[0], s[1]);
+            for (long double t : s) {
+                if (std::fabs((double)t) < kMarginShapes || std::fabs((double)t - 1) < kMarginShapes)
+                    unsure = true;
+                if (t >= 0 && t <= 1)
+                    want.push_back(Vec2{double(a.x + t * ((long double)b.x - a.x)), double(a.y + t * ((long double)b.y - a.y))});
+            }
+        }
+        IntersectionSlot table[20];
+        inters_table_init(20, table);
+        int n = inters_conic_chain(c, chain.head, 20, table);
+        locus_free_samples(chain.head);
+        locus_free_samples(chain.spare);
+        if (unsure)
+            continue;
+        ASSERT_EQ(n, int(want.size())) << "trial " << trial;
+        for (int k = 0; k < n; ++k) {
+            EXPECT_EQ(table[k].index, k);
+            EXPECT_NEAR(table[k].point.x, want[size_t(k)].x, 1e-8) << "trial " << trial << " solution " << k;
+            EXPECT_NEAR(table[k].point.y, want[size_t(k)].y, 1e-8) << "trial " << trial << " solution " << k;
+        }
+        compared += n;
+    }
+    EXPECT_GT(compared, 150);
+
+    // The count caps the solutions; missing arguments.
+    FigObject* unit = conic(Ellipse{{0, 0}, 2, 1, 0});
+    LocusSampleList across = {nullptr, nullptr};
+    LocusSample* last = nullptr;
+    for (Vec2 p : {Vec2{-3, 0.5}, Vec2{3, 0.5}, Vec2{3, -0.5}, Vec2{-3, -0.5}})
+        last = locus_insert_sample(0, last, &across, &p);
+    IntersectionSlot table[3];
+    inters_table_init(3, table);
+    EXPECT_EQ(inters_conic_chain(unit, across.head, 3, table), 3);
+    double x = 2 * std::sqrt(0.75);
+    EXPECT_TRUE(same_slots(std::vector<IntersectionSlot>(table, table + 3), {{0, {-x, 0.5}}, {1, {x, 0.5}}, {2, {x, -0.5}}}, 1e-12));
+    EXPECT_EQ(inters_conic_chain(unit, nullptr, 3, table), -1);
+    EXPECT_EQ(inters_conic_chain(unit, across.head, 0, table), -2);
+    EXPECT_EQ(inters_conic_chain(unit, across.head, 3, nullptr), -2);
+    locus_free_samples(across.head);
+}

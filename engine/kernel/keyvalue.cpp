@@ -229,3 +229,20 @@ int str_list_item(int32_t index, const char* text, char** out)
     *out = piece;
     return 1;
 }
+
+int kv_replace_text(KeyValueList** holder, const char* text)
+{
+    if (!holder)
+        return 0;
+    if (!text || !*text) {
+        kv_free(holder);
+        return 1;
+    }
+    if (!*holder && !(*holder = kv_new()))
+        return 0;
+    if (!kv_set_text(*holder, text)) {
+        kv_free(holder);
+        return 0;
+    }
+    return 1;
+}

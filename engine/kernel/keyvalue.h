@@ -25,6 +25,11 @@ int kv_clear(KeyValueList* list);
 // Clears the list, stores a copy of text and parses it; a null text leaves the
 // list empty. 0 and an empty list when that fails.
 int kv_set_text(KeyValueList* list, const char* text);
+// Replaces the held list by one parsed from text: an empty or null text
+// frees it (1); otherwise the list is made when there is none and set. 0
+// for a null holder, or with the holder freed when memory runs out or the
+// text does not parse.
+int kv_replace_text(KeyValueList** holder, const char* text);
 // A new copy of the list's text in *out (null when there is none); 0 for a
 // missing argument or no memory.
 int kv_get_text(const KeyValueList* list, char** out);

@@ -22,17 +22,7 @@ int obj_set_params(const char* text, FigObject* obj)
 {
     if (!obj)
         return 0;
-    if (!text || !*text) {
-        kv_free(&obj->properties);
-        return 1;
-    }
-    if (!obj->properties && !(obj->properties = kv_new()))
-        return 0;
-    if (!kv_set_text(obj->properties, text)) {
-        kv_free(&obj->properties);
-        return 0;
-    }
-    return 1;
+    return kv_replace_text(&obj->properties, text);
 }
 
 int obj_get_params_class(const FigObject* obj, int32_t* out_value)

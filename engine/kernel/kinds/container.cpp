@@ -449,17 +449,7 @@ int obj_set_container_properties(FigObject* obj, const char* text)
     ContainerData* d = obj_container_data(obj);
     if (!d)
         return 0;
-    if (!text || !*text) {
-        kv_free(&d->properties);
-        return 1;
-    }
-    if (!d->properties && !(d->properties = kv_new()))
-        return 0;
-    if (!kv_set_text(d->properties, text)) {
-        kv_free(&d->properties);
-        return 0;
-    }
-    return 1;
+    return kv_replace_text(&d->properties, text);
 }
 
 int32_t container_property_int(const ContainerData* data, const char* name)

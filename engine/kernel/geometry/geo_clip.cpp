@@ -379,3 +379,23 @@ int geo_clip_arc(const Vec2* start_point, const Vec2* end_point, GeoCrossings* r
     }
     return 1;
 }
+
+int geo_quad_outline_in_box(const Vec2* corners, const Vec2* box_min, const Vec2* box_max, int32_t* out_index)
+{
+    if (!corners || !box_min || !box_max || !out_index)
+        return 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        if (geo_point_in_box(&corners[i], box_min, box_max) == 1) {
+            *out_index = i;
+            return 1;
+        }
+    }
+    // A side of zero length is its corner, already tested above.
+    for (int32_t i = 0; i < 4; ++i) {
+        if (geo_clip_line_to_rect(GEO_SEGMENT, &corners[i], box_min, &corners[(i + 1) % 4], box_max, nullptr) == 1) {
+            *out_index = i;
+            return 2;
+        }
+    }
+    return 0;
+}

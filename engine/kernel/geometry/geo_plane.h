@@ -162,6 +162,11 @@ int geo_circle_area(double radius, double* out);
 int geo_abs_product(double a, double b, double* out);
 // 1 inside or on the box, 0 outside, -1 missing argument.
 int geo_point_in_box(const Vec2* point, const Vec2* box_min, const Vec2* box_max);
+// What of the closed outline of four corners a box catches first: 1 with
+// *out_index the first corner inside it, else 2 with the first side i
+// (corner i to corner (i + 1) mod 4) that crosses it, else 0 (also for a
+// missing argument).
+int geo_quad_outline_in_box(const Vec2* corners, const Vec2* box_min, const Vec2* box_max, int32_t* out_index);
 // |v|; -1 missing argument.
 int geo_vector_length(const Vec2* v, double* out);
 // Divides by the length in place; 0 for the zero vector; -1 missing argument.

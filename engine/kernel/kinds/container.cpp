@@ -604,19 +604,11 @@ int obj_container_hit_part(const WorldRect* rect, FigObject* obj, HitPart* hit)
     Vec2 hi = {rect->x_max, rect->y_max};
     Vec2 c[4];
     corners_of(d, c);
-    for (int32_t i = 0; i < 4; ++i) {
-        if (geo_point_in_box(&c[i], &lo, &hi) == 1) {
-            hit->part = CONTAINER_HIT_CORNER;
-            hit->index1 = i;
-            return 1;
-        }
-    }
-    for (int32_t i = 0; i < 4; ++i) {
-        if (clip_side(&c[i], &c[(i + 1) % 4], rect, nullptr) == 1) {
-            hit->part = CONTAINER_HIT_SIDE;
-            hit->index1 = i;
-            return 1;
-        }
+    int32_t index = 0;
+    if (int caught = geo_quad_outline_in_box(c, &lo, &hi, &index)) {
+        hit->part = caught == 1 ? CONTAINER_HIT_CORNER : CONTAINER_HIT_SIDE;
+        hit->index1 = index;
+        return 1;
     }
     if (in_corners(&centre, c)) {
         hit->part = CONTAINER_HIT_INSIDE;

@@ -293,19 +293,11 @@ int obj_grid_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit)
     Vec2 hi = {rect->x_max, rect->y_max};
     Vec2 c[4];
     grid_corners_of(data, c);
-    for (int32_t i = 0; i < 4; ++i) {
-        if (geo_point_in_box(&c[i], &lo, &hi) == 1) {
-            hit->part = GRID_HIT_CORNER;
-            hit->index1 = i;
-            return 1;
-        }
-    }
-    for (int32_t i = 0; i < 4; ++i) {
-        if (clip_side(&c[i], &c[(i + 1) % 4], rect, nullptr) == 1) {
-            hit->part = GRID_HIT_SIDE;
-            hit->index1 = i;
-            return 1;
-        }
+    int32_t index = 0;
+    if (int caught = geo_quad_outline_in_box(c, &lo, &hi, &index)) {
+        hit->part = caught == 1 ? GRID_HIT_CORNER : GRID_HIT_SIDE;
+        hit->index1 = index;
+        return 1;
     }
     Vec2 centre = {(rect->x_min + rect->x_max) / 2.0, (rect->y_min + rect->y_max) / 2.0};
     if (point_in_corners(&centre, c)) {

@@ -420,3 +420,27 @@ int obj_distance(FigObject* obj, Vec2 point, double* out_distance)
     }
     return 1;
 }
+
+const LocusSample* obj_sample_chain(FigObject* obj)
+{
+    const FamilyOps* ops = ops_of(obj);
+    return ops && ops->sample_chain ? ops->sample_chain(obj) : nullptr;
+}
+
+int obj_refine_line_crossing(FigObject* curve, Vec2* point, const LocusSample* end1, const LocusSample* end2,
+                             const Vec2* line_p1, const Vec2* line_p2)
+{
+    const FamilyOps* ops = ops_of(curve);
+    if (!ops || !ops->refine_line_crossing || !point)
+        return 0;
+    return ops->refine_line_crossing(curve, point, end1, end2, line_p1, line_p2) == 1 ? 1 : 0;
+}
+
+int obj_refine_pair_crossing(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1, const LocusSample* a2,
+                             const LocusSample* b1, const LocusSample* b2)
+{
+    const FamilyOps* ops = ops_of(a);
+    if (!ops || ops_of(b) != ops || !ops->refine_pair_crossing || !point)
+        return 0;
+    return ops->refine_pair_crossing(a, b, point, a1, a2, b1, b2) == 1 ? 1 : 0;
+}

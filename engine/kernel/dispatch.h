@@ -247,6 +247,19 @@ int obj_pick_solid(HitPart* out, const Vec3* ray_point, FigObject* obj, const Ve
 // 1 and the distance from the point to the drawn form; 0 and distance 0 for
 // families without the test or an undefined object.
 int obj_distance(FigObject* obj, Vec2 point, double* out_distance);
+// The head of the object's sample chain through its family (loci,
+// graphs); null for a missing object, a family without chains or no samples.
+const LocusSample* obj_sample_chain(FigObject* obj);
+// Refines the rough *point where the line through line_p1, line_p2 crosses
+// the curve's chain segment end1→end2, through the curve's family: 1 and
+// *point; 0 (point untouched) when the family has no refinement or it fails.
+int obj_refine_line_crossing(FigObject* curve, Vec2* point, const LocusSample* end1, const LocusSample* end2,
+                             const Vec2* line_p1, const Vec2* line_p2);
+// Refines the rough *point where two curves of one family cross on their
+// segments a1→a2 and b1→b2: 1 and *point; 0 (point untouched) for curves of
+// different families, a family without refinement or a failed one.
+int obj_refine_pair_crossing(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1, const LocusSample* a2,
+                             const LocusSample* b1, const LocusSample* b2);
 // The samples of a trace through its template; 1 when there is nothing to
 // emit, 0 for a missing trace or callback.
 int obj_emit_trace_samples(FigObject* trace, const WorldRect* rect, GeometryFn callback, void* user_data);

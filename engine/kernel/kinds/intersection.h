@@ -121,19 +121,6 @@ int inters_polygon_chain(FigObject* polygon, const LocusSample* head, int32_t co
 // A conic against the chain: each segment (ends included) in chain order,
 // and within a segment by its parameter.
 int inters_conic_chain(FigObject* conic, const LocusSample* head, int32_t count, IntersectionSlot* table);
-// The head of the object's sample chain through its family (loci,
-// graphs); null for a missing object, a family without chains or no samples.
-const LocusSample* obj_sample_chain(FigObject* obj);
-// Refines the rough *point where the line through line_p1, line_p2 crosses
-// the curve's chain segment end1→end2, through the curve's family: 1 and
-// *point; 0 (point untouched) when the family has no refinement or it fails.
-int obj_refine_line_crossing(FigObject* curve, Vec2* point, const LocusSample* end1, const LocusSample* end2,
-                             const Vec2* line_p1, const Vec2* line_p2);
-// Refines the rough *point where two curves of one family cross on their
-// segments a1→a2 and b1→b2: 1 and *point; 0 (point untouched) for curves of
-// different families, a family without refinement or a failed one.
-int obj_refine_pair_crossing(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1, const LocusSample* a2,
-                             const LocusSample* b1, const LocusSample* b2);
 // Two chains: each segment of the first (its end left out) against each
 // segment of the second (ends included), in the order found.
 int inters_chain_chain(const LocusSample* first, const LocusSample* second, int32_t count,

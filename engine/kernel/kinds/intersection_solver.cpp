@@ -728,30 +728,6 @@ int chain_chain(const LocusSample* first, const LocusSample* second, FigObject* 
 
 }  // namespace
 
-const LocusSample* obj_sample_chain(FigObject* obj)
-{
-    const FamilyOps* ops = obj ? kind_ops(obj->kind) : nullptr;
-    return ops && ops->sample_chain ? ops->sample_chain(obj) : nullptr;
-}
-
-int obj_refine_line_crossing(FigObject* curve, Vec2* point, const LocusSample* end1, const LocusSample* end2,
-                             const Vec2* line_p1, const Vec2* line_p2)
-{
-    const FamilyOps* ops = curve ? kind_ops(curve->kind) : nullptr;
-    if (!ops || !ops->refine_line_crossing || !point)
-        return 0;
-    return ops->refine_line_crossing(curve, point, end1, end2, line_p1, line_p2) == 1 ? 1 : 0;
-}
-
-int obj_refine_pair_crossing(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1, const LocusSample* a2,
-                             const LocusSample* b1, const LocusSample* b2)
-{
-    const FamilyOps* ops = a ? kind_ops(a->kind) : nullptr;
-    if (!ops || !b || kind_ops(b->kind) != ops || !ops->refine_pair_crossing || !point)
-        return 0;
-    return ops->refine_pair_crossing(a, b, point, a1, a2, b1, b2) == 1 ? 1 : 0;
-}
-
 int inters_line_chain(FigObject* line, const LocusSample* head, int restrict_to_extent, int32_t count,
                       IntersectionSlot* table)
 {

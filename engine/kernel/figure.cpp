@@ -126,6 +126,8 @@ int fig_free(Figure** holder)
     obj_list_free(&fig->objects);
     free_object_lists(fig);
     mem_free(fig->feedback_segments);
+    fig_clear_feedback(fig);
+    fig_set_hint(fig, nullptr, nullptr);
     mem_free(fig->held_objects);
     mem_free(fig->labels_in_progress);
     mem_free(fig->recorded_ids);
@@ -282,4 +284,43 @@ int fig_get_default_font(Figure* fig, char** face, char** style, double* size)
     *style = str_dup("");
     *size = 18.0;
     return *face && *style ? 1 : 0;
+}
+
+int fig_clear_feedback(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    FigFeedback& f = fig->feedback;
+    mem_free(f.hint_key);
+    for (int32_t i = 0; i < f.label_count && i < FEEDBACK_MAX_LABELS; ++i)
+        mem_free(f.labels[i].text);
+    f = FigFeedback{};
+    fig->feedback_count = 0;
+    return 1;
+}
+
+int fig_set_hint(Figure* fig, const char* key, const char* arguments)
+{
+    if (!fig)
+        return 0;
+    if (fig->hint) {
+        mem_free(fig->hint->key);
+        mem_free(fig->hint->arguments);
+        mem_free_and_null(&fig->hint);
+    }
+    if (!key)
+        return 1;
+    HoverHint* hint = static_cast<HoverHint*>(mem_alloc_zeroed(sizeof(HoverHint)));
+    if (!hint)
+        return 0;
+    hint->key = str_dup(key);
+    hint->arguments = arguments ? str_dup(arguments) : nullptr;
+    if (!hint->key || (arguments && !hint->arguments)) {
+        mem_free(hint->key);
+        mem_free(hint->arguments);
+        mem_free(hint);
+        return 0;
+    }
+    fig->hint = hint;
+    return 1;
 }

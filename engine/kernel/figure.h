@@ -81,6 +81,62 @@ struct FeedbackSegment {
     int32_t end_b;
 };
 
+// The hint the pointer tools show beside the pointer: a string key and the
+// texts that fill its numbered placeholders (both owned, either may be null).
+struct HoverHint {
+    char* key;
+    char* arguments;
+};
+
+// Pointer feedback that the tools write during moves and drags and the
+// render pass draws; positions in figure units. An entry with its overlay
+// flag set belongs to the final flat pass, any other to the page plane.
+enum { FEEDBACK_MAX_POINTS = 5, FEEDBACK_MAX_WAVY = 10, FEEDBACK_MAX_3D = 8, FEEDBACK_MAX_LABELS = 8 };
+
+struct FeedbackPoint {
+    double x, y;
+    int32_t overlay;
+};
+
+struct FeedbackWavy {
+    double x1, y1, x2, y2;
+    int32_t overlay;
+};
+
+struct FeedbackLabel {
+    char* text;          // owned markup
+    FigObject* anchor;   // the object whose text or slider position it follows
+    double dx, dy;       // offset from that position, view pixels
+};
+
+struct FigFeedback {
+    int32_t point_count;
+    FeedbackPoint points[FEEDBACK_MAX_POINTS];
+    int32_t wavy_count;
+    FeedbackWavy wavy[FEEDBACK_MAX_WAVY];
+    // The quadrilateral over a container's current bar.
+    int32_t quad_present;
+    int32_t quad_filled;
+    Vec2 quad[4];
+    // A visual hint on a rectangle: key (owned), centre, width, height.
+    char* hint_key;
+    double hint_x, hint_y, hint_width, hint_height;
+    // 3D feedback.
+    int32_t point3_count;
+    Vec3 points3[FEEDBACK_MAX_3D];
+    int32_t segment3_count;
+    Vec3 segments3[2 * FEEDBACK_MAX_3D];
+    int32_t circle3_present;
+    Vec3 circle3_centre;
+    Vec3 circle3_normal;
+    double circle3_radius;
+    int32_t label_count;
+    FeedbackLabel labels[FEEDBACK_MAX_LABELS];
+    // The selection rubber band between two corners.
+    int32_t band_on;
+    Vec2 band_a, band_b;
+};
+
 // Settings of the current construction tool as the figure keeps them (texts
 // owned; fig_free_tool_settings frees them).
 struct FigToolSettings {
@@ -192,6 +248,16 @@ struct FigureServices {
     // True when the current construction tool holds the object as a
     // provisional pick.
     bool (*object_is_provisional)(struct Figure* fig, FigObject* obj);
+    // True while a construction tool's engine runs. Absent: no tool runs,
+    // and the two questions below answer false.
+    bool (*tool_running)(struct Figure* fig);
+    // True when the object is the running tool's candidate, one of its
+    // picked inputs (previews only with strict 0) or a parent of the
+    // candidate.
+    bool (*object_is_involved)(struct Figure* fig, FigObject* obj, int strict);
+    // True when the object is the candidate point that the running tool is
+    // about to replace (engine 80 at step 2 with one picked input).
+    bool (*object_is_pending_candidate)(struct Figure* fig, FigObject* obj);
     // Frees the figure's tool record and clears the holder; fig_free calls
     // it while the objects the record holds still exist.
     int (*free_tool)(ToolRecord** holder);
@@ -199,9 +265,13 @@ struct FigureServices {
 
 enum { FIGURE_DRAW_SLOTS = 40 };
 
+// Any drawing entry; each is called through its own slot type
+// (render/draw_slots.h), with the table's user data as first argument.
+typedef void (*FigDrawEntry)(void);
+
 struct FigureDrawTable {
     void* user_data;
-    void* entries[FIGURE_DRAW_SLOTS];
+    FigDrawEntry entries[FIGURE_DRAW_SLOTS];
 };
 
 struct Figure {
@@ -231,6 +301,9 @@ struct Figure {
     int32_t text_emit_options;
     void* render_context;
     FigureDrawTable draw_table;
+    double render_area[4];     // area to draw and visible area of the last
+    double render_visible[4];  // rebuilding pass, figure units
+    FigFeedback feedback;
 
     // Pointer.
     PointerState pointer;
@@ -257,7 +330,7 @@ struct Figure {
     int32_t feedback_count;
     int32_t feedback_capacity;
     FeedbackSegment* feedback_segments;
-    ObjectStyle feedback_style;
+    DrawStyle feedback_style;
 
     // View transform.
     uint8_t y_down;
@@ -411,6 +484,15 @@ struct Figure {
     // Owning document; null for a figure created alone.
     DocRecord* document;
 };
+
+// Empties the pointer feedback (points, wavy segments, quadrilateral, hint
+// rectangle, 3D marks, labels, rubber band) and the feedback segments,
+// freeing the texts it owns. 1; 0 for a missing figure.
+int fig_clear_feedback(Figure* fig);
+// Replaces the figure's hover hint by a copy of key and arguments; a null
+// key only removes it. 1; 0 for a missing figure or when memory runs out
+// (the figure then has no hint).
+int fig_set_hint(Figure* fig, const char* key, const char* arguments);
 
 // Creates a figure with an empty object list that carries the figure's
 // callbacks, the pointer tool current (by id: the tool record is made by the

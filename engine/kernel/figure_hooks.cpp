@@ -30,7 +30,7 @@ int fig_set_event_hooks(const FigureEventHooks* hooks, Figure* fig)
     return 1;
 }
 
-int fig_set_draw_callbacks(void* const* table, Figure* fig)
+int fig_set_draw_callbacks(const FigDrawEntry* table, Figure* fig)
 {
     if (!table || !fig)
         return 0;

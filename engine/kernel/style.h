@@ -17,7 +17,8 @@ struct ObjectStyle {
     int32_t hasgridlines;
 };
 
-// The object's style, then what the render pass adds for one call.
+// The object's style, then what the render pass adds for one call. Copied
+// by value into every drawing call, never shared.
 struct DrawStyle {
     int32_t pointshape;
     int32_t arrowshape;
@@ -28,13 +29,15 @@ struct DrawStyle {
     int32_t alphavariant;
     int32_t hasgridlines;
 
-    int32_t text_kind;       // 0 ordinary, 1 note, 2 text zone
+    int32_t boxframe;        // frame around a text box: 0 none, 1 note, 2 text zone
     uint32_t flags;          // drawing state bits
-    double aux_value;        // a scalar some drawing functions read (halo growth of pieces)
-    double animation_phase;  // valid with flag 0x200000
-    double pulse_phase;      // valid with flag 0x400000, 0..1
-    int32_t aux_handle;      // an integer some drawing functions read (tilted 3D marker)
-    double aux[6];           // per-call geometry (the tilted marker's plane axes)
+    double depth_offset;     // depth bias of solids, view pixels
+    double pulse_value;      // valid with flag 0x200000
+    double animation_value;  // valid with flag 0x400000
+    int32_t has_frame;       // 1: circles and discs follow the oblique frame below
+    double frame_origin[2];  // figure units
+    double frame_xaxis[2];   // image of the unit x vector
+    double frame_yaxis[2];   // image of the unit y vector
 };
 
 // Sets the defaults of a new object style: point shape 3, opaque black pen

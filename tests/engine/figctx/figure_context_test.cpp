@@ -189,12 +189,12 @@ TEST(FigureHooks, DrawCallbacksFillTheirSlots)
 {
     FigureHolder h;
     char marks[FIGURE_DRAW_CALLBACK_ENTRIES];
-    void* table[FIGURE_DRAW_CALLBACK_ENTRIES];
+    FigDrawEntry table[FIGURE_DRAW_CALLBACK_ENTRIES];
     for (int i = 0; i < FIGURE_DRAW_CALLBACK_ENTRIES; ++i)
-        table[i] = &marks[i];
+        table[i] = reinterpret_cast<FigDrawEntry>(&marks[i]);
     char installer_marks[4];
     for (int i = 0; i < 4; ++i)
-        h.fig->draw_table.entries[32 + i] = &installer_marks[i];
+        h.fig->draw_table.entries[32 + i] = reinterpret_cast<FigDrawEntry>(&installer_marks[i]);
 
     ASSERT_EQ(fig_set_draw_callbacks(table, h.fig), 1);
     const int expected_entry[FIGURE_DRAW_SLOTS] = {
@@ -202,7 +202,8 @@ TEST(FigureHooks, DrawCallbacksFillTheirSlots)
         21, 22, 23, 1,  24, 25, 26, 27, 28, 29, 30, 31, -1, -1, -1, -1, 32, 33, 34, 35,
     };
     for (int slot = 0; slot < FIGURE_DRAW_SLOTS; ++slot) {
-        void* want = expected_entry[slot] >= 0 ? table[expected_entry[slot]] : &installer_marks[slot - 32];
+        FigDrawEntry want = expected_entry[slot] >= 0 ? table[expected_entry[slot]]
+                                                      : reinterpret_cast<FigDrawEntry>(&installer_marks[slot - 32]);
         EXPECT_EQ(h.fig->draw_table.entries[slot], want) << "slot " << slot;
     }
     EXPECT_EQ(fig_set_draw_callbacks(nullptr, h.fig), 0);

@@ -35,16 +35,16 @@ TEST(DrawStyleRecord, CopyTakesEveryFieldAndInitIsZero)
     src.pencolor[0] = 0.25;
     src.fillcolor[3] = 0.5;
     src.flags = 0x800000;
-    src.animation_phase = 0.75;
-    src.aux[5] = 2.0;
+    src.animation_value = 0.75;
+    src.frame_yaxis[1] = 2.0;
     DrawStyle dst;
     drawstyle_init_copy(&dst, &src);
     EXPECT_EQ(dst.pointshape, 4);
     EXPECT_EQ(dst.pencolor[0], 0.25);
     EXPECT_EQ(dst.fillcolor[3], 0.5);
     EXPECT_EQ(dst.flags, 0x800000u);
-    EXPECT_EQ(dst.animation_phase, 0.75);
-    EXPECT_EQ(dst.aux[5], 2.0);
+    EXPECT_EQ(dst.animation_value, 0.75);
+    EXPECT_EQ(dst.frame_yaxis[1], 2.0);
     drawstyle_copy(&dst, &dst);
     EXPECT_EQ(dst.pointshape, 4);
 

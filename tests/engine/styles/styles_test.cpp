@@ -105,7 +105,7 @@ TEST(StyleRecords, FreshRecordsAndCopies)
     EXPECT_EQ(draw.fillcolor[3], 0.0);
     EXPECT_EQ(draw.pensize, 0.0);
     EXPECT_EQ(draw.flags, 0u);
-    EXPECT_EQ(draw.aux[5], 0.0);
+    EXPECT_EQ(draw.frame_yaxis[1], 0.0);
 
     ObjectStyle style;
     std::memset(&style, 0x5a, sizeof style);

@@ -1,0 +1,62 @@
+// The host view's drawing table: the 40 functions with which a view draws a
+// figure, the document whose figure it draws, and the adapters that stand
+// between the kernel's calls and the host's functions. The view builds one
+// table, hands it its functions once, attaches every new document and calls
+// draw_callbacks_render at each repaint.
+#pragma once
+
+#include <cstdint>
+
+#include "render/draw_slots.h"
+
+struct DocRecord;
+struct DrawStyle;
+struct Figure;
+struct TextEditHost;
+
+struct DrawCallbacks {
+    DocRecord* document;
+    // The host pointer handed first to every host slot; set only while a
+    // render runs.
+    void* user_data;
+    // The host slots in the table's own order (draw_slot_host_index).
+    FigDrawEntry slots[DRAW_SLOT_COUNT];
+    TextEditHost* text_host;
+};
+
+// A zero-filled table, or null when memory runs out.
+DrawCallbacks* draw_callbacks_new(void);
+// Clears and releases the table: 1; 0 for none.
+int draw_callbacks_free(DrawCallbacks* table);
+// Stores the host's 40 functions, given in slot order 0-39 (empty entries
+// allowed), then installs the adapters into the attached figure. 1; 0 when
+// either argument is missing.
+int draw_callbacks_init(DrawCallbacks* table, const FigDrawEntry* host);
+// Attaches a document (or none) and installs the adapters into its figure.
+// 1; 0 without a table.
+int draw_callbacks_set_document(DrawCallbacks* table, DocRecord* doc);
+// Stores the text-edit host, and hands it to the attached figure. 1; 0
+// without a table.
+int draw_callbacks_set_text_host(DrawCallbacks* table, TextEditHost* host);
+// The figure of the attached document, or null.
+Figure* draw_callbacks_figure(const DrawCallbacks* table);
+// Sets the figure's pixels per unit: 1; 0 without a figure or when either
+// value is not above 0 (nothing changes).
+int draw_callbacks_set_scale(DrawCallbacks* table, double pixels_x, double pixels_y);
+// Builds the figure's drawing table from the adapters; nothing without a
+// document or figure.
+void draw_callbacks_install(DrawCallbacks* table);
+// The host's function of a slot, or null.
+FigDrawEntry draw_callbacks_host_slot(const DrawCallbacks* table, int32_t slot);
+
+// The style fix that every adapter applies to its private copy: the
+// tangram and block-pattern bits only while the document's realistic
+// setting is on, and no hidden bit on an object shown although hidden.
+void drawstyle_fix_flags(DrawStyle* style, const DocRecord* doc);
+
+// One repaint: runs passes 0 to 4 over the draw area (view pixels: top,
+// left, bottom, right), then the document's sequence overlays. 1 when every
+// pass succeeded; 0 otherwise or without a document (the later passes are
+// skipped after a failure, the overlays still drawn, the user data cleared).
+int draw_callbacks_render(DrawCallbacks* table, const int32_t* draw_area, const int32_t* visible_area,
+                          const uint32_t* textures, void* user_data);

@@ -17,6 +17,7 @@
 #include "kernel/geometry/geo_types.h"
 
 struct FigObject;
+struct Figure;
 
 // ---- The coordinate systems an object depends on -----------------------------
 
@@ -108,3 +109,18 @@ int obj_get_grid_position(FigObject* grid, Vec2* out_position);
 int obj_get_grid_size(FigObject* grid, double* out_width, double* out_height);
 // Upper left, lower left, lower right, upper right.
 int obj_get_grid_corners(FigObject* grid, Vec2* out_corners /* [4] */);
+
+// ---- Clipping by a coordinate system ------------------------------------------------------
+
+// For an object that is no box object, grid, axis of a system or text, and
+// lies in a coordinate system whose clip flag is on (unless it is a point
+// the system depends on): the grid's rectangle clamped into the page
+// rectangle (left, bottom, right, top) and true. Otherwise all four
+// outputs -1 and false.
+bool fig_coordsystem_clip_box(FigObject* obj, Figure* fig, double* x0, double* y0, double* x1, double* y1);
+// The rectangle where the object's first coordinate system clips it: the
+// system's grid rectangle of positive size intersected with the figure's
+// visible page rectangle, as x min, y min, x max, y max; true. False with
+// all outputs -1 in the cases fig_coordsystem_clip_box refuses.
+bool obj_coordsystem_clip_rect(FigObject* obj, Figure* fig, double* x_min, double* y_min, double* x_max,
+                               double* y_max);

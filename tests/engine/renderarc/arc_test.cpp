@@ -267,6 +267,37 @@ TEST_F(ArcTest, HugeAndNonFiniteAnglesFinish)
     }
 }
 
+// Under a pushed geometry frame the flatness is judged on the frame's
+// coordinates (a frame of tenth-unit axes asks for more points), while the
+// points handed back stay in figure units; a frame that cannot convert ends
+// the call.
+TEST_F(ArcTest, FlatnessIsJudgedInThePushedGeometryFrame)
+{
+    const Vec2 c{0, 0}, a{1, 0}, b{0, 1};
+    auto flatten = [&](int32_t* count) {
+        int32_t capacity = 0;
+        double* points = nullptr;
+        *count = 0;
+        const int answer = render_arc_points(&c, fig, &a, &b, count, &capacity, &points, 1.0, 0, kPiD / 2);
+        std::vector<Vec2> out;
+        for (int32_t i = 0; i < *count; ++i)
+            out.push_back({points[2 * i], points[2 * i + 1]});
+        mem_free(points);
+        return answer == 1 ? out : std::vector<Vec2>{};
+    };
+    int32_t plain = 0, stretched = 0, failed = 0;
+    ASSERT_FALSE(flatten(&plain).empty());
+    const Vec2 u{0.1, 0}, v{0, 0.1}, origin{0, 0}, parallel{2, 0};
+    ASSERT_EQ(geo_push_frame(&u, &v, &origin), 1);
+    const std::vector<Vec2> pts = flatten(&stretched);
+    EXPECT_GT(stretched, 2 * plain);
+    Arc arc{c, 1.0, 0, kPiD / 2, kPiD / 2, Frame{}};
+    expect_on_arc(pts, arc);
+    geo_pop_frame();
+    ASSERT_EQ(geo_push_frame(&u, &parallel, &origin), 1);
+    EXPECT_TRUE(flatten(&failed).empty());
+}
+
 TEST_F(ArcTest, NothingForAZeroRadiusEqualAnglesOrAHostWithoutLines)
 {
     const Vec2 c{0, 0}, a{1, 0}, b{0, 1};

@@ -227,6 +227,11 @@ int render_bezier_flatten(Figure* fig, const double* control, int32_t depth, int
         return 0;
     const Vec2 p[4] = {{control[0], control[1]}, {control[2], control[3]}, {control[4], control[5]},
                        {control[6], control[7]}};
+    // A curve that is nowhere would never turn flat: it is dropped.
+    for (const Vec2& v : p) {
+        if (!finite_point(v))
+            return 1;
+    }
     bool append = depth <= 0;
     if (!append) {
         // Flatness is judged where the geometry is computed: in the active

@@ -22,7 +22,7 @@ int render_points_append(int32_t* count, int32_t n, const double* source, int32_
 // control points and end point. The curve is split in halves until its
 // control points lie within half a pixel of its chord (judged in the active
 // geometry frame when one is pushed) or depth reaches 0; a curve whose ends
-// coincide is dropped. 1; 0 for a missing argument, when memory runs out or
+// coincide or whose points are not all finite is dropped. 1; 0 for a missing argument, when memory runs out or
 // a frame conversion fails.
 int render_bezier_flatten(Figure* fig, const double* control, int32_t depth, int32_t* count, int32_t* capacity,
                           double** points);

@@ -287,6 +287,14 @@ TEST_F(ArcTest, FlatnessIsJudgedInThePushedGeometryFrame)
     };
     int32_t plain = 0, stretched = 0, failed = 0;
     ASSERT_FALSE(flatten(&plain).empty());
+    // A curve with a point that is not finite is dropped at once, whatever
+    // depth is asked for.
+    const double nowhere[8] = {0, 0, NAN, 1, 1, 1, 2, 0};
+    int32_t n = 0, capacity = 0;
+    double* dropped = nullptr;
+    finish_within(10.0, [&] { EXPECT_EQ(render_bezier_flatten(fig, nowhere, 40, &n, &capacity, &dropped), 1); });
+    EXPECT_EQ(n, 0);
+    mem_free(dropped);
     const Vec2 u{0.1, 0}, v{0, 0.1}, origin{0, 0}, parallel{2, 0};
     ASSERT_EQ(geo_push_frame(&u, &v, &origin), 1);
     const std::vector<Vec2> pts = flatten(&stretched);

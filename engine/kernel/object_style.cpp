@@ -33,34 +33,6 @@ enum StyleTool : int32_t {
     TOOL_MACRO_INSTANTIATION = 137,
 };
 
-// The drawing flags of a DrawStyle.
-enum DrawFlag : uint32_t {
-    DRAW_SELECTED = 0x1,
-    DRAW_HIDDEN = 0x2,
-    DRAW_ANIMATED = 0x4,
-    DRAW_INVOLVED = 0x8,
-    DRAW_PROVISIONAL = 0x10,
-    DRAW_DRAGGABLE = 0x20,
-    DRAW_PRESSED = 0x40,
-    DRAW_MOVE_LOCK = 0x80,
-    DRAW_EDIT_LOCK = 0x100,
-    DRAW_HIGHLIGHT = 0x200,
-    DRAW_TEMPLATE = 0x400,
-    DRAW_FIXED_TEXT = 0x800,
-    DRAW_TANGRAM = 0x1000,
-    DRAW_BLOCK_PATTERN = 0x2000,
-    DRAW_VALUED = 0x4000,
-    DRAW_TIMER_LABEL = 0x8000,
-    DRAW_TIMER_FROZEN = 0x10000,
-    DRAW_TEXT_ZONE = 0x20000,
-    DRAW_CELL = 0x40000,
-    DRAW_DESIGNATED = 0x80000,
-    DRAW_SCORE = 0x100000,
-    DRAW_PULSE = 0x200000,
-    DRAW_ANIMATION = 0x400000,
-    DRAW_REVEALED = 0x800000,
-};
-
 enum { BOXFRAME_NOTE = 1, BOXFRAME_TEXT_ZONE = 2 };
 
 // Composites nest; a damaged figure could make membership loop.
@@ -110,25 +82,25 @@ void copy_own_style(FigObject* obj, DrawStyle* out)
 
 void add_state_bits(Figure* fig, FigObject* obj, DrawStyle* out)
 {
-    flag_if(out, obj_is_selected(fig, obj), DRAW_SELECTED);
-    flag_if(out, fig_object_is_hidden(fig, obj), DRAW_HIDDEN);
-    flag_if(out, obj_is_animated(fig, obj), DRAW_ANIMATED);
-    flag_if(out, obj_is_movelocked(fig, obj), DRAW_MOVE_LOCK);
-    flag_if(out, obj_is_editlocked(fig, obj), DRAW_EDIT_LOCK);
-    flag_if(out, obj_is_highlighted(fig, obj), DRAW_HIGHLIGHT);
-    flag_if(out, obj_is_template(fig, obj), DRAW_TEMPLATE);
-    flag_if(out, obj_is_tangram(fig, obj), DRAW_TANGRAM);
-    flag_if(out, obj_is_blockpattern(fig, obj), DRAW_BLOCK_PATTERN);
-    flag_if(out, obj_is_valued(fig, obj), DRAW_VALUED);
-    flag_if(out, obj_is_designated(fig, obj), DRAW_DESIGNATED);
-    flag_if(out, obj_is_score(fig, obj), DRAW_SCORE);
+    flag_if(out, obj_is_selected(fig, obj), STYLE_FLAG_SELECTED);
+    flag_if(out, fig_object_is_hidden(fig, obj), STYLE_FLAG_HIDDEN);
+    flag_if(out, obj_is_animated(fig, obj), STYLE_FLAG_ANIMATED);
+    flag_if(out, obj_is_movelocked(fig, obj), STYLE_FLAG_MOVE_LOCK);
+    flag_if(out, obj_is_editlocked(fig, obj), STYLE_FLAG_EDIT_LOCK);
+    flag_if(out, obj_is_highlighted(fig, obj), STYLE_FLAG_HIGHLIGHT);
+    flag_if(out, obj_is_template(fig, obj), STYLE_FLAG_TEMPLATE);
+    flag_if(out, obj_is_tangram(fig, obj), STYLE_FLAG_TANGRAM);
+    flag_if(out, obj_is_blockpattern(fig, obj), STYLE_FLAG_BLOCK_PATTERN);
+    flag_if(out, obj_is_valued(fig, obj), STYLE_FLAG_VALUED);
+    flag_if(out, obj_is_designated(fig, obj), STYLE_FLAG_DESIGNATED);
+    flag_if(out, obj_is_score(fig, obj), STYLE_FLAG_SCORE);
     const ObjectState* view = obj->view_state;
     if (view && view->draw_value1_on) {
-        out->flags |= DRAW_PULSE;
+        out->flags |= STYLE_FLAG_PULSE;
         out->pulse_value = view->draw_value1;
     }
     if (view && view->draw_value2_on) {
-        out->flags |= DRAW_ANIMATION;
+        out->flags |= STYLE_FLAG_ANIMATION;
         out->animation_value = view->draw_value2;
     }
 }
@@ -138,43 +110,43 @@ void add_timer_label_bits(Figure* fig, FigObject* obj, DrawStyle* out)
     FigObject* number = nullptr;
     if (!obj_label_number(obj, &number) || !is_timer_number(number))
         return;
-    out->flags |= DRAW_TIMER_LABEL;
-    flag_if(out, obj_is_timer_frozen(fig, number), DRAW_TIMER_FROZEN);
+    out->flags |= STYLE_FLAG_TIMER_LABEL;
+    flag_if(out, obj_is_timer_frozen(fig, number), STYLE_FLAG_TIMER_FROZEN);
 }
 
 // The mark that the state tools 22 to 25 edit is shown as the highlight.
 void add_tool_highlight(Figure* fig, DrawStyle* out)
 {
-    if (out->flags & DRAW_HIGHLIGHT)
+    if (out->flags & STYLE_FLAG_HIGHLIGHT)
         return;
     uint32_t shown = 0;
     switch (fig->current_tool) {
-    case TOOL_BLOCK_PATTERN: shown = DRAW_BLOCK_PATTERN; break;
-    case TOOL_TANGRAM: shown = DRAW_TANGRAM; break;
-    case TOOL_TEMPLATE: shown = DRAW_TEMPLATE; break;
-    case TOOL_FREEZE_TIMER: shown = DRAW_TIMER_FROZEN; break;
+    case TOOL_BLOCK_PATTERN: shown = STYLE_FLAG_BLOCK_PATTERN; break;
+    case TOOL_TANGRAM: shown = STYLE_FLAG_TANGRAM; break;
+    case TOOL_TEMPLATE: shown = STYLE_FLAG_TEMPLATE; break;
+    case TOOL_FREEZE_TIMER: shown = STYLE_FLAG_TIMER_FROZEN; break;
     default: return;
     }
-    flag_if(out, (out->flags & shown) != 0, DRAW_HIGHLIGHT);
+    flag_if(out, (out->flags & shown) != 0, STYLE_FLAG_HIGHLIGHT);
 }
 
 void add_kind_bits(Figure* fig, FigObject* obj, DrawStyle* out)
 {
     if (obj->kind == KIND_PRISM) {
         FigObject* base = obj_parent_at(obj, 0);
-        flag_if(out, base && obj_is_tangram(fig, base), DRAW_TANGRAM);
-        flag_if(out, base && obj_is_blockpattern(fig, base), DRAW_BLOCK_PATTERN);
+        flag_if(out, base && obj_is_tangram(fig, base), STYLE_FLAG_TANGRAM);
+        flag_if(out, base && obj_is_blockpattern(fig, base), STYLE_FLAG_BLOCK_PATTERN);
     }
-    flag_if(out, obj_is_text(obj) && obj_text_is_fixed(obj), DRAW_FIXED_TEXT);
+    flag_if(out, obj_is_text(obj) && obj_text_is_fixed(obj), STYLE_FLAG_FIXED_TEXT);
     switch (obj->kind) {
     case KIND_TEXT_ZONE:
-        out->flags |= DRAW_TEXT_ZONE;
+        out->flags |= STYLE_FLAG_TEXT_ZONE;
         out->boxframe = BOXFRAME_TEXT_ZONE;
         break;
     case KIND_TEXT_NOTE: out->boxframe = BOXFRAME_NOTE; break;
     case KIND_CELL_TEXT:
-        out->flags |= DRAW_CELL;
-        out->flags &= ~(DRAW_FIXED_TEXT | DRAW_SELECTED);
+        out->flags |= STYLE_FLAG_CELL;
+        out->flags &= ~(STYLE_FLAG_FIXED_TEXT | STYLE_FLAG_SELECTED);
         break;
     default: break;
     }
@@ -189,9 +161,9 @@ void add_pressed_bit(Figure* fig, FigObject* obj, DrawStyle* out)
     if (!owner)
         return;
     if (obj->kind == KIND_BUTTON_MACRO)
-        flag_if(out, fig->current_tool == TOOL_MACRO_INSTANTIATION && owner == fig->chosen_macro, DRAW_PRESSED);
+        flag_if(out, fig->current_tool == TOOL_MACRO_INSTANTIATION && owner == fig->chosen_macro, STYLE_FLAG_PRESSED);
     else if (obj->kind == KIND_BUTTON_SEQUENCE)
-        flag_if(out, owner == fig->active_sequence, DRAW_PRESSED);
+        flag_if(out, owner == fig->active_sequence, STYLE_FLAG_PRESSED);
 }
 
 bool kind_takes_drag_hint(FigObject* obj)
@@ -237,7 +209,7 @@ void add_drag_hint(Figure* fig, FigObject* obj, DrawStyle* out)
 {
     if (fig->drag_hints && fig->current_tool == TOOL_CMD_POINTER && pointer_allows_drag_hint(fig) &&
         !fig_is_move_locked(fig, obj) && kind_takes_drag_hint(obj))
-        out->flags |= DRAW_DRAGGABLE;
+        out->flags |= STYLE_FLAG_DRAGGABLE;
 }
 
 void add_construction_bits(Figure* fig, FigObject* obj, DrawStyle* out)
@@ -249,45 +221,45 @@ void add_construction_bits(Figure* fig, FigObject* obj, DrawStyle* out)
         FigObject* system = obj_parent_at(obj, 0);
         involved = system && tool_involves(fig, system);
     }
-    flag_if(out, involved, DRAW_INVOLVED);
-    flag_if(out, tool_holds_provisional(fig, obj), DRAW_PROVISIONAL);
+    flag_if(out, involved, STYLE_FLAG_INVOLVED);
+    flag_if(out, tool_holds_provisional(fig, obj), STYLE_FLAG_PROVISIONAL);
 }
 
 // A hidden object the figure reveals is drawn as such, or as visible when
 // the pointer could drag it; the lock tools show it plainly.
 void reveal_hidden(Figure* fig, DrawStyle* out)
 {
-    if (!fig->revealed || !(out->flags & DRAW_HIDDEN))
+    if (!fig->revealed || !(out->flags & STYLE_FLAG_HIDDEN))
         return;
     int32_t tool = fig->current_tool;
     if (tool == TOOL_LOCK_MOVE || tool == TOOL_LOCK_EDIT)
-        out->flags &= ~DRAW_HIDDEN;
+        out->flags &= ~STYLE_FLAG_HIDDEN;
     else if (tool == TOOL_MASK || tool == TOOL_MASK_UNLOCKED)
         return;
-    else if (out->flags & DRAW_DRAGGABLE)
-        out->flags &= ~(DRAW_HIDDEN | DRAW_REVEALED);
+    else if (out->flags & STYLE_FLAG_DRAGGABLE)
+        out->flags &= ~(STYLE_FLAG_HIDDEN | STYLE_FLAG_REVEALED);
     else
-        out->flags |= DRAW_REVEALED;
+        out->flags |= STYLE_FLAG_REVEALED;
 }
 
 // Each mark shows only while the tool that edits it is current.
 void filter_by_tool(Figure* fig, FigObject* obj, DrawStyle* out)
 {
     int32_t tool = fig->current_tool;
-    flag_if(out, tool_is_choose_command(tool) && obj_is_selected(fig, obj), DRAW_PROVISIONAL);
+    flag_if(out, tool_is_choose_command(tool) && obj_is_selected(fig, obj), STYLE_FLAG_PROVISIONAL);
     uint32_t cleared = 0;
     if (tool != TOOL_CMD_POINTER && tool != TOOL_DELETE && tool != TOOL_DELETE_UNLOCKED)
-        cleared |= DRAW_SELECTED | DRAW_DESIGNATED;
+        cleared |= STYLE_FLAG_SELECTED | STYLE_FLAG_DESIGNATED;
     if (tool != TOOL_LOCK_MOVE)
-        cleared |= DRAW_MOVE_LOCK;
+        cleared |= STYLE_FLAG_MOVE_LOCK;
     if (tool != TOOL_LOCK_EDIT)
-        cleared |= DRAW_EDIT_LOCK;
+        cleared |= STYLE_FLAG_EDIT_LOCK;
     if (tool != TOOL_ANIMATE)
-        cleared |= DRAW_ANIMATED;
+        cleared |= STYLE_FLAG_ANIMATED;
     if (tool != TOOL_SELECT_SCORE)
-        cleared |= DRAW_SCORE;
+        cleared |= STYLE_FLAG_SCORE;
     if (obj_is_grid(obj) && tool != TOOL_MASK)
-        cleared |= DRAW_HIDDEN;
+        cleared |= STYLE_FLAG_HIDDEN;
     out->flags &= ~cleared;
 }
 

@@ -311,6 +311,19 @@ TEST_F(ObjStyleTest, APolygonHandsItsStyleToItsEdgesUnfilled)
     EXPECT_EQ(new_edge->style->filled, 0);
 }
 
+TEST_F(ObjStyleTest, ANewFacetTakesItsSolidsStyleFilled)
+{
+    FigObject* prism = add(KIND_PRISM);
+    ObjectStyle look = plain_style();
+    look.filled = 0;
+    ASSERT_EQ(obj_set_style(prism, &look), 1);
+    FigObject* facet = add(KIND_POLYHEDRON_FACET, {prism});
+    ASSERT_EQ(fig_apply_default_style(fig, facet), 1);
+    EXPECT_EQ(facet->style->pensize, 1.5);
+    EXPECT_EQ(facet->style->fillcolor[2], 0.5);
+    EXPECT_EQ(facet->style->filled, 1);
+}
+
 TEST_F(ObjStyleTest, AGroupFillReachesOnlyMembersThatTakeAFill)
 {
     FigObject* outer = obj_create_group(list);

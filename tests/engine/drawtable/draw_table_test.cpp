@@ -727,6 +727,80 @@ TEST_F(Render, AFailingPassSkipsTheRestButTheOverlaysAreStillDrawn)
     EXPECT_EQ(table->user_data, nullptr);
 }
 
+// Feedback that shows which pass draws what: a page-plane point (passes 0
+// to 3), an overlay point and the rubber band (pass 4) and a 3D point
+// (passes 1 to 3).
+void set_feedback(Figure* fig)
+{
+    FigFeedback& fb = fig->feedback;
+    fb.point_count = 2;
+    fb.points[0] = {1, 1, 0};
+    fb.points[1] = {2, 2, 1};
+    fb.point3_count = 1;
+    fb.points3[0] = {1, 2, 3};
+    fb.band_on = 1;
+    fb.band_a = {0, 0};
+    fb.band_b = {1, 1};
+}
+
+std::vector<std::string> passes_and_slots(const RecordingHost& host)
+{
+    std::vector<std::string> out;
+    for (const RecordedCall& c : host.calls) {
+        std::string line = "p" + std::to_string(c.pass) + " " + recording_slot_name(c.slot);
+        if (c.slot == DRAW_POINT)
+            line += c.ints[0] ? " overlay" : " plane";
+        out.push_back(line);
+        EXPECT_EQ(c.user, &host) << line;
+    }
+    return out;
+}
+
+TEST_F(Render, EachPassDrawsWhatItsMaskLetsThrough)
+{
+    set_feedback(fig);
+    EXPECT_EQ(draw_callbacks_render(table, area, area, textures, &host), 1);
+    const std::vector<std::string> expected = {
+        "p0 draw_point plane",
+        "p1 draw_point plane", "p1 draw_3d_point",
+        "p2 draw_point plane", "p2 draw_3d_point",
+        "p3 draw_point plane", "p3 draw_3d_point",
+        "p4 draw_point overlay", "p4 draw_highlight_rect",
+    };
+    EXPECT_EQ(passes_and_slots(host), expected);
+}
+
+Figure* g_scale_figure = nullptr;
+
+// Records the point, and in pass 1 takes the figure's scale away so that
+// the next pass cannot run.
+void point_then_break_scale(void* user, double x, double y, const DrawStyle* style, int32_t overlay)
+{
+    reinterpret_cast<DrawPointFn>(RecordingHost::recorder(DRAW_POINT))(user, x, y, style, overlay);
+    if (gl_get_render_pass() == 1)
+        g_scale_figure->px_per_unit_x = 0;
+}
+
+TEST_F(Render, APassThatFailsMidwayLeavesTheLaterPassesUndrawn)
+{
+    FigDrawEntry functions[DRAW_SLOT_COUNT];
+    host.host_table(functions);
+    functions[DRAW_POINT] = reinterpret_cast<FigDrawEntry>(&point_then_break_scale);
+    ASSERT_EQ(draw_callbacks_init(table, functions), 1);
+    set_feedback(fig);
+    g_scale_figure = fig;
+    const double scale = fig->px_per_unit_x;
+
+    EXPECT_EQ(draw_callbacks_render(table, area, area, textures, &host), 0);
+    fig->px_per_unit_x = scale;
+    const std::vector<std::string> expected = {"p0 draw_point plane", "p1 draw_point plane", "p1 draw_3d_point"};
+    EXPECT_EQ(passes_and_slots(host), expected);
+    EXPECT_EQ(gl_get_render_pass(), 2);
+    expect_overlays_drawn();
+    EXPECT_EQ(table->user_data, nullptr);
+    EXPECT_EQ(fig->render_guard, 0);
+}
+
 TEST(OverlayBands, BandsAroundTheOverlayInsideTheVisibleArea)
 {
     const int32_t visible[4] = {0, 0, 100, 80};

@@ -22,6 +22,7 @@
 #include "objects/rich_text.h"
 #include "render/draw_slots.h"
 #include "render/gl_pass.h"
+#include "render/render_emit.h"
 #include "render/render_widgets.h"
 #include "support/blank_document.h"
 #include "support/recording_host.h"
@@ -245,6 +246,25 @@ TEST_F(DrawTable, HostWithoutOptionalSlotsLeavesThoseEntriesEmpty)
     EXPECT_TRUE(fig_draw_instrument_hint(fig, DRAW_RULER_HINT, nullptr, 0, nullptr, &s));
     EXPECT_FALSE(fig_draw_point(fig, 0, 0, &s, 0));
     EXPECT_TRUE(host.calls.empty());
+}
+
+// The kernel falls back on the empty entry: a segment becomes a two-point
+// polyline.
+TEST_F(DrawTable, WithoutTheSegmentSlotSegmentsArriveAsPolylines)
+{
+    const Vec2 a{0, 0}, b{1, 0};
+    DrawStyle s = style_with_flags(0);
+    render_segment(fig, &a, &b, &s);
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].slot, DRAW_SEGMENT);
+
+    attach_host(bit(DRAW_SEGMENT));
+    host.clear();
+    render_segment(fig, &a, &b, &s);
+    ASSERT_EQ(host.calls.size(), 1u);
+    EXPECT_EQ(host.calls[0].slot, DRAW_POLYLINE);
+    EXPECT_EQ(host.calls[0].ints, std::vector<int32_t>{4});
+    EXPECT_DOUBLE_EQ(host.calls[0].values[2] - host.calls[0].values[0], fig_view_length(fig, 1));
 }
 
 // ---- Style flags -----------------------------------------------------------------------------

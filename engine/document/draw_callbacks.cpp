@@ -39,27 +39,28 @@ bool installed_only_when_present(int32_t slot)
     return (slot >= DRAW_POINT && slot <= BUTTON_IMAGE) || slot == CLIP_RECT_BEGIN || slot == CLIP_RECT_INNER;
 }
 
+// What an adapter hands the host besides the slot's own arguments.
+struct Adapted {
+    void* host;       // the host's user data
+    DrawStyle style;  // private copy of the caller's style, flags fixed
+};
+
 // What every adapter does before calling the host: finds the host's slot
 // and the host's user data through the table, and takes a private copy of
-// the caller's style with its flags fixed. fn is null when nothing is to be
-// drawn.
+// the caller's style with its flags fixed. The host's function, or null
+// when nothing is to be drawn (no table or an empty host slot).
 template <typename Fn>
-struct Adapted {
-    Fn fn = nullptr;
-    void* host = nullptr;
-    DrawStyle style;
-
-    Adapted(void* user, int32_t slot, const DrawStyle* caller_style)
-    {
-        DrawCallbacks* table = static_cast<DrawCallbacks*>(user);
-        fn = reinterpret_cast<Fn>(draw_callbacks_host_slot(table, slot));
-        drawstyle_init_copy(&style, caller_style);
-        if (!fn)
-            return;
-        host = table->user_data;
-        drawstyle_fix_flags(&style, table->document);
-    }
-};
+Fn adapt(void* user, int32_t slot, const DrawStyle* caller_style, Adapted* out)
+{
+    DrawCallbacks* table = static_cast<DrawCallbacks*>(user);
+    Fn fn = reinterpret_cast<Fn>(draw_callbacks_host_slot(table, slot));
+    if (!fn)
+        return nullptr;
+    out->host = table->user_data;
+    drawstyle_init_copy(&out->style, caller_style);
+    drawstyle_fix_flags(&out->style, table->document);
+    return fn;
+}
 
 // ---- Widget copies -------------------------------------------------------------------------
 // The host receives a private copy of each widget record, so that what it
@@ -262,14 +263,13 @@ void draw_widget(void* user, int32_t slot, const Record* record, const DrawStyle
 {
     if (!record || !style)
         return;
-    Adapted<Fn> a(user, slot, style);
-    if (!a.fn)
-        return;
+    Adapted a;
+    Fn fn = adapt<Fn>(user, slot, style, &a);
     Record copy;
-    if (!copy_record(record, &copy))
+    if (!fn || !copy_record(record, &copy))
         return;
     if (is_drawn(&copy))
-        a.fn(a.host, &copy, &a.style);
+        fn(a.host, &copy, &a.style);
     free_copy(&copy);
 }
 
@@ -291,9 +291,9 @@ void ad_tooltip(void* user, const HoverHint* hint, double x, double y)
 template <int32_t Slot>
 void ad_rect(void* user, double x, double y, double w, double h, const DrawStyle* s)
 {
-    Adapted<DrawRectFn> a(user, Slot, s);
-    if (a.fn)
-        a.fn(a.host, x, y, w, h, &a.style);
+    Adapted a;
+    if (DrawRectFn fn = adapt<DrawRectFn>(user, Slot, s, &a))
+        fn(a.host, x, y, w, h, &a.style);
 }
 
 void ad_text_note(void* user, double x, double y, double w, double h, const DrawStyle* s)
@@ -304,86 +304,86 @@ void ad_text_note(void* user, double x, double y, double w, double h, const Draw
 
 void ad_point(void* user, double x, double y, const DrawStyle* s, int32_t overlay)
 {
-    Adapted<DrawPointFn> a(user, DRAW_POINT, s);
-    if (a.fn)
-        a.fn(a.host, x, y, &a.style, overlay);
+    Adapted a;
+    if (DrawPointFn fn = adapt<DrawPointFn>(user, DRAW_POINT, s, &a))
+        fn(a.host, x, y, &a.style, overlay);
 }
 
 template <int32_t Slot>
 void ad_segment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s, int32_t overlay)
 {
-    Adapted<DrawSegmentFn> a(user, Slot, s);
-    if (a.fn)
-        a.fn(a.host, x1, y1, x2, y2, &a.style, overlay);
+    Adapted a;
+    if (DrawSegmentFn fn = adapt<DrawSegmentFn>(user, Slot, s, &a))
+        fn(a.host, x1, y1, x2, y2, &a.style, overlay);
 }
 
 void ad_dashed_segment(void* user, double x1, double y1, double x2, double y2, double ax, double ay, double period,
                        double gap, const DrawStyle* s, int32_t overlay)
 {
-    Adapted<DrawDashedSegmentFn> a(user, DRAW_DASHED_SEGMENT, s);
-    if (a.fn)
-        a.fn(a.host, x1, y1, x2, y2, ax, ay, period, gap, &a.style, overlay);
+    Adapted a;
+    if (DrawDashedSegmentFn fn = adapt<DrawDashedSegmentFn>(user, DRAW_DASHED_SEGMENT, s, &a))
+        fn(a.host, x1, y1, x2, y2, ax, ay, period, gap, &a.style, overlay);
 }
 
 void ad_polyline(void* user, int32_t count, const double* points, const DrawStyle* s)
 {
-    Adapted<DrawPolylineFn> a(user, DRAW_POLYLINE, s);
-    if (a.fn)
-        a.fn(a.host, count, points, &a.style);
+    Adapted a;
+    if (DrawPolylineFn fn = adapt<DrawPolylineFn>(user, DRAW_POLYLINE, s, &a))
+        fn(a.host, count, points, &a.style);
 }
 
 void ad_triangles(void* user, int32_t outline_count, const double* outline, int32_t triangle_count,
                   const double* triangles, int32_t flag_count, const int32_t* flags, const DrawStyle* s)
 {
-    Adapted<DrawTrianglesFn> a(user, DRAW_TRIANGLES, s);
-    if (a.fn)
-        a.fn(a.host, outline_count, outline, triangle_count, triangles, flag_count, flags, &a.style);
+    Adapted a;
+    if (DrawTrianglesFn fn = adapt<DrawTrianglesFn>(user, DRAW_TRIANGLES, s, &a))
+        fn(a.host, outline_count, outline, triangle_count, triangles, flag_count, flags, &a.style);
 }
 
 template <int32_t Slot>
 void ad_circle(void* user, double cx, double cy, double r, const DrawStyle* s)
 {
-    Adapted<DrawCircleFn> a(user, Slot, s);
-    if (a.fn)
-        a.fn(a.host, cx, cy, r, &a.style);
+    Adapted a;
+    if (DrawCircleFn fn = adapt<DrawCircleFn>(user, Slot, s, &a))
+        fn(a.host, cx, cy, r, &a.style);
 }
 
 void ad_text(void* user, const TextTree* text, double x, double y, double w, double h, const DrawStyle* s)
 {
     if (!text || !text->text)
         return;
-    Adapted<DrawTextFn> a(user, DRAW_TEXT, s);
-    if (a.fn)
-        a.fn(a.host, text, x, y, w, h, &a.style);
+    Adapted a;
+    if (DrawTextFn fn = adapt<DrawTextFn>(user, DRAW_TEXT, s, &a))
+        fn(a.host, text, x, y, w, h, &a.style);
 }
 
 void ad_button(void* user, const char* icon, double x, double y, double w, double h, const DrawStyle* s,
                int32_t option)
 {
-    Adapted<DrawButtonFn> a(user, DRAW_BUTTON, s);
-    if (a.fn)
-        a.fn(a.host, icon, x, y, w, h, &a.style, option);
+    Adapted a;
+    if (DrawButtonFn fn = adapt<DrawButtonFn>(user, DRAW_BUTTON, s, &a))
+        fn(a.host, icon, x, y, w, h, &a.style, option);
 }
 
 void ad_button_image(void* user, const char* name, double x, double y, double w, double h, const DrawStyle* s)
 {
-    Adapted<DrawNamedRectFn> a(user, BUTTON_IMAGE, s);
-    if (a.fn)
-        a.fn(a.host, name, x, y, w, h, &a.style);
+    Adapted a;
+    if (DrawNamedRectFn fn = adapt<DrawNamedRectFn>(user, BUTTON_IMAGE, s, &a))
+        fn(a.host, name, x, y, w, h, &a.style);
 }
 
 void ad_image(void* user, const char* media, int32_t count, const double* corners, const DrawStyle* s, int32_t box)
 {
-    Adapted<DrawImageFn> a(user, DRAW_IMAGE, s);
-    if (a.fn)
-        a.fn(a.host, media, count, corners, &a.style, box);
+    Adapted a;
+    if (DrawImageFn fn = adapt<DrawImageFn>(user, DRAW_IMAGE, s, &a))
+        fn(a.host, media, count, corners, &a.style, box);
 }
 
 void ad_hint(void* user, const char* key, int32_t count, const double* corners, const DrawStyle* s)
 {
-    Adapted<DrawHintFn> a(user, DRAW_HINT, s);
-    if (a.fn)
-        a.fn(a.host, key, count, corners, &a.style);
+    Adapted a;
+    if (DrawHintFn fn = adapt<DrawHintFn>(user, DRAW_HINT, s, &a))
+        fn(a.host, key, count, corners, &a.style);
 }
 
 void ad_calculator(void* user, const CalculatorDrawRecord* record, const DrawStyle* s)
@@ -415,75 +415,75 @@ void ad_chart(void* user, const ChartDrawRecord* record, const DrawStyle* s)
 template <int32_t Slot>
 void ad_solid(void* user, double x, double y, double r, double h, const DrawStyle* s)
 {
-    Adapted<DrawSolidFn> a(user, Slot, s);
-    if (a.fn)
-        a.fn(a.host, x, y, r, h, &a.style);
+    Adapted a;
+    if (DrawSolidFn fn = adapt<DrawSolidFn>(user, Slot, s, &a))
+        fn(a.host, x, y, r, h, &a.style);
 }
 
 void ad_sphere(void* user, double x, double y, double size, const DrawStyle* s)
 {
-    Adapted<DrawSphereFn> a(user, DRAW_SPHERE, s);
-    if (a.fn)
-        a.fn(a.host, x, y, size, &a.style);
+    Adapted a;
+    if (DrawSphereFn fn = adapt<DrawSphereFn>(user, DRAW_SPHERE, s, &a))
+        fn(a.host, x, y, size, &a.style);
 }
 
 void ad_3d_point(void* user, const double* p, const DrawStyle* s)
 {
-    Adapted<Draw3dPointFn> a(user, DRAW_3D_POINT, s);
-    if (a.fn)
-        a.fn(a.host, p, &a.style);
+    Adapted a;
+    if (Draw3dPointFn fn = adapt<Draw3dPointFn>(user, DRAW_3D_POINT, s, &a))
+        fn(a.host, p, &a.style);
 }
 
 void ad_3d_line(void* user, const double* p, const double* q, const DrawStyle* s)
 {
-    Adapted<Draw3dLineFn> a(user, DRAW_3D_LINE, s);
-    if (a.fn)
-        a.fn(a.host, p, q, &a.style);
+    Adapted a;
+    if (Draw3dLineFn fn = adapt<Draw3dLineFn>(user, DRAW_3D_LINE, s, &a))
+        fn(a.host, p, q, &a.style);
 }
 
 void ad_3d_circle(void* user, const double* centre, const double* normal, double r, const DrawStyle* s)
 {
-    Adapted<Draw3dCircleFn> a(user, DRAW_3D_CIRCLE, s);
-    if (a.fn)
-        a.fn(a.host, centre, normal, r, &a.style);
+    Adapted a;
+    if (Draw3dCircleFn fn = adapt<Draw3dCircleFn>(user, DRAW_3D_CIRCLE, s, &a))
+        fn(a.host, centre, normal, r, &a.style);
 }
 
 void ad_3d_triangles(void* user, int32_t vertex_count, const double* vertices, int32_t triangle_count,
                      const double* triangles, int32_t flag_count, const int32_t* flags, const DrawStyle* s)
 {
-    Adapted<Draw3dTrianglesFn> a(user, DRAW_3D_TRIANGLES, s);
-    if (a.fn)
-        a.fn(a.host, vertex_count, vertices, triangle_count, triangles, flag_count, flags, &a.style);
+    Adapted a;
+    if (Draw3dTrianglesFn fn = adapt<Draw3dTrianglesFn>(user, DRAW_3D_TRIANGLES, s, &a))
+        fn(a.host, vertex_count, vertices, triangle_count, triangles, flag_count, flags, &a.style);
 }
 
 void ad_model3d(void* user, const char* model, int32_t count, const double* corners, double depth,
                 const DrawStyle* s)
 {
-    Adapted<DrawModelFn> a(user, DRAW_MODEL3D, s);
-    if (a.fn)
-        a.fn(a.host, model, count, corners, depth, &a.style);
+    Adapted a;
+    if (DrawModelFn fn = adapt<DrawModelFn>(user, DRAW_MODEL3D, s, &a))
+        fn(a.host, model, count, corners, depth, &a.style);
 }
 
 template <int32_t Slot>
 void ad_instrument_hint(void* user, const int32_t* flags, int32_t count, const double* points, const DrawStyle* s)
 {
-    Adapted<DrawInstrumentHintFn> a(user, Slot, s);
-    if (a.fn)
-        a.fn(a.host, flags, count, points, &a.style);
+    Adapted a;
+    if (DrawInstrumentHintFn fn = adapt<DrawInstrumentHintFn>(user, Slot, s, &a))
+        fn(a.host, flags, count, points, &a.style);
 }
 
 void ad_dispenser_hint(void* user, double x, double y, double w, double h, const DrawStyle* s, int32_t box)
 {
-    Adapted<DrawDispenserHintFn> a(user, DRAW_DISPENSER_HINT, s);
-    if (a.fn)
-        a.fn(a.host, x, y, w, h, &a.style, box);
+    Adapted a;
+    if (DrawDispenserHintFn fn = adapt<DrawDispenserHintFn>(user, DRAW_DISPENSER_HINT, s, &a))
+        fn(a.host, x, y, w, h, &a.style, box);
 }
 
 void ad_cursor(void* user, double x, double y, const DrawStyle* s)
 {
-    Adapted<DrawCursorFn> a(user, DRAW_CURSOR, s);
-    if (a.fn)
-        a.fn(a.host, x, y, &a.style);
+    Adapted a;
+    if (DrawCursorFn fn = adapt<DrawCursorFn>(user, DRAW_CURSOR, s, &a))
+        fn(a.host, x, y, &a.style);
 }
 
 template <typename Fn>

@@ -12,7 +12,16 @@
 struct DocRecord;
 struct DrawStyle;
 struct Figure;
+struct KmtArea;
 struct TextEditHost;
+
+// Draws one sequence overlay on top of the figure after the render passes:
+// first the dimming of the bands around it (band_count rectangles of four
+// integers, top, left, bottom, right in view pixels, each filled with black
+// of alpha 0.1), then the overlay itself with the host's texture table. The
+// view's OpenGL layer provides it; without it no overlay is drawn.
+typedef void (*DrawOverlayFn)(void* user, const KmtArea* area, int32_t band_count, const int32_t* bands,
+                              const uint32_t* textures);
 
 struct DrawCallbacks {
     DocRecord* document;
@@ -22,6 +31,7 @@ struct DrawCallbacks {
     // The host slots in the table's own order (draw_slot_host_index).
     FigDrawEntry slots[DRAW_SLOT_COUNT];
     TextEditHost* text_host;
+    DrawOverlayFn overlay_drawer;
 };
 
 // A zero-filled table, or null when memory runs out.
@@ -43,20 +53,39 @@ Figure* draw_callbacks_figure(const DrawCallbacks* table);
 // Sets the figure's pixels per unit: 1; 0 without a figure or when either
 // value is not above 0 (nothing changes).
 int draw_callbacks_set_scale(DrawCallbacks* table, double pixels_x, double pixels_y);
-// Builds the figure's drawing table from the adapters; nothing without a
-// document or figure.
+// Builds the figure's drawing table from the adapters: those of slots 2-14,
+// 38 and 39 only where the host has the slot (the kernel then falls back or
+// skips), all others always. Nothing without a table, document or figure.
 void draw_callbacks_install(DrawCallbacks* table);
-// The host's function of a slot, or null.
+// The host's function of a slot (slot order 0-39), or null for a missing
+// table or a slot out of range.
 FigDrawEntry draw_callbacks_host_slot(const DrawCallbacks* table, int32_t slot);
+
+// Stores the drawer of the sequence overlays (null: none). 1; 0 without a
+// table.
+int draw_callbacks_set_overlay_drawer(DrawCallbacks* table, DrawOverlayFn drawer);
+// The parts of the visible area (top, left, bottom, right) around an
+// overlay's rectangle that are dimmed while it shows: the full-width band
+// above it, the full-width band below it, and the bands left and right of
+// it between its top and bottom edges, each clipped to the visible area and
+// only when not empty. Writes them in that order as four integers each
+// (top, left, bottom, right) to out, which holds 16; answers how many (0
+// for a missing argument).
+int32_t draw_callbacks_overlay_bands(const int32_t* visible_area, const KmtArea* area, int32_t* out);
 
 // The style fix that every adapter applies to its private copy: the
 // tangram and block-pattern bits only while the document's realistic
 // setting is on, and no hidden bit on an object shown although hidden.
+// Flags 0 stay 0; nothing for a null style; a null document counts as
+// realistic off.
 void drawstyle_fix_flags(DrawStyle* style, const DocRecord* doc);
 
 // One repaint: runs passes 0 to 4 over the draw area (view pixels: top,
-// left, bottom, right), then the document's sequence overlays. 1 when every
-// pass succeeded; 0 otherwise or without a document (the later passes are
-// skipped after a failure, the overlays still drawn, the user data cleared).
+// left, bottom, right), then the document's sequence overlays. The user
+// data is handed first to every host slot during the render and cleared
+// afterwards. 1 when every pass succeeded; 0 otherwise (the later passes
+// are skipped after a failure, the overlays still drawn, the user data
+// cleared), and 0 without a table or an attached document with a figure
+// (nothing drawn).
 int draw_callbacks_render(DrawCallbacks* table, const int32_t* draw_area, const int32_t* visible_area,
                           const uint32_t* textures, void* user_data);

@@ -23,6 +23,9 @@ constexpr FigureServices kServices = [] {
     s.execute_command = act_execute_command;
     s.activate_tool = fig_activate_tool;
     s.object_is_provisional = fig_tool_object_is_provisional;
+    s.tool_running = fig_tool_running;
+    s.object_is_involved = fig_tool_object_is_involved;
+    s.object_is_pending_candidate = fig_tool_object_is_pending_candidate;
     s.free_tool = tool_free;
     return s;
 }();

@@ -464,6 +464,23 @@ bool fig_tool_object_is_provisional(Figure* fig, FigObject* obj)
     return fig && tool_object_is_provisional(obj);
 }
 
+bool fig_tool_running(Figure* fig)
+{
+    return fig && fig->tool && fig->tool->engine_tool != 0;
+}
+
+bool fig_tool_object_is_involved(Figure* fig, FigObject* obj, int strict)
+{
+    // The record's own flag leaves the previews out, which the strict
+    // question asks for.
+    return fig && tool_object_is_involved(strict, fig->tool, obj);
+}
+
+bool fig_tool_object_is_pending_candidate(Figure* fig, FigObject* obj)
+{
+    return fig && tool_is_redefinition_target(fig->tool, obj);
+}
+
 void fig_tool_object_held(FigObject* obj, void* figure)
 {
     Figure* fig = figure_of(figure);

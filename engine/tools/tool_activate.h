@@ -51,6 +51,17 @@ int fig_tool_callbacks(Figure* fig, ToolCallbacks* out);
 // True when the figure's tool holds the object as a provisional pick; false
 // for missing arguments.
 bool fig_tool_object_is_provisional(Figure* fig, FigObject* obj);
+// True while the figure's tool record has a construction tool's engine;
+// false for a missing figure or record.
+bool fig_tool_running(Figure* fig);
+// True when the object is the running tool's candidate, one of its picked
+// inputs (previews too when strict is 0) or a parent of the candidate;
+// false for missing arguments or record.
+bool fig_tool_object_is_involved(Figure* fig, FigObject* obj, int strict);
+// True when the object is the candidate that the redefinition tool is about
+// to put in the place of its one picked input; false for missing arguments
+// or record.
+bool fig_tool_object_is_pending_candidate(Figure* fig, FigObject* obj);
 
 // The callbacks (user data: the figure). Each does nothing for a missing
 // object or figure.

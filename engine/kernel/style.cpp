@@ -66,8 +66,12 @@ void drawstyle_copy(DrawStyle* dst, const DrawStyle* src)
 
 void drawstyle_init_copy(DrawStyle* dst, const DrawStyle* src)
 {
-    drawstyle_init(dst);
-    drawstyle_copy(dst, src);
+    if (!dst)
+        return;
+    if (!src)
+        *dst = DrawStyle{};
+    else if (dst != src)
+        *dst = *src;
 }
 
 int rect_assign(WorldRect* rect, double x0, double y0, double x1, double y1)

@@ -396,19 +396,3 @@ bool fig_draw_instrument_hint(Figure* fig, int32_t slot, const int32_t* flags, i
     f(fig->draw_table.user_data, flags, count, points, s);
     return true;
 }
-
-double fig_view_x(const Figure* fig, double x)
-{
-    return fig->screen_origin_x + x * fig->zoom * fig->px_per_unit_x;
-}
-
-double fig_view_y(const Figure* fig, double y)
-{
-    double d = y * fig->zoom * fig->px_per_unit_y;
-    return fig->y_down ? fig->screen_origin_y - d : fig->screen_origin_y + d;
-}
-
-double fig_view_length(const Figure* fig, double length)
-{
-    return length * fig->zoom * fig->px_per_unit_x;
-}

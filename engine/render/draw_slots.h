@@ -189,6 +189,17 @@ bool fig_clip_rect_inner(Figure* fig, double x, double y, double w, double h, co
 
 // View pixels of a figure point and of a figure length (zoom × pixels per
 // unit x), with the y flip of a figure whose y axis points up.
-double fig_view_x(const Figure* fig, double x);
-double fig_view_y(const Figure* fig, double y);
-double fig_view_length(const Figure* fig, double length);
+// Inline: every point of every polyline goes through them.
+inline double fig_view_x(const Figure* fig, double x)
+{
+    return fig->screen_origin_x + x * fig->zoom * fig->px_per_unit_x;
+}
+inline double fig_view_y(const Figure* fig, double y)
+{
+    const double d = y * fig->zoom * fig->px_per_unit_y;
+    return fig->y_down ? fig->screen_origin_y - d : fig->screen_origin_y + d;
+}
+inline double fig_view_length(const Figure* fig, double length)
+{
+    return length * fig->zoom * fig->px_per_unit_x;
+}

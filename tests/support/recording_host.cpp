@@ -1,8 +1,8 @@
 #include "support/recording_host.h"
 
+#include <cmath>
 #include <cstring>
 
-#include "formats/io_number.h"
 #include "objects/rich_text.h"
 #include "render/gl_pass.h"
 #include "render/render_widgets.h"
@@ -520,13 +520,27 @@ const char* const kSlotNames[DRAW_SLOT_COUNT] = {
     "clip_rect_inner",
 };
 
+// Three decimals, rounded, without the C locale; integers go through
+// std::to_string, which never groups or localises.
 void append_number(std::string& out, double v)
 {
-    char buffer[64];
-    if (v == 0.0)
-        v = 0.0;  // no "-0.000"
-    io_format_number(v, "%.3f", buffer);
-    out += buffer;
+    if (std::isnan(v)) {
+        out += "nan";
+        return;
+    }
+    if (std::isinf(v)) {
+        out += v > 0 ? "inf" : "-inf";
+        return;
+    }
+    const long long thousandths = std::llround(v * 1000.0);
+    if (thousandths < 0)
+        out += "-";
+    const unsigned long long magnitude =
+        thousandths < 0 ? 0ull - static_cast<unsigned long long>(thousandths) : static_cast<unsigned long long>(thousandths);
+    out += std::to_string(magnitude / 1000);
+    out += ".";
+    const std::string fraction = std::to_string(magnitude % 1000);
+    out += std::string(3 - fraction.size(), '0') + fraction;
 }
 
 }  // namespace

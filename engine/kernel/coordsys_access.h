@@ -113,14 +113,16 @@ int obj_get_grid_corners(FigObject* grid, Vec2* out_corners /* [4] */);
 // ---- Clipping by a coordinate system ------------------------------------------------------
 
 // For an object that is no box object, grid, axis of a system or text, and
-// lies in a coordinate system whose clip flag is on (unless it is a point
-// the system depends on): the grid's rectangle clamped into the page
-// rectangle (left, bottom, right, top) and true. Otherwise all four
-// outputs -1 and false.
+// whose first coordinate system has its clip flag on (unless it is a point
+// the system depends on) and a grid of positive size: the grid's rectangle
+// clamped into the page rectangle (left, bottom, right, top) and true; a
+// grid beside the page gives an empty rectangle on the page's edge, and a
+// figure without a page (all four values 0) the grid's rectangle alone.
+// Otherwise, and for a missing argument, all given outputs -1 and false.
 bool fig_coordsystem_clip_box(FigObject* obj, Figure* fig, double* x0, double* y0, double* x1, double* y1);
 // The rectangle where the object's first coordinate system clips it: the
 // system's grid rectangle of positive size intersected with the figure's
-// visible page rectangle, as x min, y min, x max, y max; true. False with
-// all outputs -1 in the cases fig_coordsystem_clip_box refuses.
+// page rectangle, as x min, y min, x max, y max; true. The same answer as
+// fig_coordsystem_clip_box in every case.
 bool obj_coordsystem_clip_rect(FigObject* obj, Figure* fig, double* x_min, double* y_min, double* x_max,
                                double* y_max);

@@ -307,6 +307,7 @@ struct Figure {
 
     // Pointer.
     PointerState pointer;
+    int32_t drag_hints;            // objects the pointer could drag are marked as drawn
     DragState* drag;
     FigObject* pressed_object;
     int32_t held_count;

@@ -1,21 +1,392 @@
 #include "kernel/object_style.h"
 
+#include "kernel/accessors.h"
+#include "kernel/figure.h"
+#include "kernel/figure_state.h"
+#include "kernel/kind_table.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/number_value.h"
+#include "kernel/object.h"
+#include "kernel/object_roles.h"
+#include "kernel/setters.h"
 #include "kernel/style.h"
+#include "kernel/style_access.h"
+#include "kernel/tool_commands.h"
+#include "kernel/util.h"
+
+namespace {
+
+// Tools whose rules decide which state marks are drawn.
+enum StyleTool : int32_t {
+    TOOL_DELETE = 3,
+    TOOL_DELETE_UNLOCKED = 4,
+    TOOL_MASK = 17,
+    TOOL_MASK_UNLOCKED = 18,
+    TOOL_LOCK_MOVE = 19,
+    TOOL_LOCK_EDIT = 20,
+    TOOL_ANIMATE = 21,
+    TOOL_BLOCK_PATTERN = 22,
+    TOOL_TANGRAM = 23,
+    TOOL_TEMPLATE = 24,
+    TOOL_FREEZE_TIMER = 25,
+    TOOL_SELECT_SCORE = 26,
+    TOOL_MACRO_INSTANTIATION = 137,
+};
+
+// The drawing flags of a DrawStyle.
+enum DrawFlag : uint32_t {
+    DRAW_SELECTED = 0x1,
+    DRAW_HIDDEN = 0x2,
+    DRAW_ANIMATED = 0x4,
+    DRAW_INVOLVED = 0x8,
+    DRAW_PROVISIONAL = 0x10,
+    DRAW_DRAGGABLE = 0x20,
+    DRAW_PRESSED = 0x40,
+    DRAW_MOVE_LOCK = 0x80,
+    DRAW_EDIT_LOCK = 0x100,
+    DRAW_HIGHLIGHT = 0x200,
+    DRAW_TEMPLATE = 0x400,
+    DRAW_FIXED_TEXT = 0x800,
+    DRAW_TANGRAM = 0x1000,
+    DRAW_BLOCK_PATTERN = 0x2000,
+    DRAW_VALUED = 0x4000,
+    DRAW_TIMER_LABEL = 0x8000,
+    DRAW_TIMER_FROZEN = 0x10000,
+    DRAW_TEXT_ZONE = 0x20000,
+    DRAW_CELL = 0x40000,
+    DRAW_DESIGNATED = 0x80000,
+    DRAW_SCORE = 0x100000,
+    DRAW_PULSE = 0x200000,
+    DRAW_ANIMATION = 0x400000,
+    DRAW_REVEALED = 0x800000,
+};
+
+enum { BOXFRAME_NOTE = 1, BOXFRAME_TEXT_ZONE = 2 };
+
+// Composites nest; a damaged figure could make membership loop.
+enum { LEAF_DEPTH_LIMIT = 32 };
+
+void flag_if(DrawStyle* out, bool on, uint32_t bit)
+{
+    if (on)
+        out->flags |= bit;
+}
+
+bool is_timer_number(FigObject* obj)
+{
+    if (!obj || obj->kind != KIND_SYMBOLIC_NUMBER)
+        return false;
+    char* source = nullptr;
+    bool timer = obj_get_symbol_source(obj, &source) && str_equal(source, "timer");
+    mem_free(source);
+    return timer;
+}
+
+bool tool_running(Figure* fig)
+{
+    return fig->services && fig->services->tool_running && fig->services->tool_running(fig);
+}
+
+bool tool_involves(Figure* fig, FigObject* obj)
+{
+    return fig->services->object_is_involved && fig->services->object_is_involved(fig, obj, 0);
+}
+
+bool tool_holds_provisional(Figure* fig, FigObject* obj)
+{
+    return fig->services->object_is_provisional && fig->services->object_is_provisional(fig, obj);
+}
+
+// The object's own style (the defaults while it has none); a table cell
+// draws with its table's, unfilled.
+void copy_own_style(FigObject* obj, DrawStyle* out)
+{
+    ObjectStyle* style = drawstyle_object_style(out);
+    FigObject* table = obj->kind == KIND_CELL_TEXT ? obj_parent_at(obj, 0) : nullptr;
+    obj_get_style(table ? table : obj, style);
+    if (table)
+        style->filled = 0;
+}
+
+void add_state_bits(Figure* fig, FigObject* obj, DrawStyle* out)
+{
+    flag_if(out, obj_is_selected(fig, obj), DRAW_SELECTED);
+    flag_if(out, fig_object_is_hidden(fig, obj), DRAW_HIDDEN);
+    flag_if(out, obj_is_animated(fig, obj), DRAW_ANIMATED);
+    flag_if(out, obj_is_movelocked(fig, obj), DRAW_MOVE_LOCK);
+    flag_if(out, obj_is_editlocked(fig, obj), DRAW_EDIT_LOCK);
+    flag_if(out, obj_is_highlighted(fig, obj), DRAW_HIGHLIGHT);
+    flag_if(out, obj_is_template(fig, obj), DRAW_TEMPLATE);
+    flag_if(out, obj_is_tangram(fig, obj), DRAW_TANGRAM);
+    flag_if(out, obj_is_blockpattern(fig, obj), DRAW_BLOCK_PATTERN);
+    flag_if(out, obj_is_valued(fig, obj), DRAW_VALUED);
+    flag_if(out, obj_is_designated(fig, obj), DRAW_DESIGNATED);
+    flag_if(out, obj_is_score(fig, obj), DRAW_SCORE);
+    const ObjectState* view = obj->view_state;
+    if (view && view->draw_value1_on) {
+        out->flags |= DRAW_PULSE;
+        out->pulse_value = view->draw_value1;
+    }
+    if (view && view->draw_value2_on) {
+        out->flags |= DRAW_ANIMATION;
+        out->animation_value = view->draw_value2;
+    }
+}
+
+void add_timer_label_bits(Figure* fig, FigObject* obj, DrawStyle* out)
+{
+    FigObject* number = nullptr;
+    if (!obj_label_number(obj, &number) || !is_timer_number(number))
+        return;
+    out->flags |= DRAW_TIMER_LABEL;
+    flag_if(out, obj_is_timer_frozen(fig, number), DRAW_TIMER_FROZEN);
+}
+
+// The mark that the state tools 22 to 25 edit is shown as the highlight.
+void add_tool_highlight(Figure* fig, DrawStyle* out)
+{
+    if (out->flags & DRAW_HIGHLIGHT)
+        return;
+    uint32_t shown = 0;
+    switch (fig->current_tool) {
+    case TOOL_BLOCK_PATTERN: shown = DRAW_BLOCK_PATTERN; break;
+    case TOOL_TANGRAM: shown = DRAW_TANGRAM; break;
+    case TOOL_TEMPLATE: shown = DRAW_TEMPLATE; break;
+    case TOOL_FREEZE_TIMER: shown = DRAW_TIMER_FROZEN; break;
+    default: return;
+    }
+    flag_if(out, (out->flags & shown) != 0, DRAW_HIGHLIGHT);
+}
+
+void add_kind_bits(Figure* fig, FigObject* obj, DrawStyle* out)
+{
+    if (obj->kind == KIND_PRISM) {
+        FigObject* base = obj_parent_at(obj, 0);
+        flag_if(out, base && obj_is_tangram(fig, base), DRAW_TANGRAM);
+        flag_if(out, base && obj_is_blockpattern(fig, base), DRAW_BLOCK_PATTERN);
+    }
+    flag_if(out, obj_is_text(obj) && obj_text_is_fixed(obj), DRAW_FIXED_TEXT);
+    switch (obj->kind) {
+    case KIND_TEXT_ZONE:
+        out->flags |= DRAW_TEXT_ZONE;
+        out->boxframe = BOXFRAME_TEXT_ZONE;
+        break;
+    case KIND_TEXT_NOTE: out->boxframe = BOXFRAME_NOTE; break;
+    case KIND_CELL_TEXT:
+        out->flags |= DRAW_CELL;
+        out->flags &= ~(DRAW_FIXED_TEXT | DRAW_SELECTED);
+        break;
+    default: break;
+    }
+}
+
+// The kernel cannot read a button's own pressed state yet; the buttons of
+// the macro being instantiated and of the sequence being played show as
+// pressed.
+void add_pressed_bit(Figure* fig, FigObject* obj, DrawStyle* out)
+{
+    FigObject* owner = obj_parent_at(obj, 0);
+    if (!owner)
+        return;
+    if (obj->kind == KIND_BUTTON_MACRO)
+        flag_if(out, fig->current_tool == TOOL_MACRO_INSTANTIATION && owner == fig->chosen_macro, DRAW_PRESSED);
+    else if (obj->kind == KIND_BUTTON_SEQUENCE)
+        flag_if(out, owner == fig->active_sequence, DRAW_PRESSED);
+}
+
+bool kind_takes_drag_hint(FigObject* obj)
+{
+    switch (obj->kind) {
+    case KIND_FREE_POINT:
+    case KIND_POINT_ON:
+    case KIND_POINT_IN:
+    case KIND_LINE_POINT_DIR:
+    case KIND_RAY_POINT_DIR:
+    case KIND_CIRCLE_RADIUS:
+    case KIND_FREE_TEXT:
+    case KIND_TEXT_NOTE:
+    case KIND_TEXT_ZONE:
+    case KIND_LABEL:
+    case KIND_ANSWER_TEXT:
+    case KIND_AXIS_TEXT:
+    case KIND_FRACTION_TEXT:
+    case KIND_CELL_ARRAY:
+    case KIND_DATA_VIEW:
+    case KIND_GRID:
+    case KIND_FREE_MEDIA:
+    case KIND_FREE_MODEL3D:
+    case KIND_NET_FACET:
+    case KIND_NET:
+    case KIND_SLIDER:
+    case KIND_MCQ: return true;
+    case KIND_POLYGON_VERTEX: {
+        FigObject* polygon = obj_parent_at(obj, 0);
+        return obj_is_polygon(polygon) && polygon->kind != KIND_BUILT_POLYGON;
+    }
+    default: return false;
+    }
+}
+
+// Only while the pointer rests in the view: no press and no drag under way.
+bool pointer_allows_drag_hint(const Figure* fig)
+{
+    return fig->pointer.inView && !fig->pointer.down && !fig->pointer.moved;
+}
+
+void add_drag_hint(Figure* fig, FigObject* obj, DrawStyle* out)
+{
+    if (fig->drag_hints && fig->current_tool == TOOL_CMD_POINTER && pointer_allows_drag_hint(fig) &&
+        !fig_is_move_locked(fig, obj) && kind_takes_drag_hint(obj))
+        out->flags |= DRAW_DRAGGABLE;
+}
+
+void add_construction_bits(Figure* fig, FigObject* obj, DrawStyle* out)
+{
+    if (!tool_running(fig))
+        return;
+    bool involved = tool_involves(fig, obj);
+    if (!involved && obj_is_grid(obj)) {
+        FigObject* system = obj_parent_at(obj, 0);
+        involved = system && tool_involves(fig, system);
+    }
+    flag_if(out, involved, DRAW_INVOLVED);
+    flag_if(out, tool_holds_provisional(fig, obj), DRAW_PROVISIONAL);
+}
+
+// A hidden object the figure reveals is drawn as such, or as visible when
+// the pointer could drag it; the lock tools show it plainly.
+void reveal_hidden(Figure* fig, DrawStyle* out)
+{
+    if (!fig->revealed || !(out->flags & DRAW_HIDDEN))
+        return;
+    int32_t tool = fig->current_tool;
+    if (tool == TOOL_LOCK_MOVE || tool == TOOL_LOCK_EDIT)
+        out->flags &= ~DRAW_HIDDEN;
+    else if (tool == TOOL_MASK || tool == TOOL_MASK_UNLOCKED)
+        return;
+    else if (out->flags & DRAW_DRAGGABLE)
+        out->flags &= ~(DRAW_HIDDEN | DRAW_REVEALED);
+    else
+        out->flags |= DRAW_REVEALED;
+}
+
+// Each mark shows only while the tool that edits it is current.
+void filter_by_tool(Figure* fig, FigObject* obj, DrawStyle* out)
+{
+    int32_t tool = fig->current_tool;
+    flag_if(out, tool_is_choose_command(tool) && obj_is_selected(fig, obj), DRAW_PROVISIONAL);
+    uint32_t cleared = 0;
+    if (tool != TOOL_CMD_POINTER && tool != TOOL_DELETE && tool != TOOL_DELETE_UNLOCKED)
+        cleared |= DRAW_SELECTED | DRAW_DESIGNATED;
+    if (tool != TOOL_LOCK_MOVE)
+        cleared |= DRAW_MOVE_LOCK;
+    if (tool != TOOL_LOCK_EDIT)
+        cleared |= DRAW_EDIT_LOCK;
+    if (tool != TOOL_ANIMATE)
+        cleared |= DRAW_ANIMATED;
+    if (tool != TOOL_SELECT_SCORE)
+        cleared |= DRAW_SCORE;
+    if (obj_is_grid(obj) && tool != TOOL_MASK)
+        cleared |= DRAW_HIDDEN;
+    out->flags &= ~cleared;
+}
+
+// Calls visit on each member of the composite that is no composite itself,
+// members of nested composites included.
+template <typename Visit>
+void for_each_leaf(FigObject* composite, int depth, Visit&& visit)
+{
+    int32_t count = 0;
+    FigObject** members = obj_get_members(composite, &count);
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* member = members[i];
+        if (!member || member == composite)
+            continue;
+        if (!obj_is_composite(member))
+            visit(member);
+        else if (depth < LEAF_DEPTH_LIMIT)
+            for_each_leaf(member, depth + 1, visit);
+    }
+}
+
+const uint32_t kFillBits = STYLE_ATTR_FILLED | STYLE_ATTR_FILLCOLOR;
+
+// A composite that switches its fill hands it to the members whose kinds
+// take one: the colour to those with a fill colour, the switch to those
+// that can be filled.
+void spread_to_members(Figure* fig, const DrawStyle* style, FigObject* composite)
+{
+    uint32_t mask = obj_style_attribute_mask(composite);
+    if (!(mask & STYLE_ATTR_FILLED) || fig_is_edit_locked(fig, composite))
+        return;
+    for_each_leaf(composite, 0, [&](FigObject* leaf) {
+        uint32_t own = obj_style_attribute_mask(leaf);
+        if (!(own & kFillBits))
+            return;
+        DrawStyle member;
+        drawstyle_init(&member);
+        obj_get_style(leaf, drawstyle_object_style(&member));
+        if (own & STYLE_ATTR_FILLCOLOR)
+            color_copy(style->fillcolor, member.fillcolor);
+        if (own & STYLE_ATTR_FILLED)
+            member.filled = style->filled;
+        fig_set_object_style(fig, &member, leaf);
+    });
+}
+
+// A polygon's edges draw with its pen, never filled.
+void spread_to_edges(Figure* fig, const DrawStyle* style, FigObject* polygon)
+{
+    DrawStyle edge_style;
+    drawstyle_init_copy(&edge_style, style);
+    edge_style.filled = 0;
+    for (int32_t i = 0; i < polygon->dependent_count; ++i) {
+        FigObject* dependent = polygon->dependents[i];
+        if (dependent && dependent->kind == KIND_EDGE)
+            fig_set_object_style(fig, &edge_style, dependent);
+    }
+}
+
+}  // namespace
 
 int fig_get_object_style(DrawStyle* out, Figure* fig, FigObject* obj)
 {
     drawstyle_reset(out);
-    return out && fig && obj ? 0 : 0;
+    if (!out || !fig || !obj)
+        return 0;
+    copy_own_style(obj, out);
+    add_state_bits(fig, obj, out);
+    add_timer_label_bits(fig, obj, out);
+    add_tool_highlight(fig, out);
+    add_kind_bits(fig, obj, out);
+    add_pressed_bit(fig, obj, out);
+    add_drag_hint(fig, obj, out);
+    add_construction_bits(fig, obj, out);
+    reveal_hidden(fig, out);
+    filter_by_tool(fig, obj, out);
+    return 1;
 }
 
-int fig_set_object_style(Figure*, const DrawStyle*, FigObject*)
+int fig_set_object_style(Figure* fig, const DrawStyle* style, FigObject* obj)
 {
-    return 0;
+    if (!fig || !style || !obj)
+        return 0;
+    if (obj_set_style(obj, drawstyle_object_style(style)) != 1)
+        return 0;
+    if (obj_is_polygon(obj))
+        spread_to_edges(fig, style, obj);
+    if (obj_is_composite(obj))
+        spread_to_members(fig, style, obj);
+    return 1;
 }
 
 bool fig_style_attribute_mask(Figure* fig, uint32_t* out_mask, FigObject* obj)
 {
     if (out_mask)
         *out_mask = 0;
-    return fig && out_mask && obj;
+    if (!fig || !out_mask || !obj)
+        return false;
+    if (!fig_is_edit_locked(fig, obj))
+        *out_mask = obj_style_attribute_mask(obj);
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "kernel/figure.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/point.h"
+#include "kernel/object_style.h"
 #include "kernel/object.h"
 #include "kernel/setters.h"
 #include "kernel/style.h"
@@ -179,20 +180,21 @@ int obj_apply_builtin_style(FigObject* obj)
 
 int fig_apply_default_style(Figure* fig, FigObject* obj)
 {
-    if (!fig || !obj)
+    DrawStyle style;
+    if (fig_get_object_style(&style, fig, obj) != 1)
         return 0;
-    ObjectStyle style;
-    if (obj_is_facet(obj) && take_parent_style(obj, is_solid_with_facets, &style))
-        return obj_set_style(obj, &style);
-    if (obj->kind == KIND_EDGE && take_parent_style(obj, is_polygon, &style)) {
-        style.filled = 0;
-        return obj_set_style(obj, &style);
+    ObjectStyle* own = drawstyle_object_style(&style);
+    if (obj->kind == KIND_EDGE && take_parent_style(obj, is_polygon, own)) {
+        own->filled = 0;
+        return fig_set_object_style(fig, &style, obj);
+    }
+    if (obj_is_facet(obj) && take_parent_style(obj, is_solid_with_facets, own)) {
+        own->filled = 1;
+        return fig_set_object_style(fig, &style, obj);
     }
     int32_t class_code = style_class_of_kind(obj->kind);
-    DrawStyle slot;
-    drawstyle_init(&slot);
-    if (class_code != 0 && fig->document_hooks.default_style &&
-        fig->document_hooks.default_style(fig, class_code, &slot))
-        return obj_set_style(obj, drawstyle_object_style(&slot));
-    return obj_apply_builtin_style(obj);
+    if (class_code == 0 || !fig->document_hooks.default_style ||
+        !fig->document_hooks.default_style(fig, class_code, &style))
+        return obj_apply_builtin_style(obj);
+    return fig_set_object_style(fig, &style, obj);
 }

@@ -4,6 +4,9 @@
 
 #include "kernel/figure.h"
 #include "kernel/figure_view.h"
+#include "render/render_pass.h"
+
+static_assert(static_cast<int>(FIG_RENDER_SWITCHES) == static_cast<int>(RF_COUNT), "the pass switches are the render flags");
 
 namespace {
 
@@ -17,13 +20,6 @@ bool rect_to_figure(Figure* fig, const int32_t* rect, double* out)
     out[2] = std::max(x0, x1);
     out[3] = std::max(y0, y1);
     return true;
-}
-
-// The walk that hands each object to the drawing slots is not part of the
-// engine yet: a pass draws nothing and succeeds.
-int run_render_pass(Figure* /*fig*/, const FigRenderPass* /*pass*/)
-{
-    return 1;
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ int fig_render(const int32_t* view_rect, const int32_t* clip_rect, uint32_t flag
     fig->render_guard = 1;
     fig->render_context = host_context;
     fig->draw_table.user_data = host_context;
-    int drawn = run_render_pass(fig, &pass);
+    int drawn = fig_render_pass(fig, pass.switches, pass.area, pass.visible);
     fig->draw_table.user_data = nullptr;
     fig->render_context = nullptr;
     fig->render_guard = 0;

@@ -27,6 +27,8 @@ int fig_render_prepare(Figure* fig, const int32_t* view_rect, const int32_t* cli
                        FigRenderPass* out);
 // Draws the figure over the view rectangle, clipped to the clip rectangle,
 // with the host's context handed to every drawing slot for the time of the
-// pass. 1 when the pass ran; 0 without drawing for a missing argument, a
-// view without scale, or while a pass of the same figure is running.
+// pass (fig_render_pass with the switches of the flags); the figure is
+// marked busy meanwhile. 0 without drawing for a missing argument, a view
+// without scale, or while a pass of the same figure is running; else what
+// the pass answers (1 when it ran).
 int fig_render(const int32_t* view_rect, const int32_t* clip_rect, uint32_t flags, Figure* fig, void* host_context);

@@ -30,8 +30,9 @@ enum RenderFlagByte : int32_t {
     RF_COUNT = 13,
 };
 
-// Masks of the five passes before the document's bits: 0x100 joins every
-// mask holding 0x10 or 0x20, 0x200 and 0x400 come from the document.
+// The mask of a pass (0-4): 0x1050, 0x00B0, 0x0030, 0x0030, 0x200F, with
+// 0x100 added to every mask holding 0x10 or 0x20, 0x200 in the player
+// profile and 0x400 with arrows on lines. 0 for any other pass number.
 uint32_t render_pass_mask(int32_t pass, int player, int arrows_on_lines);
 
 // What one pass hands with every object to the per-kind drawing.
@@ -46,13 +47,22 @@ struct RenderContext {
     FigObject* calculator;     // the last calculator met during the walk
 };
 
-// Runs one pass over the figure: 1, or 0 when an argument is missing or the
-// figure has no object list.
+// Runs one pass over the figure: rebuilds the draw order and keeps the two
+// rectangles (figure units) on byte 0, hands every object visible in the
+// pass to the per-kind drawing, frees the draw order on byte 1, then draws
+// the pointer feedback, the tool hint and the rubber band as the bytes say.
+// 1, or 0 without drawing when an argument is missing or the figure has no
+// object list.
 int fig_render_pass(Figure* fig, const uint8_t* flags, const double* area, const double* visible);
-// True when the object is drawn in the pass with these flags.
+// True when the object is drawn in the pass with these flags: its category
+// is in the pass, and the running tool, the hidden and ghost marks, the
+// calculator tool, the player's page and the containers it lies in let it
+// show. False for a missing argument.
 bool render_object_visible(Figure* fig, FigObject* obj, const uint8_t* flags);
 // The per-tool emphasis rules applied to an object's style after it is
 // taken from the object. 1; 0 for a missing argument.
 int render_adjust_style(Figure* fig, FigObject* obj, DrawStyle* style);
-// True when the object gets a depth offset (solids in the 3D view).
+// True when the object gets a depth offset: in the figure's 3D view, a
+// solid with a mesh, a net, a facet, a cylinder, a tangram or block-pattern
+// piece, never a 3D model. False for a missing argument.
 bool render_solid_takes_depth(FigObject* obj, Figure* fig);

@@ -1,8 +1,972 @@
+// Drawing of figure objects by kind: which slots an object reaches, with
+// which coordinates and which style, once the kernel has worked out what of
+// it shows in the area being drawn.
 #include "render/render_emit.h"
 
-int render_emit_object(FigObject*, int32_t, const ObjGeometry*, void*)
+#include <cmath>
+
+#include "kernel/accessors.h"
+#include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
+#include "kernel/figure.h"
+#include "kernel/figure_layers.h"
+#include "kernel/figure_state.h"
+#include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
+#include "kernel/kind_table.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/fraction.h"
+#include "kernel/object_kinds.h"
+#include "kernel/object_style.h"
+#include "kernel/screen.h"
+#include "kernel/style.h"
+#include "kernel/tool_commands.h"
+#include "kernel/util.h"
+#include "objects/rich_text.h"
+#include "render/draw_slots.h"
+#include "render/render_arc.h"
+#include "render/render_grid.h"
+#include "render/render_pass.h"
+
+namespace {
+
+// Style bits the drawing reads or moves between a composite and its members.
+enum : uint32_t {
+    FLAG_SELECTED = 0x1,
+    FLAG_ANIMATED = 0x8,
+    FLAG_MOVE_LOCK = 0x10,
+    FLAG_HIGHLIGHT = 0x40,
+    FLAG_TEMPLATE = 0x80,
+    FLAG_UNIFORM = 0x100,
+    FLAG_TANGRAM = 0x200,
+    FLAG_DESIGNATED = 0x4000,
+    FLAG_SCORED = 0x80000,
+    FLAG_PULSE_TEMPLATE = 0x800000,
+    FLAG_TRANSLUCENT = 0x400000,
+};
+
+// Interior part codes of obj_hit_part that cover the whole area.
+enum : int32_t { PART_POLYGON_INSIDE = 6, PART_DISC_INSIDE = 8, PART_MEDIA_INSIDE = 16 };
+
+constexpr double kSameEnd = 1e-8;
+constexpr int32_t kSolidPeriod = 20;
+
+struct ViewRect {
+    double x, y, w, h;
+};
+
+bool tool_running(Figure* fig)
 {
+    const FigureServices* s = fig->services;
+    return s && s->tool_running && s->tool_running(fig);
+}
+
+// An edge of a polygon shows only while it is being pointed at or a tool
+// works with it; otherwise the polygon's own outline stands for it.
+bool edge_shows(Figure* fig, FigObject* edge)
+{
+    if (fig->current_tool == TOOL_CMD_POINTER && (edge->state & STATE_DESIGNATED))
+        return true;
+    const FigureServices* s = fig->services;
+    return tool_running(fig) && s->object_is_involved && s->object_is_involved(fig, edge, 1);
+}
+
+// Kinds that have no drawn form of their own.
+bool never_drawn(FigObject* obj)
+{
+    if (obj_is_macro(obj) || obj_is_sequence(obj) || obj_is_expression(obj) || obj_is_action(obj) ||
+        obj_is_polyhedron(obj) || obj_is_net(obj) || obj_is_coordsystem(obj) || obj->kind == KIND_CELL_TEXT)
+        return true;
+    return obj_is_number(obj) && !obj_is_slider(obj) && !obj_is_text(obj);
+}
+
+// The style of an object has no interactive switch of its own: a filled
+// shape is what may cover the area, with buttons and calculators.
+bool is_interactive(FigObject* obj)
+{
+    return obj_is_button(obj) || obj_is_calculator(obj) || (obj->style && obj->style->filled);
+}
+
+bool may_cover_area(FigObject* obj)
+{
+    return (is_interactive(obj) || obj_is_media(obj) || obj_is_3d(obj)) && !obj_is_composite(obj);
+}
+
+bool is_box_object(Figure* fig, FigObject* obj)
+{
+    return fig_object_on_screen_layer(fig, obj);
+}
+
+void take_depth(RenderContext* ctx, FigObject* obj, DrawStyle* style)
+{
+    if (!render_solid_takes_depth(obj, ctx->figure))
+        return;
+    style->depth_offset = ctx->depth;
+    const int32_t period = ctx->period > 0 ? ctx->period : kSolidPeriod;
+    ctx->solid_counter = (ctx->solid_counter + 1) % period;
+    ctx->depth = ctx->solid_counter == 0 ? 0.0 : ctx->depth + ctx->depth_step;
+}
+
+ViewRect view_rect(Figure* fig, const double* r)
+{
+    const double x0 = fig_view_x(fig, r[0]), x1 = fig_view_x(fig, r[2]);
+    const double y0 = fig_view_y(fig, r[1]), y1 = fig_view_y(fig, r[3]);
+    return ViewRect{std::fmin(x0, x1), std::fmin(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
+}
+
+// The rectangle (figure units) where the object's coordinate system clips it.
+bool clip_rect(Figure* fig, FigObject* obj, double* r)
+{
+    return obj_coordsystem_clip_rect(obj, fig, &r[0], &r[1], &r[2], &r[3]);
+}
+
+// A growable list of doubles on the engine's heap.
+struct DoubleList {
+    double* data = nullptr;
+    int32_t count = 0;
+    bool ok = true;
+
+    explicit DoubleList(int64_t n)
+    {
+        if (n > 0) {
+            data = static_cast<double*>(mem_alloc_zeroed(sizeof(double) * static_cast<size_t>(n)));
+            ok = data != nullptr;
+        }
+    }
+    ~DoubleList() { mem_free(data); }
+    DoubleList(const DoubleList&) = delete;
+    DoubleList& operator=(const DoubleList&) = delete;
+};
+
+struct IntList {
+    int32_t* data = nullptr;
+    bool ok = true;
+
+    explicit IntList(int64_t n)
+    {
+        if (n > 0) {
+            data = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * static_cast<size_t>(n)));
+            ok = data != nullptr;
+        }
+    }
+    ~IntList() { mem_free(data); }
+    IntList(const IntList&) = delete;
+    IntList& operator=(const IntList&) = delete;
+};
+
+void flatten(const Vec2* points, int32_t count, double* out)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        out[2 * i] = points[i].x;
+        out[2 * i + 1] = points[i].y;
+    }
+}
+
+bool same_point(const Vec2& a, const Vec2& b)
+{
+    return std::fabs(a.x - b.x) <= kSameEnd && std::fabs(a.y - b.y) <= kSameEnd;
+}
+
+// ---- Points, lines, axes and vectors --------------------------------------------------
+
+void emit_line(RenderContext* ctx, const ObjGeometry* geom, const DrawStyle* style)
+{
+    const Vec2& a = geom->crossings.points[0];
+    const Vec2& b = geom->crossings.points[1];
+    if (!ctx->flags[RF_ARROWS_ON_LINES] || geom->shape == GEO_SEGMENT) {
+        render_segment(ctx->figure, &a, &b, style);
+        return;
+    }
+    render_arrow(style, ctx->figure, &a, &b);
+    if (geom->shape == GEO_LINE)
+        render_arrow(style, ctx->figure, &b, &a);
+}
+
+// The dashes of an axis fall on its graduations: one period is one step of
+// the system along the axis, counted from the system's origin.
+void emit_axis(RenderContext* ctx, FigObject* axis, const ObjGeometry* geom, const DrawStyle* style)
+{
+    Vec2 direction{}, origin{}, steps{1.0, 1.0};
+    if (!obj_get_axis_vector(axis, &direction) || !obj_get_coordsystem_origin(axis, &origin))
+        return;
+    obj_get_coordsystem_grad_steps(axis, &steps);
+    const double unit = obj_get_axis_index(axis) == 1 ? steps.y : steps.x;
+    const double period = unit * std::hypot(direction.x, direction.y);
+    render_axis(style, period, &geom->crossings.points[0], ctx->figure, &geom->crossings.points[1], &origin);
+}
+
+void emit_vector(RenderContext* ctx, FigObject* obj, const ObjGeometry* geom, const DrawStyle* style)
+{
+    DrawStyle s = *style;
+    if (obj->kind == KIND_VECTOR_2P && s.arrowshape == 0)
+        s.arrowshape = 1;
+    const Vec2& a = geom->crossings.points[0];
+    const Vec2& b = geom->crossings.points[1];
+    Vec2 tail{}, head{};
+    // A head cut off by the area would put a false arrow at the area's edge.
+    if (obj_get_vector_points(obj, &tail, &head) && same_point(head, b))
+        render_arrow(&s, ctx->figure, &a, &b);
+    else
+        render_segment(ctx->figure, &a, &b, &s);
+}
+
+// ---- Circles, arcs, angle marks and sectors ------------------------------------------
+
+void set_frame(DrawStyle* style, const Vec2& origin, const Vec2& u, const Vec2& v)
+{
+    style->has_frame = 1;
+    style->frame_origin[0] = origin.x;
+    style->frame_origin[1] = origin.y;
+    style->frame_xaxis[0] = u.x;
+    style->frame_xaxis[1] = u.y;
+    style->frame_yaxis[0] = v.x;
+    style->frame_yaxis[1] = v.y;
+}
+
+bool normalise(Vec2* v)
+{
+    const double length = std::hypot(v->x, v->y);
+    if (!(length > 0.0))
+        return false;
+    v->x /= length;
+    v->y /= length;
+    return true;
+}
+
+// Each pair of crossings is a visible arc, counterclockwise from its first
+// point to its second, with their angles.
+void emit_arcs(Figure* fig, const GeoCrossings& arcs, const Vec2& centre, double radius, const DrawStyle* style)
+{
+    for (int32_t i = 0; i + 1 < arcs.count; i += 2)
+        render_arc(&arcs.points[i + 1], fig, &centre, &arcs.points[i], 0, 0, style, radius, arcs.params[i],
+                   arcs.params[i + 1]);
+}
+
+// A circle in a coordinate system follows the system's axes: its radius is
+// measured in the system, so it is drawn in the system's frame. The frame is
+// scaled by the larger graduation step and the radius divided by it, which
+// draws the same curve with better conditioned numbers.
+bool frame_for(FigObject* obj, bool mark, bool pieces, DrawStyle* style, double* radius)
+{
+    FigObject* cs = obj_get_first_coordsystem(obj);
+    if (!cs)
+        return true;
+    Vec2 origin{}, u{}, v{}, steps{1.0, 1.0};
+    if (!obj_get_coordsystem_origin(cs, &origin) || !obj_get_coordsystem_axes(cs, &u, &v))
+        return false;
+    obj_get_coordsystem_grad_steps(cs, &steps);
+    const double g = std::fmax(steps.x, steps.y) > 0.0 ? std::fmax(steps.x, steps.y) : 1.0;
+    if (mark) {
+        if (!normalise(&u) || !normalise(&v))
+            return false;
+        if (!pieces)
+            set_frame(style, origin, u, v);
+        return true;
+    }
+    *radius /= g;
+    u = Vec2{u.x * g, u.y * g};
+    v = Vec2{v.x * g, v.y * g};
+    set_frame(style, origin, u, v);
+    return true;
+}
+
+void emit_circle(Figure* fig, FigObject* obj, const ObjGeometry* geom, const DrawStyle* style)
+{
+    const bool mark = obj_is_anglemark(obj);
+    Vec2 centre{};
+    double radius = 0.0;
+    if (!(mark ? obj_get_anglemark_center_radius(obj, &centre, &radius)
+               : obj_get_circle_center_radius(obj, &centre, &radius)))
+        return;
+    const bool pieces = mark && geom->point_count > 0 && geom->points;
+    DrawStyle s = *style;
+    if (!frame_for(obj, mark, pieces, &s, &radius))
+        return;
+    if (s.filled && obj_is_circle(obj) && !obj_is_arc(obj))
+        render_disc(fig, &centre, &s, radius);
+    s.filled = 0;
+    if (pieces)
+        render_polyline_pieces(fig, geom->point_count, geom->points, &s);
+    else if (geom->crossings.count == -1)
+        render_full_circle(radius, &centre, fig, &s);
+    else
+        emit_arcs(fig, geom->crossings, centre, radius, &s);
+}
+
+// Sectors: values[3] the start angle and values[4] the sweep, as circles
+// give them; the visible arcs in crossings; the straight sides in points.
+void emit_sector(RenderContext* ctx, FigObject* obj, const ObjGeometry* geom, const DrawStyle* style)
+{
+    Figure* fig = ctx->figure;
+    Vec2 centre{};
+    double radius = 0.0;
+    if (!obj_get_circle_sector_center_radius(obj, &centre, &radius))
+        return;
+    if (style->filled) {
+        const double start = geom->values[3], end = geom->values[3] + geom->values[4];
+        const Vec2 a{centre.x + radius * std::cos(start), centre.y + radius * std::sin(start)};
+        const Vec2 b{centre.x + radius * std::cos(end), centre.y + radius * std::sin(end)};
+        render_arc(&b, fig, &centre, &a, 1, ctx->flags[RF_INNER], style, radius, start, end);
+    }
+    DrawStyle s = *style;
+    s.filled = 0;
+    emit_arcs(fig, geom->crossings, centre, radius, &s);
+    for (int32_t i = 0; geom->points && i + 1 < geom->point_count; i += 2) {
+        const Vec2 a{geom->points[2 * i], geom->points[2 * i + 1]};
+        const Vec2 b{geom->points[2 * i + 2], geom->points[2 * i + 3]};
+        render_segment(fig, &a, &b, &s);
+    }
+}
+
+// ---- Polygons and curves ---------------------------------------------------------------
+
+// The polygon's vertices as the outline and, with inner, its triangulation
+// with the edges that lie on the outline flagged.
+void fill_polygon(Figure* fig, FigObject* polygon, int inner, const DrawStyle* style)
+{
+    int32_t count = 0;
+    const Vec2* vertices = obj_get_polygon_points(polygon, &count);
+    if (!vertices || count < 3)
+        return;
+    DoubleList outline(2 * static_cast<int64_t>(count));
+    if (!outline.ok)
+        return;
+    flatten(vertices, count, outline.data);
+    PolygonTriangle* triangles = nullptr;
+    int32_t triangle_count = 0;
+    if (!inner || !obj_get_polygon_triangles(polygon, &triangles, &triangle_count)) {
+        render_filled_polygon(count, fig, outline.data, 0, nullptr, nullptr, style);
+        return;
+    }
+    DoubleList corners(6 * static_cast<int64_t>(triangle_count));
+    IntList flags(3 * static_cast<int64_t>(triangle_count));
+    if (corners.ok && flags.ok) {
+        for (int32_t t = 0; t < triangle_count; ++t) {
+            flatten(triangles[t].corners, 3, corners.data + 6 * t);
+            for (int k = 0; k < 3; ++k)
+                flags.data[3 * t + k] = triangles[t].on_edge[k] ? 1 : 0;
+        }
+        render_filled_polygon(count, fig, outline.data, triangle_count, corners.data, flags.data, style);
+    }
+    mem_free(triangles);
+}
+
+void emit_outlined(RenderContext* ctx, FigObject* obj, const ObjGeometry* geom, const DrawStyle* style)
+{
+    if (style->filled && obj_is_polygon(obj))
+        fill_polygon(ctx->figure, obj, ctx->flags[RF_INNER], style);
+    if (geom->points && geom->point_count > 1)
+        render_polyline_pieces(ctx->figure, geom->point_count, geom->points, style);
+}
+
+// ---- Widgets, media and solids ------------------------------------------------------
+
+// Tables, charts, sliders and questions are drawn by the widget drawing,
+// which does not exist yet: until it does they draw nothing.
+void emit_widget_not_built(RenderContext*, FigObject*, const DrawStyle*) {}
+
+void emit_fraction(RenderContext* ctx, FigObject* fraction, DrawStyle* style)
+{
+    Figure* fig = ctx->figure;
+    if (!fig_has_draw_slot(fig, DRAW_RECT_HALO))
+        return;
+    if (fraction->kind == KIND_FRACTION_ZONE &&
+        (fig->current_tool == TOOL_CMD_VALUABLE_CHOOSE || fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE)) {
+        FigObject* zone_text = obj_get_fraction_zone_text(fraction);
+        if (zone_text && (zone_text->state & STATE_VALUED) && (style->flags & FLAG_DESIGNATED)) {
+            style->flags &= ~FLAG_DESIGNATED;
+            fig_set_object_style(fig, style, fraction);
+        }
+    }
+    render_fraction_halo(fraction, fig, style);
+}
+
+void emit_button(Figure* fig, FigObject* button, DrawStyle* style)
+{
+    Vec2 centre{};
+    double width = 0.0, height = 0.0, scale = 1.0;
+    if (!obj_get_button_position(button, &centre) || !obj_get_button_size(button, &width, &height) ||
+        !obj_get_button_scale(button, &scale))
+        return;
+    char* icon = nullptr;
+    obj_get_button_icon(button, &icon);
+    render_button_highlight(fig, button, style);
+    render_button(icon, is_box_object(fig, button) ? 0 : 1, style, obj_get_button_option(button), centre.x, centre.y,
+                  width * scale, height * scale, fig);
+    str_free(&icon);
+}
+
+void emit_media(Figure* fig, FigObject* media, const DrawStyle* style)
+{
+    Vec2 quad[4];
+    char* name = nullptr;
+    if (!obj_get_media_corners(media, quad) || !obj_get_media_file(media, &name))
+        return;
+    double corners[8];
+    flatten(quad, 4, corners);
+    render_image(fig, corners, name, style, is_box_object(fig, media) ? 1 : 0);
+    str_free(&name);
+}
+
+void emit_model(Figure* fig, FigObject* model, const DrawStyle* style)
+{
+    Vec2 quad[4];
+    double depth = 0.0;
+    char* name = nullptr;
+    if (!obj_get_model3_corners(model, quad, &depth) || !obj_get_model3_file(model, &name))
+        return;
+    double corners[8];
+    flatten(quad, 4, corners);
+    render_model(name, style, depth, fig, corners);
+    str_free(&name);
+}
+
+void emit_round_solid(Figure* fig, FigObject* obj, const DrawStyle* style)
+{
+    if (obj_is_sphere(obj))
+        render_sphere(fig, obj, style);
+    else
+        render_cylinder_or_cone(obj, fig, style);
+}
+
+void emit_kind(RenderContext* ctx, FigObject* obj, const ObjGeometry* geom, DrawStyle* style)
+{
+    Figure* fig = ctx->figure;
+    const int32_t ends = geom->crossings.count;
+    switch (obj_family(obj)) {
+    case FAM_POINT:
+        if (ends >= 1)
+            render_point(fig, &geom->crossings.points[0], style);
+        break;
+    case FAM_LINE:
+        if (ends < 2)
+            break;
+        if (obj->kind == KIND_AXIS)
+            emit_axis(ctx, obj, geom, style);
+        else
+            emit_line(ctx, geom, style);
+        break;
+    case FAM_VECTOR:
+        if (ends >= 2)
+            emit_vector(ctx, obj, geom, style);
+        break;
+    case FAM_CIRCLE:
+    case FAM_ANGLEMARK: emit_circle(fig, obj, geom, style); break;
+    case FAM_SECTOR: emit_sector(ctx, obj, geom, style); break;
+    case FAM_POLYGON:
+    case FAM_LOCUS:
+    case FAM_GRAPH:
+    case FAM_CONIC:
+    case FAM_GROUP: emit_outlined(ctx, obj, geom, style); break;
+    case FAM_FRACTION: emit_fraction(ctx, obj, style); break;
+    case FAM_TEXT: render_text(obj, fig, ctx->flags[RF_INNER], style); break;
+    case FAM_BUTTON: emit_button(fig, obj, style); break;
+    case FAM_GRID: render_grid(fig, obj, style, ctx->area); break;
+    case FAM_CELLARRAY:
+    case FAM_DATAVIEW:
+    case FAM_SLIDER:
+    case FAM_MCQ:
+    case FAM_MCQGROUP: emit_widget_not_built(ctx, obj, style); break;
+    case FAM_MEDIA: emit_media(fig, obj, style); break;
+    case FAM_MODEL3D: emit_model(fig, obj, style); break;
+    case FAM_ROUNDSOLID: emit_round_solid(fig, obj, style); break;
+    case FAM_FACET: render_facet(obj, fig, ctx->flags[RF_INNER], style); break;
+    case FAM_CONTAINER: render_container(fig, obj, ctx->flags[RF_INNER], style); break;
+    case FAM_CALCULATOR: ctx->calculator = obj; break;
+    default: break;
+    }
+}
+
+// ---- Objects without geometry ----------------------------------------------------------
+
+// The area (or the part of it the object's coordinate system lets show) as
+// two triangles: the object's interior covers it, and none of its edges are
+// in view, so no edge is flagged.
+void fill_area(RenderContext* ctx, FigObject* obj, const DrawStyle* style)
+{
+    double r[4] = {ctx->area[0], ctx->area[1], ctx->area[2], ctx->area[3]};
+    double clip[4];
+    if (clip_rect(ctx->figure, obj, clip))
+        for (int i = 0; i < 4; ++i)
+            r[i] = clip[i];
+    const double outline[8] = {r[0], r[1], r[2], r[1], r[2], r[3], r[0], r[3]};
+    const double triangles[12] = {r[0], r[1], r[2], r[1], r[2], r[3], r[0], r[1], r[2], r[3], r[0], r[3]};
+    const int32_t flags[6] = {0, 0, 0, 0, 0, 0};
+    if (ctx->flags[RF_INNER])
+        render_filled_polygon(4, ctx->figure, outline, 2, triangles, flags, style);
+    else
+        render_filled_polygon(4, ctx->figure, outline, 0, nullptr, nullptr, style);
+}
+
+void emit_without_geometry(RenderContext* ctx, FigObject* obj, DrawStyle* style)
+{
+    switch (obj_family(obj)) {
+    case FAM_POLYGON:
+    case FAM_CIRCLE:
+    case FAM_MEDIA: {
+        WorldRect area{};
+        rect_assign(&area, ctx->area[0], ctx->area[1], ctx->area[2], ctx->area[3]);
+        HitPart hit{};
+        if (!obj_hit_part(&area, obj, &hit))
+            return;
+        if (hit.part == PART_POLYGON_INSIDE || hit.part == PART_DISC_INSIDE)
+            fill_area(ctx, obj, style);
+        else if (hit.part == PART_MEDIA_INSIDE && obj_is_media(obj))
+            emit_media(ctx->figure, obj, style);
+        return;
+    }
+    // Solids and facets covering the whole area need their base and mesh,
+    // which their families do not give yet; sectors, containers, grids,
+    // calculators, texts and buttons never cover it.
+    default: return;
+    }
+}
+
+}  // namespace
+
+int render_emit_with_style(RenderContext* ctx, FigObject* obj, int32_t phase, const ObjGeometry* geom,
+                           DrawStyle* style)
+{
+    if (!ctx || !ctx->figure || !obj || !style || (phase == GEOM_EMIT && !geom))
+        return 0;
+    if (phase == GEOM_FAILED) {
+        if (may_cover_area(obj)) {
+            take_depth(ctx, obj, style);
+            emit_without_geometry(ctx, obj, style);
+        }
+        return 1;
+    }
+    if (phase != GEOM_EMIT)
+        return 1;
+    take_depth(ctx, obj, style);
+    Figure* fig = ctx->figure;
+    double clip[4];
+    const bool clipped = clip_rect(fig, obj, clip);
+    const ViewRect v = clipped ? view_rect(fig, clip) : ViewRect{};
+    if (clipped)
+        fig_clip_rect_begin(fig, v.x, v.y, v.w, v.h, style);
+    emit_kind(ctx, obj, geom, style);
+    if (clipped)
+        fig_clip_rect_inner(fig, v.x, v.y, v.w, v.h, style);
     return 1;
 }
 
-void render_dispenser_hint(Figure*, FigObject*, const DrawStyle*) {}
+int render_emit_object(FigObject* obj, int32_t phase, const ObjGeometry* geom, void* user_data)
+{
+    RenderContext* ctx = static_cast<RenderContext*>(user_data);
+    if (!obj || !ctx || !ctx->figure)
+        return phase == GEOM_BEGIN ? 0 : 1;
+    Figure* fig = ctx->figure;
+    if (phase == GEOM_BEGIN) {
+        if (never_drawn(obj))
+            return 0;
+        return obj->kind == KIND_EDGE && !edge_shows(fig, obj) ? 0 : 1;
+    }
+    if (phase != GEOM_EMIT && phase != GEOM_FAILED)
+        return 1;
+    if (phase == GEOM_FAILED && !may_cover_area(obj))
+        return 1;
+    DrawStyle style;
+    drawstyle_init(&style);
+    if (!fig_get_object_style(&style, fig, obj) || !render_adjust_style(fig, obj, &style))
+        return 1;
+    render_emit_with_style(ctx, obj, phase, geom, &style);
+    return 1;
+}
+
+// ---- Texts ---------------------------------------------------------------------------------
+
+namespace {
+
+bool text_anchor(Figure* fig, FigObject* text, Vec2* anchor)
+{
+    if (!obj_get_text_position(text, anchor))
+        return false;
+    return is_box_object(fig, text) || fig_project_point(anchor, fig);
+}
+
+// The least drawing of a text: its markup as one tree at its place and
+// size; laying it out is the host's.
+void draw_text_tree(Figure* fig, FigObject* text, const DrawStyle* style)
+{
+    if (!fig_has_draw_slot(fig, DRAW_TEXT))
+        return;
+    Vec2 anchor{};
+    double width = 0.0, height = 0.0;
+    char* markup = nullptr;
+    if (!text_anchor(fig, text, &anchor) || !obj_get_text_size(text, &width, &height) ||
+        !obj_get_text_content(text, &markup))
+        return;
+    TextTree* tree = rtf_new();
+    if (tree && rtf_parse(tree, markup ? markup : ""))
+        fig_draw_text(fig, tree, fig_view_x(fig, anchor.x), fig_view_y(fig, anchor.y), fig_view_length(fig, width),
+                      fig_view_length(fig, height), style);
+    rtf_free(tree);
+    str_free(&markup);
+}
+
+}  // namespace
+
+void render_text(FigObject* text, Figure* fig, int inner, DrawStyle* style)
+{
+    (void)inner;
+    if (!text || !fig || !style)
+        return;
+    if (text->kind == KIND_CELL_TEXT && !(obj_is_defined(text) && obj_cell_text_flag(text)))
+        return;
+    if (text->kind == KIND_AXIS_TEXT && !(obj_is_defined(text) && obj_axis_text_is_shown(text)))
+        return;
+    if (obj_is_mcq_answer(text))
+        return;
+    if (obj_is_fraction_member(text))
+        render_fraction_member(fig, text, style);
+    draw_text_tree(fig, text, style);
+    if (style->boxframe != 0)
+        render_text_frame(fig, text, style);
+}
+
+void render_text_frame(Figure* fig, FigObject* text, const DrawStyle* style)
+{
+    if (!fig || !text || !style || !fig_has_draw_slot(fig, DRAW_TEXT_NOTE))
+        return;
+    Vec2 anchor{};
+    double width = 0.0, height = 0.0;
+    if (!text_anchor(fig, text, &anchor) || !obj_get_text_size(text, &width, &height))
+        return;
+    fig_draw_text_note(fig, fig_view_x(fig, anchor.x), fig_view_y(fig, anchor.y), fig_view_length(fig, width),
+                       fig_view_length(fig, height), style);
+}
+
+// ---- Fractions and questions ---------------------------------------------------------------
+
+namespace {
+
+bool bounds_of(const Vec2* corners, int32_t count, double* r)
+{
+    if (count < 1)
+        return false;
+    r[0] = r[2] = corners[0].x;
+    r[1] = r[3] = corners[0].y;
+    for (int32_t i = 1; i < count; ++i) {
+        r[0] = std::fmin(r[0], corners[i].x);
+        r[1] = std::fmin(r[1], corners[i].y);
+        r[2] = std::fmax(r[2], corners[i].x);
+        r[3] = std::fmax(r[3], corners[i].y);
+    }
+    return true;
+}
+
+// The figure rectangle of a text with its top-left anchor.
+bool text_bounds(Figure* fig, FigObject* text, double* r)
+{
+    Vec2 anchor{};
+    double width = 0.0, height = 0.0;
+    if (!text_anchor(fig, text, &anchor) || !obj_get_text_size(text, &width, &height))
+        return false;
+    const Vec2 corners[2] = {anchor, Vec2{anchor.x + width, anchor.y - height}};
+    return bounds_of(corners, 2, r);
+}
+
+// Moves a bit from a member's style to its composite's.
+void carry(DrawStyle* member, uint32_t bit, uint32_t* carried)
+{
+    member->flags &= ~bit;
+    *carried |= bit;
+}
+
+// Template and uniform marks show on the whole composite, as the pulse of
+// a template.
+void carry_template(DrawStyle* member, uint32_t* carried)
+{
+    if (member->flags & (FLAG_TEMPLATE | FLAG_UNIFORM)) {
+        member->flags &= ~(FLAG_TEMPLATE | FLAG_UNIFORM);
+        member->flags |= FLAG_PULSE_TEMPLATE;
+        *carried |= FLAG_PULSE_TEMPLATE;
+    }
+}
+
+}  // namespace
+
+void render_fraction_halo(FigObject* fraction, Figure* fig, const DrawStyle* style)
+{
+    if (!fraction || !fig || !style || !fig_has_draw_slot(fig, DRAW_RECT_HALO))
+        return;
+    FigObject* zone_text = fraction->kind == KIND_FRACTION_ZONE ? obj_get_fraction_zone_text(fraction) : nullptr;
+    double r[4];
+    if (!zone_text || !obj_is_selected(fig, zone_text)) {
+        FractionFrame frame{};
+        if (!obj_get_fraction_frame(&frame, fraction) || !bounds_of(frame.corners, 4, r))
+            return;
+    } else if (style->flags & FLAG_SELECTED || !text_bounds(fig, zone_text, r)) {
+        return;
+    }
+    const ViewRect v = view_rect(fig, r);
+    fig_draw_rect_halo(fig, v.x, v.y, v.w, v.h, style);
+}
+
+void render_fraction_member(Figure* fig, FigObject* member, DrawStyle* style)
+{
+    if (!fig || !member || !style)
+        return;
+    FigObject* fraction = obj_owning_fraction(member);
+    DrawStyle whole;
+    if (!fraction || !fig_get_object_style(&whole, fig, fraction))
+        return;
+    const bool selected = whole.flags & FLAG_SELECTED;
+    if (obj_is_fraction_unit_text(member)) {
+        if (selected && (obj_is_editlocked(fig, member) || fig_object_is_layer_locked(fig, member)))
+            style->flags &= ~FLAG_TANGRAM;
+        return;
+    }
+    FigObject* numerator = obj_get_fraction_numerator(fraction);
+    FigObject* denominator = obj_get_fraction_denominator(fraction);
+    uint32_t carried = 0;
+    if (selected)
+        style->flags &= ~FLAG_SELECTED;
+    if (fraction->state & STATE_VALUED)
+        style->flags &= ~FLAG_DESIGNATED;
+    if (fig->edit_text && (fig->edit_text == numerator || fig->edit_text == denominator))
+        carried |= FLAG_SELECTED;
+    carry_template(style, &carried);
+    if (obj_is_fraction_bar(member)) {
+        style->filled = 0;
+        if ((style->flags & FLAG_SELECTED) && !selected)
+            carry(style, FLAG_SELECTED, &carried);
+        if ((member->state & STATE_DESIGNATED) && !(fraction->state & STATE_DESIGNATED))
+            carry(style, FLAG_SCORED, &carried);
+        if (style->flags & FLAG_ANIMATED)
+            carry(style, FLAG_ANIMATED, &carried);
+        if (style->flags & FLAG_DESIGNATED)
+            carry(style, FLAG_DESIGNATED, &carried);
+    }
+    if (!carried)
+        return;
+    whole.flags |= carried;
+    fig_set_object_style(fig, &whole, fraction);
+    render_fraction_halo(fraction, fig, &whole);
+}
+
+void render_mcq_answer(DrawStyle* style, Figure* fig, FigObject* answer)
+{
+    if (!style || !fig || !answer)
+        return;
+    FigObject* group = obj_get_composite(answer);
+    DrawStyle whole;
+    if (!group || !fig_get_object_style(&whole, fig, group))
+        return;
+    const bool selected = whole.flags & FLAG_SELECTED;
+    uint32_t carried = 0;
+    if (selected)
+        style->flags &= ~FLAG_SELECTED;
+    if (group->state & STATE_VALUED)
+        style->flags &= ~FLAG_DESIGNATED;
+    style->filled = 0;
+    if (fig->edit_text == answer)
+        carried |= FLAG_SELECTED;
+    carry_template(style, &carried);
+    if ((style->flags & FLAG_SELECTED) && !selected)
+        carry(style, FLAG_SELECTED, &carried);
+    if ((answer->state & STATE_DESIGNATED) && !(group->state & STATE_DESIGNATED))
+        carry(style, FLAG_SCORED, &carried);
+    // No boolean tool can be active while the tools are not built.
+    if ((style->flags & FLAG_ANIMATED) && !(style->flags & FLAG_MOVE_LOCK))
+        carry(style, FLAG_ANIMATED, &carried);
+    if (style->flags & FLAG_DESIGNATED)
+        carry(style, FLAG_DESIGNATED, &carried);
+    if (!carried)
+        return;
+    // The group shows the carried bits the next time the question drawing
+    // draws it.
+    whole.flags |= carried;
+    fig_set_object_style(fig, &whole, group);
+}
+
+// ---- Buttons and containers ------------------------------------------------------------------
+
+void render_button_highlight(Figure* fig, FigObject* button, DrawStyle* style)
+{
+    if (!fig || !button || !style || !fig->document_hooks.button_selects_tool)
+        return;
+    if (fig->document_hooks.button_selects_tool(fig, button) == 1)
+        style->flags ^= FLAG_HIGHLIGHT;
+}
+
+void render_button(const char* icon, int projection, const DrawStyle* style, int32_t option, double x, double y,
+                   double width, double height, Figure* fig)
+{
+    if (!fig || !style || !fig_has_draw_slot(fig, DRAW_BUTTON))
+        return;
+    Vec2 centre{x, y};
+    if (projection && !fig_project_point(&centre, fig))
+        return;
+    const double w = fig_view_length(fig, width), h = fig_view_length(fig, height);
+    fig_draw_button(fig, icon, fig_view_x(fig, centre.x) - w / 2.0, fig_view_y(fig, centre.y) - h / 2.0, w, h, style,
+                    option);
+}
+
+namespace {
+
+void outline_quad(Figure* fig, const Vec2* quad, const DrawStyle* style)
+{
+    double closed[10];
+    flatten(quad, 4, closed);
+    closed[8] = quad[0].x;
+    closed[9] = quad[0].y;
+    render_polyline(fig, 5, closed, style);
+}
+
+}  // namespace
+
+void render_container(Figure* fig, FigObject* container, int inner, const DrawStyle* style)
+{
+    Vec2 quad[4];
+    if (!fig || !container || !style || !obj_get_container_rect(container, quad))
+        return;
+    if (style->filled) {
+        double corners[8];
+        flatten(quad, 4, corners);
+        // Two triangles across a diagonal: only the rectangle's sides are edges.
+        const double triangles[12] = {quad[0].x, quad[0].y, quad[1].x, quad[1].y, quad[2].x, quad[2].y,
+                                      quad[0].x, quad[0].y, quad[2].x, quad[2].y, quad[3].x, quad[3].y};
+        const int32_t flags[6] = {1, 1, 0, 0, 1, 1};
+        render_filled_polygon(4, fig, corners, inner ? 2 : 0, inner ? triangles : nullptr, inner ? flags : nullptr,
+                              style);
+    }
+    outline_quad(fig, quad, style);
+    if (obj_is_movelocked(fig, container) || obj_is_editlocked(fig, container))
+        return;
+    DrawStyle bar = *style;
+    bar.pensize = 1.0;
+    bar.flags &= ~(FLAG_SELECTED | FLAG_TANGRAM);
+    bar.filled = 0;
+    int (*const bars[3])(FigObject*, Vec2*) = {obj_get_container_button_quad, obj_get_container_second_button_quad,
+                                               obj_get_container_third_button_quad};
+    for (auto* get : bars)
+        if (get(container, quad))
+            outline_quad(fig, quad, &bar);
+}
+
+// ---- Solids and facets -------------------------------------------------------------------
+
+void render_cylinder_or_cone(FigObject* obj, Figure* fig, const DrawStyle* style)
+{
+    // The round solids' family gives no base centre, radius or height yet:
+    // there is nothing to hand to the slots 24 and 25.
+    (void)obj;
+    (void)fig;
+    (void)style;
+}
+
+void render_sphere(Figure* fig, FigObject* obj, const DrawStyle* style)
+{
+    // The round solids' family gives no centre or radius yet.
+    (void)fig;
+    (void)obj;
+    (void)style;
+}
+
+namespace {
+
+// The outline of a facet in view pixels, moved by `shift` view pixels along
+// the normal, in the given or the reversed order.
+void facet_face(Figure* fig, const Vec3* points, int32_t count, const Vec2& normal, double shift, bool reversed,
+                double* out)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        const Vec3& p = points[reversed ? count - 1 - i : i];
+        out[3 * i] = fig_view_x(fig, p.x) + shift * normal.x;
+        out[3 * i + 1] = fig_view_y(fig, p.y) + shift * normal.y;
+        out[3 * i + 2] = fig_view_length(fig, p.z);
+    }
+}
+
+}  // namespace
+
+void render_facet(FigObject* facet, Figure* fig, int inner, const DrawStyle* style)
+{
+    (void)inner;  // the facets' triangles are not given by their family yet
+    if (!facet || !fig || !style || !fig_has_draw_slot(fig, DRAW_3D_TRIANGLES))
+        return;
+    Vec3* points = nullptr;
+    int32_t count = 0;
+    Vec3 normal3{};
+    void* extra = nullptr;
+    if (!obj_get_facet_vertices(facet, &points, &count, &normal3, &extra) || count < 3) {
+        mem_free(points);
+        return;
+    }
+    DoubleList view(3 * static_cast<int64_t>(count));
+    if (view.ok) {
+        Vec2 normal{normal3.x, fig->y_down ? -normal3.y : normal3.y};
+        if (!normalise(&normal))
+            normal = Vec2{};
+        if ((style->flags & FLAG_TRANSLUCENT) || style->fillcolor[3] <= 0.95) {
+            facet_face(fig, points, count, normal, 0.0, false, view.data);
+            fig_draw_3d_triangles(fig, 3 * count, view.data, 0, nullptr, 0, nullptr, style);
+        } else {
+            // An opaque facet is two faces a little apart, each facing out,
+            // so that either side shows its own colour.
+            facet_face(fig, points, count, normal, 0.1, false, view.data);
+            fig_draw_3d_triangles(fig, 3 * count, view.data, 0, nullptr, 0, nullptr, style);
+            facet_face(fig, points, count, normal, -0.1, true, view.data);
+            fig_draw_3d_triangles(fig, 3 * count, view.data, 0, nullptr, 0, nullptr, style);
+        }
+    }
+    mem_free(points);
+}
+
+// ---- Dispenser hint ------------------------------------------------------------------------
+
+namespace {
+
+// The reference corner of the hint and the part of the square that lies
+// left of and below it.
+bool dispenser_anchor(FigObject* obj, Vec2* point, double* fraction)
+{
+    int32_t count = 0;
+    const Vec2* vertices = obj_is_polygon(obj) ? obj_get_polygon_points(obj, &count) : nullptr;
+    double r[4];
+    if (vertices && bounds_of(vertices, count, r)) {
+        const Vec2 corner{r[2], r[3]};
+        double best = -1.0;
+        for (int32_t i = 0; i < count; ++i) {
+            const double d = std::hypot(vertices[i].x - corner.x, vertices[i].y - corner.y);
+            if (best >= 0.0 && std::fabs(d - best) < 0.1) {
+                if (vertices[i].y > point->y)
+                    *point = vertices[i];
+            } else if (best < 0.0 || d < best) {
+                best = d;
+                *point = vertices[i];
+            }
+        }
+        *fraction = (r[2] - r[0] < 0.33 || r[3] - r[1] < 0.33) ? 0.33 : 0.5;
+        return true;
+    }
+    Vec2 centre{};
+    double radius = 0.0;
+    *fraction = 0.66;
+    if (obj_is_circle(obj) && obj_get_circle_center_radius(obj, &centre, &radius)) {
+        *point = Vec2{centre.x + radius, centre.y + radius};
+        return true;
+    }
+    // Other kinds give no bounding box yet; a point is its own box.
+    return obj_is_point(obj) && obj_get_point(obj, point);
+}
+
+}  // namespace
+
+void render_dispenser_hint(Figure* fig, FigObject* obj, const DrawStyle* style)
+{
+    if (!fig || !obj || !style || !fig_has_draw_slot(fig, DRAW_DISPENSER_HINT))
+        return;
+    Vec2 point{};
+    double f = 0.66;
+    if (!dispenser_anchor(obj, &point, &f))
+        return;
+    const int box = is_box_object(fig, obj) ? 1 : 0;
+    if (!box && !fig_project_point(&point, fig))
+        return;
+    const double s = fig_view_length(fig, 0.66);
+    fig_draw_dispenser_hint(fig, fig_view_x(fig, point.x) - s * f, fig_view_y(fig, point.y) - s * (1.0 - f), s, s,
+                            style, box);
+}

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "kernel/accessors.h"
-#include "kernel/container_access.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/draw_order.h"

@@ -434,6 +434,19 @@ TEST_F(VisibilityTest, ObjectInAReducedContainerIsLeftOutWithWhatIsBuiltOnIt)
     EXPECT_TRUE(render_object_visible(fig, mid, plane));
 }
 
+TEST_F(VisibilityTest, NestedCompositeIsDrawnWithItsOwner)
+{
+    FigObject* outer = placed(obj_create_group(list));
+    FigObject* inner = placed(obj_create_group(list));
+    ASSERT_NE(inner, nullptr);
+    ASSERT_EQ(fig_init_all_object_states(fig), 1);
+    EXPECT_TRUE(render_object_visible(fig, inner, plane));
+    inner->composite = outer;
+    EXPECT_FALSE(render_object_visible(fig, inner, plane));
+    EXPECT_TRUE(render_object_visible(fig, outer, plane));
+    inner->composite = nullptr;
+}
+
 // ---- Emphasis of the style ---------------------------------------------------------------
 
 TEST_F(VisibilityTest, StyleMarksOfTheObjectState)
@@ -502,6 +515,62 @@ TEST_F(VisibilityTest, OnlySolidsInTheThreeDimensionalViewTakeDepth)
     EXPECT_TRUE(render_solid_takes_depth(p, fig));
     EXPECT_FALSE(render_solid_takes_depth(nullptr, fig));
     EXPECT_FALSE(render_solid_takes_depth(p, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- The walk over the figure's objects --------------------------------------------------
+
+class WalkTest : public RenderPassTest {
+protected:
+    void SetUp() override
+    {
+        RenderPassTest::SetUp();
+        p = point(1, 2);
+        ASSERT_NE(p, nullptr);
+        ASSERT_EQ(fig_init_all_object_states(fig), 1);
+    }
+    FigObject* p = nullptr;
+};
+
+TEST_F(WalkTest, PlaneObjectsAreDrawnInThePlanePassesAtTheirViewPixels)
+{
+    render_all();
+    EXPECT_EQ(passes_of(DRAW_POINT), kPlanePasses);
+    for (const RecordedCall* c : host.of_slot(DRAW_POINT))
+        EXPECT_EQ(c->values, (std::vector<double>{110, 180}));
+    EXPECT_EQ(fig->draw_order.order_valid, 0) << "the last pass frees the order";
+}
+
+TEST_F(WalkTest, SelectionShowsUnderThePointerToolOnly)
+{
+    ASSERT_EQ(fig_select_object(fig, p, 1), 1);
+    const struct {
+        int32_t tool;
+        bool selected;
+    } cases[] = {{TOOL_CMD_POINTER, true}, {TOOL_CMD_MASK, false}, {TOOL_CMD_CALCULATOR, false}};
+    for (const auto& c : cases) {
+        host.clear();
+        fig->current_tool = c.tool;
+        render_all();
+        std::vector<const RecordedCall*> points = host.of_slot(DRAW_POINT);
+        ASSERT_EQ(points.size(), 4u) << c.tool;
+        for (const RecordedCall* call : points)
+            EXPECT_EQ((call->style.flags & 0x1) != 0, c.selected) << "tool " << c.tool;
+    }
+}
+
+TEST_F(WalkTest, HiddenObjectIsDrawnOnlyUnderTheMaskTool)
+{
+    ASSERT_EQ(fig_set_object_masked(fig, p, 1), 1);
+    render_all();
+    EXPECT_TRUE(host.of_slot(DRAW_POINT).empty());
+    fig->current_tool = TOOL_CMD_MASK;
+    render_all();
+    ASSERT_EQ(passes_of(DRAW_POINT), kPlanePasses);
+    EXPECT_NE(host.of_slot(DRAW_POINT)[0]->style.flags & 0x2, 0u) << "drawn as hidden";
 }
 
 }  // namespace

@@ -4,16 +4,21 @@
 
 #include "kernel/figure.h"
 #include "kernel/figure_view.h"
+#include "kernel/screen.h"
 #include "render/render_pass.h"
 
 static_assert(static_cast<int>(FIG_RENDER_SWITCHES) == static_cast<int>(RF_COUNT), "the pass switches are the render flags");
 
 namespace {
 
+// The inverse of the mapping with which every slot receives its points
+// (fig_view_x/y), so that the area walked is the area the host shows
+// whatever the view's height.
 bool rect_to_figure(Figure* fig, const int32_t* rect, double* out)
 {
     double x0, y0, x1, y1;
-    if (!fig_view_to_figure(fig, rect[1], rect[0], &x0, &y0) || !fig_view_to_figure(fig, rect[3], rect[2], &x1, &y1))
+    if (!fig_screen_to_world(fig, &x0, 'x', rect[1]) || !fig_screen_to_world(fig, &y0, 'y', rect[0]) ||
+        !fig_screen_to_world(fig, &x1, 'x', rect[3]) || !fig_screen_to_world(fig, &y1, 'y', rect[2]))
         return false;
     out[0] = std::min(x0, x1);
     out[1] = std::min(y0, y1);

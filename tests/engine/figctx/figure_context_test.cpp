@@ -227,8 +227,11 @@ TEST(FigureRender, FlagsBecomeThePassSwitches)
 
 TEST(FigureRender, RectanglesAreFigureRectangles)
 {
+    // The rectangles invert the mapping with which the slots receive their
+    // points, whatever the view's height: origin y 600 in a view 400 high.
     FigureHolder h;
-    h.fig->view_height = 600;
+    h.fig->view_height = 400;
+    h.fig->screen_origin_y = 600;
     h.fig->px_per_unit_x = 10.0;
     h.fig->px_per_unit_y = 10.0;
     const int32_t view[4] = {0, 0, 600, 800};       // top, left, bottom, right

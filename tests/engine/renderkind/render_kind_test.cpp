@@ -326,6 +326,25 @@ TEST_F(RenderKindTest, AContainerShowsItsBarsUnlessItIsLocked)
     EXPECT_EQ(count(DRAW_POLYLINE), 1u);
 }
 
+TEST_F(RenderKindTest, TheDispenserHintSitsAtTheHighestOfTheVerticesNearestTheTopRight)
+{
+    // (1.9, 2) is a little farther from the box's corner (2, 2) than
+    // (2, 1.95) but higher: near enough, it wins.
+    FigObject* quad = polygon_at({{0, 0}, {2, 0}, {2, 1.95}, {1.9, 2}});
+    DrawStyle style{};
+    render_dispenser_hint(fig, quad, &style);
+    ASSERT_EQ(count(DRAW_DISPENSER_HINT), 1u);
+    const RecordedCall* hint = host.of_slot(DRAW_DISPENSER_HINT)[0];
+    EXPECT_VALUES(hint, 119 - 3.3, 80 - 3.3, 6.6, 6.6);
+    EXPECT_EQ(hint->ints.back(), 0);
+
+    // A thin polygon anchors the square by a third of it.
+    host.clear();
+    render_dispenser_hint(fig, polygon_at({{0, 0}, {2, 0}, {2, 0.2}}), &style);
+    ASSERT_EQ(count(DRAW_DISPENSER_HINT), 1u);
+    EXPECT_VALUES(host.of_slot(DRAW_DISPENSER_HINT)[0], 120 - 6.6 * 0.33, 98 - 6.6 * 0.67, 6.6, 6.6);
+}
+
 // ---- Which objects are drawn at all ----------------------------------------------------
 
 bool g_tool_running = false;

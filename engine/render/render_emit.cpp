@@ -120,38 +120,23 @@ bool clip_rect(Figure* fig, FigObject* obj, double* r)
     return obj_coordsystem_clip_rect(obj, fig, &r[0], &r[1], &r[2], &r[3]);
 }
 
-// A growable list of doubles on the engine's heap.
-struct DoubleList {
-    double* data = nullptr;
-    int32_t count = 0;
+// An array on the engine's heap, released with its scope; ok is false when
+// the allocation failed.
+template <class T>
+struct HeapArray {
+    T* data = nullptr;
     bool ok = true;
 
-    explicit DoubleList(int64_t n)
+    explicit HeapArray(int64_t n)
     {
         if (n > 0) {
-            data = static_cast<double*>(mem_alloc_zeroed(sizeof(double) * static_cast<size_t>(n)));
+            data = static_cast<T*>(mem_alloc_zeroed(sizeof(T) * static_cast<size_t>(n)));
             ok = data != nullptr;
         }
     }
-    ~DoubleList() { mem_free(data); }
-    DoubleList(const DoubleList&) = delete;
-    DoubleList& operator=(const DoubleList&) = delete;
-};
-
-struct IntList {
-    int32_t* data = nullptr;
-    bool ok = true;
-
-    explicit IntList(int64_t n)
-    {
-        if (n > 0) {
-            data = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * static_cast<size_t>(n)));
-            ok = data != nullptr;
-        }
-    }
-    ~IntList() { mem_free(data); }
-    IntList(const IntList&) = delete;
-    IntList& operator=(const IntList&) = delete;
+    ~HeapArray() { mem_free(data); }
+    HeapArray(const HeapArray&) = delete;
+    HeapArray& operator=(const HeapArray&) = delete;
 };
 
 void flatten(const Vec2* points, int32_t count, double* out)
@@ -328,7 +313,7 @@ void fill_polygon(Figure* fig, FigObject* polygon, int inner, const DrawStyle* s
     const Vec2* vertices = obj_get_polygon_points(polygon, &count);
     if (!vertices || count < 3)
         return;
-    DoubleList outline(2 * static_cast<int64_t>(count));
+    HeapArray<double> outline(2 * static_cast<int64_t>(count));
     if (!outline.ok)
         return;
     flatten(vertices, count, outline.data);
@@ -338,8 +323,8 @@ void fill_polygon(Figure* fig, FigObject* polygon, int inner, const DrawStyle* s
         render_filled_polygon(count, fig, outline.data, 0, nullptr, nullptr, style);
         return;
     }
-    DoubleList corners(6 * static_cast<int64_t>(triangle_count));
-    IntList flags(3 * static_cast<int64_t>(triangle_count));
+    HeapArray<double> corners(6 * static_cast<int64_t>(triangle_count));
+    HeapArray<int32_t> flags(3 * static_cast<int64_t>(triangle_count));
     if (corners.ok && flags.ok) {
         for (int32_t t = 0; t < triangle_count; ++t) {
             flatten(triangles[t].corners, 3, corners.data + 6 * t);
@@ -685,6 +670,26 @@ void carry_template(DrawStyle* member, uint32_t* carried)
     }
 }
 
+// A member does not repeat what its whole shows: its selection, and its
+// designation once the whole is valued.
+void drop_marks_of_whole(DrawStyle* member, const FigObject* whole, bool whole_selected)
+{
+    if (whole_selected)
+        member->flags &= ~FLAG_SELECTED;
+    if (whole->state & STATE_VALUED)
+        member->flags &= ~FLAG_DESIGNATED;
+}
+
+// A member selected or designated on its own shows it on its whole.
+void carry_own_marks(DrawStyle* member_style, const FigObject* member, const FigObject* whole, bool whole_selected,
+                     uint32_t* carried)
+{
+    if ((member_style->flags & FLAG_SELECTED) && !whole_selected)
+        carry(member_style, FLAG_SELECTED, carried);
+    if ((member->state & STATE_DESIGNATED) && !(whole->state & STATE_DESIGNATED))
+        carry(member_style, FLAG_SCORED, carried);
+}
+
 }  // namespace
 
 void render_fraction_halo(FigObject* fraction, Figure* fig, const DrawStyle* style)
@@ -721,19 +726,13 @@ void render_fraction_member(Figure* fig, FigObject* member, DrawStyle* style)
     FigObject* numerator = obj_get_fraction_numerator(fraction);
     FigObject* denominator = obj_get_fraction_denominator(fraction);
     uint32_t carried = 0;
-    if (selected)
-        style->flags &= ~FLAG_SELECTED;
-    if (fraction->state & STATE_VALUED)
-        style->flags &= ~FLAG_DESIGNATED;
+    drop_marks_of_whole(style, fraction, selected);
     if (fig->edit_text && (fig->edit_text == numerator || fig->edit_text == denominator))
         carried |= FLAG_SELECTED;
     carry_template(style, &carried);
     if (obj_is_fraction_bar(member)) {
         style->filled = 0;
-        if ((style->flags & FLAG_SELECTED) && !selected)
-            carry(style, FLAG_SELECTED, &carried);
-        if ((member->state & STATE_DESIGNATED) && !(fraction->state & STATE_DESIGNATED))
-            carry(style, FLAG_SCORED, &carried);
+        carry_own_marks(style, member, fraction, selected, &carried);
         if (style->flags & FLAG_ANIMATED)
             carry(style, FLAG_ANIMATED, &carried);
         if (style->flags & FLAG_DESIGNATED)
@@ -756,18 +755,12 @@ void render_mcq_answer(DrawStyle* style, Figure* fig, FigObject* answer)
         return;
     const bool selected = whole.flags & FLAG_SELECTED;
     uint32_t carried = 0;
-    if (selected)
-        style->flags &= ~FLAG_SELECTED;
-    if (group->state & STATE_VALUED)
-        style->flags &= ~FLAG_DESIGNATED;
+    drop_marks_of_whole(style, group, selected);
     style->filled = 0;
     if (fig->edit_text == answer)
         carried |= FLAG_SELECTED;
     carry_template(style, &carried);
-    if ((style->flags & FLAG_SELECTED) && !selected)
-        carry(style, FLAG_SELECTED, &carried);
-    if ((answer->state & STATE_DESIGNATED) && !(group->state & STATE_DESIGNATED))
-        carry(style, FLAG_SCORED, &carried);
+    carry_own_marks(style, answer, group, selected, &carried);
     // No boolean tool can be active while the tools are not built.
     if ((style->flags & FLAG_ANIMATED) && !(style->flags & FLAG_MOVE_LOCK))
         carry(style, FLAG_ANIMATED, &carried);
@@ -895,7 +888,7 @@ void render_facet(FigObject* facet, Figure* fig, int inner, const DrawStyle* sty
         mem_free(points);
         return;
     }
-    DoubleList view(3 * static_cast<int64_t>(count));
+    HeapArray<double> view(3 * static_cast<int64_t>(count));
     if (view.ok) {
         Vec2 normal{normal3.x, fig->y_down ? -normal3.y : normal3.y};
         if (!normalise(&normal))

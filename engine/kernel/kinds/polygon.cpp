@@ -14,6 +14,7 @@
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
+#include "kernel/util.h"
 
 namespace {
 
@@ -506,9 +507,31 @@ static int32_t polygon_construction_parameter(FigObject* obj)
     return static_cast<int32_t>(static_cast<uint32_t>(count) * 65536u + static_cast<uint32_t>(step));
 }
 
+// The parts of the edges inside the rectangle, as pairs of points. 0 when
+// no edge shows: the polygon may then still cover the whole rectangle.
+static int polygon_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
+{
+    SegmentList pieces{};
+    double* flat = nullptr;
+    if (obj_polygon_clip_to_rect(rect, obj, &pieces) == 1 && pieces.count > 1)
+        flat = static_cast<double*>(mem_alloc_zeroed(sizeof(double) * 2 * static_cast<size_t>(pieces.count)));
+    if (flat) {
+        for (int32_t i = 0; i < pieces.count; ++i) {
+            flat[2 * i] = pieces.points[i].x;
+            flat[2 * i + 1] = pieces.points[i].y;
+        }
+        geom->points = flat;
+        geom->point_count = pieces.count;
+        geom->segment_count = pieces.count / 2;
+    }
+    geo_segment_list_free(&pieces);
+    return flat ? 1 : 0;
+}
+
 constexpr FamilyOps polygon_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = polygon_compute;
+    ops.emit = polygon_emit;
     ops.meets_rect = polygon_meets_rect;
     ops.meets_quad = polygon_meets_quad;
     ops.hit_part = obj_polygon_hit_part;

@@ -4,6 +4,11 @@
 
 #include "kernel/coordsys_access.h"
 #include "kernel/figure.h"
+#include "kernel/frame_constructors.h"
+#include "kernel/composite_constructors.h"
+#include "kernel/figure_state.h"
+#include "kernel/kinds/container.h"
+#include "kernel/kinds/grid.h"
 
 namespace {
 
@@ -114,28 +119,54 @@ TEST_F(RenderKindTest, AnUnfilledCircleAroundTheAreaDrawsNothing)
 
 TEST_F(RenderKindTest, ACircleInAnObliqueSystemReachesTheHostThroughItsFrame)
 {
-    FigObject* cs = system({1, 1}, {2, 0}, {1, 2});
+    // Small axes give graduation steps above 1: the frame is scaled up by
+    // the larger step and the radius down by it.
+    const Vec2 u{0.25, 0}, v{0.1, 0.25};
+    FigObject* cs = system({1, 1}, u, v);
     FigObject* centre = object(KIND_POINT_IN, sizeof(PointInData), {cs});
     data<PointInData>(centre)->position = Vec2{1, 1};
     fixed(centre);
     FigObject* c = object(KIND_CIRCLE_RADIUS, sizeof(CircleData), {centre});
-    obj_circle_data(c)->radius = 1;
+    obj_circle_data(c)->radius = 8;
     fill(c);
     Vec2 steps{1, 1};
-    obj_get_coordsystem_grad_steps(cs, &steps);
+    ASSERT_EQ(obj_get_coordsystem_grad_steps(cs, &steps), 1);
     const double g = std::fmax(steps.x, steps.y);
+    ASSERT_GT(g, 1.0);
 
     draw(c);
     ASSERT_EQ(count(DRAW_DISC), 1u);
     const RecordedCall* disc = host.of_slot(DRAW_DISC)[0];
-    EXPECT_VALUES(disc, 110, 90, 10.0 / g);
+    EXPECT_VALUES(disc, 110, 90, 80.0 / g);
     EXPECT_EQ(disc->style.has_frame, 1);
     EXPECT_EQ(disc->style.frame_origin[0], 1.0);
     EXPECT_EQ(disc->style.frame_origin[1], 1.0);
-    EXPECT_NEAR(disc->style.frame_xaxis[0], 2.0 * g, 1e-12);
-    EXPECT_NEAR(disc->style.frame_xaxis[1], 0.0, 1e-12);
-    EXPECT_NEAR(disc->style.frame_yaxis[0], 1.0 * g, 1e-12);
-    EXPECT_NEAR(disc->style.frame_yaxis[1], 2.0 * g, 1e-12);
+    EXPECT_NEAR(disc->style.frame_xaxis[0], u.x * g, 1e-12);
+    EXPECT_NEAR(disc->style.frame_xaxis[1], u.y * g, 1e-12);
+    EXPECT_NEAR(disc->style.frame_yaxis[0], v.x * g, 1e-12);
+    EXPECT_NEAR(disc->style.frame_yaxis[1], v.y * g, 1e-12);
+    // The outline follows in the same frame, unfilled.
+    ASSERT_EQ(count(DRAW_CIRCLE), 1u);
+    const RecordedCall* outline = host.of_slot(DRAW_CIRCLE)[0];
+    EXPECT_VALUES(outline, 110, 90, 80.0 / g);
+    EXPECT_EQ(outline->style.has_frame, 1);
+    EXPECT_EQ(outline->style.filled, 0);
+    EXPECT_EQ(outline->style.frame_xaxis[0], disc->style.frame_xaxis[0]);
+}
+
+TEST_F(RenderKindTest, ACircleCutByTheAreaDrawsItsVisibleArcs)
+{
+    draw(obj_create_circle2pts(list, pt(4, 0), pt(7, 0)));
+    EXPECT_EQ(count(DRAW_CIRCLE), 0u);
+    const auto arcs = host.of_slot(DRAW_POLYLINE);
+    ASSERT_FALSE(arcs.empty());
+    // Every point drawn lies on the circle and inside the area.
+    for (const RecordedCall* arc : arcs)
+        for (size_t i = 0; i + 1 < arc->values.size(); i += 2) {
+            const double x = (arc->values[i] - 100) / 10, y = (100 - arc->values[i + 1]) / 10;
+            EXPECT_NEAR(std::hypot(x - 4, y), 3.0, 0.05);
+            EXPECT_LE(x, 5.0 + 1e-9);
+        }
 }
 
 TEST_F(RenderKindTest, AnAxisIsDashedByItsGraduationFromTheOrigin)
@@ -162,6 +193,156 @@ TEST_F(RenderKindTest, APointIsDrawnWhereItStands)
     EXPECT_VALUES(host.of_slot(DRAW_POINT)[0], 120, 70);
     draw(pt(20, 3));
     EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(RenderKindTest, AnObjectInAClippingSystemIsDrawnBetweenTheClipSlots)
+{
+    FigObject* cs = system({0, 0}, {1, 0}, {0, 1});
+    FigObject* grid = obj_create_grid(list, cs);
+    const Vec2 corner{-2, 2};
+    ASSERT_EQ(obj_set_grid_position_data(grid, &corner), 1);
+    ASSERT_EQ(obj_set_grid_size_data(grid, 4, 3, 0), 1);
+    FigObject* ends[2];
+    for (int i = 0; i < 2; ++i) {
+        ends[i] = object(KIND_POINT_IN, sizeof(PointInData), {cs});
+        data<PointInData>(ends[i])->position = Vec2{i ? 3.0 : -3.0, 0.5};
+        fixed(ends[i]);
+    }
+    draw(obj_create_segment(list, ends[0], ends[1]));
+    ASSERT_EQ(host.calls.size(), 3u);
+    EXPECT_EQ(host.calls[0].slot, CLIP_RECT_BEGIN);
+    EXPECT_EQ(host.calls[1].slot, DRAW_SEGMENT);
+    EXPECT_EQ(host.calls[2].slot, CLIP_RECT_INNER);
+    // Left, top, width and the height measured downwards, in view pixels.
+    EXPECT_VALUES(&host.calls[0], 80, 80, 40, 30);
+    EXPECT_EQ(host.calls[2].values, host.calls[0].values);
+
+    // Without the clip flag nothing frames the drawing.
+    ASSERT_EQ(obj_set_coordsystem_clip_data(cs, 0), 1);
+    draw(obj_create_segment(list, ends[0], ends[1]));
+    EXPECT_EQ(count(CLIP_RECT_BEGIN) + count(CLIP_RECT_INNER), 0u);
+}
+
+TEST_F(RenderKindTest, EveryTwentiethSolidRestartsTheDepthOffset)
+{
+    // Tangram pieces in the 3D view take a depth offset like solids.
+    fig->view_3d = 1;
+    ctx.depth_step = 0.5;
+    for (int i = 0; i < 42; ++i) {
+        SCOPED_TRACE(i);
+        FigObject* p = pt(0, 0);
+        p->state |= STATE_TANGRAM;
+        draw(p);
+        ASSERT_EQ(count(DRAW_POINT), 1u);
+        EXPECT_EQ(host.of_slot(DRAW_POINT)[0]->style.depth_offset, 0.5 * (i % 20));
+    }
+    // A piece of the plane takes none and leaves the count alone.
+    draw(pt(0, 0));
+    EXPECT_EQ(host.of_slot(DRAW_POINT)[0]->style.depth_offset, 0.0);
+    EXPECT_EQ(ctx.solid_counter, 2);
+}
+
+TEST_F(RenderKindTest, AFilledPolygonGivesItsTrianglesThenItsOutline)
+{
+    FigObject* triangle = polygon_at({{0, 0}, {4, 0}, {0, 3}});
+    ASSERT_NE(triangle, nullptr);
+    fill(triangle);
+    draw(triangle);
+    ASSERT_EQ(host.calls.size(), 2u);
+    const RecordedCall& fill_call = host.calls[0];
+    ASSERT_EQ(fill_call.slot, DRAW_TRIANGLES);
+    ASSERT_EQ(fill_call.ints.size(), 3u + 3u);
+    EXPECT_EQ(fill_call.ints[0], 12);  // three edges
+    EXPECT_EQ(fill_call.ints[1], 6);   // one triangle
+    for (size_t i = 3; i < fill_call.ints.size(); ++i)
+        EXPECT_EQ(fill_call.ints[i], 1);  // every edge of it on the outline
+    const RecordedCall& outline = host.calls[1];
+    ASSERT_EQ(outline.slot, DRAW_POLYLINE);
+    EXPECT_EQ(outline.ints[0], 8);  // one closed piece of four points
+    EXPECT_EQ(outline.values.front(), outline.values[6]);
+    EXPECT_EQ(outline.values[1], outline.values[7]);
+
+    // Without the inner triangles the outline alone is filled.
+    ctx.flags[RF_INNER] = 0;
+    draw(triangle);
+    ASSERT_EQ(count(DRAW_TRIANGLES), 1u);
+    EXPECT_EQ(host.of_slot(DRAW_TRIANGLES)[0]->ints[1], 0);
+}
+
+TEST_F(RenderKindTest, APolygonCoveringTheAreaFillsItWhenFilled)
+{
+    FigObject* big = polygon_at({{-100, -100}, {100, -100}, {0, 100}});
+    draw(big);
+    EXPECT_TRUE(host.calls.empty());
+    fill(big);
+    draw(big);
+    ASSERT_EQ(host.calls.size(), 1u);
+    const RecordedCall& fill_call = host.calls[0];
+    ASSERT_EQ(fill_call.slot, DRAW_TRIANGLES);
+    EXPECT_EQ(fill_call.ints[1], 12);
+    for (size_t i = 3; i < fill_call.ints.size(); ++i)
+        EXPECT_EQ(fill_call.ints[i], 0);
+
+    // A polygon beside the area draws nothing.
+    FigObject* away = polygon_at({{10, 10}, {20, 10}, {10, 20}});
+    fill(away);
+    draw(away);
+    EXPECT_TRUE(host.calls.empty());
+}
+
+TEST_F(RenderKindTest, APolygonCutByTheAreaDrawsTheVisiblePartsOfItsEdges)
+{
+    draw(polygon_at({{-10, -1}, {10, -1}, {10, 1}, {-10, 1}}));
+    const auto lines = host.of_slot(DRAW_POLYLINE);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_VALUES(lines[0], 50, 110, 150, 110);
+    EXPECT_VALUES(lines[1], 150, 90, 50, 90);
+}
+
+TEST_F(RenderKindTest, AContainerShowsItsBarsUnlessItIsLocked)
+{
+    FigObject* box = obj_create_freecontainer(list);
+    ASSERT_NE(box, nullptr);
+    const Vec2 corner{-2, 2};
+    ASSERT_EQ(obj_set_container_position_data(&corner, obj_container_data(box)), 1);
+    ASSERT_EQ(obj_set_container_size_data(box, 3, 2), 1);
+    ObjectStyle thick;
+    objstyle_init(&thick);
+    thick.pensize = 4;
+    ASSERT_EQ(obj_set_style(box, &thick), 1);
+
+    draw(box);
+    const auto lines = host.of_slot(DRAW_POLYLINE);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]->ints[0], 10);  // the closed outline, five points
+    EXPECT_EQ(lines[0]->style.pensize, 4.0);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i]->ints[0], 10);
+        EXPECT_EQ(lines[i]->style.pensize, 1.0);
+    }
+
+    ASSERT_EQ(fig_set_object_movelock(fig, box, 1), 1);
+    draw(box);
+    EXPECT_EQ(count(DRAW_POLYLINE), 1u);
+}
+
+TEST_F(RenderKindTest, TheDispenserHintSitsAtTheHighestOfTheVerticesNearestTheTopRight)
+{
+    // (1.9, 2) is a little farther from the box's corner (2, 2) than
+    // (2, 1.95) but higher: near enough, it wins.
+    FigObject* quad = polygon_at({{0, 0}, {2, 0}, {2, 1.95}, {1.9, 2}});
+    DrawStyle style{};
+    render_dispenser_hint(fig, quad, &style);
+    ASSERT_EQ(count(DRAW_DISPENSER_HINT), 1u);
+    const RecordedCall* hint = host.of_slot(DRAW_DISPENSER_HINT)[0];
+    EXPECT_VALUES(hint, 119 - 3.3, 80 - 3.3, 6.6, 6.6);
+    EXPECT_EQ(hint->ints.back(), 0);
+
+    // A thin polygon anchors the square by a third of it.
+    host.clear();
+    render_dispenser_hint(fig, polygon_at({{0, 0}, {2, 0}, {2, 0.2}}), &style);
+    ASSERT_EQ(count(DRAW_DISPENSER_HINT), 1u);
+    EXPECT_VALUES(host.of_slot(DRAW_DISPENSER_HINT)[0], 120 - 6.6 * 0.33, 98 - 6.6 * 0.67, 6.6, 6.6);
 }
 
 // ---- Which objects are drawn at all ----------------------------------------------------

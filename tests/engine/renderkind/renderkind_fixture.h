@@ -1,16 +1,17 @@
 // Small figures drawn object by object into a recording host. The view maps
 // figure (x, y) to view pixels (100 + 10x, 100 − 10y). Objects go through
-// the kernel's geometry emission; until the styles of objects are taken in
-// the library, a test gives each object a plain style of its own (the
-// object's style fields, no state bits) and the per-kind drawing runs with it.
+// the kernel's geometry emission with the render pass's callback, as a pass
+// hands them over.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <vector>
 
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
+#include "kernel/polygon_constructors.h"
 #include "kernel/setters.h"
 #include "kernel/style.h"
 #include "render/draw_slots.h"
@@ -49,27 +50,14 @@ protected:
         ctx.area[3] = y1;
     }
 
-    // Phase 0 as the library answers it, phases 1 and 2 with the object's
-    // plain style.
-    static int styled(FigObject* obj, int32_t phase, const ObjGeometry* geom, void* user)
-    {
-        RenderContext* c = static_cast<RenderContext*>(user);
-        if (phase == GEOM_BEGIN)
-            return render_emit_object(obj, phase, geom, c);
-        DrawStyle s{};
-        if (obj->style)
-            *drawstyle_object_style(&s) = *obj->style;
-        render_emit_with_style(c, obj, phase, geom, &s);
-        return 1;
-    }
-
-    // Draws one object over the area; the calls it made.
+    // Draws one object over the area through the per-kind drawing; the
+    // calls it made are in the host.
     void draw(FigObject* obj)
     {
         host.clear();
         WorldRect area{};
         rect_assign(&area, ctx.area[0], ctx.area[1], ctx.area[2], ctx.area[3]);
-        ASSERT_EQ(obj_emit_geometry(obj, &area, &RenderKindTest::styled, &ctx), 1);
+        ASSERT_EQ(obj_emit_geometry(obj, &area, render_emit_object, &ctx), 1);
     }
 
     size_t count(int32_t slot) const { return host.of_slot(slot).size(); }
@@ -84,6 +72,13 @@ protected:
     }
 
     FigObject* pt(double x, double y) { return obj_create_freepoint(list, x, y); }
+    FigObject* polygon_at(std::initializer_list<Vec2> corners)
+    {
+        std::vector<FigObject*> points;
+        for (const Vec2& c : corners)
+            points.push_back(pt(c.x, c.y));
+        return obj_create_polygon(list, static_cast<int32_t>(points.size()), points.data());
+    }
 
     RecordingHost host;
     RenderContext ctx{};

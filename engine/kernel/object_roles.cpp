@@ -3,6 +3,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
@@ -182,4 +183,14 @@ bool obj_deletes_free_parents(FigObject* obj)
     default:
         return true;
     }
+}
+
+bool obj_is_timer_number(FigObject* obj)
+{
+    if (!obj || obj->kind != KIND_SYMBOLIC_NUMBER)
+        return false;
+    char* source = nullptr;
+    bool timer = obj_get_symbol_source(obj, &source) && str_equal(source, "timer");
+    mem_free(source);
+    return timer;
 }

@@ -42,3 +42,6 @@ bool obj_text_is_only_references(Figure* fig, FigObject* obj);
 // Whether deleting the object also takes its otherwise unused free parents
 // (false for a missing object).
 bool obj_deletes_free_parents(FigObject* obj);
+
+// True for a symbolic number whose source is the timer.
+bool obj_is_timer_number(FigObject* obj);

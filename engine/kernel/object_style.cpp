@@ -44,15 +44,6 @@ void flag_if(DrawStyle* out, bool on, uint32_t bit)
         out->flags |= bit;
 }
 
-bool is_timer_number(FigObject* obj)
-{
-    if (!obj || obj->kind != KIND_SYMBOLIC_NUMBER)
-        return false;
-    char* source = nullptr;
-    bool timer = obj_get_symbol_source(obj, &source) && str_equal(source, "timer");
-    mem_free(source);
-    return timer;
-}
 
 bool tool_running(Figure* fig)
 {
@@ -108,7 +99,7 @@ void add_state_bits(Figure* fig, FigObject* obj, DrawStyle* out)
 void add_timer_label_bits(Figure* fig, FigObject* obj, DrawStyle* out)
 {
     FigObject* number = nullptr;
-    if (!obj_label_number(obj, &number) || !is_timer_number(number))
+    if (!obj_label_number(obj, &number) || !obj_is_timer_number(number))
         return;
     out->flags |= STYLE_FLAG_TIMER_LABEL;
     flag_if(out, obj_is_timer_frozen(fig, number), STYLE_FLAG_TIMER_FROZEN);

@@ -94,15 +94,6 @@ bool is_plain_number(FigObject* obj)
     return obj_is_number(obj) && !obj_is_boolean(obj);
 }
 
-bool is_timer_number(FigObject* obj)
-{
-    if (!obj || obj->kind != KIND_SYMBOLIC_NUMBER)
-        return false;
-    char* source = nullptr;
-    bool timer = obj_get_symbol_source(obj, &source) && str_equal(source, "timer");
-    mem_free(source);
-    return timer;
-}
 
 // The free point whose parameters the object shows: itself or its first parent.
 FigObject* params_point(FigObject* obj)
@@ -160,7 +151,7 @@ int32_t label_kind_of(FigObject* label)
     if (obj_label_expression(label, nullptr))
         return 1;
     if (obj_label_number(label, &number))
-        return is_timer_number(number) ? 6 : 2;
+        return obj_is_timer_number(number) ? 6 : 2;
     if (obj_label_last_number(label, &number)) {
         int32_t subtype = obj_get_build_subtype(number);
         return subtype == SUB_EXPRESSION_RESULT ? 4 : subtype == SUB_CALCULATOR_RESULT ? 5 : 3;
@@ -341,7 +332,7 @@ int read_number(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     d->number_fraction_bar = obj->kind == KIND_FRACTION_TEXT && obj_is_fraction(obj->composite);
     d->number_boolean = !answer && obj_is_boolean(obj);
     d->number_symbolic = obj->kind == KIND_SYMBOLIC_NUMBER;
-    d->number_timer = is_timer_number(obj);
+    d->number_timer = obj_is_timer_number(obj);
     d->number_timer_frozen = obj_is_timer_frozen(fig, obj) ? 1 : 0;
     d->number_slider_value = obj_is_slider_value_number(obj);
     d->number_count_result =
@@ -716,7 +707,7 @@ int write_script(ApplyState& s, const ObjectDescriptor* d)
 
 int write_number(ApplyState& s, const ObjectDescriptor* d)
 {
-    if (!obj_is_number(s.obj) || obj_is_slider(s.obj) || !d->number_timer || !is_timer_number(s.obj))
+    if (!obj_is_number(s.obj) || obj_is_slider(s.obj) || !d->number_timer || !obj_is_timer_number(s.obj))
         return 1;
     int frozen = d->number_timer_frozen ? 1 : 0;
     if ((obj_is_timer_frozen(s.fig, s.obj) ? 1 : 0) == frozen)

@@ -30,21 +30,6 @@
 
 namespace {
 
-// Style bits the drawing reads or moves between a composite and its members.
-enum : uint32_t {
-    FLAG_SELECTED = 0x1,
-    FLAG_ANIMATED = 0x8,
-    FLAG_MOVE_LOCK = 0x10,
-    FLAG_HIGHLIGHT = 0x40,
-    FLAG_TEMPLATE = 0x80,
-    FLAG_UNIFORM = 0x100,
-    FLAG_TANGRAM = 0x200,
-    FLAG_DESIGNATED = 0x4000,
-    FLAG_SCORED = 0x80000,
-    FLAG_PULSE_TEMPLATE = 0x800000,
-    FLAG_TRANSLUCENT = 0x400000,
-};
-
 // Interior part codes of obj_hit_part that cover the whole area.
 enum : int32_t { PART_POLYGON_INSIDE = 6, PART_DISC_INSIDE = 8, PART_MEDIA_INSIDE = 16 };
 
@@ -358,8 +343,8 @@ void emit_fraction(RenderContext* ctx, FigObject* fraction, DrawStyle* style)
     if (fraction->kind == KIND_FRACTION_ZONE &&
         (fig->current_tool == TOOL_CMD_VALUABLE_CHOOSE || fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE)) {
         FigObject* zone_text = obj_get_fraction_zone_text(fraction);
-        if (zone_text && (zone_text->state & STATE_VALUED) && (style->flags & FLAG_DESIGNATED)) {
-            style->flags &= ~FLAG_DESIGNATED;
+        if (zone_text && (zone_text->state & STATE_VALUED) && (style->flags & STYLE_FLAG_VALUED)) {
+            style->flags &= ~STYLE_FLAG_VALUED;
             fig_set_object_style(fig, style, fraction);
         }
     }
@@ -659,14 +644,14 @@ void carry(DrawStyle* member, uint32_t bit, uint32_t* carried)
     *carried |= bit;
 }
 
-// Template and uniform marks show on the whole composite, as the pulse of
-// a template.
-void carry_template(DrawStyle* member, uint32_t* carried)
+// A member's move or edit lock shows on the whole composite, as an object
+// shown although hidden.
+void carry_locks_as_revealed(DrawStyle* member, uint32_t* carried)
 {
-    if (member->flags & (FLAG_TEMPLATE | FLAG_UNIFORM)) {
-        member->flags &= ~(FLAG_TEMPLATE | FLAG_UNIFORM);
-        member->flags |= FLAG_PULSE_TEMPLATE;
-        *carried |= FLAG_PULSE_TEMPLATE;
+    if (member->flags & (STYLE_FLAG_MOVE_LOCK | STYLE_FLAG_EDIT_LOCK)) {
+        member->flags &= ~(STYLE_FLAG_MOVE_LOCK | STYLE_FLAG_EDIT_LOCK);
+        member->flags |= STYLE_FLAG_REVEALED;
+        *carried |= STYLE_FLAG_REVEALED;
     }
 }
 
@@ -675,19 +660,19 @@ void carry_template(DrawStyle* member, uint32_t* carried)
 void drop_marks_of_whole(DrawStyle* member, const FigObject* whole, bool whole_selected)
 {
     if (whole_selected)
-        member->flags &= ~FLAG_SELECTED;
+        member->flags &= ~STYLE_FLAG_SELECTED;
     if (whole->state & STATE_VALUED)
-        member->flags &= ~FLAG_DESIGNATED;
+        member->flags &= ~STYLE_FLAG_VALUED;
 }
 
 // A member selected or designated on its own shows it on its whole.
 void carry_own_marks(DrawStyle* member_style, const FigObject* member, const FigObject* whole, bool whole_selected,
                      uint32_t* carried)
 {
-    if ((member_style->flags & FLAG_SELECTED) && !whole_selected)
-        carry(member_style, FLAG_SELECTED, carried);
+    if ((member_style->flags & STYLE_FLAG_SELECTED) && !whole_selected)
+        carry(member_style, STYLE_FLAG_SELECTED, carried);
     if ((member->state & STATE_DESIGNATED) && !(whole->state & STATE_DESIGNATED))
-        carry(member_style, FLAG_SCORED, carried);
+        carry(member_style, STYLE_FLAG_DESIGNATED, carried);
 }
 
 }  // namespace
@@ -702,7 +687,7 @@ void render_fraction_halo(FigObject* fraction, Figure* fig, const DrawStyle* sty
         FractionFrame frame{};
         if (!obj_get_fraction_frame(&frame, fraction) || !bounds_of(frame.corners, 4, r))
             return;
-    } else if (style->flags & FLAG_SELECTED || !text_bounds(fig, zone_text, r)) {
+    } else if (style->flags & STYLE_FLAG_SELECTED || !text_bounds(fig, zone_text, r)) {
         return;
     }
     const ViewRect v = view_rect(fig, r);
@@ -717,10 +702,10 @@ void render_fraction_member(Figure* fig, FigObject* member, DrawStyle* style)
     DrawStyle whole;
     if (!fraction || !fig_get_object_style(&whole, fig, fraction))
         return;
-    const bool selected = whole.flags & FLAG_SELECTED;
+    const bool selected = whole.flags & STYLE_FLAG_SELECTED;
     if (obj_is_fraction_unit_text(member)) {
         if (selected && (obj_is_editlocked(fig, member) || fig_object_is_layer_locked(fig, member)))
-            style->flags &= ~FLAG_TANGRAM;
+            style->flags &= ~STYLE_FLAG_HIGHLIGHT;
         return;
     }
     FigObject* numerator = obj_get_fraction_numerator(fraction);
@@ -728,15 +713,15 @@ void render_fraction_member(Figure* fig, FigObject* member, DrawStyle* style)
     uint32_t carried = 0;
     drop_marks_of_whole(style, fraction, selected);
     if (fig->edit_text && (fig->edit_text == numerator || fig->edit_text == denominator))
-        carried |= FLAG_SELECTED;
-    carry_template(style, &carried);
+        carried |= STYLE_FLAG_SELECTED;
+    carry_locks_as_revealed(style, &carried);
     if (obj_is_fraction_bar(member)) {
         style->filled = 0;
         carry_own_marks(style, member, fraction, selected, &carried);
-        if (style->flags & FLAG_ANIMATED)
-            carry(style, FLAG_ANIMATED, &carried);
-        if (style->flags & FLAG_DESIGNATED)
-            carry(style, FLAG_DESIGNATED, &carried);
+        if (style->flags & STYLE_FLAG_INVOLVED)
+            carry(style, STYLE_FLAG_INVOLVED, &carried);
+        if (style->flags & STYLE_FLAG_VALUED)
+            carry(style, STYLE_FLAG_VALUED, &carried);
     }
     if (!carried)
         return;
@@ -753,19 +738,19 @@ void render_mcq_answer(DrawStyle* style, Figure* fig, FigObject* answer)
     DrawStyle whole;
     if (!group || !fig_get_object_style(&whole, fig, group))
         return;
-    const bool selected = whole.flags & FLAG_SELECTED;
+    const bool selected = whole.flags & STYLE_FLAG_SELECTED;
     uint32_t carried = 0;
     drop_marks_of_whole(style, group, selected);
     style->filled = 0;
     if (fig->edit_text == answer)
-        carried |= FLAG_SELECTED;
-    carry_template(style, &carried);
+        carried |= STYLE_FLAG_SELECTED;
+    carry_locks_as_revealed(style, &carried);
     carry_own_marks(style, answer, group, selected, &carried);
     // No boolean tool can be active while the tools are not built.
-    if ((style->flags & FLAG_ANIMATED) && !(style->flags & FLAG_MOVE_LOCK))
-        carry(style, FLAG_ANIMATED, &carried);
-    if (style->flags & FLAG_DESIGNATED)
-        carry(style, FLAG_DESIGNATED, &carried);
+    if ((style->flags & STYLE_FLAG_INVOLVED) && !(style->flags & STYLE_FLAG_PROVISIONAL))
+        carry(style, STYLE_FLAG_INVOLVED, &carried);
+    if (style->flags & STYLE_FLAG_VALUED)
+        carry(style, STYLE_FLAG_VALUED, &carried);
     if (!carried)
         return;
     // The group shows the carried bits the next time the question drawing
@@ -781,7 +766,7 @@ void render_button_highlight(Figure* fig, FigObject* button, DrawStyle* style)
     if (!fig || !button || !style || !fig->document_hooks.button_selects_tool)
         return;
     if (fig->document_hooks.button_selects_tool(fig, button) == 1)
-        style->flags ^= FLAG_HIGHLIGHT;
+        style->flags ^= STYLE_FLAG_PRESSED;
 }
 
 void render_button(const char* icon, int projection, const DrawStyle* style, int32_t option, double x, double y,
@@ -830,7 +815,7 @@ void render_container(Figure* fig, FigObject* container, int inner, const DrawSt
         return;
     DrawStyle bar = *style;
     bar.pensize = 1.0;
-    bar.flags &= ~(FLAG_SELECTED | FLAG_TANGRAM);
+    bar.flags &= ~(STYLE_FLAG_SELECTED | STYLE_FLAG_HIGHLIGHT);
     bar.filled = 0;
     int (*const bars[3])(FigObject*, Vec2*) = {obj_get_container_button_quad, obj_get_container_second_button_quad,
                                                obj_get_container_third_button_quad};
@@ -893,7 +878,7 @@ void render_facet(FigObject* facet, Figure* fig, int inner, const DrawStyle* sty
         Vec2 normal{normal3.x, fig->y_down ? -normal3.y : normal3.y};
         if (!normalise(&normal))
             normal = Vec2{};
-        if ((style->flags & FLAG_TRANSLUCENT) || style->fillcolor[3] <= 0.95) {
+        if ((style->flags & STYLE_FLAG_ANIMATION) || style->fillcolor[3] <= 0.95) {
             facet_face(fig, points, count, normal, 0.0, false, view.data);
             fig_draw_3d_triangles(fig, 3 * count, view.data, 0, nullptr, 0, nullptr, style);
         } else {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -22,6 +24,7 @@
 #include "objects/rich_text.h"
 #include "render/draw_slots.h"
 #include "render/gl_pass.h"
+#include "render/render_arc.h"
 #include "render/render_emit.h"
 #include "render/render_widgets.h"
 #include "support/blank_document.h"
@@ -265,6 +268,38 @@ TEST_F(DrawTable, WithoutTheSegmentSlotSegmentsArriveAsPolylines)
     EXPECT_EQ(host.calls[0].slot, DRAW_POLYLINE);
     EXPECT_EQ(host.calls[0].ints, std::vector<int32_t>{4});
     EXPECT_DOUBLE_EQ(host.calls[0].values[2] - host.calls[0].values[0], fig_view_length(fig, 1));
+}
+
+// Without the polyline slot a polyline arrives as the segments between
+// its consecutive points; without the circle slot too, a full circle is
+// four quarter polylines, so it arrives as their segments.
+TEST_F(DrawTable, WithoutThePolylineSlotPolylinesArriveAsSegments)
+{
+    DrawStyle s = style_with_flags(0);
+    attach_host(bit(DRAW_POLYLINE));
+    host.clear();
+    const double points[6] = {0, 0, 1, 0, 1, 1};
+    render_polyline(fig, 3, points, &s);
+    ASSERT_EQ(host.calls.size(), 2u);
+    for (const RecordedCall& c : host.calls)
+        EXPECT_EQ(c.slot, DRAW_SEGMENT);
+    EXPECT_EQ(host.calls[0].values[2], host.calls[1].values[0]) << "the second segment starts where the first ends";
+    EXPECT_EQ(host.calls[1].values[3], fig_view_y(fig, 1));
+
+    attach_host(bit(DRAW_POLYLINE) | bit(DRAW_CIRCLE));
+    host.clear();
+    const Vec2 centre{0, 0};
+    ASSERT_EQ(render_full_circle(1.0, &centre, fig, &s), 1);
+    ASSERT_GE(host.calls.size(), 4u);
+    const double r = fig_view_length(fig, 1);
+    for (const RecordedCall& c : host.calls) {
+        ASSERT_EQ(c.slot, DRAW_SEGMENT);
+        for (int end = 0; end < 2; ++end) {
+            const double dx = c.values[2 * end] - fig_view_x(fig, 0);
+            const double dy = c.values[2 * end + 1] - fig_view_y(fig, 0);
+            EXPECT_NEAR(std::hypot(dx, dy), r, 0.5 + 0.0003 * r);
+        }
+    }
 }
 
 // ---- Style flags -----------------------------------------------------------------------------

@@ -151,9 +151,14 @@ void from_style_frame(const DrawStyle* style, int32_t count, const double* src, 
 }
 
 // Draws a list held in frame coordinates, through a scratch list of the
-// same size for the mapped points.
+// same size for the mapped points when the style has a frame.
 bool draw_mapped(Figure* fig, const DrawStyle* style, const PointList& list, PointList* scratch)
 {
+    // Without a frame the points are figure points already.
+    if (!style->has_frame) {
+        render_polyline(fig, list.count, list.points, style);
+        return true;
+    }
     if (scratch->count < list.count) {
         int32_t missing = list.count - scratch->count;
         if (!render_points_append(&scratch->count, missing, list.points, &scratch->capacity, &scratch->points))

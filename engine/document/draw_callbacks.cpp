@@ -13,6 +13,7 @@
 #include "objects/rich_text.h"
 #include "render/fig_render.h"
 #include "render/gl_pass.h"
+#include "render/render_cache.h"
 #include "render/render_pass.h"
 #include "render/render_widgets.h"
 
@@ -690,6 +691,8 @@ int draw_callbacks_render(DrawCallbacks* table, const int32_t* draw_area, const 
     int player = doc->profile == DOC_PROFILE_PLAYER ? 1 : 0;
     int arrows_on_lines = doc->settings.arrows ? 1 : 0;
     int result = 1;
+    // The plane geometry's slot calls of pass 0 serve passes 1 to 3 again.
+    const int cached = render_cache_begin(fig);
     for (int32_t pass = 0; pass < kPassCount; ++pass) {
         uint32_t mask = render_pass_mask(pass, player, arrows_on_lines);
         gl_set_render_pass(pass);
@@ -698,6 +701,8 @@ int draw_callbacks_render(DrawCallbacks* table, const int32_t* draw_area, const 
             break;
         }
     }
+    if (cached)
+        render_cache_end(fig);
     draw_overlays(table, visible_area, textures);
     table->user_data = nullptr;
     return result;

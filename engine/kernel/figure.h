@@ -304,6 +304,7 @@ struct Figure {
     double render_area[4];     // area to draw and visible area of the last
     double render_visible[4];  // rebuilding pass, figure units
     FigFeedback feedback;
+    struct RenderCache* render_cache;  // open only while a repaint runs
 
     // Pointer.
     PointerState pointer;

@@ -1,5 +1,7 @@
 #include "render/draw_slots.h"
 
+#include "render/render_cache.h"
+
 namespace {
 
 // Figure table order: slot 0, slots 2-11, 12, 13, 14, 15-23, slot 1,
@@ -7,6 +9,13 @@ namespace {
 constexpr int32_t kFigureOrder[DRAW_SLOT_COUNT] = {0,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
                                                    15, 16, 17, 18, 19, 20, 21, 22, 23, 1,  24, 25, 26, 27,
                                                    28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39};
+
+// The figure's cache while it records an object's calls, else null.
+RenderCache* recording_cache(Figure* fig)
+{
+    RenderCache* c = fig->render_cache;
+    return c && c->recording ? c : nullptr;
+}
 
 template <typename Fn>
 Fn entry_of(Figure* fig, int32_t slot)
@@ -66,6 +75,8 @@ bool fig_draw_tooltip(Figure* fig, const HoverHint* hint, double x, double y)
     FigTooltipFn f = entry_of<FigTooltipFn>(fig, DRAW_TOOLTIP);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_TOOLTIP, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, hint, x, y);
     return true;
 }
@@ -75,6 +86,8 @@ bool fig_draw_highlight_rect(Figure* fig, double x, double y, double w, double h
     DrawRectFn f = entry_of<DrawRectFn>(fig, DRAW_HIGHLIGHT_RECT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_HIGHLIGHT_RECT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, x, y, w, h, s);
     return true;
 }
@@ -84,6 +97,10 @@ bool fig_draw_point(Figure* fig, double x, double y, const DrawStyle* s, int32_t
     DrawPointFn f = entry_of<DrawPointFn>(fig, DRAW_POINT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        const double v[2] = {x, y};
+        render_cache_note(c, DRAW_POINT, v, 2, overlay, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
+    }
     f(fig->draw_table.user_data, x, y, s, overlay);
     return true;
 }
@@ -93,6 +110,10 @@ bool fig_draw_segment(Figure* fig, double x1, double y1, double x2, double y2, c
     DrawSegmentFn f = entry_of<DrawSegmentFn>(fig, DRAW_SEGMENT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        const double v[4] = {x1, y1, x2, y2};
+        render_cache_note(c, DRAW_SEGMENT, v, 4, overlay, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
+    }
     f(fig->draw_table.user_data, x1, y1, x2, y2, s, overlay);
     return true;
 }
@@ -102,6 +123,10 @@ bool fig_draw_arrow_segment(Figure* fig, double x1, double y1, double x2, double
     DrawSegmentFn f = entry_of<DrawSegmentFn>(fig, DRAW_ARROW_SEGMENT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        const double v[4] = {x1, y1, x2, y2};
+        render_cache_note(c, DRAW_ARROW_SEGMENT, v, 4, overlay, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
+    }
     f(fig->draw_table.user_data, x1, y1, x2, y2, s, overlay);
     return true;
 }
@@ -111,6 +136,10 @@ bool fig_draw_dashed_segment(Figure* fig, double x1, double y1, double x2, doubl
     DrawDashedSegmentFn f = entry_of<DrawDashedSegmentFn>(fig, DRAW_DASHED_SEGMENT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        const double v[8] = {x1, y1, x2, y2, ax, ay, period, gap};
+        render_cache_note(c, DRAW_DASHED_SEGMENT, v, 8, overlay, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
+    }
     f(fig->draw_table.user_data, x1, y1, x2, y2, ax, ay, period, gap, s, overlay);
     return true;
 }
@@ -120,6 +149,8 @@ bool fig_draw_wavy_segment(Figure* fig, double x1, double y1, double x2, double 
     DrawSegmentFn f = entry_of<DrawSegmentFn>(fig, DRAW_WAVY_SEGMENT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_WAVY_SEGMENT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, x1, y1, x2, y2, s, overlay);
     return true;
 }
@@ -129,6 +160,9 @@ bool fig_draw_polyline(Figure* fig, int32_t count, const double* points, const D
     DrawPolylineFn f = entry_of<DrawPolylineFn>(fig, DRAW_POLYLINE);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        render_cache_note(c, DRAW_POLYLINE, nullptr, 0, 0, points, count, nullptr, 0, nullptr, 0, nullptr, s);
+    }
     f(fig->draw_table.user_data, count, points, s);
     return true;
 }
@@ -138,6 +172,10 @@ bool fig_draw_triangles(Figure* fig, int32_t outline_count, const double* outlin
     DrawTrianglesFn f = entry_of<DrawTrianglesFn>(fig, DRAW_TRIANGLES);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        render_cache_note(c, DRAW_TRIANGLES, nullptr, 0, 0, outline, outline_count, triangles, triangle_count, flags,
+                          flag_count, nullptr, s);
+    }
     f(fig->draw_table.user_data, outline_count, outline, triangle_count, triangles, flag_count, flags, s);
     return true;
 }
@@ -147,6 +185,10 @@ bool fig_draw_circle(Figure* fig, double cx, double cy, double r, const DrawStyl
     DrawCircleFn f = entry_of<DrawCircleFn>(fig, DRAW_CIRCLE);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        const double v[3] = {cx, cy, r};
+        render_cache_note(c, DRAW_CIRCLE, v, 3, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
+    }
     f(fig->draw_table.user_data, cx, cy, r, s);
     return true;
 }
@@ -156,6 +198,10 @@ bool fig_draw_disc(Figure* fig, double cx, double cy, double r, const DrawStyle*
     DrawCircleFn f = entry_of<DrawCircleFn>(fig, DRAW_DISC);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        const double v[3] = {cx, cy, r};
+        render_cache_note(c, DRAW_DISC, v, 3, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
+    }
     f(fig->draw_table.user_data, cx, cy, r, s);
     return true;
 }
@@ -165,6 +211,8 @@ bool fig_draw_text(Figure* fig, const TextTree* text, double x, double y, double
     DrawTextFn f = entry_of<DrawTextFn>(fig, DRAW_TEXT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_TEXT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, text, x, y, w, h, s);
     return true;
 }
@@ -174,6 +222,8 @@ bool fig_draw_rect_halo(Figure* fig, double x, double y, double w, double h, con
     DrawRectFn f = entry_of<DrawRectFn>(fig, DRAW_RECT_HALO);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_RECT_HALO, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, x, y, w, h, s);
     return true;
 }
@@ -183,6 +233,8 @@ bool fig_draw_button(Figure* fig, const char* icon, double x, double y, double w
     DrawButtonFn f = entry_of<DrawButtonFn>(fig, DRAW_BUTTON);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_BUTTON, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, icon, x, y, w, h, s, option);
     return true;
 }
@@ -192,6 +244,10 @@ bool fig_button_image(Figure* fig, const char* name, double x, double y, double 
     DrawNamedRectFn f = entry_of<DrawNamedRectFn>(fig, BUTTON_IMAGE);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        const double v[4] = {x, y, w, h};
+        render_cache_note(c, BUTTON_IMAGE, v, 4, 0, nullptr, 0, nullptr, 0, nullptr, 0, name, s);
+    }
     f(fig->draw_table.user_data, name, x, y, w, h, s);
     return true;
 }
@@ -201,6 +257,8 @@ bool fig_draw_image(Figure* fig, const char* media, int32_t count, const double*
     DrawImageFn f = entry_of<DrawImageFn>(fig, DRAW_IMAGE);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_IMAGE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, media, count, corners, s, box);
     return true;
 }
@@ -210,6 +268,8 @@ bool fig_draw_hint(Figure* fig, const char* key, int32_t count, const double* co
     DrawHintFn f = entry_of<DrawHintFn>(fig, DRAW_HINT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_HINT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, key, count, corners, s);
     return true;
 }
@@ -219,6 +279,8 @@ bool fig_draw_calculator(Figure* fig, const CalculatorDrawRecord* record, const 
     DrawCalculatorFn f = entry_of<DrawCalculatorFn>(fig, DRAW_CALCULATOR);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_CALCULATOR, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, record, s);
     return true;
 }
@@ -228,6 +290,8 @@ bool fig_draw_slider(Figure* fig, const SliderDrawRecord* record, const DrawStyl
     DrawSliderFn f = entry_of<DrawSliderFn>(fig, DRAW_SLIDER);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_SLIDER, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, record, s);
     return true;
 }
@@ -237,6 +301,8 @@ bool fig_draw_mcq_text(Figure* fig, const QuestionDrawRecord* record, const Draw
     DrawQuestionFn f = entry_of<DrawQuestionFn>(fig, DRAW_MCQ_TEXT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_MCQ_TEXT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, record, s);
     return true;
 }
@@ -246,6 +312,8 @@ bool fig_draw_mcq_frame(Figure* fig, const QuestionDrawRecord* record, const Dra
     DrawQuestionFn f = entry_of<DrawQuestionFn>(fig, DRAW_MCQ_FRAME);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_MCQ_FRAME, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, record, s);
     return true;
 }
@@ -255,6 +323,8 @@ bool fig_draw_table(Figure* fig, const TableDrawRecord* record, const DrawStyle*
     DrawTableFn f = entry_of<DrawTableFn>(fig, DRAW_TABLE);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_TABLE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, record, s);
     return true;
 }
@@ -264,6 +334,8 @@ bool fig_draw_chart(Figure* fig, const ChartDrawRecord* record, const DrawStyle*
     DrawChartFn f = entry_of<DrawChartFn>(fig, DRAW_CHART);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_CHART, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, record, s);
     return true;
 }
@@ -273,6 +345,8 @@ bool fig_draw_text_note(Figure* fig, double x, double y, double w, double h, con
     DrawRectFn f = entry_of<DrawRectFn>(fig, DRAW_TEXT_NOTE);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_TEXT_NOTE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, x, y, w, h, s);
     return true;
 }
@@ -282,6 +356,8 @@ bool fig_draw_cylinder(Figure* fig, double x, double y, double r, double h, cons
     DrawSolidFn f = entry_of<DrawSolidFn>(fig, DRAW_CYLINDER);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_CYLINDER, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, x, y, r, h, s);
     return true;
 }
@@ -291,6 +367,8 @@ bool fig_draw_cone(Figure* fig, double x, double y, double r, double h, const Dr
     DrawSolidFn f = entry_of<DrawSolidFn>(fig, DRAW_CONE);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_CONE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, x, y, r, h, s);
     return true;
 }
@@ -300,6 +378,8 @@ bool fig_draw_sphere(Figure* fig, double x, double y, double size, const DrawSty
     DrawSphereFn f = entry_of<DrawSphereFn>(fig, DRAW_SPHERE);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_SPHERE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, x, y, size, s);
     return true;
 }
@@ -309,6 +389,8 @@ bool fig_draw_3d_point(Figure* fig, const double* p, const DrawStyle* s)
     Draw3dPointFn f = entry_of<Draw3dPointFn>(fig, DRAW_3D_POINT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_3D_POINT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, p, s);
     return true;
 }
@@ -318,6 +400,8 @@ bool fig_draw_3d_line(Figure* fig, const double* a, const double* b, const DrawS
     Draw3dLineFn f = entry_of<Draw3dLineFn>(fig, DRAW_3D_LINE);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_3D_LINE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, a, b, s);
     return true;
 }
@@ -327,6 +411,8 @@ bool fig_draw_3d_circle(Figure* fig, const double* centre, const double* normal,
     Draw3dCircleFn f = entry_of<Draw3dCircleFn>(fig, DRAW_3D_CIRCLE);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_3D_CIRCLE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, centre, normal, r, s);
     return true;
 }
@@ -336,6 +422,8 @@ bool fig_draw_3d_triangles(Figure* fig, int32_t vertex_count, const double* vert
     Draw3dTrianglesFn f = entry_of<Draw3dTrianglesFn>(fig, DRAW_3D_TRIANGLES);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_3D_TRIANGLES, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, vertex_count, vertices, triangle_count, triangles, flag_count, flags, s);
     return true;
 }
@@ -345,6 +433,8 @@ bool fig_draw_model3d(Figure* fig, const char* model, int32_t count, const doubl
     DrawModelFn f = entry_of<DrawModelFn>(fig, DRAW_MODEL3D);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_MODEL3D, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, model, count, corners, depth, s);
     return true;
 }
@@ -354,6 +444,8 @@ bool fig_draw_dispenser_hint(Figure* fig, double x, double y, double w, double h
     DrawDispenserHintFn f = entry_of<DrawDispenserHintFn>(fig, DRAW_DISPENSER_HINT);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_DISPENSER_HINT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, x, y, w, h, s, box);
     return true;
 }
@@ -363,6 +455,8 @@ bool fig_draw_cursor(Figure* fig, double x, double y, const DrawStyle* s)
     DrawCursorFn f = entry_of<DrawCursorFn>(fig, DRAW_CURSOR);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, DRAW_CURSOR, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, x, y, s);
     return true;
 }
@@ -372,6 +466,10 @@ bool fig_clip_rect_begin(Figure* fig, double x, double y, double w, double h, co
     DrawRectFn f = entry_of<DrawRectFn>(fig, CLIP_RECT_BEGIN);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        const double v[4] = {x, y, w, h};
+        render_cache_note(c, CLIP_RECT_BEGIN, v, 4, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
+    }
     f(fig->draw_table.user_data, x, y, w, h, s);
     return true;
 }
@@ -381,6 +479,10 @@ bool fig_clip_rect_inner(Figure* fig, double x, double y, double w, double h, co
     DrawRectFn f = entry_of<DrawRectFn>(fig, CLIP_RECT_INNER);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig)) {
+        const double v[4] = {x, y, w, h};
+        render_cache_note(c, CLIP_RECT_INNER, v, 4, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
+    }
     f(fig->draw_table.user_data, x, y, w, h, s);
     return true;
 }
@@ -393,6 +495,8 @@ bool fig_draw_instrument_hint(Figure* fig, int32_t slot, const int32_t* flags, i
     DrawInstrumentHintFn f = entry_of<DrawInstrumentHintFn>(fig, slot);
     if (!f)
         return false;
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, slot, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
     f(fig->draw_table.user_data, flags, count, points, s);
     return true;
 }

@@ -16,6 +16,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/work_stack.h"
 #include "render/draw_slots.h"
+#include "render/render_cache.h"
 #include "render/render_emit.h"
 
 namespace {
@@ -347,6 +348,19 @@ void draw_dispenser(Figure* fig, FigObject* obj, const uint8_t* flags)
         render_dispenser_hint(fig, obj, &style);
 }
 
+struct DrawJob {
+    RenderContext* ctx;
+    FigObject* obj;
+    const WorldRect* area;
+    const WorldRect* unbounded;
+};
+
+void run_draw_job(void* user)
+{
+    const DrawJob* job = static_cast<const DrawJob*>(user);
+    draw_object(job->ctx, job->obj, job->area, job->unbounded);
+}
+
 void walk_order(RenderContext* ctx, const DrawOrder* order)
 {
     Figure* fig = ctx->figure;
@@ -357,8 +371,11 @@ void walk_order(RenderContext* ctx, const DrawOrder* order)
         int32_t count = order->order_counts ? order->order_counts[layer] : 0;
         for (int32_t i = 0; objects && i < count; ++i) {
             FigObject* obj = objects[i];
-            if (render_object_visible(fig, obj, ctx->flags))
-                draw_object(ctx, obj, &area, &unbounded);
+            if (!render_cache_replay(fig, obj, ctx->flags) && render_object_visible(fig, obj, ctx->flags)) {
+                DrawJob job{ctx, obj, &area, &unbounded};
+                if (!render_cache_record(fig, obj, ctx->flags, run_draw_job, &job))
+                    draw_object(ctx, obj, &area, &unbounded);
+            }
             draw_dispenser(fig, obj, ctx->flags);
         }
     }
@@ -586,6 +603,7 @@ int fig_render_pass(Figure* fig, const uint8_t* flags, const double* area, const
         ctx.flags[i] = flags[i];
     ctx.period = 20;
     ctx.depth_step = 0.001 * fig->px_per_unit_x * fig->zoom;
+    render_cache_rewind(fig);
 
     // Without memory for the order the objects are left out; the marks of
     // the pointer still show.

@@ -9,13 +9,16 @@
 
 #include "kernel/composite_constructors.h"
 #include "kernel/container_access.h"
+#include "kernel/constructors.h"
 #include "kernel/figure_state.h"
+#include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/style.h"
 #include "kernel/tool_commands.h"
 #include "render/draw_slots.h"
 #include "render/fig_render.h"
 #include "render/gl_pass.h"
+#include "render/render_cache.h"
 #include "render/render_pass.h"
 #include "support/layered_figure.h"
 #include "support/recording_host.h"
@@ -571,6 +574,69 @@ TEST_F(WalkTest, HiddenObjectIsDrawnOnlyUnderTheMaskTool)
     render_all();
     ASSERT_EQ(passes_of(DRAW_POINT), kPlanePasses);
     EXPECT_NE(host.of_slot(DRAW_POINT)[0]->style.flags & 0x2, 0u) << "drawn as hidden";
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Plane geometry kept for one repaint --------------------------------------------------
+
+// The point moves between passes, which no repaint does: what a later pass
+// draws then shows whether it was computed again or handed out from the
+// calls kept in pass 0.
+class RenderCacheTest : public WalkTest {
+protected:
+    void TearDown() override
+    {
+        render_cache_end(fig);
+        WalkTest::TearDown();
+    }
+    void pass(int32_t number, uint32_t extra = 0)
+    {
+        gl_set_render_pass(number);
+        ASSERT_EQ(fig_render(kViewRect, kViewRect, render_pass_mask(number, 0, 0) | extra, fig, &host), 1);
+    }
+    std::vector<double> last_point() const
+    {
+        std::vector<const RecordedCall*> points = host.of_slot(DRAW_POINT);
+        return points.empty() ? std::vector<double>{} : points.back()->values;
+    }
+};
+
+TEST_F(RenderCacheTest, LaterPlanePassesRepeatTheCallsOfPassZero)
+{
+    ASSERT_EQ(render_cache_begin(fig), 1);
+    EXPECT_EQ(render_cache_begin(fig), 0) << "a nested repaint keeps the open cache";
+    pass(0);
+    *obj_point_coords(p) = {3, 4};
+    pass(1);
+    EXPECT_EQ(last_point(), (std::vector<double>{110, 180})) << "handed out from pass 0";
+    // Other drawing bytes (arrows on lines) cannot take the kept calls.
+    pass(2, 0x400);
+    EXPECT_EQ(last_point(), (std::vector<double>{130, 160}));
+    pass(3);
+    EXPECT_EQ(last_point(), (std::vector<double>{110, 180}));
+    render_cache_end(fig);
+    EXPECT_EQ(fig->render_cache, nullptr);
+    pass(1);
+    EXPECT_EQ(last_point(), (std::vector<double>{130, 160})) << "without a cache every pass computes";
+}
+
+TEST_F(RenderCacheTest, KeptCallsCarryTheirStyleAndEveryArgument)
+{
+    FigObject* q = point(-2, 3);
+    FigObject* s = placed(obj_create_segment(list, p, q));
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(fig_init_all_object_states(fig), 1);
+    ASSERT_EQ(fig_select_object(fig, s, 1), 1);
+    ASSERT_EQ(render_cache_begin(fig), 1);
+    pass(0);
+    const std::string first = host.log(false);
+    host.clear();
+    pass(3);
+    EXPECT_EQ(host.log(false), first);
+    EXPECT_NE(first.find("draw_segment"), std::string::npos);
 }
 
 }  // namespace

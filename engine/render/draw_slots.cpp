@@ -13,7 +13,7 @@ constexpr int32_t kFigureOrder[DRAW_SLOT_COUNT] = {0,  2,  3,  4,  5,  6,  7,  8
 // The figure's cache while it records an object's calls, else null.
 RenderCache* recording_cache(Figure* fig)
 {
-    RenderCache* c = fig->render_cache;
+    RenderCache* c = fig ? fig->render_cache : nullptr;
     return c && c->recording ? c : nullptr;
 }
 
@@ -21,6 +21,26 @@ template <typename Fn>
 Fn entry_of(Figure* fig, int32_t slot)
 {
     return reinterpret_cast<Fn>(fig_draw_entry(fig, slot));
+}
+
+// Calls the figure's entry of the slot with the table's user data: false
+// without one.
+template <typename Fn, typename... Args>
+bool call(Figure* fig, int32_t slot, Args... args)
+{
+    Fn f = entry_of<Fn>(fig, slot);
+    if (!f)
+        return false;
+    f(fig->draw_table.user_data, args...);
+    return true;
+}
+
+// A slot whose calls the repaint's cache does not keep: an object drawing
+// through it is drawn anew in every pass.
+void spoil(Figure* fig, int32_t slot)
+{
+    if (RenderCache* c = recording_cache(fig))
+        render_cache_note(c, slot, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
 }
 
 }  // namespace
@@ -72,419 +92,260 @@ int fig_set_draw_entry(Figure* fig, int32_t slot, FigDrawEntry entry)
 
 bool fig_draw_tooltip(Figure* fig, const HoverHint* hint, double x, double y)
 {
-    FigTooltipFn f = entry_of<FigTooltipFn>(fig, DRAW_TOOLTIP);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_TOOLTIP, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, hint, x, y);
-    return true;
+    spoil(fig, DRAW_TOOLTIP);
+    return call<FigTooltipFn>(fig, DRAW_TOOLTIP, hint, x, y);
 }
 
 bool fig_draw_highlight_rect(Figure* fig, double x, double y, double w, double h, const DrawStyle* s)
 {
-    DrawRectFn f = entry_of<DrawRectFn>(fig, DRAW_HIGHLIGHT_RECT);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_HIGHLIGHT_RECT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, x, y, w, h, s);
-    return true;
+    spoil(fig, DRAW_HIGHLIGHT_RECT);
+    return call<DrawRectFn>(fig, DRAW_HIGHLIGHT_RECT, x, y, w, h, s);
 }
 
 bool fig_draw_point(Figure* fig, double x, double y, const DrawStyle* s, int32_t overlay)
 {
-    DrawPointFn f = entry_of<DrawPointFn>(fig, DRAW_POINT);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         const double v[2] = {x, y};
         render_cache_note(c, DRAW_POINT, v, 2, overlay, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
     }
-    f(fig->draw_table.user_data, x, y, s, overlay);
-    return true;
+    return call<DrawPointFn>(fig, DRAW_POINT, x, y, s, overlay);
 }
 
 bool fig_draw_segment(Figure* fig, double x1, double y1, double x2, double y2, const DrawStyle* s, int32_t overlay)
 {
-    DrawSegmentFn f = entry_of<DrawSegmentFn>(fig, DRAW_SEGMENT);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         const double v[4] = {x1, y1, x2, y2};
         render_cache_note(c, DRAW_SEGMENT, v, 4, overlay, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
     }
-    f(fig->draw_table.user_data, x1, y1, x2, y2, s, overlay);
-    return true;
+    return call<DrawSegmentFn>(fig, DRAW_SEGMENT, x1, y1, x2, y2, s, overlay);
 }
 
-bool fig_draw_arrow_segment(Figure* fig, double x1, double y1, double x2, double y2, const DrawStyle* s, int32_t overlay)
+bool fig_draw_arrow_segment(Figure* fig, double x1, double y1, double x2, double y2, const DrawStyle* s,
+                            int32_t overlay)
 {
-    DrawSegmentFn f = entry_of<DrawSegmentFn>(fig, DRAW_ARROW_SEGMENT);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         const double v[4] = {x1, y1, x2, y2};
         render_cache_note(c, DRAW_ARROW_SEGMENT, v, 4, overlay, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
     }
-    f(fig->draw_table.user_data, x1, y1, x2, y2, s, overlay);
-    return true;
+    return call<DrawSegmentFn>(fig, DRAW_ARROW_SEGMENT, x1, y1, x2, y2, s, overlay);
 }
 
-bool fig_draw_dashed_segment(Figure* fig, double x1, double y1, double x2, double y2, double ax, double ay, double period, double gap, const DrawStyle* s, int32_t overlay)
+bool fig_draw_dashed_segment(Figure* fig, double x1, double y1, double x2, double y2, double ax, double ay,
+                             double period, double gap, const DrawStyle* s, int32_t overlay)
 {
-    DrawDashedSegmentFn f = entry_of<DrawDashedSegmentFn>(fig, DRAW_DASHED_SEGMENT);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         const double v[8] = {x1, y1, x2, y2, ax, ay, period, gap};
         render_cache_note(c, DRAW_DASHED_SEGMENT, v, 8, overlay, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
     }
-    f(fig->draw_table.user_data, x1, y1, x2, y2, ax, ay, period, gap, s, overlay);
-    return true;
+    return call<DrawDashedSegmentFn>(fig, DRAW_DASHED_SEGMENT, x1, y1, x2, y2, ax, ay, period, gap, s, overlay);
 }
 
-bool fig_draw_wavy_segment(Figure* fig, double x1, double y1, double x2, double y2, const DrawStyle* s, int32_t overlay)
+bool fig_draw_wavy_segment(Figure* fig, double x1, double y1, double x2, double y2, const DrawStyle* s,
+                           int32_t overlay)
 {
-    DrawSegmentFn f = entry_of<DrawSegmentFn>(fig, DRAW_WAVY_SEGMENT);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_WAVY_SEGMENT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, x1, y1, x2, y2, s, overlay);
-    return true;
+    spoil(fig, DRAW_WAVY_SEGMENT);
+    return call<DrawSegmentFn>(fig, DRAW_WAVY_SEGMENT, x1, y1, x2, y2, s, overlay);
 }
 
 bool fig_draw_polyline(Figure* fig, int32_t count, const double* points, const DrawStyle* s)
 {
-    DrawPolylineFn f = entry_of<DrawPolylineFn>(fig, DRAW_POLYLINE);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         render_cache_note(c, DRAW_POLYLINE, nullptr, 0, 0, points, count, nullptr, 0, nullptr, 0, nullptr, s);
     }
-    f(fig->draw_table.user_data, count, points, s);
-    return true;
+    return call<DrawPolylineFn>(fig, DRAW_POLYLINE, count, points, s);
 }
 
-bool fig_draw_triangles(Figure* fig, int32_t outline_count, const double* outline, int32_t triangle_count, const double* triangles, int32_t flag_count, const int32_t* flags, const DrawStyle* s)
+bool fig_draw_triangles(Figure* fig, int32_t outline_count, const double* outline, int32_t triangle_count,
+                        const double* triangles, int32_t flag_count, const int32_t* flags, const DrawStyle* s)
 {
-    DrawTrianglesFn f = entry_of<DrawTrianglesFn>(fig, DRAW_TRIANGLES);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         render_cache_note(c, DRAW_TRIANGLES, nullptr, 0, 0, outline, outline_count, triangles, triangle_count, flags,
                           flag_count, nullptr, s);
     }
-    f(fig->draw_table.user_data, outline_count, outline, triangle_count, triangles, flag_count, flags, s);
-    return true;
+    return call<DrawTrianglesFn>(fig, DRAW_TRIANGLES, outline_count, outline, triangle_count, triangles, flag_count,
+            flags, s);
 }
 
 bool fig_draw_circle(Figure* fig, double cx, double cy, double r, const DrawStyle* s)
 {
-    DrawCircleFn f = entry_of<DrawCircleFn>(fig, DRAW_CIRCLE);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         const double v[3] = {cx, cy, r};
         render_cache_note(c, DRAW_CIRCLE, v, 3, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
     }
-    f(fig->draw_table.user_data, cx, cy, r, s);
-    return true;
+    return call<DrawCircleFn>(fig, DRAW_CIRCLE, cx, cy, r, s);
 }
 
 bool fig_draw_disc(Figure* fig, double cx, double cy, double r, const DrawStyle* s)
 {
-    DrawCircleFn f = entry_of<DrawCircleFn>(fig, DRAW_DISC);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         const double v[3] = {cx, cy, r};
         render_cache_note(c, DRAW_DISC, v, 3, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
     }
-    f(fig->draw_table.user_data, cx, cy, r, s);
-    return true;
+    return call<DrawCircleFn>(fig, DRAW_DISC, cx, cy, r, s);
 }
 
 bool fig_draw_text(Figure* fig, const TextTree* text, double x, double y, double w, double h, const DrawStyle* s)
 {
-    DrawTextFn f = entry_of<DrawTextFn>(fig, DRAW_TEXT);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_TEXT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, text, x, y, w, h, s);
-    return true;
+    spoil(fig, DRAW_TEXT);
+    return call<DrawTextFn>(fig, DRAW_TEXT, text, x, y, w, h, s);
 }
 
 bool fig_draw_rect_halo(Figure* fig, double x, double y, double w, double h, const DrawStyle* s)
 {
-    DrawRectFn f = entry_of<DrawRectFn>(fig, DRAW_RECT_HALO);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_RECT_HALO, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, x, y, w, h, s);
-    return true;
+    spoil(fig, DRAW_RECT_HALO);
+    return call<DrawRectFn>(fig, DRAW_RECT_HALO, x, y, w, h, s);
 }
 
-bool fig_draw_button(Figure* fig, const char* icon, double x, double y, double w, double h, const DrawStyle* s, int32_t option)
+bool fig_draw_button(Figure* fig, const char* icon, double x, double y, double w, double h, const DrawStyle* s,
+                     int32_t option)
 {
-    DrawButtonFn f = entry_of<DrawButtonFn>(fig, DRAW_BUTTON);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_BUTTON, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, icon, x, y, w, h, s, option);
-    return true;
+    spoil(fig, DRAW_BUTTON);
+    return call<DrawButtonFn>(fig, DRAW_BUTTON, icon, x, y, w, h, s, option);
 }
 
 bool fig_button_image(Figure* fig, const char* name, double x, double y, double w, double h, const DrawStyle* s)
 {
-    DrawNamedRectFn f = entry_of<DrawNamedRectFn>(fig, BUTTON_IMAGE);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         const double v[4] = {x, y, w, h};
         render_cache_note(c, BUTTON_IMAGE, v, 4, 0, nullptr, 0, nullptr, 0, nullptr, 0, name, s);
     }
-    f(fig->draw_table.user_data, name, x, y, w, h, s);
-    return true;
+    return call<DrawNamedRectFn>(fig, BUTTON_IMAGE, name, x, y, w, h, s);
 }
 
-bool fig_draw_image(Figure* fig, const char* media, int32_t count, const double* corners, const DrawStyle* s, int32_t box)
+bool fig_draw_image(Figure* fig, const char* media, int32_t count, const double* corners, const DrawStyle* s,
+                    int32_t box)
 {
-    DrawImageFn f = entry_of<DrawImageFn>(fig, DRAW_IMAGE);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_IMAGE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, media, count, corners, s, box);
-    return true;
+    spoil(fig, DRAW_IMAGE);
+    return call<DrawImageFn>(fig, DRAW_IMAGE, media, count, corners, s, box);
 }
 
 bool fig_draw_hint(Figure* fig, const char* key, int32_t count, const double* corners, const DrawStyle* s)
 {
-    DrawHintFn f = entry_of<DrawHintFn>(fig, DRAW_HINT);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_HINT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, key, count, corners, s);
-    return true;
+    spoil(fig, DRAW_HINT);
+    return call<DrawHintFn>(fig, DRAW_HINT, key, count, corners, s);
 }
 
 bool fig_draw_calculator(Figure* fig, const CalculatorDrawRecord* record, const DrawStyle* s)
 {
-    DrawCalculatorFn f = entry_of<DrawCalculatorFn>(fig, DRAW_CALCULATOR);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_CALCULATOR, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, record, s);
-    return true;
+    spoil(fig, DRAW_CALCULATOR);
+    return call<DrawCalculatorFn>(fig, DRAW_CALCULATOR, record, s);
 }
 
 bool fig_draw_slider(Figure* fig, const SliderDrawRecord* record, const DrawStyle* s)
 {
-    DrawSliderFn f = entry_of<DrawSliderFn>(fig, DRAW_SLIDER);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_SLIDER, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, record, s);
-    return true;
+    spoil(fig, DRAW_SLIDER);
+    return call<DrawSliderFn>(fig, DRAW_SLIDER, record, s);
 }
 
 bool fig_draw_mcq_text(Figure* fig, const QuestionDrawRecord* record, const DrawStyle* s)
 {
-    DrawQuestionFn f = entry_of<DrawQuestionFn>(fig, DRAW_MCQ_TEXT);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_MCQ_TEXT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, record, s);
-    return true;
+    spoil(fig, DRAW_MCQ_TEXT);
+    return call<DrawQuestionFn>(fig, DRAW_MCQ_TEXT, record, s);
 }
 
 bool fig_draw_mcq_frame(Figure* fig, const QuestionDrawRecord* record, const DrawStyle* s)
 {
-    DrawQuestionFn f = entry_of<DrawQuestionFn>(fig, DRAW_MCQ_FRAME);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_MCQ_FRAME, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, record, s);
-    return true;
+    spoil(fig, DRAW_MCQ_FRAME);
+    return call<DrawQuestionFn>(fig, DRAW_MCQ_FRAME, record, s);
 }
 
 bool fig_draw_table(Figure* fig, const TableDrawRecord* record, const DrawStyle* s)
 {
-    DrawTableFn f = entry_of<DrawTableFn>(fig, DRAW_TABLE);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_TABLE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, record, s);
-    return true;
+    spoil(fig, DRAW_TABLE);
+    return call<DrawTableFn>(fig, DRAW_TABLE, record, s);
 }
 
 bool fig_draw_chart(Figure* fig, const ChartDrawRecord* record, const DrawStyle* s)
 {
-    DrawChartFn f = entry_of<DrawChartFn>(fig, DRAW_CHART);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_CHART, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, record, s);
-    return true;
+    spoil(fig, DRAW_CHART);
+    return call<DrawChartFn>(fig, DRAW_CHART, record, s);
 }
 
 bool fig_draw_text_note(Figure* fig, double x, double y, double w, double h, const DrawStyle* s)
 {
-    DrawRectFn f = entry_of<DrawRectFn>(fig, DRAW_TEXT_NOTE);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_TEXT_NOTE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, x, y, w, h, s);
-    return true;
+    spoil(fig, DRAW_TEXT_NOTE);
+    return call<DrawRectFn>(fig, DRAW_TEXT_NOTE, x, y, w, h, s);
 }
 
 bool fig_draw_cylinder(Figure* fig, double x, double y, double r, double h, const DrawStyle* s)
 {
-    DrawSolidFn f = entry_of<DrawSolidFn>(fig, DRAW_CYLINDER);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_CYLINDER, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, x, y, r, h, s);
-    return true;
+    spoil(fig, DRAW_CYLINDER);
+    return call<DrawSolidFn>(fig, DRAW_CYLINDER, x, y, r, h, s);
 }
 
 bool fig_draw_cone(Figure* fig, double x, double y, double r, double h, const DrawStyle* s)
 {
-    DrawSolidFn f = entry_of<DrawSolidFn>(fig, DRAW_CONE);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_CONE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, x, y, r, h, s);
-    return true;
+    spoil(fig, DRAW_CONE);
+    return call<DrawSolidFn>(fig, DRAW_CONE, x, y, r, h, s);
 }
 
 bool fig_draw_sphere(Figure* fig, double x, double y, double size, const DrawStyle* s)
 {
-    DrawSphereFn f = entry_of<DrawSphereFn>(fig, DRAW_SPHERE);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_SPHERE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, x, y, size, s);
-    return true;
+    spoil(fig, DRAW_SPHERE);
+    return call<DrawSphereFn>(fig, DRAW_SPHERE, x, y, size, s);
 }
 
 bool fig_draw_3d_point(Figure* fig, const double* p, const DrawStyle* s)
 {
-    Draw3dPointFn f = entry_of<Draw3dPointFn>(fig, DRAW_3D_POINT);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_3D_POINT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, p, s);
-    return true;
+    spoil(fig, DRAW_3D_POINT);
+    return call<Draw3dPointFn>(fig, DRAW_3D_POINT, p, s);
 }
 
 bool fig_draw_3d_line(Figure* fig, const double* a, const double* b, const DrawStyle* s)
 {
-    Draw3dLineFn f = entry_of<Draw3dLineFn>(fig, DRAW_3D_LINE);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_3D_LINE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, a, b, s);
-    return true;
+    spoil(fig, DRAW_3D_LINE);
+    return call<Draw3dLineFn>(fig, DRAW_3D_LINE, a, b, s);
 }
 
 bool fig_draw_3d_circle(Figure* fig, const double* centre, const double* normal, double r, const DrawStyle* s)
 {
-    Draw3dCircleFn f = entry_of<Draw3dCircleFn>(fig, DRAW_3D_CIRCLE);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_3D_CIRCLE, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, centre, normal, r, s);
-    return true;
+    spoil(fig, DRAW_3D_CIRCLE);
+    return call<Draw3dCircleFn>(fig, DRAW_3D_CIRCLE, centre, normal, r, s);
 }
 
-bool fig_draw_3d_triangles(Figure* fig, int32_t vertex_count, const double* vertices, int32_t triangle_count, const double* triangles, int32_t flag_count, const int32_t* flags, const DrawStyle* s)
+bool fig_draw_3d_triangles(Figure* fig, int32_t vertex_count, const double* vertices, int32_t triangle_count,
+                           const double* triangles, int32_t flag_count, const int32_t* flags, const DrawStyle* s)
 {
-    Draw3dTrianglesFn f = entry_of<Draw3dTrianglesFn>(fig, DRAW_3D_TRIANGLES);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_3D_TRIANGLES, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, vertex_count, vertices, triangle_count, triangles, flag_count, flags, s);
-    return true;
+    spoil(fig, DRAW_3D_TRIANGLES);
+    return call<Draw3dTrianglesFn>(fig, DRAW_3D_TRIANGLES, vertex_count, vertices, triangle_count, triangles,
+            flag_count, flags, s);
 }
 
-bool fig_draw_model3d(Figure* fig, const char* model, int32_t count, const double* corners, double depth, const DrawStyle* s)
+bool fig_draw_model3d(Figure* fig, const char* model, int32_t count, const double* corners, double depth,
+                      const DrawStyle* s)
 {
-    DrawModelFn f = entry_of<DrawModelFn>(fig, DRAW_MODEL3D);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_MODEL3D, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, model, count, corners, depth, s);
-    return true;
+    spoil(fig, DRAW_MODEL3D);
+    return call<DrawModelFn>(fig, DRAW_MODEL3D, model, count, corners, depth, s);
 }
 
 bool fig_draw_dispenser_hint(Figure* fig, double x, double y, double w, double h, const DrawStyle* s, int32_t box)
 {
-    DrawDispenserHintFn f = entry_of<DrawDispenserHintFn>(fig, DRAW_DISPENSER_HINT);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_DISPENSER_HINT, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, x, y, w, h, s, box);
-    return true;
+    spoil(fig, DRAW_DISPENSER_HINT);
+    return call<DrawDispenserHintFn>(fig, DRAW_DISPENSER_HINT, x, y, w, h, s, box);
 }
 
 bool fig_draw_cursor(Figure* fig, double x, double y, const DrawStyle* s)
 {
-    DrawCursorFn f = entry_of<DrawCursorFn>(fig, DRAW_CURSOR);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, DRAW_CURSOR, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, x, y, s);
-    return true;
+    spoil(fig, DRAW_CURSOR);
+    return call<DrawCursorFn>(fig, DRAW_CURSOR, x, y, s);
 }
 
 bool fig_clip_rect_begin(Figure* fig, double x, double y, double w, double h, const DrawStyle* s)
 {
-    DrawRectFn f = entry_of<DrawRectFn>(fig, CLIP_RECT_BEGIN);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         const double v[4] = {x, y, w, h};
         render_cache_note(c, CLIP_RECT_BEGIN, v, 4, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
     }
-    f(fig->draw_table.user_data, x, y, w, h, s);
-    return true;
+    return call<DrawRectFn>(fig, CLIP_RECT_BEGIN, x, y, w, h, s);
 }
 
 bool fig_clip_rect_inner(Figure* fig, double x, double y, double w, double h, const DrawStyle* s)
 {
-    DrawRectFn f = entry_of<DrawRectFn>(fig, CLIP_RECT_INNER);
-    if (!f)
-        return false;
     if (RenderCache* c = recording_cache(fig)) {
         const double v[4] = {x, y, w, h};
         render_cache_note(c, CLIP_RECT_INNER, v, 4, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, s);
     }
-    f(fig->draw_table.user_data, x, y, w, h, s);
-    return true;
+    return call<DrawRectFn>(fig, CLIP_RECT_INNER, x, y, w, h, s);
 }
 
 bool fig_draw_instrument_hint(Figure* fig, int32_t slot, const int32_t* flags, int32_t count, const double* points,
@@ -492,11 +353,6 @@ bool fig_draw_instrument_hint(Figure* fig, int32_t slot, const int32_t* flags, i
 {
     if (slot < DRAW_COMPASS_HINT || slot > DRAW_INSTRUMENT_HINT)
         return false;
-    DrawInstrumentHintFn f = entry_of<DrawInstrumentHintFn>(fig, slot);
-    if (!f)
-        return false;
-    if (RenderCache* c = recording_cache(fig))
-        render_cache_note(c, slot, nullptr, 0, 0, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, nullptr);
-    f(fig->draw_table.user_data, flags, count, points, s);
-    return true;
+    spoil(fig, slot);
+    return call<DrawInstrumentHintFn>(fig, slot, flags, count, points, s);
 }

@@ -86,344 +86,63 @@ void add_record(RecordedCall& c, const ChartDrawRecord* r)
     c.text = r->layout ? r->layout : "";
 }
 
-void rec_draw_tooltip(void* user, const char* text, double x, double y)
+// One argument into the call's record. An integer is remembered as the
+// count of the array that follows it; an array without a count before it
+// is a 3D point (three numbers), or the flags of an instrument hint (its
+// first word).
+void add(RecordedCall& c, double v, int32_t*)
 {
-    RecordedCall& c = begin_call(user, 0);
+    c.values.push_back(v);
+}
+void add(RecordedCall& c, int32_t v, int32_t* count)
+{
+    c.ints.push_back(v);
+    *count = v;
+}
+void add(RecordedCall& c, const double* v, int32_t* count)
+{
+    add_doubles(c, *count >= 0 ? *count : 3, v);
+    *count = -1;
+}
+void add(RecordedCall& c, const int32_t* v, int32_t* count)
+{
+    if (*count >= 0)
+        add_ints(c, *count, v);
+    else
+        c.ints.push_back(v ? v[0] : -1);
+    *count = -1;
+}
+void add(RecordedCall& c, const char* text, int32_t*)
+{
     c.text = text ? text : "(null)";
-    c.values.push_back(x);
-    c.values.push_back(y);
 }
-void rec_draw_highlight_rect(void* user, double x, double y, double w, double h, const DrawStyle* style)
+void add(RecordedCall& c, const DrawStyle* style, int32_t*)
 {
-    RecordedCall& c = begin_call(user, 1);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(w);
-    c.values.push_back(h);
     set_style(c, style);
 }
-void rec_draw_point(void* user, double x, double y, const DrawStyle* style, int32_t overlay)
+void add(RecordedCall& c, const TextTree* tree, int32_t*)
 {
-    RecordedCall& c = begin_call(user, 2);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    set_style(c, style);
-    c.ints.push_back(overlay);
+    c.text = tree && tree->text ? tree->text : "(no text)";
 }
-void rec_draw_segment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* style, int32_t overlay)
+template <typename Record>
+void add(RecordedCall& c, const Record* record, int32_t*)
 {
-    RecordedCall& c = begin_call(user, 3);
-    c.values.push_back(x1);
-    c.values.push_back(y1);
-    c.values.push_back(x2);
-    c.values.push_back(y2);
-    set_style(c, style);
-    c.ints.push_back(overlay);
-}
-void rec_draw_arrow_segment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* style, int32_t overlay)
-{
-    RecordedCall& c = begin_call(user, 4);
-    c.values.push_back(x1);
-    c.values.push_back(y1);
-    c.values.push_back(x2);
-    c.values.push_back(y2);
-    set_style(c, style);
-    c.ints.push_back(overlay);
-}
-void rec_draw_dashed_segment(void* user, double x1, double y1, double x2, double y2, double ax, double ay, double period, double gap, const DrawStyle* style, int32_t overlay)
-{
-    RecordedCall& c = begin_call(user, 5);
-    c.values.push_back(x1);
-    c.values.push_back(y1);
-    c.values.push_back(x2);
-    c.values.push_back(y2);
-    c.values.push_back(ax);
-    c.values.push_back(ay);
-    c.values.push_back(period);
-    c.values.push_back(gap);
-    set_style(c, style);
-    c.ints.push_back(overlay);
-}
-void rec_draw_wavy_segment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* style, int32_t overlay)
-{
-    RecordedCall& c = begin_call(user, 6);
-    c.values.push_back(x1);
-    c.values.push_back(y1);
-    c.values.push_back(x2);
-    c.values.push_back(y2);
-    set_style(c, style);
-    c.ints.push_back(overlay);
-}
-void rec_draw_polyline(void* user, int32_t count, const double* points, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 7);
-    c.ints.push_back(count);
-    add_doubles(c, count, points);
-    set_style(c, style);
-}
-void rec_draw_triangles(void* user, int32_t outline_count, const double* outline, int32_t triangle_count, const double* triangles, int32_t flag_count, const int32_t* flags, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 8);
-    c.ints.push_back(outline_count);
-    add_doubles(c, outline_count, outline);
-    c.ints.push_back(triangle_count);
-    add_doubles(c, triangle_count, triangles);
-    c.ints.push_back(flag_count);
-    add_ints(c, flag_count, flags);
-    set_style(c, style);
-}
-void rec_draw_circle(void* user, double cx, double cy, double r, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 9);
-    c.values.push_back(cx);
-    c.values.push_back(cy);
-    c.values.push_back(r);
-    set_style(c, style);
-}
-void rec_draw_disc(void* user, double cx, double cy, double r, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 10);
-    c.values.push_back(cx);
-    c.values.push_back(cy);
-    c.values.push_back(r);
-    set_style(c, style);
-}
-void rec_draw_text(void* user, const TextTree* text, double x, double y, double w, double h, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 11);
-    c.text = text && text->text ? text->text : "(no text)";
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(w);
-    c.values.push_back(h);
-    set_style(c, style);
-}
-void rec_draw_rect_halo(void* user, double x, double y, double w, double h, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 12);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(w);
-    c.values.push_back(h);
-    set_style(c, style);
-}
-void rec_draw_button(void* user, const char* icon, double x, double y, double w, double h, const DrawStyle* style, int32_t option)
-{
-    RecordedCall& c = begin_call(user, 13);
-    c.text = icon ? icon : "(null)";
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(w);
-    c.values.push_back(h);
-    set_style(c, style);
-    c.ints.push_back(option);
-}
-void rec_button_image(void* user, const char* name, double x, double y, double w, double h, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 14);
-    c.text = name ? name : "(null)";
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(w);
-    c.values.push_back(h);
-    set_style(c, style);
-}
-void rec_draw_image(void* user, const char* media, int32_t count, const double* corners, const DrawStyle* style, int32_t box)
-{
-    RecordedCall& c = begin_call(user, 15);
-    c.text = media ? media : "(null)";
-    c.ints.push_back(count);
-    add_doubles(c, count, corners);
-    set_style(c, style);
-    c.ints.push_back(box);
-}
-void rec_draw_hint(void* user, const char* key, int32_t count, const double* corners, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 16);
-    c.text = key ? key : "(null)";
-    c.ints.push_back(count);
-    add_doubles(c, count, corners);
-    set_style(c, style);
-}
-void rec_draw_calculator(void* user, const CalculatorDrawRecord* record, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 17);
     add_record(c, record);
-    set_style(c, style);
 }
-void rec_draw_slider(void* user, const SliderDrawRecord* record, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 18);
-    add_record(c, record);
-    set_style(c, style);
-}
-void rec_draw_mcq_text(void* user, const QuestionDrawRecord* record, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 19);
-    add_record(c, record);
-    set_style(c, style);
-}
-void rec_draw_mcq_frame(void* user, const QuestionDrawRecord* record, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 20);
-    add_record(c, record);
-    set_style(c, style);
-}
-void rec_draw_table(void* user, const TableDrawRecord* record, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 21);
-    add_record(c, record);
-    set_style(c, style);
-}
-void rec_draw_chart(void* user, const ChartDrawRecord* record, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 22);
-    add_record(c, record);
-    set_style(c, style);
-}
-void rec_draw_text_note(void* user, double x, double y, double w, double h, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 23);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(w);
-    c.values.push_back(h);
-    set_style(c, style);
-}
-void rec_draw_cylinder(void* user, double x, double y, double r, double h, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 24);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(r);
-    c.values.push_back(h);
-    set_style(c, style);
-}
-void rec_draw_cone(void* user, double x, double y, double r, double h, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 25);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(r);
-    c.values.push_back(h);
-    set_style(c, style);
-}
-void rec_draw_sphere(void* user, double x, double y, double size, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 26);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(size);
-    set_style(c, style);
-}
-void rec_draw_3d_point(void* user, const double* p, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 27);
-    add_doubles(c, 3, p);
-    set_style(c, style);
-}
-void rec_draw_3d_line(void* user, const double* a, const double* b, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 28);
-    add_doubles(c, 3, a);
-    add_doubles(c, 3, b);
-    set_style(c, style);
-}
-void rec_draw_3d_circle(void* user, const double* centre, const double* normal, double r, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 29);
-    add_doubles(c, 3, centre);
-    add_doubles(c, 3, normal);
-    c.values.push_back(r);
-    set_style(c, style);
-}
-void rec_draw_3d_triangles(void* user, int32_t vertex_count, const double* vertices, int32_t triangle_count, const double* triangles, int32_t flag_count, const int32_t* flags, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 30);
-    c.ints.push_back(vertex_count);
-    add_doubles(c, vertex_count, vertices);
-    c.ints.push_back(triangle_count);
-    add_doubles(c, triangle_count, triangles);
-    c.ints.push_back(flag_count);
-    add_ints(c, flag_count, flags);
-    set_style(c, style);
-}
-void rec_draw_model3d(void* user, const char* model, int32_t count, const double* corners, double depth, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 31);
-    c.text = model ? model : "(null)";
-    c.ints.push_back(count);
-    add_doubles(c, count, corners);
-    c.values.push_back(depth);
-    set_style(c, style);
-}
-void rec_draw_compass_hint(void* user, const int32_t* flags, int32_t count, const double* points, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 32);
-    c.ints.push_back(flags ? flags[0] : -1);
-    c.ints.push_back(count);
-    add_doubles(c, count, points);
-    set_style(c, style);
-}
-void rec_draw_ruler_hint(void* user, const int32_t* flags, int32_t count, const double* points, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 33);
-    c.ints.push_back(flags ? flags[0] : -1);
-    c.ints.push_back(count);
-    add_doubles(c, count, points);
-    set_style(c, style);
-}
-void rec_draw_protractor_hint(void* user, const int32_t* flags, int32_t count, const double* points, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 34);
-    c.ints.push_back(flags ? flags[0] : -1);
-    c.ints.push_back(count);
-    add_doubles(c, count, points);
-    set_style(c, style);
-}
-void rec_draw_instrument_hint(void* user, const int32_t* flags, int32_t count, const double* points, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 35);
-    c.ints.push_back(flags ? flags[0] : -1);
-    c.ints.push_back(count);
-    add_doubles(c, count, points);
-    set_style(c, style);
-}
-void rec_draw_dispenser_hint(void* user, double x, double y, double w, double h, const DrawStyle* style, int32_t box)
-{
-    RecordedCall& c = begin_call(user, 36);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(w);
-    c.values.push_back(h);
-    set_style(c, style);
-    c.ints.push_back(box);
-}
-void rec_draw_cursor(void* user, double x, double y, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 37);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    set_style(c, style);
-}
-void rec_clip_rect_begin(void* user, double x, double y, double w, double h, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 38);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(w);
-    c.values.push_back(h);
-    set_style(c, style);
-}
-void rec_clip_rect_inner(void* user, double x, double y, double w, double h, const DrawStyle* style)
-{
-    RecordedCall& c = begin_call(user, 39);
-    c.values.push_back(x);
-    c.values.push_back(y);
-    c.values.push_back(w);
-    c.values.push_back(h);
-    set_style(c, style);
-}
+
+// The recorder of a slot, from the slot's own function type.
+template <int32_t Slot, typename Fn>
+struct Recorder;
+
+template <int32_t Slot, typename... Args>
+struct Recorder<Slot, void (*)(void*, Args...)> {
+    static void record(void* user, Args... args)
+    {
+        RecordedCall& c = begin_call(user, Slot);
+        int32_t count = -1;
+        (add(c, args, &count), ...);
+    }
+};
 
 // The kernel side of slot 0 hands the hint record itself.
 void rec_figure_tooltip(void* user, const HoverHint* hint, double x, double y)
@@ -435,46 +154,46 @@ void rec_figure_tooltip(void* user, const HoverHint* hint, double x, double y)
 }
 
 const FigDrawEntry kRecorders[DRAW_SLOT_COUNT] = {
-    reinterpret_cast<FigDrawEntry>(&rec_draw_tooltip),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_highlight_rect),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_point),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_segment),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_arrow_segment),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_dashed_segment),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_wavy_segment),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_polyline),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_triangles),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_circle),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_disc),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_text),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_rect_halo),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_button),
-    reinterpret_cast<FigDrawEntry>(&rec_button_image),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_image),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_hint),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_calculator),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_slider),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_mcq_text),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_mcq_frame),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_table),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_chart),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_text_note),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_cylinder),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_cone),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_sphere),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_3d_point),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_3d_line),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_3d_circle),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_3d_triangles),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_model3d),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_compass_hint),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_ruler_hint),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_protractor_hint),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_instrument_hint),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_dispenser_hint),
-    reinterpret_cast<FigDrawEntry>(&rec_draw_cursor),
-    reinterpret_cast<FigDrawEntry>(&rec_clip_rect_begin),
-    reinterpret_cast<FigDrawEntry>(&rec_clip_rect_inner),
+    reinterpret_cast<FigDrawEntry>(&Recorder<0, DrawTooltipFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<1, DrawRectFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<2, DrawPointFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<3, DrawSegmentFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<4, DrawSegmentFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<5, DrawDashedSegmentFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<6, DrawSegmentFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<7, DrawPolylineFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<8, DrawTrianglesFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<9, DrawCircleFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<10, DrawCircleFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<11, DrawTextFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<12, DrawRectFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<13, DrawButtonFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<14, DrawNamedRectFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<15, DrawImageFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<16, DrawHintFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<17, DrawCalculatorFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<18, DrawSliderFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<19, DrawQuestionFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<20, DrawQuestionFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<21, DrawTableFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<22, DrawChartFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<23, DrawRectFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<24, DrawSolidFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<25, DrawSolidFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<26, DrawSphereFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<27, Draw3dPointFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<28, Draw3dLineFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<29, Draw3dCircleFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<30, Draw3dTrianglesFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<31, DrawModelFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<32, DrawInstrumentHintFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<33, DrawInstrumentHintFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<34, DrawInstrumentHintFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<35, DrawInstrumentHintFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<36, DrawDispenserHintFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<37, DrawCursorFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<38, DrawRectFn>::record),
+    reinterpret_cast<FigDrawEntry>(&Recorder<39, DrawRectFn>::record),
 };
 
 const char* const kSlotNames[DRAW_SLOT_COUNT] = {

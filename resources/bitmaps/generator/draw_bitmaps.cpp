@@ -1,0 +1,376 @@
+// Draws the renderer's own bitmaps: the point sprites with their white
+// under-layers and halos, the cross-sections of lines, the arrow heads, the
+// rotation hint, the notebook spiral and the page shadows. Every image is
+// computed from a few shapes with coverage sampled on a fixed grid, so the
+// same program always writes the same bytes; the PNG files are written with
+// stored (uncompressed) deflate blocks for the same reason.
+//
+//   draw_bitmaps <folder>          writes every image into the folder
+//   draw_bitmaps --check <folder>  answers 0 when the folder holds exactly
+//                                  what the program draws, 1 otherwise
+//
+// Point, line and arrow images are 8-bit grey (the renderer uploads them as
+// alpha); the hint, spiral and shadows are RGBA.
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Image {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    int channels = 1;  // 1 grey, 4 RGBA
+    std::vector<uint8_t> pixels;
+};
+
+// ---- PNG ----------------------------------------------------------------------------------
+
+void put32(std::string& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((v >> shift) & 0xff));
+}
+
+void chunk(std::string& out, const char* type, const std::string& data)
+{
+    put32(out, static_cast<uint32_t>(data.size()));
+    std::string body = std::string(type, 4) + data;
+    out += body;
+    put32(out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()),
+                                           static_cast<uInt>(body.size()))));
+}
+
+// A zlib stream of stored blocks: the bytes depend only on the data.
+std::string stored_zlib(const std::string& raw)
+{
+    std::string out;
+    out.push_back(static_cast<char>(0x78));
+    out.push_back(static_cast<char>(0x01));
+    size_t at = 0;
+    do {
+        const size_t n = std::min<size_t>(65535, raw.size() - at);
+        const bool last = at + n == raw.size();
+        out.push_back(static_cast<char>(last ? 1 : 0));
+        out.push_back(static_cast<char>(n & 0xff));
+        out.push_back(static_cast<char>(n >> 8));
+        out.push_back(static_cast<char>(~n & 0xff));
+        out.push_back(static_cast<char>((~n >> 8) & 0xff));
+        out.append(raw, at, n);
+        at += n;
+    } while (at < raw.size());
+    put32(out, static_cast<uint32_t>(
+                   adler32(1, reinterpret_cast<const Bytef*>(raw.data()), static_cast<uInt>(raw.size()))));
+    return out;
+}
+
+std::string encode_png(const Image& image)
+{
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    put32(header, static_cast<uint32_t>(image.width));
+    put32(header, static_cast<uint32_t>(image.height));
+    header.push_back(8);                                        // bit depth
+    header.push_back(static_cast<char>(image.channels == 1 ? 0 : 6));  // grey or RGBA
+    header.append(3, '\0');                                     // deflate, no filter method, no interlace
+    chunk(out, "IHDR", header);
+    std::string raw;
+    const size_t row = static_cast<size_t>(image.width) * static_cast<size_t>(image.channels);
+    for (int y = 0; y < image.height; ++y) {
+        raw.push_back('\0');  // no filter
+        raw.append(reinterpret_cast<const char*>(image.pixels.data() + row * static_cast<size_t>(y)), row);
+    }
+    chunk(out, "IDAT", stored_zlib(raw));
+    chunk(out, "IEND", std::string());
+    return out;
+}
+
+// ---- Drawing ------------------------------------------------------------------------------
+
+// Coverage of a shape given as an inside test on the unit square of each
+// pixel, sampled 8 × 8 times.
+typedef std::function<bool(double x, double y)> Shape;
+
+double coverage(const Shape& inside, int px, int py)
+{
+    int hits = 0;
+    for (int j = 0; j < 8; ++j)
+        for (int i = 0; i < 8; ++i)
+            hits += inside(px + (i + 0.5) / 8.0, py + (j + 0.5) / 8.0) ? 1 : 0;
+    return hits / 64.0;
+}
+
+uint8_t byte_of(double v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+}
+
+Image grey(const std::string& name, int w, int h, const std::function<double(int, int)>& value)
+{
+    Image image{name, w, h, 1, std::vector<uint8_t>(static_cast<size_t>(w) * h)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            image.pixels[static_cast<size_t>(y) * w + x] = byte_of(value(x, y));
+    return image;
+}
+
+Image rgba(const std::string& name, int w, int h, const std::function<void(int, int, double*)>& value)
+{
+    Image image{name, w, h, 4, std::vector<uint8_t>(static_cast<size_t>(w) * h * 4)};
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            double c[4] = {0, 0, 0, 0};
+            value(x, y, c);
+            for (int k = 0; k < 4; ++k)
+                image.pixels[(static_cast<size_t>(y) * w + x) * 4 + k] = byte_of(c[k]);
+        }
+    return image;
+}
+
+// The eight point shapes on a 32-pixel sprite centred at (16, 16), grown by
+// `grow` pixels on every side: crosses upright (vc) and diagonal (dc), discs
+// (di) and squares (sq), thick or large (l) and thin or small (t).
+Shape point_shape(const std::string& kind, double grow)
+{
+    const bool large = kind[2] == 'l';
+    if (kind.compare(0, 2, "vc") == 0 || kind.compare(0, 2, "dc") == 0) {
+        const bool diagonal = kind[0] == 'd';
+        const double arm = 9.0 + grow, half = (large ? 2.2 : 1.2) + grow;
+        return [=](double x, double y) {
+            double u = x - 16, v = y - 16;
+            if (diagonal) {
+                const double r = 0.7071067811865476;
+                const double a = r * (u + v), b = r * (v - u);
+                u = a;
+                v = b;
+            }
+            return (std::fabs(u) <= arm && std::fabs(v) <= half) || (std::fabs(v) <= arm && std::fabs(u) <= half);
+        };
+    }
+    if (kind.compare(0, 2, "di") == 0) {
+        const double radius = (large ? 7.0 : 4.5) + grow;
+        return [=](double x, double y) { return std::hypot(x - 16, y - 16) <= radius; };
+    }
+    const double half = (large ? 6.0 : 4.0) + grow;
+    return [=](double x, double y) { return std::fabs(x - 16) <= half && std::fabs(y - 16) <= half; };
+}
+
+// A soft glow: the shape grown by `grow`, its coverage blurred over a disc
+// of `radius` pixels.
+double glow(const Shape& shape, int px, int py, double radius)
+{
+    double sum = 0, weight = 0;
+    const int r = static_cast<int>(std::ceil(radius));
+    for (int dy = -r; dy <= r; ++dy)
+        for (int dx = -r; dx <= r; ++dx) {
+            const double d = std::hypot(dx, dy);
+            if (d > radius)
+                continue;
+            const double w = 1.0 - d / (radius + 1.0);
+            const double cx = px + dx + 0.5, cy = py + dy + 0.5;
+            sum += w * (shape(cx, cy) ? 1.0 : 0.0);
+            weight += w;
+        }
+    return std::min(1.0, 1.6 * sum / weight);
+}
+
+void add_points(std::vector<Image>& out)
+{
+    for (const char* kind : {"vcl", "vct", "dcl", "dct", "dil", "dit", "sql", "sqt"}) {
+        const std::string base = std::string("point_") + kind;
+        const Shape sprite = point_shape(kind, 0.0);
+        const Shape under = point_shape(kind, 1.5);
+        const Shape halo = point_shape(kind, 2.5);
+        out.push_back(grey(base + "1", 32, 32, [&](int x, int y) { return coverage(sprite, x, y); }));
+        out.push_back(grey(base + "2", 32, 32, [&](int x, int y) { return coverage(under, x, y); }));
+        out.push_back(grey(base + "3", 32, 32, [&](int x, int y) { return glow(halo, x, y, 3.0); }));
+    }
+}
+
+// Cross-sections run across the line along t (rows), and repeat along s.
+double full_profile(double t)
+{
+    // Opaque core with one-pixel-wide smooth edges at 64 rows.
+    const double d = std::fabs(t - 0.5) * 2.0;  // 0 centre, 1 edge
+    return std::clamp((1.0 - d) * 10.0, 0.0, 1.0);
+}
+
+double soft_profile(double t)
+{
+    const double d = std::fabs(t - 0.5) * 2.0;
+    const double v = 1.0 - d;
+    return v <= 0 ? 0.0 : v * v * (3.0 - 2.0 * v);
+}
+
+// A fixed pseudo-random grain for the crayon texture: the same every run.
+double grain(int x, int y)
+{
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return ((h ^ (h >> 16)) & 0xffff) / 65535.0;
+}
+
+void add_lines(std::vector<Image>& out)
+{
+    auto t_of = [](int y) { return (y + 0.5) / 64.0; };
+    out.push_back(grey("line_full", 4, 64, [&](int, int y) { return full_profile(t_of(y)); }));
+    out.push_back(grey("line_crapo", 64, 64, [&](int x, int y) {
+        return soft_profile(t_of(y)) * (0.85 + 0.15 * grain(x, y));
+    }));
+    out.push_back(grey("line_background_outline", 4, 64, [&](int, int y) {
+        const double d = std::fabs(t_of(y) - 0.5) * 2.0;
+        return d < 0.6 ? 0.0 : soft_profile(0.5 + (d - 0.6) * 1.25 * 0.5) + (d < 0.8 ? 0.6 : 0.0) * (d - 0.6) * 5.0;
+    }));
+}
+
+// Arrow heads: s (columns) runs to the tip at the right edge, t (rows)
+// across. The plain head is a triangle from the base (left) to the tip.
+void add_arrows(std::vector<Image>& out)
+{
+    const auto triangle = [](double x, double y) {
+        const double s = x / 64.0, t = y / 64.0;
+        return std::fabs(t - 0.5) <= 0.5 * (1.0 - s) && s >= 0.0;
+    };
+    const auto concave_circle = [&](double x, double y) {
+        return triangle(x, y) && std::hypot(x / 64.0 + 0.15, y / 64.0 - 0.5) > 0.45;
+    };
+    const auto concave_straight = [&](double x, double y) {
+        const double s = x / 64.0, t = y / 64.0;
+        return triangle(x, y) && s >= 0.3 * (1.0 - std::fabs(t - 0.5) * 2.0);
+    };
+    out.push_back(grey("arrow", 64, 64, [&](int x, int y) { return coverage(triangle, x, y); }));
+    out.push_back(grey("arrow_blurred", 64, 64, [&](int x, int y) { return glow(triangle, x, y, 4.0); }));
+    out.push_back(grey("arrow_concave_circular", 64, 64, [&](int x, int y) { return coverage(concave_circle, x, y); }));
+    out.push_back(grey("arrow_concave_straight", 64, 64, [&](int x, int y) { return coverage(concave_straight, x, y); }));
+    out.push_back(grey("arrow_crapo", 64, 64, [&](int x, int y) {
+        return coverage(triangle, x, y) * (0.8 + 0.2 * grain(x, y));
+    }));
+}
+
+// The rotation hint: a ring with an arrow head, in highlight blue.
+void add_hint(std::vector<Image>& out)
+{
+    const auto ring = [](double x, double y) {
+        const double d = std::hypot(x - 32, y - 32);
+        const double a = std::atan2(y - 32, x - 32);
+        return d >= 20 && d <= 25 && a > -2.4;
+    };
+    const auto head = [](double x, double y) {
+        // A triangle at the ring's open end pointing along the turn.
+        const double u = x - 14.5, v = y - 13.0;
+        return v >= -1 && v <= 11 && std::fabs(u) <= (11 - v) * 0.7;
+    };
+    out.push_back(rgba("object_rotation_axis", 64, 64, [&](int x, int y, double* c) {
+        const double a = std::max(coverage(ring, x, y), coverage(head, x, y));
+        c[0] = 81 / 255.0;
+        c[1] = 163 / 255.0;
+        c[2] = 230 / 255.0;
+        c[3] = a;
+    }));
+}
+
+// The spiral binding: one metal ring per repeat, across the strip.
+void add_spiral(std::vector<Image>& out)
+{
+    out.push_back(rgba("spiral", 64, 64, [&](int x, int y, double* c) {
+        const auto wire = [](double px, double py) {
+            const double u = (px - 32) / 26.0, v = (py - 32) / 9.0;
+            const double d = u * u + v * v;
+            return d <= 1.0 && d >= 0.55 && py <= 34;
+        };
+        const auto hole = [](double px, double py) { return std::hypot(px - 50, py - 34) <= 4.0; };
+        const double w = coverage(wire, x, y), h = coverage(hole, x, y);
+        const double shade = 0.35 + 0.5 * (1.0 - y / 64.0);
+        c[0] = c[1] = c[2] = w > 0 ? shade : 0.15;
+        c[3] = std::max(w, 0.8 * h);
+    }));
+}
+
+// Page shadows in the margins: alpha grows towards the page edge.
+void add_shadows(std::vector<Image>& out)
+{
+    const double peak = 0.35;
+    auto fade = [peak](double d) { return peak * std::pow(std::clamp(1.0 - d, 0.0, 1.0), 2.0); };
+    auto strip = [&](const char* name, int axis, bool towards_high) {
+        out.push_back(rgba(name, 32, 32, [&](int x, int y, double* c) {
+            const double p = ((axis == 0 ? x : y) + 0.5) / 32.0;
+            c[3] = fade(towards_high ? 1.0 - p : p);
+        }));
+    };
+    // The top strip lies above the page (edge at the bottom row), the bottom
+    // strip below it, the right strip beside it (edge at the left column).
+    strip("shadow_n", 1, true);
+    strip("shadow_s", 1, false);
+    strip("shadow_e", 0, false);
+    auto corner = [&](const char* name, double cx, double cy) {
+        out.push_back(rgba(name, 32, 32, [&](int x, int y, double* c) {
+            c[3] = fade(std::hypot((x + 0.5) / 32.0 - cx, (y + 0.5) / 32.0 - cy));
+        }));
+    };
+    // Each corner fades from the page's corner.
+    corner("shadow_ne", 0.0, 1.0);
+    corner("shadow_nw", 1.0, 1.0);
+    corner("shadow_se", 0.0, 0.0);
+    corner("shadow_sw", 1.0, 0.0);
+}
+
+std::vector<Image> all_images()
+{
+    std::vector<Image> images;
+    add_points(images);
+    add_lines(images);
+    add_arrows(images);
+    add_hint(images);
+    add_spiral(images);
+    add_shadows(images);
+    return images;
+}
+
+std::string read_all(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool check = argc == 3 && std::strcmp(argv[1], "--check") == 0;
+    if (!(argc == 2 || check)) {
+        std::fprintf(stderr, "usage: draw_bitmaps [--check] <folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[argc - 1];
+    int differing = 0;
+    for (const Image& image : all_images()) {
+        const std::string path = folder + "/" + image.name + ".png";
+        const std::string png = encode_png(image);
+        if (check) {
+            if (read_all(path) != png) {
+                std::fprintf(stderr, "%s differs from what the generator draws\n", path.c_str());
+                ++differing;
+            }
+            continue;
+        }
+        std::ofstream out(path, std::ios::binary);
+        out << png;
+        if (!out) {
+            std::fprintf(stderr, "cannot write %s\n", path.c_str());
+            return 1;
+        }
+    }
+    return differing ? 1 : 0;
+}

@@ -1,0 +1,157 @@
+#include "support/gui/gl_host.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include <QGLFormat>
+#include <QImage>
+#include <QString>
+
+#include <GL/gl.h>
+
+namespace {
+
+// The images of the texture entries the renderer draws with; other entries
+// (widgets, noise) belong to later drawers.
+const char* entry_image(int entry)
+{
+    static const char* const points[8] = {"vcl", "vct", "dcl", "dct", "dil", "dit", "sql", "sqt"};
+    static thread_local char name[32];
+    if (entry < 24) {
+        std::snprintf(name, sizeof name, "point_%s%d", points[entry / 3], entry % 3 + 1);
+        return name;
+    }
+    switch (entry) {
+    case 24: return "line_full";
+    case 25: return "line_crapo";
+    case 26: return "line_background_outline";
+    case 27: return "arrow";
+    case 28: return "arrow_blurred";
+    case 29: return "arrow_concave_circular";
+    case 30: return "arrow_concave_straight";
+    case 31: return "arrow_crapo";
+    case 65: return "object_rotation_axis";
+    case 66: return "spiral";
+    case 67: return "shadow_n";
+    case 68: return "shadow_s";
+    case 69: return "shadow_e";
+    case 70: return "shadow_ne";
+    case 71: return "shadow_nw";
+    case 72: return "shadow_se";
+    case 73: return "shadow_sw";
+    default: return nullptr;
+    }
+}
+
+QGLFormat host_format()
+{
+    QGLFormat format;
+    format.setProfile(QGLFormat::CompatibilityProfile);
+    format.setDepth(true);
+    format.setDepthBufferSize(24);
+    format.setStencil(true);
+    format.setStencilBufferSize(8);
+    format.setSampleBuffers(false);
+    format.setDoubleBuffer(true);
+    return format;
+}
+
+}  // namespace
+
+void gl_host_keep_driver_loaded()
+{
+    // Never unloaded: the driver's own allocations stay reachable.
+    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
+}
+
+GlTestHost::GlTestHost(int width, int height) : QGLWidget(host_format()), width_(width), height_(height)
+{
+    setFixedSize(width, height);
+    setAutoBufferSwap(false);
+}
+
+GlTestHost::~GlTestHost()
+{
+    if (isValid()) {
+        makeCurrent();
+        glDeleteTextures(GL_HOST_TEXTURES, textures_);
+    }
+}
+
+void GlTestHost::initializeGL()
+{
+    load_textures();
+}
+
+void GlTestHost::load_textures()
+{
+    for (int entry = 0; entry < GL_HOST_TEXTURES; ++entry) {
+        const char* image_name = entry_image(entry);
+        if (!image_name)
+            continue;
+        QImage image(QString(VKD_RESOURCE_DIR) + "/bitmaps/" + image_name + ".png");
+        if (image.isNull())
+            continue;
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (image.format() == QImage::Format_Grayscale8) {
+            // Grey images are coverage: they become the texture's alpha.
+            QImage rows = image.mirrored();
+            std::vector<uint8_t> alpha(static_cast<size_t>(rows.width()) * rows.height());
+            for (int y = 0; y < rows.height(); ++y)
+                std::memcpy(alpha.data() + static_cast<size_t>(y) * rows.width(), rows.constScanLine(y),
+                            static_cast<size_t>(rows.width()));
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, rows.width(), rows.height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+                         alpha.data());
+        } else {
+            QImage rows = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rows.width(), rows.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         rows.constBits());
+        }
+        textures_[entry] = name;
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+int GlTestHost::loaded_textures() const
+{
+    int n = 0;
+    for (uint32_t name : textures_)
+        n += name != 0;
+    return n;
+}
+
+bool GlTestHost::render(const std::function<void(GlTestHost&)>& paint)
+{
+    if (!isValid())
+        return false;
+    makeCurrent();
+    glViewport(0, 0, width_, height_);
+    paint(*this);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    colour_.assign(static_cast<size_t>(width_) * height_ * 4, 0);
+    stencil_.assign(static_cast<size_t>(width_) * height_, 0);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, colour_.data());
+    glReadPixels(0, 0, width_, height_, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil_.data());
+    return glGetError() == GL_NO_ERROR;
+}
+
+GlPixel GlTestHost::pixel(int x, int y) const
+{
+    const size_t at = (static_cast<size_t>(height_ - 1 - y) * width_ + x) * 4;
+    return GlPixel{colour_[at], colour_[at + 1], colour_[at + 2], colour_[at + 3]};
+}
+
+int GlTestHost::stencil(int x, int y) const
+{
+    return stencil_[static_cast<size_t>(height_ - 1 - y) * width_ + x];
+}

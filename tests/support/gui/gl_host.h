@@ -1,0 +1,58 @@
+// A real OpenGL page view for tests: a QGLWidget with a compatibility
+// context (depth 24, stencil 8, no multisampling), the renderer's texture
+// table loaded from resources/bitmaps, and read-back of the colour and
+// stencil buffers after a paint. Tests run under xvfb-run with Mesa's
+// software renderer (LIBGL_ALWAYS_SOFTWARE=1).
+#pragma once
+
+#include <QGLWidget>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The renderer's 75 texture entries.
+enum { GL_HOST_TEXTURES = 75 };
+
+// Keeps the software driver loaded for the whole run, so that what it
+// allocates stays reachable for the leak checker; call before the first
+// context is made.
+void gl_host_keep_driver_loaded();
+
+struct GlPixel {
+    uint8_t r, g, b, a;
+};
+
+class GlTestHost : public QGLWidget {
+public:
+    // A window of width × height pixels; `paint` draws one frame with the
+    // context current.
+    GlTestHost(int width, int height);
+    ~GlTestHost() override;
+
+    // Paints one frame into the back buffer with `paint` and reads it back.
+    // False when the context is not valid.
+    bool render(const std::function<void(GlTestHost&)>& paint);
+
+    // The frame read back by render(), bottom row first as OpenGL gives it;
+    // pixel(x, y) takes y from the top.
+    GlPixel pixel(int x, int y) const;
+    int stencil(int x, int y) const;
+
+    // The texture names by entry (0 where the resource has no image).
+    const uint32_t* textures() const { return textures_; }
+    // Entries loaded from images.
+    int loaded_textures() const;
+
+protected:
+    void initializeGL() override;
+    void paintGL() override {}
+
+private:
+    void load_textures();
+
+    uint32_t textures_[GL_HOST_TEXTURES] = {};
+    std::vector<uint8_t> colour_;
+    std::vector<uint8_t> stencil_;
+    int width_, height_;
+};

@@ -4,6 +4,7 @@
 
 #include <GL/gl.h>
 
+#include "support/gui/gl_compare.h"
 #include "support/gui/gl_host.h"
 
 namespace {
@@ -97,6 +98,7 @@ TEST_F(GlHostTest, ReadsBackColourAndStencil)
     EXPECT_EQ(host.stencil(120, 60), 2);
     EXPECT_EQ(host.stencil(60, 60), 0);
     EXPECT_EQ(host.pixel(120, 60).r, 247) << "the stamp leaves the colour alone";
+    EXPECT_EQ(gl_compare_reference(host, "host_sprite_and_stamp.png"), "");
 }
 
 }  // namespace

@@ -242,3 +242,23 @@ TEST(GlPageNotebook, ImagesPerSideForSpiralAndDirection)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GlTextureTable, IndicesFollowTheViewsTableOrder)
+{
+    struct Row {
+        int32_t index;
+        int32_t expected;
+    };
+    const Row rows[] = {
+        {GLTEX_POINT_FIRST + 7 * GLTEX_POINT_PER_SHAPE + 2, 23},  // last sqt texture
+        {GLTEX_LINE_CRAPO, 25}, {GLTEX_ARROW_CRAPO, 31},         {GLTEX_KEY_DOWN_FIRST + 5, 43},
+        {GLTEX_UNUSED_51, 51},  {GLTEX_MCQ_RADIO, 64},           {GLTEX_SPIRAL, 66},
+        {GLTEX_SHADOW_SW, 73},  {GLTEX_NOISE, 74},               {GLTEX_COUNT, 75},
+    };
+    for (const Row& r : rows)
+        EXPECT_EQ(r.index, r.expected);
+}
+
+}  // namespace

@@ -144,7 +144,8 @@ void ribbon_join(Ribbon& r, Edge& prev, P2 p, P2 n, double h, bool silent)
         for (int i = 0; i < 5; ++i)
             rim[i] = vtx(rim_points[i], s - r.k * p2_dot(p2_sub(rim_points[i], p), a), rim_t[i]);
         ribbon_fan(r, vtx(p, s, 0.5), rim, rim_count);
-        P2 m = p2_between(oa, ob, p2_scale(a, -1.0));
+        // A full U-turn has no halfway normal; its arc passes beyond the turn.
+        P2 m = p2_between(oa, ob, a);
         P2 dirs[5] = {oa, p2_between(oa, m, m), m, p2_between(m, ob, m), ob};
         double arc_s = s;
         P2 last = p2_add(p, p2_scale(dirs[0], h));
@@ -428,8 +429,12 @@ int32_t gl_dash_layout(double x0, double y0, double x1, double y1, double ax, do
         hh = m - hh;
     double k = g / 2.0;
     if (hh > k && k < len) {
+        // A segment shorter than the way to the first mark ends inside the
+        // dash, not half a gap before its end.
         double q = hh > m - k ? k - (m - hh) : 0.0;
-        dash_put(sink, p2_add(p0, p2_scale(d, q)), p2_add(p0, p2_scale(d, std::fmin(hh, len) - k)));
+        double end = std::fmin(hh - k, len);
+        if (end > q)
+            dash_put(sink, p2_add(p0, p2_scale(d, q)), p2_add(p0, p2_scale(d, end)));
     }
     while (hh + m <= len) {
         dash_put(sink, p2_add(p0, p2_scale(d, hh + k)), p2_add(p0, p2_scale(d, hh + m - k)));

@@ -279,6 +279,10 @@ int gl_ribbon_build(int32_t count, const double* points, double h, double s0, Gl
     }
     // Each join needs at most 8 triangles, each end 6.
     size_t capacity = (static_cast<size_t>(m) * 8 + 12) * 3;
+    if (capacity > static_cast<size_t>(INT32_MAX)) {
+        std::free(work);
+        return 0;
+    }
     mesh->vertices = static_cast<GlStrokeVertex*>(std::malloc(sizeof(GlStrokeVertex) * capacity));
     if (!mesh->vertices) {
         std::free(work);

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "render/gl_pass.h"
+#include "render/gl_style.h"
+#include "render/gl_textures.h"
 
 namespace {
 
@@ -46,10 +48,10 @@ int32_t gl_point_sprite_layers(const DrawStyle* style, double phi, GlSpriteLayer
     if (!(f & 0x10) && (f & (kPulsingHalo | kWideHalo | 0x8))) {
         double alpha = (f & kPulsingHalo) ? (0.8 * phi + 0.2) * 0.8 : 0.8;
         double size = (f & kWideHalo) && (f & kPulsingHalo) ? 11.0 : 10.0;
-        sprite_set(&out[n++], b + 2, GL_STROKE_HIGHLIGHT_BLUE, alpha, size);
+        sprite_set(&out[n++], b + 2, GL_HIGHLIGHT_BLUE, alpha, size);
         sprite_set(&out[n++], b + 1, kWhite, 1.0, 10.0);
     }
-    double alpha = gl_stroke_blink_alpha(style) * gl_stroke_emphasis_alpha(style, phi) * style->pencolor[3];
+    double alpha = gl_blink_alpha(style) * gl_emphasis_alpha_at(style, phi) * style->pencolor[3];
     sprite_set(&out[n++], b, style->pencolor, alpha, 10.0);
     return n;
 }
@@ -63,7 +65,7 @@ int gl_point_quad_corners(double x, double y, double c, const DrawStyle* style, 
     if (!finite_all(3, v3) || !finite_all(16, mv))
         return 0;
     if (style->flags & 0x200000)
-        c *= 0.5 * gl_stroke_pulse_scale(style) + 1.0;
+        c *= 0.5 * gl_pulse_scale(style) + 1.0;
     double a = mv[0], b = mv[1], k = 0.5 + 0.5 * mv[10];
     double ux = c * b, uy = c * k * a;
     double vx = c * a, vy = -c * k * b;
@@ -78,7 +80,7 @@ int gl_image_window(const DrawStyle* style, double s0, double t0, double s1, dou
 {
     if (!out)
         return 0;
-    double g = style && (style->flags & 0x200000) ? 0.01 * gl_stroke_pulse_scale(style) : 0.0;
+    double g = style && (style->flags & 0x200000) ? 0.01 * gl_pulse_scale(style) : 0.0;
     out[0] = s0 + g * (s1 - s0);
     out[1] = t0 + g * (t1 - t0);
     out[2] = s1 - g * (s1 - s0);
@@ -107,7 +109,7 @@ double gl_image_quad_alpha(uint32_t flags, double alpha, double phi)
     DrawStyle style;
     drawstyle_init(&style);
     style.flags = flags;
-    return gl_stroke_emphasis_alpha(&style, phi) * alpha;
+    return gl_emphasis_alpha_at(&style, phi) * alpha;
 }
 
 // ---- OpenGL part ------------------------------------------------------------------------------
@@ -145,7 +147,7 @@ void gl_draw_point(double x, double y, const DrawStyle* style, const GLuint* tex
 void gl_point_sprites(const GLuint* textures, double x, double y, int project, const DrawStyle* style)
 {
     GlSpriteLayer layers[3];
-    int32_t n = textures ? gl_point_sprite_layers(style, gl_stroke_pulse_phase(), layers) : 0;
+    int32_t n = textures ? gl_point_sprite_layers(style, gl_get_pulse_phase(), layers) : 0;
     if (n == 0)
         return;
     glEnable(GL_TEXTURE_2D);
@@ -181,23 +183,23 @@ int gl_draw_image(GLuint texture, GLuint halo_texture, int32_t count, const doub
     if (texture == 0 || !style || !textures || !corners || count < 8 || !finite_all(8, corners) ||
         gl_get_render_pass() != answer)
         return answer;
-    double phi = gl_stroke_pulse_phase();
-    double e = gl_stroke_emphasis_alpha(style, phi);
-    double beta = gl_stroke_blink_alpha(style);
+    double phi = gl_get_pulse_phase();
+    double e = gl_emphasis_alpha_at(style, phi);
+    double beta = gl_blink_alpha(style);
     double window[4];
     gl_image_window(style, s0, t0, s1, t1, window);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     if (gl_stroke_has_halo(style) && halo_texture != 0) {
-        const double* blue = GL_STROKE_HIGHLIGHT_BLUE;
+        const double* blue = GL_HIGHLIGHT_BLUE;
         glColor4d(blue[0], blue[1], blue[2], beta * e);
         if (style->filled) {
             const double outline[10] = {corners[0], corners[1], corners[2], corners[3], corners[4],
                                         corners[5], corners[6], corners[7], corners[0], corners[1]};
-            gl_stroke_path(10, outline, textures[GL_TEX_LINE_CRAPO], 1, gl_stroke_halo_width(style, phi), phi);
+            gl_stroke_path(10, outline, textures[GLTEX_LINE_CRAPO], 1, gl_halo_width_at(style, phi), phi);
         } else {
             double shifts[16];
-            gl_image_glow_offsets(gl_stroke_halo_width(style, phi), shifts);
+            gl_image_glow_offsets(gl_halo_width_at(style, phi), shifts);
             glBindTexture(GL_TEXTURE_2D, halo_texture);
             for (int i = 0; i < 8; ++i)
                 emit_image(corners, window, shifts[2 * i], shifts[2 * i + 1]);
@@ -221,7 +223,7 @@ int gl_draw_hint(const char* tag, int32_t count, const double* corners, const Dr
 {
     if (!textures || gl_get_render_pass() != 0 || !gl_hint_is_rotation_axis(tag))
         return 0;
-    return gl_draw_image(textures[GL_TEX_OBJECT_ROTATION_AXIS], 0, count, corners, style, 0, 0, 1, 1, textures,
+    return gl_draw_image(textures[GLTEX_OBJECT_ROTATION_AXIS], 0, count, corners, style, 0, 0, 1, 1, textures,
                          nullptr);
 }
 
@@ -233,7 +235,7 @@ void gl_draw_image_quad(double x, double y, double w, double h, double s1, doubl
         w /= zoom;
         h /= zoom;
     }
-    glColor4d(1, 1, 1, gl_image_quad_alpha(flags, alpha, gl_stroke_pulse_phase()));
+    glColor4d(1, 1, 1, gl_image_quad_alpha(flags, alpha, gl_get_pulse_phase()));
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, texture);
     const GlStrokeVertex q[4] = {{x, y, 0, 0}, {x + w, y, s1, 0}, {x + w, y + h, s1, t1}, {x, y + h, 0, t1}};

@@ -10,10 +10,10 @@
 #include <cstdint>
 
 #include "kernel/style.h"
+#include "render/gl_textures.h"
 #include "render/gl_stroke.h"
 
 // Texture table entry of the "object_rotation_axis" hint image.
-enum : int32_t { GL_TEX_OBJECT_ROTATION_AXIS = 65 };
 
 // The first texture table entry of a point shape's three sprite images (the
 // sprite; +1 its white under-layer; +2 its halo): 1→15, 2→12, 3→3, 5→9,

@@ -4,12 +4,11 @@
 #include <cstdlib>
 
 #include "render/gl_pass.h"
-
-const double GL_STROKE_HIGHLIGHT_BLUE[3] = {0.3176470588235294, 0.6392156862745098, 0.9019607843137255};
+#include "render/gl_style.h"
+#include "render/gl_textures.h"
 
 namespace {
 
-double g_phase = 0.0;
 const GlStrokeCamera kFlatCamera = {nullptr, 1.0, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 GlStrokeCamera g_camera = kFlatCamera;
 
@@ -172,65 +171,12 @@ bool all_finite(int32_t count, const double* values)
 
 }  // namespace
 
-double gl_stroke_pulse_scale(const DrawStyle* style)
-{
-    if (!style || !(style->flags & kPulse))
-        return 0.0;
-    double x = 2.0 * style->pulse_value;
-    if (x <= 0.5)
-        return 2.5 * x;
-    if (x <= 1.0)
-        return 2.5 * (1.0 - x);
-    return 0.0;
-}
-
-double gl_stroke_blink_alpha(const DrawStyle* style)
-{
-    if (!style || !(style->flags & kBlink))
-        return 1.0;
-    double a = style->animation_value;
-    return a < 0.5 ? 1.0 - 2.0 * a : 2.0 * a - 1.0;
-}
-
-double gl_stroke_emphasis_alpha(const DrawStyle* style, double phi)
-{
-    if (!style)
-        return 1.0;
-    if (style->flags & 0x800000)
-        return (phi - 0.5) * 0.6 + 0.7;
-    double r = 1.0;
-    if (style->flags & kProvisional)
-        r = (phi - 0.5) * 0.5 + 0.5;
-    if (style->flags & 0x182)
-        r *= (phi - 0.5) * 0.2 + 0.2;
-    if (style->fillcolor[3] < 0.5 && (style->flags & 0x192))
-        r += 0.25;
-    return r;
-}
-
-double gl_stroke_halo_width(const DrawStyle* style, double phi)
-{
-    if (!style)
-        return 3.15;
-    double w = (style->flags & kWideHalo) && (style->flags & kPulsingHalo) ? 5.25 : 3.15;
-    if (style->flags & kPulsingHalo)
-        w *= 0.4 * phi + 0.6;
-    return w;
-}
-
 int gl_stroke_has_halo(const DrawStyle* style)
 {
     if (!style || (style->flags & kProvisional))
         return 0;
     return (style->flags & (kEmphasised | kInvolved)) ? 1 : 0;
 }
-
-void gl_stroke_set_pulse_phase(double phi)
-{
-    g_phase = phi >= 0.0 ? (phi <= 1.0 ? phi : 1.0) : 0.0;
-}
-
-double gl_stroke_pulse_phase(void) { return g_phase; }
 
 void gl_mesh_init(GlStrokeMesh* mesh)
 {
@@ -340,15 +286,15 @@ const double kWhite[3] = {1.0, 1.0, 1.0};
 int32_t layers_fill(const DrawStyle* style, double phi, double w, double s0, int32_t halo_head, int32_t white_head,
                     int32_t pen_head, GlStrokeLayer* out)
 {
-    double e = gl_stroke_emphasis_alpha(style, phi);
+    double e = gl_emphasis_alpha_at(style, phi);
     int32_t n = 0;
     if (gl_stroke_has_halo(style)) {
-        layer_set(&out[n++], GL_TEX_LINE_CRAPO, halo_head, GL_STROKE_HIGHLIGHT_BLUE, 0.8 * e,
-                  gl_stroke_halo_width(style, phi) + w, s0);
-        layer_set(&out[n++], GL_TEX_LINE_FULL, white_head, kWhite, 1.0, w + 1.0, s0);
+        layer_set(&out[n++], GLTEX_LINE_CRAPO, halo_head, GL_HIGHLIGHT_BLUE, 0.8 * e,
+                  gl_halo_width_at(style, phi) + w, s0);
+        layer_set(&out[n++], GLTEX_LINE_FULL, white_head, kWhite, 1.0, w + 1.0, s0);
     }
-    layer_set(&out[n++], GL_TEX_LINE_FULL, pen_head, style->pencolor,
-              gl_stroke_blink_alpha(style) * e * style->pencolor[3], w, s0);
+    layer_set(&out[n++], GLTEX_LINE_FULL, pen_head, style->pencolor,
+              gl_blink_alpha(style) * e * style->pencolor[3], w, s0);
     return n;
 }
 
@@ -360,7 +306,7 @@ int32_t gl_stroke_layers(const DrawStyle* style, double phi, GlStrokeLayer* out)
         return 0;
     double w = style->pensize * 0.7;
     if (style->flags & kPulse)
-        w *= gl_stroke_pulse_scale(style) + 1.0;
+        w *= gl_pulse_scale(style) + 1.0;
     return layers_fill(style, phi, w, 0.0, -1, -1, -1, out);
 }
 
@@ -370,12 +316,12 @@ int32_t gl_arrow_layers(const DrawStyle* style, double phi, GlStrokeLayer* out)
         return 0;
     int32_t head = -1;
     if (style->arrowshape == 1)
-        head = GL_TEX_ARROW;
+        head = GLTEX_ARROW;
     else if (style->arrowshape == 2)
-        head = GL_TEX_ARROW_CONCAVE_CIRCULAR;
+        head = GLTEX_ARROW_CONCAVE_CIRCULAR;
     else if (style->arrowshape == 3)
-        head = GL_TEX_ARROW_CONCAVE_STRAIGHT;
-    return layers_fill(style, phi, style->pensize * 0.7, phi, GL_TEX_ARROW_BLURRED, GL_TEX_ARROW_CRAPO, head, out);
+        head = GLTEX_ARROW_CONCAVE_STRAIGHT;
+    return layers_fill(style, phi, style->pensize * 0.7, phi, GLTEX_ARROW_BLURRED, GLTEX_ARROW_CRAPO, head, out);
 }
 
 int gl_arrow_head_quad(double x0, double y0, double x1, double y1, double h, GlStrokeVertex* out)
@@ -513,16 +459,16 @@ int32_t gl_rect_halo_layers(const DrawStyle* style, double phi, double x, double
         w += 4.0;
         h += 4.0;
     }
-    double m = style->pensize / 2.0 + gl_stroke_halo_width(style, phi);
+    double m = style->pensize / 2.0 + gl_halo_width_at(style, phi);
     double v = style->pensize / 2.0 + 1.0;
     const double widths[2] = {m, v};
     for (int i = 0; i < 2; ++i) {
         GlRectLayer& layer = out[i];
-        const double* rgb = i == 0 ? GL_STROKE_HIGHLIGHT_BLUE : kWhite;
+        const double* rgb = i == 0 ? GL_HIGHLIGHT_BLUE : kWhite;
         for (int c = 0; c < 3; ++c)
             layer.rgba[c] = rgb[c];
-        layer.rgba[3] = i == 0 ? 0.8 * gl_stroke_emphasis_alpha(style, phi) : 1.0;
-        layer.texture = i == 0 ? GL_TEX_LINE_CRAPO : GL_TEX_LINE_FULL;
+        layer.rgba[3] = i == 0 ? 0.8 * gl_emphasis_alpha_at(style, phi) : 1.0;
+        layer.texture = i == 0 ? GLTEX_LINE_CRAPO : GLTEX_LINE_FULL;
         double g = widths[i];
         layer.rect[0] = x - g / 2.0;
         layer.rect[1] = y - g / 2.0;
@@ -599,7 +545,7 @@ void gl_stroke_path(int32_t count, const double* points, GLuint texture, int pro
 void gl_stroke(int project, const DrawStyle* style, int32_t count, const double* points, const GLuint* textures)
 {
     GlStrokeLayer layers[3];
-    int32_t n = textures && points ? gl_stroke_layers(style, gl_stroke_pulse_phase(), layers) : 0;
+    int32_t n = textures && points ? gl_stroke_layers(style, gl_get_pulse_phase(), layers) : 0;
     if (n == 0)
         return;
     glEnable(GL_TEXTURE_2D);
@@ -646,7 +592,7 @@ void gl_draw_rect_halo(double x, double y, double w, double h, const DrawStyle* 
     GlRectLayer layers[2];
     double zoom = gl_stroke_camera()->zoom;
     double size_scale = scale && zoom != 0.0 ? 1.0 / zoom : 1.0;
-    int32_t n = textures ? gl_rect_halo_layers(style, gl_stroke_pulse_phase(), x, y, w, h, size_scale, layers) : 0;
+    int32_t n = textures ? gl_rect_halo_layers(style, gl_get_pulse_phase(), x, y, w, h, size_scale, layers) : 0;
     for (int32_t i = 0; i < n; ++i) {
         set_colour(layers[i].rgba);
         const double* r = layers[i].rect;
@@ -686,7 +632,7 @@ void gl_draw_arrow_segment(double x0, double y0, double x1, double y1, const Dra
     GlStrokeLayer layers[3];
     if (!textures || !overlay_pass(overlay))
         return;
-    int32_t n = gl_arrow_layers(style, gl_stroke_pulse_phase(), layers);
+    int32_t n = gl_arrow_layers(style, gl_get_pulse_phase(), layers);
     const double seg[4] = {x0, y0, x1, y1};
     glEnable(GL_TEXTURE_2D);
     for (int32_t i = 0; i < n; ++i) {
@@ -703,7 +649,7 @@ void gl_draw_dashed_segment(double x0, double y0, double x1, double y1, double a
     GlStrokeLayer layers[3];
     if (!textures || !(period >= 1.0) || !overlay_pass(overlay))
         return;
-    int32_t n = gl_arrow_layers(style, gl_stroke_pulse_phase(), layers);
+    int32_t n = gl_arrow_layers(style, gl_get_pulse_phase(), layers);
     if (n == 0)
         return;
     int32_t dashes = gl_dash_layout(x0, y0, x1, y1, ax, ay, period, gap, nullptr, 0);

@@ -13,47 +13,12 @@
 
 #include "kernel/style.h"
 
-// ---- Texture table entries ----------------------------------------------------------------
-// Indices into the view's table of 75 texture names.
-enum : int32_t {
-    GL_TEX_LINE_FULL = 24,
-    GL_TEX_LINE_CRAPO = 25,
-    GL_TEX_ARROW = 27,
-    GL_TEX_ARROW_BLURRED = 28,
-    GL_TEX_ARROW_CONCAVE_CIRCULAR = 29,
-    GL_TEX_ARROW_CONCAVE_STRAIGHT = 30,
-    GL_TEX_ARROW_CRAPO = 31,
-};
+// ---- Halos --------------------------------------------------------------------------------
 
-// Highlight blue of halos and hover marks, the bytes (81, 163, 230).
-extern const double GL_STROKE_HIGHLIGHT_BLUE[3];
-
-// ---- Style factors -------------------------------------------------------------------------
-// The alphas and widths that a style's state bits give its strokes and
-// sprites, for the pulse phase phi (a triangle wave in [0, 1] set per frame).
-
-// 0 without bit 0x200000; otherwise a bump of the pulse value p (x = 2p):
-// 2.5x up to x = 0.5, 2.5(1 − x) up to x = 1, 0 beyond; 0 for null.
-double gl_stroke_pulse_scale(const DrawStyle* style);
-// 1 without bit 0x400000; otherwise |1 − 2a| for the animation value a;
-// 1 for null.
-double gl_stroke_blink_alpha(const DrawStyle* style);
-// The alpha factor of emphasis: (phi − 0.5)·0.6 + 0.7 with bit 0x800000;
-// otherwise 1, fading with phi under bit 0x10 and further under 0x182, plus
-// 0.25 for a fill alpha below 0.5 with a bit of 0x192. 1 for null.
-double gl_stroke_emphasis_alpha(const DrawStyle* style, double phi);
-// 5.25 with bits of both 0x84021 and 0x100220, else 3.15; times
-// 0.4·phi + 0.6 with a bit of 0x100220. 3.15 for null.
-double gl_stroke_halo_width(const DrawStyle* style, double phi);
 // 1 when the halo layers of strokes show: bit 0x10 clear and a bit of
-// 0x184221 or bit 0x8 set; 0 otherwise and for null.
+// 0x184221 or bit 0x8 set; 0 otherwise and for null. The other factors of a
+// style are render/gl_style.h's.
 int gl_stroke_has_halo(const DrawStyle* style);
-
-// The pulse phase that the stroke and sprite drawers read; the frame start
-// sets it once per paint. Values outside [0, 1] and NaN are clamped into it.
-void gl_stroke_set_pulse_phase(double phi);
-// The phase last set; 0 before any.
-double gl_stroke_pulse_phase(void);
 
 // ---- Ribbon geometry ----------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "render/gl_sprite.h"
+#include "render/gl_style.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST(GlSprite, LayersFollowTheStateBits)
         ASSERT_EQ(gl_point_sprite_layers(&s, r.phi, layers), r.layers) << std::hex << r.flags;
         const GlSpriteLayer& pen = layers[r.layers - 1];
         EXPECT_EQ(pen.size, 10);
-        EXPECT_DOUBLE_EQ(pen.rgba[3], 0.6 * gl_stroke_emphasis_alpha(&s, r.phi));
+        EXPECT_DOUBLE_EQ(pen.rgba[3], 0.6 * gl_emphasis_alpha_at(&s, r.phi));
         if (r.layers == 3) {
             EXPECT_DOUBLE_EQ(layers[0].rgba[3], r.halo_alpha);
             EXPECT_EQ(layers[0].size, r.halo_size);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "render/gl_stroke.h"
+#include "render/gl_style.h"
+#include "render/gl_textures.h"
 
 namespace {
 
@@ -214,17 +216,17 @@ TEST(GlStrokeLayers, WidthsFollowThePenAndTheStateBits)
         if (row.layers == 0)
             continue;
         const GlStrokeLayer& pen = layers[row.layers - 1];
-        EXPECT_EQ(pen.texture, GL_TEX_LINE_FULL);
+        EXPECT_EQ(pen.texture, GLTEX_LINE_FULL);
         EXPECT_DOUBLE_EQ(pen.half_width, row.pen_half_width);
-        double e = gl_stroke_emphasis_alpha(&s, 0.0);
+        double e = gl_emphasis_alpha_at(&s, 0.0);
         EXPECT_DOUBLE_EQ(pen.rgba[3], 0.5 * e);
         EXPECT_EQ(pen.head, -1);
         if (row.layers == 3) {
-            EXPECT_EQ(layers[0].texture, GL_TEX_LINE_CRAPO);
+            EXPECT_EQ(layers[0].texture, GLTEX_LINE_CRAPO);
             EXPECT_DOUBLE_EQ(layers[0].half_width, 3.15 + row.pen_half_width);
             EXPECT_DOUBLE_EQ(layers[0].rgba[2], 230.0 / 255.0);
             EXPECT_DOUBLE_EQ(layers[0].rgba[3], 0.8 * e);
-            EXPECT_EQ(layers[1].texture, GL_TEX_LINE_FULL);
+            EXPECT_EQ(layers[1].texture, GLTEX_LINE_FULL);
             EXPECT_DOUBLE_EQ(layers[1].half_width, row.pen_half_width + 1);
             EXPECT_DOUBLE_EQ(layers[1].rgba[3], 1.0);
         }
@@ -234,15 +236,15 @@ TEST(GlStrokeLayers, WidthsFollowThePenAndTheStateBits)
 
 TEST(GlArrow, LayersCarryTheHeadOfTheLineEnd)
 {
-    const int32_t heads[] = {-1, GL_TEX_ARROW, GL_TEX_ARROW_CONCAVE_CIRCULAR, GL_TEX_ARROW_CONCAVE_STRAIGHT, -1};
+    const int32_t heads[] = {-1, GLTEX_ARROW, GLTEX_ARROW_CONCAVE_CIRCULAR, GLTEX_ARROW_CONCAVE_STRAIGHT, -1};
     for (int32_t shape = 0; shape < 5; ++shape) {
         DrawStyle s = pen_style(2, 0x200001);  // the arrow ignores the pulse for its width
         s.arrowshape = shape;
         s.pulse_value = 0.25;
         GlStrokeLayer layers[3];
         ASSERT_EQ(gl_arrow_layers(&s, 0.75, layers), 3);
-        EXPECT_EQ(layers[0].head, GL_TEX_ARROW_BLURRED);
-        EXPECT_EQ(layers[1].head, GL_TEX_ARROW_CRAPO);
+        EXPECT_EQ(layers[0].head, GLTEX_ARROW_BLURRED);
+        EXPECT_EQ(layers[1].head, GLTEX_ARROW_CRAPO);
         EXPECT_EQ(layers[2].head, heads[shape]);
         EXPECT_DOUBLE_EQ(layers[2].half_width, 1.4);
         EXPECT_DOUBLE_EQ(layers[2].s0, 0.75);
@@ -411,9 +413,9 @@ TEST(GlRectHalo, LayersGrowAroundTheRectangle)
         ASSERT_EQ(gl_rect_halo_layers(&s, 0.0, 10, 20, 40, 20, r.scale, layers), r.layers) << std::hex << r.flags;
         if (r.layers == 0)
             continue;
-        EXPECT_EQ(layers[0].texture, GL_TEX_LINE_CRAPO);
+        EXPECT_EQ(layers[0].texture, GLTEX_LINE_CRAPO);
         EXPECT_DOUBLE_EQ(layers[0].half_width, (1 + 3.15) / 2);
-        EXPECT_EQ(layers[1].texture, GL_TEX_LINE_FULL);
+        EXPECT_EQ(layers[1].texture, GLTEX_LINE_FULL);
         EXPECT_DOUBLE_EQ(layers[1].half_width, 1);
         for (int i = 0; i < 4; ++i)
             EXPECT_DOUBLE_EQ(layers[1].rect[i], r.white[i]);
@@ -430,23 +432,23 @@ TEST(GlStrokeFactors, StateBitsGiveAlphasAndWidths)
 {
     DrawStyle s = pen_style(1, 0x200000);
     s.pulse_value = 0.25;
-    EXPECT_DOUBLE_EQ(gl_stroke_pulse_scale(&s), 1.25);
+    EXPECT_DOUBLE_EQ(gl_pulse_scale(&s), 1.25);
     s.pulse_value = 0.5;
-    EXPECT_DOUBLE_EQ(gl_stroke_pulse_scale(&s), 0);
+    EXPECT_DOUBLE_EQ(gl_pulse_scale(&s), 0);
     s.flags = 0x400000;
     s.animation_value = 0.5;
-    EXPECT_DOUBLE_EQ(gl_stroke_blink_alpha(&s), 0);
+    EXPECT_DOUBLE_EQ(gl_blink_alpha(&s), 0);
     s.flags = 0x800000 | 0x10 | 0x2;
-    EXPECT_DOUBLE_EQ(gl_stroke_emphasis_alpha(&s, 1.0), 1.0);
+    EXPECT_DOUBLE_EQ(gl_emphasis_alpha_at(&s, 1.0), 1.0);
     s.flags = 0x2;
     s.fillcolor[3] = 0.5;
-    EXPECT_DOUBLE_EQ(gl_stroke_emphasis_alpha(&s, 0.5), 0.2);
+    EXPECT_DOUBLE_EQ(gl_emphasis_alpha_at(&s, 0.5), 0.2);
     s.fillcolor[3] = 0.4;
-    EXPECT_DOUBLE_EQ(gl_stroke_emphasis_alpha(&s, 0.5), 0.45);
+    EXPECT_DOUBLE_EQ(gl_emphasis_alpha_at(&s, 0.5), 0.45);
     s.flags = 0x84001;  // wide-halo bits without a pulsing one
-    EXPECT_DOUBLE_EQ(gl_stroke_halo_width(&s, 1.0), 3.15);
+    EXPECT_DOUBLE_EQ(gl_halo_width_at(&s, 1.0), 3.15);
     s.flags = 0x20;
-    EXPECT_DOUBLE_EQ(gl_stroke_halo_width(&s, 0.0), 5.25 * 0.6);
+    EXPECT_DOUBLE_EQ(gl_halo_width_at(&s, 0.0), 5.25 * 0.6);
 }
 
 }  // namespace

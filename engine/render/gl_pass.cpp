@@ -10,8 +10,10 @@ int32_t current_pass = 0;
 
 // Translucent triangles queued by the 3D drawers are drawn in window
 // coordinates: the modelview undoes the projection while they are emitted.
-// The queue itself is the translucent-triangle layer's; until it holds
-// triangles this sets and restores the matrices around it only.
+// The queue itself (emptied by pass 0, drawn by passes 1 and 4 with the
+// shiny and the matt material) belongs to the translucent-triangle layer,
+// which hooks in here; until it exists this step sets and restores the
+// matrices only.
 void flush_translucent_queue(void)
 {
     double inverse_projection[16];

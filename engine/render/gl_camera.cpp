@@ -8,6 +8,7 @@
 
 #include "kernel/figure.h"
 #include "render/gl_pass.h"
+#include "render/render_util.h"
 
 namespace {
 
@@ -479,34 +480,32 @@ void set_light_colour(GLenum light, GLenum which, const uint8_t* rgb)
     glLightfv(light, which, c);
 }
 
-// Where a light stands this frame: from the camera when it is camera
-// relative, else from its stored position or direction.
-void light_position(const GlLight& l, GLfloat* pos)
+}  // namespace
+
+int gl_light_position(const GlLight* light, double* out)
 {
+    if (!light || !out)
+        return 0;
     const GlView* v = &view_state;
     Vec3 near_c{}, far_c{};
-    if (l.camera_relative) {
+    if (light->camera_relative) {
         gl_unproject(v->viewport_width / 2.0, v->viewport_height / 2.0, 0.0, &near_c);
         gl_unproject(v->viewport_width / 2.0, v->viewport_height / 2.0, 1.0, &far_c);
     }
-    double p[4];
-    if (l.camera_relative && l.positional) {
-        p[0] = near_c.x, p[1] = near_c.y, p[2] = near_c.z, p[3] = 1.0;
-    } else if (l.camera_relative) {
-        double d[3] = {near_c.x - far_c.x, near_c.y - far_c.y, near_c.z - far_c.z};
-        double len = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-        double k = len > 0.0 ? 1.0 / len : 0.0;
-        p[0] = d[0] * k, p[1] = d[1] * k, p[2] = d[2] * k, p[3] = 0.0;
-    } else if (l.positional) {
-        p[0] = l.position[0], p[1] = l.position[1], p[2] = l.position[2], p[3] = 1.0;
+    if (light->camera_relative && light->positional) {
+        out[0] = near_c.x, out[1] = near_c.y, out[2] = near_c.z, out[3] = 1.0;
+    } else if (light->camera_relative) {
+        Vec3 d{};
+        vec3_normalize(vec3_sub(&d, &near_c, &far_c));
+        out[0] = d.x, out[1] = d.y, out[2] = d.z, out[3] = 0.0;
+    } else if (light->positional) {
+        out[0] = light->position[0], out[1] = light->position[1], out[2] = light->position[2], out[3] = 1.0;
     } else {
-        p[0] = -l.direction[0], p[1] = -l.direction[1], p[2] = -l.direction[2], p[3] = 0.0;
+        out[0] = -light->direction[0], out[1] = -light->direction[1], out[2] = -light->direction[2];
+        out[3] = 0.0;
     }
-    for (int i = 0; i < 4; ++i)
-        pos[i] = static_cast<GLfloat>(p[i]);
+    return 1;
 }
-
-}  // namespace
 
 int gl_setup_lights(void)
 {
@@ -518,8 +517,10 @@ int gl_setup_lights(void)
             glDisable(light);
             continue;
         }
-        GLfloat pos[4];
-        light_position(l, pos);
+        double p[4];
+        gl_light_position(&l, p);
+        const GLfloat pos[4] = {static_cast<GLfloat>(p[0]), static_cast<GLfloat>(p[1]),
+                                static_cast<GLfloat>(p[2]), static_cast<GLfloat>(p[3])};
         glLightfv(light, GL_POSITION, pos);
         glEnable(light);
         set_light_colour(light, GL_AMBIENT, l.ambient);

@@ -161,6 +161,12 @@ int gl_frame_store(float pulse_phase, uint8_t shadow);
 // depth writes on, depth and stencil cleared, multisampling on, the lights.
 // Needs a current context. Always 1.
 int gl_begin_frame(float pulse_phase, uint8_t shadow);
+// Where a light stands this frame, as OpenGL takes it (x, y, z, w): from
+// the stored camera when it is camera relative (the centre of the near plane
+// when positional, else the unit line of sight towards the viewer), else its
+// stored position (w = 1) or its negated direction (w = 0). 1; 0 when an
+// argument is missing.
+int gl_light_position(const GlLight* light, double* out);
 // Lighting from the light table and the stored camera. Needs a current
 // context. Always 1.
 int gl_setup_lights(void);

@@ -309,3 +309,47 @@ TEST(GlCameraFrame, FrameStoreKeepsPhaseShadowAndRestartsPasses)
     for (const GlLight& l : gl_light_table()->lights)
         EXPECT_EQ(l.enabled, 0);
 }
+
+TEST(GlCameraState, UnprojectUndoesProjection)
+{
+    store({1000, 700, 800, 600, 40, 30, 10, 50, 60, 30, 1.5, 1});
+    const GlView* v = gl_view();
+    for (Vec3 p : {Vec3{400, 300, 0}, Vec3{10, 590, 35}, Vec3{700, 20, -80}}) {
+        Vec3 n{}, back{};
+        ASSERT_EQ(gl_project_point(&p, &n), 1);
+        ASSERT_EQ(gl_unproject((n.x + 1) / 2 * v->viewport_width, (n.y + 1) / 2 * v->viewport_height,
+                               (n.z + 1) / 2, &back),
+                  1);
+        EXPECT_NEAR(back.x, p.x, 1e-8);
+        EXPECT_NEAR(back.y, p.y, 1e-8);
+        EXPECT_NEAR(back.z, p.z, 1e-8);
+    }
+}
+
+TEST(GlCameraLights, PositionByPlacement)
+{
+    // A flat view of a page 800 × 600 without margins: the line of sight
+    // runs down the z axis through the page centre, the near plane lies at
+    // the eye distance 1000.
+    store({800, 600, 800, 600, 0, 0, 0, 0, 90, 0, 1.0, 0});
+    GlLight l{};
+    l.position[0] = 1, l.position[1] = 2, l.position[2] = 3;
+    l.direction[0] = 0, l.direction[1] = 0.6, l.direction[2] = -0.8;
+    const struct {
+        int32_t camera_relative, positional;
+        double x, y, z, w;
+    } cases[] = {
+        {1, 1, 400, 300, 1000, 1}, {1, 0, 0, 0, 1, 0}, {0, 1, 1, 2, 3, 1}, {0, 0, 0, -0.6, 0.8, 0},
+    };
+    for (const auto& c : cases) {
+        l.camera_relative = c.camera_relative;
+        l.positional = c.positional;
+        double p[4] = {};
+        ASSERT_EQ(gl_light_position(&l, p), 1);
+        EXPECT_NEAR(p[0], c.x, 1e-9) << c.camera_relative << c.positional;
+        EXPECT_NEAR(p[1], c.y, 1e-9) << c.camera_relative << c.positional;
+        EXPECT_NEAR(p[2], c.z, 1e-9) << c.camera_relative << c.positional;
+        EXPECT_EQ(p[3], c.w);
+    }
+    EXPECT_EQ(gl_light_position(nullptr, nullptr), 0);
+}

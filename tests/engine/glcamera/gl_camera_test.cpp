@@ -353,3 +353,22 @@ TEST(GlCameraLights, PositionByPlacement)
     }
     EXPECT_EQ(gl_light_position(nullptr, nullptr), 0);
 }
+
+TEST(GlCameraState, PlanePassMarksFollowATiltedPage)
+{
+    // A screen-aligned mark drawn at gl_page_to_screen with an identity
+    // modelview lands where the camera shows the page point.
+    store({1000, 700, 800, 600, 40, 30, 10, 50, 60, 30, 1.5, 1});
+    const GlView* v = gl_view();
+    gl_set_render_pass(0);
+    for (Vec2 page : {Vec2{0, 0}, Vec2{800, 600}, Vec2{123.5, 456.25}}) {
+        Vec3 p{page.x, page.y, 0}, n{};
+        ASSERT_EQ(gl_project_point(&p, &n), 1);
+        Vec2 s{};
+        ASSERT_EQ(gl_page_to_screen(&page, &s), 1);
+        double drawn[3] = {s.x, s.y, 0};
+        mat4_transform_point(v->projection, drawn);
+        EXPECT_NEAR(drawn[0], n.x, 1e-12);
+        EXPECT_NEAR(drawn[1], n.y, 1e-12);
+    }
+}

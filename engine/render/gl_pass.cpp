@@ -1,8 +1,74 @@
 #include "render/gl_pass.h"
 
+#include <GL/gl.h>
+
+#include "render/gl_camera.h"
+
 namespace {
 
 int32_t current_pass = 0;
+
+// Translucent triangles queued by the 3D drawers are drawn in window
+// coordinates: the modelview undoes the projection while they are emitted.
+// The queue itself (emptied by pass 0, drawn by passes 1 and 4 with the
+// shiny and the matt material) belongs to the translucent-triangle layer,
+// which hooks in here; until it exists this step sets and restores the
+// matrices only.
+void flush_translucent_queue(void)
+{
+    double inverse_projection[16];
+    if (!mat4_invert(inverse_projection, gl_view()->projection))
+        return;
+    const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    gl_camera_load_matrix(inverse_projection);
+    glMaterialfv(GL_FRONT, GL_EMISSION, black);
+    glPopMatrix();
+}
+
+void plane_state(bool stencil)
+{
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (!stencil) {
+        glDisable(GL_STENCIL_TEST);
+        return;
+    }
+    glEnable(GL_STENCIL_TEST);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilFunc(GL_EQUAL, 2, ~0u);
+}
+
+void solid_state(void)
+{
+    glEnable(GL_LIGHTING);
+    glCullFace(GL_BACK);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void overlay_state(void)
+{
+    flush_translucent_queue();
+    double modelview[16], projection[16];
+    gl_overlay_matrices(modelview, projection);
+    glMatrixMode(GL_MODELVIEW);
+    gl_camera_load_matrix(modelview);
+    glMatrixMode(GL_PROJECTION);
+    gl_camera_load_matrix(projection);
+    glMatrixMode(GL_MODELVIEW);
+    gl_halo_wash();
+    plane_state(false);
+}
 
 }  // namespace
 
@@ -14,4 +80,27 @@ void gl_set_render_pass(int32_t pass)
 int32_t gl_get_render_pass(void)
 {
     return current_pass;
+}
+
+int gl_apply_render_pass_state(int32_t pass)
+{
+    switch (pass) {
+    case 0:
+        plane_state(true);
+        return 1;
+    case 1:
+        glClear(GL_STENCIL_BUFFER_BIT);
+        flush_translucent_queue();
+        solid_state();
+        return 1;
+    case 2:
+    case 3:
+        solid_state();
+        return 1;
+    case 4:
+        overlay_state();
+        return 1;
+    default:
+        return 0;
+    }
 }

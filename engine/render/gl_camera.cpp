@@ -8,6 +8,7 @@
 
 #include "kernel/figure.h"
 #include "render/gl_pass.h"
+#include "render/gl_style.h"
 #include "render/render_util.h"
 
 namespace {
@@ -304,27 +305,14 @@ int gl_camera_store(double viewport_width, double viewport_height, double page_w
     return 1;
 }
 
-int gl_camera_load_matrix(const double* m)
-{
-    if (!m)
-        return 0;
-    // OpenGL reads columns first.
-    double t[16];
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            t[4 * c + r] = m[4 * r + c];
-    glLoadMatrixd(t);
-    return 1;
-}
-
 int gl_camera_load(void)
 {
     const GlView* v = &view_state;
     glViewport(0, 0, static_cast<GLsizei>(v->viewport_width), static_cast<GLsizei>(v->viewport_height));
     glMatrixMode(GL_PROJECTION);
-    gl_camera_load_matrix(v->projection);
+    gl_load_matrix(v->projection);
     glMatrixMode(GL_MODELVIEW);
-    gl_camera_load_matrix(v->modelview);
+    gl_load_matrix(v->modelview);
     return 1;
 }
 

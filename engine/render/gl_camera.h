@@ -109,9 +109,6 @@ int gl_camera_store(double viewport_width, double viewport_height, double page_w
                     double page_height, double margin_left, double margin_top, double margin_right,
                     double margin_bottom, double elevation_degrees, double azimuth_degrees,
                     double zoom, int perspective);
-// Loads a row-major matrix into the current OpenGL matrix. Needs a current
-// context. 1; 0 when it is missing.
-int gl_camera_load_matrix(const double* m);
 // Loads the stored modelview and projection into OpenGL and sets the
 // viewport. Needs a current context. Always 1.
 int gl_camera_load(void);

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "render/gl_camera.h"
+#include "render/gl_style.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ void flush_translucent_queue(void)
     const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    gl_camera_load_matrix(inverse_projection);
+    gl_load_matrix(inverse_projection);
     glMaterialfv(GL_FRONT, GL_EMISSION, black);
     glPopMatrix();
 }
@@ -62,9 +63,9 @@ void overlay_state(void)
     double modelview[16], projection[16];
     gl_overlay_matrices(modelview, projection);
     glMatrixMode(GL_MODELVIEW);
-    gl_camera_load_matrix(modelview);
+    gl_load_matrix(modelview);
     glMatrixMode(GL_PROJECTION);
-    gl_camera_load_matrix(projection);
+    gl_load_matrix(projection);
     glMatrixMode(GL_MODELVIEW);
     gl_halo_wash();
     plane_state(false);

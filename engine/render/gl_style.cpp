@@ -6,13 +6,13 @@
 
 #include "kernel/object_style.h"
 #include "kernel/style.h"
+#include "render/gl_camera.h"
 #include "render/gl_pass.h"
 
 const double GL_HIGHLIGHT_BLUE[3] = {0.3176470588235294, 0.6392156862745098, 0.9019607843137255};
 
 namespace {
 
-float pulse_phase = 0.0f;
 
 // Single-float glow colour of the highlight preset; its last entry is the
 // alpha.
@@ -77,14 +77,15 @@ void stamp_rect(double x, double y, double w, double h, GLint ref, GLuint mask)
 
 }  // namespace
 
+// The phase lives in the renderer's view state, which the frame start sets.
 void gl_set_pulse_phase(float phase)
 {
-    pulse_phase = phase;
+    gl_view()->pulse_phase = phase;
 }
 
 float gl_get_pulse_phase(void)
 {
-    return pulse_phase;
+    return gl_view()->pulse_phase;
 }
 
 double gl_pulse_scale(const DrawStyle* style)
@@ -131,7 +132,7 @@ double gl_emphasis_alpha_at(const DrawStyle* style, double phase)
 
 double gl_emphasis_alpha(const DrawStyle* style)
 {
-    return gl_emphasis_alpha_at(style, pulse_phase);
+    return gl_emphasis_alpha_at(style, gl_get_pulse_phase());
 }
 
 double gl_halo_width_at(const DrawStyle* style, double phase)
@@ -147,7 +148,7 @@ double gl_halo_width_at(const DrawStyle* style, double phase)
 
 double gl_halo_width(const DrawStyle* style)
 {
-    return gl_halo_width_at(style, pulse_phase);
+    return gl_halo_width_at(style, gl_get_pulse_phase());
 }
 
 int32_t gl_pass_preset(int32_t pass, uint32_t flags)
@@ -209,7 +210,7 @@ void gl_state_opaque(const DrawStyle* style)
         return;
     double c[4];
     set_front_emission(kBlack);
-    gl_preset_color(GL_PRESET_OPAQUE, style, pulse_phase, c);
+    gl_preset_color(GL_PRESET_OPAQUE, style, gl_get_pulse_phase(), c);
     set_colour(c);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
@@ -227,7 +228,7 @@ void gl_state_highlight(const DrawStyle* style)
     double c[4];
     float emission[4];
     set_front_emission(kBlack);
-    gl_preset_color(GL_PRESET_HIGHLIGHT, style, pulse_phase, c);
+    gl_preset_color(GL_PRESET_HIGHLIGHT, style, gl_get_pulse_phase(), c);
     set_colour(c);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     cull_back_faces();
@@ -236,7 +237,7 @@ void gl_state_highlight(const DrawStyle* style)
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     set_stencil(GL_ALWAYS, 1, ~0u, GL_KEEP, GL_REPLACE, GL_REPLACE);
-    gl_highlight_emission(style->flags, pulse_phase, emission);
+    gl_highlight_emission(style->flags, gl_get_pulse_phase(), emission);
     set_front_emission(emission);
 }
 
@@ -251,7 +252,7 @@ void gl_state_translucent(const DrawStyle* style)
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_LIGHTING);
     glDisable(GL_STENCIL_TEST);
-    gl_preset_color(GL_PRESET_TRANSLUCENT, style, pulse_phase, c);
+    gl_preset_color(GL_PRESET_TRANSLUCENT, style, gl_get_pulse_phase(), c);
     set_colour(c);
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

@@ -3,14 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/gl_camera.h"
 #include "render/gl_pass.h"
 #include "render/gl_style.h"
 #include "render/gl_textures.h"
 
 namespace {
 
-const uint32_t kPulsingHalo = 0x100220;
-const uint32_t kWideHalo = 0x84021;
 
 bool finite_all(int32_t n, const double* v)
 {
@@ -45,9 +44,9 @@ int32_t gl_point_sprite_layers(const DrawStyle* style, double phi, GlSpriteLayer
     uint32_t f = style->flags;
     int32_t b = gl_point_sprite_base(style->pointshape);
     int32_t n = 0;
-    if (!(f & 0x10) && (f & (kPulsingHalo | kWideHalo | 0x8))) {
-        double alpha = (f & kPulsingHalo) ? (0.8 * phi + 0.2) * 0.8 : 0.8;
-        double size = (f & kWideHalo) && (f & kPulsingHalo) ? 11.0 : 10.0;
+    if (!(f & 0x10) && (f & (GL_BITS_PULSING_HALO | GL_BITS_WIDE_HALO | 0x8))) {
+        double alpha = (f & GL_BITS_PULSING_HALO) ? (0.8 * phi + 0.2) * 0.8 : 0.8;
+        double size = (f & GL_BITS_WIDE_HALO) && (f & GL_BITS_PULSING_HALO) ? 11.0 : 10.0;
         sprite_set(&out[n++], b + 2, GL_HIGHLIGHT_BLUE, alpha, size);
         sprite_set(&out[n++], b + 1, kWhite, 1.0, 10.0);
     }
@@ -165,7 +164,7 @@ void gl_point_quad(double x, double y, double size, const DrawStyle* style, int 
     if (project)
         gl_stroke_to_screen(x, y, centre);
     GlStrokeVertex q[4];
-    if (!gl_point_quad_corners(centre[0], centre[1], size, style, gl_stroke_camera()->modelview, q))
+    if (!gl_point_quad_corners(centre[0], centre[1], size, style, gl_view()->modelview, q))
         return;
     if (project) {
         glPushMatrix();
@@ -230,7 +229,7 @@ int gl_draw_hint(const char* tag, int32_t count, const double* corners, const Dr
 void gl_draw_image_quad(double x, double y, double w, double h, double s1, double t1, uint32_t flags, double alpha,
                         GLuint texture, int scale)
 {
-    double zoom = gl_stroke_camera()->zoom;
+    double zoom = gl_view()->zoom;
     if (scale && zoom != 0.0) {
         w /= zoom;
         h /= zoom;

@@ -3,22 +3,14 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kernel/object_style.h"
+#include "render/gl_camera.h"
 #include "render/gl_pass.h"
 #include "render/gl_style.h"
 #include "render/gl_textures.h"
 
 namespace {
 
-const GlStrokeCamera kFlatCamera = {nullptr, 1.0, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-GlStrokeCamera g_camera = kFlatCamera;
-
-const uint32_t kEmphasised = 0x184221;
-const uint32_t kInvolved = 0x8;
-const uint32_t kProvisional = 0x10;
-const uint32_t kWideHalo = 0x84021;
-const uint32_t kPulsingHalo = 0x100220;
-const uint32_t kPulse = 0x200000;
-const uint32_t kBlink = 0x400000;
 const uint32_t kSlab = 0x3000;
 
 struct P2 {
@@ -173,9 +165,9 @@ bool all_finite(int32_t count, const double* values)
 
 int gl_stroke_has_halo(const DrawStyle* style)
 {
-    if (!style || (style->flags & kProvisional))
+    if (!style || (style->flags & GL_BIT_PROVISIONAL))
         return 0;
-    return (style->flags & (kEmphasised | kInvolved)) ? 1 : 0;
+    return (style->flags & (GL_BITS_EMPHASISED | GL_BIT_INVOLVED)) ? 1 : 0;
 }
 
 void gl_mesh_init(GlStrokeMesh* mesh)
@@ -305,7 +297,7 @@ int32_t gl_stroke_layers(const DrawStyle* style, double phi, GlStrokeLayer* out)
     if (!style || !out || ((style->flags & kSlab) && style->filled))
         return 0;
     double w = style->pensize * 0.7;
-    if (style->flags & kPulse)
+    if (style->flags & STYLE_FLAG_PULSE)
         w *= gl_pulse_scale(style) + 1.0;
     return layers_fill(style, phi, w, 0.0, -1, -1, -1, out);
 }
@@ -423,17 +415,15 @@ int gl_wavy_path(double x0, double y0, double x1, double y1, double* out)
     return 1;
 }
 
-void gl_stroke_set_camera(const GlStrokeCamera* camera) { g_camera = camera ? *camera : kFlatCamera; }
-
-const GlStrokeCamera* gl_stroke_camera(void) { return &g_camera; }
-
 void gl_stroke_to_screen(double x, double y, double* out)
 {
     if (!out)
         return;
-    const double page[2] = {x, y};
-    if (g_camera.page_to_screen) {
-        g_camera.page_to_screen(page, out);
+    const Vec2 page{x, y};
+    Vec2 screen{};
+    if (gl_page_to_screen(&page, &screen)) {
+        out[0] = screen.x;
+        out[1] = screen.y;
         return;
     }
     out[0] = x;
@@ -447,7 +437,7 @@ int32_t gl_rect_halo_layers(const DrawStyle* style, double phi, double x, double
         return 0;
     uint32_t f = style->flags;
     bool show = gl_stroke_has_halo(style) || (f & 0x800182);
-    if ((f & 0x800000) && !(f & (kEmphasised | kInvolved | kProvisional)))
+    if ((f & 0x800000) && !(f & (GL_BITS_EMPHASISED | GL_BIT_INVOLVED | GL_BIT_PROVISIONAL)))
         show = false;
     if (!show)
         return 0;
@@ -590,7 +580,7 @@ void gl_draw_rect_halo(double x, double y, double w, double h, const DrawStyle* 
                        int scale)
 {
     GlRectLayer layers[2];
-    double zoom = gl_stroke_camera()->zoom;
+    double zoom = gl_view()->zoom;
     double size_scale = scale && zoom != 0.0 ? 1.0 / zoom : 1.0;
     int32_t n = textures ? gl_rect_halo_layers(style, gl_get_pulse_phase(), x, y, w, h, size_scale, layers) : 0;
     for (int32_t i = 0; i < n; ++i) {

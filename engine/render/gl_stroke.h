@@ -169,22 +169,7 @@ void gl_draw_dashed_segment(double x0, double y0, double x1, double y1, double a
 void gl_draw_wavy_segment(double x0, double y0, double x1, double y1, const DrawStyle* style,
                           const GLuint* textures, int overlay);
 
-// What the drawers take from the camera: its page-to-screen mapping (the
-// position at which, with an identity modelview and the current projection,
-// a screen-aligned stroke or sprite is drawn; null draws points as they are),
-// its zoom and its modelview (row-major). The camera installs it whenever it
-// changes.
-typedef void (*GlPageToScreen)(const double* page, double* screen);
-struct GlStrokeCamera {
-    GlPageToScreen page_to_screen;
-    double zoom;
-    double modelview[16];
-};
-// Keeps a copy of the camera; null restores the flat default (no mapping,
-// zoom 1, identity modelview).
-void gl_stroke_set_camera(const GlStrokeCamera* camera);
-// The camera kept; never null.
-const GlStrokeCamera* gl_stroke_camera(void);
-// The mapped point of (x, y) into out[2]; (x, y) itself without a mapping.
-// Nothing for a null out.
+// Where a screen-aligned stroke or sprite is drawn for the page point (x, y)
+// (gl_page_to_screen of the camera), into out[2]; (x, y) itself when the
+// camera cannot map it. Nothing for a null out.
 void gl_stroke_to_screen(double x, double y, double* out);

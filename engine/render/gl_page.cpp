@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "render/gl_stroke.h"
 #include "render/gl_style.h"
 #include "render/gl_textures.h"
 
@@ -67,37 +68,6 @@ void pop_matrices(void)
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
-}
-
-// A band of the given half width along each segment of the open path,
-// textured across its width. Strokes of the page outline only run along the
-// axes, so a band per segment joins without gaps at the corners.
-void stroke_path(const double* xy, int32_t points, double half_width)
-{
-    glBegin(GL_QUADS);
-    for (int32_t i = 0; i + 1 < points; ++i) {
-        const double x0 = xy[2 * i], y0 = xy[2 * i + 1], x1 = xy[2 * i + 2], y1 = xy[2 * i + 3];
-        const double len = std::hypot(x1 - x0, y1 - y0);
-        if (len <= 0.0)
-            continue;
-        const double nx = -(y1 - y0) / len * half_width, ny = (x1 - x0) / len * half_width;
-        const double ex = (x1 - x0) / len * half_width, ey = (y1 - y0) / len * half_width;
-        glTexCoord2d(0.0, 0.5);
-        glVertex2d(x0 - ex - nx, y0 - ey - ny);
-        glTexCoord2d(0.0, 0.5);
-        glVertex2d(x1 + ex - nx, y1 + ey - ny);
-        glTexCoord2d(1.0, 0.5);
-        glVertex2d(x1 + ex + nx, y1 + ey + ny);
-        glTexCoord2d(1.0, 0.5);
-        glVertex2d(x0 - ex + nx, y0 - ey + ny);
-    }
-    glEnd();
-}
-
-void stroke_rect(double w, double h, double half_width)
-{
-    const double xy[10] = {0, 0, w, 0, w, h, 0, h, 0, 0};
-    stroke_path(xy, 5, half_width);
 }
 
 }  // namespace
@@ -320,11 +290,10 @@ void gl_draw_page_sheet(const PageFrame* frame, const PageView* view, const uint
     glDisable(GL_STENCIL_TEST);
     if (s.border_half_width <= 0.0)
         return;
+    // The border is as wide on the screen whatever the zoom and tilt.
     glColor4d(s.border_colour[0], s.border_colour[1], s.border_colour[2], s.border_colour[3]);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textures[GLTEX_LINE_CRAPO]);
-    stroke_rect(frame->page_width, frame->page_height, s.border_half_width / view->zoom);
-    glDisable(GL_TEXTURE_2D);
+    gl_stroke_rect(textures[GLTEX_LINE_CRAPO], 1, 0.0, 0.0, frame->page_width, frame->page_height,
+                   s.border_half_width, 0.0);
 }
 
 void gl_draw_page_foreground(const PageFrame* frame)
@@ -384,9 +353,8 @@ void gl_draw_page_shadow(const PageView* view, const uint32_t* textures, double 
     const double shadow[6] = {2.0, h + 2.0, w + 2.0, h + 2.0, w + 2.0, 2.0};
     glColor4d(0.0, 0.0, 0.0, 0.1);
     glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, textures[GLTEX_LINE_CRAPO]);
-    stroke_path(shadow, 3, 2.0);
-    glColor4d(0.0, 0.0, 0.0, 0.2);
-    stroke_rect(w, h, half_width);
+    gl_stroke_path(6, shadow, textures[GLTEX_LINE_CRAPO], 0, 2.0, 0.0);
     glDisable(GL_TEXTURE_2D);
+    glColor4d(0.0, 0.0, 0.0, 0.2);
+    gl_stroke_rect(textures[GLTEX_LINE_CRAPO], 0, 0.0, 0.0, w, h, half_width, 0.0);
 }

@@ -10,6 +10,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
+#include "kernel/figure_tool_questions.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
@@ -26,11 +27,6 @@ void clear_answers(PickQuery* query)
     query->part_index = 0;
     query->part_object = nullptr;
     query->hit_point[0] = query->hit_point[1] = query->hit_point[2] = 0.0;
-}
-
-bool is_provisional(Figure* fig, FigObject* obj)
-{
-    return fig->services && fig->services->object_is_provisional && fig->services->object_is_provisional(fig, obj);
 }
 
 bool visible_or_offered(Figure* fig, FigObject* obj)
@@ -140,7 +136,7 @@ int fig_is_pick_candidate(FigObject* obj, Figure* fig, const PickQuery* query)
         return 0;
     if ((query->no_media && obj_is_media(obj)) || !fig_object_is_pickable(fig, obj))
         return 0;
-    if (query->ignore_provisional && is_provisional(fig, obj))
+    if (query->ignore_provisional && fig_tool_holds_provisional(fig, obj))
         return 0;
     if (query->no_calculators && obj_is_calculator(obj))
         return 0;

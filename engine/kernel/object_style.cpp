@@ -1,3 +1,4 @@
+#include "kernel/figure_tool_questions.h"
 #include "kernel/object_style.h"
 
 #include "kernel/accessors.h"
@@ -42,22 +43,6 @@ void flag_if(DrawStyle* out, bool on, uint32_t bit)
 {
     if (on)
         out->flags |= bit;
-}
-
-
-bool tool_running(Figure* fig)
-{
-    return fig->services && fig->services->tool_running && fig->services->tool_running(fig);
-}
-
-bool tool_involves(Figure* fig, FigObject* obj)
-{
-    return fig->services->object_is_involved && fig->services->object_is_involved(fig, obj, 0);
-}
-
-bool tool_holds_provisional(Figure* fig, FigObject* obj)
-{
-    return fig->services->object_is_provisional && fig->services->object_is_provisional(fig, obj);
 }
 
 // The object's own style (the defaults while it has none); a table cell
@@ -205,15 +190,15 @@ void add_drag_hint(Figure* fig, FigObject* obj, DrawStyle* out)
 
 void add_construction_bits(Figure* fig, FigObject* obj, DrawStyle* out)
 {
-    if (!tool_running(fig))
+    if (!fig_tool_is_running(fig))
         return;
-    bool involved = tool_involves(fig, obj);
+    bool involved = fig_tool_involves(fig, obj, 0);
     if (!involved && obj_is_grid(obj)) {
         FigObject* system = obj_parent_at(obj, 0);
-        involved = system && tool_involves(fig, system);
+        involved = system && fig_tool_involves(fig, system, 0);
     }
     flag_if(out, involved, STYLE_FLAG_INVOLVED);
-    flag_if(out, tool_holds_provisional(fig, obj), STYLE_FLAG_PROVISIONAL);
+    flag_if(out, fig_tool_holds_provisional(fig, obj), STYLE_FLAG_PROVISIONAL);
 }
 
 // A hidden object the figure reveals is drawn as such, or as visible when

@@ -13,6 +13,7 @@
 #include "kernel/figure_gestures.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
+#include "kernel/figure_tool_questions.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
@@ -47,11 +48,6 @@ struct ApplyState {
 bool edit_locked(Figure* fig, FigObject* obj)
 {
     return fig_is_edit_locked(fig, obj) != 0;
-}
-
-bool is_provisional(Figure* fig, FigObject* obj)
-{
-    return fig->services && fig->services->object_is_provisional && fig->services->object_is_provisional(fig, obj);
 }
 
 // Interactive widgets and the objects that drive them carry their scripts
@@ -93,7 +89,6 @@ bool is_plain_number(FigObject* obj)
 {
     return obj_is_number(obj) && !obj_is_boolean(obj);
 }
-
 
 // The free point whose parameters the object shows: itself or its first parent.
 FigObject* params_point(FigObject* obj)
@@ -163,7 +158,7 @@ int read_identity(Figure* fig, FigObject* obj, ObjectDescriptor* d)
 {
     d->class_code = style_class_of_kind(obj->kind);
     d->edit_locked = edit_locked(fig, obj);
-    d->transient = (obj->state & STATE_TRANSIENT) || is_provisional(fig, obj);
+    d->transient = (obj->state & STATE_TRANSIENT) || fig_tool_holds_provisional(fig, obj);
     d->style_attributes = d->edit_locked ? 0 : static_cast<int32_t>(obj_style_attribute_mask(obj));
     d->text_free = obj_is_text(obj) && obj_text_is_movable(obj);
     if (obj_family(obj) == FAM_LINE) {

@@ -11,6 +11,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
+#include "kernel/figure_tool_questions.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/kind_table.h"
@@ -40,20 +41,13 @@ struct ViewRect {
     double x, y, w, h;
 };
 
-bool tool_running(Figure* fig)
-{
-    const FigureServices* s = fig->services;
-    return s && s->tool_running && s->tool_running(fig);
-}
-
 // An edge of a polygon shows only while it is being pointed at or a tool
 // works with it; otherwise the polygon's own outline stands for it.
 bool edge_shows(Figure* fig, FigObject* edge)
 {
     if (fig->current_tool == TOOL_CMD_POINTER && (edge->state & STATE_DESIGNATED))
         return true;
-    const FigureServices* s = fig->services;
-    return tool_running(fig) && s->object_is_involved && s->object_is_involved(fig, edge, 1);
+    return fig_tool_involves(fig, edge, 1);
 }
 
 // Kinds that have no drawn form of their own.
@@ -537,7 +531,6 @@ int render_emit_object(FigObject* obj, int32_t phase, const ObjGeometry* geom, v
     if (phase == GEOM_FAILED && !may_cover_area(obj))
         return 1;
     DrawStyle style;
-    drawstyle_init(&style);
     if (!fig_get_object_style(&style, fig, obj) || !render_adjust_style(fig, obj, &style))
         return 1;
     render_emit_with_style(ctx, obj, phase, geom, &style);

@@ -9,6 +9,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
+#include "kernel/figure_tool_questions.h"
 #include "kernel/object.h"
 #include "kernel/object_roles.h"
 #include "kernel/object_style.h"
@@ -20,31 +21,6 @@
 #include "render/render_emit.h"
 
 namespace {
-
-// ---- Questions to the running construction tool -----------------------------------------
-// Until the tool layer installs its services, no tool runs.
-
-bool tool_running(Figure* fig)
-{
-    return fig->services && fig->services->tool_running && fig->services->tool_running(fig);
-}
-
-bool tool_involves(Figure* fig, FigObject* obj)
-{
-    return obj && tool_running(fig) && fig->services->object_is_involved &&
-           fig->services->object_is_involved(fig, obj, 0);
-}
-
-bool tool_holds_provisional(Figure* fig, FigObject* obj)
-{
-    return fig->services && fig->services->object_is_provisional && fig->services->object_is_provisional(fig, obj);
-}
-
-bool tool_pending_candidate(Figure* fig, FigObject* obj)
-{
-    return tool_running(fig) && fig->services->object_is_pending_candidate &&
-           fig->services->object_is_pending_candidate(fig, obj);
-}
 
 // ---- Object tests --------------------------------------------------------------------------
 
@@ -170,12 +146,12 @@ bool pass_takes(const uint8_t* flags, FigObject* obj)
 // rules decide.
 int tool_visibility(Figure* fig, FigObject* obj)
 {
-    if (!tool_running(fig))
+    if (!fig_tool_is_running(fig))
         return -1;
-    if (obj_is_point(obj) && tool_pending_candidate(fig, obj))
+    if (obj_is_point(obj) && fig_tool_pending_candidate(fig, obj))
         return 0;
-    bool provisional = tool_holds_provisional(fig, obj);
-    bool involved = tool_involves(fig, obj);
+    bool provisional = fig_tool_holds_provisional(fig, obj);
+    bool involved = fig_tool_involves(fig, obj, 0);
     if (involved && !provisional) {
         if (fig->current_tool == TOOL_CMD_VIRTUAL_COMPASS && obj_is_circle(obj) && obj_is_ghost(fig, obj))
             return 0;
@@ -213,7 +189,7 @@ FigObject* text_reference_where(Figure* fig, FigObject* text, RefTest test)
 
 bool ref_involved(Figure* fig, FigObject* target)
 {
-    return tool_involves(fig, target);
+    return fig_tool_involves(fig, target, 0);
 }
 
 bool ref_in_calculator(Figure*, FigObject* target)
@@ -241,11 +217,11 @@ FigObject* first_parent(FigObject* obj)
 // per-run marks yet.
 void emphasise_construction(Figure* fig, FigObject* obj, DrawStyle* style)
 {
-    if (!tool_running(fig) || (style->flags & 0x8))
+    if (!fig_tool_is_running(fig) || (style->flags & 0x8))
         return;
     if (text_reference_where(fig, obj, ref_involved))
         style->flags |= 0x8;
-    else if (obj_is_facet(obj) && tool_involves(fig, first_parent(obj)))
+    else if (obj_is_facet(obj) && fig_tool_involves(fig, first_parent(obj), 0))
         style->flags |= 0x8;
 }
 
@@ -270,13 +246,13 @@ void emphasise_tool_marks(Figure* fig, FigObject* obj, DrawStyle* style)
     }
     if (tool == TOOL_CMD_SELECT_SCORE && text_reference_where(fig, obj, ref_scored))
         style->flags |= 0x100000;
-    if ((tool == TOOL_CMD_GRID || tool == TOOL_CMD_AXIS) && (style->flags & 0x8) && tool_involves(fig, obj)) {
+    if ((tool == TOOL_CMD_GRID || tool == TOOL_CMD_AXIS) && (style->flags & 0x8) && fig_tool_involves(fig, obj, 0)) {
         style->flags &= ~0x2u;
         style->flags |= 0x10;
     }
     if (tool == TOOL_CMD_GRAPH || tool == TOOL_CMD_EXPRESSION_INSTANTIATION) {
         FigObject* grid = obj_is_coordsystem_axis(obj) ? obj_find_grid(obj->parents[0]) : nullptr;
-        if (grid && tool_involves(fig, grid) && is_hidden(fig, grid) && !fig->revealed)
+        if (grid && fig_tool_involves(fig, grid, 0) && is_hidden(fig, grid) && !fig->revealed)
             style->flags |= 0x8;
     }
 }

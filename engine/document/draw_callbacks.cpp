@@ -679,6 +679,14 @@ int32_t draw_callbacks_overlay_bands(const int32_t* visible_area, const KmtArea*
     return count;
 }
 
+int draw_callbacks_set_pass_hook(DrawCallbacks* table, DrawPassFn hook)
+{
+    if (!table)
+        return 0;
+    table->pass_begin = hook;
+    return 1;
+}
+
 int draw_callbacks_render(DrawCallbacks* table, const int32_t* draw_area, const int32_t* visible_area,
                           const uint32_t* textures, void* user_data)
 {
@@ -696,6 +704,8 @@ int draw_callbacks_render(DrawCallbacks* table, const int32_t* draw_area, const 
     for (int32_t pass = 0; pass < kPassCount; ++pass) {
         uint32_t mask = render_pass_mask(pass, player, arrows_on_lines);
         gl_set_render_pass(pass);
+        if (table->pass_begin)
+            table->pass_begin(user_data, pass);
         if (fig_render(draw_area, visible_area, mask, fig, table) != 1) {
             result = 0;
             break;

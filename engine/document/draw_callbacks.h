@@ -23,6 +23,12 @@ struct TextEditHost;
 typedef void (*DrawOverlayFn)(void* user, const KmtArea* area, int32_t band_count, const int32_t* bands,
                               const uint32_t* textures);
 
+// Called at the start of every render pass, right after the pass number is
+// set and before the figure is walked in it: the view's OpenGL layer puts
+// the pass's state in place (gl_apply_render_pass_state). Without it the
+// passes only carry their number.
+typedef void (*DrawPassFn)(void* user, int32_t pass);
+
 struct DrawCallbacks {
     DocRecord* document;
     // The host pointer handed first to every host slot; set only while a
@@ -32,6 +38,7 @@ struct DrawCallbacks {
     FigDrawEntry slots[DRAW_SLOT_COUNT];
     TextEditHost* text_host;
     DrawOverlayFn overlay_drawer;
+    DrawPassFn pass_begin;
 };
 
 // A zero-filled table, or null when memory runs out.
@@ -64,6 +71,9 @@ FigDrawEntry draw_callbacks_host_slot(const DrawCallbacks* table, int32_t slot);
 // Stores the drawer of the sequence overlays (null: none). 1; 0 without a
 // table.
 int draw_callbacks_set_overlay_drawer(DrawCallbacks* table, DrawOverlayFn drawer);
+// Stores the hook run at the start of every pass (null: none). 1; 0
+// without a table.
+int draw_callbacks_set_pass_hook(DrawCallbacks* table, DrawPassFn hook);
 // The parts of the visible area (top, left, bottom, right) around an
 // overlay's rectangle that are dimmed while it shows: the full-width band
 // above it, the full-width band below it, and the bands left and right of
@@ -81,7 +91,7 @@ int32_t draw_callbacks_overlay_bands(const int32_t* visible_area, const KmtArea*
 void drawstyle_fix_flags(DrawStyle* style, const DocRecord* doc);
 
 // One repaint: runs passes 0 to 4 over the draw area (view pixels: top,
-// left, bottom, right), then the document's sequence overlays. The user
+// left, bottom, right), each after the pass hook, then the document's sequence overlays. The user
 // data is handed first to every host slot during the render and cleared
 // afterwards. 1 when every pass succeeded; 0 otherwise (the later passes
 // are skipped after a failure, the overlays still drawn, the user data

@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "kernel/figure.h"
+#include "render/gl_page.h"
 #include "render/gl_pass.h"
 #include "render/gl_style.h"
 #include "render/render_util.h"
@@ -283,6 +284,8 @@ int gl_camera_store(double viewport_width, double viewport_height, double page_w
     GlView* v = &view_state;
     v->azimuth = azimuth_degrees * kDegree;
     v->elevation = elevation_degrees * kDegree;
+    v->azimuth_degrees = azimuth_degrees;
+    v->elevation_degrees = elevation_degrees;
     v->zoom = zoom;
     v->inverse_zoom = 1.0 / zoom;
     v->page_width = page_width;
@@ -448,9 +451,11 @@ int gl_frame_store(float pulse_phase, uint8_t shadow)
     return 1;
 }
 
-int gl_begin_frame(float pulse_phase, uint8_t shadow)
+int gl_begin_frame(const PageFrame* frame)
 {
-    gl_frame_store(pulse_phase, shadow);
+    if (!frame)
+        return 0;
+    gl_frame_store(frame->pulse_phase, frame->shadow);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_TEXTURE_2D);
     glDepthMask(GL_TRUE);

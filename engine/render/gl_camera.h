@@ -18,10 +18,12 @@
 #include "kernel/geometry/geo_types.h"
 
 struct Figure;
+struct PageFrame;
 
 struct GlView {
     double azimuth;    // radians
     double elevation;  // radians; π/2 looks straight down on the page
+    double azimuth_degrees, elevation_degrees;  // as the host gave them
     double zoom;       // page units to pixels
     double inverse_zoom;
     double page_width, page_height;
@@ -154,10 +156,11 @@ int gl_pick_ray(double x, double y, Figure* fig, Vec3* out_far, Vec3* out_near);
 // Keeps the pulse phase and the shadow flag of the frame and sets the pass
 // to 0, without touching OpenGL. Always 1.
 int gl_frame_store(float pulse_phase, uint8_t shadow);
-// gl_frame_store, then the frame's OpenGL state: scissor and texturing off,
-// depth writes on, depth and stencil cleared, multisampling on, the lights.
-// Needs a current context. Always 1.
-int gl_begin_frame(float pulse_phase, uint8_t shadow);
+// gl_frame_store with the frame's pulse phase and shadow flag, then the
+// frame's OpenGL state: scissor and texturing off, depth writes on, depth
+// and stencil cleared, multisampling on, the lights. Needs a current
+// context. 1; 0 without a frame (nothing changes).
+int gl_begin_frame(const PageFrame* frame);
 // Where a light stands this frame, as OpenGL takes it (x, y, z, w): from
 // the stored camera when it is camera relative (the centre of the near plane
 // when positional, else the unit line of sight towards the viewer), else its

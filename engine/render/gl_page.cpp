@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "render/gl_camera.h"
 #include "render/gl_stroke.h"
 #include "render/gl_style.h"
 #include "render/gl_textures.h"
@@ -86,6 +87,25 @@ int gl_page_opaque_colour(const double* rgba, double* out)
 int gl_page_has_image(const PageAppearance* look)
 {
     return look && look->texture > 0 ? 1 : 0;
+}
+
+PageView* gl_page_view_of_camera(PageView* out)
+{
+    if (!out)
+        return nullptr;
+    const GlView* v = gl_view();
+    out->viewport_width = v->viewport_width;
+    out->viewport_height = v->viewport_height;
+    out->page_width = v->page_width;
+    out->page_height = v->page_height;
+    out->zoom = v->zoom;
+    out->margin_left = v->margin_left;
+    out->margin_top = v->margin_top;
+    out->margin_right = v->margin_right;
+    out->margin_bottom = v->margin_bottom;
+    out->elevation = v->elevation_degrees;
+    out->azimuth = v->azimuth_degrees;
+    return out;
 }
 
 int gl_page_view_is_flat(const PageView* view)
@@ -236,9 +256,10 @@ int gl_page_notebook_layout(const PageView* view, int32_t spiral, int32_t right_
     return 1;
 }
 
-void gl_draw_backdrop(const PageFrame* frame, const PageView* view, const uint32_t* textures,
-                      int32_t paper)
+void gl_draw_backdrop(const PageFrame* frame, const uint32_t* textures, int32_t paper)
 {
+    PageView camera;
+    const PageView* view = gl_page_view_of_camera(&camera);
     PageBackdropLayout b;
     if (!textures || !gl_page_backdrop_layout(frame, view, paper, &b))
         return;
@@ -269,8 +290,10 @@ void gl_draw_backdrop(const PageFrame* frame, const PageView* view, const uint32
     pop_matrices();
 }
 
-void gl_draw_page_sheet(const PageFrame* frame, const PageView* view, const uint32_t* textures)
+void gl_draw_page_sheet(const PageFrame* frame, const uint32_t* textures)
 {
+    PageView camera;
+    const PageView* view = gl_page_view_of_camera(&camera);
     PageSheetLayout s;
     if (!textures || !gl_page_sheet_layout(frame, view, &s))
         return;
@@ -317,9 +340,10 @@ void gl_draw_page_foreground(const PageFrame* frame)
     glDisable(GL_STENCIL_TEST);
 }
 
-void gl_draw_notebook_frame(const PageView* view, const uint32_t* textures, int32_t spiral,
-                            int32_t right_to_left)
+void gl_draw_notebook_frame(const uint32_t* textures, int32_t spiral, int32_t right_to_left)
 {
+    PageView camera;
+    const PageView* view = gl_page_view_of_camera(&camera);
     NotebookLayout l;
     if (!textures || !gl_page_notebook_layout(view, spiral, right_to_left, &l))
         return;
@@ -345,9 +369,11 @@ void gl_draw_notebook_frame(const PageView* view, const uint32_t* textures, int3
     pop_matrices();
 }
 
-void gl_draw_page_shadow(const PageView* view, const uint32_t* textures, double half_width)
+void gl_draw_page_shadow(const uint32_t* textures, double half_width)
 {
-    if (!view || !textures)
+    PageView camera;
+    const PageView* view = gl_page_view_of_camera(&camera);
+    if (!textures)
         return;
     const double w = view->page_width, h = view->page_height;
     const double shadow[6] = {2.0, h + 2.0, w + 2.0, h + 2.0, w + 2.0, 2.0};

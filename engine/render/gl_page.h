@@ -30,8 +30,8 @@ struct PageFrame {
     PageAppearance background;
 };
 
-// The camera numbers the page drawings depend on, as the host hands them to
-// the camera.
+// The camera numbers the page drawings depend on: what the host handed to
+// the camera (gl_page_view_of_camera reads them back from it).
 struct PageView {
     double viewport_width;   // pixels
     double viewport_height;
@@ -102,6 +102,9 @@ int gl_page_opaque_colour(const double* rgba, double* out);
 // 1 when the appearance carries an image (a texture above 0); 0 otherwise
 // or without an appearance.
 int gl_page_has_image(const PageAppearance* look);
+// The stored camera's numbers (render/gl_camera.h) into out; answers out,
+// null for a null out.
+PageView* gl_page_view_of_camera(PageView* out);
 // 1 when the view looks straight down on an unturned page (elevation 90°,
 // azimuth 0 or within 0.01 rad of 180°); 0 otherwise or without a view.
 int gl_page_view_is_flat(const PageView* view);
@@ -138,19 +141,18 @@ int gl_page_notebook_layout(const PageView* view, int32_t spiral, int32_t right_
 int gl_page_screen_rect(const PageView* view, double* rect);
 
 // ---- Emitters (need a current context) --------------------------------------------------------
-// Each does nothing when an argument is missing.
+// Each lays the page out for the stored camera and does nothing when an
+// argument is missing.
 
 // The first drawing of a paint: grey, the page's background colour when
 // paper is set, the background image.
-void gl_draw_backdrop(const PageFrame* frame, const PageView* view, const uint32_t* textures,
-                      int32_t paper);
+void gl_draw_backdrop(const PageFrame* frame, const uint32_t* textures, int32_t paper);
 // The sheet, stamping the stencil value 2 over the page, and its border.
-void gl_draw_page_sheet(const PageFrame* frame, const PageView* view, const uint32_t* textures);
+void gl_draw_page_sheet(const PageFrame* frame, const uint32_t* textures);
 // The foreground image on the sheet, cut to the page by the stencil.
 void gl_draw_page_foreground(const PageFrame* frame);
 // The notebook frame around the page.
-void gl_draw_notebook_frame(const PageView* view, const uint32_t* textures, int32_t spiral,
-                            int32_t right_to_left);
+void gl_draw_notebook_frame(const uint32_t* textures, int32_t spiral, int32_t right_to_left);
 // The soft shadow along the bottom and right edges and the thin outline of
 // the given half width.
-void gl_draw_page_shadow(const PageView* view, const uint32_t* textures, double half_width);
+void gl_draw_page_shadow(const uint32_t* textures, double half_width);

@@ -811,6 +811,38 @@ std::vector<std::string> passes_and_slots(const RecordingHost& host)
     return out;
 }
 
+// The pass hook sees each pass once, in order, already numbered, before
+// anything of it is drawn: it notes how many calls the host had by then.
+struct SeenPass {
+    int32_t pass;
+    int32_t numbered;
+    size_t calls_before;
+};
+std::vector<SeenPass> g_passes;
+
+void see_pass(void* user, int32_t pass)
+{
+    g_passes.push_back({pass, gl_get_render_pass(), static_cast<RecordingHost*>(user)->calls.size()});
+}
+
+TEST_F(Render, PassHookRunsBeforeEachPassIsWalked)
+{
+    g_passes.clear();
+    ASSERT_EQ(draw_callbacks_set_pass_hook(table, see_pass), 1);
+    EXPECT_EQ(draw_callbacks_set_pass_hook(nullptr, see_pass), 0);
+    set_feedback(fig);
+    ASSERT_EQ(draw_callbacks_render(table, area, area, textures, &host), 1);
+    ASSERT_EQ(g_passes.size(), 5u);
+    for (int32_t pass = 0; pass < 5; ++pass) {
+        const SeenPass& seen = g_passes[pass];
+        EXPECT_EQ(seen.pass, pass);
+        EXPECT_EQ(seen.numbered, pass);
+        for (size_t i = 0; i < host.calls.size(); ++i)
+            EXPECT_EQ(host.calls[i].pass < pass, i < seen.calls_before) << "pass " << pass << " call " << i;
+    }
+    EXPECT_GT(host.calls.size(), g_passes[4].calls_before) << "the last pass draws the overlay feedback";
+}
+
 TEST_F(Render, EachPassDrawsWhatItsMaskLetsThrough)
 {
     set_feedback(fig);

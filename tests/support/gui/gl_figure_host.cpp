@@ -1,0 +1,177 @@
+#include "support/gui/gl_figure_host.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+
+#include "document/draw_callbacks.h"
+#include "document/doc_record.h"
+#include "kernel/figure.h"
+#include "render/gl_camera.h"
+#include "render/gl_pass.h"
+#include "render/gl_sprite.h"
+#include "render/gl_stroke.h"
+#include "render/gl_style.h"
+#include "support/gui/gl_host.h"
+
+namespace {
+
+const GLuint* textures_of(void* user)
+{
+    return static_cast<GlFigureHost*>(user)->view->textures();
+}
+
+void highlight_rect(void* user, double x, double y, double w, double h, const DrawStyle* s)
+{
+    gl_draw_highlight_rect(x, y, w, h, s, textures_of(user));
+}
+
+void point(void* user, double x, double y, const DrawStyle* s, int32_t overlay)
+{
+    gl_draw_point(x, y, s, textures_of(user), overlay);
+}
+
+void segment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s, int32_t overlay)
+{
+    gl_draw_segment(x1, y1, x2, y2, s, textures_of(user), overlay);
+}
+
+void arrow_segment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s, int32_t overlay)
+{
+    gl_draw_arrow_segment(x1, y1, x2, y2, s, textures_of(user), overlay);
+}
+
+void dashed_segment(void* user, double x1, double y1, double x2, double y2, double ax, double ay, double period,
+                    double gap, const DrawStyle* s, int32_t overlay)
+{
+    gl_draw_dashed_segment(x1, y1, x2, y2, ax, ay, period, gap, s, textures_of(user), overlay);
+}
+
+void wavy_segment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s, int32_t overlay)
+{
+    gl_draw_wavy_segment(x1, y1, x2, y2, s, textures_of(user), overlay);
+}
+
+void polyline(void* user, int32_t count, const double* points, const DrawStyle* s)
+{
+    gl_draw_polyline(count, points, s, textures_of(user));
+}
+
+void rect_halo(void* user, double x, double y, double w, double h, const DrawStyle* s)
+{
+    gl_draw_rect_halo(x, y, w, h, s, textures_of(user), 0);
+}
+
+void image(void* user, const char* media, int32_t count, const double* corners, const DrawStyle* s, int32_t)
+{
+    const GlFigureHost* host = static_cast<GlFigureHost*>(user);
+    const auto found = media ? host->media.find(media) : host->media.end();
+    if (found == host->media.end())
+        return;
+    gl_draw_image(found->second, found->second, count, corners, s, 0, 0, 1, 1, textures_of(user), nullptr);
+}
+
+void hint(void* user, const char* key, int32_t count, const double* corners, const DrawStyle* s)
+{
+    gl_draw_hint(key, count, corners, s, textures_of(user));
+}
+
+void clip_begin(void*, double x, double y, double w, double h, const DrawStyle*)
+{
+    gl_clip_rect_begin(x, y, w, h);
+}
+
+void clip_restore(void*, double x, double y, double w, double h, const DrawStyle*)
+{
+    gl_clip_rect_restore(x, y, w, h);
+}
+
+void pass_state(void*, int32_t pass)
+{
+    gl_apply_render_pass_state(pass);
+}
+
+template <typename Fn>
+FigDrawEntry entry(Fn fn)
+{
+    return reinterpret_cast<FigDrawEntry>(fn);
+}
+
+}  // namespace
+
+void gl_figure_host_slots(FigDrawEntry* out)
+{
+    for (int32_t slot = 0; slot < DRAW_SLOT_COUNT; ++slot)
+        out[slot] = nullptr;
+    out[DRAW_HIGHLIGHT_RECT] = entry(&highlight_rect);
+    out[DRAW_POINT] = entry(&point);
+    out[DRAW_SEGMENT] = entry(&segment);
+    out[DRAW_ARROW_SEGMENT] = entry(&arrow_segment);
+    out[DRAW_DASHED_SEGMENT] = entry(&dashed_segment);
+    out[DRAW_WAVY_SEGMENT] = entry(&wavy_segment);
+    out[DRAW_POLYLINE] = entry(&polyline);
+    out[DRAW_RECT_HALO] = entry(&rect_halo);
+    out[DRAW_IMAGE] = entry(&image);
+    out[DRAW_HINT] = entry(&hint);
+    out[CLIP_RECT_BEGIN] = entry(&clip_begin);
+    out[CLIP_RECT_INNER] = entry(&clip_restore);
+}
+
+DrawCallbacks* gl_figure_host_table(DocRecord* doc)
+{
+    DrawCallbacks* table = draw_callbacks_new();
+    if (!table)
+        return nullptr;
+    FigDrawEntry host_slots[DRAW_SLOT_COUNT];
+    gl_figure_host_slots(host_slots);
+    draw_callbacks_init(table, host_slots);
+    draw_callbacks_set_pass_hook(table, pass_state);
+    draw_callbacks_set_document(table, doc);
+    return table;
+}
+
+int gl_figure_host_fit(DocRecord* doc, const GlPageSetup& setup)
+{
+    if (!doc || !doc->figure)
+        return 0;
+    doc->figure->view_width = static_cast<int32_t>(std::lround(setup.page_width));
+    doc->figure->view_height = static_cast<int32_t>(std::lround(setup.page_height));
+    return 1;
+}
+
+int gl_figure_paint(GlFigureHost& host, DrawCallbacks* table, const GlPageSetup& setup)
+{
+    const GLuint* textures = host.view->textures();
+    const double vw = host.view->width(), vh = host.view->height();
+    gl_set_camera(vw, vh, setup.page_width, setup.page_height, setup.margin_left, setup.margin_top,
+                  setup.margin_right, setup.margin_bottom, setup.elevation, setup.azimuth, setup.zoom,
+                  setup.perspective);
+    PageFrame frame{};
+    frame.pulse_phase = setup.pulse_phase;
+    frame.page_width = setup.page_width;
+    frame.page_height = setup.page_height;
+    frame.foreground = setup.foreground;
+    frame.background = setup.background;
+    gl_begin_frame(&frame);
+    gl_draw_backdrop(&frame, textures, setup.paper);
+    if (setup.player) {
+        PageView camera;
+        double rect[4];
+        gl_page_screen_rect(gl_page_view_of_camera(&camera), rect);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(static_cast<GLint>(std::floor(rect[0])), static_cast<GLint>(std::floor(vh - rect[3])),
+                  static_cast<GLsizei>(std::ceil(rect[2] - rect[0])), static_cast<GLsizei>(std::ceil(rect[3] - rect[1])));
+    }
+    if (setup.paper) {
+        gl_draw_page_sheet(&frame, textures);
+        gl_draw_page_foreground(&frame);
+    }
+    const int32_t area[4] = {0, 0, static_cast<int32_t>(setup.page_height), static_cast<int32_t>(setup.page_width)};
+    const int result = draw_callbacks_render(table, area, area, textures, &host);
+    if (setup.notebook)
+        gl_draw_notebook_frame(textures, setup.spiral, setup.right_to_left);
+    else if (setup.paper)
+        gl_draw_page_shadow(textures, 1.5);
+    glDisable(GL_SCISSOR_TEST);
+    return result;
+}

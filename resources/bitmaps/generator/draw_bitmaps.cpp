@@ -200,9 +200,11 @@ void add_points(std::vector<Image>& out)
 // Cross-sections run across the line along t (rows), and repeat along s.
 double full_profile(double t)
 {
-    // Opaque core with one-pixel-wide smooth edges at 64 rows.
+    // An opaque core over the inner 60% of the ribbon and a linear fade over
+    // the rest: the fade is what smooths the line's edges once the ribbon
+    // is scaled to the pen, so it must not be thin.
     const double d = std::fabs(t - 0.5) * 2.0;  // 0 centre, 1 edge
-    return std::clamp((1.0 - d) * 10.0, 0.0, 1.0);
+    return std::clamp((1.0 - d) * 2.5, 0.0, 1.0);
 }
 
 double soft_profile(double t)
@@ -210,6 +212,17 @@ double soft_profile(double t)
     const double d = std::fabs(t - 0.5) * 2.0;
     const double v = 1.0 - d;
     return v <= 0 ? 0.0 : v * v * (3.0 - 2.0 * v);
+}
+
+// The halo: solid out to half the ribbon's width, then a smooth fall, so the
+// blue beside a stroke reads as a colour rather than a shadow.
+double halo_profile(double t)
+{
+    const double d = std::fabs(t - 0.5) * 2.0;
+    if (d <= 0.5)
+        return 1.0;
+    const double v = std::clamp((1.0 - d) * 2.0, 0.0, 1.0);
+    return v * v * (3.0 - 2.0 * v);
 }
 
 // A fixed pseudo-random grain for the crayon texture: the same every run.
@@ -225,7 +238,7 @@ void add_lines(std::vector<Image>& out)
     auto t_of = [](int y) { return (y + 0.5) / 64.0; };
     out.push_back(grey("line_full", 4, 64, [&](int, int y) { return full_profile(t_of(y)); }));
     out.push_back(grey("line_crapo", 64, 64, [&](int x, int y) {
-        return soft_profile(t_of(y)) * (0.85 + 0.15 * grain(x, y));
+        return halo_profile(t_of(y)) * (0.85 + 0.15 * grain(x, y));
     }));
     out.push_back(grey("line_background_outline", 4, 64, [&](int, int y) {
         const double d = std::fabs(t_of(y) - 0.5) * 2.0;

@@ -4,6 +4,10 @@
 // Frames are compared with reference PNGs; the probes check what a teacher
 // would see: where a point lands, the page and its stencil, the selection's
 // halo, stroke widths, dashes, arrow heads and a tiled background.
+//
+// Reference frames agree when no more than 0.5% of the pixels differ by more
+// than 24 in a channel (edges may fall differently with another llvmpipe);
+// VKD_UPDATE_GOLDEN=1 rewrites them.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>

@@ -409,7 +409,7 @@ int doc_set_revealed(DocRecord* doc, int32_t on)
 {
     if (!set_figure_mode(doc, &Figure::revealed, on, kRevealBits))
         return 0;
-    tool_refresh_hover(doc->figure);
+    tool_refresh_hover(doc->figure, -1);
     return 1;
 }
 

@@ -624,7 +624,7 @@ int fig_trigger_indexed_object(int32_t position, Figure* fig, const char* event)
     if (!runs_scripts(obj))
         return 0;
     int ran = act_trigger_object(event, obj);
-    tool_refresh_hover(fig);
+    tool_refresh_hover(fig, -1);
     return ran ? 1 : 0;
 }
 

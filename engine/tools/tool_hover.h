@@ -4,6 +4,10 @@
 
 struct Figure;
 
-// Recomputes which object the still pointer hovers. The hover hints are not
-// built yet, so nothing is recomputed: 1 for a figure, 0 for a missing one.
-int tool_refresh_hover(Figure* fig);
+#include <cstdint>
+
+// Recomputes which object the still pointer hovers by running the move
+// handler at the stored position with the given modifiers (a negative value
+// keeps the last ones). What the move handler answers; 0 for a missing
+// figure.
+int tool_refresh_hover(Figure* fig, int32_t modifiers);

@@ -113,19 +113,27 @@ protected:
         ASSERT_TRUE(host.isValid()) << "no OpenGL context on this display";
         doc = doc_create(DOC_PROFILE_CREATOR);
         ASSERT_NE(doc, nullptr);
-        ASSERT_TRUE(sample_figure_build(doc, &sample));
-        // The thickest pen beside the sample's 1, 2 and 3.
-        ObjectList* list = doc->figure->objects;
-        FigObject* p = sample_figure_place(doc, obj_create_freepoint(list, 3, -4), sample_style(3, 0, 0, 0, 1, 1));
-        FigObject* q = sample_figure_place(doc, obj_create_freepoint(list, 8, -6), sample_style(3, 0, 0, 0, 1, 1));
-        ASSERT_NE(sample_figure_place(doc, obj_create_segment(list, p, q), sample_style(0, 0.9, 0.5, 0.0, 1, 6)),
-                  nullptr);
-        obj_list_recompute_all(list, nullptr);
+        populate();
+        if (HasFatalFailure())
+            return;
+        obj_list_recompute_all(doc->figure->objects, nullptr);
         table = gl_figure_host_table(doc);
         ASSERT_NE(table, nullptr);
         ASSERT_EQ(draw_callbacks_set_scale(table, 37.8, 37.8), 1);
         view.view = &host;
     }
+
+    // The sample figure and the thickest pen beside its 1, 2 and 3.
+    virtual void populate()
+    {
+        ASSERT_TRUE(sample_figure_build(doc, &sample));
+        ObjectList* list = doc->figure->objects;
+        FigObject* p = sample_figure_place(doc, obj_create_freepoint(list, 3, -4), sample_style(3, 0, 0, 0, 1, 1));
+        FigObject* q = sample_figure_place(doc, obj_create_freepoint(list, 8, -6), sample_style(3, 0, 0, 0, 1, 1));
+        ASSERT_NE(sample_figure_place(doc, obj_create_segment(list, p, q), sample_style(0, 0.9, 0.5, 0.0, 1, 6)),
+                  nullptr);
+    }
+
     void TearDown() override
     {
         draw_callbacks_free(table);
@@ -220,24 +228,15 @@ TEST_F(GlFigure, PointClippedToItsGridShowsAndLeavesNoStencilMark)
 
 class GlPointPlace : public GlFigure {
 protected:
-    void SetUp() override
+    // One red point alone on the page.
+    void populate() override
     {
-        host.show();
-        host.makeCurrent();
-        ASSERT_TRUE(host.isValid()) << "no OpenGL context on this display";
-        doc = doc_create(DOC_PROFILE_CREATOR);
-        ASSERT_NE(doc, nullptr);
         Figure* fig = doc->figure;
         fig->screen_origin_x = 400;
         fig->screen_origin_y = 300;
         ASSERT_NE(sample_figure_place(doc, obj_create_freepoint(fig->objects, 3.3, 2.1),
                                       sample_style(2, 1, 0, 0, 1, 1)),
                   nullptr);
-        obj_list_recompute_all(fig->objects, nullptr);
-        table = gl_figure_host_table(doc);
-        ASSERT_NE(table, nullptr);
-        ASSERT_EQ(draw_callbacks_set_scale(table, 37.8, 37.8), 1);
-        view.view = &host;
     }
 
     // The centre of the red ink, weighted by how red each pixel is.

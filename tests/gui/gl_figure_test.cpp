@@ -314,6 +314,18 @@ protected:
         return s;
     }
 
+    // A white page filling the window at zoom 1: page units are pixels.
+    static GlPageSetup white_window_page()
+    {
+        GlPageSetup s = flat_page();
+        s.zoom = 1.0;
+        s.margin_left = s.margin_top = s.margin_right = s.margin_bottom = 0;
+        s.page_width = 440;
+        s.page_height = 340;
+        s.foreground.colour[1] = s.foreground.colour[2] = 1.0;
+        return s;
+    }
+
     // Camera, frame, backdrop and (with paper) the sheet, then `draw` in
     // the state of the pass.
     bool paint_page(const GlPageSetup& s, int32_t pass, const std::function<void()>& draw)
@@ -394,12 +406,7 @@ TEST_F(GlPage, GreyAroundThePageAndStencilTwoOnTheSheetWithoutABorderWhenFlat)
 
 TEST_F(GlPage, StrokeWidthFollowsThePen)
 {
-    GlPageSetup s = flat_page();
-    s.zoom = 1.0;
-    s.margin_left = s.margin_top = s.margin_right = s.margin_bottom = 0;
-    s.page_width = 440;
-    s.page_height = 340;
-    s.foreground.colour[1] = s.foreground.colour[2] = 1.0;
+    const GlPageSetup s = white_window_page();
     // Each line rises by one pixel over its length, so that the columns
     // sample every position of the line against the pixel grid.
     const double widths[] = {1, 3, 6};
@@ -428,12 +435,7 @@ TEST_F(GlPage, StrokeWidthFollowsThePen)
 
 TEST_F(GlPage, DashesRepeatByThePeriodWithHalfAGapAtTheAnchor)
 {
-    GlPageSetup s = flat_page();
-    s.zoom = 1.0;
-    s.margin_left = s.margin_top = s.margin_right = s.margin_bottom = 0;
-    s.page_width = 440;
-    s.page_height = 340;
-    s.foreground.colour[1] = s.foreground.colour[2] = 1.0;
+    const GlPageSetup s = white_window_page();
     const double anchor = 203.0, period = 37.8, gap = 11.34;
     ASSERT_TRUE(paint_page(s, 0, [&] {
         const DrawStyle style = pen(1);
@@ -461,12 +463,7 @@ TEST_F(GlPage, DashesRepeatByThePeriodWithHalfAGapAtTheAnchor)
 
 TEST_F(GlPage, ArrowHeadSitsAtTheTip)
 {
-    GlPageSetup s = flat_page();
-    s.zoom = 1.0;
-    s.margin_left = s.margin_top = s.margin_right = s.margin_bottom = 0;
-    s.page_width = 440;
-    s.page_height = 340;
-    s.foreground.colour[1] = s.foreground.colour[2] = 1.0;
+    const GlPageSetup s = white_window_page();
     ASSERT_TRUE(paint_page(s, 0, [&] {
         DrawStyle style = pen(3);
         style.arrowshape = 1;

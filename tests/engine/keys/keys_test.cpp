@@ -199,6 +199,25 @@ TEST_F(Keys, ModifierKeysRefreshTheHoverWithoutStoringTheirBit)
     EXPECT_EQ(fig->pointer.modifiers, 0x2);
 }
 
+// Escape ends what the pointer was doing but keeps where it is.
+TEST_F(Keys, EscapeResetsThePointerKeepingItsPlace)
+{
+    fig->pointer.x = 40;
+    fig->pointer.y = 30;
+    fig->pointer.inView = 1;
+    fig->pointer.down = 1;
+    fig->pointer.moved = 1;
+    doc->dirty = 0;
+    EXPECT_TRUE(doc_key_press(doc.get(), ENGINE_KEY_ESCAPE, 0));
+    EXPECT_EQ(doc->dirty, 0x207u);
+    EXPECT_EQ(fig->pointer.down, 0);
+    EXPECT_EQ(fig->pointer.moved, 0);
+    EXPECT_EQ(fig->pointer.x, 40);
+    EXPECT_EQ(fig->pointer.y, 30);
+    EXPECT_EQ(fig->pointer.inView, 1);
+    EXPECT_EQ(fig->current_tool, 1);
+}
+
 TEST(CalculatorKeys, EngineCodesMapToCalculatorKeys)
 {
     const int32_t table[][2] = {

@@ -111,6 +111,31 @@ TEST_F(Tick, IdleAsksForADrawingOnlyAfter100ms)
     EXPECT_EQ(doc_get_tick_time(nullptr), 0.0);
 }
 
+// The mask and lock tools and the revealed mode blink: their figure ticks
+// fast and is drawn every 33.3 ms though nothing moves.
+TEST_F(Tick, BlinkingFiguresTickFastAndRedrawAt30Hz)
+{
+    struct Case {
+        int32_t tool;
+        int32_t revealed;
+        int32_t fast;
+    };
+    const Case cases[] = {{1, 0, 0}, {1, 1, 1}, {17, 0, 1}, {20, 0, 1}, {21, 0, 0}, {16, 0, 0}};
+    double start = 0.0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        fig->current_tool = c.tool;
+        fig->revealed = c.revealed;
+        start += 1000.0;
+        doc->last_drawing = start;
+        Answer a = tick(start + 33.0);
+        EXPECT_EQ(a.fast, c.fast);
+        EXPECT_EQ(a.dirty, 0u);
+        a = tick(start + 34.0);
+        EXPECT_EQ(a.dirty, c.fast ? uint32_t(DIRTY_CONTENT) : 0u);
+    }
+}
+
 TEST_F(Tick, AnimatedPointsTickFast)
 {
     FigObject* p = animated_point(2.0);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "document/doc_lifecycle.h"
+#include "document/doc_tick.h"
 #include "document/page_layers.h"
 #include "kernel/accessors.h"
 #include "kernel/clock.h"
@@ -549,7 +550,7 @@ int doc_set_animated(DocRecord* doc, int32_t on)
         doc->forced_modified = 1;
     }
     fig_set_animation_mode(doc->figure, value);
-    fig_set_timer_mode(doc->figure, value);
+    doc_apply_animated(doc);
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
+#include "document/doc_tick.h"
 #include "document/fig_text.h"
 #include "document/layer_ops.h"
 #include "document/page_layers.h"
@@ -610,10 +611,7 @@ bool doc_apply_setup(DocRecord* doc, const DocSetup* setup)
         doc->dirty |= DIRTY_CONTENT;
         doc->forced_modified = 1;
     }
-    if (doc->figure) {
-        doc->figure->animation_state = animated;
-        doc->figure->timer_mode = animated;
-    }
+    doc_apply_animated(doc);
     doc_clear_history(doc);
     doc->dirty &= ~uint32_t(DIRTY_UNDO | DIRTY_REDO);
     return done;

@@ -4,6 +4,7 @@
 
 #include "kernel/figure.h"
 #include "kernel/screen.h"
+#include "tools/tool_hover.h"
 
 namespace {
 
@@ -31,14 +32,6 @@ double mean(const double* samples)
     for (int i = 0; i < SAMPLES; ++i)
         sum += 0.25 * samples[i];
     return sum;
-}
-
-// Re-running the move handler at the stored position belongs to the pointer
-// handlers, which the engine does not have yet: nothing moves and the replay
-// counts as done.
-int replay_pointer_move(Figure* /*fig*/, int /*modifiers*/)
-{
-    return 1;
 }
 
 // Returns true when the speed fell to rest in this step.
@@ -78,7 +71,7 @@ int fig_pointer_speed_tick(Figure* fig, double now)
     if (!at_rest || !p->speedReady)
         return 0;
     if (p->inView)
-        replay_pointer_move(fig, p->modifiers);
+        tool_refresh_hover(fig, p->modifiers);
     p->speedReady = 0;
     return 1;
 }

@@ -1,0 +1,217 @@
+#include "document/doc_keys.h"
+
+#include "document/doc_modify.h"
+#include "document/doc_record.h"
+#include "kernel/delete_selection.h"
+#include "kernel/figure.h"
+#include "kernel/figure_queries.h"
+#include "kernel/figure_state.h"
+#include "kernel/number_value.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/setters.h"
+#include "kernel/tool_commands.h"
+#include "tools/pointer_handlers.h"
+#include "tools/tool_activate.h"
+#include "tools/tool_hover.h"
+#include "tools/tool_record.h"
+
+namespace {
+
+// Calculator keys of the engine codes "+" (12) to "P" (26); digits follow.
+const int32_t kCalculatorKeys[] = {20, 19, 18, 17, 11, 21, 22, 23, 12, 24, 25, 26, 27, 28, 13};
+
+bool is_modifier_key(int32_t code)
+{
+    return code == ENGINE_KEY_CONTROL || code == ENGINE_KEY_SHIFT;
+}
+
+bool is_navigation_key(int32_t code)
+{
+    return code >= ENGINE_KEY_UP && code <= ENGINE_KEY_RIGHT;
+}
+
+int32_t modifier_bit(int32_t code)
+{
+    return code == ENGINE_KEY_CONTROL ? POINTER_CONTROL : POINTER_SHIFT;
+}
+
+// The releases of Up, Down and "/" reach the figure also without their
+// press: a text being edited takes the press for itself.
+bool release_needs_press(int32_t code)
+{
+    return code != ENGINE_KEY_UP && code != ENGINE_KEY_DOWN && code != ENGINE_KEY_DIVIDE;
+}
+
+bool sequence_loaded(Figure* fig)
+{
+    return fig->active_sequence || (fig->document && fig->document->play_state != 0);
+}
+
+// Runs the hover as if the modifiers were held, leaving the stored ones as
+// they are: a modifier key alone is no pointer event.
+int refresh_hover_with(Figure* fig, int32_t modifiers)
+{
+    const int32_t stored = fig->pointer.modifiers;
+    tool_refresh_hover(fig, modifiers);
+    fig->pointer.modifiers = stored;
+    return 1;
+}
+
+int delete_selection(Figure* fig)
+{
+    if (fig_is_capturing(fig) || sequence_loaded(fig))
+        return 0;
+    int deleted = fig_delete_selection(fig);
+    fig->locks_suspended = 0;
+    return deleted;
+}
+
+bool tool_has_picks(Figure* fig)
+{
+    return fig->tool && fig->tool->inputs.count > 0;
+}
+
+int press_calculator_key(Figure* fig, int32_t code)
+{
+    if (fig->pointer.modifiers & POINTER_CONTROL)
+        return 0;
+    return fig->calculator_object ? obj_calculator_press_key(fig->calculator_object, fig_calculator_key(code)) : 0;
+}
+
+int key_press_action(Figure* fig, int32_t code)
+{
+    switch (code) {
+    case ENGINE_KEY_ESCAPE:
+        fig_tool_escape(fig);
+        fig_pointer_reset(fig, 1, 0);
+        return 1;
+    case ENGINE_KEY_RETURN:
+        return fig_tool_enter(fig);
+    case ENGINE_KEY_BACKSPACE:
+        if (tool_has_picks(fig) || fig->current_tool == TOOL_CMD_CALCULATOR)
+            return fig_tool_backspace(fig);
+        return delete_selection(fig);
+    case ENGINE_KEY_DELETE:
+        return delete_selection(fig);
+    default:
+        if (fig->current_tool == TOOL_CMD_CALCULATOR && fig_calculator_key(code))
+            return press_calculator_key(fig, code);
+        return 0;
+    }
+}
+
+// Each selected number shows one decimal more (step 1) or fewer (-1)
+// where the result stays in 0..7; 1 when any changed.
+int step_decimals(Figure* fig, int32_t step)
+{
+    int changed = 0;
+    for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj; obj = obj->next) {
+        NumberValue* value = obj_is_selected(fig, obj) ? obj_number_value(obj) : nullptr;
+        if (!value)
+            continue;
+        int32_t decimals = value->decimals + step;
+        if (decimals >= 0 && decimals <= 7 && obj_set_decimals(obj, decimals))
+            changed = 1;
+    }
+    return changed;
+}
+
+// Closes the key bracket once no key is held any more.
+void close_key_bracket(DocRecord* doc)
+{
+    if (doc->key_depth > 0)
+        return;
+    if (doc->key_bracket)
+        doc_end_modification(doc);
+    doc->key_bracket = 0;
+}
+
+}  // namespace
+
+// ---- Host entry points ----------------------------------------------------------------------
+
+bool doc_key_press(DocRecord* doc, int32_t code, int32_t repeated)
+{
+    if (!doc || doc->view_animating)
+        return false;
+    if (!repeated) {
+        if (doc->key_depth <= 0) {
+            doc->key_depth = 0;
+            doc->key_bracket = 0;
+            if (!doc_modification_open(doc)) {
+                doc_begin_modification(doc, 0);
+                doc->key_bracket = 1;
+            }
+        }
+        doc->key_depth += 1;
+    }
+    if (doc->play_state == 2)
+        return false;
+    if (!fig_key_press(doc->figure, code))
+        return false;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_VIEW;
+    if (!is_modifier_key(code) && !is_navigation_key(code))
+        doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW | DIRTY_SELECTION;
+    doc->untouched = 0;
+    return true;
+}
+
+bool doc_key_release(DocRecord* doc, int32_t code, int32_t repeated)
+{
+    if (!doc || repeated)
+        return false;
+    // Every release ends a held key, also one that is refused below, so that
+    // the run's modification closes and the next key gets its own step.
+    const bool held = doc->key_depth > 0;
+    if (held)
+        doc->key_depth -= 1;
+    if (doc->view_animating || doc->play_state == 2 || (!held && release_needs_press(code))) {
+        close_key_bracket(doc);
+        return false;
+    }
+    const int handled = fig_key_release(doc->figure, code);
+    close_key_bracket(doc);
+    if (!handled)
+        return false;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_VIEW;
+    if (!is_modifier_key(code) && !is_navigation_key(code))
+        doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW;
+    doc->untouched = 0;
+    return true;
+}
+
+// ---- Figure keys ----------------------------------------------------------------------------
+
+int fig_key_press(Figure* fig, int32_t code)
+{
+    if (!fig)
+        return 0;
+    if (is_modifier_key(code))
+        return refresh_hover_with(fig, fig->pointer.modifiers | modifier_bit(code));
+    if (!key_press_action(fig, code))
+        return 0;
+    if (fig->pointer.inView)
+        tool_refresh_hover(fig, fig->pointer.modifiers);
+    return 1;
+}
+
+int fig_key_release(Figure* fig, int32_t code)
+{
+    if (!fig)
+        return 0;
+    if (is_modifier_key(code))
+        return refresh_hover_with(fig, fig->pointer.modifiers & ~modifier_bit(code));
+    if ((code == ENGINE_KEY_PLUS || code == ENGINE_KEY_MINUS) && !fig_is_capturing(fig) && !fig->calculator_object)
+        return step_decimals(fig, code == ENGINE_KEY_PLUS ? 1 : -1);
+    return 0;
+}
+
+int32_t fig_calculator_key(int32_t code)
+{
+    if (code >= ENGINE_KEY_DIGIT0 && code <= ENGINE_KEY_DIGIT9)
+        return code - ENGINE_KEY_DIGIT0 + 1;
+    if (code >= ENGINE_KEY_PLUS && code <= ENGINE_KEY_P)
+        return kCalculatorKeys[code - ENGINE_KEY_PLUS];
+    return 0;
+}

@@ -22,6 +22,8 @@
 #include <thread>
 #include <vector>
 
+#include <time.h>
+
 #include "document/doc_lifecycle.h"
 #include "document/doc_record.h"
 #include "document/draw_callbacks.h"
@@ -234,6 +236,7 @@ struct Loop {
     std::function<void()> frame;
     long frames = 0;
     double seconds = 0;
+    double main_cpu = 0;  // CPU seconds of this thread, which the rasteriser's threads leave out
 
     double fps() const { return seconds > 0 ? frames / seconds : 0; }
 };
@@ -243,6 +246,13 @@ double now_seconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+double thread_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // Runs the loop's frames, each finished before the next, for about
 // `seconds`; counted unless warming up.
 void run_block(GlTestHost& view, Loop& loop, double seconds, bool count)
@@ -250,6 +260,7 @@ void run_block(GlTestHost& view, Loop& loop, double seconds, bool count)
     view.makeCurrent();
     glViewport(0, 0, kWidth, kHeight);
     const double start = now_seconds();
+    const double cpu_start = thread_cpu_seconds();
     long frames = 0;
     double elapsed = 0;
     do {
@@ -259,6 +270,7 @@ void run_block(GlTestHost& view, Loop& loop, double seconds, bool count)
         elapsed = now_seconds() - start;
     } while (elapsed < seconds);
     if (count) {
+        loop.main_cpu += thread_cpu_seconds() - cpu_start;
         loop.frames += frames;
         loop.seconds += elapsed;
     }
@@ -322,6 +334,9 @@ CaseResult run_case(GlTestHost& view, int count)
                 painted == 1 ? "" : " (the chain's render failed)");
     std::printf("  chain %8.1f fps (%ld frames in %.2f s)\n", chain.fps(), chain.frames, chain.seconds);
     std::printf("  bare  %8.1f fps (%ld frames in %.2f s)\n", bare.fps(), bare.frames, bare.seconds);
+    if (chain.frames > 0 && bare.frames > 0)
+        std::printf("  main thread CPU per frame: chain %.2f ms, bare %.2f ms\n", 1e3 * chain.main_cpu / chain.frames,
+                    1e3 * bare.main_cpu / bare.frames);
     std::printf("  ratio %8.2fx (bare fps / chain fps)\n", result.chain_fps > 0 ? result.bare_fps / result.chain_fps : 0);
     draw_callbacks_free(table);
     doc_delete(doc);

@@ -30,9 +30,9 @@
 #include "document/page_layers.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
-#include "kernel/figure_view.h"
 #include "kernel/object_list.h"
 #include "kernel/random15.h"
+#include "kernel/screen.h"
 #include "render/gl_camera.h"
 #include "render/gl_stroke.h"
 #include "render/gl_textures.h"
@@ -65,12 +65,13 @@ double uniform(double lo, double hi)
     return lo + (hi - lo) * random15_next() / 32767.0;
 }
 
-// A free point at a page pixel; not placed on a layer, so it is never drawn.
+// A free point at a page pixel, by the mapping the render walks its area
+// with; not placed on a layer, so it is never drawn.
 FigObject* point_at(Figure* fig, double px, double py)
 {
-    double x = 0, y = 0;
-    fig_view_to_figure(fig, px, py, &x, &y);
-    return obj_create_freepoint(fig->objects, x, y);
+    Vec2 world{};
+    fig_screen_point_to_world(px, py, fig, &world);
+    return obj_create_freepoint(fig->objects, world.x, world.y);
 }
 
 ObjectStyle pen_style()
@@ -355,6 +356,37 @@ int llvmpipe_threads(const char** source)
     return static_cast<int>(std::thread::hardware_concurrency());
 }
 
+// Whether the window's drawable has its full size yet: a frame cleared to
+// green must read back green in the far corners. Until the display has
+// mapped the window and the driver has seen its size, the drawable keeps
+// the size it was made with and the frames would be clipped to it.
+bool drawable_full_size(GlTestHost& view)
+{
+    const bool rendered = view.render([](GlTestHost&) {
+        glClearColor(0, 1, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    });
+    for (const int x : {0, kWidth - 1})
+        for (const int y : {0, kHeight - 1})
+            if (!rendered || view.pixel(x, y).g != 255 || view.pixel(x, y).r != 0)
+                return false;
+    return true;
+}
+
+bool wait_for_full_size(QApplication& app, GlTestHost& view)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        app.processEvents();
+        // The software driver reads the window's size again after a swap.
+        view.makeCurrent();
+        view.swapBuffers();
+        if (drawable_full_size(view))
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -366,6 +398,10 @@ int main(int argc, char** argv)
     view.makeCurrent();
     if (!view.isValid()) {
         std::fprintf(stderr, "bench_gl: no OpenGL context on this display\n");
+        return 1;
+    }
+    if (!wait_for_full_size(app, view)) {
+        std::fprintf(stderr, "bench_gl: the window never reached %d x %d pixels\n", kWidth, kHeight);
         return 1;
     }
     const char* source = "";

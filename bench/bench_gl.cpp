@@ -344,6 +344,28 @@ CaseResult run_case(GlTestHost& view, int count)
     return result;
 }
 
+// Frames per second of the chain on a page without objects: what the frame
+// itself costs (backdrop, sheet, the five passes, the shadow), for reading
+// the two cases against.
+double empty_page_fps(GlTestHost& view)
+{
+    DocRecord* doc = build_page(0);
+    DrawCallbacks* table = doc ? gl_figure_host_table(doc) : nullptr;
+    double fps = 0;
+    if (table) {
+        GlFigureHost host;
+        host.view = &view;
+        const GlPageSetup setup = page_setup();
+        Loop chain{"chain", [&] { gl_figure_paint(host, table, setup); }};
+        run_block(view, chain, 0.5, false);
+        run_block(view, chain, kSecondsPerCase / 2, true);
+        fps = chain.fps();
+    }
+    draw_callbacks_free(table);
+    doc_delete(doc);
+    return fps;
+}
+
 // What llvmpipe uses when LP_NUM_THREADS is not set: one thread per CPU.
 int llvmpipe_threads(const char** source)
 {
@@ -411,6 +433,7 @@ int main(int argc, char** argv)
     std::printf("window %d x %d, page %d x %d units, zoom 1, flat view, glFinish per frame\n", kWidth, kHeight,
                 kWidth, kHeight);
 
+    std::printf("empty page: chain %.1f fps\n", empty_page_fps(view));
     const CaseResult small = run_case(view, 500);
     const CaseResult large = run_case(view, 1000);
 

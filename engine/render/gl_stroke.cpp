@@ -187,28 +187,70 @@ void gl_mesh_free(GlStrokeMesh* mesh)
     gl_mesh_init(mesh);
 }
 
+namespace {
+
+// Grows *buffer to hold at least `need` items of `size` bytes, keeping
+// nothing of what it held; false (buffer unchanged) when memory runs out.
+bool scratch_reserve(void** buffer, size_t* capacity, size_t need, size_t size)
+{
+    if (need <= *capacity)
+        return true;
+    void* grown = std::malloc(need * size);
+    if (!grown)
+        return false;
+    std::free(*buffer);
+    *buffer = grown;
+    *capacity = need;
+    return true;
+}
+
+// The path's distinct points, kept between builds: strokes are built many
+// times a frame, and all drawing runs on the main thread.
+P2* g_path_points = nullptr;
+size_t g_path_capacity = 0;
+
+bool mesh_reserve(GlStrokeMesh* mesh, size_t capacity)
+{
+    if (capacity > static_cast<size_t>(INT32_MAX))
+        return false;
+    void* vertices = mesh->vertices;
+    size_t held = static_cast<size_t>(mesh->capacity);
+    if (!scratch_reserve(&vertices, &held, capacity, sizeof(GlStrokeVertex)))
+        return false;
+    mesh->vertices = static_cast<GlStrokeVertex*>(vertices);
+    mesh->capacity = static_cast<int32_t>(held);
+    return true;
+}
+
+}  // namespace
+
 int gl_ribbon_build(int32_t count, const double* points, double h, double s0, GlStrokeMesh* mesh)
 {
     if (!mesh)
         return 0;
-    gl_mesh_free(mesh);
+    // A mesh that is rebuilt keeps its vertices when they are enough.
+    mesh->count = 0;
     if (!points || count < 0 || !(h > 0.0) || !std::isfinite(h) || !std::isfinite(s0) ||
-        !all_finite(count, points))
+        !all_finite(count, points)) {
+        gl_mesh_free(mesh);
         return 0;
+    }
     int32_t n = count / 2;
-    P2* work = static_cast<P2*>(std::malloc(sizeof(P2) * (static_cast<size_t>(n) + 2)));
-    if (!work)
+    void* scratch = g_path_points;
+    if (!scratch_reserve(&scratch, &g_path_capacity, static_cast<size_t>(n) + 2, sizeof(P2))) {
+        gl_mesh_free(mesh);
         return 0;
+    }
+    g_path_points = static_cast<P2*>(scratch);
+    P2* work = g_path_points;
     int32_t m = 0;
     for (int32_t i = 0; i < n; ++i) {
         P2 p{points[2 * i], points[2 * i + 1]};
         if (m == 0 || !p2_equal(p, work[m - 1]))
             work[m++] = p;
     }
-    if (m < 2) {
-        std::free(work);
+    if (m < 2)
         return 1;
-    }
     bool closed = p2_equal(work[m - 1], work[0]);
     if (closed) {
         work[m] = work[1];
@@ -216,17 +258,10 @@ int gl_ribbon_build(int32_t count, const double* points, double h, double s0, Gl
         m += 2;
     }
     // Each join needs at most 8 triangles, each end 6.
-    size_t capacity = (static_cast<size_t>(m) * 8 + 12) * 3;
-    if (capacity > static_cast<size_t>(INT32_MAX)) {
-        std::free(work);
+    if (!mesh_reserve(mesh, (static_cast<size_t>(m) * 8 + 12) * 3)) {
+        gl_mesh_free(mesh);
         return 0;
     }
-    mesh->vertices = static_cast<GlStrokeVertex*>(std::malloc(sizeof(GlStrokeVertex) * capacity));
-    if (!mesh->vertices) {
-        std::free(work);
-        return 0;
-    }
-    mesh->capacity = static_cast<int32_t>(capacity);
     Ribbon r{mesh, 0.5 / h};
     P2 d = p2_unit(p2_sub(work[1], work[0]));
     P2 l = p2_scale(p2_left(d), h);
@@ -244,7 +279,6 @@ int gl_ribbon_build(int32_t count, const double* points, double h, double s0, Gl
         if (m == 2)
             ribbon_cap(r, last, p2_scale(dl, -h), p2_scale(ll, -1.0), dl, s, 0.0);
     }
-    std::free(work);
     return 1;
 }
 
@@ -478,15 +512,27 @@ bool overlay_pass(int overlay) { return gl_get_render_pass() == (overlay ? 4 : 0
 
 void set_colour(const double* rgba) { glColor4d(rgba[0], rgba[1], rgba[2], rgba[3]); }
 
-// Projects count/2 points into a new array; null on a failed allocation.
-double* project_points(int32_t count, const double* points)
+// What the OpenGL part reuses from one stroke to the next, so that a
+// stroke allocates nothing once the buffers have grown to the largest path
+// seen (all drawing runs on the main thread).
+struct StrokeScratch {
+    double* screen = nullptr;
+    size_t screen_capacity = 0;
+    GlStrokeMesh mesh{nullptr, 0, 0};
+};
+
+StrokeScratch g_scratch;
+
+// Projects count/2 points into the scratch buffer; null when memory runs out.
+const double* project_points(int32_t count, const double* points)
 {
-    double* out = static_cast<double*>(std::malloc(sizeof(double) * (static_cast<size_t>(count) + 1)));
-    if (!out)
+    void* buffer = g_scratch.screen;
+    if (!scratch_reserve(&buffer, &g_scratch.screen_capacity, static_cast<size_t>(count) + 1, sizeof(double)))
         return nullptr;
+    g_scratch.screen = static_cast<double*>(buffer);
     for (int32_t i = 0; i + 1 < count; i += 2)
-        gl_stroke_to_screen(points[i], points[i + 1], out + i);
-    return out;
+        gl_stroke_to_screen(points[i], points[i + 1], g_scratch.screen + i);
+    return g_scratch.screen;
 }
 
 void emit_triangles(const GlStrokeVertex* v, int32_t count, GLenum mode)
@@ -513,23 +559,20 @@ void gl_stroke_path(int32_t count, const double* points, GLuint texture, int pro
 {
     if (!points || count < 4)
         return;
-    double* screen = project ? project_points(count, points) : nullptr;
-    if (project && !screen)
+    const double* path = project ? project_points(count, points) : points;
+    if (!path)
         return;
-    GlStrokeMesh mesh;
-    gl_mesh_init(&mesh);
-    if (gl_ribbon_build(count, screen ? screen : points, h, s0, &mesh) && mesh.count > 0) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        if (project) {
-            glPushMatrix();
-            glLoadIdentity();
-        }
-        emit_triangles(mesh.vertices, mesh.count, GL_TRIANGLES);
-        if (project)
-            glPopMatrix();
+    GlStrokeMesh& mesh = g_scratch.mesh;
+    if (!gl_ribbon_build(count, path, h, s0, &mesh) || mesh.count == 0)
+        return;
+    glBindTexture(GL_TEXTURE_2D, texture);
+    if (project) {
+        glPushMatrix();
+        glLoadIdentity();
     }
-    gl_mesh_free(&mesh);
-    std::free(screen);
+    emit_triangles(mesh.vertices, mesh.count, GL_TRIANGLES);
+    if (project)
+        glPopMatrix();
 }
 
 void gl_stroke(int project, const DrawStyle* style, int32_t count, const double* points, const GLuint* textures)

@@ -49,10 +49,10 @@ void gl_mesh_free(GlStrokeMesh* mesh);
 // has no caps, a two-point path gets rounded caps at both ends, joins are
 // plain quads where the path runs nearly straight and rounded on the outer
 // side elsewhere. Answers 1 with the triangles in mesh (replacing what it
-// held; empty when fewer than two distinct points remain), 0 with the mesh
-// empty for a null argument, a count below 0, a half width that is not a
-// positive finite number, a coordinate or s0 that is not finite, or a failed
-// allocation.
+// held, in its vertex buffer when that is large enough; empty when fewer
+// than two distinct points remain), 0 with the mesh empty for a null
+// argument, a count below 0, a half width that is not a positive finite
+// number, a coordinate or s0 that is not finite, or a failed allocation.
 int gl_ribbon_build(int32_t count, const double* points, double h, double s0, GlStrokeMesh* mesh);
 
 // The closed path of a rectangle: (x, y), (x + w, y), (x + w, y + h),

@@ -188,6 +188,33 @@ TEST(GlRibbon, DegenerateInputDrawsNothing)
     EXPECT_EQ(gl_ribbon_build(0, nullptr, 1, 0, nullptr), 0);
 }
 
+TEST(GlRibbon, RebuildingAMeshGivesWhatAFreshMeshGives)
+{
+    // Longer, shorter, degenerate and failing paths in turn through one
+    // mesh, which keeps its vertices between builds.
+    const double nan = std::nan("");
+    const std::vector<double> paths[] = {
+        {0, 0, 10, 0},
+        {0, 0, 40, 0, 40, 30, 0, 30, 0, 0},
+        {0, 0, 10, 10, 20, 0, 30, 10, 40, 0, 50, 10, 60, 0},
+        {3, 3, 3, 3},
+        {0, 0, 5, 5},
+        {0, 0, nan, 1},
+        {1, 1, 20, 1, 20, 20, 1, 1},
+    };
+    Mesh reused;
+    for (const std::vector<double>& path : paths) {
+        Mesh fresh;
+        EXPECT_EQ(reused.build(path, 1.5, 0.25), fresh.build(path, 1.5, 0.25));
+        ASSERT_EQ(reused.m.count, fresh.m.count) << path.size();
+        for (int32_t i = 0; i < fresh.m.count; ++i) {
+            const GlStrokeVertex& a = reused.m.vertices[i];
+            const GlStrokeVertex& b = fresh.m.vertices[i];
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.s == b.s && a.t == b.t) << path.size() << " vertex " << i;
+        }
+    }
+}
+
 TEST(GlStrokeLayers, WidthsFollowThePenAndTheStateBits)
 {
     struct Row {

@@ -378,37 +378,6 @@ int llvmpipe_threads(const char** source)
     return static_cast<int>(std::thread::hardware_concurrency());
 }
 
-// Whether the window's drawable has its full size yet: a frame cleared to
-// green must read back green in the far corners. Until the display has
-// mapped the window and the driver has seen its size, the drawable keeps
-// the size it was made with and the frames would be clipped to it.
-bool drawable_full_size(GlTestHost& view)
-{
-    const bool rendered = view.render([](GlTestHost&) {
-        glClearColor(0, 1, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-    });
-    for (const int x : {0, kWidth - 1})
-        for (const int y : {0, kHeight - 1})
-            if (!rendered || view.pixel(x, y).g != 255 || view.pixel(x, y).r != 0)
-                return false;
-    return true;
-}
-
-bool wait_for_full_size(QApplication& app, GlTestHost& view)
-{
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        app.processEvents();
-        // The software driver reads the window's size again after a swap.
-        view.makeCurrent();
-        view.swapBuffers();
-        if (drawable_full_size(view))
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -416,16 +385,11 @@ int main(int argc, char** argv)
     gl_host_keep_driver_loaded();
     QApplication app(argc, argv);
     GlTestHost view(kWidth, kHeight);
-    view.show();
+    if (!view.show_and_settle()) {
+        std::fprintf(stderr, "bench_gl: no OpenGL window of %d x %d pixels on this display\n", kWidth, kHeight);
+        return 1;
+    }
     view.makeCurrent();
-    if (!view.isValid()) {
-        std::fprintf(stderr, "bench_gl: no OpenGL context on this display\n");
-        return 1;
-    }
-    if (!wait_for_full_size(app, view)) {
-        std::fprintf(stderr, "bench_gl: the window never reached %d x %d pixels\n", kWidth, kHeight);
-        return 1;
-    }
     const char* source = "";
     const int threads = llvmpipe_threads(&source);
     std::printf("GL_RENDERER: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -90,11 +90,13 @@ struct Edge {
     double s;
 };
 
-// The two quads that close a segment straight at p with the normal l (scaled).
+// The quad that closes a segment straight at p with the normal l (scaled).
+// One quad across is enough: t runs linearly from edge to edge, so it is 0.5
+// on the centre line without a vertex there.
 void ribbon_straight(Ribbon& r, const Edge& prev, P2 p, P2 l, double s)
 {
-    ribbon_quad(r, vtx(prev.left, prev.s, 1), vtx(prev.point, prev.s, 0.5), vtx(p, s, 0.5), vtx(p2_add(p, l), s, 1));
-    ribbon_quad(r, vtx(prev.right, prev.s, 0), vtx(p2_sub(p, l), s, 0), vtx(p, s, 0.5), vtx(prev.point, prev.s, 0.5));
+    ribbon_quad(r, vtx(prev.left, prev.s, 1), vtx(prev.right, prev.s, 0), vtx(p2_sub(p, l), s, 0),
+                vtx(p2_add(p, l), s, 1));
 }
 
 // The join at p between directions a and b (next point n); draws it unless
@@ -537,12 +539,15 @@ const double* project_points(int32_t count, const double* points)
 
 void emit_triangles(const GlStrokeVertex* v, int32_t count, GLenum mode)
 {
-    glBegin(mode);
-    for (int32_t i = 0; i < count; ++i) {
-        glTexCoord2d(v[i].s, v[i].t);
-        glVertex2d(v[i].x, v[i].y);
-    }
-    glEnd();
+    // One call for the whole mesh: the per-vertex calls of immediate mode
+    // cost more than the driver's copy of the array.
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_DOUBLE, sizeof(GlStrokeVertex), &v[0].x);
+    glTexCoordPointer(2, GL_DOUBLE, sizeof(GlStrokeVertex), &v[0].s);
+    glDrawArrays(mode, 0, count);
+    glPopClientAttrib();
 }
 
 void layer_head(const GlStrokeLayer& layer, const GLuint* textures, const double* seg, int project)

@@ -108,9 +108,8 @@ class GlFigure : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.show();
+        ASSERT_TRUE(host.show_and_settle()) << "no OpenGL context of the window's size on this display";
         host.makeCurrent();
-        ASSERT_TRUE(host.isValid()) << "no OpenGL context on this display";
         doc = doc_create(DOC_PROFILE_CREATOR);
         ASSERT_NE(doc, nullptr);
         populate();
@@ -296,9 +295,8 @@ class GlPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.show();
+        ASSERT_TRUE(host.show_and_settle()) << "no OpenGL context of the window's size on this display";
         host.makeCurrent();
-        ASSERT_TRUE(host.isValid()) << "no OpenGL context on this display";
     }
 
     // A flat page of 800 × 600 at zoom 0.5 with margins of 20: the page

@@ -13,9 +13,8 @@ class GlHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.show();
+        ASSERT_TRUE(host.show_and_settle()) << "no OpenGL context of the window's size on this display";
         host.makeCurrent();
-        ASSERT_TRUE(host.isValid()) << "no OpenGL context on this display";
     }
 
     // Page pixels: origin at the top-left, y down.

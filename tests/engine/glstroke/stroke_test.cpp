@@ -100,7 +100,7 @@ TEST(GlRibbon, TwoPointPathHasRoundCapsAndEdgesOnTheirSides)
     const double h = 2;
     Mesh mesh;
     ASSERT_EQ(mesh.build({0, 0, 10, 0}, h, 3), 1);
-    EXPECT_EQ(mesh.m.count, 12 * 3);  // two caps of four, two quads
+    EXPECT_EQ(mesh.m.count, 10 * 3);  // two caps of four, one quad across
     EXPECT_TRUE(mesh.has_vertex(-h, 0));
     EXPECT_TRUE(mesh.has_vertex(10 + h, 0));
     EXPECT_TRUE(mesh.has_vertex(-h / std::sqrt(2.0), -h / std::sqrt(2.0)));
@@ -108,7 +108,7 @@ TEST(GlRibbon, TwoPointPathHasRoundCapsAndEdgesOnTheirSides)
         const GlStrokeVertex& v = mesh.m.vertices[i];
         // Between the caps the t = 1 edge lies on the side (d.y, −d.x) =
         // (0, −1) and t = 0 opposite; the rims of the caps carry one value.
-        bool body = i >= 12 && i < 24;
+        bool body = i >= 12 && i < 18;
         if (body && v.t == 1.0) {
             EXPECT_LE(v.y, kEps);
         }
@@ -128,7 +128,7 @@ TEST(GlRibbon, LongerOpenPathHasNoCaps)
 {
     Mesh mesh;
     ASSERT_EQ(mesh.build({0, 0, 10, 0, 20, 0}, 1), 1);
-    EXPECT_EQ(mesh.m.count, 8 * 3);
+    EXPECT_EQ(mesh.m.count, 4 * 3);
     for (int32_t i = 0; i < mesh.m.count; ++i) {
         EXPECT_GE(mesh.m.vertices[i].x, -kEps);
         EXPECT_LE(mesh.m.vertices[i].x, 20 + kEps);
@@ -156,7 +156,7 @@ TEST(GlRibbon, UTurnGetsARoundJoinBeyondTheTurn)
     EXPECT_TRUE(mesh.has_vertex(11, 0));
     Mesh straight;
     ASSERT_EQ(straight.build({0, 0, 10, 0, 20, 0.5}, 1), 1);
-    EXPECT_EQ(straight.m.count, 8 * 3);  // nearly straight: plain quads
+    EXPECT_EQ(straight.m.count, 4 * 3);  // nearly straight: plain quads
 }
 
 TEST(GlRibbon, DegenerateInputDrawsNothing)

@@ -2,9 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
+#include <QApplication>
 #include <QGLFormat>
 #include <QImage>
 #include <QString>
@@ -126,6 +129,31 @@ int GlTestHost::loaded_textures() const
     for (uint32_t name : textures_)
         n += name != 0;
     return n;
+}
+
+bool GlTestHost::show_and_settle()
+{
+    show();
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        QApplication::processEvents();
+        if (!isValid())
+            return false;
+        makeCurrent();
+        swapBuffers();
+        // A frame cleared to green must read back green in the far corners.
+        const bool rendered = render([](GlTestHost&) {
+            glClearColor(0, 1, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT);
+        });
+        bool full = rendered;
+        for (const int x : {0, width_ - 1})
+            for (const int y : {0, height_ - 1})
+                full = full && pixel(x, y).g == 255 && pixel(x, y).r == 0;
+        if (full)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
 }
 
 bool GlTestHost::render(const std::function<void(GlTestHost&)>& paint)

@@ -30,6 +30,13 @@ public:
     GlTestHost(int width, int height);
     ~GlTestHost() override;
 
+    // Shows the window and waits until its drawable has the window's full
+    // size: until the display has mapped the window and the driver has seen
+    // its size (it looks again after a swap), frames are clipped to the size
+    // the drawable was made with. False when that does not happen in about
+    // two seconds or there is no valid context.
+    bool show_and_settle();
+
     // Paints one frame into the back buffer with `paint` and reads it back.
     // False when the context is not valid.
     bool render(const std::function<void(GlTestHost&)>& paint);

@@ -60,9 +60,9 @@ bool fig_visible_for_hover(Figure* fig, FigObject* obj);
 // the cursor code. 1 (the arrow) for a missing argument and for tools that
 // have no pass.
 int32_t tool_hover_pass(Figure* fig, int32_t modifiers, const Vec2* world, const Vec2* box);
-// True while hover picking pauses: during sequence playback unless the
-// figure picks played sequences, otherwise while the pointer moves fast.
-// False for a missing figure.
+// True while hover picking pauses because the pointer moves fast (the
+// pointer-speed filter's flag); the hover passes then find nothing. False
+// for a missing figure.
 bool fig_hover_pick_suspended(Figure* fig);
 
 // Recomputes which object the still pointer hovers by running the move

@@ -23,6 +23,7 @@
 #include "kernel/kinds/line.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/polygon_constructors.h"
 #include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/style_classes.h"
@@ -75,6 +76,9 @@ protected:
         hidden = point(3, 5);
         ghost = point(4, 5);
         under = place(obj_create_segment(list, point(2, -1), point(4, -1)));
+        FigObject* corners[] = {point(6, 3), point(8, 3), point(7, 5)};
+        polygon = place(obj_create_polygon(list, 3, corners));
+        side = place(obj_create_segment(list, corners[0], corners[1]));
 
         ASSERT_EQ(doc_add_page_layer(doc.get(), 0), 1);
         second_layer = doc_current_layer(doc.get());
@@ -120,7 +124,7 @@ protected:
     ObjectList* list = nullptr;
     FigObject *origin = nullptr, *grid = nullptr, *x_axis = nullptr, *segment = nullptr, *on_segment = nullptr;
     FigObject *line = nullptr, *circle = nullptr, *arc = nullptr, *hidden = nullptr, *ghost = nullptr;
-    FigObject *under = nullptr, *above = nullptr;
+    FigObject *under = nullptr, *above = nullptr, *polygon = nullptr, *side = nullptr;
     int32_t second_layer = 0;
 };
 
@@ -143,6 +147,8 @@ TEST_F(HoverTest, EachToolFindsItsCandidateHintAndCursor)
         {"a line end", 1, line_end, line, "this_extremity", 6},
         {"a line away from its ends", 1, {0, -3}, line, "this_x", 6},
         {"a circle", 1, {5, 1}, circle, "this_x", 6},
+        {"a segment over a polygon's side wins", 1, {7, 3}, side, "this_x", 6},
+        {"the polygon's other side", 1, {7.5, 4}, polygon, "this_x", 6},
         {"an arc", 1, {-5 + r, 3 + r}, arc, "this_x", 6},
         {"an axis graduation", 1, {-5, -4}, x_axis, "this_graduation_on_axis", 6},
         {"a grid corner", 1, {-8, -1}, grid, "this_x", 18},

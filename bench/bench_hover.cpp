@@ -21,6 +21,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/screen.h"
+#include "kernel/setters.h"
 
 namespace {
 

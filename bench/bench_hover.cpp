@@ -2,7 +2,8 @@
 // the document's entry point, which picks under it and runs the pointer
 // tool's hover pass. The baseline runs the per-kind rectangle test over the
 // same objects in an array. The counter "ratio" is the hover's time over
-// the baseline's.
+// the baseline's. Over empty space the hover picks twice (outlines, then
+// interiors); over a point once.
 
 #include <benchmark/benchmark.h>
 
@@ -66,11 +67,17 @@ Scene build(int n)
     return s;
 }
 
+enum Spot { EMPTY, OVER_POINT };
+
 void BM_HoverMove(benchmark::State& state)
 {
     const int n = static_cast<int>(state.range(0));
     Scene s = build(n);
     Figure* fig = s.doc->figure;
+    Vec2 spot{300, 320};
+    if (state.range(1) == OVER_POINT)
+        fig_world_point_to_screen(-9.0, -6.0, fig, &spot);
+    const int32_t px = static_cast<int32_t>(spot.x), py = static_cast<int32_t>(spot.y);
     int32_t toggle = 0;
     Vec2 world{};
     WorldRect rect{};
@@ -79,10 +86,10 @@ void BM_HoverMove(benchmark::State& state)
         state,
         [&] {
             toggle ^= 1;
-            fig_screen_point_to_world(300 + toggle, 320, fig, &world);
+            fig_screen_point_to_world(px + toggle, py, fig, &world);
             fig_pick_rect_around(&rect, fig, &world);
         },
-        [&] { benchmark::DoNotOptimize(doc_pointer_move(s.doc, 0, 0, 300 + toggle, 320)); },
+        [&] { benchmark::DoNotOptimize(doc_pointer_move(s.doc, 0, 0, px + toggle, py)); },
         [&] {
             for (FigObject* obj : s.objects)
                 hits += obj_meets_rect(obj, &rect, 0);
@@ -93,7 +100,11 @@ void BM_HoverMove(benchmark::State& state)
     doc_delete(s.doc);
 }
 
-BENCHMARK(BM_HoverMove)->ArgNames({"n"})->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HoverMove)
+    ->ArgNames({"n", "over_point"})
+    ->ArgsProduct({{1000, 10000}, {EMPTY, OVER_POINT}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -105,11 +105,18 @@ int32_t conic_kind(FigObject* obj)
     return obj_get_conic_type(obj, &type) && type >= 1 && type <= 6 ? codes[type - 1] : -1;
 }
 
-int classify(HoverHint* hint, FigObject* given, FigObject* obj)
+// A zone that the running construction tool picked, or any zone under the
+// valuable-choose and resetable-choose tools, is named by its class alone.
+bool zone_named_by_class(Figure* fig, FigObject* obj)
 {
-    hint->objectClass = hint_class_of_kind(obj->kind);
-    if (hint->objectClass == 15)
-        hint->value = 0;
+    if (obj->kind != KIND_TEXT_ZONE)
+        return false;
+    return fig->current_tool == kValuableChooseTool || fig->current_tool == kResetableChooseTool ||
+           fig_tool_holds_provisional(fig, obj);
+}
+
+void classify_roles(HoverHint* hint, FigObject* obj)
+{
     if (obj_is_label_number_like(obj) || obj_is_fraction(obj)) {
         if (!obj_is_slider(obj))
             hint->numberRole = number_role(obj);
@@ -124,8 +131,21 @@ int classify(HoverHint* hint, FigObject* given, FigObject* obj)
         if (!obj_get_polygon_info(obj, &v[0], &v[1], &v[2], &v[3], &v[4]))
             v[0] = -1;
     }
+}
+
+// The class and roles of the object the hint names (obj), and the texts of
+// the object passed in (given). 0 when memory runs out for the parameter
+// text.
+int classify(Figure* fig, HoverHint* hint, FigObject* given, FigObject* obj)
+{
+    hint->objectClass = hint_class_of_kind(obj->kind);
+    if (hint->objectClass == 15)
+        hint->value = 0;
+    if (!zone_named_by_class(fig, obj))
+        classify_roles(hint, obj);
+    // A media object without a file name keeps none.
     if (obj_is_media(given) && !obj_get_media_file(given, &hint->mediaFile))
-        return 0;
+        hint->mediaFile = nullptr;
     if (given->action_value_text && !(hint->params = str_dup(given->action_value_text)))
         return 0;
     return 1;
@@ -738,7 +758,7 @@ int fig_hint_set(Figure* fig, const char* key, FigObject* obj, int32_t value)
     if (!fig_set_hint(fig, key, nullptr))
         return 0;
     fig->hint->value = value;
-    if (!classify(fig->hint, obj, subject)) {
+    if (!classify(fig, fig->hint, obj, subject)) {
         fig_hint_clear(fig);
         return 0;
     }

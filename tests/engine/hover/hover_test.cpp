@@ -12,6 +12,7 @@
 #include "document/doc_pointer.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
+#include "document/doc_tools.h"
 #include "document/layer_ops.h"
 #include "document/page_layers.h"
 #include "kernel/constructors.h"
@@ -30,6 +31,7 @@
 #include "support/sample_figure.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_hover.h"
+#include "tools/tool_record.h"
 
 namespace {
 
@@ -298,6 +300,17 @@ TEST_F(HoverTest, HintRecordKeepsItsFieldsAndCopiesShareThem)
     EXPECT_EQ(fig_hint_set_text(fig, "x"), 0) << "no hint to add it to";
     EXPECT_EQ(fig_hint_copy(fig, nullptr), 0);
     EXPECT_EQ(fig_hint_clear(nullptr), 0);
+}
+
+TEST_F(HoverTest, AConstructionToolDecidesTheCursorItself)
+{
+    ASSERT_EQ(doc_select_tool(doc.get(), 46, 0, nullptr), 1);
+    ASSERT_NE(fig->tool, nullptr);
+    ASSERT_NE(fig->tool->engine_tool, 0);
+    ASSERT_TRUE(hover_at(0, 2));
+    EXPECT_TRUE(highlighted().empty()) << "no pass of the pointer tools";
+    EXPECT_EQ(hint_key(), nullptr);
+    EXPECT_EQ(doc_get_cursor_shape(doc.get()), 1) << "the tool holds nothing";
 }
 
 TEST(HoverPredicates, EveryToolUpTo36HasOneAndNoOtherDoes)

@@ -306,4 +306,24 @@ TEST_F(PointerTest, ToolsThatBracketOnTheFirstMove)
     EXPECT_EQ(doc_can_undo(doc.get()), 1);
 }
 
+TEST_F(PointerTest, ADoubleClickPressesTheFigureAndAnswersForThePointerTool)
+{
+    struct Case {
+        int32_t tool;
+        bool answer;
+    };
+    const Case cases[] = {{1, true}, {5, false}, {27, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        fig->current_tool = c.tool;
+        EXPECT_EQ(doc_pointer_double_click(doc.get(), 1, 0, 40, 40), c.answer);
+        EXPECT_EQ(fig->pointer.down, 1) << "the new tool starts at once";
+        EXPECT_TRUE(doc_pointer_release(doc.get(), 1, 0, 40, 40));
+    }
+    doc->view_animating = 1;
+    fig->current_tool = 1;
+    EXPECT_FALSE(doc_pointer_double_click(doc.get(), 1, 0, 40, 40));
+    EXPECT_EQ(fig->pointer.down, 0);
+}
+
 }  // namespace

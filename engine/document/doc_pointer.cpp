@@ -12,7 +12,6 @@
 #include "kernel/object_descriptor.h"
 #include "kernel/screen.h"
 #include "tools/pointer_handlers.h"
-#include "tools/tool_record.h"
 
 namespace {
 

@@ -23,9 +23,7 @@
 #include "kernel/style_classes.h"
 #include "kernel/util.h"
 #include "objects/text_reference.h"
-#include "tools/drag_least.h"
 #include "tools/pointer_handlers.h"
-#include "tools/tool_record.h"
 
 namespace {
 

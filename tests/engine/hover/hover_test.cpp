@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "document/doc_lifecycle.h"
@@ -28,6 +27,7 @@
 #include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/style_classes.h"
+#include "support/pointer_document.h"
 #include "support/sample_figure.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_hover.h"
@@ -35,26 +35,15 @@
 
 namespace {
 
-struct DocDeleter {
-    void operator()(DocRecord* doc) const { doc_delete(doc); }
-};
-using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
-
 // Points, a segment with a point on it, a line with its drawn extent, a
 // circle, an arc, a hidden and a ghost point, a coordinate system with its
 // grid and axes on one layer; a point on a second layer over a segment of
 // the first.
-class HoverTest : public ::testing::Test {
+class HoverTest : public PointerDocumentTest {
 protected:
     void SetUp() override
     {
-        doc.reset(doc_create(DOC_PROFILE_CREATOR));
-        ASSERT_NE(doc, nullptr);
-        fig = doc->figure;
-        fig->screen_origin_x = 400;
-        fig->screen_origin_y = 300;
-        fig->view_width = 800;
-        fig->view_height = 600;
+        PointerDocumentTest::SetUp();
         list = fig->objects;
 
         origin = point(-6, -4);
@@ -121,8 +110,6 @@ protected:
 
     const char* hint_key() const { return fig->hint ? fig->hint->key : nullptr; }
 
-    DocPtr doc;
-    Figure* fig = nullptr;
     ObjectList* list = nullptr;
     FigObject *origin = nullptr, *grid = nullptr, *x_axis = nullptr, *segment = nullptr, *on_segment = nullptr;
     FigObject *line = nullptr, *circle = nullptr, *arc = nullptr, *hidden = nullptr, *ghost = nullptr;

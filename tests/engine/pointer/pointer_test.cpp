@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
@@ -13,6 +12,7 @@
 #include "document/doc_record.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
+#include "support/pointer_document.h"
 #include "support/sample_figure.h"
 #include "tools/drag_least.h"
 #include "tools/pointer_handlers.h"
@@ -20,27 +20,15 @@
 
 namespace {
 
-struct DocDeleter {
-    void operator()(DocRecord* doc) const { doc_delete(doc); }
-};
-using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
-
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
-class PointerTest : public ::testing::Test {
+class PointerTest : public PointerDocumentTest {
 protected:
     void SetUp() override
     {
-        doc.reset(doc_create(DOC_PROFILE_CREATOR));
-        ASSERT_NE(doc, nullptr);
-        fig = doc->figure;
-        fig->screen_origin_x = 400;
-        fig->screen_origin_y = 300;
-        fig->view_width = 800;
-        fig->view_height = 600;
+        PointerDocumentTest::SetUp();
         doc->settings.undo_active = 1;
-        doc->dirty = 0;
     }
 
     // Adds a point to the figure, a change that the undo history records.
@@ -49,9 +37,6 @@ protected:
         ASSERT_NE(sample_figure_place(doc.get(), obj_create_freepoint(fig->objects, 1, 1), sample_style(1, 0, 0, 0, 1, 1)),
                   nullptr);
     }
-
-    DocPtr doc;
-    Figure* fig = nullptr;
 };
 
 TEST_F(PointerTest, MovedNeedsFivePixelsAlongOneAxis)

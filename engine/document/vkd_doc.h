@@ -8,6 +8,7 @@
 #include "document/app_context.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
+#include "document/doc_pointer.h"
 #include "document/doc_properties.h"
 #include "document/doc_styles.h"
 #include "document/doc_texts.h"

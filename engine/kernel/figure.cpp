@@ -128,6 +128,7 @@ int fig_free(Figure** holder)
     mem_free(fig->feedback_segments);
     fig_clear_feedback(fig);
     fig_set_hint(fig, nullptr, nullptr);
+    mem_free(fig->drag);
     mem_free(fig->held_objects);
     mem_free(fig->labels_in_progress);
     mem_free(fig->recorded_ids);
@@ -299,26 +300,36 @@ int fig_clear_feedback(Figure* fig)
     return 1;
 }
 
+static void free_hint(HoverHint* hint)
+{
+    if (!hint)
+        return;
+    char* strings[] = {hint->key,      hint->mediaFile, hint->modelFile, hint->extraText,
+                       hint->params,   hint->containerParams, hint->arguments};
+    for (char* text : strings)
+        mem_free(text);
+    mem_free(hint);
+}
+
 int fig_set_hint(Figure* fig, const char* key, const char* arguments)
 {
     if (!fig)
         return 0;
-    if (fig->hint) {
-        mem_free(fig->hint->key);
-        mem_free(fig->hint->arguments);
-        mem_free_and_null(&fig->hint);
-    }
+    free_hint(fig->hint);
+    fig->hint = nullptr;
     if (!key)
         return 1;
     HoverHint* hint = static_cast<HoverHint*>(mem_alloc_zeroed(sizeof(HoverHint)));
     if (!hint)
         return 0;
+    int32_t* roles[] = {&hint->numberRole,   &hint->pointRole,      &hint->lineShape,   &hint->conicKind,
+                        &hint->polygonInfo[0], &hint->polyhedronFaces, &hint->axisTextKind, &hint->equationKind};
+    for (int32_t* role : roles)
+        *role = -1;
     hint->key = str_dup(key);
     hint->arguments = arguments ? str_dup(arguments) : nullptr;
     if (!hint->key || (arguments && !hint->arguments)) {
-        mem_free(hint->key);
-        mem_free(hint->arguments);
-        mem_free(hint);
+        free_hint(hint);
         return 0;
     }
     fig->hint = hint;

@@ -81,11 +81,28 @@ struct FeedbackSegment {
     int32_t end_b;
 };
 
-// The hint the pointer tools show beside the pointer: a string key and the
-// texts that fill its numbered placeholders (both owned, either may be null).
+// The hint the pointer tools show beside the pointer: a translation key and
+// what the hint text needs to name the hinted object. Strings are owned and
+// null when absent; the role fields are -1 when they do not apply. The
+// figure holds no record (null) while no hint is shown.
 struct HoverHint {
     char* key;
-    char* arguments;
+    int32_t objectClass;       // class code of the hinted object's kind
+    int32_t value;             // number passed with the key
+    int32_t numberRole;
+    int32_t pointRole;         // 1 for the origin of a coordinate system
+    int32_t lineShape;
+    int32_t conicKind;
+    int32_t polygonInfo[5];
+    int32_t polyhedronFaces;
+    int32_t axisTextKind;
+    int32_t equationKind;
+    char* mediaFile;
+    char* modelFile;
+    char* extraText;
+    char* params;
+    char* containerParams;
+    char* arguments;           // texts for the key's numbered placeholders
 };
 
 // Pointer feedback that the tools write during moves and drags and the
@@ -491,9 +508,10 @@ struct Figure {
 // rectangle, 3D marks, labels, rubber band) and the feedback segments,
 // freeing the texts it owns. 1; 0 for a missing figure.
 int fig_clear_feedback(Figure* fig);
-// Replaces the figure's hover hint by a copy of key and arguments; a null
-// key only removes it. 1; 0 for a missing figure or when memory runs out
-// (the figure then has no hint).
+// Replaces the figure's hover hint by a record holding copies of key and
+// arguments and no object (roles -1); a null key only removes it, freeing
+// every string of the old record. 1; 0 for a missing figure or when memory
+// runs out (the figure then has no hint).
 int fig_set_hint(Figure* fig, const char* key, const char* arguments);
 
 // Creates a figure with an empty object list that carries the figure's

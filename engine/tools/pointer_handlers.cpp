@@ -1,20 +1,189 @@
+// Positions reach the handlers as doubles from hosts and sequence replays
+// alike, so every pixel sum is done wide and clamped before it lands in a
+// 32-bit field.
+
 #include "tools/pointer_handlers.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "kernel/figure.h"
+#include "kernel/figure_state.h"
+#include "kernel/figure_tool_questions.h"
+#include "kernel/screen.h"
+#include "kernel/util.h"
+#include "tools/drag_least.h"
+#include "tools/tool_hover.h"
+#include "tools/tool_record.h"
 
-// The least the callers need until the handlers are built in full.
+namespace {
+
+constexpr int32_t kPointerTool = 1;
+constexpr int32_t kAnimatedManipulationTool = 2;
+constexpr int32_t kValuableChooseTool = 12;
+constexpr double kDragThreshold = 5.0;  // pixels, along either axis
+
+// Whole pixels, rounded half up; 0 for what is not a number.
+int64_t rounded_pixels(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    constexpr double kLimit = 4.0e18;
+    return static_cast<int64_t>(std::floor(std::fmax(-kLimit, std::fmin(kLimit, v)) + 0.5));
+}
+
+int32_t clamp_int32(int64_t v)
+{
+    constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+    constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(v < lo ? lo : v > hi ? hi : v);
+}
+
+void clear_block_keeping_time(Figure* fig)
+{
+    PointerState& p = fig->pointer;
+    const double event_time = p.eventTime;
+    const uint8_t rotation_hint = p.rotationHint;
+    fig_hint_clear(fig);
+    p = PointerState{};
+    p.rotationHint = rotation_hint;
+    p.eventTime = event_time;
+    p.cursor = 1;
+}
+
+// The origin follows the pointer's offset from the press, rounded to whole
+// pixels.
+void pan_view(Figure* fig, double x, double y)
+{
+    PointerState& p = fig->pointer;
+    int64_t dx = rounded_pixels(x - p.pressX);
+    int64_t dy = rounded_pixels(y - p.pressY);
+    fig->screen_origin_x = clamp_int32(static_cast<int64_t>(p.pressOriginX) + clamp_int32(dx));
+    fig->screen_origin_y = clamp_int32(static_cast<int64_t>(p.pressOriginY) + clamp_int32(dy));
+    p.cursor = 4;
+    if (DragState* drag = fig_drag_state(fig))
+        drag->viewPanned = 1;
+}
+
+bool engine_tool_current(Figure* fig)
+{
+    return fig->tool && fig->tool->engine_tool != 0;
+}
+
+// What a press of the button starts once the pointer has moved: a
+// rectangle selection or a pan of the view.
+void start_area_or_pan(Figure* fig, double x, double y)
+{
+    PointerState& p = fig->pointer;
+    const int32_t tool = fig->current_tool;
+    const bool both = p.pressModifiers == (POINTER_SHIFT | POINTER_CONTROL);
+    if (fig->selection_rect_mode && !both && !fig_tool_is_running(fig) && tool != kAnimatedManipulationTool &&
+        tool != kValuableChooseTool) {
+        p.areaSelect = 1;
+        p.cursor = 3;
+    }
+    if (fig->drag_figure_mode && both)
+        pan_view(fig, x, y);
+}
+
+// The drag phase of a move with the button down (not the press's own move).
+// False when a text edit ended the drag.
+bool drag_phase(Figure* fig, int32_t modifiers, double x, double y, Vec2* world)
+{
+    PointerState& p = fig->pointer;
+    DragState* drag = fig_drag_state(fig);
+    if (!drag)
+        return true;
+    const int32_t tool = fig->current_tool;
+    if (tool == kPointerTool && drag->movedCount > 0 && p.moved)
+        fig_drag_copy_template(fig);
+    if (fig_text_is_editing(fig) && fig_drag_moves_edited_text(fig)) {
+        fig_drag_reset(fig);
+        return false;
+    }
+    bool to_area = tool != kPointerTool && !p.moved && !p.replayingStep;
+    bool still = !p.moved && !drag->detachPiece && (!p.replayingStep || p.refresh);
+    if (!to_area && !still) {
+        if (tool == kAnimatedManipulationTool) {
+            if (fig_drag_animation_arrow(fig, world))
+                p.dragConsumed = 1;
+        } else {
+            bool acted = ((modifiers & POINTER_CONTROL) || drag->rotationMode) && fig_drag_rotate(fig, world);
+            acted = acted || fig_drag_move_pieces(fig, world) || fig_drag_move_objects(fig, world);
+            if (acted) {
+                drag->dragMoved = 1;
+                p.dragConsumed = 1;
+            }
+        }
+    }
+    if (!to_area && drag->objectDrag)
+        p.cursor = tool == kAnimatedManipulationTool ? (p.dragConsumed ? 9 : 0) : (p.dragConsumed ? 9 : 6);
+    if (p.moved && !drag->objectDrag)
+        start_area_or_pan(fig, x, y);
+    return true;
+}
+
+// The cursor when the drag phase chose none: the construction tool's hover
+// state, or the tool's own hover pass.
+void hover_cursor(Figure* fig, int32_t modifiers, const Vec2* world, const Vec2* box)
+{
+    PointerState& p = fig->pointer;
+    if (p.cursor != 0)
+        return;
+    if (engine_tool_current(fig)) {
+        static const int32_t kByState[] = {1, 6, 5, 7};
+        int32_t state = tool_hover_state(fig->tool);
+        p.cursor = state >= 0 && state <= 3 ? kByState[state] : 1;
+        if (!p.moved && fig->tool->hint_key) {
+            ToolHint hint = {};
+            if (tool_get_hint(fig->tool, &hint)) {
+                fig_hint_set(fig, hint.key, hint.object, hint.object_is_new);
+                mem_free(hint.key);
+                mem_free(hint.extra);
+            }
+        }
+        return;
+    }
+    p.cursor = tool_hover_pass(fig, modifiers, world, box);
+    if (p.cursor == 1 && fig->current_tool >= 5 && fig->current_tool <= 16)
+        p.cursor = 2;
+}
+
+}  // namespace
+
+bool fig_pointer_guard(Figure* fig, double x, double y)
+{
+    (void)x;
+    (void)y;
+    // No sequence is recorded or played through the figure yet, so no
+    // event is kept from it.
+    return !fig;
+}
 
 int fig_pointer_press(int32_t button, int32_t modifiers, double x, double y, Figure* fig)
 {
-    if (!fig || fig->pointer.down)
+    if (!fig || fig_pointer_guard(fig, x, y) || fig->pointer.down)
         return 0;
-    fig->pointer.down = 1;
-    fig->pointer.button = button;
-    fig->pointer.pressModifiers = modifiers;
-    fig->pointer.x = fig->pointer.pressX = x;
-    fig->pointer.y = fig->pointer.pressY = y;
+    clear_block_keeping_time(fig);
+    fig_drag_reset(fig);
+    PointerState& p = fig->pointer;
+    p.x = p.pressX = x;
+    p.y = p.pressY = y;
+    p.down = 1;
+    p.previousEventTime = p.eventTime;
+    p.eventTime = 0.0;
+    p.button = button;
+    p.pressModifiers = modifiers;
+    p.pressOriginX = fig->screen_origin_x;
+    p.pressOriginY = fig->screen_origin_y;
+    if (button == 1) {
+        Vec2 world = {};
+        fig_screen_point_to_world(x, y, fig, &world);
+        fig_drag_start(fig, &world);
+    }
+    p.fromPress = 1;
+    fig_pointer_move(fig, modifiers, x, y);
     return 1;
 }
 
@@ -22,24 +191,57 @@ int fig_pointer_move(Figure* fig, int32_t modifiers, double x, double y)
 {
     if (!fig)
         return 0;
-    fig->pointer.x = x;
-    fig->pointer.y = y;
-    fig->pointer.modifiers = modifiers;
-    fig->pointer.inView = 1;
-    return 1;
-}
-
-int fig_pointer_release(Figure* fig, double, double)
-{
-    if (!fig || !fig->pointer.down)
+    if (fig_pointer_guard(fig, x, y))
+        return 1;
+    PointerState& p = fig->pointer;
+    if (!p.refresh && !p.fromPress && x == p.x && y == p.y)
+        return 1;
+    if (p.refresh && !p.inView)
         return 0;
-    fig->pointer.down = 0;
+    if (!p.refresh) {
+        p.x = x;
+        p.y = y;
+    }
+    fig_set_hot_all(0, fig);
+    fig_hint_clear(fig);
+    fig_drag_clear_feedback(fig);
+    p.inView = 1;
+    p.modifiers = modifiers;
+    p.cursor = 0;
+    p.rotationHint = 0;
+    p.calculatorKey = 0;
+    if (p.down && !p.moved && std::fmax(std::fabs(x - p.pressX), std::fabs(y - p.pressY)) >= kDragThreshold)
+        p.moved = 1;
+    Vec2 world = {};
+    fig_screen_point_to_world(x, y, fig, &world);
+    Vec2 box = world;
+    if (fig->view_3d)
+        fig_project_point(&box, fig);
+    fig->box_point = box;
+    fig_drag_pressed_button(fig, &world);
+    if (!p.fromPress && p.down && p.button == 1 && !drag_phase(fig, modifiers, x, y, &world)) {
+        p.fromPress = p.refresh = 0;
+        return 0;
+    }
+    hover_cursor(fig, modifiers, &world, &box);
+    p.fromPress = 0;
+    p.refresh = 0;
     return 1;
 }
 
-bool fig_pointer_guard(Figure*, double, double)
+int fig_pointer_release(Figure* fig, double x, double y)
 {
-    return false;
+    if (!fig)
+        return 0;
+    PointerState& p = fig->pointer;
+    const bool taken = !fig_pointer_guard(fig, x, y) && p.down;
+    if (taken)
+        fig_set_hot_all(0, fig);
+    fig_hint_clear(fig);
+    p = PointerState{};
+    p.cursor = 1;
+    fig_drag_reset(fig);
+    return taken ? 1 : 0;
 }
 
 int fig_pointer_reset(Figure* fig, int keep_position, int keep_rotation_hint)
@@ -47,15 +249,17 @@ int fig_pointer_reset(Figure* fig, int keep_position, int keep_rotation_hint)
     if (!fig)
         return 0;
     const PointerState old = fig->pointer;
-    std::memset(&fig->pointer, 0, sizeof fig->pointer);
+    fig_hint_clear(fig);
+    fig->pointer = PointerState{};
+    PointerState& p = fig->pointer;
     if (keep_position) {
-        fig->pointer.x = old.x;
-        fig->pointer.y = old.y;
-        fig->pointer.inView = old.inView;
-        fig->pointer.modifiers = old.modifiers;
+        p.x = old.x;
+        p.y = old.y;
+        p.inView = old.inView;
+        p.modifiers = old.modifiers;
     }
     if (keep_rotation_hint)
-        fig->pointer.rotationHint = old.rotationHint;
-    fig->pointer.cursor = 1;
+        p.rotationHint = old.rotationHint;
+    p.cursor = 1;
     return 1;
 }

@@ -101,7 +101,8 @@ struct SlotCase {
 TEST_F(DrawTable, EverySlotReachesItsHostFunctionWithItsArguments)
 {
     load_strings("<r><string><id>tip</id><value>Tip text</value></string></r>");
-    HoverHint hint{const_cast<char*>("tip"), nullptr};
+    HoverHint hint{};
+    hint.key = const_cast<char*>("tip");
     TextTree tree{};
     tree.text = const_cast<char*>("rich");
     const double quad[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -429,7 +430,9 @@ TEST_F(DrawTable, TooltipShowsTheHintTextFromTheCatalogue)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key ? c.key : "(no key)");
         host.clear();
-        HoverHint hint{const_cast<char*>(c.key), const_cast<char*>(c.arguments)};
+        HoverHint hint{};
+        hint.key = const_cast<char*>(c.key);
+        hint.arguments = const_cast<char*>(c.arguments);
         EXPECT_TRUE(fig_draw_tooltip(fig, &hint, 7, 8));
         if (!c.text) {
             EXPECT_TRUE(host.calls.empty());

@@ -113,6 +113,9 @@ TEST_F(RenderGolden, SmallFigureUnderTheMaskTool)
 
 TEST_F(RenderGolden, SmallFigureWithHiddenObjectsRevealed)
 {
+    // Revealing refreshes the hover, which would replace the tool feedback
+    // the sample draws; with the pointer outside the view it stays.
+    doc->figure->pointer.inView = 0;
     ASSERT_EQ(doc_set_revealed(doc, 1), 1);
     expect_golden(render(), "figure_revealed.log");
 }

@@ -1,0 +1,207 @@
+// The sequence overlays are not drawn on the page yet: no overlay area is
+// ever under the pointer and none takes input, so every event goes to the
+// figure, and a press clears the active overlay.
+
+#include "document/doc_pointer.h"
+
+#include "document/doc_modify.h"
+#include "document/doc_record.h"
+#include "document/doc_tools.h"
+#include "document/object_index.h"
+#include "kernel/figure.h"
+#include "kernel/object_descriptor.h"
+#include "kernel/screen.h"
+#include "tools/pointer_handlers.h"
+
+namespace {
+
+constexpr int32_t kPointerTool = 1;
+constexpr int32_t kPlaying = 2;
+constexpr int32_t kMediaTool = 104;
+constexpr int32_t kModelTool = 105;
+constexpr int32_t kRedefinitionTool = 133;
+
+Figure* figure_of(DocRecord* doc)
+{
+    return doc ? doc->figure : nullptr;
+}
+
+// The refusal every pointer entry point shares.
+bool refused(DocRecord* doc)
+{
+    return !doc || !doc->figure || doc->view_animating;
+}
+
+void mark_touched(DocRecord* doc, uint32_t bits)
+{
+    doc->dirty |= bits;
+    doc->untouched = 0;
+}
+
+// The text tool a double click on a text opens: by the label kind of glue
+// texts (class 46), the text tool for the other text classes.
+int32_t text_tool_for(int32_t class_code, int32_t label_kind)
+{
+    if (class_code != 46)
+        return 27;
+    switch (label_kind) {
+    case 1: return 31;
+    case 2: return 28;
+    case 5: return 37;
+    case 6: return 30;
+    default: return 27;
+    }
+}
+
+// Visits the indexed objects under the double click: a polygon takes the
+// double-click operation, a free text opens its editing tool. True when a
+// visit stopped.
+bool double_click_visit(DocRecord* doc, Figure* fig, int32_t modifiers)
+{
+    int32_t count = 0;
+    fig_index_count(fig, &count);
+    for (int32_t i = 0; i < count; ++i) {
+        ObjectDescriptor desc;
+        objdesc_init(&desc, DESC_IDENTITY);
+        int read = fig_get_object_info(fig, i, &desc);
+        const int32_t class_code = desc.class_code;
+        const int32_t locked = desc.edit_locked;
+        const int32_t label_kind = desc.label_kind;
+        const int32_t text_free = desc.text_free;
+        objdesc_free(&desc);
+        if (!read)
+            continue;
+        if (class_code == 26 || class_code == 27) {
+            if (fig_index_double_click(fig, modifiers & POINTER_SHIFT))
+                return true;
+        } else if (class_code >= 42 && class_code <= 49 && text_free) {
+            int32_t tool = text_tool_for(class_code, label_kind);
+            if (locked || (tool == 37 && (doc->record_state == 2 || doc->play_state == kPlaying)))
+                continue;
+            doc_select_tool(doc, tool, 1, nullptr);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The view position on the page plane, recording the pointer's figure
+// position. A view that gives no ray (no host view attached) shows the page
+// flat, so the position stands as it is.
+Vec2 mapped_pointer(Figure* fig, double x, double y)
+{
+    Vec2 at = {x, y};
+    if (!fig_pointer_to_plane(&at.x, x, y, 1, fig, &at.y)) {
+        at = Vec2{x, y};
+        fig_screen_to_world(fig, &fig->last_pointer_x, 'x', x);
+        fig_screen_to_world(fig, &fig->last_pointer_y, 'y', y);
+    }
+    return at;
+}
+
+}  // namespace
+
+int fig_pointer_press_at(Figure* fig, int32_t button, int32_t modifiers, double x, double y)
+{
+    if (!fig)
+        return 0;
+    Vec2 at = mapped_pointer(fig, x, y);
+    return fig_pointer_press(button, modifiers, at.x, at.y, fig);
+}
+
+int fig_pointer_move_at(Figure* fig, int32_t modifiers, double x, double y)
+{
+    if (!fig)
+        return 0;
+    Vec2 at = mapped_pointer(fig, x, y);
+    return fig_pointer_move(fig, modifiers, at.x, at.y);
+}
+
+int fig_pointer_release_at(Figure* fig, double x, double y)
+{
+    if (!fig)
+        return 0;
+    Vec2 at = mapped_pointer(fig, x, y);
+    return fig_pointer_release(fig, at.x, at.y);
+}
+
+bool doc_tool_brackets_on_move(DocRecord* doc)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig)
+        return false;
+    switch (fig->current_tool) {
+    case kMediaTool: return fig->tool_settings.media_flag != 0;
+    case kModelTool: return fig->tool_settings.model_flag != 0;
+    case kRedefinitionTool: return true;
+    default: return false;
+    }
+}
+
+bool doc_pointer_press(DocRecord* doc, int32_t button, int32_t modifiers, int32_t x, int32_t y)
+{
+    if (refused(doc))
+        return false;
+    Figure* fig = doc->figure;
+    doc->active_overlay = nullptr;
+    // A second press would replace the bracket of the press still down and
+    // leave that press's changes without their undo step.
+    if (fig->pointer.down)
+        return false;
+    if (!fig_text_is_editing(fig) && !doc_tool_brackets_on_move(doc))
+        doc_begin_modification(doc, 0);
+    if (!fig_pointer_press_at(fig, button, modifiers, x, y))
+        return false;
+    mark_touched(doc, DIRTY_CONTENT | DIRTY_VIEW);
+    return true;
+}
+
+bool doc_pointer_move(DocRecord* doc, int32_t held, int32_t modifiers, int32_t x, int32_t y)
+{
+    (void)held;
+    if (doc) {
+        doc->pointer_x = x;
+        doc->pointer_y = y;
+    }
+    if (refused(doc) || doc->play_state == kPlaying)
+        return false;
+    Figure* fig = doc->figure;
+    if (!fig_text_is_editing(fig) && doc_tool_brackets_on_move(doc) && !doc_modification_open(doc))
+        doc_begin_modification(doc, 0);
+    if (!fig_pointer_move_at(fig, modifiers, x, y))
+        return false;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_VIEW;
+    return true;
+}
+
+bool doc_pointer_release(DocRecord* doc, int32_t button, int32_t modifiers, int32_t x, int32_t y)
+{
+    (void)button;
+    if (!doc || !doc->figure)
+        return false;
+    Figure* fig = doc->figure;
+    // The view animation holds input back, but not the end of a press it
+    // found under way: the button would otherwise stay down.
+    if (doc->view_animating && !fig->pointer.down)
+        return false;
+    const int released = fig_pointer_release_at(fig, x, y);
+    fig_pointer_move_at(fig, modifiers, x, y);
+    if (released)
+        mark_touched(doc, DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW | DIRTY_SELECTION);
+    if (!fig_text_is_editing(fig))
+        doc_end_modification(doc);
+    return released != 0;
+}
+
+bool doc_pointer_double_click(DocRecord* doc, int32_t button, int32_t modifiers, int32_t x, int32_t y)
+{
+    if (refused(doc))
+        return false;
+    Figure* fig = doc->figure;
+    const bool pointer_tool = fig->current_tool == kPointerTool;
+    if (pointer_tool && fig_index_at_view_point(fig, x, y, 0) && double_click_visit(doc, fig, modifiers))
+        mark_touched(doc, DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW);
+    doc_begin_modification(doc, 0);
+    fig_pointer_press_at(fig, button, modifiers, x, y);
+    return pointer_tool;
+}

@@ -11,6 +11,7 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
+#include "tools/drag_least.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_activate.h"
 #include "tools/tool_hover.h"
@@ -84,6 +85,7 @@ int key_press_action(Figure* fig, int32_t code)
     switch (code) {
     case ENGINE_KEY_ESCAPE:
         fig_tool_escape(fig);
+        fig_drag_reset(fig);
         fig_pointer_reset(fig, 1, 0);
         return 1;
     case ENGINE_KEY_RETURN:

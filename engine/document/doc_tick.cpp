@@ -10,6 +10,7 @@
 #include "kernel/figure_settings.h"
 #include "kernel/tool_commands.h"
 #include "tools/animated_objects.h"
+#include "tools/drag_least.h"
 #include "tools/tool_hover.h"
 
 namespace {
@@ -44,8 +45,8 @@ void follow_with_hover(Figure* fig)
 // A long press acts on the object that the press took for dragging.
 bool holds_object_drag(const Figure* fig)
 {
-    return fig->current_tool == TOOL_CMD_POINTER && fig->pointer.down && !fig->pointer.dragConsumed &&
-           fig->drag_target != nullptr;
+    const DragState* drag = fig->current_tool == TOOL_CMD_POINTER ? fig_drag_state(const_cast<Figure*>(fig)) : nullptr;
+    return drag && fig->pointer.down && !fig->pointer.dragConsumed && drag->objectDrag;
 }
 
 }  // namespace

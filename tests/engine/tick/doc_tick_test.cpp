@@ -22,8 +22,10 @@
 #include "kernel/kinds/point.h"
 #include "kernel/object_state.h"
 #include "kernel/setters.h"
+#include "kernel/tool_commands.h"
 #include "support/blank_document.h"
 #include "tools/animated_objects.h"
+#include "tools/drag_least.h"
 
 namespace {
 
@@ -285,6 +287,24 @@ TEST_F(Tick, ViewTimers)
     EXPECT_EQ(doc_view_timer1_elapsed(nullptr, 1), 0);
     EXPECT_EQ(doc_view_timer2_elapsed(nullptr), 0);
     EXPECT_EQ(doc_view_timer3_elapsed(nullptr), 0);
+}
+
+TEST_F(Tick, LongPressTakesTheDragOfAPressThatHeldATarget)
+{
+    // Without a target the long press does nothing; with one (and nothing
+    // dragged yet) it counts as a move that consumed the press.
+    fig->current_tool = TOOL_CMD_POINTER;
+    fig->pointer.down = 1;
+    EXPECT_EQ(fig_long_press(fig), 0);
+    EXPECT_EQ(fig->pointer.dragConsumed, 0);
+    DragState* drag = fig_drag_state(fig);
+    ASSERT_NE(drag, nullptr);
+    drag->objectDrag = 1;
+    EXPECT_EQ(fig_long_press(fig), 1);
+    EXPECT_EQ(fig->pointer.inView, 1);
+    EXPECT_EQ(fig->pointer.moved, 1);
+    EXPECT_EQ(fig->pointer.dragConsumed, 1);
+    EXPECT_EQ(fig_long_press(fig), 0) << "once consumed, the press is not taken again";
 }
 
 }  // namespace

@@ -235,9 +235,10 @@ TEST_F(PickRandomTest, PointAndRectanglePicksMatchTheBruteForceFilter)
     const double zooms[] = {0.25, 1.0, 2.5, 8.0};
     for (uint32_t seed : {1u, 7u, 20u}) {
         random15_seed(seed);
-        obj_list_delete_everything(list);
+        // A fresh figure for each seed.
+        TearDown();
+        SetUp();
         drawn.clear();
-        fig->draw_order.order_valid = 0;
         build(40);
         std::vector<FigObject*> objects;
         for (auto& entry : drawn)

@@ -403,8 +403,10 @@ int fig_is_pick_candidate(FigObject* obj, Figure* fig, const PickQuery* query)
         return 0;
     if (outside_clip_box(fig, obj, query))
         return 0;
+    // The walk over the ancestors is spared in the many figures without a
+    // container, since the candidate test runs on every pointer move.
     const ContainerRequest any = {1, 1, 1, 1};
-    return fig_ancestor_in_flagged_container(fig, obj, &any) ? 0 : 1;
+    return fig->count_containers > 0 && fig_ancestor_in_flagged_container(fig, obj, &any) ? 0 : 1;
 }
 
 int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObject*** out_objects, int /*area_test*/)

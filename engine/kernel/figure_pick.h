@@ -71,5 +71,6 @@ bool obj_has_pick_handles(const FigObject* obj);
 // suspended, makes an empty one); 0 for a missing argument, an empty
 // figure or when memory runs out, with count 0 and no array. The query's
 // answers are cleared first; the part code, index and object of the first
-// hit with a part are kept.
+// hit with a part are kept. The area test flag asks for the tests of a
+// tilted view, which this pick does not make: it changes nothing.
 int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObject*** out_objects, int area_test);

@@ -3,9 +3,15 @@
 #include "kernel/figure.h"
 #include "objects/text_services.h"
 #include "tools/tool_activate.h"
+#include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 
 namespace {
+
+int refresh_hover(Figure* fig)
+{
+    return tool_refresh_hover(fig, -1);
+}
 
 constexpr FigureServices kServices = [] {
     FigureServices s = {};
@@ -27,6 +33,7 @@ constexpr FigureServices kServices = [] {
     s.object_is_involved = fig_tool_object_is_involved;
     s.object_is_pending_candidate = fig_tool_object_is_pending_candidate;
     s.free_tool = tool_free;
+    s.refresh_hover = refresh_hover;
     return s;
 }();
 

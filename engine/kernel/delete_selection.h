@@ -3,7 +3,20 @@
 #pragma once
 
 struct Figure;
+struct FigObject;
 
-// Deletes the selection. 1 when something was deleted or hidden; 0 for a
-// missing figure or when nothing changed.
+// Deletes the selection with the pointer tool or a delete tool: selected
+// objects that are not edit-locked in force go with their dependents, the
+// free parents only they used, the edges, groups, symbolic numbers and
+// shown numbers that would be left without purpose, and the macros,
+// sequences and empty cells that serve nothing; axis texts and grids whose
+// coordinate system still shows are hidden instead. A single selected
+// table with a cell selection loses the selected cells and stays. Texts
+// that showed a deleted object and are left empty go too. 1 when the run
+// took place, also when nothing was deleted; 0, with nothing changed, for
+// a missing figure, another current tool, or the translator's permissions.
 int fig_delete_selection(Figure* fig);
+// 1 for an object that is not a table cell, and for a cell whose stored
+// text, shown text and name are all empty; 0 for a cell with content or
+// whose text cannot be read, and for a missing argument.
+int fig_cell_deletable(Figure* fig, FigObject* obj);

@@ -278,6 +278,9 @@ struct FigureServices {
     // Frees the figure's tool record and clears the holder; fig_free calls
     // it while the objects the record holds still exist.
     int (*free_tool)(ToolRecord** holder);
+    // Runs the pointer's hover again where the pointer stands, after the
+    // objects under it changed.
+    int (*refresh_hover)(struct Figure* fig);
 };
 
 enum { FIGURE_DRAW_SLOTS = 40 };

@@ -4,22 +4,35 @@
 #include "kernel/figure_pick.h"
 
 #include <cmath>
+#include <initializer_list>
 
+#include "kernel/accessors.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/draw_order.h"
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
 #include "kernel/figure_tool_questions.h"
+#include "kernel/figure_traverse.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/object_roles.h"
+#include "kernel/style_access.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 
 namespace {
 
-// The tools that offer hidden objects so that they can be shown again.
-constexpr int32_t kMaskTool = 17;
-constexpr int32_t kMaskUnlockedTool = 18;
+// Permission bits that narrow what the pointer may take.
+constexpr int32_t kPermitTextsOnly = 0x1;
+constexpr int32_t kPermitRevealTextsOnly = 0x2;
+constexpr int32_t kPermitNoAnswers = 0x20;
+
+constexpr int32_t kToolTemplate = 24;
+// pick_interior_mode "top": only the topmost inside is picked.
+constexpr int32_t kPickInteriorTop = 2;
 
 void clear_answers(PickQuery* query)
 {
@@ -29,12 +42,52 @@ void clear_answers(PickQuery* query)
     query->hit_point[0] = query->hit_point[1] = query->hit_point[2] = 0.0;
 }
 
+bool is_masking_tool(int32_t tool)
+{
+    return tool == TOOL_CMD_MASK || tool == TOOL_CMD_MASK_UNLOCKED;
+}
+
+// Buttons and calculators answer the pointer themselves.
+bool is_interactive(const FigObject* obj)
+{
+    return obj_is_button(obj) || obj_is_calculator(obj);
+}
+
+// An interactive object drawn as a solid area hides what lies under it.
+bool pick_opaque(FigObject* obj)
+{
+    if (!is_interactive(obj))
+        return false;
+    ObjectStyle style = {};
+    return obj_get_style(obj, &style) && style.fillcolor[3] >= 0.95;
+}
+
+// Widgets placed as boxes on the page; labels, cells and axis texts follow
+// what they belong to.
+bool is_box_object(FigObject* obj)
+{
+    if (obj->kind == KIND_LABEL || obj->kind == KIND_CELL_TEXT || obj->kind == KIND_AXIS_TEXT)
+        return false;
+    return obj_is_widget(obj);
+}
+
 bool visible_or_offered(Figure* fig, FigObject* obj)
 {
     bool hidden = (obj->state & STATE_MASKED) != 0;
-    if (fig_object_is_drawable(fig, obj) && (!hidden || fig->revealed))
+    bool revealed = fig->revealed && (!(fig->permissions & kPermitRevealTextsOnly) || obj_shows_text(fig, obj));
+    if (fig_object_is_drawable(fig, obj) && (!hidden || revealed))
         return true;
-    return fig->current_tool == kMaskTool || fig->current_tool == kMaskUnlockedTool;
+    return is_masking_tool(fig->current_tool);
+}
+
+bool answer_kept_out(Figure* fig, FigObject* obj)
+{
+    if (!obj_is_mcq_answer(obj))
+        return false;
+    if (fig->permissions & kPermitNoAnswers)
+        return true;
+    bool unlocked = !(obj->state & (STATE_EDIT_LOCK | STATE_MOVE_LOCK));
+    return unlocked && (fig_edit_lock_active(fig) || fig_object_is_layer_locked(fig, obj));
 }
 
 // The search rectangle of the query, corners ordered.
@@ -49,15 +102,20 @@ bool search_rect(Figure* fig, const PickQuery* query, WorldRect* rect)
     return true;
 }
 
-// Whether the object was hit, and the part that the hit found.
-bool hits(FigObject* obj, const PickQuery* query, const WorldRect& rect, HitPart* part)
+// An object of a clipped coordinate system is picked only inside the clip
+// box: the point in it, or the rectangle overlapping it.
+bool outside_clip_box(Figure* fig, FigObject* obj, const PickQuery* query)
 {
-    *part = HitPart{};
-    bool outline = (query->mode & PICK_OUTLINES) && obj_meets_rect(obj, &rect, query->segment_flag) == 1;
-    bool inside = (query->mode & PICK_INTERIORS) && obj_hit_part(&rect, obj, part) == 1;
-    if (outline && query->point && !part->part)
-        obj_hit_part(&rect, obj, part);
-    return outline || inside;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!fig_coordsystem_clip_box(obj, fig, &x0, &y0, &x1, &y1))
+        return false;
+    if (query->point)
+        return query->point->x < x0 || query->point->x > x1 || query->point->y < y0 || query->point->y > y1;
+    if (!query->rect)
+        return false;
+    const double* r = query->rect;
+    return std::fmax(r[0], r[2]) < x0 || std::fmin(r[0], r[2]) > x1 || std::fmax(r[1], r[3]) < y0 ||
+           std::fmin(r[1], r[3]) > y1;
 }
 
 struct PickResult {
@@ -66,13 +124,20 @@ struct PickResult {
     int32_t capacity;
 };
 
-// The result grows by 8 entries at a time. An object shown on two layers
-// is listed once.
-bool append(PickResult* result, FigObject* obj)
+bool contains(const PickResult* result, const FigObject* obj)
 {
     for (int32_t i = 0; i < result->count; ++i)
         if (result->items[i] == obj)
             return true;
+    return false;
+}
+
+// The result grows by 8 entries at a time. An object shown on two layers
+// is listed once.
+bool append(PickResult* result, FigObject* obj)
+{
+    if (contains(result, obj))
+        return true;
     if (result->count == result->capacity) {
         int32_t grown = result->capacity + 8;
         void* larger = mem_realloc(sizeof(FigObject*) * static_cast<size_t>(grown), result->items);
@@ -85,26 +150,209 @@ bool append(PickResult* result, FigObject* obj)
     return true;
 }
 
-bool pick_layer(Figure* fig, PickQuery* query, const WorldRect& rect, int32_t layer, PickResult* result)
+void remove_at(PickResult* result, int32_t index)
 {
-    const DrawOrder& order = fig->draw_order;
-    for (int32_t i = order.order_counts[layer] - 1; i >= 0; --i) {
+    for (int32_t i = index + 1; i < result->count; ++i)
+        result->items[i - 1] = result->items[i];
+    --result->count;
+}
+
+// What a part hit means to the search.
+struct PartVerdict {
+    bool counts;
+    bool stops;
+};
+
+bool any_answer_found(const PickResult* result)
+{
+    for (int32_t i = 0; i < result->count; ++i)
+        if (obj_is_mcq_answer(result->items[i]))
+            return true;
+    return false;
+}
+
+PartVerdict judge_part(Figure* fig, FigObject* obj, int32_t code, const PickResult* found)
+{
+    PartVerdict v = {false, false};
+    switch (code) {
+    case 6: case 8: case 13: case 33: case 34: case 35: case 38: case 41: case 42: case 43: case 44: case 46:
+    case 50: case 52: case 54: case 58: case 67: case 68: case 69:
+        v.counts = true;
+        break;
+    case 47: case 51: case 59: case 60: case 61:
+        v = {true, true};
+        break;
+    case 16:
+        // No host pixel test is asked: an interactive medium counts.
+        v.counts = is_interactive(obj);
+        break;
+    case 55:
+        v.counts = true;
+        v.stops = obj_is_mcq(obj) ||
+                  (obj_is_mcq_group(obj) && (any_answer_found(found) || fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE));
+        break;
+    default:
+        break;
+    }
+    if (v.counts && obj_is_media(obj) && fig->current_tool == kToolTemplate)
+        v.stops = true;
+    return v;
+}
+
+// A pick-blocked object keeps a handle only on these parts.
+bool blocked_handle_part(const HitPart& part)
+{
+    switch (part.part) {
+    case 33: case 34: case 35: case 41: case 42: case 43: case 44: case 47:
+        return true;
+    case 51:
+        return part.index1 == 1;
+    case 55:
+        return part.index1 == 2 || part.index1 == 3;
+    default:
+        return false;
+    }
+}
+
+struct PlanePass {
+    Figure* fig;
+    PickQuery* query;
+    WorldRect rect;
+    PickResult result;
+    bool stop;
+};
+
+// Tries one object; false when memory runs out. Outlines are hit by the
+// family's rectangle test; with the inside mode a part that counts is a
+// hit too. A pick-blocked object stays only as a handle.
+bool try_object(PlanePass* pass, FigObject* obj)
+{
+    Figure* fig = pass->fig;
+    PickQuery* query = pass->query;
+    bool point_query = query->point != nullptr;
+    bool inside_mode = (query->mode & PICK_INTERIORS) != 0;
+    bool hit = (query->mode & PICK_OUTLINES) && obj_meets_rect(obj, &pass->rect, query->segment_flag) == 1;
+    HitPart part = {};
+    PartVerdict verdict = {false, false};
+    if (point_query || inside_mode) {
+        obj_hit_part(&pass->rect, obj, &part);
+        verdict = judge_part(fig, obj, part.part, &pass->result);
+    }
+    // A cell is taken by its own box only.
+    if (point_query && obj->kind == KIND_CELL_TEXT && !part.part)
+        hit = false;
+    hit = hit || (inside_mode && verdict.counts);
+    if (hit && fig_object_pick_blocked(obj, fig)) {
+        bool handle = inside_mode && verdict.counts &&
+                      (verdict.stops || is_interactive(obj) || obj_has_pick_handles(obj));
+        hit = handle && blocked_handle_part(part);
+    }
+    if (!hit)
+        return true;
+    if (!query->keep_going && point_query && obj_is_widget(obj) && pick_opaque(obj))
+        pass->stop = true;
+    if (verdict.counts && (verdict.stops || pick_opaque(obj)))
+        pass->stop = true;
+    if (part.part && !query->part_code) {
+        query->part_code = part.part;
+        query->part_index = part.index1;
+        query->part_object = obj;
+    }
+    if (!append(&pass->result, obj))
+        return false;
+    if (!point_query && !query->no_3d) {
+        for (int32_t i = 0; i < obj->dependent_count; ++i)
+            if (obj_is_3d(obj->dependents[i]) && !append(&pass->result, obj->dependents[i]))
+                return false;
+    }
+    if (fig->pick_interior_mode == kPickInteriorTop && query->mode == PICK_INTERIORS)
+        pass->stop = true;
+    return true;
+}
+
+bool pick_layer(PlanePass* pass, int32_t layer)
+{
+    const DrawOrder& order = pass->fig->draw_order;
+    for (int32_t i = order.order_counts[layer] - 1; i >= 0 && !pass->stop; --i) {
         FigObject* obj = order.order_objects[layer][i];
-        HitPart part = {};
-        if (!fig_is_pick_candidate(obj, fig, query) || !hits(obj, query, rect, &part))
-            continue;
-        // An object the pointer may not take is no hit.
-        if (fig_object_pick_blocked(obj, fig))
-            continue;
-        if (part.part && !query->part_code) {
-            query->part_code = part.part;
-            query->part_index = part.index1;
-            query->part_object = obj;
-        }
-        if (!append(result, obj))
+        if (fig_is_pick_candidate(obj, pass->fig, pass->query) && !try_object(pass, obj))
             return false;
     }
     return true;
+}
+
+// The figure's held objects stand for the pick.
+bool take_held_list(Figure* fig, PickResult* result)
+{
+    FigObject* first = fig->held_objects[0];
+    if (result->count == 0 && !obj_is_coordsystem(first) && !obj_is_media(first) && !obj_is_model3(first))
+        return true;
+    result->count = 0;
+    for (int32_t i = 0; i < fig->held_count; ++i)
+        if (!append(result, fig->held_objects[i]))
+            return false;
+    return true;
+}
+
+bool is_reorderable_widget(const FigObject* obj)
+{
+    return obj_is_text(obj) || obj_is_button(obj) || obj_is_slider(obj) || obj_is_mcq(obj) || obj_is_mcq_group(obj) ||
+           obj_is_cellarray(obj) || obj_is_dataview(obj) || obj_is_calculator(obj);
+}
+
+// Widgets drawn over a solid come before it.
+void widgets_before_solid(PickResult* result)
+{
+    if (result->count < 2 || !obj_is_3d(result->items[0]))
+        return;
+    int32_t at = 0;
+    for (int32_t i = 1; i < result->count && is_reorderable_widget(result->items[i]); ++i) {
+        FigObject* widget = result->items[i];
+        for (int32_t k = i; k > at; --k)
+            result->items[k] = result->items[k - 1];
+        result->items[at++] = widget;
+    }
+}
+
+// With the pointer tool, a box locked in place lets the pointer reach what
+// lies under it.
+void drop_fixed_boxes(Figure* fig, PickResult* result)
+{
+    for (int32_t i = result->count - 2; i >= 0; --i) {
+        FigObject* obj = result->items[i];
+        bool fixed = is_box_object(obj) && fig_is_move_locked(fig, obj) && !pick_opaque(obj) &&
+                     !obj_is_calculator(obj) && (!obj_is_text(obj) || fig_is_edit_locked(fig, obj)) &&
+                     obj->reference_count == 0;
+        if (fixed)
+            remove_at(result, i);
+    }
+}
+
+// A choose tool takes a fraction by its bar, not by the bar and one of its
+// terms.
+void drop_term_beside_bar(PickResult* result)
+{
+    for (int32_t i = 0; i < result->count; ++i) {
+        FigObject* bar = result->items[i];
+        if (!obj_is_fraction_bar(bar))
+            continue;
+        FigObject* fraction = obj_owning_fraction(bar);
+        for (int32_t k : {i + 1, i - 1}) {
+            if (k < 0 || k >= result->count)
+                continue;
+            FigObject* n = result->items[k];
+            if (obj_owning_fraction(n) == fraction && (obj_is_fraction_numerator(n) || obj_is_fraction_denominator(n))) {
+                remove_at(result, k);
+                return;
+            }
+        }
+        return;
+    }
+}
+
+bool pick_suspended(Figure* fig)
+{
+    return fig->pick_suspended || fig->pointer.fastMove;
 }
 
 }  // namespace
@@ -124,6 +372,11 @@ int fig_pick_rect_around(WorldRect* rect, Figure* fig, const Vec2* point)
     return 1;
 }
 
+bool obj_has_pick_handles(const FigObject* obj)
+{
+    return obj_is_grid(obj) || obj_is_container(obj) || obj_is_mcq_group(obj);
+}
+
 int fig_is_pick_candidate(FigObject* obj, Figure* fig, const PickQuery* query)
 {
     if (!obj || !fig || !query)
@@ -134,6 +387,8 @@ int fig_is_pick_candidate(FigObject* obj, Figure* fig, const PickQuery* query)
         return 0;
     if (obj_is_composite(obj) && obj->composite && obj_is_composite(obj->composite))
         return 0;
+    if (answer_kept_out(fig, obj))
+        return 0;
     if ((query->no_media && obj_is_media(obj)) || !fig_object_is_pickable(fig, obj))
         return 0;
     if (query->ignore_provisional && fig_tool_holds_provisional(fig, obj))
@@ -142,9 +397,16 @@ int fig_is_pick_candidate(FigObject* obj, Figure* fig, const PickQuery* query)
         return 0;
     if (query->respect_visibility && !visible_or_offered(fig, obj))
         return 0;
+    if ((fig->permissions & kPermitTextsOnly) && !obj_shows_text(fig, obj))
+        return 0;
     if (query->mode == PICK_INTERIORS && !fig->pick_hollow_mode && !obj_is_media(obj) && !obj_is_widget(obj))
         return 0;
-    return 1;
+    if (outside_clip_box(fig, obj, query))
+        return 0;
+    // The walk over the ancestors is spared in the many figures without a
+    // container, since the candidate test runs on every pointer move.
+    const ContainerRequest any = {1, 1, 1, 1};
+    return fig->count_containers > 0 && fig_ancestor_in_flagged_container(fig, obj, &any) ? 0 : 1;
 }
 
 int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObject*** out_objects, int /*area_test*/)
@@ -158,21 +420,31 @@ int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObjec
     clear_answers(query);
     if (!fig->objects || !fig->objects->first)
         return 0;
+    if (query->skip_check && pick_suspended(fig))
+        return 1;
     if (query->mode == PICK_INTERIORS && !fig->pick_interior_mode)
         return 1;
-    WorldRect rect = {};
-    if (!search_rect(fig, query, &rect))
+    PlanePass pass = {fig, query, {}, {}, false};
+    if (!search_rect(fig, query, &pass.rect))
         return 0;
     if (!fig->draw_order.order_valid && !fig_build_draw_order(fig))
         return 0;
-    PickResult result = {};
-    for (int32_t layer = fig->draw_order.order_layer_count - 1; layer >= 0; --layer) {
-        if (!pick_layer(fig, query, rect, layer, &result)) {
-            mem_free(result.items);
-            clear_answers(query);
-            return 0;
-        }
+    PickResult& result = pass.result;
+    bool ok = true;
+    for (int32_t layer = fig->draw_order.order_layer_count - 1; ok && layer >= 0 && !pass.stop; --layer)
+        ok = pick_layer(&pass, layer);
+    if (ok && query->held_list && fig->held_count > 0 && fig->held_objects)
+        ok = take_held_list(fig, &result);
+    if (!ok) {
+        mem_free(result.items);
+        clear_answers(query);
+        return 0;
     }
+    widgets_before_solid(&result);
+    if (fig->current_tool == TOOL_CMD_POINTER && query->mode == PICK_OUTLINES && query->point)
+        drop_fixed_boxes(fig, &result);
+    if (tool_is_choose_command(fig->current_tool) && result.count > 1)
+        drop_term_beside_bar(&result);
     if (result.count == 0) {
         mem_free(result.items);
         clear_answers(query);

@@ -1,12 +1,13 @@
 // Which objects lie under a pointer position or inside a selection
 // rectangle: the request record of a pick and the pick itself.
 //
-// This is the plane pick: the search walks the figure's draw order from the
-// topmost layer and the last drawn object down, tests each candidate with
-// its family's rectangle test (mode bit 1) or part test (mode bit 2), and
-// hands out what it found, frontmost first. The 3D pass, the held-object
-// list, the widget reordering, the fraction rule of the choose tools and
-// the container and clipped-system rules are not part of it yet.
+// The search walks the figure's draw order from the topmost layer and the
+// last drawn object down. Mode bit 1 tests the drawn outlines and points
+// with each family's rectangle test; mode bit 2 takes the parts that the
+// families' part tests report as picked by their inside or as handles
+// (filled shapes, grids, containers, interactive parts). Solids are not
+// picked along the pointer's ray, and rectangle queries are not mapped
+// onto a tilted view.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +19,7 @@ struct FigObject;
 
 enum PickMode : int32_t {
     PICK_OUTLINES = 0x1,   // near outlines and points
-    PICK_INTERIORS = 0x2,  // inside the shapes that have a part there
+    PICK_INTERIORS = 0x2,  // inside filled shapes, and handles
 };
 
 struct PickQuery {
@@ -31,9 +32,9 @@ struct PickQuery {
     uint8_t no_3d;
     uint8_t no_calculators;
     uint8_t segment_flag;       // handed to the families' rectangle test
-    uint8_t skip_check;
-    uint8_t keep_going;
-    uint8_t held_list;
+    uint8_t skip_check;         // no pick while the pointer moves fast or picking is suspended
+    uint8_t keep_going;         // clear: an opaque widget under the point ends the search
+    uint8_t held_list;          // the figure's held objects may replace the result
     // Answers, cleared by every pick.
     int32_t part_code;
     int32_t part_index;
@@ -45,18 +46,31 @@ struct PickQuery {
 // 1; 0 with the rectangle zeroed for a missing argument or a view scale of
 // 0.
 int fig_pick_rect_around(WorldRect* rect, Figure* fig, const Vec2* point);
-// 1 when the object may be picked by the query: no ghost or edge, on a
-// pickable layer, not excluded by the query's options, visible (or offered
-// to the masking tools, or revealed), and, for interiors, only when the
-// figure picks interiors (media and widgets alone when it does not pick
-// hollow shapes). 0 otherwise and for a missing argument.
+// 1 when the object may be picked by the query: no ghost or edge, no solid
+// picked through its facets, no nested composite, no question answer that
+// the figure's permissions or edit locks keep out, on a pickable layer, not
+// excluded by the query's options, visible (or revealed, or offered to the
+// masking tools), showing text where the permissions ask for it, not an
+// inside-only query on a plain shape while the figure does not pick hollow
+// shapes, inside the clip box of its clipped coordinate system, and held by
+// no closed, iconized, opaque or out-of-date container (itself or an
+// ancestor). 0 otherwise and for a missing argument.
 int fig_is_pick_candidate(FigObject* obj, Figure* fig, const PickQuery* query);
+// True for the kinds whose parts the pointer takes as handles: grids,
+// containers and question groups; false otherwise and for null.
+bool obj_has_pick_handles(const FigObject* obj);
 // Picks the objects under the query's point (within 5 view pixels) or
 // inside its rectangle, frontmost first, and hands out their count and a
-// new array of them (mem_free; null when none). 1 when a pick was made,
-// also an empty one (a query in interior mode while the figure does not
-// pick interiors makes an empty one); 0 for a missing argument, an empty
+// new array of them (mem_free; null when none). A part that asks to stop
+// the search, or an opaque widget under the point, ends it. The figure's
+// held objects replace the result when the query allows it; with the
+// pointer tool, box objects locked in place give way to what lies under
+// them; a choose tool does not get a fraction's bar together with its
+// term. 1 when a pick was made, also an empty one (an inside-only query
+// while the figure does not pick interiors, or while picking is
+// suspended, makes an empty one); 0 for a missing argument, an empty
 // figure or when memory runs out, with count 0 and no array. The query's
-// answers are cleared first; the part code and index of the first hit with
-// a part are kept.
+// answers are cleared first; the part code, index and object of the first
+// hit with a part are kept. The area test flag asks for the tests of a
+// tilted view, which this pick does not make: it changes nothing.
 int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObject*** out_objects, int area_test);

@@ -63,12 +63,10 @@ protected:
         doc_clear_history(doc.get());
         return p;
     }
-    // Delete pressed and released, the selection going between the two.
-    void delete_key(FigObject* doomed)
+    // Delete pressed and released: the press deletes the selection.
+    void delete_key()
     {
         doc_key_press(doc.get(), ENGINE_KEY_DELETE, 0);
-        if (doomed)
-            fig_delete_object(&doomed, fig);
         doc_key_release(doc.get(), ENGINE_KEY_DELETE, 0);
     }
     FigObject* first() const { return fig->objects->first; }
@@ -80,7 +78,7 @@ protected:
 TEST_F(Keys, DeleteIsOneUndoStepAlsoRightAfterAnUndo)
 {
     selected_point();
-    delete_key(first());
+    delete_key();
     EXPECT_EQ(doc->key_depth, 0);
     EXPECT_EQ(doc_modification_open(doc.get()), 0);
     ASSERT_EQ(doc_can_undo(doc.get()), 1);
@@ -88,7 +86,8 @@ TEST_F(Keys, DeleteIsOneUndoStepAlsoRightAfterAnUndo)
     EXPECT_EQ(object_count(), 1);
     EXPECT_EQ(doc_can_undo(doc.get()), 0);
 
-    delete_key(first());
+    fig_select_object(fig, first(), 1);
+    delete_key();
     EXPECT_EQ(object_count(), 0);
     ASSERT_EQ(doc_undo(doc.get()), 1);
     EXPECT_EQ(object_count(), 1);
@@ -121,7 +120,7 @@ TEST_F(Keys, EveryReleaseEndsAHeldKey)
         doc->view_animating = 0;
         EXPECT_EQ(doc->key_depth, 0);
         EXPECT_EQ(doc_modification_open(doc.get()), 0);
-        delete_key(first());
+        delete_key();
         EXPECT_EQ(doc_can_undo(doc.get()), 1);
         ASSERT_EQ(doc_undo(doc.get()), 1);
         EXPECT_EQ(object_count(), 1);
@@ -137,8 +136,7 @@ TEST_F(Keys, HeldKeysShareOneBracket)
     doc_key_press(doc.get(), ENGINE_KEY_DELETE, 0);
     doc_key_press(doc.get(), ENGINE_KEY_DELETE, 1);
     EXPECT_EQ(doc->key_depth, 2);
-    FigObject* doomed = first();
-    fig_delete_object(&doomed, fig);
+    EXPECT_EQ(object_count(), 0);
     EXPECT_FALSE(doc_key_release(doc.get(), ENGINE_KEY_DELETE, 1));
     doc_key_release(doc.get(), ENGINE_KEY_DELETE, 0);
     EXPECT_EQ(doc_modification_open(doc.get()), 1);
@@ -152,14 +150,14 @@ TEST_F(Keys, ProfilesThatKeepTheirObjects)
 {
     open(DOC_PROFILE_TRANSLATOR);
     selected_point();
-    delete_key(nullptr);
+    delete_key();
     EXPECT_EQ(object_count(), 1);
     EXPECT_EQ(doc_can_undo(doc.get()), 0);
 
     open(DOC_PROFILE_PLAYER);
     doc->settings.undoredo = 0;
     selected_point();
-    delete_key(first());
+    delete_key();
     EXPECT_EQ(doc_can_undo(doc.get()), 0);
     EXPECT_EQ(doc->key_depth, 0);
 }

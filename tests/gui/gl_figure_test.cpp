@@ -96,8 +96,8 @@ double highlight_share(const GlPixel& p)
 int count_highlight(const GlTestHost& host)
 {
     int n = 0;
-    for (int y = 0; y < host.height(); ++y)
-        for (int x = 0; x < host.width(); ++x)
+    for (int y = 0; y < host.frame_height(); ++y)
+        for (int x = 0; x < host.frame_width(); ++x)
             n += highlight_share(host.pixel(x, y)) >= 0.0 ? 1 : 0;
     return n;
 }
@@ -242,8 +242,8 @@ protected:
     bool red_centre(double* x, double* y) const
     {
         double sum = 0, sx = 0, sy = 0;
-        for (int py = 0; py < host.height(); ++py)
-            for (int px = 0; px < host.width(); ++px) {
+        for (int py = 0; py < host.frame_height(); ++py)
+            for (int px = 0; px < host.frame_width(); ++px) {
                 const GlPixel p = host.pixel(px, py);
                 const double w = std::max(0, p.r - p.g);
                 sum += w;
@@ -329,7 +329,7 @@ protected:
     bool paint_page(const GlPageSetup& s, int32_t pass, const std::function<void()>& draw)
     {
         return host.render([&](GlTestHost& h) {
-            gl_set_camera(h.width(), h.height(), s.page_width, s.page_height, s.margin_left, s.margin_top,
+            gl_set_camera(h.frame_width(), h.frame_height(), s.page_width, s.page_height, s.margin_left, s.margin_top,
                           s.margin_right, s.margin_bottom, s.elevation, s.azimuth, s.zoom, s.perspective);
             PageFrame frame{};
             frame.page_width = s.page_width;

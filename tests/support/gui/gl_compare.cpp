@@ -12,9 +12,9 @@ namespace {
 
 QImage frame_of(const GlTestHost& host)
 {
-    QImage image(host.width(), host.height(), QImage::Format_RGBA8888);
-    for (int y = 0; y < host.height(); ++y)
-        for (int x = 0; x < host.width(); ++x) {
+    QImage image(host.frame_width(), host.frame_height(), QImage::Format_RGBA8888);
+    for (int y = 0; y < host.frame_height(); ++y)
+        for (int x = 0; x < host.frame_width(); ++x) {
             const GlPixel p = host.pixel(x, y);
             image.setPixelColor(x, y, QColor(p.r, p.g, p.b, p.a));
         }

@@ -142,7 +142,7 @@ int gl_figure_host_fit(DocRecord* doc, const GlPageSetup& setup)
 int gl_figure_paint(GlFigureHost& host, DrawCallbacks* table, const GlPageSetup& setup)
 {
     const GLuint* textures = host.view->textures();
-    const double vw = host.view->width(), vh = host.view->height();
+    const double vw = host.view->frame_width(), vh = host.view->frame_height();
     gl_set_camera(vw, vh, setup.page_width, setup.page_height, setup.margin_left, setup.margin_top,
                   setup.margin_right, setup.margin_bottom, setup.elevation, setup.azimuth, setup.zoom,
                   setup.perspective);

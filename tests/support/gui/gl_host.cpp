@@ -145,7 +145,7 @@ bool GlTestHost::show_and_settle()
             glClearColor(0, 1, 0, 1);
             glClear(GL_COLOR_BUFFER_BIT);
         });
-        bool full = rendered;
+        bool full = rendered && width() == width_ && height() == height_;
         for (const int x : {0, width_ - 1})
             for (const int y : {0, height_ - 1})
                 full = full && pixel(x, y).g == 255 && pixel(x, y).r == 0;

@@ -41,6 +41,11 @@ public:
     // False when the context is not valid.
     bool render(const std::function<void(GlTestHost&)>& paint);
 
+    // The size of the frames, fixed at construction; the widget's own size
+    // may lag behind it while the display catches up.
+    int frame_width() const { return width_; }
+    int frame_height() const { return height_; }
+
     // The frame read back by render(), bottom row first as OpenGL gives it;
     // pixel(x, y) takes y from the top.
     GlPixel pixel(int x, int y) const;

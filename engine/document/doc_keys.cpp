@@ -133,6 +133,15 @@ void close_key_bracket(DocRecord* doc)
 
 // ---- Host entry points ----------------------------------------------------------------------
 
+void doc_end_key_step(DocRecord* doc)
+{
+    if (!doc)
+        return;
+    if (doc->key_bracket && doc_modification_open(doc))
+        doc_end_modification(doc);
+    doc->key_bracket = 0;
+}
+
 bool doc_key_press(DocRecord* doc, int32_t code, int32_t repeated)
 {
     if (!doc || doc->view_animating)
@@ -141,10 +150,12 @@ bool doc_key_press(DocRecord* doc, int32_t code, int32_t repeated)
         if (doc->key_depth <= 0) {
             doc->key_depth = 0;
             doc->key_bracket = 0;
-            if (!doc_modification_open(doc)) {
-                doc_begin_modification(doc, 0);
-                doc->key_bracket = 1;
-            }
+        }
+        // Also while other keys are held: a click in between may have closed
+        // their step, and what this key changes must still be one.
+        if (!doc_modification_open(doc)) {
+            doc_begin_modification(doc, 0);
+            doc->key_bracket = 1;
         }
         doc->key_depth += 1;
     }

@@ -43,13 +43,17 @@ enum EngineKey : int32_t {
 // ---- Host entry points ----------------------------------------------------------------------
 
 // A key press (repeated set for auto-repeat). The first press of a run of
-// held keys opens a modification unless one is open already; Escape,
+// held keys, and any press while no modification is open, opens one; Escape,
 // Return, Backspace, Delete, Control, Shift and the calculator's keys act
 // on the figure. True when the figure handled the key (0x5 raised, with
 // 0x207 for a key that is not Control, Shift or a navigation key); false
 // for a null document, while the view animation runs, while a sequence
 // plays, and for a key the figure did not handle.
 bool doc_key_press(DocRecord* doc, int32_t code, int32_t repeated);
+// Ends the step that held keys opened, so that what they changed stays an
+// undo step of its own when a pointer press opens the next one. Nothing
+// for a missing document or when no key opened the step.
+void doc_end_key_step(DocRecord* doc);
 // A key release (repeated set for auto-repeat, which changes nothing).
 // Every other release counts one held key off, never below none, even when
 // it is refused; the release that leaves no key held closes the

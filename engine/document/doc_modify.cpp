@@ -652,8 +652,12 @@ int hist_restore_figure(Figure* fig, const char* text, int32_t length)
     FigureReadOptions options = {};
     int read = io_read_figure(fig, length, text, &options);
     mem_free(options.name_out);
-    if (read)
+    if (read) {
+        // The text gives places by parameter (points on objects); the
+        // positions follow only from a recompute.
+        obj_list_recompute_all(fig->objects, nullptr);
         put_back_counters(fig, counters, counter_count);
+    }
     mem_free(counters);
     return read ? 1 : 0;
 }

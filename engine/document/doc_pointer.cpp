@@ -4,6 +4,8 @@
 
 #include "document/doc_pointer.h"
 
+#include "document/doc_keys.h"
+
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
 #include "document/doc_tools.h"
@@ -148,8 +150,10 @@ bool doc_pointer_press(DocRecord* doc, int32_t button, int32_t modifiers, int32_
     // leave that press's changes without their undo step.
     if (fig->pointer.down)
         return false;
-    if (!fig_text_is_editing(fig) && !doc_tool_brackets_on_move(doc))
+    if (!fig_text_is_editing(fig) && !doc_tool_brackets_on_move(doc)) {
+        doc_end_key_step(doc);
         doc_begin_modification(doc, 0);
+    }
     if (!fig_pointer_press_at(fig, button, modifiers, x, y))
         return false;
     mark_touched(doc, DIRTY_CONTENT | DIRTY_VIEW);
@@ -201,6 +205,7 @@ bool doc_pointer_double_click(DocRecord* doc, int32_t button, int32_t modifiers,
     const bool pointer_tool = fig->current_tool == kPointerTool;
     if (pointer_tool && fig_index_at_view_point(fig, x, y, 0) && double_click_visit(doc, fig, modifiers))
         mark_touched(doc, DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW);
+    doc_end_key_step(doc);
     doc_begin_modification(doc, 0);
     fig_pointer_press_at(fig, button, modifiers, x, y);
     return pointer_tool;

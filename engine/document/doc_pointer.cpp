@@ -13,15 +13,12 @@
 #include "kernel/figure.h"
 #include "kernel/object_descriptor.h"
 #include "kernel/screen.h"
+#include "kernel/tool_commands.h"
 #include "tools/pointer_handlers.h"
 
 namespace {
 
-constexpr int32_t kPointerTool = 1;
 constexpr int32_t kPlaying = 2;
-constexpr int32_t kMediaTool = 104;
-constexpr int32_t kModelTool = 105;
-constexpr int32_t kRedefinitionTool = 133;
 
 Figure* figure_of(DocRecord* doc)
 {
@@ -133,9 +130,9 @@ bool doc_tool_brackets_on_move(DocRecord* doc)
     if (!fig)
         return false;
     switch (fig->current_tool) {
-    case kMediaTool: return fig->tool_settings.media_flag != 0;
-    case kModelTool: return fig->tool_settings.model_flag != 0;
-    case kRedefinitionTool: return true;
+    case TOOL_CMD_MEDIA: return fig->tool_settings.media_flag != 0;
+    case TOOL_CMD_MODEL: return fig->tool_settings.model_flag != 0;
+    case TOOL_CMD_REDEFINITION: return true;
     default: return false;
     }
 }
@@ -202,7 +199,7 @@ bool doc_pointer_double_click(DocRecord* doc, int32_t button, int32_t modifiers,
     if (refused(doc))
         return false;
     Figure* fig = doc->figure;
-    const bool pointer_tool = fig->current_tool == kPointerTool;
+    const bool pointer_tool = fig->current_tool == TOOL_CMD_POINTER;
     if (pointer_tool && fig_index_at_view_point(fig, x, y, 0) && double_click_visit(doc, fig, modifiers))
         mark_touched(doc, DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW);
     doc_end_key_step(doc);

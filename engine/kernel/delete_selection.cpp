@@ -29,8 +29,6 @@ constexpr uint32_t kDeleteMark = STATE_DELETE_MARK_A;
 constexpr uint32_t kLayoutMark = STATE_DELETE_MARK_B;
 constexpr uint32_t kHideMark = STATE_DELETE_MARK_C;
 
-constexpr int32_t kToolDelete = 3;
-constexpr int32_t kToolDeleteUnlocked = 4;
 constexpr int32_t kPermitTranslator = 0x8;
 constexpr int32_t kSubtypeCalculatorResult = 105;
 
@@ -441,7 +439,7 @@ void clear_table_cells(Run* run)
 bool refused(Figure* fig)
 {
     int32_t tool = fig->current_tool;
-    if (tool != TOOL_CMD_POINTER && tool != kToolDelete && tool != kToolDeleteUnlocked)
+    if (tool != TOOL_CMD_POINTER && tool != TOOL_CMD_DELETE && tool != TOOL_CMD_DELETE_UNLOCKED)
         return true;
     return (fig->permissions & kPermitTranslator) != 0;
 }

@@ -30,7 +30,6 @@ constexpr int32_t kPermitTextsOnly = 0x1;
 constexpr int32_t kPermitRevealTextsOnly = 0x2;
 constexpr int32_t kPermitNoAnswers = 0x20;
 
-constexpr int32_t kToolTemplate = 24;
 // pick_interior_mode "top": only the topmost inside is picked.
 constexpr int32_t kPickInteriorTop = 2;
 
@@ -194,7 +193,7 @@ PartVerdict judge_part(Figure* fig, FigObject* obj, int32_t code, const PickResu
     default:
         break;
     }
-    if (v.counts && obj_is_media(obj) && fig->current_tool == kToolTemplate)
+    if (v.counts && obj_is_media(obj) && fig->current_tool == TOOL_CMD_TEMPLATE)
         v.stops = true;
     return v;
 }

@@ -12,6 +12,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/figure_tool_questions.h"
 #include "kernel/screen.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "tools/drag_least.h"
 #include "tools/tool_hover.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-constexpr int32_t kPointerTool = 1;
-constexpr int32_t kAnimatedManipulationTool = 2;
-constexpr int32_t kValuableChooseTool = 12;
 constexpr double kDragThreshold = 5.0;  // pixels, along either axis
 
 // Whole pixels, rounded half up; 0 for what is not a number.
@@ -78,8 +76,8 @@ void start_area_or_pan(Figure* fig, double x, double y)
     PointerState& p = fig->pointer;
     const int32_t tool = fig->current_tool;
     const bool both = p.pressModifiers == (POINTER_SHIFT | POINTER_CONTROL);
-    if (fig->selection_rect_mode && !both && !fig_tool_is_running(fig) && tool != kAnimatedManipulationTool &&
-        tool != kValuableChooseTool) {
+    if (fig->selection_rect_mode && !both && !fig_tool_is_running(fig) && tool != TOOL_CMD_ANIMANIPULATION &&
+        tool != TOOL_CMD_VALUABLE_CHOOSE) {
         p.areaSelect = 1;
         p.cursor = 3;
     }
@@ -96,16 +94,16 @@ bool drag_phase(Figure* fig, int32_t modifiers, double x, double y, Vec2* world)
     if (!drag)
         return true;
     const int32_t tool = fig->current_tool;
-    if (tool == kPointerTool && drag->movedCount > 0 && p.moved)
+    if (tool == TOOL_CMD_POINTER && drag->movedCount > 0 && p.moved)
         fig_drag_copy_template(fig);
     if (fig_text_is_editing(fig) && fig_drag_moves_edited_text(fig)) {
         fig_drag_reset(fig);
         return false;
     }
-    bool to_area = tool != kPointerTool && !p.moved && !p.replayingStep;
+    bool to_area = tool != TOOL_CMD_POINTER && !p.moved && !p.replayingStep;
     bool still = !p.moved && !drag->detachPiece && (!p.replayingStep || p.refresh);
     if (!to_area && !still) {
-        if (tool == kAnimatedManipulationTool) {
+        if (tool == TOOL_CMD_ANIMANIPULATION) {
             if (fig_drag_animation_arrow(fig, world))
                 p.dragConsumed = 1;
         } else {
@@ -118,7 +116,7 @@ bool drag_phase(Figure* fig, int32_t modifiers, double x, double y, Vec2* world)
         }
     }
     if (!to_area && drag->objectDrag)
-        p.cursor = tool == kAnimatedManipulationTool ? (p.dragConsumed ? 9 : 0) : (p.dragConsumed ? 9 : 6);
+        p.cursor = tool == TOOL_CMD_ANIMANIPULATION ? (p.dragConsumed ? 9 : 0) : (p.dragConsumed ? 9 : 6);
     if (p.moved && !drag->objectDrag)
         start_area_or_pan(fig, x, y);
     return true;

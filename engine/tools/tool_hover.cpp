@@ -21,19 +21,12 @@
 #include "kernel/style.h"
 #include "kernel/style_access.h"
 #include "kernel/style_classes.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/text_reference.h"
 #include "tools/pointer_handlers.h"
 
 namespace {
-
-// Tool command ids named here.
-constexpr int32_t kPointerTool = 1;
-constexpr int32_t kValuableChooseTool = 12;
-constexpr int32_t kResetableChooseTool = 13;
-constexpr int32_t kMaskTool = 17;
-constexpr int32_t kMaskUnlockedTool = 18;
-constexpr int32_t kCalculatorTool = 37;
 
 // Hit parts that mark a handle or a part of an object under the pointer.
 constexpr int32_t kPartLineEnd = 3;
@@ -109,7 +102,7 @@ bool zone_named_by_class(Figure* fig, FigObject* obj)
 {
     if (obj->kind != KIND_TEXT_ZONE)
         return false;
-    return fig->current_tool == kValuableChooseTool || fig->current_tool == kResetableChooseTool ||
+    return fig->current_tool == TOOL_CMD_VALUABLE_CHOOSE || fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE ||
            fig_tool_holds_provisional(fig, obj);
 }
 
@@ -417,7 +410,7 @@ struct Candidates {
 
 bool is_mask_tool(int32_t tool)
 {
-    return tool == kMaskTool || tool == kMaskUnlockedTool;
+    return tool == TOOL_CMD_MASK || tool == TOOL_CMD_MASK_UNLOCKED;
 }
 
 // Outlines first; interiors when the outlines give nothing.
@@ -517,10 +510,10 @@ const char* hint_key_for(Figure* fig, FigObject* obj, const HitPart& mark, const
         return "this_grid_origin";
     if (mark.part == LINE_HIT_GRADUATION)
         return "this_graduation_on_axis";
-    if (fig->current_tool == kValuableChooseTool)
+    if (fig->current_tool == TOOL_CMD_VALUABLE_CHOOSE)
         return fig->chosen_valuable ? "this_x" : "object_valuate_to_x";
     if (fraction_term(obj)) {
-        if ((obj->composite->state & STATE_SELECTED) || fig->current_tool == kResetableChooseTool)
+        if ((obj->composite->state & STATE_SELECTED) || fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE)
             return "this_x";
         *named = obj->composite;
         return "this_fraction";
@@ -572,7 +565,7 @@ bool hover_widget(Figure* fig, const Candidates& c, int32_t* cursor)
         FigObject* obj = c.items[i];
         if (!shows_for_hover(fig, obj) || !button_usable(fig, obj) || !tool_pick_accepts(fig, obj, 0))
             continue;
-        if (!(fig->current_tool == kPointerTool && (obj->state & STATE_SELECTED)))
+        if (!(fig->current_tool == TOOL_CMD_POINTER && (obj->state & STATE_SELECTED)))
             fig_set_object_highlight(obj, fig, 1);
         fig_hint_clear(fig);
         *cursor = 7;
@@ -588,7 +581,7 @@ int32_t hover_pointer_family(Figure* fig, int32_t modifiers, const Vec2* world)
     pick_under(fig, world, PICK_OUTLINES, true, &c);
     if (c.count == 0 || hover_widget(fig, c, &cursor))
         return cursor;
-    const bool pointer = fig->current_tool == kPointerTool;
+    const bool pointer = fig->current_tool == TOOL_CMD_POINTER;
     for (int pass = 0; pass < 6; ++pass) {
         for (int32_t i = 0; i < c.count; ++i) {
             FigObject* obj = c.items[i];
@@ -823,7 +816,7 @@ int32_t tool_hover_pass(Figure* fig, int32_t modifiers, const Vec2* world, const
     if (!fig || !world || !box)
         return 1;
     int32_t tool = fig->current_tool;
-    if (tool == kCalculatorTool)
+    if (tool == TOOL_CMD_CALCULATOR)
         return hover_calculator(fig, world, box);
     if (tool >= 27 && tool <= 31)
         return hover_text_tool(fig, world);

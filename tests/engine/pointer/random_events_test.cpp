@@ -29,6 +29,7 @@
 #include "kernel/object_kinds.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "support/figure_text.h"
 #include "support/pointer_document.h"
 #include "support/sample_figure.h"
 #include "tools/tool_record.h"
@@ -45,18 +46,6 @@ struct Lcg {
     }
     int32_t below(int32_t n) { return static_cast<int32_t>(next() % static_cast<uint32_t>(n)); }
 };
-
-std::string figure_text(DocRecord* doc)
-{
-    FigureWriteOptions options = {};
-    options.write_settings = 1;
-    int32_t length = 0;
-    char* text = nullptr;
-    EXPECT_EQ(fig_write_text(&options, doc->figure, &length, &text), 1);
-    std::string result(text ? text : "", static_cast<size_t>(length));
-    mem_free(text);
-    return result;
-}
 
 class RandomEvents : public PointerDocumentTest {
 protected:

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "document/doc_lifecycle.h"
-#include "support/blank_document.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
@@ -31,6 +30,8 @@
 #include "kernel/ptr_array.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "support/blank_document.h"
+#include "support/figure_text.h"
 
 namespace {
 
@@ -49,18 +50,6 @@ DocPtr make_doc(int32_t profile = DOC_PROFILE_CREATOR)
     EXPECT_TRUE(page_append_layer(doc.get(), doc_layer_at(doc.get(), 1), 0));
     EXPECT_EQ(doc_apply_page_layers(doc.get(), 1), 1);
     return doc;
-}
-
-std::string figure_text(DocRecord* doc)
-{
-    FigureWriteOptions options = {};
-    options.write_settings = 1;
-    int32_t length = 0;
-    char* text = nullptr;
-    EXPECT_EQ(fig_write_text(&options, doc->figure, &length, &text), 1);
-    std::string result(text ? text : "", size_t(length));
-    mem_free(text);
-    return result;
 }
 
 // What a step may change: the figure text, the pages and where the view is.

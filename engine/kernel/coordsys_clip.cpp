@@ -78,7 +78,11 @@ void clamp_into_page(const Figure* fig, double* rect)
 
 bool fig_coordsystem_clip_box(FigObject* obj, Figure* fig, double* x0, double* y0, double* x1, double* y1)
 {
-    if (!obj || !fig || !x0 || !y0 || !x1 || !y1 || never_clipped(obj))
+    if (!obj || !fig || !x0 || !y0 || !x1 || !y1)
+        return refuse(x0, y0, x1, y1);
+    // Most objects lie in no system: the cached answer settles them before
+    // any question about their kind (every pick asks this of each object).
+    if (!obj_get_first_coordsystem(obj) || never_clipped(obj))
         return refuse(x0, y0, x1, y1);
     FigObject* system = clipping_system(obj);
     double rect[4];

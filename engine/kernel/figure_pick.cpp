@@ -269,12 +269,29 @@ bool try_object(PlanePass* pass, FigObject* obj)
     return true;
 }
 
+// False when the object cannot be hit whatever the candidate rules say:
+// neither its outline nor any part of it lies under the query. Most objects
+// of a figure are far from the pointer, and this answers them before the
+// costlier candidate rules; a true answer is only a maybe (try_object
+// decides).
+bool may_hit(PlanePass* pass, FigObject* obj)
+{
+    const PickQuery* query = pass->query;
+    if ((query->mode & PICK_OUTLINES) && obj_meets_rect(obj, &pass->rect, query->segment_flag) == 1)
+        return true;
+    if (!(query->mode & PICK_INTERIORS))
+        return false;
+    HitPart part = {};
+    obj_hit_part(&pass->rect, obj, &part);
+    return part.part != 0;
+}
+
 bool pick_layer(PlanePass* pass, int32_t layer)
 {
     const DrawOrder& order = pass->fig->draw_order;
     for (int32_t i = order.order_counts[layer] - 1; i >= 0 && !pass->stop; --i) {
         FigObject* obj = order.order_objects[layer][i];
-        if (fig_is_pick_candidate(obj, pass->fig, pass->query) && !try_object(pass, obj))
+        if (may_hit(pass, obj) && fig_is_pick_candidate(obj, pass->fig, pass->query) && !try_object(pass, obj))
             return false;
     }
     return true;

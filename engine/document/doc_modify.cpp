@@ -18,6 +18,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
+#include "kernel/snapshots.h"
 #include "kernel/util.h"
 #include "objects/action_script.h"
 #include "tools/tool_activate.h"
@@ -648,6 +649,9 @@ int hist_restore_figure(Figure* fig, const char* text, int32_t length)
         return 0;
     int32_t counter_count = 0;
     CounterValue* counters = keep_counters(fig, &counter_count);
+    // The saved label states outlive the restore, as far as their objects
+    // come back.
+    SnapshotList* snapshots = fig_snapshots_copy(fig);
     fig_clear_contents(fig);
     FigureReadOptions options = {};
     int read = io_read_figure(fig, length, text, &options);
@@ -658,6 +662,7 @@ int hist_restore_figure(Figure* fig, const char* text, int32_t length)
         obj_list_recompute_all(fig->objects, nullptr);
         put_back_counters(fig, counters, counter_count);
     }
+    fig_snapshots_restore(fig, &snapshots);
     mem_free(counters);
     return read ? 1 : 0;
 }

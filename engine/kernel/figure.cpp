@@ -10,6 +10,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/object_state.h"
+#include "kernel/snapshots.h"
 #include "kernel/util.h"
 
 namespace {
@@ -111,6 +112,7 @@ int fig_clear_contents(Figure* fig)
     fig->work_ref1 = nullptr;
     fig->work_ref2 = nullptr;
     fig->calculator_object = nullptr;
+    fig_snapshots_free(&fig->snapshots);
     return fig->objects ? obj_list_delete_all(fig_object_cleanup, fig->objects, fig) : 1;
 }
 
@@ -129,6 +131,7 @@ int fig_free(Figure** holder)
     fig_clear_feedback(fig);
     fig_set_hint(fig, nullptr, nullptr);
     mem_free(fig->drag);
+    fig_snapshots_free(&fig->snapshots);
     mem_free(fig->held_objects);
     mem_free(fig->labels_in_progress);
     mem_free(fig->recorded_ids);
@@ -167,6 +170,7 @@ void fig_object_cleanup(FigObject* obj, void* figure)
     if (!fig || !obj)
         return;
     fig->draw_order.order_valid = 0;
+    fig_snapshots_forget(fig, obj->id);
 
     FigObject** slots[] = {&fig->tool_target, &fig->work_ref1,      &fig->work_ref2,      &fig->calculator_object,
                            &fig->pressed_object, &fig->chosen_valuable, &fig->chosen_second, &fig->pending_object,

@@ -45,8 +45,8 @@ void follow_with_hover(Figure* fig)
 // A long press acts on the object that the press took for dragging.
 bool holds_object_drag(const Figure* fig)
 {
-    const DragState* drag = fig->current_tool == TOOL_CMD_POINTER ? fig_drag_state(const_cast<Figure*>(fig)) : nullptr;
-    return drag && fig->pointer.down && !fig->pointer.dragConsumed && drag->objectDrag;
+    return fig->current_tool == TOOL_CMD_POINTER && fig->pointer.down && !fig->pointer.dragConsumed && fig->drag &&
+           fig->drag->objectDrag;
 }
 
 }  // namespace

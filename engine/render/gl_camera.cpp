@@ -555,7 +555,7 @@ int gl_halo_wash(void)
     glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_EQUAL, 2, ~0u);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glColor4d(0.3176470588235294, 0.6392156862745098, 0.9019607843137255, 0.4);
+    glColor4d(GL_HIGHLIGHT_BLUE[0], GL_HIGHLIGHT_BLUE[1], GL_HIGHLIGHT_BLUE[2], 0.4);
     // With the identity projection the page rectangle covers the whole view,
     // so the stencil alone decides which pixels turn blue.
     glBegin(GL_QUADS);

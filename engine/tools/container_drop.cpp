@@ -11,6 +11,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/keyvalue.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
@@ -44,14 +45,6 @@ std::vector<std::string> pieces(const std::string& text)
         start = comma + 1;
     }
     return out;
-}
-
-bool lists_class(const std::vector<std::string>& classes, const std::string& name)
-{
-    for (const std::string& c : classes)
-        if (c == name)
-            return true;
-    return false;
 }
 
 // An entry class[n]: false for one without both brackets or without a
@@ -97,7 +90,7 @@ bool container_count_class_tokens(FigObject* container, const char* class_name, 
         return false;
     int32_t n = 0;
     for (int32_t i = 0; i < count; ++i)
-        if (tokens[i] && lists_class(pieces(property(tokens[i]->properties, "class")), class_name))
+        if (obj_class_lists(tokens[i], class_name))
             ++n;
     mem_free(tokens);
     *out_count = n;
@@ -134,7 +127,7 @@ bool container_accepts_token(Figure* fig, FigObject* token, FigObject* container
             total_limit = limit;
             continue;
         }
-        if (!lists_class(classes, name))
+        if (!obj_class_lists(token, name.c_str()))
             continue;
         int32_t held = 0;
         if (!container_count_class_tokens(container, name.c_str(), &held) || held >= limit)

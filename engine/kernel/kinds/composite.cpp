@@ -257,10 +257,12 @@ bool read_real(const char* text, double* out)
     return r.ec == std::errc() && r.ptr != buf;
 }
 
-// 1 when the object's "class" lists the name among its comma-separated
-// items.
-bool class_lists(const FigObject* obj, const char* name)
+}  // namespace
+
+bool obj_class_lists(const FigObject* obj, const char* name)
 {
+    if (!obj || !name)
+        return false;
     char* classes = nullptr;
     if (!obj->properties || !kv_get(obj->properties, "class", &classes) || !classes)
         return false;
@@ -273,8 +275,6 @@ bool class_lists(const FigObject* obj, const char* name)
     str_free(&classes);
     return found;
 }
-
-}  // namespace
 
 int32_t obj_count_leaf_members(FigObject* obj, int nested)
 {
@@ -317,7 +317,7 @@ int container_sum_property(const ContainerData* data, const char* name, double* 
             if (read_real(value, &x))
                 sum += x;
             str_free(&value);
-        } else if (class_lists(m, name)) {
+        } else if (obj_class_lists(m, name)) {
             sum += 1.0;
         }
     }

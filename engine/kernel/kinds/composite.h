@@ -72,6 +72,9 @@ int obj_free_composite_data(CompositeData* record);
 int composite_clip_segments(const WorldRect* rect, int32_t count, const CompositeSegment* pieces,
                             SegmentList* list);
 
+// True when the object's property "class" lists the name among its comma
+// separated items (compared exactly); false for null arguments.
+bool obj_class_lists(const FigObject* obj, const char* name);
 // The number of objects inside a composite or container, members that are
 // composites or containers counting their own (when `nested` is set; else
 // counting 1 each); −1 for an object that is neither.

@@ -11,7 +11,7 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
-#include "tools/drag_least.h"
+#include "tools/drag.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_activate.h"
 #include "tools/tool_hover.h"

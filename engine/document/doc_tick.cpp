@@ -10,7 +10,7 @@
 #include "kernel/figure_settings.h"
 #include "kernel/tool_commands.h"
 #include "tools/animated_objects.h"
-#include "tools/drag_least.h"
+#include "tools/drag.h"
 #include "tools/tool_hover.h"
 
 namespace {

@@ -163,12 +163,12 @@ void merge_equal_macros(ObjectList* list, ObjectBag* macros, const SerialMapEntr
             continue;
         if (map && map_count > 0)
             other->text_number = macro->text_number;
-        if (!obj_merge_into(other, macro, nullptr, fig ? fig_object_cleanup : nullptr, fig, nullptr))
+        if (!obj_merge_into(other, macro, nullptr, fig ? fig_forget_object : nullptr, fig, nullptr))
             continue;
         for (int32_t j = i + 1; j < macros->count; ++j)
             if (macros->items[j] == macro)
                 macros->items[j] = nullptr;
-        obj_delete(list, &macro, fig ? fig_object_cleanup : nullptr, fig);
+        obj_delete(list, &macro, fig ? fig_forget_object : nullptr, fig);
     }
 }
 
@@ -215,7 +215,7 @@ void drop_objects_after(ObjectList* list, FigObject* mark, Figure* fig)
         FigObject* obj = mark ? mark->next : list->first;
         if (!obj)
             break;
-        if (!obj_delete(list, &obj, fig ? fig_object_cleanup : nullptr, fig))
+        if (!obj_delete(list, &obj, fig ? fig_forget_object : nullptr, fig))
             break;
     }
 }

@@ -363,7 +363,7 @@ void delete_one(Run* run, FigObject* obj)
     if (fig->chosen_second == obj)
         fig->chosen_second = nullptr;
     FigObject* holder = obj;
-    if (obj_delete(fig->objects, &holder, fig_object_cleanup, fig)) {
+    if (obj_delete(fig->objects, &holder, fig_forget_object, fig)) {
         run->deleted = true;
         return;
     }

@@ -4,13 +4,19 @@
 
 #include "kernel/figure.h"
 
+#include <initializer_list>
+
 #include "kernel/dispatch.h"
+#include "kernel/drag_record.h"
 #include "kernel/draw_order.h"
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/object_state.h"
 #include "kernel/snapshots.h"
+#include "kernel/drag_record.h"
+
+#include <initializer_list>
 #include "kernel/util.h"
 
 namespace {
@@ -113,7 +119,7 @@ int fig_clear_contents(Figure* fig)
     fig->work_ref2 = nullptr;
     fig->calculator_object = nullptr;
     fig_snapshots_free(&fig->snapshots);
-    return fig->objects ? obj_list_delete_all(fig_object_cleanup, fig->objects, fig) : 1;
+    return fig->objects ? obj_list_delete_all(fig_forget_object, fig->objects, fig) : 1;
 }
 
 int fig_free(Figure** holder)
@@ -124,13 +130,17 @@ int fig_free(Figure** holder)
     if (fig->tool && fig->services && fig->services->free_tool)
         fig->services->free_tool(&fig->tool);
     fig_free_tool_settings(fig);
-    obj_list_delete_all(fig_object_cleanup, fig->objects, fig);
+    obj_list_delete_all(fig_forget_object, fig->objects, fig);
     obj_list_free(&fig->objects);
     free_object_lists(fig);
     mem_free(fig->feedback_segments);
     fig_clear_feedback(fig);
     fig_set_hint(fig, nullptr, nullptr);
-    mem_free(fig->drag);
+    if (DragState* drag = fig->drag) {
+        for (DragList* list : {&drag->moved, &drag->rotated, &drag->templates, &drag->pieces})
+            drag_list_free(list);
+        mem_free(drag);
+    }
     fig_snapshots_free(&fig->snapshots);
     mem_free(fig->held_objects);
     mem_free(fig->labels_in_progress);
@@ -164,12 +174,15 @@ static void clear_if(FigObject** slot, FigObject* obj)
         *slot = nullptr;
 }
 
-void fig_object_cleanup(FigObject* obj, void* figure)
+void fig_forget_object(FigObject* obj, void* figure)
 {
     Figure* fig = static_cast<Figure*>(figure);
     if (!fig || !obj)
         return;
     fig->draw_order.order_valid = 0;
+    fig_drag_forget_object(fig, obj);
+    if (fig->services && fig->services->forget_object)
+        fig->services->forget_object(fig, obj);
     fig_snapshots_forget(fig, obj->id);
 
     FigObject** slots[] = {&fig->tool_target, &fig->work_ref1,      &fig->work_ref2,      &fig->calculator_object,
@@ -222,7 +235,7 @@ int fig_delete_object(FigObject** holder, Figure* fig)
 {
     if (!holder || !*holder || !fig)
         return 0;
-    int done = obj_delete(fig->objects, holder, fig_object_cleanup, fig);
+    int done = obj_delete(fig->objects, holder, fig_forget_object, fig);
     *holder = nullptr;
     return done;
 }

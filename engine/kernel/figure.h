@@ -281,6 +281,8 @@ struct FigureServices {
     // Runs the pointer's hover again where the pointer stands, after the
     // objects under it changed.
     int (*refresh_hover)(struct Figure* fig);
+    // The tools forget an object that leaves the figure.
+    void (*forget_object)(struct Figure* fig, FigObject* obj);
 };
 
 enum { FIGURE_DRAW_SLOTS = 40 };
@@ -522,7 +524,7 @@ int fig_set_hint(Figure* fig, const char* key, const char* arguments);
 // tools), zoom 1, 37.8 pixels per unit, a white background and the default
 // interaction settings; null when memory runs out.
 Figure* fig_new(void);
-// Frees the figure with every object (each through fig_object_cleanup), its
+// Frees the figure with every object (each through fig_forget_object), its
 // tool settings and lists, and clears the holder: 1, or 0 for a missing
 // figure.
 int fig_free(Figure** holder);
@@ -547,7 +549,7 @@ int fig_free_tool_settings(Figure* fig);
 // The per-object clean-up handed to obj_delete (user data is the figure):
 // forgets the object in every reference, list and count of the figure and
 // frees its view state. Nothing for a missing figure or object.
-void fig_object_cleanup(FigObject* obj, void* figure);
+void fig_forget_object(FigObject* obj, void* figure);
 // Deletes the object with everything built on it and clears the holder: 1,
 // or 0 for missing arguments or a refused deletion (the holder is cleared
 // whenever an object was given).

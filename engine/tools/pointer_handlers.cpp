@@ -14,7 +14,7 @@
 #include "kernel/screen.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
-#include "tools/drag_least.h"
+#include "tools/drag.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 
@@ -94,7 +94,7 @@ bool drag_phase(Figure* fig, int32_t modifiers, double x, double y, Vec2* world)
     if (!drag)
         return true;
     const int32_t tool = fig->current_tool;
-    if (tool == TOOL_CMD_POINTER && drag->movedCount > 0 && p.moved)
+    if (tool == TOOL_CMD_POINTER && drag->templates.count == 1 && p.moved)
         fig_drag_copy_template(fig);
     if (fig_text_is_editing(fig) && fig_drag_moves_edited_text(fig)) {
         fig_drag_reset(fig);
@@ -104,11 +104,11 @@ bool drag_phase(Figure* fig, int32_t modifiers, double x, double y, Vec2* world)
     bool still = !p.moved && !drag->detachPiece && (!p.replayingStep || p.refresh);
     if (!to_area && !still) {
         if (tool == TOOL_CMD_ANIMANIPULATION) {
-            if (fig_drag_animation_arrow(fig, world))
+            if (fig_drag_animation_arrow(fig, modifiers, world))
                 p.dragConsumed = 1;
         } else {
-            bool acted = ((modifiers & POINTER_CONTROL) || drag->rotationMode) && fig_drag_rotate(fig, world);
-            acted = acted || fig_drag_move_pieces(fig, world) || fig_drag_move_objects(fig, world);
+            bool acted = ((modifiers & POINTER_CONTROL) || drag->rotationMode) && fig_drag_rotate(fig, modifiers, world);
+            acted = acted || fig_drag_move_pieces(fig, modifiers, world) || fig_drag_move_objects(fig, modifiers, world);
             if (acted) {
                 drag->dragMoved = 1;
                 p.dragConsumed = 1;
@@ -225,21 +225,6 @@ int fig_pointer_move(Figure* fig, int32_t modifiers, double x, double y)
     p.fromPress = 0;
     p.refresh = 0;
     return 1;
-}
-
-int fig_pointer_release(Figure* fig, double x, double y)
-{
-    if (!fig)
-        return 0;
-    PointerState& p = fig->pointer;
-    const bool taken = !fig_pointer_guard(fig, x, y) && p.down;
-    if (taken)
-        fig_set_hot_all(0, fig);
-    fig_hint_clear(fig);
-    p = PointerState{};
-    p.cursor = 1;
-    fig_drag_reset(fig);
-    return taken ? 1 : 0;
 }
 
 int fig_pointer_reset(Figure* fig, int keep_position, int keep_rotation_hint)

@@ -505,7 +505,7 @@ void fig_tool_object_deleted(FigObject* obj, void* figure)
     Figure* fig = figure_of(figure);
     if (!obj || !fig)
         return;
-    fig_object_cleanup(obj, fig);
+    fig_forget_object(obj, fig);
 }
 
 void fig_tool_set_ghost(FigObject* obj, void* figure, int on)

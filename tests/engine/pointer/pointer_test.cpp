@@ -14,7 +14,7 @@
 #include "kernel/figure.h"
 #include "support/pointer_document.h"
 #include "support/sample_figure.h"
-#include "tools/drag_least.h"
+#include "tools/drag.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_hover.h"
 

@@ -164,7 +164,7 @@ TEST_F(CountPropertyTest, CountsMatchARecountAfterRandomOperations)
         EXPECT_EQ(fig_selected_count(fig), 0);
         for (FigObject* o = list->first; o; o = o->next)
             o->composite = nullptr;
-        obj_list_delete_all(fig_object_cleanup, list, fig);
+        obj_list_delete_all(fig_forget_object, list, fig);
         EXPECT_EQ(count_mismatches(), "");
         EXPECT_EQ(fig->count_hidden, 0);
         EXPECT_EQ(fig->count_macros, 0);

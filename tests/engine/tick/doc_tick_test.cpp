@@ -25,7 +25,7 @@
 #include "kernel/tool_commands.h"
 #include "support/blank_document.h"
 #include "tools/animated_objects.h"
-#include "tools/drag_least.h"
+#include "tools/drag.h"
 
 namespace {
 

@@ -1174,7 +1174,7 @@ int fig_object_pick_blocked(FigObject* obj, Figure* fig)
     return 0;
 }
 
-int fig_page_confinement_active(Figure* fig, FigObject* obj)
+int fig_keeps_in_page(Figure* fig, FigObject* obj)
 {
     if (!fig || !obj)
         return 0;
@@ -1199,7 +1199,7 @@ int fig_drag_unconfined(Figure* fig, FigObject* obj)
 {
     if (!fig || !obj)
         return 0;
-    if (!fig_page_confinement_active(fig, obj))
+    if (!fig_keeps_in_page(fig, obj))
         return 1;
     switch (obj->kind) {
     case KIND_FREE_MEDIA:

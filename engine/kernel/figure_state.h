@@ -153,6 +153,6 @@ int fig_edit_lock_active(Figure* fig);
 // Whether the pointer may not act on (select, highlight) the object.
 int fig_object_pick_blocked(FigObject* obj, Figure* fig);
 // Move locks in force for the object (bit aside) and page confinement on.
-int fig_page_confinement_active(Figure* fig, FigObject* obj);
+int fig_keeps_in_page(Figure* fig, FigObject* obj);
 // 1 when dragging the object needs no clamping to the page rectangle.
 int fig_drag_unconfined(Figure* fig, FigObject* obj);

@@ -222,7 +222,7 @@ int fig_get_view_params(Figure* fig, double* first, double* second)
     return 1;
 }
 
-int fig_snap_angle(double* angle, Figure* /*fig*/, int flags)
+int fig_snap_angle_15(double* angle, Figure* /*fig*/, int flags)
 {
     if (!angle || !(flags & 1))
         return 0;
@@ -230,7 +230,7 @@ int fig_snap_angle(double* angle, Figure* /*fig*/, int flags)
     return 1;
 }
 
-int fig_snap_to_grid(Figure* fig, Vec2* point, int flags)
+int fig_snap_to_grid_step(Figure* fig, Vec2* point, int flags)
 {
     if (!fig || !point)
         return 0;

@@ -52,8 +52,8 @@ int fig_get_view_params(Figure* fig, double* first, double* second);
 
 // With bit 0 of flags, rounds the angle to a multiple of 15 degrees: 1.
 // Otherwise 0 and unchanged.
-int fig_snap_angle(double* angle, Figure* fig, int flags);
+int fig_snap_angle_15(double* angle, Figure* fig, int flags);
 // When bit 0 of flags or the figure's snap_to_grid is set and snapping is not
 // disabled, rounds the point to the grid step (0.5 when the step is ≤ 0): 1.
 // Otherwise 0 and unchanged.
-int fig_snap_to_grid(Figure* fig, Vec2* point, int flags);
+int fig_snap_to_grid_step(Figure* fig, Vec2* point, int flags);

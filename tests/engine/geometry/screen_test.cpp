@@ -107,9 +107,9 @@ TEST_F(Screen, PageRect)
 TEST_F(Screen, Snapping)
 {
     double a = 0.27;
-    EXPECT_EQ(0, fig_snap_angle(&a, fig, 0));
+    EXPECT_EQ(0, fig_snap_angle_15(&a, fig, 0));
     EXPECT_EQ(0.27, a);
-    ASSERT_EQ(1, fig_snap_angle(&a, fig, 1));
+    ASSERT_EQ(1, fig_snap_angle_15(&a, fig, 1));
     EXPECT_EQ(0.2617993877991494, a);
 
     struct Case {
@@ -131,7 +131,7 @@ TEST_F(Screen, Snapping)
         fig->snap_to_grid = c.to_grid;
         fig->snap_disabled = c.disabled;
         Vec2 p{0.74, -0.26};
-        EXPECT_EQ(c.rc, fig_snap_to_grid(fig, &p, c.flags));
+        EXPECT_EQ(c.rc, fig_snap_to_grid_step(fig, &p, c.flags));
         EXPECT_DOUBLE_EQ(c.expected.x, p.x);
         EXPECT_DOUBLE_EQ(c.expected.y, p.y);
     }

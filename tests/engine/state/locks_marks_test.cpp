@@ -298,7 +298,7 @@ TEST_F(LockTest, DragConfinement)
     }
     fig->page_confinement = 1;
     fig->locks_suspended = 1;
-    EXPECT_EQ(fig_page_confinement_active(fig, point), 0);
+    EXPECT_EQ(fig_keeps_in_page(fig, point), 0);
 }
 
 using MarkTest = StateTest;

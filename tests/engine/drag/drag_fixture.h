@@ -14,6 +14,7 @@
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
 #include "document/doc_tools.h"
+#include "document/pages.h"
 #include "kernel/accessors.h"
 #include "kernel/constructors.h"
 #include "kernel/drag_record.h"
@@ -32,6 +33,14 @@ struct Pixel {
 
 class DragDocument : public PointerDocumentTest {
 protected:
+    // The new document's layer is opened, so that lock modes alone decide
+    // what is move-locked.
+    void SetUp() override
+    {
+        PointerDocumentTest::SetUp();
+        page_change_layer_flags(doc.get(), 1, PAGE_LAYER_LOCKED, 0, 0);
+    }
+
     FigObject* place(FigObject* obj)
     {
         EXPECT_NE(obj, nullptr);

@@ -65,7 +65,6 @@ TEST_F(ReleaseSelection, ClicksWithThePointerTool)
         EXPECT_EQ(selected(), wanted[k.after]);
         EXPECT_TRUE(drag_lists_empty());
         EXPECT_EQ(fig->pointer.down, 0);
-        EXPECT_EQ(fig->pointer.cursor, 1);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
 #include "document/doc_tools.h"
+#include "document/layer_ops.h"
 #include "document/pages.h"
 #include "kernel/accessors.h"
 #include "kernel/constructors.h"

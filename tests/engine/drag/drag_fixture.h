@@ -14,8 +14,7 @@
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
 #include "document/doc_tools.h"
-#include "document/layer_ops.h"
-#include "document/pages.h"
+#include "document/doc_properties.h"
 #include "kernel/accessors.h"
 #include "kernel/constructors.h"
 #include "kernel/drag_record.h"
@@ -34,12 +33,12 @@ struct Pixel {
 
 class DragDocument : public PointerDocumentTest {
 protected:
-    // The new document's layer is opened, so that lock modes alone decide
-    // what is move-locked.
+    // The new document is unlocked, so that lock modes alone decide what
+    // is move-locked.
     void SetUp() override
     {
         PointerDocumentTest::SetUp();
-        page_change_layer_flags(doc.get(), 1, PAGE_LAYER_LOCKED, 0, 0);
+        doc_set_locked(doc.get(), 0);
     }
 
     FigObject* place(FigObject* obj)

@@ -27,6 +27,18 @@
 #include "support/pointer_document.h"
 #include "support/sample_figure.h"
 
+// The first line where two figure texts differ, for a readable failure.
+inline std::string first_difference(const std::string& a, const std::string& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    size_t start = a.rfind('\n', i == 0 ? 0 : i - 1);
+    start = start == std::string::npos ? 0 : start + 1;
+    auto line = [&](const std::string& s) { return s.substr(start, s.find('\n', start) - start); };
+    return "\n  got:    " + line(a) + "\n  wanted: " + line(b);
+}
+
 struct Pixel {
     int32_t x, y;
 };

@@ -170,7 +170,8 @@ TEST_F(RandomDrags, CarriedPointsStayOnTheirCarriersLockedPointsStayAndUndoGives
             ASSERT_EQ(doc_undo(doc.get()), 1);
             ++undone;
         }
-        EXPECT_EQ(figure_text(doc.get()), start) << undone << " steps undone";
+        const std::string end = figure_text(doc.get());
+        EXPECT_TRUE(end == start) << undone << " steps undone" << first_difference(end, start);
     }
 }
 

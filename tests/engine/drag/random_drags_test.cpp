@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc_properties.h"
 #include "kernel/dispatch.h"
 #include "kernel/object_kinds.h"
 #include "kernel/polygon_constructors.h"
@@ -55,7 +56,8 @@ protected:
         for (FigObject* obj = list->first; obj; obj = obj->next)
             if (obj->kind >= KIND_FREE_POINT && obj->kind <= KIND_BUILT_POINT)
                 points.push_back(obj);
-        fig->movelock_mode = 1;
+        // Locks in force, as in a locked document.
+        doc_set_locked(doc.get(), 1);
         settle();
     }
 

@@ -645,8 +645,8 @@ bool fig_drag_move_objects(Figure* fig, int32_t modifiers, const Vec2* world)
     if (!frozen) {
         count_families(s);
         limit_displacement(s);
-        // A setter may delete nothing, but the list is read afresh each
-        // time: an object leaving the figure empties it.
+        // The count is read at every turn: an object that leaves the
+        // figure meanwhile empties the list.
         for (int32_t i = 0; i < s.drag->moved.count; ++i)
             changed = apply(s, s.drag->moved.items[i]) || changed;
     }

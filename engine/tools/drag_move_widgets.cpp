@@ -107,11 +107,6 @@ bool move_model(MoveStep& s, FigObject* model)
 
 // ---- Containers -----------------------------------------------------------------------------
 
-int move_token(FigObject* token, const Vec2* target, void*)
-{
-    return obj_move_point(token, target, 0);
-}
-
 int get_container(FigObject* obj, Vec2* out)
 {
     return obj_get_container_position(obj, out);
@@ -130,7 +125,7 @@ bool resize_container(MoveStep& s, FigObject* container)
     Vec2 target = drag_snapped(s, drag_target_of(s, container));
     bool sized = obj_set_container_size(container, target.x - position.x, position.y - target.y) != 0;
     fig_set_object_highlight(container, s.fig, 1);
-    obj_container_arrange(container, move_token, nullptr);
+    obj_container_arrange(container, nullptr, nullptr);
     return sized;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "kernel/accessors.h"
+#include "kernel/constructors.h"
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_rotation.h"
@@ -17,7 +18,6 @@
 #include "kernel/object.h"
 #include "kernel/kinds/point.h"
 #include "kernel/polygon_constructors.h"
-#include "kernel/constructors.h"
 #include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/style.h"

@@ -287,6 +287,56 @@ TEST_F(DragMoveTest, MoveLockedObjectFreezesTheStep)
     expect_at(at(free), 1.0, 1.0);
 }
 
+// A regular polygon follows a dragged vertex by turning and scaling about
+// its centre, which stays; with Shift its point lands on 15-degree steps.
+class RegularPolygonTest : public DragMoveTest {
+protected:
+    void SetUp() override
+    {
+        DragMoveTest::SetUp();
+        centre = point(0.0, 0.0);
+        anchor = point(2.0, 0.0);
+        polygon = obj_create_regular_polygon(fig->objects, centre, anchor, 4, 1);
+        ASSERT_NE(polygon, nullptr);
+        vertex = obj_create_vertex_polygon(fig->objects, polygon, 1);
+        ASSERT_NE(vertex, nullptr);
+    }
+    FigObject* centre = nullptr;
+    FigObject* anchor = nullptr;
+    FigObject* polygon = nullptr;
+    FigObject* vertex = nullptr;
+};
+
+TEST_F(RegularPolygonTest, DraggedVertexLandsOnThePointer)
+{
+    Vec2 start = at(vertex);
+    press(start, {vertex}, true);
+    EXPECT_TRUE(move(-1.0, 3.0));
+    expect_at(at(vertex), -1.0, 3.0);
+    expect_at(at(centre), 0.0, 0.0);
+    EXPECT_NEAR(std::hypot(at(anchor).x, at(anchor).y), std::sqrt(10.0), 1e-9);
+}
+
+TEST_F(RegularPolygonTest, ShiftOnItsPointTurnsInFifteenDegreeSteps)
+{
+    const double rad = 20.0 * kPi / 180.0, snapped = 15.0 * kPi / 180.0;
+    press({2.0, 0.0}, {anchor}, true);
+    EXPECT_TRUE(move(3.0 * std::cos(rad), 3.0 * std::sin(rad), POINTER_SHIFT));
+    expect_at(at(anchor), 3.0 * std::cos(snapped), 3.0 * std::sin(snapped));
+    EXPECT_TRUE(move(3.0 * std::cos(rad), 3.0 * std::sin(rad) + 0.001));
+    expect_at(at(anchor), 3.0 * std::cos(rad), 3.0 * std::sin(rad) + 0.001);
+}
+
+TEST_F(RegularPolygonTest, LockedPointOfThePolygonFreezesItsVertex)
+{
+    fig->movelock_mode = 1;
+    ASSERT_TRUE(fig_set_object_movelock(fig, anchor, 1));
+    Vec2 start = at(vertex);
+    press(start, {vertex}, true);
+    EXPECT_FALSE(move(-1.0, 3.0));
+    expect_at(at(vertex), start.x, start.y);
+}
+
 // ---- Circles, lines, axes and grids ---------------------------------------------------------
 
 TEST_F(DragMoveTest, CircleByCentreAndRadiusTakesThePointersDistance)
@@ -616,6 +666,28 @@ TEST_F(DragMoveTest, FailedTemplateCopyLeavesNothingBehind)
     EXPECT_EQ(d->moved.count, 0);
     EXPECT_EQ(d->templates.count, 0);
     EXPECT_EQ(d->handles.templateCopy, nullptr);
+}
+
+// ---- Cursor -----------------------------------------------------------------------------------
+
+TEST_F(DragMoveTest, AlternateCursorForFreeTextsAndImageHandlesZeroAndTwo)
+{
+    FigObject* text = obj_new(obj_record_size(64, KIND_FREE_TEXT), fig->objects, KIND_FREE_TEXT, 0, nullptr);
+    FigObject* image = obj_new(obj_record_size(64, KIND_FREE_MEDIA), fig->objects, KIND_FREE_MEDIA, 0, nullptr);
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(fig_drag_handle_alt_cursor(text, fig));
+    EXPECT_TRUE(fig_drag_handle_alt_cursor(text, nullptr));
+    EXPECT_FALSE(fig_drag_handle_alt_cursor(nullptr, fig));
+    EXPECT_FALSE(fig_drag_handle_alt_cursor(point(0.0, 0.0), fig));
+    const int32_t handles[] = {0, 1, 2, 3};
+    for (int32_t handle : handles) {
+        d->handles.imageResize = 1;
+        d->handles.imageHandle = handle;
+        EXPECT_EQ(fig_drag_handle_alt_cursor(image, fig), handle % 2 == 0) << handle;
+    }
+    d->handles.imageResize = 0;
+    EXPECT_FALSE(fig_drag_handle_alt_cursor(image, fig));
 }
 
 }  // namespace

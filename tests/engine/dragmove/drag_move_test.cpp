@@ -15,11 +15,13 @@
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
 #include "kernel/frame_constructors.h"
+#include "kernel/keyvalue.h"
 #include "kernel/kinds/container.h"
 #include "kernel/object_list.h"
 #include "kernel/object_style.h"
 #include "kernel/polygon_constructors.h"
 #include "kernel/setters.h"
+#include "kernel/util.h"
 #include "tools/drag.h"
 #include "tools/pointer_handlers.h"
 
@@ -34,6 +36,9 @@ protected:
         fig = fig_new();
         ASSERT_NE(fig, nullptr);
         fig->movelock_mode = 0;
+        FigLayer layer = {1, LAYER_ACTIVE | LAYER_DRAWABLE | LAYER_PICKABLE};
+        fig->layers = static_cast<FigLayer*>(mem_dup(&layer, sizeof(layer)));
+        fig->layer_count = 1;
         d = fig_drag_state(fig);
         ASSERT_NE(d, nullptr);
     }
@@ -44,6 +49,7 @@ protected:
         FigObject* p = obj_create_freepoint(fig->objects, x, y);
         EXPECT_NE(p, nullptr);
         fig_register_object(p, fig);
+        obj_add_layer(p, 1);
         return p;
     }
     Vec2 at(FigObject* p)
@@ -515,20 +521,57 @@ TEST_F(GridDragTest, PlainGrabMovesTheGridAndTheOriginOfItsSystem)
     expect_at(at(origin), 1.0, 1.0);
 }
 
-TEST_F(DragMoveTest, ContainerGrabKeepsItsOffset)
+class ContainerDragTest : public DragMoveTest {
+protected:
+    void SetUp() override
+    {
+        DragMoveTest::SetUp();
+        box = obj_new(obj_record_size(sizeof(ContainerData), KIND_CONTAINER), fig->objects, KIND_CONTAINER, 0,
+                      nullptr);
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(obj_init_container(box));
+        fig_register_object(box, fig);
+        obj_add_layer(box, 1);
+        Vec2 start{1.0, 1.0};
+        ASSERT_TRUE(obj_set_container_position(box, &start));
+        ASSERT_TRUE(obj_set_container_size(box, 3.0, 2.0));
+    }
+    FigObject* box = nullptr;
+};
+
+TEST_F(ContainerDragTest, GrabKeepsItsOffset)
 {
-    FigObject* box = obj_new(obj_record_size(sizeof(ContainerData), KIND_CONTAINER), fig->objects, KIND_CONTAINER, 0,
-                             nullptr);
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(obj_init_container(box));
-    Vec2 start{1.0, 1.0};
-    ASSERT_TRUE(obj_set_container_position(box, &start));
     press({1.5, 0.5}, {box}, true);
     EXPECT_TRUE(move(3.5, 2.0));
     Vec2 now{};
     ASSERT_TRUE(obj_get_container_position(box, &now));
     expect_at(now, 3.0, 2.5);
     EXPECT_TRUE(d->handles.container.grabbed);
+}
+
+TEST_F(ContainerDragTest, DraggedTokenFindsTheContainerUnderIt)
+{
+    FigObject* token = point(-3.0, -3.0);
+    ASSERT_TRUE(kv_replace_text(&token->properties, "class=\"a\""));
+    press({-3.0, -3.0}, {token}, true);
+    d->handles.tokenDrag = 1;
+    EXPECT_TRUE(move(2.0, 0.5));
+    EXPECT_EQ(d->handles.dropContainer, box);
+    EXPECT_TRUE(box->state & STATE_HIGHLIGHT);
+    EXPECT_TRUE(move(6.0, 0.5));
+    EXPECT_EQ(d->handles.dropContainer, nullptr);
+}
+
+TEST_F(ContainerDragTest, ValuedObjectGetsATickAtItsUpperLeftCorner)
+{
+    EXPECT_EQ(fig_show_valuation_marker(fig, box), 1);
+    ASSERT_EQ(fig->feedback_count, 1);
+    expect_at(fig->feedback_segments[0].a, 0.7, 1.3);
+    expect_at(fig->feedback_segments[0].b, 1.0, 1.0);
+    EXPECT_DOUBLE_EQ(fig->feedback_style.pensize, 2.0);
+    EXPECT_DOUBLE_EQ(fig->feedback_style.pencolor[0], 0.8);
+    EXPECT_DOUBLE_EQ(fig->feedback_style.pencolor[1], 0.5);
+    EXPECT_EQ(fig_show_valuation_marker(fig, point(0.0, 0.0)), 0);
 }
 
 // ---- Rotation -------------------------------------------------------------------------------
@@ -627,6 +670,7 @@ TEST_F(DragMoveTest, TemplatePolygonStaysAndAnUnlockedCopyIsDragged)
     EXPECT_EQ(object_count(), before + 4);
     EXPECT_EQ(copy->state & (STATE_TEMPLATE | STATE_MOVE_LOCK | STATE_EDIT_LOCK | STATE_SELECTED), 0u);
     EXPECT_TRUE(model->state & STATE_TEMPLATE);
+    EXPECT_TRUE(obj_in_layer(copy, 1));
     ASSERT_EQ(d->moved.count, 3);
     for (int32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(d->moved.items[i], copy->parents[i]);

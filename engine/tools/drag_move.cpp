@@ -85,13 +85,7 @@ bool bounded_rect_of(FigObject* grid, WorldRect* rect)
     if (!obj_get_grid_size(grid, &width, &height) || (width == 0.0 && height == 0.0) ||
         !obj_get_grid_corners(grid, corners))
         return false;
-    *rect = WorldRect{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const Vec2& c : corners) {
-        rect->x_min = std::fmin(rect->x_min, c.x);
-        rect->y_min = std::fmin(rect->y_min, c.y);
-        rect->x_max = std::fmax(rect->x_max, c.x);
-        rect->y_max = std::fmax(rect->y_max, c.y);
-    }
+    *rect = drag_quad_bounds(corners);
     return true;
 }
 
@@ -381,22 +375,16 @@ struct GridSides {
 
 GridSides sides_of_handle(const DragHandles& h)
 {
-    if (h.gridCorner) {
-        switch (h.gridCornerIndex) {
-        case 0: return {true, false, false, true};
-        case 1: return {true, true, false, false};
-        case 2: return {false, true, true, false};
-        case 3: return {false, false, true, true};
-        default: return {};
-        }
-    }
-    switch (h.gridSide) {
-    case 0: return {true, false, false, false};
-    case 1: return {false, true, false, false};
-    case 2: return {false, false, true, false};
-    case 3: return {false, false, false, true};
-    default: return {};
-    }
+    // Corners 0 top-left, 1 bottom-left, 2 bottom-right, 3 top-right; sides
+    // 0 left, 1 bottom, 2 right, 3 top.
+    static const GridSides kCorners[4] = {
+        {true, false, false, true}, {true, true, false, false}, {false, true, true, false}, {false, false, true, true}};
+    static const GridSides kSides[4] = {
+        {true, false, false, false}, {false, true, false, false}, {false, false, true, false}, {false, false, false, true}};
+    const int32_t index = h.gridCorner ? h.gridCornerIndex : h.gridSide;
+    if (index < 0 || index > 3)
+        return GridSides{};
+    return h.gridCorner ? kCorners[index] : kSides[index];
 }
 
 // A left or top side stops 1.0 short of the opposite side; the right and
@@ -443,23 +431,13 @@ bool drag_grid_origin(MoveStep& s, FigObject* grid)
     return goal.x != origin.x || goal.y != origin.y;
 }
 
-int get_grid_position(FigObject* obj, Vec2* out)
-{
-    return obj_get_grid_position(obj, out);
-}
-
-int set_grid_position(FigObject* obj, const Vec2* position)
-{
-    return obj_set_grid_position(obj, position);
-}
-
 // A grid moved as a whole takes the origin of its one-point system along.
 bool move_grid(MoveStep& s, FigObject* grid)
 {
     Vec2 before{}, after{};
     if (!obj_get_grid_position(grid, &before))
         return false;
-    if (!drag_grab_move(s, grid, &s.drag->handles.grid, s.counts.grids, get_grid_position, set_grid_position,
+    if (!drag_grab_move(s, grid, &s.drag->handles.grid, s.counts.grids, obj_get_grid_position, obj_set_grid_position,
                         false))
         return false;
     obj_get_grid_position(grid, &after);
@@ -579,6 +557,18 @@ Vec2 drag_delta_of(const MoveStep& s, FigObject* obj)
 Vec2 drag_press_of(const MoveStep& s, FigObject* obj)
 {
     return follows_box_point(s, obj) ? s.drag->pressBoxPoint : s.drag->pressPoint;
+}
+
+WorldRect drag_quad_bounds(const Vec2* quad)
+{
+    WorldRect r{quad[0].x, quad[0].y, quad[0].x, quad[0].y};
+    for (int i = 1; i < 4; ++i) {
+        r.x_min = std::fmin(r.x_min, quad[i].x);
+        r.y_min = std::fmin(r.y_min, quad[i].y);
+        r.x_max = std::fmax(r.x_max, quad[i].x);
+        r.y_max = std::fmax(r.y_max, quad[i].y);
+    }
+    return r;
 }
 
 Vec2 drag_snapped(const MoveStep& s, Vec2 p)

@@ -65,6 +65,9 @@ Vec2 drag_target_of(const MoveStep& s, FigObject* obj);
 Vec2 drag_delta_of(const MoveStep& s, FigObject* obj);
 Vec2 drag_press_of(const MoveStep& s, FigObject* obj);
 
+// The smallest rectangle holding the four corners of a box.
+WorldRect drag_quad_bounds(const Vec2* quad);
+
 // Rounds to the figure's grid step with Shift or grid magnetism.
 Vec2 drag_snapped(const MoveStep& s, Vec2 p);
 // Pulls the position into the page area when the object is kept on the

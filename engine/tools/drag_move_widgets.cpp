@@ -76,15 +76,11 @@ bool resize_image(MoveStep& s, FigObject* image)
     Vec2 quad[4];
     if (!obj_get_media_corners(image, quad))
         return false;
-    Vec2 low = quad[0], high = quad[0], centre{0.0, 0.0};
-    for (const Vec2& c : quad) {
-        low = Vec2{std::fmin(low.x, c.x), std::fmin(low.y, c.y)};
-        high = Vec2{std::fmax(high.x, c.x), std::fmax(high.y, c.y)};
-        centre = vec_add(centre, vec_scale(c, 0.25));
-    }
+    const WorldRect r = drag_quad_bounds(quad);
+    const Vec2 centre{(r.x_min + r.x_max) / 2, (r.y_min + r.y_max) / 2};
     if (!h.imageAspectKnown) {
-        double width = high.x - low.x;
-        h.imageAspect = width == 0.0 ? 1.0 : std::fabs(high.y - low.y) / std::fabs(width);
+        double width = r.x_max - r.x_min;
+        h.imageAspect = width == 0.0 ? 1.0 : (r.y_max - r.y_min) / width;
         h.imageAspectKnown = 1;
     }
     Vec2 target = drag_target_of(s, image);
@@ -107,24 +103,22 @@ bool move_model(MoveStep& s, FigObject* model)
 
 // ---- Containers -----------------------------------------------------------------------------
 
-int get_container(FigObject* obj, Vec2* out)
-{
-    return obj_get_container_position(obj, out);
-}
-
-int set_container(FigObject* obj, const Vec2* position)
-{
-    return obj_set_container_position(obj, position);
-}
-
-bool resize_container(MoveStep& s, FigObject* container)
+// The bottom-right corner follows the pointer from the box's position.
+bool resize_box(MoveStep& s, FigObject* obj, DragPositionGet get, int (*set_size)(FigObject*, double, double))
 {
     Vec2 position{};
-    if (!obj_get_container_position(container, &position))
+    if (!get(obj, &position))
         return false;
-    Vec2 target = drag_snapped(s, drag_target_of(s, container));
-    bool sized = obj_set_container_size(container, target.x - position.x, position.y - target.y) != 0;
-    fig_set_object_highlight(container, s.fig, 1);
+    Vec2 target = drag_snapped(s, drag_target_of(s, obj));
+    bool sized = set_size(obj, target.x - position.x, position.y - target.y) != 0;
+    fig_set_object_highlight(obj, s.fig, 1);
+    return sized;
+}
+
+// The held tokens are laid out again in the new size.
+bool resize_container(MoveStep& s, FigObject* container)
+{
+    bool sized = resize_box(s, container, obj_get_container_position, obj_set_container_size);
     obj_container_arrange(container, nullptr, nullptr);
     return sized;
 }
@@ -144,21 +138,17 @@ void outline_container_bar(MoveStep& s, FigObject* container)
                          : obj_get_container_third_button_quad(container, quad);
     if (!got)
         return;
-    Vec2 low = quad[0], high = quad[0];
-    for (const Vec2& c : quad) {
-        low = Vec2{std::fmin(low.x, c.x), std::fmin(low.y, c.y)};
-        high = Vec2{std::fmax(high.x, c.x), std::fmax(high.y, c.y)};
-    }
-    low.y -= bar * (high.y - low.y);
+    WorldRect r = drag_quad_bounds(quad);
+    r.y_min -= bar * (r.y_max - r.y_min);
     HitPart hit{};
     bool pressed = hit_at(s.fig, container, drag_target_of(s, container), &hit) && hit.part == kHitContainerBar + bar;
     FigFeedback& f = s.fig->feedback;
     f.quad_present = 1;
     f.quad_filled = pressed ? 1 : 0;
-    f.quad[0] = Vec2{low.x, high.y};
-    f.quad[1] = low;
-    f.quad[2] = Vec2{high.x, low.y};
-    f.quad[3] = high;
+    f.quad[0] = Vec2{r.x_min, r.y_max};
+    f.quad[1] = Vec2{r.x_min, r.y_min};
+    f.quad[2] = Vec2{r.x_max, r.y_min};
+    f.quad[3] = Vec2{r.x_max, r.y_max};
     s.fig->feedback_style.pensize = 1.0;
     fig_set_object_highlight(container, s.fig, 1);
 }
@@ -172,27 +162,17 @@ bool drag_container(MoveStep& s, FigObject* container)
         outline_container_bar(s, container);
         return false;
     }
-    return drag_grab_move(s, container, &h.container, s.counts.containers, get_container, set_container, false);
+    return drag_grab_move(s, container, &h.container, s.counts.containers, obj_get_container_position, obj_set_container_position, false);
 }
 
 // ---- Calculators, sliders and questions -----------------------------------------------------
-
-int get_calculator(FigObject* obj, Vec2* out)
-{
-    return obj_get_calculator_position(obj, out);
-}
-
-int set_calculator(FigObject* obj, const Vec2* position)
-{
-    return obj_set_calculator_position(obj, position);
-}
 
 bool drag_calculator(MoveStep& s, FigObject* calculator)
 {
     DragHandles& h = s.drag->handles;
     if (h.calculatorKeyObject == calculator)
         return false;
-    if (!drag_grab_move(s, calculator, &h.calculator, s.counts.calculators, get_calculator, set_calculator, false))
+    if (!drag_grab_move(s, calculator, &h.calculator, s.counts.calculators, obj_get_calculator_position, obj_set_calculator_position, false))
         return false;
     Vec2 position{};
     if (obj_get_calculator_position(calculator, &position)) {
@@ -201,16 +181,6 @@ bool drag_calculator(MoveStep& s, FigObject* calculator)
         s.fig->calculator_position_set = 1;
     }
     return true;
-}
-
-int get_slider(FigObject* obj, Vec2* out)
-{
-    return obj_get_slider_position(obj, out);
-}
-
-int set_slider(FigObject* obj, const Vec2* position)
-{
-    return obj_set_slider_position(obj, position);
 }
 
 // The long side follows the pointer (at least 3.0); the other keeps the
@@ -263,40 +233,10 @@ bool drag_slider(MoveStep& s, FigObject* slider)
         return resize_slider(s, slider);
     if (h.sliderThumb && h.sliderThumbObject == slider)
         return drag_slider_thumb(s, slider);
-    return drag_grab_move(s, slider, &h.slider, s.counts.sliders, get_slider, set_slider, false);
-}
-
-int get_question(FigObject* obj, Vec2* out)
-{
-    return obj_get_mcq_position(obj, out);
-}
-
-int set_question(FigObject* obj, const Vec2* position)
-{
-    return obj_set_mcq_position(obj, position);
+    return drag_grab_move(s, slider, &h.slider, s.counts.sliders, obj_get_slider_position, obj_set_slider_position, false);
 }
 
 // ---- Tables and charts ----------------------------------------------------------------------
-
-int get_table(FigObject* obj, Vec2* out)
-{
-    return obj_get_cellarray_position(obj, out);
-}
-
-int set_table(FigObject* obj, const Vec2* position)
-{
-    return obj_set_cellarray_position(obj, position);
-}
-
-int get_chart(FigObject* obj, Vec2* out)
-{
-    return obj_get_dataview_position(obj, out);
-}
-
-int set_chart(FigObject* obj, const Vec2* position)
-{
-    return obj_set_dataview_position(obj, position);
-}
 
 // A row border sets the height of its row from the row's top edge, a
 // column border the width of its column from its left edge.
@@ -320,59 +260,27 @@ bool drag_table_border(MoveStep& s, FigObject* table)
     return sized;
 }
 
-// The bottom-right corner follows the pointer from the box's position.
-bool resize_box(MoveStep& s, FigObject* obj, DragPositionGet get, int (*set_size)(FigObject*, double, double))
-{
-    Vec2 position{};
-    if (!get(obj, &position))
-        return false;
-    Vec2 target = drag_snapped(s, drag_target_of(s, obj));
-    bool sized = set_size(obj, target.x - position.x, position.y - target.y) != 0;
-    fig_set_object_highlight(obj, s.fig, 1);
-    return sized;
-}
-
 bool drag_table(MoveStep& s, FigObject* table)
 {
     DragHandles& h = s.drag->handles;
     if (h.tableBorder)
         return drag_table_border(s, table);
     if (h.tableResize)
-        return resize_box(s, table, get_table, obj_set_cellarray_size);
+        return resize_box(s, table, obj_get_cellarray_position, obj_set_cellarray_size);
     if (h.tableSelection == table)
         return false;
-    return drag_grab_move(s, table, &h.table, s.counts.tables, get_table, set_table, false);
+    return drag_grab_move(s, table, &h.table, s.counts.tables, obj_get_cellarray_position, obj_set_cellarray_position, false);
 }
 
 bool drag_chart(MoveStep& s, FigObject* chart)
 {
     DragHandles& h = s.drag->handles;
     if (h.chartResize)
-        return resize_box(s, chart, get_chart, obj_set_dataview_size);
-    return drag_grab_move(s, chart, &h.chart, s.counts.charts, get_chart, set_chart, false);
+        return resize_box(s, chart, obj_get_dataview_position, obj_set_dataview_size);
+    return drag_grab_move(s, chart, &h.chart, s.counts.charts, obj_get_dataview_position, obj_set_dataview_position, false);
 }
 
 // ---- Buttons and texts ----------------------------------------------------------------------
-
-int get_button(FigObject* obj, Vec2* out)
-{
-    return obj_get_button_position(obj, out);
-}
-
-int set_button(FigObject* obj, const Vec2* position)
-{
-    return obj_set_button_position(obj, position);
-}
-
-int get_text(FigObject* obj, Vec2* out)
-{
-    return obj_get_text_position(obj, out);
-}
-
-int set_text(FigObject* obj, const Vec2* position)
-{
-    return obj_set_text_position(obj, position);
-}
 
 // A zone's corner or edge handle moves its sides; the left and bottom
 // sides stop where the box would become smaller than its minimum.
@@ -473,8 +381,8 @@ bool drag_text(MoveStep& s, FigObject* text)
     if (text->kind == KIND_AXIS_TEXT || (text->kind == KIND_LABEL && is_button_kind(obj_parent_at(text, 0))))
         return false;
     if (is_question_text(text))
-        return drag_grab_move(s, text, &h.question, s.counts.questionTexts, get_text, set_text, false);
-    bool moved = drag_grab_move(s, text, &h.text, s.counts.texts, get_text, set_text, false);
+        return drag_grab_move(s, text, &h.question, s.counts.questionTexts, obj_get_text_position, obj_set_text_position, false);
+    bool moved = drag_grab_move(s, text, &h.text, s.counts.texts, obj_get_text_position, obj_set_text_position, false);
     if (s.counts.texts == 1)
         show_label_anchor(s, text);
     return moved;
@@ -633,7 +541,7 @@ bool drag_move_widget(MoveStep& s, FigObject* obj, bool* handled)
     case KIND_MCQ:
         if (h.answerPressed && h.answerObject == obj)
             return false;
-        return drag_grab_move(s, obj, &h.question, s.counts.questions, get_question, set_question, false);
+        return drag_grab_move(s, obj, &h.question, s.counts.questions, obj_get_mcq_position, obj_set_mcq_position, false);
     case KIND_CELL_ARRAY: return drag_table(s, obj);
     case KIND_DATA_VIEW:
     case KIND_MACRO_DATA_VIEW: return drag_chart(s, obj);
@@ -642,7 +550,7 @@ bool drag_move_widget(MoveStep& s, FigObject* obj, bool* handled)
     if (is_button_kind(obj)) {
         if (!(s.fig->pointer.pressModifiers & POINTER_CONTROL) && !(obj->state & STATE_SELECTED))
             return false;
-        return drag_grab_move(s, obj, &h.button, s.counts.buttons, get_button, set_button, false);
+        return drag_grab_move(s, obj, &h.button, s.counts.buttons, obj_get_button_position, obj_set_button_position, false);
     }
     if (is_text_kind(obj))
         return drag_text(s, obj);

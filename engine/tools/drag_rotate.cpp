@@ -23,6 +23,7 @@
 #include "kernel/style.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "tools/drag_move_step.h"
 #include "tools/pointer_handlers.h"
 
 namespace {
@@ -213,13 +214,7 @@ bool box_of(FigObject* obj, WorldRect* box)
         quad[2] = Vec2{at.x + w, at.y + h};
         quad[3] = Vec2{at.x, at.y + h};
     }
-    *box = WorldRect{quad[0].x, quad[0].y, quad[0].x, quad[0].y};
-    for (const Vec2& c : quad) {
-        box->x_min = std::fmin(box->x_min, c.x);
-        box->y_min = std::fmin(box->y_min, c.y);
-        box->x_max = std::fmax(box->x_max, c.x);
-        box->y_max = std::fmax(box->y_max, c.y);
-    }
+    *box = drag_quad_bounds(quad);
     return true;
 }
 

@@ -227,9 +227,9 @@ void arrange(Figure* fig, FigObject* container)
         obj_container_arrange(container, move_token_to_slot, fig);
 }
 
-// Each moved token leaves the container it came from and goes into the one
-// it was dropped on when that one takes it; a refused token goes back to
-// its container, or to where it stood at press.
+// Each moved token leaves the container it came from; dropped on a
+// container, it goes in when that one takes it, and a refused token goes
+// back to its own container, or to where it stood at press.
 void drop_tokens(Figure* fig, DragState* d)
 {
     FigObject* target = d->handles.dropContainer;
@@ -241,7 +241,11 @@ void drop_tokens(Figure* fig, DragState* d)
         FigObject* from = obj_get_holding_container(token);
         if (from)
             obj_container_remove(token, from);
-        if (target && container_accepts_token(fig, token, target)) {
+        if (!target) {
+            obj_mark_changed(token);
+            continue;
+        }
+        if (container_accepts_token(fig, token, target)) {
             obj_container_add(target, token);
             rearrange = true;
         } else if (from) {

@@ -144,6 +144,16 @@ TEST_F(ReleaseTest, PointerClicksSelectByModifiers)
         std::sort(got.begin(), got.end());
         EXPECT_EQ(got, expected);
     }
+    // Of two points in one place, one click selects one.
+    FigObject* twin = point(5, -3);
+    obj_list_recompute_all(list, nullptr);
+    select_only({});
+    click({5, -3});
+    EXPECT_EQ(with(STATE_SELECTED).size(), 1u);
+    // A state tool takes both.
+    tool(19);
+    click({5, -3}, C);
+    EXPECT_TRUE((twin->state & STATE_MOVE_LOCK) && (far_off->state & STATE_MOVE_LOCK));
 }
 
 TEST_F(ReleaseTest, RectanglePicksWhatLiesInsideEvenWhenFlat)
@@ -413,6 +423,22 @@ TEST_F(TokenDropTest, LimitsHoldAndATokenDroppedBackOnItsContainerIsReaccepted)
     drop(first, {2, -2}, box);
     EXPECT_EQ(obj_get_holding_container(first), box) << "taken out, then counted again under the same limit";
     EXPECT_EQ(obj_container_content_count(box), 1);
+
+    // Taken out first, a full container's own token is counted again and
+    // goes in last.
+    FigObject* full = container("accept=\"a\",limit=\"a[2]\"", -8, 6);
+    FigObject* one = token("a", 6, -6);
+    FigObject* two = token("a", 6, -6);
+    drop(one, {-7, 5}, full);
+    drop(two, {-6, 4}, full);
+    drop(one, {-7, 4}, full);
+    FigObject** members = nullptr;
+    int32_t count = 0;
+    ASSERT_EQ(obj_get_container_contents(full, &members, &count), 1);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(members[0], two);
+    EXPECT_EQ(members[1], one);
+    mem_free(members);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/style_access.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "support/pointer_document.h"
 #include "support/sample_figure.h"
@@ -31,6 +32,7 @@
 #include "tools/drag.h"
 #include "tools/pointer_handlers.h"
 #include "tools/pointer_release.h"
+#include "tools/tool_settings.h"
 
 namespace {
 
@@ -286,6 +288,50 @@ TEST_F(ReleaseTest, EveryReleaseEndsWithAnEmptyPointerBlockAndDrag)
         fig_set_object_highlight(lone, fig, 0);
     }
     EXPECT_EQ(fig_pointer_release(nullptr, 0, 0), 0);
+}
+
+TEST_F(ReleaseTest, StyleToolsStyleTheClickedObjectOrTheBackground)
+{
+    ToolSettings settings = {};
+    settings.pen_size = 4;
+    settings.point_shape = 5;
+    settings.color[0] = 1.0;
+    settings.color[3] = 0.25;
+    settings.color_flags[0] = 1;  // the colour, not the alpha
+    struct Case {
+        int32_t tool;
+        Vec2 at;
+    };
+    const Case cases[] = {{32, {-4, -2}}, {33, {-1, 2}}, {34, {-1, 2}}, {35, {3, 5}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_EQ(doc_select_tool(doc.get(), c.tool, 1, &settings), 1);
+        FigObject* clicked = c.tool == 32 ? lone : segment;
+        ObjectStyle before{};
+        ASSERT_EQ(obj_get_style(clicked, &before), 1);
+        const double back_alpha = fig->back_color[3];
+        EXPECT_EQ(click(c.at), 1);
+        ObjectStyle after{};
+        ASSERT_EQ(obj_get_style(clicked, &after), 1);
+        switch (c.tool) {
+        case 32: EXPECT_EQ(after.pointshape, 5); break;
+        case 33: EXPECT_EQ(after.pensize, 4.0); break;
+        case 34:
+            EXPECT_EQ(after.pencolor[0], 1.0);
+            EXPECT_EQ(after.pencolor[3], before.pencolor[3]) << "the alpha is not set";
+            break;
+        default:
+            EXPECT_EQ(fig->back_color[0], 1.0);
+            EXPECT_EQ(fig->back_color[1], 0.0);
+            EXPECT_EQ(fig->back_color[3], back_alpha) << "the alpha is not set";
+            break;
+        }
+        EXPECT_EQ(fig->current_tool, TOOL_CMD_POINTER) << "a one-shot tool gives way";
+    }
+    // Far from the click nothing changes.
+    ObjectStyle other{};
+    ASSERT_EQ(obj_get_style(far_off, &other), 1);
+    EXPECT_EQ(other.pensize, 1.0);
 }
 
 // ---- Pressed buttons ---------------------------------------------------------------------

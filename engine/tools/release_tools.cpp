@@ -269,7 +269,6 @@ void valuate(ReleaseWork* work, FigObject* obj)
     Figure* fig = work->fig;
     if (FigObject* valued = fig->chosen_valuable) {
         valued->action_value_source = obj;
-        fig_set_object_valued(fig, valued, 0);
         fig->chosen_valuable = nullptr;
         return;
     }

@@ -21,6 +21,7 @@
 #include "kernel/keyvalue.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/polygon_constructors.h"
 #include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/style_access.h"
@@ -218,11 +219,19 @@ TEST_F(ReleaseTest, ControlOnEmptySpaceSetsTheBitEverywhereButChooseToolsClearIt
 
 TEST_F(ReleaseTest, StateToolsSetWithControlClearWithShiftToggleWithNeither)
 {
+    FigObject* corners[] = {point(6, 3), point(8, 3), point(7, 5)};
+    FigObject* polygon = place(obj_create_polygon(list, 3, corners));
+    obj_list_recompute_all(list, nullptr);
     struct Case {
         int32_t tool;
         uint32_t bit;
+        FigObject* target;
+        Vec2 at;
     };
-    const Case tools[] = {{17, STATE_MASKED}, {19, STATE_MOVE_LOCK}, {20, STATE_EDIT_LOCK}};
+    const Case tools[] = {{17, STATE_MASKED, lone, {-4, -2}},
+                          {19, STATE_MOVE_LOCK, lone, {-4, -2}},
+                          {20, STATE_EDIT_LOCK, lone, {-4, -2}},
+                          {24, STATE_TEMPLATE, polygon, {7, 3}}};
     struct Step {
         int32_t modifiers;
         bool before;
@@ -234,9 +243,9 @@ TEST_F(ReleaseTest, StateToolsSetWithControlClearWithShiftToggleWithNeither)
         tool(t.tool);
         for (const Step& s : steps) {
             SCOPED_TRACE(testing::Message() << "tool " << t.tool << " modifiers " << s.modifiers << " from " << s.before);
-            fig_set_object_flags(fig, lone, s.before ? 1 : 0, t.bit);
-            ASSERT_EQ(click({-4, -2}, s.modifiers), 1);
-            EXPECT_EQ((lone->state & t.bit) != 0, s.after);
+            fig_set_object_flags(fig, t.target, s.before ? 1 : 0, t.bit);
+            ASSERT_EQ(click(t.at, s.modifiers), 1);
+            EXPECT_EQ((t.target->state & t.bit) != 0, s.after);
             EXPECT_FALSE(far_off->state & t.bit);
         }
     }

@@ -343,6 +343,32 @@ TEST_F(ReleaseTest, StyleToolsStyleTheClickedObjectOrTheBackground)
     EXPECT_EQ(other.pensize, 1.0);
 }
 
+TEST_F(ReleaseTest, AnimatedManipulationSetsTheSpeedAlongThePath)
+{
+    FigObject* slider = place(obj_create_pointon(list, segment));
+    ASSERT_NE(slider, nullptr);
+    obj_list_recompute_all(list, nullptr);
+    Vec2 at{};
+    ASSERT_EQ(obj_get_point(slider, &at), 1);
+    tool(TOOL_CMD_ANIMANIPULATION);
+    const struct {
+        double dx, dy;
+        double speed;
+    } cases[] = {{3, 0, 3}, {0, 3, 0}, {40, 1, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dx);
+        fig_set_object_animated(fig, slider, 0);
+        arm(at, {at.x + c.dx, at.y + c.dy});
+        drag_list_add(&fig_drag_state(fig)->moved, slider);
+        Vec2 to = pixel({at.x + c.dx, at.y + c.dy});
+        ASSERT_EQ(fig_pointer_release(fig, to.x, to.y), 1);
+        AnimationRecord record{};
+        ASSERT_EQ(fig_get_object_animation(&record, slider, fig), 1);
+        EXPECT_NEAR(std::fabs(record.value_a), c.speed, 0.05) << "the pixel grid rounds the pointer";
+        EXPECT_TRUE(obj_is_animated(fig, slider));
+    }
+}
+
 // ---- Pressed buttons ---------------------------------------------------------------------
 
 struct Fired {

@@ -19,6 +19,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
 #include "kernel/keyvalue.h"
+#include "kernel/kinds/container.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/polygon_constructors.h"
@@ -520,6 +521,30 @@ TEST_F(TokenDropTest, LimitsHoldAndATokenDroppedBackOnItsContainerIsReaccepted)
     EXPECT_EQ(members[0], two);
     EXPECT_EQ(members[1], one);
     mem_free(members);
+}
+
+TEST_F(TokenDropTest, PressedBarsSwitchTheSelectedContainersStates)
+{
+    FigObject* box = container("accept=\"*\"", 0, 0);
+    select_only({box});
+    const struct {
+        int bar;
+        int32_t closed, iconized, opaque;
+    } cases[] = {{0, 0, 1, 0}, {0, 0, 0, 0}, {1, 1, 0, 0}, {2, 1, 0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bar);
+        arm({1, -1}, {1, -1});
+        DragState* d = fig_drag_state(fig);
+        d->handles.containerAnyBar = 1;
+        d->handles.containerBar[c.bar] = 1;
+        ASSERT_EQ(fig_pointer_release(fig, pixel({1, -1}).x, pixel({1, -1}).y), 1);
+        int32_t closed = -1, iconized = -1, opaque = -1;
+        ASSERT_EQ(obj_container_get_state(box, &closed, &iconized, &opaque), 1);
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(iconized, c.iconized);
+        EXPECT_EQ(opaque, c.opaque);
+        EXPECT_EQ(with(STATE_SELECTED), Objects{box}) << "the bar owns the click";
+    }
 }
 
 }  // namespace

@@ -431,7 +431,8 @@ int release_style_tools(ReleaseWork* work)
         work->changed = true;
     }
     // Each object is styled once, also when a later pass takes it again.
-    bool* styled = c.count ? static_cast<bool*>(mem_alloc_zeroed(sizeof(bool) * static_cast<size_t>(c.count))) : nullptr;
+    const size_t bytes = sizeof(bool) * static_cast<size_t>(c.count);
+    bool* styled = c.count ? static_cast<bool*>(mem_alloc_zeroed(bytes)) : nullptr;
     bool any = false;
     for (int pass = 0; pass < 4 && styled; ++pass) {
         bool in_this_pass = false;
@@ -498,8 +499,8 @@ bool fig_text_accepts_numbers(FigObject* obj, Figure* fig)
         return true;
     FigObject* number = nullptr;
     bool plain_number = obj_label_number(obj, &number) && number->kind == KIND_FREE_NUMBER;
-    bool copy = obj->kind == KIND_LABEL && obj->parent_count == 1 && obj->parents[0] &&
-                obj->parents[0]->kind == KIND_BUILT_NUMBER && obj_get_build_subtype(obj->parents[0]) == BUILD_NUMBER_COPY;
+    FigObject* shown = obj->kind == KIND_LABEL && obj->parent_count == 1 ? obj->parents[0] : nullptr;
+    bool copy = shown && shown->kind == KIND_BUILT_NUMBER && obj_get_build_subtype(shown) == BUILD_NUMBER_COPY;
     if (!plain_number && !copy)
         return false;
     char* markup = nullptr;

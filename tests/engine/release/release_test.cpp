@@ -198,7 +198,8 @@ TEST_F(ReleaseTest, ControlOnEmptySpaceSetsTheBitEverywhereButChooseToolsClearIt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
         for (FigObject* obj = list->first; obj; obj = obj->next)
-            fig_set_object_flags(fig, obj, 0, STATE_SELECTED | STATE_MASKED | STATE_MOVE_LOCK | STATE_EDIT_LOCK | STATE_TEMPLATE);
+            fig_set_object_flags(fig, obj, 0,
+                                 STATE_SELECTED | STATE_MASKED | STATE_MOVE_LOCK | STATE_EDIT_LOCK | STATE_TEMPLATE);
         fig_set_object_valued(fig, lone, 1);
         tool(c.tool);
         click(empty, C);
@@ -243,7 +244,8 @@ TEST_F(ReleaseTest, StateToolsSetWithControlClearWithShiftToggleWithNeither)
     for (const Case& t : tools) {
         tool(t.tool);
         for (const Step& s : steps) {
-            SCOPED_TRACE(testing::Message() << "tool " << t.tool << " modifiers " << s.modifiers << " from " << s.before);
+            SCOPED_TRACE(testing::Message() << "tool " << t.tool << " modifiers " << s.modifiers << " from "
+                                            << s.before);
             fig_set_object_flags(fig, t.target, s.before ? 1 : 0, t.bit);
             ASSERT_EQ(click(t.at, s.modifiers), 1);
             EXPECT_EQ((t.target->state & t.bit) != 0, s.after);

@@ -21,10 +21,12 @@ int fig_pointer_press(int32_t button, int32_t modifiers, double x, double y, Fig
 // figure, a refresh while the pointer is outside the view, or a text edit
 // that ended the drag.
 int fig_pointer_move(Figure* fig, int32_t modifiers, double x, double y);
-// Finishes a press: clears the hint, the pointer block (cursor 1) and the
-// drag record in every case, the highlights too after a taken press. 1
-// when a taken press was
-// released; 0 for a missing figure, a guarded position or no button down.
+// Finishes a press: a pressed button or answer, the click or rectangle of
+// the current tool and the drop of dragged tokens, then the deletion of a
+// delete tool's selection and the return of a one-shot tool. Clears the
+// hint, the pointer block (cursor 1) and the drag record in every case, the
+// highlights too after a taken press. 1 when a taken press was released; 0
+// for a missing figure, a guarded position or no button down.
 int fig_pointer_release(Figure* fig, double x, double y);
 // True when a sequence being recorded or played must not see this event;
 // no sequence runs through the figure's pointer yet, so false for every

@@ -1,22 +1,336 @@
-#include "tools/pointer_handlers.h"
+// The release of a pointer button: it finishes what the press started (a
+// pressed button or question answer, a dropped token, a click or rectangle
+// of the current tool) and leaves the pointer block and the drag record
+// empty whatever happened.
 
+#include "tools/pointer_release.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "kernel/accessors.h"
+#include "kernel/container_access.h"
+#include "kernel/delete_selection.h"
 #include "kernel/figure.h"
+#include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
+#include "kernel/graph.h"
+#include "kernel/kind_table.h"
+#include "kernel/kinds/container.h"
+#include "kernel/number_value.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/screen.h"
+#include "kernel/setters.h"
+#include "kernel/tool_commands.h"
+#include "kernel/util.h"
+#include "objects/action_trigger.h"
+#include "objects/text_services.h"
+#include "tools/container_drop.h"
 #include "tools/drag.h"
+#include "tools/pointer_handlers.h"
+#include "tools/release_tools.h"
+#include "tools/tool_activate.h"
 #include "tools/tool_hover.h"
+#include "tools/tool_record.h"
+#include "tools/tool_settings.h"
+
+namespace {
+
+constexpr int32_t kButtonFiresAnywhere = 3;  // toggle mode of a button that fires wherever it is released
+constexpr double kMaxAnimationSpeed = 10.0;
+
+enum : int32_t {
+    CALCULATOR_KEY_CLOSE = 33,
+};
+
+Vec2 world_of(Figure* fig, double x, double y)
+{
+    Vec2 world = {};
+    fig_screen_point_to_world(x, y, fig, &world);
+    return world;
+}
+
+// Whether the object lies under the world point, by its outline or inside.
+bool object_under(Figure* fig, FigObject* obj, const Vec2* world)
+{
+    PickQuery query = {};
+    query.point = world;
+    query.keep_going = 1;
+    for (int32_t mode : {PICK_OUTLINES, PICK_INTERIORS}) {
+        query.mode = mode;
+        int32_t count = 0;
+        FigObject** items = nullptr;
+        fig_pick_objects(fig, &query, &count, &items, 0);
+        bool found = false;
+        for (int32_t i = 0; i < count && !found; ++i)
+            found = items[i] == obj;
+        mem_free(items);
+        if (found)
+            return true;
+    }
+    return false;
+}
+
+// ---- Press targets ------------------------------------------------------------------------
+
+// A button fires when it is released over itself, or anywhere in its
+// toggle mode 3; its script runs and the figure's conditions follow.
+void release_button(ReleaseWork* work, FigObject* button)
+{
+    Figure* fig = work->fig;
+    int32_t mode = 0;
+    obj_get_button_behaviour(button, &mode);
+    if (mode != kButtonFiresAnywhere && !object_under(fig, button, &work->releaseWorld))
+        return;
+    act_trigger_object("onClick", button);
+    fig_recompute_actions(fig);
+}
+
+// The counter of the user's changes fed by the question, or null.
+FigObject* user_change_counter_of(FigObject* question)
+{
+    for (int32_t i = 0; i < question->dependent_count; ++i) {
+        FigObject* dep = question->dependents[i];
+        if (dep && obj_is_user_change_counter(dep))
+            return dep;
+    }
+    return nullptr;
+}
+
+// Ticks the pressed answer; a click that changes nothing clears the answers
+// in the figure's "uncheck on click" mode and is otherwise no change.
+void release_answer(Figure* fig, const DragHandles& h)
+{
+    FigObject* question = h.answerObject;
+    bool editable = !fig_is_edit_locked(fig, question) || question->kind == KIND_MCQ;
+    if ((h.answerPart != 2 && h.answerPart != 3) || fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE || !editable)
+        return;
+    int32_t changed = 0;
+    obj_mcq_toggle_answer(question, h.answerIndex, &changed);
+    if (!changed) {
+        if (!fig->uncheck_mcq_button_mode)
+            return;
+        obj_mcq_clear_answers(question);
+    }
+    if (FigObject* counter = user_change_counter_of(question))
+        obj_set_or_add_number(counter, 1, 1.0);
+    release_report_change(fig);
+}
+
+// The press targets that own the whole click: true when one did.
+bool release_press_target(ReleaseWork* work, DragState* d)
+{
+    const DragHandles& h = d->handles;
+    if (h.pressedButton && h.buttonPressed) {
+        release_button(work, h.pressedButton);
+        return true;
+    }
+    if (h.answerObject && h.answerPressed) {
+        release_answer(work->fig, h);
+        return true;
+    }
+    return h.sliderThumb && d->dragMoved;
+}
+
+// ---- Tools without a construction engine --------------------------------------------------
+
+// A key pressed on the calculator and released over the same key is
+// applied; the close key ends the tool.
+void release_calculator(ReleaseWork* work, const DragHandles& h)
+{
+    Figure* fig = work->fig;
+    if (!h.calculatorKeyPressed || !h.calculatorKeyObject || h.calculatorKey != fig->pointer.calculatorKey)
+        return;
+    obj_calculator_press_key(h.calculatorKeyObject, h.calculatorKey);
+    if (h.calculatorKey == CALCULATOR_KEY_CLOSE)
+        work->returnToPointer = true;
+    work->changed = true;
+}
+
+// The pressed bars of the selected container switch its reduced, open and
+// opaque states.
+void release_container_bars(ReleaseWork* work, const DragHandles& h)
+{
+    Figure* fig = work->fig;
+    FigObject* container = nullptr;
+    for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj && !container; obj = obj->next)
+        if (obj->state & STATE_SELECTED)
+            container = obj;
+    int32_t closed = 0, iconized = 0, opaque = 0;
+    if (!obj_is_container(container) || !obj_container_get_state(container, &closed, &iconized, &opaque))
+        return;
+    iconized ^= h.containerBar[0] ? 1 : 0;
+    closed ^= h.containerBar[1] ? 1 : 0;
+    opaque ^= h.containerBar[2] ? 1 : 0;
+    if (obj_set_container_state(container, closed, iconized, opaque))
+        work->changed = true;
+}
+
+// The animated-manipulation tool sets the speed of the one moved point on
+// an object from how far along its path the pointer was pulled.
+void release_animation_speed(ReleaseWork* work, DragState* d)
+{
+    Figure* fig = work->fig;
+    if (d->moved.count != 1)
+        return;
+    FigObject* point = d->moved.items[0];
+    Vec2 tangent = {}, at = {};
+    if (!point || point->kind != KIND_POINT_ON || !tool_pick_accepts(fig, point, work->modifiers) ||
+        !obj_get_point_on_direction(point, &tangent) || !obj_get_point(point, &at))
+        return;
+    double length = std::hypot(tangent.x, tangent.y);
+    if (!(length > 0.0))
+        return;
+    double speed = ((work->releaseWorld.x - at.x) * tangent.x + (work->releaseWorld.y - at.y) * tangent.y) / length;
+    speed = std::fmax(-kMaxAnimationSpeed, std::fmin(kMaxAnimationSpeed, speed));
+    AnimationRecord record;
+    fig_get_object_animation(&record, point, fig);
+    record.value_a = speed;
+    fig_set_object_animation(fig, &record, point);
+    fig_set_object_animated(fig, point, 1);
+    if (fig->tool_settings.one_shot)
+        work->returnToPointer = true;
+    work->changed = true;
+}
+
+void release_by_tool(ReleaseWork* work, DragState* d)
+{
+    Figure* fig = work->fig;
+    const int32_t tool = fig->current_tool;
+    if (tool == TOOL_CMD_CALCULATOR) {
+        release_calculator(work, d->handles);
+        return;
+    }
+    if (release_style_tools(work))
+        return;
+    if (d->handles.containerAnyBar) {
+        release_container_bars(work, d->handles);
+        return;
+    }
+    if (release_toggle_tools(work))
+        return;
+    if (tool == TOOL_CMD_ANIMANIPULATION)
+        release_animation_speed(work, d);
+}
+
+// ---- Common end ---------------------------------------------------------------------------
+
+int move_token_to_slot(FigObject* token, const Vec2* /*target*/, void* figure)
+{
+    return fig_container_move_token(token, token->container, static_cast<Figure*>(figure));
+}
+
+void arrange(Figure* fig, FigObject* container)
+{
+    if (container)
+        obj_container_arrange(container, move_token_to_slot, fig);
+}
+
+// Each moved token leaves the container it came from; dropped on a
+// container, it goes in when that one takes it, and a refused token goes
+// back to its own container, or to where it stood at press.
+void drop_tokens(Figure* fig, DragState* d)
+{
+    FigObject* target = d->handles.dropContainer;
+    bool rearrange = false;
+    for (int32_t i = 0; i < d->moved.count; ++i) {
+        FigObject* token = d->moved.items[i];
+        if (!obj_is_token(token, fig))
+            continue;
+        FigObject* from = obj_get_holding_container(token);
+        if (from)
+            obj_container_remove(token, from);
+        if (!target) {
+            obj_mark_changed(token);
+            continue;
+        }
+        if (container_accepts_token(fig, token, target)) {
+            obj_container_add(target, token);
+            rearrange = true;
+        } else if (from) {
+            obj_container_add(from, token);
+            if (from == target)
+                rearrange = true;
+            else
+                arrange(fig, from);
+        } else if (token->view_state && token->view_state->saved_position) {
+            obj_move_point(token, token->view_state->saved_position, 0);
+        }
+        obj_mark_changed(token);
+    }
+    if (rearrange)
+        arrange(fig, target);
+    for (int32_t i = 0; i < d->moved.count; ++i)
+        if (FigObject* obj = d->moved.items[i]; obj && obj->view_state)
+            mem_free_and_null(&obj->view_state->saved_position);
+}
+
+void release_common_end(Figure* fig, DragState* d)
+{
+    if (d->moved.count == 1 && fig_text_is_editing(fig) && d->moved.items[0] != fig->edit_text)
+        txt_end_edit(fig);
+    if (d->moved.count > 0 && d->handles.tokenDrag)
+        drop_tokens(fig, d);
+}
+
+// ---- Always -------------------------------------------------------------------------------
+
+// The editing tool a second click chose becomes current, one-shot except
+// for the calculator.
+void activate_editing_tool(Figure* fig, int32_t tool)
+{
+    ToolSettings settings = {};
+    settings.one_shot = tool == TOOL_CMD_CALCULATOR ? 0 : 1;
+    fig_activate_tool(&settings, fig, tool);
+}
+
+void release_finish(Figure* fig, const ReleaseWork& work)
+{
+    const int32_t tool = fig->current_tool;
+    if ((tool == TOOL_CMD_DELETE || tool == TOOL_CMD_DELETE_UNLOCKED) && fig->count_selected > 0)
+        fig_delete_selection(fig);
+    if (work.returnToPointer && tool != TOOL_CMD_POINTER)
+        fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
+    if (work.editTool)
+        activate_editing_tool(fig, work.editTool);
+    fig_hint_clear(fig);
+    fig->pointer = PointerState{};
+    fig->pointer.cursor = 1;
+    fig_drag_reset(fig);
+}
+
+}  // namespace
 
 int fig_pointer_release(Figure* fig, double x, double y)
 {
     if (!fig)
         return 0;
     PointerState& p = fig->pointer;
+    p.x = x;
+    p.y = y;
+    ReleaseWork work = {};
+    work.fig = fig;
     const bool taken = !fig_pointer_guard(fig, x, y) && p.down;
-    if (taken)
+    DragState* d = taken ? fig_drag_state(fig) : nullptr;
+    if (d) {
         fig_set_hot_all(0, fig);
-    fig_hint_clear(fig);
-    p = PointerState{};
-    p.cursor = 1;
-    fig_drag_reset(fig);
-    return taken ? 1 : 0;
+        work.modifiers = p.pressModifiers;
+        work.pressWorld = world_of(fig, p.pressX, p.pressY);
+        work.releaseWorld = world_of(fig, x, y);
+        work.moved = p.moved != 0;
+        work.rectangle = p.moved && p.areaSelect;
+        if (p.button == 1) {
+            if (FigObject* dragged = d->handles.buttonDragObject)
+                fig_select_object(fig, dragged, 0);
+            bool construction = fig->tool && fig->tool->engine_tool != 0;
+            if (!release_press_target(&work, d) && !construction)
+                release_by_tool(&work, d);
+        }
+        release_common_end(fig, d);
+        if (work.changed)
+            release_report_change(fig);
+    }
+    release_finish(fig, work);
+    return d ? 1 : 0;
 }
-

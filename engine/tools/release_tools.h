@@ -1,0 +1,33 @@
+// The tool work of a pointer release: the state the steps of the release
+// share, and the per-tool passes (toggle tools, style tools) that
+// fig_pointer_release runs when no construction tool is active.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+
+struct Figure;
+struct FigObject;
+
+struct ReleaseWork {
+    Figure* fig;
+    int32_t modifiers;      // at press
+    Vec2 pressWorld;        // figure units
+    Vec2 releaseWorld;
+    bool rectangle;         // the press moved with the selection rectangle on
+    bool moved;
+    bool returnToPointer;   // a one-shot tool has done its work
+    int32_t editTool;       // an editing tool chosen by a second click, 0 for none
+    FigObject* editObject;
+    bool changed;           // the host's change callback is due
+};
+
+// The toggle tools (pointer, delete, choose, mask, lock, animate, block
+// pattern, tangram, template, freeze timer, score) at the press point or
+// over the rectangle. 1 when the current tool is one of them, else 0.
+int release_toggle_tools(ReleaseWork* work);
+// The style tools (32 to 36). 1 when the current tool is one of them.
+int release_style_tools(ReleaseWork* work);
+// Runs the host's change callback of the figure when it has one.
+void release_report_change(Figure* fig);

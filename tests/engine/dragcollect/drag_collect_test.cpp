@@ -10,6 +10,7 @@
 #include "kernel/drag_record.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
+#include "kernel/frame_constructors.h"
 #include "kernel/keyvalue.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/point.h"
@@ -203,6 +204,18 @@ TEST_F(DragCollectTest, MoveLockedObjectRefusesTheDragUnlessItIsAWidget)
     EXPECT_EQ(ok, 1);
 }
 
+TEST_F(DragCollectTest, GridMovesItselfAndTheThreePointsOfItsSystem)
+{
+    FigObject* o = point(0, 0);
+    FigObject* i = point(1, 0);
+    FigObject* j = point(0, 1);
+    FigObject* system = obj_create_coordsystem_3pts(list, o, i, j);
+    ASSERT_NE(system, nullptr);
+    FigObject* grid = obj_create_grid(list, system);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(collect({grid}, nullptr), (Objects{grid, o, i, j}));
+}
+
 // Which parents of a built object carry its move, by kind and subtype.
 TEST_F(DragCollectTest, BuiltObjectsMoveThroughTheParentsTheirRulesKeep)
 {
@@ -322,6 +335,23 @@ TEST_F(DragCollectTest, NormalizeDropsRepeatsNullsAndCarriedPoints)
     EXPECT_EQ(items(drag->moved), (Objects{a, c}));
     EXPECT_EQ(items(drag->rotated), (Objects{c}));
     EXPECT_EQ(drag->handles.tokenDrag, 0);
+}
+
+TEST_F(DragCollectTest, NormalizeDropsTheEditedTextAndVerticesThatCannotTurnTheirPolygon)
+{
+    FigObject* first = point(1, 0);
+    FigObject* centre = obj_create_pt_ctrsym(list, first, point(3, 3));
+    FigObject* polygon = obj_create_regular_polygon(list, centre, first, 4, 1);
+    ASSERT_NE(polygon, nullptr);
+    FigObject* vertex = obj_create_vertex_polygon(list, polygon, 1);
+    FigObject* edited = point(6, 6);
+    fig->edit_text = edited;
+    set_list(&drag->moved, {edited, vertex});
+    set_list(&drag->templates, {edited, vertex});
+    ASSERT_EQ(fig_drag_normalize_lists(fig), 1);
+    EXPECT_EQ(items(drag->moved), (Objects{edited}));
+    EXPECT_EQ(items(drag->templates), Objects{});
+    fig->edit_text = nullptr;
 }
 
 TEST_F(DragCollectTest, NormalizeBringsThePartnersOfUniformConstructionsAndGroups)

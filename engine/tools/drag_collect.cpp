@@ -260,9 +260,8 @@ struct Collector {
     // range adds then_add at once.
     bool queue(int32_t begin, int32_t depth, FigObject* then_add)
     {
-        if (begin == arena.count) {
+        if (begin == arena.count)
             return !then_add || drag_list_add(out, then_add);
-        }
         return stack.push({begin, arena.count, begin, depth, then_add});
     }
     bool queue_leaves(FigObject* obj, int32_t depth, FigObject* then_add)

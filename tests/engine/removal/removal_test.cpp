@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "document/figure_services.h"
 #include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
@@ -199,6 +201,40 @@ TEST_F(ToolRemovalTest, ObjectTheToolDoesNotHoldLeavesOnlyTheMacroLists)
 }
 
 // ---- Rules of the selection deletion ----------------------------------------------------------
+
+TEST_F(RemovalTest, DeletingALabelTakesItsParentsOnlyWhenItShowsAValue)
+{
+    auto plain = [&](int32_t kind) { return obj_new(obj_record_size(256, kind), list, kind, 0, nullptr); };
+    auto label_on = [&](std::initializer_list<FigObject*> parents) {
+        return obj_new(obj_record_size(256, KIND_LABEL), list, KIND_LABEL, static_cast<int32_t>(parents.size()),
+                       parents.begin());
+    };
+    FigObject* number = obj_create_freenumber(list, 1.0);
+    FigObject* slider = plain(KIND_SLIDER);
+    FigObject* expression = plain(KIND_EXPRESSION);
+    FigObject* p = point(0, 0);
+    struct Case {
+        const char* name;
+        FigObject* label;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"number", label_on({number}), true},
+        {"expression", label_on({expression}), true},
+        {"slider", label_on({slider}), false},
+        {"point", label_on({p}), false},
+        {"slider and number", label_on({slider, number}), true},
+        {"chart", plain(KIND_DATA_VIEW), false},
+        {"macro text", plain(KIND_MACRO_TEXT), false},
+        {"macro trace", plain(KIND_MACRO_TRACE), false},
+        {"perpendicular bisector", obj_create_ln_perpbis_2p(list, p, point(1, 1)), false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.label, nullptr) << c.name;
+        EXPECT_EQ(obj_delete_takes_parents(c.label), c.takes) << c.name;
+    }
+    EXPECT_FALSE(obj_delete_takes_parents(nullptr));
+}
 
 TEST_F(RemovalTest, FractionsShowingADeletedNumberAreMarkedForTheDeletion)
 {

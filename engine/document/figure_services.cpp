@@ -3,6 +3,7 @@
 #include "kernel/figure.h"
 #include "objects/text_services.h"
 #include "tools/tool_activate.h"
+#include "tools/object_removal.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 
@@ -34,6 +35,7 @@ constexpr FigureServices kServices = [] {
     s.object_is_pending_candidate = fig_tool_object_is_pending_candidate;
     s.free_tool = tool_free;
     s.refresh_hover = refresh_hover;
+    s.forget_object = tool_forget_leaving_object;
     return s;
 }();
 

@@ -382,7 +382,7 @@ void process(Run* run, FigObject* obj)
 {
     Action action = marked(obj, kDeleteMark) || !marked(obj, kHideMark) ? Action::Delete : Action::Hide;
     action = apply_kind_rules(run, obj, action);
-    if (action == Action::Delete && obj_deletes_free_parents(obj))
+    if (action == Action::Delete && obj_delete_takes_parents(obj))
         take_free_parents(run, obj);
     drag_along(run, obj);
     if (action == Action::Delete)

@@ -13,10 +13,8 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/object_state.h"
+#include "kernel/kind_table.h"
 #include "kernel/snapshots.h"
-#include "kernel/drag_record.h"
-
-#include <initializer_list>
 #include "kernel/util.h"
 
 namespace {
@@ -174,6 +172,53 @@ static void clear_if(FigObject** slot, FigObject* obj)
         *slot = nullptr;
 }
 
+// Labels of the drag feedback that follow the object go with it.
+static void forget_feedback_labels(Figure* fig, FigObject* obj)
+{
+    FigFeedback& f = fig->feedback;
+    int32_t kept = 0;
+    for (int32_t i = 0; i < f.label_count && i < FEEDBACK_MAX_LABELS; ++i) {
+        if (f.labels[i].anchor == obj) {
+            mem_free(f.labels[i].text);
+            continue;
+        }
+        f.labels[kept++] = f.labels[i];
+    }
+    for (int32_t i = kept; i < f.label_count && i < FEEDBACK_MAX_LABELS; ++i)
+        f.labels[i] = FeedbackLabel{};
+    f.label_count = kept;
+}
+
+// The text being edited leaves: nothing can be applied to it any more, so
+// the editing record is closed as it stands and the objects made for the
+// edit lose their transient marks.
+static void close_text_edit_of(Figure* fig, FigObject* obj)
+{
+    if (fig->edit_text != obj)
+        return;
+    fig_clear_transient_marks(fig);
+    fig->edit_text = nullptr;
+    fig->edit_text_target = nullptr;
+    mem_free_and_null(&fig->edit_owned_text);
+    fig->edit_flags = 0;
+}
+
+// The per-kind counters count an object once its view state is made
+// (fig_init_object_state), by the same family tests.
+static void uncount_kind(Figure* fig, FigObject* obj)
+{
+    if (!obj->view_state)
+        return;
+    if (obj_is_container(obj))
+        fig->count_containers--;
+    else if (obj_is_cellarray(obj))
+        fig->count_cellarrays--;
+    else if (obj_is_dataview(obj))
+        fig->count_dataviews--;
+    else if (obj_is_macro(obj))
+        fig->count_macros--;
+}
+
 void fig_forget_object(FigObject* obj, void* figure)
 {
     Figure* fig = static_cast<Figure*>(figure);
@@ -181,14 +226,17 @@ void fig_forget_object(FigObject* obj, void* figure)
         return;
     fig->draw_order.order_valid = 0;
     fig_drag_forget_object(fig, obj);
+    forget_feedback_labels(fig, obj);
     if (fig->services && fig->services->forget_object)
         fig->services->forget_object(fig, obj);
-    fig_snapshots_forget(fig, obj->id);
+    close_text_edit_of(fig, obj);
+    if (obj->id != 0)
+        fig_snapshots_forget(fig, obj->id);
 
     FigObject** slots[] = {&fig->tool_target, &fig->work_ref1,      &fig->work_ref2,      &fig->calculator_object,
                            &fig->pressed_object, &fig->chosen_valuable, &fig->chosen_second, &fig->pending_object,
                            &fig->hover_object, &fig->edit_target,    &fig->drag_target,    &fig->chosen_macro,
-                           &fig->active_sequence, &fig->edit_text,   &fig->edit_text_target};
+                           &fig->active_sequence, &fig->edit_text_target};
     for (FigObject** slot : slots)
         clear_if(slot, obj);
     forget_in_array(&fig->held_count, fig->held_objects, obj);
@@ -200,24 +248,7 @@ void fig_forget_object(FigObject* obj, void* figure)
     fig_remove_animated_object(fig, obj);
 
     fig_forget_object_flags(fig, obj);
-    switch (obj->kind) {
-    case KIND_CONTAINER:
-    case KIND_ATTACHED_CONTAINER:
-        fig->count_containers--;
-        break;
-    case KIND_CELL_ARRAY:
-        fig->count_cellarrays--;
-        break;
-    case KIND_DATA_VIEW:
-    case KIND_MACRO_DATA_VIEW:
-        fig->count_dataviews--;
-        break;
-    case KIND_MACRO:
-        fig->count_macros--;
-        break;
-    default:
-        break;
-    }
+    uncount_kind(fig, obj);
 
     if (ObjectState* state = obj->view_state) {
         mem_free(state->animation);

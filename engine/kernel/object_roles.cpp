@@ -1,12 +1,16 @@
 #include "kernel/object_roles.h"
 
 #include "kernel/dispatch.h"
+#include "kernel/figure_state.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "kernel/work_stack.h"
 
 namespace {
 
@@ -153,7 +157,7 @@ bool obj_shows_text(Figure* fig, FigObject* obj)
     }
 }
 
-bool obj_deletes_free_parents(FigObject* obj)
+bool obj_delete_takes_parents(FigObject* obj)
 {
     if (!obj)
         return false;
@@ -183,6 +187,46 @@ bool obj_deletes_free_parents(FigObject* obj)
     default:
         return true;
     }
+}
+
+// Without the fraction editing of the text module, dissolving only marks
+// the pieces that go; the numerator of a fraction left through its
+// denominator stays as the number's text.
+static void mark_dissolved_fraction(Figure* fig, FigObject* term)
+{
+    FigObject* fraction = obj_owning_fraction(term);
+    if (!fraction)
+        return;
+    bool whole = obj_is_fraction_numerator(term) == 1;
+    FigObject* pieces[] = {whole ? obj_get_fraction_numerator(fraction) : nullptr, obj_get_fraction_text(fraction),
+                           obj_get_fraction_denominator(fraction), fraction};
+    for (FigObject* piece : pieces)
+        if (piece)
+            fig_set_object_flags(fig, piece, 1, STATE_DELETE_MARK_A);
+}
+
+int obj_dissolve_dependent_fractions(Figure* fig, FigObject* number)
+{
+    if (!fig || !number)
+        return 0;
+    WorkStack<FigObject*> pending;
+    PtrSet seen;
+    if (seen.insert(number) < 0 || !pending.push(number))
+        return 1;
+    while (!pending.empty()) {
+        FigObject* n = pending.pop();
+        for (int32_t i = 0; i < obj_referrer_count(n); ++i) {
+            FigObject* text = obj_referrer_at(i, n);
+            if (obj_is_fraction_numerator(text) || obj_is_fraction_denominator(text))
+                mark_dissolved_fraction(fig, text);
+        }
+        for (int32_t i = n->dependent_count - 1; i >= 0; --i) {
+            FigObject* dependent = n->dependents[i];
+            if (obj_is_number(dependent) && seen.insert(dependent) == 1 && !pending.push(dependent))
+                return 1;
+        }
+    }
+    return 1;
 }
 
 bool obj_is_timer_number(FigObject* obj)

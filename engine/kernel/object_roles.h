@@ -39,9 +39,19 @@ bool obj_shows_text(Figure* fig, FigObject* obj);
 // answers it: a text with references and no plain text of its own.
 bool obj_text_is_only_references(Figure* fig, FigObject* obj);
 
-// Whether deleting the object also takes its otherwise unused free parents
-// (false for a missing object).
-bool obj_deletes_free_parents(FigObject* obj);
+// Whether deleting the object also takes the parents that exist only for
+// it: true except for middles and perpendicular bisectors of two points,
+// coordinate and inside-counter numbers (87, 88, 103), cell texts, charts,
+// angle marks, macro-instance texts, traces and trace instances, and a
+// label glued to one object that is neither a number (a slider counts as
+// none) nor an expression. False for a missing object.
+bool obj_delete_takes_parents(FigObject* obj);
+// Marks for the deletion that follows (the deletion mark, STATE_DELETE_MARK_A)
+// the fractions whose numerator or denominator text shows the number or a
+// number-like object built on it: a fraction shown through its numerator
+// goes whole; one shown through its denominator keeps its numerator. 1; 0
+// for a missing figure or number.
+int obj_dissolve_dependent_fractions(Figure* fig, FigObject* number);
 
 // True for a symbolic number whose source is the timer.
 bool obj_is_timer_number(FigObject* obj);

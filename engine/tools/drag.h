@@ -31,7 +31,8 @@ int fig_drag_clear_feedback(Figure* fig);
 // points sliding on carriers, widgets), appending to out. depth is 0 for the
 // outer call; line_info, when given, holds {state, tag, dx, dy} for the
 // check that points on two lines may slide together. 1, or 0 when a
-// move-locked object refuses the drag or the line check fails.
+// move-locked object refuses the drag or the line check fails (and for
+// missing arguments or when memory runs out).
 struct DragLineInfo {
     int32_t state;  // 2 armed, 1 a direction recorded, 0 failed
     int32_t tag;    // 'L' for a line carrier, 'X' otherwise

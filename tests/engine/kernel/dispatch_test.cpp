@@ -168,7 +168,7 @@ TEST(DeletesFreeParents, Table)
             static_cast<BuiltNumberData*>(obj_kind_data(obj))->subtype = c.subtype;
         if (c.kind == KIND_BUILT_POINT)
             reinterpret_cast<int32_t*>(static_cast<char*>(obj_kind_data(obj)) + sizeof(Vec2))[0] = c.subtype;
-        EXPECT_EQ(obj_deletes_free_parents(obj), c.expected) << "kind " << c.kind << " subtype " << c.subtype;
+        EXPECT_EQ(obj_delete_takes_parents(obj), c.expected) << "kind " << c.kind << " subtype " << c.subtype;
     }
 }
 

@@ -88,7 +88,9 @@ Application::Application(const QString& id, int& argc, char** argv, QStringList*
 
 Application::~Application()
 {
-    // Documents look their texts up in the context: they go first.
+    // Documents look their texts up in the context: they go first, closed
+    // windows still waiting for the event loop to delete them included.
+    sendPostedEvents(nullptr, QEvent::DeferredDelete);
     const QList<MainWindow*> open = m_windows;
     m_windows.clear();
     for (MainWindow* window : open) {

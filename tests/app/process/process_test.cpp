@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -44,10 +45,12 @@ protected:
 
     QString path(const QString& relative) const { return m_root.path() + "/" + relative; }
 
-    QString write(const QString& relative)
+    QString write(const QString& relative, const QByteArray& bytes = QByteArray())
     {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
         QFile file(path(relative));
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
         return file.fileName();
     }
 
@@ -87,6 +90,7 @@ protected:
         process.terminate();
         EXPECT_TRUE(process.waitForFinished(kWaitMs));
         const QByteArray errors = process.readAllStandardError();
+        m_errors = QString::fromLocal8Bit(errors);
         EXPECT_FALSE(errors.contains("Sanitizer")) << errors.constData();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }
@@ -104,6 +108,7 @@ protected:
     QTemporaryDir m_root;
     QProcessEnvironment m_env;
     QStringList m_lines;
+    QString m_errors; // standard error of the last terminated process
 };
 
 TEST_F(ProcessTest, StartWithoutDocumentsShowsAnUntitledOneAndSavesOnClose)
@@ -188,6 +193,32 @@ TEST_F(ProcessTest, TwoStartsAtOnceLeaveExactlyOneServing)
     EXPECT_TRUE(waitForLine(*serving, "new Untitled 2")); // the other's empty message
     EXPECT_EQ(serving->state(), QProcess::Running);
     EXPECT_EQ(terminate(*serving), 0);
+}
+
+// Damaged settings give the defaults and a warning naming the file; vkd
+// starts, shows its window and ends normally.
+TEST_F(ProcessTest, BadSettingsNeverStopVkd)
+{
+    const QString installation = write("res/default_settings.ini", QByteArray("\x7f" "ELF\0\1", 6));
+    const QString store = write("config/Lumetrix/Vezna.conf", "<xml>not ini</xml>\n");
+    QDir().mkpath(path("res/languages"));
+    QFile::copy(VKD_SOURCE_DIR "/resources/languages/strings_en_US.xml", path("res/languages/strings_en_US.xml"));
+    auto first = launch({ "?resources=" + path("res") });
+    ASSERT_TRUE(waitForLine(*first, "new Untitled 1"));
+    EXPECT_EQ(terminate(*first), 0);
+    EXPECT_TRUE(m_errors.contains(installation)) << qPrintable(m_errors);
+    EXPECT_TRUE(m_errors.contains(store)) << qPrintable(m_errors);
+
+    const QString file = write("afile");
+    write("res/default_settings.ini", "working_directory=" + file.toUtf8() + "\n");
+    QFile::remove(store);
+    QDir(path("config")).rmdir("Lumetrix");
+    write("config/Lumetrix", "a file where the folder goes");
+    auto second = launch({ "?resources=" + path("res") });
+    ASSERT_TRUE(waitForLine(*second, "new Untitled 1"));
+    EXPECT_EQ(terminate(*second), 0);
+    EXPECT_TRUE(m_errors.contains(file)) << qPrintable(m_errors);
+    EXPECT_TRUE(m_errors.contains(store)) << qPrintable(m_errors);
 }
 
 // Sends message to the socket as user nobody from a child process; true

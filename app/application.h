@@ -54,12 +54,16 @@ public:
     // Pops one override cursor; nothing when none is pushed.
     static void restoreCursor();
 
+    // The mode chosen at start (AppMode, 0–3).
     int mode() const;
     // The kernel profile of new documents: 3 − mode for modes 0–3, else 3.
     int profile() const;
     static int profileForMode(int mode);
+    // The option bits every new window gets.
     int windowOptions() const;
+    // The "?launcher=" path, or empty.
     QString launcherPath() const;
+    // The values read at start-up.
     const AppSettings& settings() const;
     // The open windows in creation order.
     QList<MainWindow*> windows() const;
@@ -91,28 +95,42 @@ public:
     // True for a path naming an existing file with suffix .vkd or .vkdc (any case).
     static bool isDocumentFile(const QString& path);
 
-    // Settings and recent files.
+    // Reads the installation file and the per-user store, sets the current
+    // folder and resolves the default file (once, from the constructor).
     void readSettings();
+    // The recent files, oldest first; the setters replace or empty the list.
     QVector<QString> recentFiles() const;
     void setRecentFiles(const QVector<QString>& files);
     void clearRecentFiles();
+    // recentFilesAdd for the application's mode: true when the path joined.
     bool addRecentFile(const QString& path);
+    // Reloads the list from the store: false in player mode, else true (an
+    // unusable store gives an empty list).
     bool loadRecentFiles();
+    // Writes the list to the store: false in player mode, else true.
     bool saveRecentFiles();
 
-    // Version, editions and documentation.
+    // Reads the compiled-in version and edition files, hands the numbers to
+    // the engine's context and the version text to the toolkit.
     void readVersionInfo();
+    // What readVersionInfo read.
     const VersionInfo& versionInfo() const;
+    // The target product ("kwo" in the shipped build).
     QString targetProduct() const;
+    // The edition ids whose keys open scrambled documents (one entry).
     QStringList documentKeys() const;
+    // The edition's plain display name and decoded key; empty for an
+    // unknown id (the key also for the base edition).
     QString editionName(const QString& id) const;
     QString editionKey(const QString& id) const;
+    // The locale code last loaded, possibly "system".
     QString currentLanguage() const;
     // resourcesPath() + "docs/<current language>/Summary.vkdc", or the
     // "en_US" one when that file is missing.
     QString documentationPath() const;
     // False in player and translator modes, else whether that file exists.
     bool hasDocumentation() const;
+    // Opens the documentation when hasDocumentation; nothing otherwise.
     void showDocumentation();
 
     // Writes line to standard output when started with "?trace".
@@ -123,16 +141,26 @@ public:
     bool eventFilter(QObject* object, QEvent* event) override;
 
 signals:
+    // Another language was loaded.
     void languageChanged();
+    // An in-place edition must end.
     void stopEdition();
+    // True just before and false just after the open dialog.
     void fileDialogOpened(bool open);
 
 public slots:
+    // Forgets the closing window; the last one left becomes the activation
+    // window when the closing one was.
     void onMainWindowClosed();
+    // Nothing to do yet before the event loop ends.
     void onAboutToQuit();
+    // Rebuilds the texts that depend on the language; none yet.
     void onLanguageChanged();
+    // A new window with an empty document.
     void createNewDocument();
+    // Asks every window to close; quits when none refused.
     void closeAllAndQuit();
+    // The product name and version in a box over the activation window.
     void showAbout();
     // A second start's documents: each existing .vkd/.vkdc part opens in
     // order until one fails; an empty message opens as a start without

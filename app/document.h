@@ -25,10 +25,13 @@ public:
     // Offers to read the file again; nothing yet.
     void revertFile(int flags);
 
+    // The file's path, the new name of an untitled document, or empty.
     QString fileName() const;
     // Names the document without loading anything; it stays untitled.
     void setFileName(const QString& name);
+    // True until a file was loaded.
     bool isUntitled() const;
+    // True when a change can be undone (or redone); false after a load.
     bool canUndo() const;
     bool canRedo() const;
     // Records a change, which the user can undo.

@@ -16,6 +16,7 @@ public:
 
     // The window's document (never null).
     Document* document() const;
+    // The option bits the window was made with.
     int windowOptions() const;
     // Applies the saved full-screen choice; nothing yet.
     void applyFullScreenSetting();

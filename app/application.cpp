@@ -1,0 +1,592 @@
+#include "app/application.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "app/document.h"
+#include "app/main_window.h"
+#include "app/prompter.h"
+#include "app/recent_files.h"
+#include "command_line.h"
+#include "document/app_context.h"
+#include "kernel/random15.h"
+#include "single_instance.h"
+
+namespace {
+
+const char kVersionFile[] = ":/resources/settings/version.ini";
+const char kEditionFile[] = ":/resources/settings/editions.ini";
+const char kFallbackLanguage[] = "en_US";
+// A new window first checks that this much memory is to be had.
+const size_t kWindowMemoryProbe = 0x2000000;
+
+int modeFromOption(const QString& value)
+{
+    static const char* const kModes[] = { "player", "translator", "editor", "creator" };
+    for (int mode = 0; mode < 4; ++mode)
+        if (value == QLatin1String(kModes[mode]))
+            return mode;
+    return ModeCreator;
+}
+
+bool documentIsUntouched(const Document* document)
+{
+    return document->isUntitled() && !document->canUndo() && !document->canRedo();
+}
+
+} // namespace
+
+// The compiled-in files live in a static library: register them by hand.
+static void initResources()
+{
+    Q_INIT_RESOURCE(app);
+}
+
+Application::Application(const QString& id, int& argc, char** argv, QStringList* documents)
+    : QApplication(argc, argv)
+    , m_singleInstance(new SingleInstance(id, this))
+{
+    initResources();
+    setOrganizationName(QStringLiteral("Lumetrix"));
+    setApplicationName(QStringLiteral("Vezna"));
+    m_context = ctx_create();
+    ctx_set(m_context);
+    readVersionInfo();
+    setQuitOnLastWindowClosed(true);
+    setEffectEnabled(Qt::UI_FadeMenu, false);
+    connect(this, &QApplication::lastWindowClosed, this, &QApplication::quit);
+    connect(this, &QApplication::aboutToQuit, this, &Application::onAboutToQuit);
+    connect(this, &Application::languageChanged, this, &Application::onLanguageChanged);
+
+    const CommandLine line = splitCommandLine(arguments());
+    m_launcherPath = line.launcherPath;
+    m_mode = modeFromOption(commandLineOption(line, QStringLiteral("mode")));
+    const QString resources = commandLineOption(line, QStringLiteral("resources"));
+    m_resourcesPath = resources.isEmpty() ? applicationDirPath() + QStringLiteral("/resources/")
+                                          : QDir::fromNativeSeparators(resources) + QLatin1Char('/');
+    m_trace = line.options.contains(QStringLiteral("?trace"));
+    if (documents)
+        *documents = line.documents;
+
+    readSettings();
+    loadStrings();
+    onLanguageChanged();
+    if (m_mode == ModePlayer)
+        m_windowOptions |= WindowOptionsPlayer;
+    loadRecentFiles();
+    random15_seed(uint32_t(std::time(nullptr)));
+}
+
+Application::~Application()
+{
+    // Documents look their texts up in the context: they go first, closed
+    // windows still waiting for the event loop to delete them included.
+    sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QList<MainWindow*> open = m_windows;
+    m_windows.clear();
+    for (MainWindow* window : open) {
+        disconnect(window, nullptr, this, nullptr);
+        delete window;
+    }
+    saveStore();
+    ctx_set(nullptr);
+    ctx_destroy(m_context);
+}
+
+Application* Application::instance()
+{
+    return qobject_cast<Application*>(QCoreApplication::instance());
+}
+
+QString Application::name()
+{
+    return QStringLiteral("Vezna");
+}
+
+QString Application::text(const char* key)
+{
+    const char* value = res_get_string(ctx_get_strings(ctx_get()), key);
+    return value ? QString::fromUtf8(value) : QString::fromLatin1(key);
+}
+
+void Application::setWaitCursor()
+{
+    setOverrideCursor(Qt::WaitCursor);
+}
+
+void Application::setArrowCursor()
+{
+    setOverrideCursor(Qt::ArrowCursor);
+}
+
+void Application::restoreCursor()
+{
+    restoreOverrideCursor();
+}
+
+int Application::mode() const
+{
+    return m_mode;
+}
+
+int Application::profileForMode(int mode)
+{
+    return mode >= 0 && mode <= 3 ? 3 - mode : 3;
+}
+
+int Application::profile() const
+{
+    return profileForMode(m_mode);
+}
+
+int Application::windowOptions() const
+{
+    return m_windowOptions;
+}
+
+QString Application::launcherPath() const
+{
+    return m_launcherPath;
+}
+
+const AppSettings& Application::settings() const
+{
+    return m_settings;
+}
+
+QList<MainWindow*> Application::windows() const
+{
+    return m_windows;
+}
+
+MainWindow* Application::activationWindow() const
+{
+    return m_activation.data();
+}
+
+QString Application::resourcesPath() const
+{
+    return m_resourcesPath;
+}
+
+SingleInstance& Application::singleInstance()
+{
+    return *m_singleInstance;
+}
+
+void Application::trace(const QString& line) const
+{
+    if (!m_trace)
+        return;
+    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void Application::activate(MainWindow* window)
+{
+    m_activation = window;
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+}
+
+bool Application::isDocumentFile(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().toLower();
+    return info.isFile() && (suffix == QLatin1String("vkd") || suffix == QLatin1String("vkdc"));
+}
+
+bool Application::openDocument(const QString& path, int flags, MainWindow* window)
+{
+    const bool reuse = (flags & OpenIntoWindow) || (m_windowOptions & WindowOptionReuse);
+    MainWindow* target = window;
+    if (!target && reuse && !m_windows.isEmpty())
+        target = m_windows.first();
+    QString file = path;
+    if (!file.isEmpty()) {
+        const QString canonical = QFileInfo(file).canonicalFilePath();
+        if (!canonical.isEmpty())
+            file = canonical;
+        for (MainWindow* open : qAsConst(m_windows)) {
+            Document* document = open->document();
+            if (document->fileName() == file) {
+                activate(open);
+                document->revertFile(7);
+                return false;
+            }
+            if (!target && documentIsUntouched(document))
+                target = open;
+        }
+    }
+    setWaitCursor();
+    bool result = false;
+    if (!target) {
+        result = createMainWindow(m_windowOptions, file);
+    } else if (!file.isEmpty()) {
+        Document* document = target->document();
+        if (reuse || documentIsUntouched(document)) {
+            result = !reuse || document->confirmClose();
+            if (result) {
+                if (document->loadFile(file, reuse ? flags : flags | 0x40))
+                    trace(QStringLiteral("open ") + file);
+                activate(target);
+            }
+        } else {
+            result = createMainWindow(m_windowOptions, file);
+        }
+    }
+    restoreCursor();
+    return result;
+}
+
+bool Application::createMainWindow(int windowOptions, const QString& path)
+{
+    void* probe = std::calloc(1, kWindowMemoryProbe);
+    if (!probe) {
+        setArrowCursor();
+        prompter().critical(activationWindow(), QStringLiteral("%1\n%2").arg(text("memory_error"), text("memory_help")));
+        restoreCursor();
+        return false;
+    }
+    std::free(probe);
+    MainWindow* window = new MainWindow(windowOptions);
+    QWidget* active = activeWindow();
+    window->move(active ? active->pos() + QPoint(22, 22) : QPoint(30, 30));
+    connect(window, &MainWindow::closed, this, &Application::onMainWindowClosed);
+    m_windows.append(window);
+    bool kept = true;
+    if (path.isEmpty()) {
+        window->applyFullScreenSetting();
+        if (m_mode == ModeTranslator || m_mode == ModeCreator) {
+            assignNewFileName(window);
+        } else {
+            openDocumentDialog(window);
+            kept = !window->document()->isUntitled();
+        }
+    } else {
+        kept = window->document()->loadFile(path, 0x66);
+        if (kept) {
+            window->applyFullScreenSetting();
+            trace(QStringLiteral("open ") + path);
+        }
+    }
+    // A window whose file did not load, or whose dialog was cancelled,
+    // holds nothing worth showing.
+    if (!kept) {
+        m_windows.removeAll(window);
+        delete window;
+        return false;
+    }
+    activate(window);
+    return true;
+}
+
+void Application::openDocumentDialog(QWidget* parent)
+{
+    const QString vkd = QStringLiteral(".vkd");
+    const QString vkdc = QStringLiteral(".vkdc");
+    QString filters;
+    if (m_mode == ModePlayer) {
+        filters = text("vkd_file_filter").arg(QStringLiteral("*%1 *%2").arg(vkd, vkdc));
+    } else {
+        const QString sources = text("vkdc_file_filter").arg(QLatin1Char('*') + vkdc);
+        const QString activities = text("vkd_file_filter").arg(QLatin1Char('*') + vkd);
+        filters = m_mode == ModeEditor ? activities + QStringLiteral(";;") + sources
+                                       : sources + QStringLiteral(";;") + activities;
+    }
+    emit fileDialogOpened(true);
+    const QString file = prompter().openFile(parent, text("file_open_title"), QDir::currentPath(), filters);
+    emit fileDialogOpened(false);
+    if (file.isEmpty())
+        return;
+    if (!m_settings.workingFolderFixed)
+        QDir::setCurrent(QFileInfo(file).absolutePath());
+    openDocument(file, OpenFromDialog, qobject_cast<MainWindow*>(parent));
+}
+
+void Application::assignNewFileName(MainWindow* window)
+{
+    if (!window)
+        return;
+    QString base = text("new_file_name");
+    if (!base.contains(QLatin1String("%1")))
+        base += QStringLiteral(" %1");
+    for (int n = 1; n <= 999; ++n) {
+        const QString name = base.arg(n);
+        bool taken = false;
+        for (MainWindow* other : qAsConst(m_windows))
+            if (other != window && QFileInfo(other->document()->fileName()).completeBaseName() == name)
+                taken = true;
+        if (!taken) {
+            window->document()->setFileName(name);
+            trace(QStringLiteral("new ") + name);
+            return;
+        }
+    }
+}
+
+void Application::openStartDocuments(const QStringList& documents)
+{
+    if (documents.size() <= 1) {
+        openDocument(m_settings.defaultFile, OpenDefault, nullptr);
+        return;
+    }
+    const QString programFolder = applicationDirPath();
+    for (int i = 1; i < documents.size(); ++i)
+        if (!openDocument(resolveDocumentArgument(documents.at(i), programFolder), OpenFromCommandLine, nullptr))
+            break;
+}
+
+void Application::onMainWindowClosed()
+{
+    MainWindow* window = qobject_cast<MainWindow*>(sender());
+    m_windows.removeAll(window);
+    if (window == m_activation.data() && !m_windows.isEmpty())
+        m_activation = m_windows.last();
+}
+
+void Application::onAboutToQuit()
+{
+}
+
+void Application::onLanguageChanged()
+{
+}
+
+void Application::createNewDocument()
+{
+    setWaitCursor();
+    createMainWindow(m_windowOptions, QString());
+    restoreCursor();
+}
+
+void Application::closeAllAndQuit()
+{
+    closeAllWindows();
+    if (m_windows.isEmpty())
+        quit();
+}
+
+void Application::showAbout()
+{
+    QMessageBox::about(activationWindow(), text("about_title").arg(name()),
+        m_version.productName + QLatin1Char(' ') + m_version.text);
+}
+
+void Application::handleMessage(const QString& message)
+{
+    trace(QStringLiteral("message ") + message);
+    const QStringList parts = splitInstanceMessage(message);
+    if (parts.isEmpty())
+        openDocument(QString(), OpenDefault, nullptr);
+    // Any local process of this user may have written the message: only
+    // documents are opened, never other files it names.
+    for (const QString& part : parts) {
+        if (!isDocumentFile(part)) {
+            qWarning("vkd: not opening %s: no vkd document", qPrintable(part));
+            continue;
+        }
+        if (!openDocument(part, OpenFromDialog, nullptr))
+            break;
+    }
+    if (m_activation)
+        activate(m_activation.data());
+}
+
+bool Application::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        QWidget* widget = qobject_cast<QWidget*>(object);
+        if (widget && widget->hasFocus()) {
+            const QKeyEvent* key = static_cast<QKeyEvent*>(event);
+            const bool shortcut = key->modifiers() == Qt::ControlModifier
+                && (key->key() == Qt::Key_Q || key->key() == Qt::Key_S);
+            if (!shortcut) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QApplication::eventFilter(object, event);
+}
+
+void Application::loadStrings()
+{
+    const auto load = [this](const QString& language, int fallback) {
+        QFile file(m_resourcesPath + QStringLiteral("languages/strings_%1.xml").arg(language));
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        const QByteArray bytes = file.readAll();
+        if (!ctx_load_strings(m_context, bytes.constData(), int32_t(bytes.size()), fallback, 1))
+            qWarning("vkd: cannot read the strings of %s", qPrintable(file.fileName()));
+    };
+    load(QLatin1String(kFallbackLanguage), 1);
+    if (m_configuredLanguage != QLatin1String(kFallbackLanguage))
+        load(m_configuredLanguage, 0);
+}
+
+// The per-user store must be an INI file in a folder; anything else is
+// left alone, read as empty and never overwritten.
+bool Application::storeIsUsable()
+{
+    QSettings store;
+    const QString path = store.fileName();
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (folder.exists() && !folder.isDir()) {
+        qWarning("vkd: the folder of the settings file %s is a file; using the defaults", qPrintable(path));
+        return false;
+    }
+    if (!settingsFileIsIni(path) || store.status() != QSettings::NoError) {
+        qWarning("vkd: %s is not a settings file; using the defaults", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+void Application::readSettings()
+{
+    InstallationPaths paths;
+    readInstallationSettings(m_resourcesPath + QStringLiteral("default_settings.ini"), &m_settings,
+        &m_windowOptions, &paths);
+    m_storeUsable = storeIsUsable();
+    QSettings store;
+    m_configuredLanguage = m_settings.installationLanguage;
+    if (m_mode == ModeTranslator || m_mode == ModeCreator)
+        m_configuredLanguage = m_storeUsable ? store.value(QStringLiteral("language"), QStringLiteral("system")).toString()
+                                             : QStringLiteral("system");
+    m_currentLanguage = m_configuredLanguage;
+
+    const QString fixed = fixedWorkingFolder(paths.workingDirectory, applicationDirPath());
+    m_settings.workingFolderFixed = !fixed.isEmpty() && QDir::setCurrent(fixed);
+    if (!m_settings.workingFolderFixed) {
+        const QString saved = m_storeUsable ? store.value(QStringLiteral("currentDir")).toString() : QString();
+        if (saved.isEmpty() || !QDir::setCurrent(saved)) {
+            const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            if (documents.isEmpty() || !QDir::setCurrent(documents))
+                QDir::setCurrent(QStringLiteral("."));
+        }
+    }
+    const QString base = m_settings.workingFolderFixed ? QDir::currentPath() : applicationDirPath();
+    m_settings.defaultFile = resolveDefaultFile(paths.defaultFile, base, m_mode);
+    m_settings.scormAvailable = QFileInfo(m_resourcesPath + QStringLiteral("scorm")).isDir();
+}
+
+void Application::saveStore()
+{
+    if (!m_storeUsable) {
+        qWarning("vkd: not saving the settings over the damaged store %s", qPrintable(QSettings().fileName()));
+        return;
+    }
+    QSettings store;
+    if (!m_settings.workingFolderFixed)
+        store.setValue(QStringLiteral("currentDir"), QDir::currentPath());
+    recentFilesSave(store, m_recentFiles, m_mode);
+    store.sync();
+    if (store.status() != QSettings::NoError)
+        qWarning("vkd: cannot save the settings to %s", qPrintable(store.fileName()));
+}
+
+QVector<QString> Application::recentFiles() const
+{
+    return m_recentFiles;
+}
+
+void Application::setRecentFiles(const QVector<QString>& files)
+{
+    m_recentFiles = files;
+}
+
+void Application::clearRecentFiles()
+{
+    m_recentFiles.clear();
+}
+
+bool Application::addRecentFile(const QString& path)
+{
+    return recentFilesAdd(&m_recentFiles, path, m_mode);
+}
+
+bool Application::loadRecentFiles()
+{
+    if (!m_storeUsable) {
+        m_recentFiles.clear();
+        return m_mode != ModePlayer;
+    }
+    QSettings store;
+    return recentFilesLoad(store, &m_recentFiles, m_mode);
+}
+
+bool Application::saveRecentFiles()
+{
+    QSettings store;
+    return recentFilesSave(store, m_recentFiles, m_mode);
+}
+
+void Application::readVersionInfo()
+{
+    m_version = ::readVersionInfo(QLatin1String(kVersionFile));
+    ctx_set_version(m_version.major, m_version.minor, m_version.revision, m_version.build);
+    setApplicationVersion(m_version.text);
+    m_editions = readEditionTable(QLatin1String(kEditionFile));
+}
+
+const VersionInfo& Application::versionInfo() const
+{
+    return m_version;
+}
+
+QString Application::targetProduct() const
+{
+    return m_version.targetProduct;
+}
+
+QStringList Application::documentKeys() const
+{
+    return m_version.documentKeys;
+}
+
+QString Application::editionName(const QString& id) const
+{
+    return ::editionName(m_editions, id);
+}
+
+QString Application::editionKey(const QString& id) const
+{
+    return ::editionKey(m_editions, id);
+}
+
+QString Application::currentLanguage() const
+{
+    return m_currentLanguage;
+}
+
+QString Application::documentationPath() const
+{
+    const QString pattern = m_resourcesPath + QStringLiteral("docs/%1/Summary.vkdc");
+    const QString path = pattern.arg(m_currentLanguage);
+    return QFileInfo::exists(path) ? path : pattern.arg(QLatin1String(kFallbackLanguage));
+}
+
+bool Application::hasDocumentation() const
+{
+    if (m_mode == ModePlayer || m_mode == ModeTranslator)
+        return false;
+    return QFileInfo::exists(documentationPath());
+}
+
+void Application::showDocumentation()
+{
+    if (hasDocumentation())
+        openDocument(documentationPath(), OpenDefault, nullptr);
+}

@@ -1,0 +1,192 @@
+// The one process-wide object of vkd: settings, mode, the open windows and
+// the road of opening a document, recent files, version and editions, and
+// the process context of the engine.
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QStringList>
+#include <QVector>
+
+#include "app/app_settings.h"
+#include "app/version_info.h"
+
+struct AppContext;
+class MainWindow;
+class SingleInstance;
+
+// Load flags of Application::openDocument beside those of Document::loadFile.
+enum : int {
+    OpenIntoWindow = 0x01,      // replace the document of the given (or first) window
+    OpenDefault = 0x06,         // start-up default document, empty message, documentation
+    OpenFromDialog = 0x26,      // open dialog and single-instance message
+    OpenFromCommandLine = 0x36, // command line
+};
+
+// Window options that the application itself reads or adds.
+enum : int {
+    WindowOptionReuse = 0x04,
+    WindowOptionsPlayer = 0x4e,
+};
+
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    // Builds the application for the single-instance identifier id; the
+    // documents list receives the program path and the document arguments.
+    // Options: "?launcher=<path>", "?mode=player|translator|editor|creator"
+    // (creator when absent or unknown), "?resources=<folder>" (in place of
+    // the folder beside the program) and "?trace" (one line on standard
+    // output for each document opened or named, for scripts and tests).
+    Application(const QString& id, int& argc, char** argv, QStringList* documents);
+    // Saves the current folder and the recent files, then frees the context.
+    ~Application() override;
+
+    // The running application, or null when none (or another kind) runs.
+    static Application* instance();
+    // "Vezna", the title of every message box and window.
+    static QString name();
+    // The translation of key in the current strings, the key itself when
+    // there is none.
+    static QString text(const char* key);
+    static void setWaitCursor();
+    static void setArrowCursor();
+    // Pops one override cursor; nothing when none is pushed.
+    static void restoreCursor();
+
+    // The mode chosen at start (AppMode, 0–3).
+    int mode() const;
+    // The kernel profile of new documents: 3 − mode for modes 0–3, else 3.
+    int profile() const;
+    static int profileForMode(int mode);
+    // The option bits every new window gets.
+    int windowOptions() const;
+    // The "?launcher=" path, or empty.
+    QString launcherPath() const;
+    // The values read at start-up.
+    const AppSettings& settings() const;
+    // The open windows in creation order.
+    QList<MainWindow*> windows() const;
+    // The window raised for a second start's message (null when none).
+    MainWindow* activationWindow() const;
+    // The program folder, then "/resources/" (or the "?resources=" folder
+    // with a trailing "/").
+    QString resourcesPath() const;
+    // The identifier's single-instance channel (owned; opens nothing until asked).
+    SingleInstance& singleInstance();
+
+    // Opens path, raising, reusing or creating a window; false when the
+    // file is open already (its window is raised), for an empty path with a
+    // target window, when a confirmation was refused or a new window could
+    // not be made or load the file. See the flags above.
+    bool openDocument(const QString& path, int flags, MainWindow* window);
+    // A new window with path loaded (or, for an empty path, a new name in
+    // translator and creator modes and the open dialog in the others); false
+    // when memory is short, the load fails or the dialog is cancelled.
+    bool createMainWindow(int windowOptions, const QString& path);
+    // Asks for a file and opens it into parent's window; nothing on cancel.
+    void openDocumentDialog(QWidget* parent);
+    // Names the window's untitled document with the smallest free number
+    // 1–999 of new_file_name; nothing for null or when all are taken.
+    void assignNewFileName(MainWindow* window);
+    // The documents of a first start (the program path first): the
+    // default file when there is none, else each in order until one fails.
+    void openStartDocuments(const QStringList& documents);
+    // True for a path naming an existing file with suffix .vkd or .vkdc (any case).
+    static bool isDocumentFile(const QString& path);
+
+    // Reads the installation file and the per-user store, sets the current
+    // folder and resolves the default file (once, from the constructor).
+    void readSettings();
+    // The recent files, oldest first; the setters replace or empty the list.
+    QVector<QString> recentFiles() const;
+    void setRecentFiles(const QVector<QString>& files);
+    void clearRecentFiles();
+    // recentFilesAdd for the application's mode: true when the path joined.
+    bool addRecentFile(const QString& path);
+    // Reloads the list from the store: false in player mode, else true (an
+    // unusable store gives an empty list).
+    bool loadRecentFiles();
+    // Writes the list to the store: false in player mode, else true.
+    bool saveRecentFiles();
+
+    // Reads the compiled-in version and edition files, hands the numbers to
+    // the engine's context and the version text to the toolkit.
+    void readVersionInfo();
+    // What readVersionInfo read.
+    const VersionInfo& versionInfo() const;
+    // The target product ("kwo" in the shipped build).
+    QString targetProduct() const;
+    // The edition ids whose keys open scrambled documents (one entry).
+    QStringList documentKeys() const;
+    // The edition's plain display name and decoded key; empty for an
+    // unknown id (the key also for the base edition).
+    QString editionName(const QString& id) const;
+    QString editionKey(const QString& id) const;
+    // The locale code last loaded, possibly "system".
+    QString currentLanguage() const;
+    // resourcesPath() + "docs/<current language>/Summary.vkdc", or the
+    // "en_US" one when that file is missing.
+    QString documentationPath() const;
+    // False in player and translator modes, else whether that file exists.
+    bool hasDocumentation() const;
+    // Opens the documentation when hasDocumentation; nothing otherwise.
+    void showDocumentation();
+
+    // Writes line to standard output when started with "?trace".
+    void trace(const QString& line) const;
+
+    // Keys typed into a focused field go to the field, except Ctrl+Q and
+    // Ctrl+S, which stay shortcuts.
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+signals:
+    // Another language was loaded.
+    void languageChanged();
+    // An in-place edition must end.
+    void stopEdition();
+    // True just before and false just after the open dialog.
+    void fileDialogOpened(bool open);
+
+public slots:
+    // Forgets the closing window; the last one left becomes the activation
+    // window when the closing one was.
+    void onMainWindowClosed();
+    // Nothing to do yet before the event loop ends.
+    void onAboutToQuit();
+    // Rebuilds the texts that depend on the language; none yet.
+    void onLanguageChanged();
+    // A new window with an empty document.
+    void createNewDocument();
+    // Asks every window to close; quits when none refused.
+    void closeAllAndQuit();
+    // The product name and version in a box over the activation window.
+    void showAbout();
+    // A second start's documents: each existing .vkd/.vkdc part opens in
+    // order until one fails; an empty message opens as a start without
+    // documents does.
+    void handleMessage(const QString& message);
+
+private:
+    void loadStrings();
+    bool storeIsUsable();
+    void saveStore();
+    void activate(MainWindow* window);
+
+    int m_windowOptions = 0;
+    int m_mode = ModeCreator;
+    QString m_launcherPath;
+    AppSettings m_settings;
+    QList<MainWindow*> m_windows;
+    QPointer<MainWindow> m_activation;
+    VersionInfo m_version;
+    QVector<EditionRow> m_editions;
+    QVector<QString> m_recentFiles;
+    QString m_currentLanguage;
+    QString m_configuredLanguage;
+    QString m_resourcesPath;
+    bool m_trace = false;
+    bool m_storeUsable = true;
+    AppContext* m_context = nullptr;
+    SingleInstance* m_singleInstance = nullptr;
+};

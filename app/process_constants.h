@@ -1,0 +1,20 @@
+// Texts that exist before the program's entry runs and that the action
+// editor, the style panel and the text editor share.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The action-script model parser's patterns, as regular-expression texts.
+extern const char kWordPattern[];          // (\w+)
+extern const char kQuotedTextPattern[];    // a double-quoted text; a backslash escapes a quote or a backslash
+extern const char kParameterNamePattern[]; // [\w\d $@]*
+// The word pattern, "=", then the quoted-text pattern.
+QString keyValuePattern();
+
+// The font-size choices, "8,9,10,...,96".
+extern const char kFontSizes[];
+
+// The font families offered by the style panel and the text editor: empty
+// until the application fonts are loaded at start-up.
+QStringList& fontFamilies();

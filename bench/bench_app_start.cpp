@@ -1,0 +1,113 @@
+// Start-up of vkd to its first window: building the Application (version,
+// editions, settings, strings, recent files, the engine's context) and
+// showing a window with a new document, beside a bare QApplication showing
+// a QMainWindow, in the same run. The two alternate which goes first, and
+// each is timed on its own up to its first window (shutting down, where vkd
+// saves its settings, is left out). Target: at most twice the bare start.
+//
+// A plain program rather than a Google Benchmark one: each round builds and
+// destroys a whole application object. Runs on the offscreen platform.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/application.h"
+#include "app/main_window.h"
+
+namespace {
+
+const int kRounds = 40;
+const double kGoalRatio = 2.0;
+
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct Arguments {
+    explicit Arguments(const QStringList& list)
+    {
+        for (const QString& item : list)
+            bytes.push_back(item.toUtf8());
+        for (QByteArray& item : bytes)
+            pointers.push_back(item.data());
+        pointers.push_back(nullptr);
+        count = int(bytes.size());
+    }
+    std::vector<QByteArray> bytes;
+    std::vector<char*> pointers;
+    int count = 0;
+};
+
+double bareStart()
+{
+    Arguments arguments({ "bare" });
+    const double start = now();
+    QApplication app(arguments.count, arguments.pointers.data());
+    QMainWindow window;
+    window.resize(640, 480);
+    window.show();
+    QApplication::processEvents();
+    return now() - start;
+}
+
+double vkdStart(const QString& resources)
+{
+    Arguments arguments({ "vkd", "?resources=" + resources });
+    const double start = now();
+    Application app("bench", arguments.count, arguments.pointers.data(), nullptr);
+    app.createNewDocument();
+    QApplication::processEvents();
+    return now() - start;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path()));
+    QDir(root.path()).mkpath("res/languages");
+    QFile::copy(VKD_SOURCE_DIR "/resources/settings/default_settings.ini", root.path() + "/res/default_settings.ini");
+    QFile::copy(VKD_SOURCE_DIR "/resources/languages/strings_en_US.xml",
+        root.path() + "/res/languages/strings_en_US.xml");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.path() + "/config");
+    const QString resources = root.path() + "/res";
+    const QString home = QDir::currentPath();
+
+    std::vector<double> bare;
+    std::vector<double> vkd;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            bare.push_back(bareStart());
+            vkd.push_back(vkdStart(resources));
+        } else {
+            vkd.push_back(vkdStart(resources));
+            bare.push_back(bareStart());
+        }
+        QDir::setCurrent(home);
+    }
+    const double bareMedian = median(bare);
+    const double vkdMedian = median(vkd);
+    std::printf("start to first window, median of %d rounds each, offscreen\n", kRounds);
+    std::printf("  vkd Application + window   %8.2f ms\n", 1e3 * vkdMedian);
+    std::printf("  bare QApplication + window %8.2f ms\n", 1e3 * bareMedian);
+    const double ratio = vkdMedian / bareMedian;
+    std::printf("  ratio %.2fx (target <= %.1fx)%s\n", ratio, kGoalRatio, ratio <= kGoalRatio ? "" : "  ABOVE TARGET");
+    return 0;
+}

@@ -1,0 +1,97 @@
+#include "app_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+#include "app/prompter.h"
+
+namespace {
+
+QStringList g_warnings;
+
+void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtWarningMsg)
+        g_warnings.append(message);
+}
+
+} // namespace
+
+void AppFixture::SetUp()
+{
+    ASSERT_TRUE(m_root.isValid());
+    QDir(m_root.path()).mkpath(QStringLiteral("res/languages"));
+    QDir(m_root.path()).mkpath(QStringLiteral("config"));
+    QFile::copy(QStringLiteral(VKD_SOURCE_DIR "/resources/settings/default_settings.ini"),
+        resources() + QStringLiteral("default_settings.ini"));
+    QFile::copy(QStringLiteral(VKD_SOURCE_DIR "/resources/languages/strings_en_US.xml"),
+        resources() + QStringLiteral("languages/strings_en_US.xml"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral("config")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
+    g_warnings.clear();
+    qInstallMessageHandler(keepWarning);
+}
+
+void AppFixture::TearDown()
+{
+    stop();
+    qInstallMessageHandler(nullptr);
+    resetPrompter();
+    QDir::setCurrent(QDir::tempPath());
+}
+
+Application& AppFixture::start(const QStringList& arguments)
+{
+    stop();
+    QStringList all { QStringLiteral("vkd"), QStringLiteral("?resources=") + path(QStringLiteral("res")) };
+    all += arguments;
+    m_argBytes.clear();
+    for (const QString& argument : all)
+        m_argBytes.push_back(argument.toUtf8());
+    m_argv.clear();
+    for (QByteArray& bytes : m_argBytes)
+        m_argv.push_back(bytes.data());
+    m_argv.push_back(nullptr);
+    m_argc = int(m_argBytes.size());
+    m_app = std::make_unique<Application>(QStringLiteral("test"), m_argc, m_argv.data(), &m_documents);
+    return *m_app;
+}
+
+void AppFixture::stop()
+{
+    m_app.reset();
+}
+
+QString AppFixture::write(const QString& relative, const QByteArray& bytes)
+{
+    const QString file = path(relative);
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile out(file);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(file);
+    out.write(bytes);
+    return file;
+}
+
+QString AppFixture::path(const QString& relative) const
+{
+    return m_root.path() + QLatin1Char('/') + relative;
+}
+
+QString AppFixture::resources() const
+{
+    return path(QStringLiteral("res/"));
+}
+
+QString AppFixture::storePath() const
+{
+    return path(QStringLiteral("config/Lumetrix/Vezna.conf"));
+}
+
+QStringList AppFixture::takeWarnings()
+{
+    QStringList taken = g_warnings;
+    g_warnings.clear();
+    return taken;
+}

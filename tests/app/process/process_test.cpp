@@ -1,0 +1,278 @@
+// Real vkd processes: each test has its own socket folder and per-user
+// store, so CTest may run them side by side.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include <csignal>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "single_instance.h"
+
+namespace {
+
+const int kWaitMs = 15000;
+
+class ProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_root.isValid());
+        QDir(m_root.path()).mkpath("config");
+        QDir(m_root.path()).mkpath("sockets");
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert("XDG_CONFIG_HOME", path("config"));
+        m_env.insert("VKD_SOCKET_DIR", path("sockets"));
+        m_env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_env.insert("HOME", m_root.path());
+        m_env.insert("LSAN_OPTIONS", "fast_unwind_on_malloc=0:suppressions=" VKD_LSAN_SUPPRESSIONS);
+    }
+
+    QString path(const QString& relative) const { return m_root.path() + "/" + relative; }
+
+    QString write(const QString& relative, const QByteArray& bytes = QByteArray())
+    {
+        QDir().mkpath(QFileInfo(path(relative)).absolutePath());
+        QFile file(path(relative));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+
+    std::unique_ptr<QProcess> launch(const QStringList& arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(m_env);
+        process->setProcessChannelMode(QProcess::SeparateChannels);
+        process->start(VKD_PROGRAM, QStringList { "?trace" } + arguments);
+        EXPECT_TRUE(process->waitForStarted(kWaitMs));
+        return process;
+    }
+
+    // Reads trace lines until one equals line; false when the process ends
+    // or time runs out first.
+    bool waitForLine(QProcess& process, const QString& line)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kWaitMs) {
+            while (process.canReadLine()) {
+                const QString read = QString::fromLocal8Bit(process.readLine()).trimmed();
+                m_lines << read;
+                if (read == line)
+                    return true;
+            }
+            if (process.state() == QProcess::NotRunning)
+                return false;
+            process.waitForReadyRead(100);
+        }
+        return false;
+    }
+
+    // Asks a serving instance to close its windows, as a session end does.
+    int terminate(QProcess& process)
+    {
+        process.terminate();
+        EXPECT_TRUE(process.waitForFinished(kWaitMs));
+        const QByteArray errors = process.readAllStandardError();
+        m_errors = QString::fromLocal8Bit(errors);
+        EXPECT_FALSE(errors.contains("Sanitizer")) << errors.constData();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    // A second start runs to its end: its exit code and trace.
+    int runToEnd(QProcess& process, QString* output)
+    {
+        EXPECT_TRUE(process.waitForFinished(kWaitMs));
+        *output = QString::fromLocal8Bit(process.readAllStandardOutput());
+        const QByteArray errors = process.readAllStandardError();
+        EXPECT_FALSE(errors.contains("Sanitizer")) << errors.constData();
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    }
+
+    QTemporaryDir m_root;
+    QProcessEnvironment m_env;
+    QStringList m_lines;
+    QString m_errors; // standard error of the last terminated process
+};
+
+TEST_F(ProcessTest, StartWithoutDocumentsShowsAnUntitledOneAndSavesOnClose)
+{
+    const QString kept = write("kept.vkdc");
+    {
+        QSettings store(path("config/Lumetrix/Vezna.conf"), QSettings::IniFormat);
+        store.setValue("recentFiles/number", 1);
+        store.setValue("recentFiles/file_00", kept);
+    }
+    auto first = launch({});
+    ASSERT_TRUE(waitForLine(*first, "serving"));
+    ASSERT_TRUE(waitForLine(*first, "new Untitled 1"));
+    EXPECT_EQ(terminate(*first), 0);
+    QSettings store(path("config/Lumetrix/Vezna.conf"), QSettings::IniFormat);
+    EXPECT_FALSE(store.value("currentDir").toString().isEmpty());
+    EXPECT_EQ(store.value("recentFiles/file_00").toString(), kept);
+}
+
+TEST_F(ProcessTest, SecondStartHandsItsDocumentsToTheFirst)
+{
+    const QString a = write("a.vkdc");
+    const QString b = write("b.vkd");
+    auto first = launch({});
+    ASSERT_TRUE(waitForLine(*first, "new Untitled 1"));
+    auto second = launch({ a, b });
+    QString output;
+    EXPECT_EQ(runToEnd(*second, &output), 0);
+    EXPECT_EQ(output, "forwarded\n"); // no window of its own
+    EXPECT_TRUE(waitForLine(*first, "open " + a));
+    EXPECT_TRUE(waitForLine(*first, "open " + b));
+    EXPECT_TRUE(m_lines.contains("message " + a + ";" + b));
+    EXPECT_EQ(terminate(*first), 0);
+    QSettings store(path("config/Lumetrix/Vezna.conf"), QSettings::IniFormat);
+    EXPECT_EQ(store.value("recentFiles/file_00").toString(), a); // b is no creator's file
+}
+
+TEST_F(ProcessTest, SecondStartWithoutDocumentsSendsTheEmptyMessage)
+{
+    auto first = launch({});
+    ASSERT_TRUE(waitForLine(*first, "new Untitled 1"));
+    auto second = launch({});
+    QString output;
+    EXPECT_EQ(runToEnd(*second, &output), 0);
+    EXPECT_EQ(output, "forwarded\n");
+    EXPECT_TRUE(waitForLine(*first, "message"));
+    EXPECT_TRUE(waitForLine(*first, "new Untitled 2"));
+    EXPECT_EQ(terminate(*first), 0);
+}
+
+TEST_F(ProcessTest, StaleSocketOfAKilledInstanceDoesNotBlockTheNext)
+{
+    auto first = launch({});
+    ASSERT_TRUE(waitForLine(*first, "serving"));
+    first->kill();
+    first->waitForFinished(kWaitMs);
+    EXPECT_FALSE(QDir(path("sockets")).entryList({ "vkd-*" }, QDir::System).isEmpty());
+    auto next = launch({});
+    EXPECT_TRUE(waitForLine(*next, "serving"));
+    EXPECT_EQ(terminate(*next), 0);
+}
+
+TEST_F(ProcessTest, TwoStartsAtOnceLeaveExactlyOneServing)
+{
+    auto one = launch({});
+    auto two = launch({});
+    QProcess* ended = nullptr;
+    QProcess* serving = nullptr;
+    QElapsedTimer clock;
+    clock.start();
+    while (!ended && clock.elapsed() < kWaitMs) {
+        if (one->waitForFinished(50))
+            ended = one.get();
+        else if (two->waitForFinished(50))
+            ended = two.get();
+    }
+    ASSERT_NE(ended, nullptr);
+    serving = ended == one.get() ? two.get() : one.get();
+    EXPECT_EQ(ended->exitCode(), 0);
+    EXPECT_EQ(QString::fromLocal8Bit(ended->readAllStandardOutput()), "forwarded\n");
+    EXPECT_TRUE(waitForLine(*serving, "serving"));
+    EXPECT_TRUE(waitForLine(*serving, "new Untitled 2")); // the other's empty message
+    EXPECT_EQ(serving->state(), QProcess::Running);
+    EXPECT_EQ(terminate(*serving), 0);
+}
+
+// Damaged settings give the defaults and a warning naming the file; vkd
+// starts, shows its window and ends normally.
+TEST_F(ProcessTest, BadSettingsNeverStopVkd)
+{
+    const QString installation = write("res/default_settings.ini", QByteArray("\x7f" "ELF\0\1", 6));
+    const QString store = write("config/Lumetrix/Vezna.conf", "<xml>not ini</xml>\n");
+    QDir().mkpath(path("res/languages"));
+    QFile::copy(VKD_SOURCE_DIR "/resources/languages/strings_en_US.xml", path("res/languages/strings_en_US.xml"));
+    auto first = launch({ "?resources=" + path("res") });
+    ASSERT_TRUE(waitForLine(*first, "new Untitled 1"));
+    EXPECT_EQ(terminate(*first), 0);
+    EXPECT_TRUE(m_errors.contains(installation)) << qPrintable(m_errors);
+    EXPECT_TRUE(m_errors.contains(store)) << qPrintable(m_errors);
+
+    const QString file = write("afile");
+    write("res/default_settings.ini", "working_directory=" + file.toUtf8() + "\n");
+    QFile::remove(store);
+    QDir(path("config")).rmdir("Lumetrix");
+    write("config/Lumetrix", "a file where the folder goes");
+    auto second = launch({ "?resources=" + path("res") });
+    ASSERT_TRUE(waitForLine(*second, "new Untitled 1"));
+    EXPECT_EQ(terminate(*second), 0);
+    EXPECT_TRUE(m_errors.contains(file)) << qPrintable(m_errors);
+    EXPECT_TRUE(m_errors.contains(store)) << qPrintable(m_errors);
+}
+
+// Sends message to the socket as user nobody from a child process; true
+// when the child could deliver it.
+bool sendAsNobody(const QString& socketPath, const QByteArray& message)
+{
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+        if (fd < 0 || connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+            _exit(1);
+        const uint32_t size = htonl(uint32_t(message.size()));
+        if (write(fd, &size, sizeof(size)) != ssize_t(sizeof(size))
+            || write(fd, message.constData(), size_t(message.size())) != ssize_t(message.size()))
+            _exit(1);
+        char ack = 0;
+        _exit(read(fd, &ack, 1) == 1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Other accounts must not make vkd open files, even where the socket folder
+// is shared.
+TEST_F(ProcessTest, AnotherUserCannotSendMessages)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ExeOther | QFileDevice::ReadOther | QFileDevice::ExeGroup | QFileDevice::ReadGroup);
+    QFile::setPermissions(path("sockets"), QFileDevice::Permissions(0x7777));
+    const QString doc = write("a.vkdc");
+    auto first = launch({});
+    ASSERT_TRUE(waitForLine(*first, "serving"));
+    QString socketPath;
+    for (const QString& name : QDir(path("sockets")).entryList({ "vkd-*" }, QDir::System))
+        if (!name.endsWith(".lock"))
+            socketPath = path("sockets/" + name);
+    ASSERT_FALSE(socketPath.isEmpty());
+    EXPECT_FALSE(sendAsNobody(socketPath, doc.toUtf8()));
+    // The instance still serves its own user.
+    auto second = launch({ doc });
+    QString output;
+    EXPECT_EQ(runToEnd(*second, &output), 0);
+    EXPECT_TRUE(waitForLine(*first, "open " + doc));
+    EXPECT_EQ(m_lines.filter("message").size(), 1);
+    EXPECT_EQ(terminate(*first), 0);
+}
+
+} // namespace

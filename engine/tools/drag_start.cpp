@@ -187,10 +187,10 @@ bool is_three_point_axis(const FigObject* obj)
 }
 
 // The free points of the uniform constructions the candidates belong to
-// join them, until no construction brings a new point.
-bool add_uniform_partners(Press& p)
+// join them; the walk goes on over the points it adds, so it ends when no
+// construction brings a new point.
+void add_uniform_partners(Press& p)
 {
-    const int32_t start = p.cands.count;
     for (int32_t i = 0; i < p.cands.count; ++i) {
         FigObject* uniform = nullptr;
         if (!fig_find_uniform_descendant(p.cands.items[i], p.fig, &uniform) &&
@@ -202,7 +202,6 @@ bool add_uniform_partners(Press& p)
                 drag_list_add(&p.cands, parent);
         }
     }
-    return p.cands.count > start;
 }
 
 bool is_text(const FigObject* obj)
@@ -248,14 +247,8 @@ bool refine_choice(Press& p)
     FigObject* chosen = p.chosen;
     if (is_three_point_axis(chosen))
         return false;
-    if (chosen && chosen->kind == KIND_FREE_POINT) {
-        bool grew = false;
-        while (add_uniform_partners(p))
-            grew = true;
-        // The whole construction moves, not the pressed point alone.
-        if (grew)
-            p.chosen = nullptr;
-    }
+    if (chosen && chosen->kind == KIND_FREE_POINT)
+        add_uniform_partners(p);
     bool text_rule = false;
     if (chosen && obj_is_text(chosen) && !is_selected(chosen)) {
         bool all_share = true, any_other = false;

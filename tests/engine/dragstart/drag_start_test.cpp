@@ -14,6 +14,7 @@
 #include "kernel/coordsys_access.h"
 #include "kernel/drag_queries.h"
 #include "kernel/figure.h"
+#include "kernel/figure_rotation.h"
 #include "kernel/figure_state.h"
 #include "kernel/frame_constructors.h"
 #include "kernel/kinds/grid.h"
@@ -224,6 +225,46 @@ TEST_F(DragStartTest, ATemplatePolygonsVertexPullsOutTheTemplate)
     EXPECT_EQ(d.objectDrag, 1);
     EXPECT_EQ(items(d.templates), (Objects{t}));
     EXPECT_EQ(d.moved.count, 0);
+}
+
+TEST_F(DragStartTest, TheRotationTargetPrefersSegmentsThenTheHandleUnderThePointer)
+{
+    FigObject* a = point(0, 0);
+    FigObject* b = point(4, 0);
+    FigObject* c = point(2, 4);
+    FigObject* t = triangle(a, b, c);
+    FigObject* side = segment(a, b);
+
+    DragState& on_side = press(2, 0);
+    EXPECT_EQ(items(on_side.rotated), (Objects{a, b})) << "the segment over the side wins";
+    EXPECT_EQ(on_side.rotationCentre.x, 2.0);
+    EXPECT_EQ(on_side.rotationCentre.y, 0.0);
+    EXPECT_EQ(on_side.rotationMode, 0);
+
+    // Near a corner but off its point: the triangle's turning handle.
+    Vec2 centre = {};
+    ASSERT_EQ(fig_rotation_center(t, fig, &centre), 1);
+    const Vec2 near_c = {2 - 0.1, 4 - 0.2};
+    ASSERT_TRUE(fig_rotation_handle_hit(t, fig, &near_c, &centre));
+    DragState& corner = press(near_c.x, near_c.y);
+    EXPECT_EQ(items(corner.rotated), (Objects{a, b, c}));
+    EXPECT_EQ(corner.rotationMode, 1);
+    EXPECT_FALSE(holds(corner.rotated, side));
+}
+
+TEST_F(DragStartTest, ADragOfTheEditedTextIsNoticed)
+{
+    FigObject* p = point(0, 0);
+    FigObject* q = point(3, 0);
+    DragState& d = press(0, 0);
+    EXPECT_FALSE(fig_drag_moves_edited_text(fig)) << "nothing is edited";
+    fig->edit_text = q;
+    EXPECT_FALSE(fig_drag_moves_edited_text(fig));
+    fig->edit_text = p;
+    EXPECT_TRUE(fig_drag_moves_edited_text(fig));
+    d.handles.questionResize = 1;
+    EXPECT_FALSE(fig_drag_moves_edited_text(fig)) << "resizing a question keeps its answer edited";
+    fig->edit_text = nullptr;
 }
 
 class HandleTest : public DragStartTest {

@@ -1,0 +1,24 @@
+// Questions the drag start asks of the figure about one object: whether the
+// pointer is on its rotation handle, whether a button reacts to a press,
+// and whether a text may show its editing handles.
+#pragma once
+
+#include "kernel/geometry/geo_types.h"
+
+struct Figure;
+struct FigObject;
+
+// True when the pointer lies on the rotation handle of a segment or polygon
+// turning about the centre (the zone of fig_in_rotation_zone: beyond 0.5
+// units from the centre, near one of its vertices); false otherwise and for
+// a missing argument.
+bool fig_rotation_handle_hit(FigObject* obj, Figure* fig, const Vec2* pointer, const Vec2* centre);
+// True when the object is a button (kinds 52 to 54) and the current tool
+// passes presses on to buttons: the pointer tool, or a construction tool
+// (command ids above those of the pointer family, which pick buttons as
+// objects instead). False otherwise and for a missing argument.
+bool fig_button_accepts_press(FigObject* button, Figure* fig);
+// True when a press with the tool may start editing the text in place: a
+// text other than an axis text, not edit-locked in force, with the pointer
+// tool or the text tool. False otherwise and for a missing argument.
+bool obj_text_edit_allowed(int32_t tool, FigObject* obj, Figure* fig);

@@ -5,6 +5,7 @@
 // carriers, the move-locked free points have not moved and the drag lists
 // are empty; at the end, undoing every drag gives back the first figure.
 #include "drag_fixture.h"
+#include "support/test_lcg.h"
 
 #include <cstdint>
 #include <string>
@@ -17,16 +18,6 @@
 #include "tools/pointer_handlers.h"
 
 namespace {
-
-struct Lcg {
-    uint64_t state;
-    uint32_t next()
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>(state >> 33);
-    }
-    int32_t below(int32_t n) { return static_cast<int32_t>(next() % static_cast<uint32_t>(n)); }
-};
 
 class RandomDrags : public DragDocument {
 protected:

@@ -32,20 +32,10 @@
 #include "support/figure_text.h"
 #include "support/pointer_document.h"
 #include "support/sample_figure.h"
+#include "support/test_lcg.h"
 #include "tools/tool_record.h"
 
 namespace {
-
-// A small generator of our own, so that every run is the same everywhere.
-struct Lcg {
-    uint64_t state;
-    uint32_t next()
-    {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<uint32_t>(state >> 33);
-    }
-    int32_t below(int32_t n) { return static_cast<int32_t>(next() % static_cast<uint32_t>(n)); }
-};
 
 class RandomEvents : public PointerDocumentTest {
 protected:

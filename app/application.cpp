@@ -305,9 +305,9 @@ void Application::openDocumentDialog(QWidget* parent)
         filters = m_mode == ModeEditor ? activities + QStringLiteral(";;") + sources
                                        : sources + QStringLiteral(";;") + activities;
     }
-    emit fileDialogOpened(true);
+    Q_EMIT fileDialogOpened(true);
     const QString file = prompter().openFile(parent, text("file_open_title"), QDir::currentPath(), filters);
-    emit fileDialogOpened(false);
+    Q_EMIT fileDialogOpened(false);
     if (file.isEmpty())
         return;
     if (!m_settings.workingFolderFixed)

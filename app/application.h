@@ -140,7 +140,7 @@ public:
     // Ctrl+S, which stay shortcuts.
     bool eventFilter(QObject* object, QEvent* event) override;
 
-signals:
+Q_SIGNALS:
     // Another language was loaded.
     void languageChanged();
     // An in-place edition must end.
@@ -148,7 +148,7 @@ signals:
     // True just before and false just after the open dialog.
     void fileDialogOpened(bool open);
 
-public slots:
+public Q_SLOTS:
     // Forgets the closing window; the last one left becomes the activation
     // window when the closing one was.
     void onMainWindowClosed();

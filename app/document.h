@@ -1,51 +1,226 @@
-// A document as the shell sees it until the document window lands: the
-// core record, its file name, whether it is untitled and its undo state.
+// One open document in one main window: the engine's record of the profile
+// being shown (and the records kept while another profile is previewed),
+// its file, its signals and its heartbeat.
+//
+// The object's duties are split over several sources: the object itself,
+// its profiles and its tick (document.cpp), and the file container,
+// loading and saving (document_files.cpp).
 #pragma once
 
+#include <functional>
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
 #include <QObject>
 #include <QString>
 
 struct DocRecord;
+class QPrinter;
+class QWidget;
+
+// A document left for another by an "open_document" action: its file and
+// the 1-based page that was shown.
+struct ParentDocument {
+    QString path;
+    int page = 1;
+};
+
+// Load flags of Document::loadFile.
+enum : int {
+    LoadClearParents = 0x02,     // clear the parent-document stack on success
+    LoadCheckStoredCopy = 0x04,  // ask about a stored copy marked different
+    LoadFromDocument = 0x08,     // push the current document onto the parent stack
+    LoadSetCurrentFolder = 0x10, // the document's folder becomes the current folder
+    LoadAddRecent = 0x20,        // the file joins the recent files
+    LoadKeepContext = 0x40,      // keep the window context stored in the file
+    LoadKeepView = 0x80,         // keep the current profile view
+};
+
+// Flags of Document::parseIntoNewCore.
+enum : int {
+    ParseTakeStoredCopy = 0x01,
+    ParseKeepContext = 0x02,
+    ParseDifferentKept = 0x04,
+    ParseLinkedNumbers = 0x08,
+    ParseKeepUntitled = 0x10,
+};
 
 class Document : public QObject {
     Q_OBJECT
 public:
-    // A new untitled document of the kernel profile.
-    explicit Document(int profile, QObject* parent = nullptr);
+    // The running time in milliseconds that ticks hand to the core; the
+    // toolkit's monotonic clock unless a test sets another. An empty
+    // function puts the clock back.
+    using TimeSource = std::function<double()>;
+    static void setTimeSource(TimeSource source);
+    static double now();
+
+    // A new untitled document in the application's profile; parentWindow
+    // (not owned) parents every dialog the document opens.
+    Document(int windowOptions, QWidget* parentWindow);
     ~Document() override;
 
-    // Takes the file as this document's: true when it is an existing file,
-    // which then names the document, clears its history and joins the
-    // recent files; false leaves the document as it was. The flags are
-    // accepted for the callers' sake.
-    bool loadFile(const QString& path, int flags);
-    // True when the document may close: at once when unchanged, else as
-    // the user answers.
-    bool confirmClose();
-    // Offers to read the file again; nothing yet.
-    void revertFile(int flags);
+    // ---- The object (document.cpp) ------------------------------------------------------------
 
-    // The file's path, the new name of an untitled document, or empty.
+    // Shows the document in profile p (0 creator, 1 editor, 2 translator,
+    // 3 player), keeping the records a return needs.
+    void setProfile(int p);
+    int profile() const;
+    // One heartbeat: nothing while inactive; otherwise hands the running
+    // time to the core, dispatches its changes and re-arms the timer at
+    // 16 ms while something moves, 33 ms otherwise.
+    void animationTick();
+    // The timer's interval now (16 or 33), 0 when it is not running.
+    int tickInterval() const;
+    // Pushes the profile's rules into the current core.
+    void applyCoreSettings(bool loaded, bool firstPage);
+    // Arrows on lines for "en_US", right to left for Arabic.
+    void applyLanguageSettings();
+    // Active documents tick; inactive ones pause their animations.
+    void setActive(bool active);
+    bool isActive() const;
+    // The core's changes as signals (least: the content signals).
+    void dispatchChanges();
+    // Selects a tool by name (least: the pointer tool when the name is empty).
+    void selectTool(const QString& name, bool force);
+    // Stops the sounds the document started (no sounds yet).
+    void stopSounds(bool keepCache);
+    // The core calls this for clicks on images: 1 when the image's pixel at
+    // (u, v) is opaque.
+    static int hostCallback(DocRecord* core, const char* mediaName, double u, double v);
+    bool imagePixelOpaque(const QString& mediaName, double u, double v);
+    // The media image of that name (the missing-image placeholder when none).
+    QImage mediaImage(const QString& mediaName);
+
+    // ---- Files (document_files.cpp) -----------------------------------------------------------
+
+    // Reads the file into a new core: true on success; every failure is
+    // reported and leaves the open document as it was.
+    bool loadFile(const QString& path, int flags);
+    // Builds a core of the profile from document text and makes it current;
+    // on failure the old core stays current and errorKey names the fault.
+    bool parseIntoNewCore(const QByteArray& bytes, int flags, int profile, const char** errorKey);
+    bool parseDocument(const QByteArray& bytes, int flags, int profile, const char** errorKey);
+    // The document text of core (scrambled when a key identifier is given);
+    // false when it cannot be written.
+    bool serialize(DocRecord* core, QByteArray* out, bool newCopy, bool scrambled, bool keepSequences,
+                   bool option4, bool option5, bool option6, bool windowContext, const QString* keyId);
+    // The .vkd container: flag byte, then the scrambled compressed text.
+    static void scramble(QByteArray* bytes, const QString& keyId);
+    static QByteArray unscramble(const QByteArray& bytes, const QString& keyId);
+    // Writes the document to path (its own file for an empty path) as one
+    // atomic replacement; false leaves the old file whole.
+    bool writeFile(const QString& path, const QString* keyId);
+    // True when the document may close (asking, saving or autosaving).
+    bool confirmClose();
+    // Yes, No or Cancel (QMessageBox buttons) of the "file_not_recorded_error" question.
+    int askSaveFailed(bool withCancel);
+    // Shows the translation of key with the path, then of the detail key.
+    void showErrorDetails(const char* key, const char* detail, const QString& path = QString());
+    void updateReadOnly();
+
+    // ---- State --------------------------------------------------------------------------------
+
     QString fileName() const;
-    // Names the document without loading anything; it stays untitled.
-    void setFileName(const QString& name);
-    // True until a file was loaded.
+    void setFileName(const QString& path);
     bool isUntitled() const;
-    // True when a change can be undone (or redone); false after a load.
+    bool isReadOnly() const;
+    QString fileKey() const;
     bool canUndo() const;
     bool canRedo() const;
-    // Records a change, which the user can undo.
+    // Stands for a change until the tests make real ones.
     void markChanged();
-    // The core record (owned; null only when memory ran out).
+    // The record shown and edited (owned; null only when memory ran out).
     DocRecord* record() const;
+    // The records kept while another profile is previewed (null when none).
+    DocRecord* creatorRecord() const;
+    DocRecord* spareRecord() const;
+    const QList<ParentDocument*>& parentDocuments() const;
+    bool isPlayerStart() const;
+    bool isPlayerStateKept() const;
 
-signals:
-    void fileNameChanged(const QString& name);
+public Q_SLOTS:
+    void setCreatorProfile();
+    void setEditorProfile();
+    void setTraductorProfile();
+    void setPlayerProfile();
+    void createUndoPoint();
+    void registerUndoPoint();
+    bool saveFile();
+    bool saveasFile(bool asCopy);
+    bool saveasFile();
+    bool revertFile(int flags);
+    bool revertFile();
+    bool close();
+    void setPointerTool();
+
+Q_SIGNALS:
+    void documentCreated();
+    void documentLoaded();
+    void documentChanged();
+    void documentNameChanged();
+    void parentDocumentsChanged();
+    void recordingStateChanged();
+    void playingStateChanged();
+    void profileChanged();
+    void updateWindowContextRequest();
+    void selectionChanged();
+    void selectionValuesChanged();
+    void documentPagesChanged();
+    void documentNextPage();
+    void documentPreviousPage();
+    void pageStatesChanged();
+    void pageLayersChanged();
+    void pageContentsChanged();
+    void toolbarChanged();
+    void toolsChanged();
+    void mediaListChanged();
+    void cursorChanged();
+    void documentFormatChanged();
+    void chooseToolEnded(const QString& name);
+    void printRequest(QPrinter* printer);
+    void viewPaintRequest();
+    void emptyTextCache();
+    void fileDialogOpened(bool open);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
 
 private:
-    DocRecord* m_record = nullptr;
+    void restartTimer(int interval);
+
+    QWidget* m_parentWindow = nullptr;
+    int m_timerId = 0;
+    int m_timerInterval = 0;
+    double m_lastTick = 0.0;
+    bool m_animationsPaused = false;
+    QHash<QString, QImage> m_imageCache;
+    QList<ParentDocument*> m_parentDocuments;  // owned
+    QString m_lastDisplayedPath;
+    int m_lastDisplayedPage = 0;
     QString m_fileName;
+    bool m_readOnly = false;
+    QString m_fileKey;
+    bool m_soundsEnabled = true;
+    QPrinter* m_printer = nullptr;             // owned
+    QImage* m_missingImage = nullptr;          // owned
+    QString m_editedText;
+    int m_windowOptions = 0;
+    DocRecord* m_core = nullptr;               // owned
+    DocRecord* m_spareCore = nullptr;          // owned
+    DocRecord* m_creatorCore = nullptr;        // owned
+    bool m_playerStart = false;
+    bool m_playerStateKept = false;
     bool m_untitled = true;
-    bool m_canUndo = false;
-    bool m_canRedo = false;
+    bool m_active = false;
+    bool m_editButtonsMode = false;
+    QString m_toolToRestore;
+    int m_pendingObject = -1;
+    int m_presetMode = 0;
+    bool m_colorChangeInProgress = false;
+    bool m_loading = false;
+    QString m_lastButtonTool;
+    bool m_markedChanged = false;
 };

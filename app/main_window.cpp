@@ -9,13 +9,13 @@
 
 MainWindow::MainWindow(int windowOptions, QWidget* parent)
     : QMainWindow(parent)
-    , m_document(new Document(Application::instance() ? Application::instance()->profile() : 3, this))
     , m_windowOptions(windowOptions)
 {
+    m_document = new Document(windowOptions, this);
     setAttribute(Qt::WA_DeleteOnClose);
     setCentralWidget(new QLabel(this));
     resize(640, 480);
-    connect(m_document, &Document::fileNameChanged, this, &MainWindow::showFileName);
+    connect(m_document, &Document::documentNameChanged, this, [this] { showFileName(m_document->fileName()); });
     showFileName(m_document->fileName());
 }
 
@@ -42,7 +42,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    emit closed();
+    Q_EMIT closed();
 }
 
 void MainWindow::showFileName(const QString& name)

@@ -21,7 +21,7 @@ public:
     // Applies the saved full-screen choice; nothing yet.
     void applyFullScreenSetting();
 
-signals:
+Q_SIGNALS:
     // The window accepted to close and is about to go.
     void closed();
 

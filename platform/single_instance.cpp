@@ -163,7 +163,7 @@ void SingleInstance::onNewConnection()
         socket->disconnectFromServer();
         socket->deleteLater();
         if (taken)
-            emit messageReceived(message);
+            Q_EMIT messageReceived(message);
     }
 }
 

@@ -40,7 +40,7 @@ public:
     // id, "-" and a digest of the identifier.
     static QString socketPathFor(const QString& identifier);
 
-signals:
+Q_SIGNALS:
     // A message from a second start of the same user.
     void messageReceived(const QString& message);
 

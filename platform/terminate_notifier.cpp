@@ -51,5 +51,5 @@ void TerminateNotifier::onReadable()
 {
     char byte = 0;
     if (::read(g_pipe[1], &byte, 1) == 1)
-        emit terminateRequested();
+        Q_EMIT terminateRequested();
 }

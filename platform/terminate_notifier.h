@@ -16,7 +16,7 @@ public:
     // Restores the default handlers.
     ~TerminateNotifier() override;
 
-signals:
+Q_SIGNALS:
     // Emitted from the event loop once per signal received.
     void terminateRequested();
 

@@ -107,15 +107,11 @@ QString Document::fileKey() const
 }
 bool Document::canUndo() const
 {
-    return m_markedChanged || (m_core && doc_can_undo(m_core));
+    return m_core && doc_can_undo(m_core);
 }
 bool Document::canRedo() const
 {
     return m_core && doc_can_redo(m_core);
-}
-void Document::markChanged()
-{
-    m_markedChanged = true;
 }
 DocRecord* Document::record() const
 {

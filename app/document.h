@@ -15,6 +15,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 struct DocRecord;
 class QPrinter;
@@ -120,6 +121,10 @@ public:
     // Shows the translation of key with the path, then of the detail key.
     void showErrorDetails(const char* key, const char* detail, const QString& path = QString());
     void updateReadOnly();
+    // Files, key trial: the first of keyIds whose key turns the .vkd bytes
+    // into a document (the version look-up answers); true with that
+    // identifier and the text, false (outputs emptied) when none does.
+    static bool decodeScrambled(const QByteArray& bytes, const QStringList& keyIds, QString* keyId, QByteArray* text);
 
     // ---- State --------------------------------------------------------------------------------
 
@@ -130,8 +135,6 @@ public:
     QString fileKey() const;
     bool canUndo() const;
     bool canRedo() const;
-    // Stands for a change until the tests make real ones.
-    void markChanged();
     // The record shown and edited (owned; null only when memory ran out).
     DocRecord* record() const;
     // The records kept while another profile is previewed (null when none).
@@ -222,5 +225,4 @@ private:
     bool m_colorChangeInProgress = false;
     bool m_loading = false;
     QString m_lastButtonTool;
-    bool m_markedChanged = false;
 };

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "app/application.h"
+
 namespace {
 
 Prompter dialogPrompter()
@@ -12,10 +14,15 @@ Prompter dialogPrompter()
     answers.openFile = [](QWidget* parent, const QString& title, const QString& folder, const QString& filters) {
         return QFileDialog::getOpenFileName(parent, title, folder, filters);
     };
-    answers.confirmClose = [](QWidget* parent, const QString& text) {
-        return QMessageBox::question(parent, QApplication::applicationName(), text,
-                   QMessageBox::Yes | QMessageBox::No)
-            == QMessageBox::Yes;
+    answers.saveFile = [](QWidget* parent, const QString& title, const QString& path, const QString& filters) {
+        return QFileDialog::getSaveFileName(parent, title, path, filters, nullptr,
+            QFileDialog::DontConfirmOverwrite | QFileDialog::DontResolveSymlinks);
+    };
+    answers.ask = [](QWidget* parent, int icon, const QString& text, int buttons, int defaultButton) {
+        QMessageBox box(QMessageBox::Icon(icon), Application::name(), text, QMessageBox::StandardButtons(buttons),
+            parent);
+        box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
+        return box.exec();
     };
     answers.critical = [](QWidget* parent, const QString& text) {
         QMessageBox::critical(parent, QApplication::applicationName(), text, QMessageBox::Ok);

@@ -12,8 +12,14 @@ struct Prompter {
     // The chosen file, or empty when the dialog was cancelled.
     std::function<QString(QWidget* parent, const QString& title, const QString& folder, const QString& filters)>
         openFile;
-    // True when the user agrees to close a changed document.
-    std::function<bool(QWidget* parent, const QString& text)> confirmClose;
+    // The name chosen in the save dialog (no overwrite question of its own,
+    // symbolic links left as they are), or empty when it was cancelled.
+    std::function<QString(QWidget* parent, const QString& title, const QString& path, const QString& filters)>
+        saveFile;
+    // The button pressed (a QMessageBox::StandardButton) in a message box of
+    // the icon's kind (a QMessageBox::Icon) offering buttons, with
+    // defaultButton preselected (NoButton leaves the choice to the toolkit).
+    std::function<int(QWidget* parent, int icon, const QString& text, int buttons, int defaultButton)> ask;
     // Shows an error with one OK button.
     std::function<void(QWidget* parent, const QString& text)> critical;
 };

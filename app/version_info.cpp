@@ -51,6 +51,12 @@ QVector<EditionRow> readEditionTable(const QString& path)
     return table;
 }
 
+int readScramblerAddend(const QString& path)
+{
+    QSettings file(path, QSettings::IniFormat);
+    return file.value(QStringLiteral("scrambler/addend")).toInt() & 0xff;
+}
+
 const EditionRow* findEdition(const QVector<EditionRow>& table, const QString& id)
 {
     const QByteArray wanted = id.toLocal8Bit();

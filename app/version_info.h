@@ -34,6 +34,11 @@ VersionInfo readVersionInfo(const QString& path);
 // missing file. Rows without an identifier end the table.
 QVector<EditionRow> readEditionTable(const QString& path);
 
+// The scrambler's addend of the edition file ("scrambler/addend", taken
+// modulo 256): both directions of the .vkd container use it. 0 for a
+// missing file or key.
+int readScramblerAddend(const QString& path);
+
 // The first row whose identifier equals id exactly, or null.
 const EditionRow* findEdition(const QVector<EditionRow>& table, const QString& id);
 

@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QSettings>
 
 #include "app/prompter.h"
+#include "document/doc_lifecycle.h"
+#include "document/doc_xml_write.h"
+#include "kernel/util.h"
 
 namespace {
 
@@ -32,6 +36,15 @@ void AppFixture::SetUp()
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
     g_warnings.clear();
     qInstallMessageHandler(keepWarning);
+    prompter().critical = [this](QWidget*, const QString& text) { m_errors << text; };
+    prompter().ask = [](QWidget*, int, const QString& text, int, int) {
+        ADD_FAILURE() << "unexpected question: " << qPrintable(text);
+        return int(QMessageBox::Cancel);
+    };
+    prompter().saveFile = [](QWidget*, const QString&, const QString&, const QString&) {
+        ADD_FAILURE() << "unexpected save dialog";
+        return QString();
+    };
 }
 
 void AppFixture::TearDown()
@@ -72,6 +85,20 @@ QString AppFixture::write(const QString& relative, const QByteArray& bytes)
     EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(file);
     out.write(bytes);
     return file;
+}
+
+QString AppFixture::document(const QString& relative)
+{
+    DocRecord* blank = doc_create(0);
+    int32_t length = 0;
+    char* text = nullptr;
+    EXPECT_TRUE(io_write_document(blank, &length, &text, 0, 0, 0, 0, 1, 0));
+    QByteArray bytes(text, length);
+    mem_free(text);
+    doc_delete(blank);
+    if (relative.endsWith(QLatin1String(".vkd"), Qt::CaseInsensitive))
+        bytes = QByteArray(1, '\0') + qCompress(bytes);
+    return write(relative, bytes);
 }
 
 QString AppFixture::path(const QString& relative) const

@@ -26,12 +26,19 @@ protected:
 
     // A file below the fixture's folder with these bytes; its absolute path.
     QString write(const QString& relative, const QByteArray& bytes = QByteArray());
+    // A blank creator's document below the fixture's folder: plain XML, or
+    // for a .vkd name the container without scrambling (flag 0), which
+    // opens with any key. Its absolute path.
+    QString document(const QString& relative);
     QString path(const QString& relative) const;
     QString resources() const;
     QString storePath() const;
     // The warnings printed since the last call, and forgets them.
     QStringList takeWarnings();
 
+    // The error boxes shown, in order; the fixture's prompter records them
+    // and fails the test on a question that the test did not answer.
+    QStringList m_errors;
     QTemporaryDir m_root;
     std::unique_ptr<Application> m_app;
     QStringList m_documents;

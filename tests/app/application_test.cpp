@@ -4,11 +4,15 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QSettings>
 
 #include "app/document.h"
 #include "app/main_window.h"
 #include "app/prompter.h"
+#include "document/doc_modify.h"
+#include "document/doc_properties.h"
+#include "document/page_ops.h"
 
 namespace {
 
@@ -59,8 +63,8 @@ TEST_F(ApplicationTest, StartWithoutDocumentsOpensANewUntitledDocument)
 
 TEST_F(ApplicationTest, SameFileTwiceEndsTheArgumentLoop)
 {
-    const QString a = write("a.vkdc");
-    const QString b = write("b.vkdc");
+    const QString a = document("a.vkdc");
+    const QString b = document("b.vkdc");
     Application& app = start({ a, a, b });
     app.openStartDocuments(m_documents);
     EXPECT_EQ(openFiles(), QStringList { "a.vkdc" });
@@ -73,10 +77,10 @@ TEST_F(ApplicationTest, RelativeArgumentsResolveAgainstProgramOrCurrentFolder)
 {
     Application& app = start();
     QDir::setCurrent(path(""));
-    write("bare.vkdc");
+    document("bare.vkdc");
     const QString programFolder = QCoreApplication::applicationDirPath();
     QDir(programFolder).mkpath("reldocs");
-    QFile(programFolder + "/reldocs/sub.vkdc").open(QIODevice::WriteOnly);
+    QFile::copy(path("bare.vkdc"), programFolder + "/reldocs/sub.vkdc");
     app.openStartDocuments({ "vkd", "bare.vkdc", "reldocs/sub.vkdc" });
     QDir(programFolder + "/reldocs").removeRecursively();
     ASSERT_EQ(app.windows().size(), 2);
@@ -90,38 +94,53 @@ TEST_F(ApplicationTest, UntouchedUntitledWindowIsReused)
     app.createNewDocument();
     ASSERT_EQ(app.windows().size(), 1);
     MainWindow* first = app.windows().first();
-    EXPECT_TRUE(app.openDocument(write("a.vkdc"), OpenFromDialog, nullptr));
+    EXPECT_TRUE(app.openDocument(document("a.vkdc"), OpenFromDialog, nullptr));
     EXPECT_EQ(app.windows(), QList<MainWindow*> { first });
     EXPECT_EQ(openFiles(), QStringList { "a.vkdc" });
 
     // A touched one is not.
     app.createNewDocument();
-    app.windows().last()->document()->markChanged();
-    EXPECT_TRUE(app.openDocument(write("b.vkdc"), OpenFromDialog, nullptr));
+    doc_insert_page(app.windows().last()->document()->record());
+    EXPECT_TRUE(app.openDocument(document("b.vkdc"), OpenFromDialog, nullptr));
     EXPECT_EQ(app.windows().size(), 3);
     EXPECT_EQ(openFiles(), QStringList({ "a.vkdc", "Untitled 1", "b.vkdc" }));
 }
 
-TEST_F(ApplicationTest, PlayerReplacesItsDocumentOnlyWhenTheCloseIsConfirmed)
+TEST_F(ApplicationTest, ReplacingAChangedDocumentAsksFirst)
 {
-    const QString a = write("a.vkd");
-    const QString b = write("b.vkd");
-    Application& app = start({ "?mode=player" });
+    const QString a = document("a.vkdc");
+    const QString b = document("b.vkdc");
+    Application& app = start();
     ASSERT_TRUE(app.openDocument(a, OpenFromCommandLine, nullptr));
     Document* document = app.windows().first()->document();
-    document->markChanged();
+    doc_insert_page(document->record());
     for (bool confirmed : { false, true }) {
         int asked = 0;
-        prompter().confirmClose = [&](QWidget*, const QString&) {
+        prompter().ask = [&](QWidget*, int, const QString&, int, int) {
             ++asked;
-            return confirmed;
+            return confirmed ? QMessageBox::Discard : QMessageBox::Cancel;
         };
-        EXPECT_EQ(app.openDocument(b, OpenFromDialog, nullptr), confirmed);
+        EXPECT_EQ(app.openDocument(b, OpenFromDialog | OpenIntoWindow, nullptr), confirmed);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(app.windows().size(), 1);
         EXPECT_EQ(document->fileName(), confirmed ? b : a);
         EXPECT_EQ(document->canUndo(), !confirmed);
     }
+}
+
+// A player's window never asks before its document goes (window option 0x40).
+TEST_F(ApplicationTest, PlayerReplacesItsChangedDocumentWithoutAsking)
+{
+    const QString a = document("a.vkd");
+    const QString b = document("b.vkd");
+    Application& app = start({ "?mode=player" });
+    ASSERT_TRUE(app.openDocument(a, OpenFromCommandLine, nullptr));
+    Document* document = app.windows().first()->document();
+    doc_set_score(document->record(), 7);
+    ASSERT_TRUE(doc_is_modified(document->record()));
+    EXPECT_TRUE(app.openDocument(b, OpenFromDialog, nullptr));
+    EXPECT_EQ(app.windows().size(), 1);
+    EXPECT_EQ(document->fileName(), b);
     // An empty path with the reuse bit and a window does nothing.
     EXPECT_FALSE(app.openDocument(QString(), OpenDefault, nullptr));
     EXPECT_EQ(app.windows().size(), 1);
@@ -151,7 +170,7 @@ TEST_F(ApplicationTest, CancelledDialogLeavesNoWindowInEditorMode)
     app.openStartDocuments(m_documents);
     EXPECT_TRUE(app.windows().isEmpty());
     EXPECT_EQ(filters, "Activities (*.vkd);;Activity sources (*.vkdc)");
-    const QString a = write("a.vkd");
+    const QString a = document("a.vkd");
     prompter().openFile = [&](QWidget*, const QString&, const QString&, const QString&) { return a; };
     app.openStartDocuments(m_documents);
     EXPECT_EQ(openFiles(), QStringList { "a.vkd" });
@@ -163,7 +182,7 @@ TEST_F(ApplicationTest, CancelledDialogLeavesNoWindowInEditorMode)
 TEST_F(ApplicationTest, MessagesOpenOnlyExistingDocuments)
 {
     Application& app = start();
-    const QString doc = write("b.VKD");
+    const QString doc = document("b.VKD");
     const QString text = write("a.txt");
     const QString folder = path("folder.vkdc");
     QDir().mkpath(folder);
@@ -180,7 +199,7 @@ TEST_F(ApplicationTest, EmptyMessageOpensAsAStartWithoutDocuments)
     EXPECT_EQ(openFiles(), QStringList({ "Untitled 1", "Untitled 2" }));
     stop();
     Application& player = start({ "?mode=player" });
-    player.openDocument(write("a.vkd"), OpenFromCommandLine, nullptr);
+    player.openDocument(document("a.vkd"), OpenFromCommandLine, nullptr);
     int asked = 0;
     prompter().openFile = [&](QWidget*, const QString&, const QString&, const QString&) {
         ++asked;
@@ -225,13 +244,13 @@ TEST_F(ApplicationTest, PanelFieldsTakeKeysButCtrlSAndCtrlQ)
 
 TEST_F(ApplicationTest, WhatOneApplicationWritesTheNextReads)
 {
-    const QString a = write("a.vkdc");
-    const QString b = write("b.vkdc");
+    const QString a = document("a.vkdc");
+    const QString b = document("b.vkdc");
     QDir().mkpath(path("work"));
     Application& first = start();
     first.openDocument(a, OpenFromCommandLine, nullptr);
     first.openDocument(b, OpenFromCommandLine, nullptr);
-    first.openDocument(write("c.vkd"), OpenFromCommandLine, nullptr); // not a creator's recent file
+    first.openDocument(document("c.vkd"), OpenFromCommandLine, nullptr); // not a creator's recent file
     EXPECT_EQ(first.recentFiles(), QVector<QString>({ a, b }));
     QDir::setCurrent(path("work"));
     stop();

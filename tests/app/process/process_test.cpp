@@ -54,6 +54,18 @@ protected:
         return file.fileName();
     }
 
+    // A blank document: the plain text, or for a .vkd name the container
+    // without scrambling (flag 0), which opens with any key.
+    QString document(const QString& relative)
+    {
+        QFile blank(VKD_SOURCE_DIR "/tests/data/app/blank.vkdc");
+        EXPECT_TRUE(blank.open(QIODevice::ReadOnly));
+        QByteArray bytes = blank.readAll();
+        if (relative.endsWith(".vkd", Qt::CaseInsensitive))
+            bytes = QByteArray(1, '\0') + qCompress(bytes);
+        return write(relative, bytes);
+    }
+
     std::unique_ptr<QProcess> launch(const QStringList& arguments)
     {
         auto process = std::make_unique<QProcess>();
@@ -130,8 +142,8 @@ TEST_F(ProcessTest, StartWithoutDocumentsShowsAnUntitledOneAndSavesOnClose)
 
 TEST_F(ProcessTest, SecondStartHandsItsDocumentsToTheFirst)
 {
-    const QString a = write("a.vkdc");
-    const QString b = write("b.vkd");
+    const QString a = document("a.vkdc");
+    const QString b = document("b.vkd");
     auto first = launch({});
     ASSERT_TRUE(waitForLine(*first, "new Untitled 1"));
     auto second = launch({ a, b });
@@ -257,7 +269,7 @@ TEST_F(ProcessTest, AnotherUserCannotSendMessages)
     QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
             | QFileDevice::ExeOther | QFileDevice::ReadOther | QFileDevice::ExeGroup | QFileDevice::ReadGroup);
     QFile::setPermissions(path("sockets"), QFileDevice::Permissions(0x7777));
-    const QString doc = write("a.vkdc");
+    const QString doc = document("a.vkdc");
     auto first = launch({});
     ASSERT_TRUE(waitForLine(*first, "serving"));
     QString socketPath;

@@ -1,0 +1,136 @@
+// Opening a 5 MB document in a window's Document, from the file until every
+// object is up to date, beside parsing the same XML with Expat alone, in the
+// same run. The plain form (.vkdc) is held to 3x the Expat parse; the
+// scrambled form (.vkd: inflating, the key trial's look-up, then the same
+// load) is reported beside it. The halves alternate which goes first and
+// each is timed on its own.
+//
+// A plain program rather than a Google Benchmark one: it needs an
+// application object and a window. Runs on the offscreen platform.
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "app/application.h"
+#include "app/document.h"
+#include "app/main_window.h"
+#include "bench_document.h"
+#include "document/doc_lifecycle.h"
+#include "document/doc_xml_write.h"
+#include "kernel/util.h"
+
+namespace {
+
+const int kRounds = 12;
+const double kGoalRatio = 3.0;
+const double kTargetBytes = 5e6;
+
+double now()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QByteArray documentText(int32_t objects)
+{
+    DocRecord* doc = bench_document_build(objects);
+    int32_t length = 0;
+    char* text = nullptr;
+    QByteArray bytes;
+    if (doc && io_write_document(doc, &length, &text, 0, 0, 0, 0, 1, 0))
+        bytes = QByteArray(text, length);
+    mem_free(text);
+    doc_delete(doc);
+    return bytes;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int main()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir root;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path()));
+    QDir(root.path()).mkpath("res/languages");
+    QFile::copy(VKD_SOURCE_DIR "/resources/settings/default_settings.ini", root.path() + "/res/default_settings.ini");
+    QFile::copy(VKD_SOURCE_DIR "/resources/languages/strings_en_US.xml",
+        root.path() + "/res/languages/strings_en_US.xml");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.path() + "/config");
+    QByteArray program("vkd");
+    QByteArray option = ("?resources=" + root.path() + "/res").toUtf8();
+    char* argv[] = { program.data(), option.data(), nullptr };
+    int argc = 2;
+    Application app("bench", argc, argv, nullptr);
+    MainWindow window(app.windowOptions());
+    Document* document = window.document();
+
+    // Size the document from a small sample so that its text is about 5 MB.
+    const int32_t sample = 5000;
+    const QByteArray probe = documentText(sample);
+    const int32_t objects = probe.isEmpty() ? 0 : int32_t(sample * kTargetBytes / probe.size());
+    const QByteArray text = documentText(objects);
+    const QString plain = root.path() + "/bench.vkdc";
+    const QString scrambled = root.path() + "/bench.vkd";
+    QByteArray packed = qCompress(text);
+    Document::scramble(&packed, app.targetProduct());
+    if (text.isEmpty() || !writeFile(plain, text) || !writeFile(scrambled, packed)) {
+        std::fprintf(stderr, "the benchmark document could not be built\n");
+        return 1;
+    }
+
+    bool opened = true;
+    const auto timeOpen = [&](const QString& path) {
+        const double start = now();
+        opened &= document->loadFile(path, 0);
+        return now() - start;
+    };
+    const auto timeExpat = [&] {
+        const double start = now();
+        opened &= bench_expat_count_elements(text.constData(), text.size()) > 0;
+        return now() - start;
+    };
+    std::vector<double> vkdc;
+    std::vector<double> vkd;
+    std::vector<double> expat;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) {
+            expat.push_back(timeExpat());
+            vkdc.push_back(timeOpen(plain));
+            vkd.push_back(timeOpen(scrambled));
+        } else {
+            vkd.push_back(timeOpen(scrambled));
+            vkdc.push_back(timeOpen(plain));
+            expat.push_back(timeExpat());
+        }
+    }
+    if (!opened) {
+        std::fprintf(stderr, "a document did not open\n");
+        return 1;
+    }
+    const double base = median(expat);
+    std::printf("opening a %.1f MB document (%d objects), median of %d rounds each, offscreen\n",
+        text.size() / 1e6, objects, kRounds);
+    std::printf("  Expat parse alone        %8.2f ms\n", 1e3 * base);
+    std::printf("  open .vkdc               %8.2f ms  ratio %.2fx (target <= %.1fx)%s\n", 1e3 * median(vkdc),
+        median(vkdc) / base, kGoalRatio, median(vkdc) / base <= kGoalRatio ? "" : "  ABOVE TARGET");
+    std::printf("  open .vkd (%5.1f MB file) %8.2f ms  ratio %.2fx\n", packed.size() / 1e6, 1e3 * median(vkd),
+        median(vkd) / base);
+    return 0;
+}

@@ -114,6 +114,31 @@ TEST_F(DocumentTest, NewDocumentTakesTheModeRules)
     }
 }
 
+// A creator keeps the lock of a loaded document only where the settings
+// give the lock to creators.
+TEST_F(DocumentTest, CreatorLockFollowsTheGlobalLockSetting)
+{
+    const struct {
+        bool globalLock, loaded;
+        int locked;
+    } cases[] = { { false, true, 0 }, { true, true, 1 }, { true, false, 0 }, { false, false, 0 } };
+    const QString ini = resources() + QStringLiteral("default_settings.ini");
+    for (const auto& c : cases) {
+        QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("Creator/enable_global_lock_access"), c.globalLock);
+        start();
+        Document document(0, nullptr);
+        DocRecord* core = document.record();
+        ASSERT_TRUE(doc_set_locked(core, 1));
+        ASSERT_TRUE(doc_goto_page(core, 2, 0));
+        document.applyCoreSettings(c.loaded, true);
+        int32_t locked = -1;
+        doc_is_locked(core, &locked);
+        EXPECT_EQ(locked, c.locked) << c.globalLock << c.loaded;
+        EXPECT_EQ(doc_current_page(core), 1);
+        EXPECT_FALSE(doc_is_modified(core));
+    }
+}
+
 TEST_F(DocumentTest, LanguageGivesArrowsOrRightToLeft)
 {
     const struct {

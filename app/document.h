@@ -92,16 +92,33 @@ public:
     // (u, v) is opaque.
     static int hostCallback(DocRecord* core, const char* mediaName, double u, double v);
     bool imagePixelOpaque(const QString& mediaName, double u, double v);
-    // The media image of that name (the missing-image placeholder when none).
+    // The media image of that name, decoded once from the current core; a
+    // null image when the core has no such media or its bytes do not decode.
     QImage mediaImage(const QString& mediaName);
+
+    // -- The object's half (document.cpp) --
+    // The placeholder shown for a missing image, drawn on first use (owned).
+    QImage* missingImage();
+    // Puts a document left for another on the parent stack (taken back by close()).
+    void pushParentDocument(const QString& path, int page);
+    // The parent window's window-context string for the profile: false when
+    // it keeps none (none is kept until the main window keeps them).
+    bool windowContext(int profile, QString* out) const;
+    // Tests only: while errorKey is set, every preview build of setProfile
+    // fails with it; null ends that.
+    static void failPreviewsForTesting(const char* errorKey);
 
     // ---- Files (document_files.cpp) -----------------------------------------------------------
 
     // Reads the file into a new core: true on success; every failure is
     // reported and leaves the open document as it was.
     bool loadFile(const QString& path, int flags);
-    // Builds a core of the profile from document text and makes it current;
-    // on failure the old core stays current and errorKey names the fault.
+    // Builds a core of the profile from document text. On success the new
+    // core becomes current and the core that was current is freed; a caller
+    // that keeps that core takes it out first and sets the current core to
+    // null, so nothing is freed. On failure the new core is freed and the
+    // core that was current is current again (null stays null: the caller
+    // then puts a core of its own in place); errorKey names the fault.
     bool parseIntoNewCore(const QByteArray& bytes, int flags, int profile, const char** errorKey);
     bool parseDocument(const QByteArray& bytes, int flags, int profile, const char** errorKey);
     // The document text of core (scrambled when a key identifier is given);
@@ -193,6 +210,10 @@ protected:
 
 private:
     void restartTimer(int interval);
+    // -- The object's half (document.cpp) --
+    void previewProfile(int old, int p);
+    bool buildPreview(const QByteArray& bytes, int profile, const char** errorKey);
+    void repairLoadedLayers();
 
     QWidget* m_parentWindow = nullptr;
     int m_timerId = 0;

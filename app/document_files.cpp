@@ -280,14 +280,8 @@ bool Document::parseIntoNewCore(const QByteArray& bytes, int flags, int profile,
             m_core = old;
         }
     }
-    if (!parsed) {
-        // A caller that took the current core out still gets a document.
-        if (!m_core) {
-            m_core = doc_create(profile);
-            applyCoreSettings(false, false);
-        }
+    if (!parsed)
         Q_EMIT documentCreated();
-    }
     const int shown = this->profile();
     if (m_core && (shown == 3 || shown == 1) && page_set_current_layer(m_core, 1))
         dispatchChanges();

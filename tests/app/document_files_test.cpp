@@ -365,6 +365,10 @@ TEST_F(DocumentFilesTest, BadFilesAreReportedAndLeaveTheDocumentAsItWas)
         EXPECT_EQ(d->creatorRecord(), creator) << c.name;
         EXPECT_TRUE(doc_can_undo(creator ? creator : d->record())) << c.name;
     }
+    // The preview still returns to the editor's record it was made beside.
+    ASSERT_NE(spare, nullptr);
+    d->setProfile(1);
+    EXPECT_EQ(d->record(), spare);
 }
 
 // The save runs in a child whose files may not grow past 16 kB; the write

@@ -235,4 +235,3 @@ int64_t bench_expat_count_elements(const char* text, int32_t length)
 BENCHMARK(BM_DocumentSave)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoBracket)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();

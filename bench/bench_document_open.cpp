@@ -81,10 +81,13 @@ int main()
     MainWindow window(app.windowOptions());
     Document* document = window.document();
 
-    // Size the document from a small sample so that its text is about 5 MB.
-    const int32_t sample = 5000;
-    const QByteArray probe = documentText(sample);
-    const int32_t objects = probe.isEmpty() ? 0 : int32_t(sample * kTargetBytes / probe.size());
+    // Size the document from two samples (the images are a fixed part of
+    // it) so that its text is about 5 MB.
+    const int32_t small = 2000;
+    const int32_t large = 4000;
+    const double smallBytes = documentText(small).size();
+    const double perObject = (documentText(large).size() - smallBytes) / (large - small);
+    const int32_t objects = perObject > 0 ? int32_t(small + (kTargetBytes - smallBytes) / perObject) : 0;
     const QByteArray text = documentText(objects);
     const QString plain = root.path() + "/bench.vkdc";
     const QString scrambled = root.path() + "/bench.vkd";

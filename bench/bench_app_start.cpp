@@ -21,6 +21,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "bench_app.h"
 
 namespace {
 
@@ -79,15 +80,8 @@ double median(std::vector<double> values)
 
 int main()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path()));
-    QDir(root.path()).mkpath("res/languages");
-    QFile::copy(VKD_SOURCE_DIR "/resources/settings/default_settings.ini", root.path() + "/res/default_settings.ini");
-    QFile::copy(VKD_SOURCE_DIR "/resources/languages/strings_en_US.xml",
-        root.path() + "/res/languages/strings_en_US.xml");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.path() + "/config");
-    const QString resources = root.path() + "/res";
+    const QString resources = benchAppResources(root);
     const QString home = QDir::currentPath();
 
     std::vector<double> bare;

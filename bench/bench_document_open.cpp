@@ -7,9 +7,7 @@
 //
 // A plain program rather than a Google Benchmark one: it needs an
 // application object and a window. Runs on the offscreen platform.
-#include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "app/main_window.h"
+#include "bench_app.h"
 #include "bench_document.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_xml_write.h"
@@ -65,16 +64,9 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 
 int main()
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir root;
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path()));
-    QDir(root.path()).mkpath("res/languages");
-    QFile::copy(VKD_SOURCE_DIR "/resources/settings/default_settings.ini", root.path() + "/res/default_settings.ini");
-    QFile::copy(VKD_SOURCE_DIR "/resources/languages/strings_en_US.xml",
-        root.path() + "/res/languages/strings_en_US.xml");
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.path() + "/config");
     QByteArray program("vkd");
-    QByteArray option = ("?resources=" + root.path() + "/res").toUtf8();
+    QByteArray option = ("?resources=" + benchAppResources(root)).toUtf8();
     char* argv[] = { program.data(), option.data(), nullptr };
     int argc = 2;
     Application app("bench", argc, argv, nullptr);

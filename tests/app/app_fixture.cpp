@@ -87,15 +87,23 @@ QString AppFixture::write(const QString& relative, const QByteArray& bytes)
     return file;
 }
 
+QByteArray AppFixture::documentText(DocRecord* doc)
+{
+    int32_t length = 0;
+    char* text = nullptr;
+    if (!io_write_document(doc, &length, &text, 0, 0, 0, 0, 1, 0))
+        return QByteArray();
+    QByteArray bytes(text, length);
+    mem_free(text);
+    return bytes;
+}
+
 QString AppFixture::document(const QString& relative)
 {
     DocRecord* blank = doc_create(0);
-    int32_t length = 0;
-    char* text = nullptr;
-    EXPECT_TRUE(io_write_document(blank, &length, &text, 0, 0, 0, 0, 1, 0));
-    QByteArray bytes(text, length);
-    mem_free(text);
+    QByteArray bytes = documentText(blank);
     doc_delete(blank);
+    EXPECT_FALSE(bytes.isEmpty());
     if (relative.endsWith(QLatin1String(".vkd"), Qt::CaseInsensitive))
         bytes = QByteArray(1, '\0') + qCompress(bytes);
     return write(relative, bytes);

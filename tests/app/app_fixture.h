@@ -13,6 +13,8 @@
 
 #include "app/application.h"
 
+struct DocRecord;
+
 class AppFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -30,6 +32,9 @@ protected:
     // for a .vkd name the container without scrambling (flag 0), which
     // opens with any key. Its absolute path.
     QString document(const QString& relative);
+    // The document's XML as the engine writes it (current page included);
+    // empty when it cannot be written.
+    static QByteArray documentText(DocRecord* doc);
     QString path(const QString& relative) const;
     QString resources() const;
     QString storePath() const;

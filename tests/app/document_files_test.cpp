@@ -91,30 +91,6 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray documentText(DocRecord* doc)
-{
-    int32_t length = 0;
-    char* text = nullptr;
-    if (!io_write_document(doc, &length, &text, 0, 0, 0, 0, 1, 0))
-        return QByteArray();
-    QByteArray bytes(text, length);
-    mem_free(text);
-    return bytes;
-}
-
-// A creator's document with several pages, a layer more and a media image.
-QByteArray richText()
-{
-    DocRecord* doc = doc_create(DOC_PROFILE_CREATOR);
-    doc_insert_page(doc);
-    doc_insert_page(doc);
-    const QByteArray image(300, 'x');
-    media_register(doc, 1, MEDIA_USE_IMAGES, nullptr, "picture.png", image.size(), image.constData(), nullptr);
-    const QByteArray text = documentText(doc);
-    doc_delete(doc);
-    return text;
-}
-
 class DocumentFilesTest : public AppFixture {
 protected:
     void TearDown() override
@@ -131,6 +107,18 @@ protected:
         m_window = std::make_unique<MainWindow>(app.windowOptions());
         app.assignNewFileName(m_window.get());
         return m_window->document();
+    }
+    // A creator's document with several pages, layers and a media image.
+    static QByteArray richText()
+    {
+        DocRecord* doc = doc_create(DOC_PROFILE_CREATOR);
+        doc_insert_page(doc);
+        doc_insert_page(doc);
+        const QByteArray image(300, 'x');
+        media_register(doc, 1, MEDIA_USE_IMAGES, nullptr, "picture.png", image.size(), image.constData(), nullptr);
+        const QByteArray text = documentText(doc);
+        doc_delete(doc);
+        return text;
     }
     QString kwoKey() { return m_app->editionKey("kwo"); }
     // What the document would write now.
@@ -537,19 +525,20 @@ TEST_F(DocumentFilesTest, FailedAutosaveOnCloseAsks)
 {
     start();
     const QString folder = path("gone");
-    QDir().mkpath(folder);
-    const QString file = document("gone/doc.vkdc");
+    // A changed document with autosave on, titled with a file in folder.
+    const auto changed = [&] {
+        auto doc = std::make_unique<Document>(0x02, nullptr);
+        EXPECT_TRUE(doc->loadFile(document("gone/doc.vkdc"), 0));
+        doc_set_autosave_enabled(doc->record(), 1);
+        doc_insert_page(doc->record());
+        return doc;
+    };
     const struct {
         int answer;
         bool closes;
     } cases[] = { { QMessageBox::Yes, true }, { QMessageBox::No, true }, { QMessageBox::Cancel, false } };
     for (const auto& c : cases) {
-        QDir().mkpath(folder);
-        document("gone/doc.vkdc");
-        Document doc(0x02, nullptr);
-        ASSERT_TRUE(doc.loadFile(file, 0));
-        doc_set_autosave_enabled(doc.record(), 1);
-        doc_insert_page(doc.record());
+        auto doc = changed();
         QDir(folder).removeRecursively();
         QStringList asked;
         prompter().ask = [&](QWidget*, int, const QString& text, int, int) {
@@ -559,20 +548,15 @@ TEST_F(DocumentFilesTest, FailedAutosaveOnCloseAsks)
         prompter().saveFile = [&](QWidget*, const QString&, const QString&, const QString&) {
             return path("rescued.vkdc");
         };
-        EXPECT_EQ(doc.confirmClose(), c.closes) << c.answer;
+        EXPECT_EQ(doc->confirmClose(), c.closes) << c.answer;
         EXPECT_EQ(asked, QStringList { Application::text("file_not_recorded_error") }) << c.answer;
         EXPECT_EQ(QFileInfo::exists(path("rescued.vkdc")), c.answer == QMessageBox::Yes) << c.answer;
         QFile::remove(path("rescued.vkdc"));
     }
     // A silent write that works closes without a question.
-    QDir().mkpath(folder);
-    document("gone/doc.vkdc");
-    Document doc(0x02, nullptr);
-    ASSERT_TRUE(doc.loadFile(file, 0));
-    doc_set_autosave_enabled(doc.record(), 1);
-    doc_insert_page(doc.record());
-    EXPECT_TRUE(doc.confirmClose());
-    EXPECT_FALSE(doc_is_modified(doc.record()));
+    auto doc = changed();
+    EXPECT_TRUE(doc->confirmClose());
+    EXPECT_FALSE(doc_is_modified(doc->record()));
 }
 
 TEST_F(DocumentFilesTest, CloseAndRevertAskAboutChanges)

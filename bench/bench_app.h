@@ -1,0 +1,23 @@
+// What the application benchmarks set up before building an Application:
+// the offscreen platform and, inside root, the resources folder (the
+// installation settings and the English strings) and a private per-user
+// store.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+// The resources folder made inside root (without a trailing "/").
+inline QString benchAppResources(const QTemporaryDir& root)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root.path()));
+    QDir(root.path()).mkpath("res/languages");
+    QFile::copy(VKD_SOURCE_DIR "/resources/settings/default_settings.ini", root.path() + "/res/default_settings.ini");
+    QFile::copy(VKD_SOURCE_DIR "/resources/languages/strings_en_US.xml",
+        root.path() + "/res/languages/strings_en_US.xml");
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.path() + "/config");
+    return root.path() + "/res";
+}

@@ -59,14 +59,6 @@ protected:
         AppFixture::TearDown();
     }
 
-    // The previews build through the file half of the document; without it
-    // no record can be written, and the switches that build one are not run.
-    static bool previewsAvailable(Document& document)
-    {
-        QByteArray bytes;
-        return document.serialize(document.record(), &bytes, true, false, false, true, false, true, false, nullptr);
-    }
-
     // A plain document file of a fresh creator document (three pages).
     QString writeDocument(const QString& name)
     {
@@ -172,8 +164,6 @@ TEST_F(DocumentTest, CreatorPlayerEditorCreatorRestoresTheCreatorsRecord)
 {
     start();
     Document document(0, nullptr);
-    if (!previewsAvailable(document))
-        GTEST_SKIP() << "no document text can be written yet";
     DocRecord* creator = document.record();
     ASSERT_TRUE(doc_insert_page(creator));
     ASSERT_TRUE(doc_can_undo(creator));
@@ -211,8 +201,6 @@ TEST_F(DocumentTest, FailedPreviewLeavesAnEmptyCoreAndTheKeptRecordWhole)
     QStringList shown;
     prompter().critical = [&shown](QWidget*, const QString& text) { shown << text; };
     Document document(0, nullptr);
-    if (!previewsAvailable(document))
-        GTEST_SKIP() << "no document text can be written yet";
     DocRecord* creator = document.record();
     ASSERT_TRUE(doc_insert_page(creator));
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "formats/io_figure.h"
 #include "formats/io_values.h"
 #include "kernel/util.h"
 
@@ -77,28 +78,94 @@ void read_version(const char* tag, FigureTextVersion* version)
     }
 }
 
+// The text in memory when the source is the usual one, so that the scanner
+// can read it directly instead of calling out for every byte; null for any
+// other source.
+CharSource* direct_source(const FigureTextScanner* s)
+{
+    if (s->source != io_char_source_next)
+        return nullptr;
+    CharSource* src = static_cast<CharSource*>(s->data);
+    return src && src->data && src->position >= 0 ? src : nullptr;
+}
+
 bool next_byte(FigureTextScanner* s, unsigned char* c)
 {
+    if (CharSource* src = direct_source(s)) {
+        if (src->position >= src->length)
+            return false;
+        *c = static_cast<unsigned char>(src->data[src->position++]);
+        return true;
+    }
     return s->source(c, s->data) == 1;
 }
 
-// Appends a byte to the record, doubling its room so that long records
-// (a macro's embedded figure) cost linear time.
+// Makes room for count more bytes and the terminator, doubling the room so
+// that long records (a macro's embedded figure) cost linear time.
+bool reserve(FigureTextScanner* s, int32_t count)
+{
+    if (count > INT32_MAX / 4 - s->length)
+        return false;
+    if (s->length + count < s->capacity)
+        return true;
+    int32_t grown = s->capacity < 64 ? 64 : s->capacity;
+    while (grown <= s->length + count) {
+        if (grown >= INT32_MAX / 2)
+            return false;
+        grown *= 2;
+    }
+    char* data = static_cast<char*>(mem_realloc(static_cast<size_t>(grown), s->record));
+    if (!data)
+        return false;
+    s->record = data;
+    s->capacity = grown;
+    return true;
+}
+
 bool append(FigureTextScanner* s, char c)
 {
-    if (s->length + 1 >= s->capacity) {
-        if (s->capacity >= INT32_MAX / 2)
-            return false;
-        int32_t grown = s->capacity < 64 ? 64 : s->capacity * 2;
-        char* data = static_cast<char*>(mem_realloc(static_cast<size_t>(grown), s->record));
-        if (!data)
-            return false;
-        s->record = data;
-        s->capacity = grown;
-    }
+    if (!reserve(s, 1))
+        return false;
     s->record[s->length++] = c;
     s->record[s->length] = '\0';
     return true;
+}
+
+// Bytes that change nothing in the record scan but the record itself: all
+// of 32 and more except < " ( ) ; and the backslash.
+struct PlainBytes {
+    bool plain[256];
+    constexpr PlainBytes() : plain()
+    {
+        for (int c = 32; c < 256; ++c)
+            plain[c] = c != '<' && c != '"' && c != '\\' && c != '(' && c != ')' && c != ';';
+    }
+};
+constexpr PlainBytes kPlainBytes;
+
+// Copies the run of plain bytes at the source's position into the record in
+// one step, for a source in memory. 1 when bytes were copied, 0 when none
+// were (another source, or the next byte is not plain), -1 when memory ran
+// out.
+int append_plain_run(FigureTextScanner* s)
+{
+    CharSource* src = direct_source(s);
+    if (!src)
+        return 0;
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(src->data);
+    int32_t start = src->position, end = start;
+    while (end < src->length && kPlainBytes.plain[bytes[end]])
+        ++end;
+    int32_t count = end - start;
+    if (count == 0)
+        return 0;
+    if (!reserve(s, count))
+        return -1;
+    std::memcpy(s->record + s->length, src->data + start, static_cast<size_t>(count));
+    s->length += count;
+    s->record[s->length] = '\0';
+    src->position = end;
+    return 1;
 }
 
 void clear_record(FigureTextScanner* s)
@@ -221,7 +288,14 @@ int io_scan_record(FigureTextScanner* scanner)
     int32_t depth = 0;
     bool quoted = false, backslash = false;
     unsigned char c;
-    while (next_byte(scanner, &c)) {
+    for (;;) {
+        int run = append_plain_run(scanner);
+        if (run < 0)
+            return -1;
+        if (run > 0)
+            backslash = false;
+        if (!next_byte(scanner, &c))
+            break;
         if (c == '<' && depth == 0) {
             trim_record(scanner);
             if (scanner->length != 0)

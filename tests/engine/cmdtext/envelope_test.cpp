@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/io_envelope.h"
+#include "formats/io_figure.h"
 
 namespace {
 
@@ -30,11 +31,10 @@ struct Scan {
     std::string rest; // what the source holds behind the closing tag
 };
 
-Scan scan(const std::string& text)
+Scan scan_source(IoByteSource next_byte, void* data)
 {
-    Source source{text};
     FigureTextScanner scanner;
-    EXPECT_EQ(1, io_scanner_init(&scanner, next, &source));
+    EXPECT_EQ(1, io_scanner_init(&scanner, next_byte, data));
     Scan result;
     result.open = io_scan_open(&scanner);
     result.version = scanner.version;
@@ -42,8 +42,27 @@ Scan scan(const std::string& text)
         while ((result.end = io_scan_record(&scanner)) == 1)
             result.records.emplace_back(scanner.record, static_cast<size_t>(scanner.length));
     }
-    result.rest = source.text.substr(source.position);
     io_scanner_free(&scanner);
+    return result;
+}
+
+// Scans through a source of its own and through the text in memory, which
+// the scanner reads directly: both must cut the same records.
+Scan scan(const std::string& text)
+{
+    Source source{text};
+    Scan result = scan_source(next, &source);
+    result.rest = source.text.substr(source.position);
+
+    CharSource memory = {};
+    memory.data = text.data();
+    memory.length = static_cast<int32_t>(text.size());
+    Scan direct = scan_source(io_char_source_next, &memory);
+    direct.rest = text.substr(static_cast<size_t>(memory.position));
+    EXPECT_EQ(result.open, direct.open) << text;
+    EXPECT_EQ(result.end, direct.end) << text;
+    EXPECT_EQ(result.records, direct.records) << text;
+    EXPECT_EQ(result.rest, direct.rest) << text;
     return result;
 }
 
@@ -117,6 +136,8 @@ TEST(FigureEnvelope, Texts)
         {"<rn_figure>k35(1,\";)(\");</rn_figure>", 1, 0, {"k35(1,\";)(\");"}},
         {"<rn_figure>k35(1,\"\\\";\");</rn_figure>", 1, 0, {"k35(1,\"\\\";\");"}},
         {"<rn_figure>k35(1,\"\\\\\");k00(2);</rn_figure>", 1, 0, {"k35(1,\"\\\\\");", "k00(2);"}},
+        // A backslash escapes only the byte right after it.
+        {"<rn_figure>k35(1,\"a\\b\");k00(2);</rn_figure>", 1, 0, {"k35(1,\"a\\b\");", "k00(2);"}},
         {"<rn_figure>k27(1,\"<rn_figure>k00(1);</rn_figure>\");</rn_figure>", 1, 0,
          {"k27(1,\"<rn_figure>k00(1);</rn_figure>\");"}},
         // Damaged texts.

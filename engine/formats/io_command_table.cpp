@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -334,24 +335,7 @@ constexpr std::array<int16_t, N> sorted_commands(Key key)
     return index;
 }
 
-constexpr std::array<int16_t, kCommandCount> kCommandsByLong = sorted_commands<kCommandCount>(BY_LONG);
-constexpr std::array<int16_t, kCommandCount> kCommandsByShort = sorted_commands<kCommandCount>(BY_SHORT);
 constexpr std::array<int16_t, kCommandCount> kCommandsByType = sorted_commands<kCommandCount>(BY_TYPE);
-
-constexpr std::array<int8_t, kAttributeCount> sorted_attributes_by_long()
-{
-    std::array<int8_t, kAttributeCount> index{};
-    for (size_t i = 0; i < kAttributeCount; ++i) {
-        size_t j = i;
-        while (j > 0 && compare_text(kAttributes[i].long_name, kAttributes[index[j - 1]].long_name) < 0) {
-            index[j] = index[j - 1];
-            --j;
-        }
-        index[j] = static_cast<int8_t>(i);
-    }
-    return index;
-}
-constexpr std::array<int8_t, kAttributeCount> kAttributesByLong = sorted_attributes_by_long();
 
 // The first position in index whose row does not sort before the probe.
 template <class Row, class Index>
@@ -368,36 +352,73 @@ size_t lower_bound(const Row* rows, const Index& index, const Row& probe, Key ke
     return low;
 }
 
-// The stored position of the first row named name, or -1.
-int find_command(const char* name, Key key)
+// Names are looked up for every record read, several times over: an open
+// addressed hash table of row numbers finds them with one text compare.
+constexpr uint32_t hash_text(const char* text)
 {
-    const std::array<int16_t, kCommandCount>& index = key == BY_LONG ? kCommandsByLong : kCommandsByShort;
-    IoCommandRow probe = {0, 0, name, name};
-    size_t at = lower_bound(kCommands, index, probe, key);
-    if (at == index.size())
-        return -1;
-    const IoCommandRow& row = kCommands[index[at]];
-    return compare_text(key == BY_LONG ? row.long_name : row.short_code, name) == 0 ? index[at] : -1;
+    uint32_t hash = 2166136261u;
+    for (; *text; ++text)
+        hash = (hash ^ static_cast<unsigned char>(*text)) * 16777619u;
+    return hash;
 }
 
-// The stored position of the attribute named name, or -1. The rows are
-// stored in short-code order; long names go through their sorted index.
+enum { kNameSlots = 512 };
+
+struct NameTable {
+    int16_t slot[kNameSlots];
+};
+
+constexpr const char* row_name(const IoCommandRow& row, Key key)
+{
+    return key == BY_LONG ? row.long_name : row.short_code;
+}
+constexpr const char* row_name(const IoAttributeRow& row, Key key)
+{
+    return key == BY_LONG ? row.long_name : row.short_code;
+}
+
+// Where several rows share a name the first in stored order stays.
+template <class Row, size_t N>
+constexpr NameTable name_table(const Row (&rows)[N], Key key)
+{
+    static_assert(N <= kNameSlots / 2, "the table stays at most half full");
+    NameTable table{};
+    for (int16_t& slot : table.slot)
+        slot = -1;
+    for (size_t i = 0; i < N; ++i) {
+        const char* name = row_name(rows[i], key);
+        size_t at = hash_text(name) % kNameSlots;
+        while (table.slot[at] >= 0 && compare_text(row_name(rows[table.slot[at]], key), name) != 0)
+            at = (at + 1) % kNameSlots;
+        if (table.slot[at] < 0)
+            table.slot[at] = static_cast<int16_t>(i);
+    }
+    return table;
+}
+
+constexpr NameTable kCommandsByLong = name_table(kCommands, BY_LONG);
+constexpr NameTable kCommandsByShort = name_table(kCommands, BY_SHORT);
+constexpr NameTable kAttributesByLong = name_table(kAttributes, BY_LONG);
+constexpr NameTable kAttributesByShort = name_table(kAttributes, BY_SHORT);
+
+// The stored position of the first row named name, or -1.
+template <class Row, size_t N>
+int find_name(const Row (&rows)[N], const NameTable& table, const char* name, Key key)
+{
+    for (size_t at = hash_text(name) % kNameSlots; table.slot[at] >= 0; at = (at + 1) % kNameSlots)
+        if (compare_text(row_name(rows[table.slot[at]], key), name) == 0)
+            return table.slot[at];
+    return -1;
+}
+
+int find_command(const char* name, Key key)
+{
+    return find_name(kCommands, key == BY_LONG ? kCommandsByLong : kCommandsByShort, name, key);
+}
+
 int find_attribute(const char* name, Key key)
 {
-    auto name_at = [key](size_t i) {
-        return key == BY_SHORT ? kAttributes[i].short_code : kAttributes[kAttributesByLong[i]].long_name;
-    };
-    size_t low = 0, high = kAttributeCount;
-    while (low < high) {
-        size_t mid = low + (high - low) / 2;
-        if (compare_text(name_at(mid), name) < 0)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    if (low == kAttributeCount || compare_text(name_at(low), name) != 0)
-        return -1;
-    return key == BY_SHORT ? static_cast<int>(low) : kAttributesByLong[low];
+    return find_name(kAttributes, key == BY_LONG ? kAttributesByLong : kAttributesByShort, name, key);
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 // reallocates rarely.
 const int32_t kGrowthSlack = 20480;
 const int kBase64LineLength = 76;
-const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // Reserves n bytes plus the terminator that keeps data a text.
 bool reserve_text(int32_t n, StrBuf* buffer)
@@ -20,22 +20,24 @@ bool reserve_text(int32_t n, StrBuf* buffer)
     return n < INT32_MAX && buf_reserve(n + 1, buffer);
 }
 
-// The 6-bit value of an alphabet character, 64 for "=", -1 for bytes to skip.
+// The 6-bit value of each byte as an alphabet character, 64 for "=", -1 for
+// bytes to skip; a table because media texts are megabytes long.
+struct Base64Values {
+    int8_t value[256];
+    constexpr Base64Values() : value()
+    {
+        for (int c = 0; c < 256; ++c)
+            value[c] = -1;
+        for (int i = 0; i < 64; ++i)
+            value[static_cast<unsigned char>(kBase64Alphabet[i])] = static_cast<int8_t>(i);
+        value[static_cast<unsigned char>('=')] = 64;
+    }
+};
+constexpr Base64Values kBase64Values;
+
 int base64_value(unsigned char c)
 {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    if (c == '+')
-        return 62;
-    if (c == '/')
-        return 63;
-    if (c == '=')
-        return 64;
-    return -1;
+    return kBase64Values.value[c];
 }
 
 void base64_encode_group(const unsigned char* in, int n, char out[4])
@@ -229,16 +231,51 @@ int32_t base64_decode_alloc(unsigned char** out, const char* text)
     if (!out)
         return 0;
     *out = nullptr;
-    int32_t length = base64_decoded_length(text);
-    if (length <= 0)
+    if (!text)
         return 0;
-    unsigned char* block = static_cast<unsigned char*>(mem_alloc_zeroed(size_t(length)));
+    // One pass that checks the text as base64_decoded_length does while it
+    // decodes into a block sized for the longest result the text allows.
+    size_t size = std::strlen(text);
+    size_t capacity = size / 4 * 3;
+    if (capacity == 0 || capacity > INT32_MAX)
+        return 0;
+    unsigned char* block = static_cast<unsigned char*>(mem_alloc_zeroed(capacity));
     if (!block)
         return 0;
-    if (base64_decode(text, length, block) != length) {
+    int64_t alphabet = 0;
+    int padding = 0;
+    uint32_t bits = 0;
+    int filled = 0;
+    size_t written = 0;
+    bool valid = true;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && valid; ++p) {
+        int v = base64_value(*p);
+        if (v < 0)
+            continue;
+        if (v == 64) {
+            valid = ++padding <= 2;
+            v = 0;
+        } else {
+            valid = padding == 0;
+            ++alphabet;
+        }
+        bits = (bits << 6) | uint32_t(v);
+        if (++filled < 4)
+            continue;
+        block[written] = uint8_t(bits >> 16);
+        block[written + 1] = uint8_t(bits >> 8);
+        block[written + 2] = uint8_t(bits);
+        written += 3;
+        bits = 0;
+        filled = 0;
+    }
+    // Padding only ever stands in the last group, whose bytes it cancels.
+    int64_t characters = alphabet + padding;
+    int64_t length = characters / 4 * 3 - padding;
+    if (!valid || characters % 4 != 0 || length <= 0 || size_t(length) != written - size_t(padding)) {
         mem_free(block);
         return 0;
     }
     *out = block;
-    return length;
+    return int32_t(length);
 }

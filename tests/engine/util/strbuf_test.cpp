@@ -147,8 +147,14 @@ TEST(Base64, DecodedLength)
         { "Zm\xC3\xA9" "9v", 3 },  // bytes outside 7-bit ASCII skipped
         { " \n\t", -1 },
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(base64_decoded_length(c.text), c.length) << c.text;
+        // Decoding checks the text by the same rules.
+        unsigned char* decoded = nullptr;
+        EXPECT_EQ(base64_decode_alloc(&decoded, c.text), c.length < 0 ? 0 : c.length) << c.text;
+        EXPECT_EQ(decoded == nullptr, c.length < 0) << c.text;
+        mem_free(decoded);
+    }
     EXPECT_EQ(base64_decoded_length(nullptr), -1);
 }
 

@@ -915,12 +915,18 @@ int io_read_attributes(FigureReadContext* context, const char* record, FigObject
         int32_t code = attribute_code(name, name_length);
         if (code < 0 || value_length == 0)
             continue;
-        char* text = static_cast<char*>(mem_dup(value, static_cast<size_t>(value_length) + 1));
+        // Most values are a number or two: they need no block of their own.
+        char small[128];
+        bool fits = static_cast<size_t>(value_length) < sizeof small;
+        char* text = fits ? small : static_cast<char*>(mem_dup(value, static_cast<size_t>(value_length) + 1));
         if (!text)
             return -1;
+        if (fits)
+            std::memcpy(small, value, static_cast<size_t>(value_length));
         text[value_length] = '\0';
         bool applied = read_attribute(r, code, text);
-        mem_free(text);
+        if (!fits)
+            mem_free(text);
         if (!applied)
             return -1;
     }

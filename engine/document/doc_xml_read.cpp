@@ -870,9 +870,11 @@ void register_image(ReadContext* c, const char* text)
 {
     unsigned char* decoded = nullptr;
     int32_t length = 0;
-    if (c->base64 && base64_decoded_length(text) > 0) {
+    // Decoding checks the text itself; only when it fails is the text looked
+    // at again, to tell text that is no base64 from memory running out.
+    if (c->base64) {
         length = base64_decode_alloc(&decoded, text);
-        if (!decoded)
+        if (!decoded && base64_decoded_length(text) > 0)
             return;
     }
     const void* bytes = decoded ? static_cast<const void*>(decoded) : text;

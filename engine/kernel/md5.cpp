@@ -14,13 +14,47 @@ const uint32_t kSine[64] = {
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
 
-const int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 5, 9,  14, 20, 5, 9,
-                        14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                        4, 11, 16, 23, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-
 uint32_t rotate_left(uint32_t x, int n)
 {
     return (x << n) | (x >> (32 - n));
+}
+
+// One step of a round: the round function f is picked by the template
+// argument, so that the compiler unrolls the 64 steps without branches
+// (media of megabytes are digested on every open).
+template <int Round>
+uint32_t round_function(uint32_t b, uint32_t c, uint32_t d)
+{
+    if (Round == 0)
+        return d ^ (b & (c ^ d));
+    if (Round == 1)
+        return c ^ (d & (b ^ c));
+    if (Round == 2)
+        return b ^ c ^ d;
+    return c ^ (b | ~d);
+}
+
+template <int Round>
+void step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t m, uint32_t sine, int shift)
+{
+    a = b + rotate_left(a + round_function<Round>(b, c, d) + m + sine, shift);
+}
+
+template <int Round>
+void run_round(uint32_t& a, uint32_t& b, uint32_t& c, uint32_t& d, const uint32_t m[16])
+{
+    static const int kShifts[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+    const int* shift = kShifts[Round];
+    for (int i = Round * 16; i < Round * 16 + 16; i += 4) {
+        auto word = [i](int k) {
+            int n = i + k;
+            return Round == 0 ? n % 16 : Round == 1 ? (5 * n + 1) % 16 : Round == 2 ? (3 * n + 5) % 16 : (7 * n) % 16;
+        };
+        step<Round>(a, b, c, d, m[word(0)], kSine[i], shift[0]);
+        step<Round>(d, a, b, c, m[word(1)], kSine[i + 1], shift[1]);
+        step<Round>(c, d, a, b, m[word(2)], kSine[i + 2], shift[2]);
+        step<Round>(b, c, d, a, m[word(3)], kSine[i + 3], shift[3]);
+    }
 }
 
 void transform(uint32_t state[4], const uint8_t block[64])
@@ -30,28 +64,10 @@ void transform(uint32_t state[4], const uint8_t block[64])
         m[i] = uint32_t(block[i * 4]) | uint32_t(block[i * 4 + 1]) << 8 | uint32_t(block[i * 4 + 2]) << 16 |
                uint32_t(block[i * 4 + 3]) << 24;
     uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
-    for (int i = 0; i < 64; ++i) {
-        uint32_t f;
-        int g;
-        if (i < 16) {
-            f = (b & c) | (~b & d);
-            g = i;
-        } else if (i < 32) {
-            f = (d & b) | (~d & c);
-            g = (5 * i + 1) % 16;
-        } else if (i < 48) {
-            f = b ^ c ^ d;
-            g = (3 * i + 5) % 16;
-        } else {
-            f = c ^ (b | ~d);
-            g = (7 * i) % 16;
-        }
-        uint32_t next = d;
-        d = c;
-        c = b;
-        b = b + rotate_left(a + f + kSine[i] + m[g], kShift[i]);
-        a = next;
-    }
+    run_round<0>(a, b, c, d, m);
+    run_round<1>(a, b, c, d, m);
+    run_round<2>(a, b, c, d, m);
+    run_round<3>(a, b, c, d, m);
     state[0] += a;
     state[1] += b;
     state[2] += c;

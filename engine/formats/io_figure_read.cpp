@@ -191,19 +191,20 @@ bool finish_read(ObjectList* list, ReadLists* lists, const SerialMapEntry* map, 
     }
     obj_list_fix_duplicate_ids(list);
     obj_list_fix_duplicate_sequence_ids(list);
-    // Draws recorded but not yet replayed become the draws to replay.
+    // One walk for both steps: a large figure does not fit in the cache, and
+    // every walk over it costs a miss per object.
     for (FigObject* obj = list->first; obj; obj = obj->next) {
-        if (obj->kind != KIND_BUILT_NUMBER)
-            continue;
-        BuiltNumberData* data = static_cast<BuiltNumberData*>(obj_kind_data(obj));
-        if (!data->input_text && data->result_text) {
-            data->input_text = data->result_text;
-            data->result_text = nullptr;
+        // Draws recorded but not yet replayed become the draws to replay.
+        if (obj->kind == KIND_BUILT_NUMBER) {
+            BuiltNumberData* data = static_cast<BuiltNumberData*>(obj_kind_data(obj));
+            if (!data->input_text && data->result_text) {
+                data->input_text = data->result_text;
+                data->result_text = nullptr;
+            }
         }
-    }
-    for (FigObject* obj = list->first; obj; obj = obj->next)
         if (obj->up_to_date)
             obj_invalidate(obj);
+    }
     return true;
 }
 

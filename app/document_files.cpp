@@ -112,17 +112,24 @@ QByteArray Document::unscramble(const QByteArray& bytes, const QString& keyId)
     return payload;
 }
 
-bool Document::decodeScrambled(const QByteArray& bytes, const QStringList& keyIds, QString* keyId, QByteArray* text)
+// The key trial: the first identifier whose text answers the version
+// look-up wins. The look-ups of that text come back too, so that the stored
+// copy's mark needs no second pass over the document.
+static bool decode_scrambled(const QByteArray& bytes, const QStringList& keyIds, QString* keyId, QByteArray* text,
+                             VkdFileLookups* lookups)
 {
     for (const QString& id : keyIds) {
         QByteArray inflated;
-        if (!vkdFileInflate(unscramble(bytes, id), &inflated) || inflated.isEmpty())
+        if (!vkdFileInflate(Document::unscramble(bytes, id), &inflated) || inflated.isEmpty())
             continue;
-        if (vkdFileLookUp(inflated, false).versionAnswered) {
+        VkdFileLookups found = vkdFileLookUp(inflated, false);
+        if (found.versionAnswered) {
             if (keyId)
                 *keyId = id;
             if (text)
                 *text = inflated;
+            if (lookups)
+                *lookups = found;
             return true;
         }
     }
@@ -131,6 +138,11 @@ bool Document::decodeScrambled(const QByteArray& bytes, const QStringList& keyId
     if (text)
         text->clear();
     return false;
+}
+
+bool Document::decodeScrambled(const QByteArray& bytes, const QStringList& keyIds, QString* keyId, QByteArray* text)
+{
+    return decode_scrambled(bytes, keyIds, keyId, text, nullptr);
 }
 
 bool Document::loadFile(const QString& path, int flags)
@@ -171,11 +183,11 @@ bool Document::loadFile(const QString& path, int flags)
     bool resetDone = false;
     if (vkdFileIsScrambled(path)) {
         QByteArray decoded;
-        if (!decodeScrambled(text, app ? app->documentKeys() : QStringList(), &key, &decoded))
+        VkdFileLookups copy;
+        if (!decode_scrambled(text, app ? app->documentKeys() : QStringList(), &key, &decoded, &copy))
             return fail("file_read_error", "format_error");
         text = decoded;
         if ((flags & LoadCheckStoredCopy) || mode == ModeEditor) {
-            const VkdFileLookups copy = vkdFileLookUp(text, false);
             if (copy.differentAnswered && copy.different == QLatin1String("true")) {
                 if (mode == ModeEditor
                     || ask(m_parentWindow, QMessageBox::Question, Application::text("file_reset"),

@@ -12,8 +12,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/document.h"
-#include "app/main_window.h"
+#include "ui/window/document.h"
+#include "ui/window/main_window.h"
 #include "app/prompter.h"
 #include "app/recent_files.h"
 #include "command_line.h"

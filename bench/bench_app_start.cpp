@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/main_window.h"
+#include "ui/window/main_window.h"
 #include "bench_app.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/document.h"
-#include "app/main_window.h"
+#include "ui/window/document.h"
+#include "ui/window/main_window.h"
 #include "bench_app.h"
 #include "bench_document.h"
 #include "document/doc_lifecycle.h"

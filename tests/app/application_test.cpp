@@ -7,8 +7,8 @@
 #include <QMessageBox>
 #include <QSettings>
 
-#include "app/document.h"
-#include "app/main_window.h"
+#include "ui/window/document.h"
+#include "ui/window/main_window.h"
 #include "app/prompter.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"

@@ -19,9 +19,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include "app/document.h"
-#include "app/document_format.h"
-#include "app/main_window.h"
+#include "ui/window/document.h"
+#include "ui/window/document_format.h"
+#include "ui/window/main_window.h"
 #include "app/prompter.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/document.h"
-#include "app/main_window.h"
+#include "ui/window/document.h"
+#include "ui/window/main_window.h"
 #include "app/prompter.h"
 #include "document/vkd_doc.h"
 #include "document/doc_tick.h"

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "app/application.h"
-#include "app/main_window.h"
+#include "ui/window/main_window.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"

@@ -5,7 +5,7 @@
 #include <QLabel>
 
 #include "app/application.h"
-#include "app/document.h"
+#include "ui/window/document.h"
 
 MainWindow::MainWindow(int windowOptions, QWidget* parent)
     : QMainWindow(parent)

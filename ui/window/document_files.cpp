@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "app/application.h"
-#include "app/document_format.h"
+#include "ui/window/document_format.h"
 #include "app/prompter.h"
 #include "app/version_info.h"
 #include "document/doc_lifecycle.h"

@@ -4,6 +4,11 @@
 #pragma once
 
 #include <QApplication>
+#include <QCursor>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QMap>
 #include <QPointer>
 #include <QStringList>
 #include <QVector>
@@ -13,6 +18,7 @@
 
 struct AppContext;
 class MainWindow;
+class QDomDocument;
 class SingleInstance;
 
 // Load flags of Application::openDocument beside those of Document::loadFile.
@@ -133,6 +139,50 @@ public:
     // Opens the documentation when hasDocumentation; nothing otherwise.
     void showDocumentation();
 
+    // ---- Skins, images, cursors and fonts (skin.cpp) -------------------------------------------
+
+    // Reads the skin's button metrics into the engine's UI defaults.
+    void readSkin();
+    // The fallback and configured languages, icons.xml, the fonts, the
+    // cursors and the built-in instrument models, in that order.
+    void loadResources();
+    // Empties the image catalogue and loads the icons file into it; a
+    // missing file leaves the catalogue as it was.
+    void loadIcons(const QString& path);
+    // The font list: "Arial", "Times New Roman" and the families of the
+    // folder's font files, sorted, without repeats.
+    void loadFonts(const QString& folder);
+    void loadCursors();
+    void loadModels();
+    // The files of a skin image (the plain one and its state variants) in
+    // skin, or in the configured skin and then "standard" when skin is null.
+    QList<QFileInfo> skinFiles(const QString& name, const QString& skin = QString()) const;
+    // The images of a skin image by state ("" plain, "hovered", ...), SVG
+    // rendered at size.
+    QMap<QString, QImage> skinImages(const QString& name, const QSize& size = QSize(),
+        const QString& skin = QString()) const;
+    // The plain state's image; null when there is none.
+    QImage image(const QString& name, const QSize& size = QSize(), const QString& skin = QString()) const;
+    // An icon of the plain state, with the hovered state as its active
+    // pixmap and, for the "clean" skin, a greyed disabled one.
+    QIcon icon(const QString& name, const QSize& size = QSize(), const QString& skin = QString()) const;
+    // The first file of the skin image read as XML; empty when none.
+    QDomDocument xmlDocument(const QString& name, const QString& skin = QString()) const;
+    // The cursor of kernel cursor code index (0–21) from the skinned or
+    // plain table; other indices give the skin table's entry 1 or the arrow.
+    QCursor cursor(int index, bool skinned) const;
+    // The tool cursors.
+    QCursor crystalBallCursor() const;
+    QCursor crystalBallHorizontalCursor() const;
+    QCursor crystalBallVerticalCursor() const;
+    QCursor eraserCursor() const;
+    QCursor showHideCursor() const;
+    QCursor brushCursor() const;
+    QCursor pipetteCursor() const;
+    // The font families and the font-size text offered by text tools.
+    QStringList fontFamilies() const;
+    QString fontSizes() const;
+
     // Writes line to standard output when started with "?trace".
     void trace(const QString& line) const;
 
@@ -189,4 +239,9 @@ private:
     bool m_storeUsable = true;
     AppContext* m_context = nullptr;
     SingleInstance* m_singleInstance = nullptr;
+    QVector<QCursor> m_plainCursors;   // 22 entries once loaded
+    QVector<QCursor> m_skinCursors;    // 22 entries once loaded
+    QVector<QCursor> m_toolCursors;    // 7 entries once loaded
+    QStringList m_fontFamilies;
+    QString m_fontSizes;
 };

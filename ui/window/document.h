@@ -20,6 +20,23 @@
 struct DocRecord;
 class QPrinter;
 class QWidget;
+class ResourceStore;
+
+// The document's descriptive properties, as the properties dialog and the
+// summary pages see them. Texts are empty and flags false by default.
+struct DocumentPropertiesData {
+    QString title;
+    QString description;
+    QString rubric;
+    QString type;
+    QString keywords;
+    bool generation1 = false;
+    bool generation2 = false;
+    QString rubricList;  // entries separated by "|"
+    QString typeList;    // entries separated by "|"
+    QString generationList1;
+    QString generationList2;
+};
 
 // A document left for another by an "open_document" action: its file and
 // the 1-based page that was shown.
@@ -160,6 +177,37 @@ public:
     const QList<ParentDocument*>& parentDocuments() const;
     bool isPlayerStart() const;
     bool isPlayerStateKept() const;
+    // True while loadFile replaces the record.
+    bool isLoading() const;
+
+    // ---- Queries of the window (document_queries.cpp) -----------------------------------------
+
+    // The file name without folder and last extension; empty when untitled.
+    QString displayName() const;
+    // Whether the document has edits not yet written (see the profile rule
+    // in the source).
+    bool isModified() const;
+    // True when every layer of the current page carries the hidden-by-action
+    // flag (true for a page without layers): the page may turn by itself.
+    bool canTurnPage() const;
+    // True while one of the object-choosing tools is current.
+    bool isChooseToolActive() const;
+    // True while the tool bar shows the button-action layout.
+    bool isEditButtonsMode() const;
+    // The properties block of the current record; empty without one.
+    DocumentPropertiesData properties() const;
+    // Writes the properties; true (and documentNameChanged) when any changed.
+    bool setProperties(const DocumentPropertiesData& data);
+    // A store over the current record's resource catalogue.
+    ResourceStore resourceStore() const;
+    // Forgets the cached image of a media name.
+    void removeMediaImage(const QString& mediaName);
+    // Lays every text object out again and dispatches the changes.
+    void updateAllTexts();
+    // Clears the selection of every object and dispatches the changes.
+    void deselectAll();
+    // True when the current record's text runs right to left.
+    bool isRightToLeft() const;
 
 public Q_SLOTS:
     void setCreatorProfile();
@@ -175,6 +223,15 @@ public Q_SLOTS:
     bool revertFile();
     bool close();
     void setPointerTool();
+    // Leaves the tool in progress for the pointer (a click on the tool
+    // bar's free space).
+    void cancelCurrentTool();
+    // Page commands of the page-management menu.
+    void insertPage();
+    void duplicatePage();
+    void movePageLeft();
+    void movePageRight();
+    void removePage();
 
 Q_SIGNALS:
     void documentCreated();

@@ -1,0 +1,35 @@
+// Named strings, images, pixmaps and cursors of a resource-catalogue chain:
+// the process's strings and icons, or a document's own catalogue.
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+struct ResourceCatalog;
+
+class ResourceStore {
+public:
+    // The store over the process's current string catalogue, which chains to
+    // the fallback strings and the image catalogue.
+    ResourceStore();
+    // The store over catalog and what it chains to; it frees nothing.
+    explicit ResourceStore(ResourceCatalog* catalog);
+
+    // The bitmap stored under name, decoded; null when absent or unreadable.
+    QImage image(const QString& name) const;
+    QPixmap pixmap(const QString& name) const;
+    // True when an image is stored under name.
+    bool hasImage(const QString& name) const;
+    // The string stored under key; empty when absent.
+    QString string(const QString& key) const;
+    // The cursor drawn by the bitmap name with the hot spot of hotSpotName
+    // (of name when null); the arrow when name is null or has no bitmap.
+    QCursor cursor(const QString& name, const QString& hotSpotName = QString()) const;
+
+    ResourceCatalog* catalog() const { return m_catalog; }
+
+private:
+    ResourceCatalog* m_catalog = nullptr;
+};

@@ -1,0 +1,27 @@
+// Each test builds its own Application with real windows, on the private
+// virtual display that the test runner starts for it (Mesa's software
+// renderer draws the OpenGL view).
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+// Leak-checker settings whatever the environment says: Qt's D-Bus
+// connection and the OpenGL driver keep a few blocks until the process ends,
+// and only full stacks show the library that the suppression names.
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0:detect_leaks=1:abort_on_error=0";
+}
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libLLVM\n";
+}

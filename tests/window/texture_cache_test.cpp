@@ -317,14 +317,15 @@ protected:
         return size;
     }
 
-    // Level 0 as red, green, blue, alpha bytes, top row of the image first.
-    static std::vector<uchar> levelZero(unsigned int texture, GLenum format, int width, int height)
+    // One level as alpha or as red, green, blue, alpha bytes, top row of the
+    // image first.
+    static std::vector<uchar> levelTexels(unsigned int texture, GLenum format, int width, int height, int level = 0)
     {
         const int channels = format == GL_ALPHA ? 1 : 4;
         std::vector<uchar> texels(size_t(width) * height * channels);
         glBindTexture(GL_TEXTURE_2D, texture);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glGetTexImage(GL_TEXTURE_2D, 0, format, GL_UNSIGNED_BYTE, texels.data());
+        glGetTexImage(GL_TEXTURE_2D, level, format, GL_UNSIGNED_BYTE, texels.data());
         return texels;
     }
 
@@ -362,7 +363,7 @@ TEST_F(TextureCacheGlTest, PaddingRepeatsTheLastColumnAndRowOfTheImage)
         EXPECT_DOUBLE_EQ(entry->tExtent, double(c.h) / c.th);
         ASSERT_EQ(levelSize(texture, 0, GL_TEXTURE_WIDTH), c.tw);
         ASSERT_EQ(levelSize(texture, 0, GL_TEXTURE_HEIGHT), c.th);
-        const std::vector<uchar> texels = levelZero(texture, GL_RGBA, c.tw, c.th);
+        const std::vector<uchar> texels = levelTexels(texture, GL_RGBA, c.tw, c.th);
         for (int y = 0; y < c.th; ++y) {
             for (int x = 0; x < c.tw; ++x) {
                 const QRgb want = image.pixel(std::min(x, c.w - 1), std::min(y, c.h - 1));
@@ -428,8 +429,9 @@ TEST_F(TextureCacheGlTest, RemovingEntriesDeletesTheirTextures)
     EXPECT_EQ(m_cache.entries(), QList<TextureCacheEntry*>({ const_cast<TextureCacheEntry*>(kept) }));
 }
 
-// The test host uploads with an unpack alignment of 1; an 8-bit image keeps
-// rows padded to 4 bytes, and an 8-bit palette image becomes colours.
+// The test host uploads with an unpack alignment of 1; an 8-bit image and its
+// smaller levels keep rows padded to 4 bytes, and an 8-bit palette image
+// becomes colours.
 TEST_F(TextureCacheGlTest, MadeTexturesHoldTheImageWhateverItsFormatAndTheUnpackAlignment)
 {
     QImage grey(3, 2, QImage::Format_Grayscale8);
@@ -446,22 +448,27 @@ TEST_F(TextureCacheGlTest, MadeTexturesHoldTheImageWhateverItsFormatAndTheUnpack
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const unsigned alpha = makeTexture(grey, GL_ALPHA, false, false, true);
     const unsigned rgba = makeTexture(palette, GL_RGBA, true, true, false);
+    QImage even(6, 4, QImage::Format_Grayscale8);
+    even.fill(77);
+    const unsigned levels = makeTexture(even, GL_ALPHA, false, false, true);
     GLint alignment = 0;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     EXPECT_EQ(alignment, 1);
     ASSERT_NE(alpha, 0u);
     ASSERT_NE(rgba, 0u);
+    ASSERT_NE(levels, 0u);
 
-    const std::vector<uchar> alphas = levelZero(alpha, GL_ALPHA, 3, 2);
+    const std::vector<uchar> alphas = levelTexels(alpha, GL_ALPHA, 3, 2);
     EXPECT_EQ(alphas, std::vector<uchar>({ 10, 40, 70, 110, 140, 170 }));
     EXPECT_EQ(levelSize(alpha, 1, GL_TEXTURE_WIDTH), 1);
     EXPECT_EQ(levelSize(alpha, 1, GL_TEXTURE_HEIGHT), 1);
-    const std::vector<uchar> colours = levelZero(rgba, GL_RGBA, 2, 2);
+    const std::vector<uchar> colours = levelTexels(rgba, GL_RGBA, 2, 2);
     EXPECT_EQ(colours, std::vector<uchar>({ 250, 0, 0, 255, 250, 0, 0, 255, 250, 0, 0, 255, 0, 0, 250, 128 }));
+    EXPECT_EQ(levelTexels(levels, GL_ALPHA, 3, 2, 1), std::vector<uchar>(6, 77));
     EXPECT_EQ(makeTexture(QImage(), GL_RGBA, false, false, false), 0u);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
-    const GLuint names[2] = { alpha, rgba };
-    glDeleteTextures(2, names);
+    const GLuint names[3] = { alpha, rgba, levels };
+    glDeleteTextures(3, names);
 }
 
 } // namespace

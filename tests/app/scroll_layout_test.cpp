@@ -151,7 +151,7 @@ TEST(ScrollLayoutTest, FixedZoomIsBoundedAndSizesTheCanvas)
     margins.topMargin = 0.9;
     ScrollLayoutInput farAway = withContent(0, 0, 4400, 300);
     ScrollLayoutInput huge = pageInput();
-    huge.pageWidth = 4000000;
+    huge.pageWidth = 200000000; // past the integers at this zoom
     const Case cases[] = {
         { "kept", 150, 2, pageInput(), 150, QSize(1200, 900) },
         { "margins truncated", 150, 2, margins, 150, QSize(1207, 900) },

@@ -105,6 +105,7 @@ TEST(ViewGeometryTest, ZoomToFitTakesTheSmallerRatioOfTheSpaceBetweenTheMargins)
         { "below the minimum", 20, 20, 600, 400, 0, 0, false, false, 0.1 },
         { "unbounded keeps a large fit", 8000, 8000, 100, 100, 0, 0, false, true, 80 },
         { "width 0 does not limit", 800, 150, 0, 300, 0, 0, false, false, 0.5 },
+        { "width 0 behind its margin", 5, 150, 0, 300, 10, 0, false, false, 0.5 },
         { "unbounded empty window keeps the zoom", 0, 0, 600, 400, 0, 0, false, true, 1 },
     };
     for (const Case& c : cases) {

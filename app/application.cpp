@@ -15,6 +15,7 @@
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
 #include "app/app_style.h"
+#include "app/process_constants.h"
 #include "app/prompter.h"
 #include "app/recent_files.h"
 #include "command_line.h"
@@ -101,6 +102,8 @@ Application::~Application()
         delete window;
     }
     saveStore();
+    // The process's font list names the fonts this application loaded.
+    ::fontFamilies().clear();
     ctx_set(nullptr);
     ctx_destroy(m_context);
 }

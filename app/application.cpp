@@ -173,6 +173,11 @@ MainWindow* Application::activationWindow() const
     return m_activation.data();
 }
 
+void Application::setActivationWindow(MainWindow* window)
+{
+    m_activation = window;
+}
+
 QString Application::resourcesPath() const
 {
     return m_resourcesPath;

@@ -200,7 +200,9 @@ void Application::trace(const QString& line) const
 void Application::activate(MainWindow* window)
 {
     m_activation = window;
-    window->showNormal();
+    // Only a minimised window is restored: one shown full screen stays so.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
     window->raise();
     window->activateWindow();
 }

@@ -3,10 +3,9 @@
 #include "document/doc_record.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
-
-namespace {
-constexpr int32_t kPlaying = 2;
-}
+#include "kernel/figure.h"
+#include "kernel/figure_settings.h"
+#include "tools/animated_objects.h"
 
 bool doc_has_several_pages(DocRecord* doc)
 {
@@ -15,16 +14,24 @@ bool doc_has_several_pages(DocRecord* doc)
 
 int32_t doc_get_page_style_palette(DocRecord* doc)
 {
-    return doc ? page_get_style_palette(doc) : 0;
+    return doc && page_get_style_palette(doc) == 1 ? 1 : 0;
 }
 
-int32_t doc_get_sequence_record_state(DocRecord* doc)
+uint32_t doc_get_sequence_record_state(DocRecord* doc)
 {
-    return doc ? doc->record_state : 0;
+    return doc ? static_cast<uint32_t>(doc->record_state) : 0;
 }
 
-int32_t doc_get_sequence_play_state(DocRecord* doc)
+uint32_t doc_get_sequence_play_state(DocRecord* doc)
 {
-    // Armed and finished playbacks leave the window's controls usable.
-    return doc && doc->play_state == kPlaying ? kPlaying : 0;
+    return doc ? static_cast<uint32_t>(doc->play_state) : 0;
+}
+
+int doc_set_animation_running(DocRecord* doc, int32_t run)
+{
+    if (!doc || !doc->figure)
+        return 0;
+    doc->figure->animation_state = run ? ANIMATION_STARTING : ANIMATION_PAUSED;
+    fig_set_timer_mode(doc->figure, run ? 1 : 0);
+    return 1;
 }

@@ -256,8 +256,11 @@ TEST_F(MainWindowTest, StatusBarDisabledWhenTheOnlyPageTurnsByItself)
         }
         if (c.pages == 0)
             doc_clear_pages(core);
-        for (int n = 1; n < c.pages; ++n)
-            ASSERT_TRUE(doc_insert_page(core));
+        while (doc_page_count(core) > c.pages && doc_remove_page(core)) {
+        }
+        while (doc_page_count(core) < c.pages && doc_insert_page(core)) {
+        }
+        ASSERT_EQ(doc_page_count(core), c.pages);
         for (int position = 1; c.allHidden && position <= page_layer_count(core); ++position)
             page_change_layer_flags(core, position, kHiddenByAction, 1, 0);
         window->onDocumentLoaded();

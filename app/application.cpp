@@ -179,6 +179,11 @@ MainWindow* Application::activationWindow() const
     return m_activation.data();
 }
 
+void Application::setActivationWindow(MainWindow* window)
+{
+    m_activation = window;
+}
+
 QString Application::resourcesPath() const
 {
     return m_resourcesPath;
@@ -201,7 +206,9 @@ void Application::trace(const QString& line) const
 void Application::activate(MainWindow* window)
 {
     m_activation = window;
-    window->showNormal();
+    // Only a minimised window is restored: one shown full screen stays so.
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
     window->raise();
     window->activateWindow();
 }

@@ -75,6 +75,8 @@ public:
     QList<MainWindow*> windows() const;
     // The window raised for a second start's message (null when none).
     MainWindow* activationWindow() const;
+    // The window an activation makes the one raised for that message.
+    void setActivationWindow(MainWindow* window);
     // The program folder, then "/resources/" (or the "?resources=" folder
     // with a trailing "/").
     QString resourcesPath() const;

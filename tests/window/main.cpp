@@ -9,6 +9,11 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("LIBGL_ALWAYS_SOFTWARE", "1");
+    // llvmpipe compiles its shaders with LLVM's JIT, which registers unwind
+    // tables under the unwinder's lock while the leak checker's full-stack
+    // unwinding of that allocation waits for the same lock; softpipe draws
+    // without a JIT.
+    qputenv("GALLIUM_DRIVER", "softpipe");
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

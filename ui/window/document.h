@@ -208,6 +208,10 @@ public:
     void deselectAll();
     // True when the current record's text runs right to left.
     bool isRightToLeft() const;
+    // The option bits the window handed over (see Application's window
+    // options); the window clears 0x2 once a close is confirmed.
+    int windowOptions() const;
+    void setWindowOptions(int options);
 
 public Q_SLOTS:
     void setCreatorProfile();

@@ -1,36 +1,185 @@
-// The window of one document until the main-window work lands: it owns its
-// document, shows its name and tells the application when it closes.
+// The top-level window of one open document: the page view in its scroll
+// area, the tool bars, the side docks, the status bar with the page
+// controls, and the title, each shown as the application mode and the
+// document's profile ask.
 #pragma once
 
+#include <QFrame>
+#include <QList>
 #include <QMainWindow>
+#include <QMap>
+#include <QTimer>
 
 class Document;
+class GraphicView;
+class LayersTabs;
+class MenuHandler;
+class PagesBrowser;
+class StylePalette;
+class TabButton;
+class TextView;
+class VeznaToolbar;
+class ViewScrollArea;
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QToolBar;
+class QToolButton;
+
+// The free width of the tool bar between the two tool menu bars: a click
+// there leaves the tool in progress.
+class ToolbarSpacerContainer : public QWidget {
+    Q_OBJECT
+public:
+    ToolbarSpacerContainer(Document* document, QWidget* parent);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    Document* m_document = nullptr;
+};
+
+// The style palette's icon in the status bar: pointing at it brings up the
+// palette when the page offers one.
+class StylePaletteFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit StylePaletteFrame(QWidget* parent);
+
+protected:
+    void enterEvent(QEvent* event) override;
+};
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // A window with a new untitled document of the application's profile;
-    // it deletes itself once closed.
+    // A window with a new untitled document of the application's profile,
+    // which receives windowOptions; it deletes itself once closed.
     MainWindow(int windowOptions, QWidget* parent = nullptr);
+    // Deletes the tool bar, the scroll area, the view, the menus and the
+    // document in that order.
     ~MainWindow() override;
 
     // The window's document (never null).
     Document* document() const;
-    // The option bits the window was made with.
+    // The document's option bits now (a confirmed close clears 0x2).
     int windowOptions() const;
-    // Applies the saved full-screen choice; nothing yet.
+    // The page view (never null).
+    GraphicView* view() const;
+    // The view's in-place text editor, or null.
+    QWidget* textEditWidget() const;
+    // Builds the text view when there is none, else closes it.
+    void toggleTextView();
+    // true: the style palette takes the status bar's place when the page
+    // offers one; false: the status bar comes back.
+    void showStylePalette(bool show);
+    // Flips the per-user "fullScreen" setting and shows the window so.
+    void toggleFullScreen();
+    // Shows the window full screen or normal as the per-user "fullScreen"
+    // setting (true when unset) says, and tells the quick-access bar.
     void applyFullScreenSetting();
+    // Fits the window (or, full screen, the view) to its screen.
+    void adjustSizeToScreen();
+    // The layout as one window-context string; empty until window
+    // contexts are kept.
+    QString windowContext() const;
+    // Applies a window-context string (nothing for an empty one).
+    void applyWindowContext(const QString& context, bool geometry, bool zoom);
+    // Reads a typed zoom ("150 %") into the scroll area; other text
+    // changes nothing.
+    void applyZoomText(const QString& text);
+    // The frame-rate samples kept, oldest first (at most 20 each).
+    const QList<int>& fpsSamples() const;
+    const QList<int>& secondFpsSamples() const;
 
 Q_SIGNALS:
     // The window accepted to close and is about to go.
     void closed();
+    // The window went to (true) or left full screen.
+    void fullScreenChanged(bool fullScreen);
+
+public Q_SLOTS:
+    void toggleAttributesView();
+    void onToolbarChanged();
+    void onLanguageChanged();
+    void onMedia2dRemoved(const QString& mediaName);
+    void onDocumentChanged();
+    void onDocumentLoaded();
+    void onPagesChanged();
+    void onPageStatesChanged(bool force);
+    void onPageStatesChanged();
+    void onPageContentsChanged();
+    void onDocumentFormatChanged();
+    void onRecordingStateChanged();
+    void onPlayingStateChanged();
+    void onProfileChanged();
+    void onUpdateWindowContextRequest();
+    void updateWindowTitle();
+    void updatePageActions();
+    void updateFps(int rate, int second);
+    void onZoomComboItemActivated(int index);
+    void onZoomComboEditTextChanged(const QString& text);
+    void onZoomComboTimer();
+    void onDestroyedTextView();
 
 protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void showFileName(const QString& name);
+    void buildToolBar();
+    void buildCentralArea();
+    void buildExpressToolBar();
+    void buildLayerTabs();
+    void buildAttributesPanel();
+    void buildMediaPanel();
+    void buildTokensPanel();
+    void buildStatusBar();
+    void buildPageFrame();
+    QAction* addPageAction(QMenu* menu, const char* key, const char* icon, void (Document::*slot)());
+    void showPanels(bool show);
+    void autosaveOnLeaving();
+    bool pageOffersStylePalette() const;
 
     Document* m_document = nullptr;
-    int m_windowOptions = 0;
+    GraphicView* m_view = nullptr;
+    bool m_windowGrown = false;
+    bool m_panelsToShow = false;
+    QDockWidget* m_attributesDock = nullptr;
+    QDockWidget* m_mediaDock = nullptr;
+    QDockWidget* m_tokensDock = nullptr;
+    TextView* m_textView = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    VeznaToolbar* m_buttonsToolMenuBar = nullptr;
+    QToolBar* m_expressToolBar = nullptr;
+    QAction* m_buttonsSeparator = nullptr;
+    QAction* m_editButtonsAction = nullptr;
+    StylePaletteFrame* m_stylePaletteFrame = nullptr;
+    StylePalette* m_stylePalette = nullptr;
+    QToolButton* m_pageButton = nullptr;
+    LayersTabs* m_layersTabs = nullptr;
+    TabButton* m_attributesTabButton = nullptr;
+    MenuHandler* m_menuHandler = nullptr;
+    PagesBrowser* m_pagesBrowser = nullptr;
+    QAction* m_insertPageAction = nullptr;
+    QAction* m_duplicatePageAction = nullptr;
+    QAction* m_removePageAction = nullptr;
+    QAction* m_pageMenuSeparator1 = nullptr;
+    QAction* m_pageMenuSeparator2 = nullptr;
+    QAction* m_movePagePreviousAction = nullptr;
+    QAction* m_movePageNextAction = nullptr;
+    QList<int> m_fpsSamples;
+    QList<int> m_secondFpsSamples;
+    QLabel* m_fpsLabel = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    ViewScrollArea* m_viewScrollArea = nullptr;
+    QTimer m_zoomBoxTimer;
+    bool m_updatingZoomBox = false;
+    QMap<int, QString> m_windowContexts;
+    // Set while a failed autosave is being reported: the report's own box
+    // deactivates the window, which must not write again.
+    bool m_reportingAutosave = false;
 };

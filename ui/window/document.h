@@ -96,8 +96,10 @@ public:
     void applyCoreSettings(bool loaded, bool firstPage);
     // Arrows on lines for "en_US", right to left for Arabic.
     void applyLanguageSettings();
-    // Active documents tick; inactive ones pause their animations.
-    void setActive(bool active);
+    // Active documents tick; leaving activity pauses running animations,
+    // and coming back resumes only what that pause stopped. The previous
+    // active state.
+    bool setActive(bool active);
     bool isActive() const;
     // The core's changes as signals (least: the content signals).
     void dispatchChanges();

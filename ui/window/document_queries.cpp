@@ -54,15 +54,20 @@ QString Document::displayName() const
     return m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).completeBaseName();
 }
 
-// While a preview is shown, the record that a save writes is the one the
-// preview was built from; only its edits count.
+// While a preview is shown, only the edits of the record it was built from
+// count, since that is the record a save writes.
 bool Document::isModified() const
 {
+    return doc_is_modified(savedRecord()) != 0;
+}
+
+DocRecord* Document::savedRecord() const
+{
     if (m_playerStart)
-        return doc_is_modified(m_core);
+        return m_core;
     if (m_creatorCore)
-        return doc_is_modified(m_creatorCore);
-    return doc_is_modified(m_spareCore ? m_spareCore : m_core);
+        return m_creatorCore;
+    return m_spareCore ? m_spareCore : m_core;
 }
 
 bool Document::canTurnPage() const

@@ -15,6 +15,8 @@
 
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
+#include "app/app_style.h"
+#include "app/process_constants.h"
 #include "app/prompter.h"
 #include "app/recent_files.h"
 #include "command_line.h"
@@ -89,6 +91,7 @@ Application::Application(const QString& id, int& argc, char** argv, QStringList*
     initResources();
     setOrganizationName(QStringLiteral("Lumetrix"));
     setApplicationName(QStringLiteral("Vezna"));
+    setStyle(new AppStyle);
     m_context = ctx_create();
     ctx_set(m_context);
     readVersionInfo();
@@ -109,7 +112,8 @@ Application::Application(const QString& id, int& argc, char** argv, QStringList*
         *documents = line.documents;
 
     readSettings();
-    loadStrings();
+    readSkin();
+    loadResources();
     onLanguageChanged();
     if (m_mode == ModePlayer)
         m_windowOptions |= WindowOptionsPlayer;
@@ -129,6 +133,8 @@ Application::~Application()
         delete window;
     }
     saveStore();
+    // The process's font list names the fonts this application loaded.
+    ::fontFamilies().clear();
     ctx_set(nullptr);
     ctx_destroy(m_context);
 }

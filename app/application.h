@@ -243,6 +243,4 @@ private:
     QVector<QCursor> m_plainCursors;   // 22 entries once loaded
     QVector<QCursor> m_skinCursors;    // 22 entries once loaded
     QVector<QCursor> m_toolCursors;    // 7 entries once loaded
-    QStringList m_fontFamilies;
-    QString m_fontSizes;
 };

@@ -1,5 +1,7 @@
 #include "app/resource_store.h"
 
+#include <QBitmap>
+
 #include "document/app_context.h"
 
 ResourceStore::ResourceStore()
@@ -38,7 +40,45 @@ QString ResourceStore::string(const QString& key) const
     return value ? QString::fromUtf8(value) : QString();
 }
 
-QCursor ResourceStore::cursor(const QString&, const QString&) const
+QCursor ResourceStore::cursor(const QString& name, const QString& hotSpotName) const
 {
-    return QCursor(Qt::ArrowCursor);
+    if (name.isNull())
+        return QCursor(Qt::ArrowCursor);
+    // The platforms this program runs on (X11 and the offscreen one of the
+    // tests) show colour cursors; twoColourCursor serves the others.
+    QPixmap drawing = pixmap(name + QStringLiteral("_color"));
+    if (drawing.isNull())
+        drawing = pixmap(name);
+    if (drawing.isNull())
+        return QCursor(Qt::ArrowCursor);
+    const QString hot = hotSpotName.isNull() ? name : hotSpotName;
+    const int x = res_get_int(m_catalog, (hot + QStringLiteral("_hotspot_x")).toUtf8().constData());
+    const int y = res_get_int(m_catalog, (hot + QStringLiteral("_hotspot_y")).toUtf8().constData());
+    return QCursor(drawing, x, y);
+}
+
+QCursor twoColourCursor(const QImage& image, int hotX, int hotY)
+{
+    if (image.isNull())
+        return QCursor(Qt::ArrowCursor);
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    QImage bits(argb.size(), QImage::Format_Mono);
+    QImage mask(argb.size(), QImage::Format_Mono);
+    // Index 1 is black, the bitmap's set bit (Qt::color1).
+    const QVector<QRgb> table { qRgb(255, 255, 255), qRgb(0, 0, 0) };
+    bits.setColorTable(table);
+    mask.setColorTable(table);
+    bits.fill(0);
+    mask.fill(0);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) < 128)
+                continue;
+            mask.setPixel(x, y, 1);
+            if (qGray(line[x]) < 128)
+                bits.setPixel(x, y, 1);
+        }
+    }
+    return QCursor(QBitmap::fromImage(bits), QBitmap::fromImage(mask), hotX, hotY);
 }

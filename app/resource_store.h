@@ -24,8 +24,11 @@ public:
     bool hasImage(const QString& name) const;
     // The string stored under key; empty when absent.
     QString string(const QString& key) const;
-    // The cursor drawn by the bitmap name with the hot spot of hotSpotName
-    // (of name when null); the arrow when name is null or has no bitmap.
+    // The cursor drawn by the bitmap name + "_color", or by the bitmap name
+    // when that is absent, with its hot spot at the integers
+    // H + "_hotspot_x" and H + "_hotspot_y" (0 when absent), H being
+    // hotSpotName, or name when that is null. The arrow when name is null
+    // or neither bitmap is there, whatever the hot-spot entries say.
     QCursor cursor(const QString& name, const QString& hotSpotName = QString()) const;
 
     ResourceCatalog* catalog() const { return m_catalog; }
@@ -33,3 +36,9 @@ public:
 private:
     ResourceCatalog* m_catalog = nullptr;
 };
+
+// The cursor a platform without colour cursors shows for image: black
+// where a pixel is opaque (alpha 128 or more) and dark (grey level below
+// 128), white where it is opaque and light, see-through where it is
+// transparent; hot spot (hotX, hotY). The arrow for a null image.
+QCursor twoColourCursor(const QImage& image, int hotX, int hotY);

@@ -1,51 +1,249 @@
 // Skins, images, cursors, fonts and the instrument models.
 #include "app/application.h"
 
+#include <QDir>
 #include <QDomDocument>
+#include <QFile>
+#include <QFontDatabase>
+#include <QSettings>
 
-void Application::readSkin() {}
-void Application::loadResources() {}
-void Application::loadIcons(const QString&) {}
-void Application::loadFonts(const QString&) {}
-void Application::loadCursors() {}
-void Application::loadModels() {}
+#include <algorithm>
 
-QList<QFileInfo> Application::skinFiles(const QString&, const QString&) const
+#include "app/process_constants.h"
+#include "app/resource_store.h"
+#include "document/app_context.h"
+#include "kernel/ui_defaults.h"
+#include "ui/window/image_operations.h"
+
+namespace {
+
+const char kDefaultSkin[] = "standard";
+// The skin whose disabled icons are drawn greyed; the others leave them to
+// the style.
+const char kGreyingSkin[] = "clean";
+
+// The instrument models in the order the renderer takes them.
+const char* const kModelFiles[] = {
+    ":/resources/opengl/compasses.xml",
+    ":/resources/opengl/model-not-found.xml",
+    ":/resources/opengl/ruler.xml",
+    ":/resources/opengl/draft.xml",
+    ":/resources/opengl/protractor.xml",
+    ":/resources/opengl/distributor.xml",
+    ":/resources/opengl/lights.xml",
+};
+
+// Reads a metric of the skin: the number under key, or fallback when the
+// key is absent or its text is no number (read without the C locale).
+double skinNumber(const QSettings& file, const char* key, double fallback)
 {
-    return {};
+    const QVariant value = file.value(QLatin1String(key));
+    if (!value.isValid())
+        return fallback;
+    bool ok = false;
+    const double number = value.toString().trimmed().toDouble(&ok);
+    return ok ? number : fallback;
 }
 
-QMap<QString, QImage> Application::skinImages(const QString&, const QSize&, const QString&) const
+// The files of name's plain image and its state variants in one skin.
+QList<QFileInfo> filesInSkin(const QString& skinsFolder, const QString& skin, const QString& name)
 {
-    return {};
+    const QFileInfo info(name);
+    const QDir folder(skinsFolder + skin + QLatin1Char('/') + info.path());
+    if (skin.isEmpty() || !folder.exists())
+        return {};
+    return folder.entryInfoList(QStringList { info.fileName() + QStringLiteral("*.*") }, QDir::Files, QDir::Name);
 }
 
-QImage Application::image(const QString&, const QSize&, const QString&) const
+} // namespace
+
+void Application::readSkin()
 {
-    return {};
+    const QString skins = m_resourcesPath + QStringLiteral("skins/");
+    const QString ini = skins + m_settings.skin + QStringLiteral("/skin.ini");
+    if (!QFileInfo(skins).isDir() || !QFileInfo(ini).isFile())
+        return;
+    QSettings file(ini, QSettings::IniFormat);
+    file.beginGroup(QStringLiteral("Button"));
+    UiDefaults* defaults = ui_defaults();
+    defaults->button_width = skinNumber(file, "width", 1.0);
+    defaults->button_height = skinNumber(file, "height", 1.0);
+    defaults->offset_x = skinNumber(file, "offset_x", 0.0);
+    defaults->offset_y = skinNumber(file, "offset_y", 0.0);
+    // One "space" sets the four sides and hides the single keys.
+    if (file.contains(QStringLiteral("space"))) {
+        const double space = skinNumber(file, "space", 0.0);
+        defaults->space_top = defaults->space_bottom = defaults->space_left = defaults->space_right = space;
+    } else {
+        defaults->space_top = skinNumber(file, "space_top", 0.0);
+        defaults->space_bottom = skinNumber(file, "space_bottom", 0.0);
+        defaults->space_left = skinNumber(file, "space_left", 0.0);
+        defaults->space_right = skinNumber(file, "space_right", 0.0);
+    }
+    defaults->margin = skinNumber(file, "margin", 0.1);
+    file.endGroup();
 }
 
-QIcon Application::icon(const QString&, const QSize&, const QString&) const
+void Application::loadResources()
 {
-    return {};
+    loadStrings();
+    loadIcons(m_resourcesPath + QStringLiteral("icons.xml"));
+    loadFonts(m_resourcesPath + m_settings.fontFolder);
+    loadCursors();
+    loadModels();
 }
 
-QDomDocument Application::xmlDocument(const QString&, const QString&) const
+void Application::loadIcons(const QString& path)
 {
-    return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.readAll();
+    if (!ctx_load_images(m_context, bytes.constData(), int32_t(bytes.size())))
+        qWarning("vkd: cannot read the images of %s", qPrintable(path));
 }
 
-QCursor Application::cursor(int, bool) const
+void Application::loadFonts(const QString& folder)
 {
+    QStringList& families = ::fontFamilies();
+    families = QStringList { QStringLiteral("Arial"), QStringLiteral("Times New Roman") };
+    const QDir dir(folder);
+    const QStringList patterns { QStringLiteral("*.ttf"), QStringLiteral("*.otf") };
+    for (const QFileInfo& file : dir.entryInfoList(patterns, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const int id = QFontDatabase::addApplicationFont(file.filePath());
+        if (id < 0)
+            continue;
+        for (const QString& family : QFontDatabase::applicationFontFamilies(id))
+            if (!families.contains(family))
+                families.append(family);
+    }
+    families.sort();
+}
+
+void Application::loadCursors()
+{
+    const ResourceStore store;
+    m_toolCursors = {
+        store.cursor(QStringLiteral("cristal_ball_cursor")),
+        store.cursor(QStringLiteral("cristal_ball_h_cursor"), QStringLiteral("cristal_ball_cursor")),
+        store.cursor(QStringLiteral("cristal_ball_v_cursor"), QStringLiteral("cristal_ball_cursor")),
+        store.cursor(QStringLiteral("eraser_cursor_24")),
+        store.cursor(QStringLiteral("show_hide_cursor_24")),
+        store.cursor(QStringLiteral("brush_cursor_24")),
+        store.cursor(QStringLiteral("pipette_cursor_24")),
+    };
+    const QCursor arrow(Qt::ArrowCursor);
+    const QCursor finger = store.cursor(QStringLiteral("finger_cursor_24"));
+    const QCursor drag = store.cursor(QStringLiteral("drag_cursor_24"));
+    const QCursor ibeam(Qt::IBeamCursor);
+    m_plainCursors = { arrow, arrow, QCursor(Qt::WhatsThisCursor), arrow, store.cursor(QStringLiteral("panning_cursor")),
+        store.cursor(QStringLiteral("pen_cursor_24")), finger, finger,
+        store.cursor(QStringLiteral("finger_rotation_cursor_24"), QStringLiteral("finger_cursor_24")), drag, ibeam, ibeam,
+        QCursor(Qt::OpenHandCursor), drag, QCursor(Qt::SplitVCursor), QCursor(Qt::SplitHCursor),
+        QCursor(Qt::SizeFDiagCursor), QCursor(Qt::SizeBDiagCursor), QCursor(Qt::SizeHorCursor),
+        QCursor(Qt::SizeVerCursor), QCursor(Qt::CrossCursor), QCursor(Qt::ForbiddenCursor) };
+    // The skin table differs only where the skin draws its own arrow, I-beam
+    // and open hand.
+    m_skinCursors = m_plainCursors;
+    m_skinCursors[0] = m_skinCursors[1] = m_skinCursors[3] = store.cursor(QStringLiteral("arrow_cursor"));
+    m_skinCursors[10] = m_skinCursors[11] = store.cursor(QStringLiteral("ibeam_cursor"));
+    m_skinCursors[12] = store.cursor(QStringLiteral("openhand_cursor"));
+}
+
+void Application::loadModels()
+{
+    constexpr int count = int(sizeof kModelFiles / sizeof kModelFiles[0]);
+    QByteArray bytes[count];
+    const char* texts[count];
+    int32_t lengths[count];
+    for (int i = 0; i < count; ++i) {
+        QFile file(QLatin1String(kModelFiles[i]));
+        if (file.open(QIODevice::ReadOnly))
+            bytes[i] = file.readAll();
+        texts[i] = bytes[i].constData();
+        lengths[i] = int32_t(bytes[i].size());
+    }
+    ctx_load_instruments(m_context, texts, lengths);
+}
+
+QList<QFileInfo> Application::skinFiles(const QString& name, const QString& skin) const
+{
+    const QString skins = m_resourcesPath + QStringLiteral("skins/");
+    if (!QFileInfo(skins).isDir())
+        return {};
+    QList<QFileInfo> files = filesInSkin(skins, skin.isNull() ? m_settings.skin : skin, name);
+    if (files.isEmpty() && skin.isNull())
+        files = filesInSkin(skins, QLatin1String(kDefaultSkin), name);
+    return files;
+}
+
+QMap<QString, QImage> Application::skinImages(const QString& name, const QSize& size, const QString& skin) const
+{
+    QMap<QString, QImage> images;
+    const int skip = QFileInfo(name).fileName().size() + 1;
+    for (const QFileInfo& file : skinFiles(name, skin)) {
+        const QString state = file.baseName().mid(skip);
+        if (file.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+            images.insert(state, renderSvgImage(file.filePath(), std::max(0, size.width()), std::max(0, size.height())));
+        else
+            images.insert(state, QImage(file.filePath()));
+    }
+    return images;
+}
+
+QImage Application::image(const QString& name, const QSize& size, const QString& skin) const
+{
+    return skinImages(name, size, skin).value(QString());
+}
+
+QIcon Application::icon(const QString& name, const QSize& size, const QString& skin) const
+{
+    const QMap<QString, QImage> images = skinImages(name, size, skin);
+    const QImage plain = images.value(QString());
+    QIcon icon;
+    icon.addPixmap(QPixmap::fromImage(plain), QIcon::Normal, QIcon::Off);
+    const QString inUse = skin.isEmpty() ? m_settings.skin : skin;
+    if (inUse == QLatin1String(kGreyingSkin) && !plain.isNull())
+        icon.addPixmap(QPixmap::fromImage(grayedImage(plain)), QIcon::Disabled, QIcon::Off);
+    if (images.contains(QStringLiteral("hovered")))
+        icon.addPixmap(QPixmap::fromImage(images.value(QStringLiteral("hovered"))), QIcon::Active, QIcon::Off);
+    return icon;
+}
+
+QDomDocument Application::xmlDocument(const QString& name, const QString& skin) const
+{
+    QDomDocument document;
+    const QList<QFileInfo> files = skinFiles(name, skin);
+    if (files.isEmpty())
+        return document;
+    QFile file(files.first().filePath());
+    if (file.open(QIODevice::ReadOnly))
+        document.setContent(&file);
+    return document;
+}
+
+QCursor Application::cursor(int index, bool skinned) const
+{
+    const QVector<QCursor>& table = skinned ? m_skinCursors : m_plainCursors;
+    if (index >= 1 && index < table.size())
+        return table.at(index);
+    if (skinned && table.size() > 1)
+        return table.at(1);
     return QCursor(Qt::ArrowCursor);
 }
 
-QCursor Application::crystalBallCursor() const { return QCursor(Qt::ArrowCursor); }
-QCursor Application::crystalBallHorizontalCursor() const { return QCursor(Qt::ArrowCursor); }
-QCursor Application::crystalBallVerticalCursor() const { return QCursor(Qt::ArrowCursor); }
-QCursor Application::eraserCursor() const { return QCursor(Qt::ArrowCursor); }
-QCursor Application::showHideCursor() const { return QCursor(Qt::ArrowCursor); }
-QCursor Application::brushCursor() const { return QCursor(Qt::ArrowCursor); }
-QCursor Application::pipetteCursor() const { return QCursor(Qt::ArrowCursor); }
-QStringList Application::fontFamilies() const { return m_fontFamilies; }
-QString Application::fontSizes() const { return m_fontSizes; }
+// The tool cursors in the order loadCursors makes them; the arrow before.
+static QCursor toolCursor(const QVector<QCursor>& cursors, int index)
+{
+    return index < cursors.size() ? cursors.at(index) : QCursor(Qt::ArrowCursor);
+}
+
+QCursor Application::crystalBallCursor() const { return toolCursor(m_toolCursors, 0); }
+QCursor Application::crystalBallHorizontalCursor() const { return toolCursor(m_toolCursors, 1); }
+QCursor Application::crystalBallVerticalCursor() const { return toolCursor(m_toolCursors, 2); }
+QCursor Application::eraserCursor() const { return toolCursor(m_toolCursors, 3); }
+QCursor Application::showHideCursor() const { return toolCursor(m_toolCursors, 4); }
+QCursor Application::brushCursor() const { return toolCursor(m_toolCursors, 5); }
+QCursor Application::pipetteCursor() const { return toolCursor(m_toolCursors, 6); }
+QStringList Application::fontFamilies() const { return ::fontFamilies(); }
+QString Application::fontSizes() const { return QLatin1String(kFontSizes); }

@@ -1,11 +1,13 @@
 // What the application benchmarks set up before building an Application:
 // the offscreen platform and, inside root, the resources folder (the
-// installation settings and the English strings) and a private per-user
-// store.
+// installation settings, the English strings, the icons and the skins) and
+// a private per-user store.
 #pragma once
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -18,6 +20,14 @@ inline QString benchAppResources(const QTemporaryDir& root)
     QFile::copy(VKD_SOURCE_DIR "/resources/settings/default_settings.ini", root.path() + "/res/default_settings.ini");
     QFile::copy(VKD_SOURCE_DIR "/resources/languages/strings_en_US.xml",
         root.path() + "/res/languages/strings_en_US.xml");
+    QFile::copy(VKD_SOURCE_DIR "/resources/icons.xml", root.path() + "/res/icons.xml");
+    const QString skins = VKD_SOURCE_DIR "/resources/skins";
+    QDirIterator files(skins, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString target = root.path() + "/res/skins" + files.next().mid(skins.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(files.filePath(), target);
+    }
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.path() + "/config");
     return root.path() + "/res";
 }

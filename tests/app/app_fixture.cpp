@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -14,6 +15,18 @@
 namespace {
 
 QStringList g_warnings;
+
+// Copies the files below from into to, making the folders on the way.
+void copyTree(const QString& from, const QString& to)
+{
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        const QString target = to + file.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::copy(file, target);
+    }
+}
 
 void keepWarning(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -32,6 +45,8 @@ void AppFixture::SetUp()
         resources() + QStringLiteral("default_settings.ini"));
     QFile::copy(QStringLiteral(VKD_SOURCE_DIR "/resources/languages/strings_en_US.xml"),
         resources() + QStringLiteral("languages/strings_en_US.xml"));
+    QFile::copy(QStringLiteral(VKD_SOURCE_DIR "/resources/icons.xml"), resources() + QStringLiteral("icons.xml"));
+    copyTree(QStringLiteral(VKD_SOURCE_DIR "/resources/skins"), resources() + QStringLiteral("skins"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path(QStringLiteral("config")));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path(QStringLiteral("config")));
     g_warnings.clear();

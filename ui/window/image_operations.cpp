@@ -1,0 +1,56 @@
+#include "image_operations.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include <algorithm>
+
+QImage renderSvgImage(const QString& file, int width, int height)
+{
+    QSvgRenderer renderer(file);
+    const QSize natural = renderer.defaultSize();
+    const int w0 = natural.width(), h0 = natural.height();
+    // The product is taken as an integer, the quotient in floating point and
+    // truncated, so a 100 × 50 drawing asked 64 wide comes out 32 high.
+    if (width != 0 && height == 0)
+        height = w0 > 0 ? int(double(width * h0) / w0) : 0;
+    else if (width == 0 && height != 0)
+        width = h0 > 0 ? int(double(w0 * height) / h0) : 0;
+    else if (width == 0 && height == 0) {
+        width = w0;
+        height = h0;
+    }
+    if (width <= 0 || height <= 0)
+        return QImage();
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 255, 255, 0));
+    if (renderer.isValid()) {
+        QPainter painter(&image);
+        renderer.render(&painter, QRectF(0, 0, width, height));
+    }
+    return image;
+}
+
+QImage grayedImage(const QImage& image)
+{
+    if (image.isNull())
+        return QImage();
+    QImage work = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < work.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(work.scanLine(y));
+        for (int x = 0; x < work.width(); ++x) {
+            const QRgb pixel = line[x];
+            const int alpha = qAlpha(pixel);
+            if (alpha == 0)
+                continue;
+            if ((pixel & 0x00ffffffu) == 0x00ffffffu) {
+                line[x] = qRgba(255, 255, 255, 0);
+                continue;
+            }
+            const int v = std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)});
+            const int grey = v + (255 - v) / 3 * 2;
+            line[x] = qRgba(grey, grey, grey, alpha);
+        }
+    }
+    return work.format() == image.format() ? work : work.convertToFormat(image.format());
+}

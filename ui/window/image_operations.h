@@ -1,0 +1,20 @@
+// Free operations on toolkit images shared by the skin look-ups, the icons
+// and the page snapshots. Each returns a new image and keeps no state.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+// The SVG file rendered into a transparent 32-bit ARGB image, stretched to
+// width × height. A zero width (or height) follows the other side and the
+// drawing's own proportions; both zero give the drawing's own size. Null
+// when the size comes out empty (a missing or unreadable file without both
+// sides given); a transparent image of the size asked when the file cannot
+// be drawn but both sides are given.
+QImage renderSvgImage(const QString& file, int width, int height);
+
+// The disabled look of an icon: every visible white pixel becomes fully
+// transparent, every other visible pixel the grey v + (255 − v) / 3 × 2 of
+// its HSV value v, alpha kept; invisible pixels stay. The result has the
+// source's format (a null image for a null one).
+QImage grayedImage(const QImage& image);

@@ -2,6 +2,7 @@
 #include "app/application.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
 #include <QFontDatabase>
@@ -52,7 +53,21 @@ QList<QFileInfo> filesInSkin(const QString& skinsFolder, const QString& skin, co
     const QDir folder(skinsFolder + skin + QLatin1Char('/') + info.path());
     if (skin.isEmpty() || !folder.exists())
         return {};
-    return folder.entryInfoList(QStringList { info.fileName() + QStringLiteral("*.*") }, QDir::Files, QDir::Name);
+    // The files matching "<file part>*.*", compared without regard to case,
+    // in name order. One plain pass over the folder: a wildcard filter
+    // would build and run a regular expression for every entry.
+    const QString prefix = info.fileName();
+    QList<QFileInfo> files;
+    QDirIterator entries(folder.path(), QDir::Files);
+    while (entries.hasNext()) {
+        entries.next();
+        const QString file = entries.fileName();
+        if (file.startsWith(prefix, Qt::CaseInsensitive) && file.indexOf(QLatin1Char('.'), prefix.size()) >= 0)
+            files.append(entries.fileInfo());
+    }
+    std::sort(files.begin(), files.end(),
+        [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() < b.fileName(); });
+    return files;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,36 @@ const char kEditionFile[] = ":/resources/settings/editions.ini";
 const char kFallbackLanguage[] = "en_US";
 // A new window first checks that this much memory is to be had.
 const size_t kWindowMemoryProbe = 0x2000000;
+
+// Traces "shown <native window id>" when the window is first exposed, that
+// is once the window system has really put it on screen, so that scripts
+// can find the window and tests can tell it was mapped.
+class ExposureTrace : public QObject {
+public:
+    ExposureTrace(QWidget* window, const Application* app)
+        : QObject(window)
+        , m_window(window)
+        , m_app(app)
+    {
+        m_window->winId();
+        m_window->windowHandle()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QWindow* handle = m_window->windowHandle();
+        if (watched == handle && event->type() == QEvent::Expose && handle->isExposed()) {
+            handle->removeEventFilter(this);
+            m_app->trace(QStringLiteral("shown ") + QString::number(m_window->winId()));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window;
+    const Application* m_app;
+};
 
 int modeFromOption(const QString& value)
 {
@@ -301,6 +332,8 @@ bool Application::createMainWindow(int windowOptions, const QString& path)
         delete window;
         return false;
     }
+    if (m_trace)
+        new ExposureTrace(window, this);
     activate(window);
     return true;
 }

@@ -43,7 +43,8 @@ public:
     // Options: "?launcher=<path>", "?mode=player|translator|editor|creator"
     // (creator when absent or unknown), "?resources=<folder>" (in place of
     // the folder beside the program) and "?trace" (one line on standard
-    // output for each document opened or named, for scripts and tests).
+    // output for each document opened or named, and "shown <native window
+    // id>" once each new window is on screen, for scripts and tests).
     Application(const QString& id, int& argc, char** argv, QStringList* documents);
     // Saves the current folder and the recent files, then frees the context.
     ~Application() override;

@@ -15,6 +15,7 @@
 #include "document/doc_properties.h"
 #include "document/doc_tick.h"
 #include "document/doc_tools.h"
+#include "document/doc_window_state.h"
 #include "document/layer_ops.h"
 #include "document/media_store.h"
 #include "document/page_layers.h"
@@ -344,9 +345,20 @@ void Document::restartTimer(int interval)
     m_timerInterval = m_timerId ? interval : 0;
 }
 
-void Document::setActive(bool active)
+bool Document::setActive(bool active)
 {
+    const bool wasActive = m_active;
+    if (!active && wasActive && doc_is_animated(m_core)) {
+        m_animationsPaused = true;
+        doc_set_animation_running(m_core, 0);
+    } else if (active && !wasActive && m_animationsPaused) {
+        // A record that replaced the paused one while away may not animate.
+        if (doc_is_animated(m_core))
+            doc_set_animation_running(m_core, 1);
+        m_animationsPaused = false;
+    }
     m_active = active;
+    return wasActive;
 }
 
 bool Document::isActive() const

@@ -96,8 +96,10 @@ public:
     void applyCoreSettings(bool loaded, bool firstPage);
     // Arrows on lines for "en_US", right to left for Arabic.
     void applyLanguageSettings();
-    // Active documents tick; inactive ones pause their animations.
-    void setActive(bool active);
+    // Active documents tick; leaving activity pauses running animations,
+    // and coming back resumes only what that pause stopped. The previous
+    // active state.
+    bool setActive(bool active);
     bool isActive() const;
     // The core's changes as signals (least: the content signals).
     void dispatchChanges();
@@ -184,8 +186,9 @@ public:
 
     // The file name without folder and last extension; empty when untitled.
     QString displayName() const;
-    // Whether the document has edits not yet written (see the profile rule
-    // in the source).
+    // Whether the record a save would write has edits not yet written: the
+    // shown one for a player start, else the creator's record while one is
+    // kept, else the spare record when present, else the shown one.
     bool isModified() const;
     // True when every layer of the current page carries the hidden-by-action
     // flag (true for a page without layers): the page may turn by itself.
@@ -228,9 +231,11 @@ public Q_SLOTS:
     bool close();
     void setPointerTool();
     // Leaves the tool in progress for the pointer (a click on the tool
-    // bar's free space).
+    // bar's free space); while a sequence is recorded with the pointer tool,
+    // or played, Escape goes to the core instead.
     void cancelCurrentTool();
-    // Page commands of the page-management menu.
+    // Page commands of the page-management menu; each dispatches the
+    // changes when the core made one (moving page 1 left does nothing).
     void insertPage();
     void duplicatePage();
     void movePageLeft();
@@ -271,6 +276,10 @@ protected:
 
 private:
     void restartTimer(int interval);
+    // The record a save writes and a close tests: the shown one when the
+    // player view is the document's own, else the record a preview was
+    // made from (never null while the document has a record).
+    DocRecord* savedRecord() const;
     // -- The object's half (document.cpp) --
     void previewProfile(int old, int p);
     bool buildPreview(const QByteArray& bytes, int profile, const char** errorKey);

@@ -351,21 +351,6 @@ bool Document::serialize(DocRecord* core, QByteArray* out, bool newCopy, bool sc
     return true;
 }
 
-namespace {
-
-// The record a save writes and a close tests: the shown one when the
-// player view is the document's own, else the record a preview was made from.
-DocRecord* savedRecord(const Document& document)
-{
-    if (document.isPlayerStart())
-        return document.record();
-    if (document.creatorRecord())
-        return document.creatorRecord();
-    return document.spareRecord() ? document.spareRecord() : document.record();
-}
-
-} // namespace
-
 bool Document::writeFile(const QString& path, const QString* keyId)
 {
     if (!keyId && m_readOnly)
@@ -384,7 +369,7 @@ bool Document::writeFile(const QString& path, const QString* keyId)
         key = *keyId;
     else if (v)
         key = !m_fileKey.isEmpty() ? m_fileKey : (app ? app->targetProduct() : QString());
-    DocRecord* core = savedRecord(*this);
+    DocRecord* core = savedRecord();
     if (windowContext && core == m_core)
         Q_EMIT updateWindowContextRequest();
     QByteArray bytes;
@@ -504,7 +489,7 @@ bool Document::saveasFile()
 bool Document::confirmClose()
 {
     const bool player = appMode() == ModeEditor && m_playerStart;
-    DocRecord* core = savedRecord(*this);
+    DocRecord* core = savedRecord();
     if (!doc_is_modified(core) || m_readOnly || (m_windowOptions & 0x40))
         return true;
     if ((m_windowOptions & 0x02) && !m_untitled) {

@@ -4,7 +4,45 @@
 #include <QFileInfo>
 
 #include "app/resource_store.h"
+#include "document/doc_keys.h"
+#include "document/doc_lifecycle.h"
+#include "document/doc_modify.h"
 #include "document/doc_properties.h"
+#include "document/doc_texts.h"
+#include "document/doc_tools.h"
+#include "document/doc_window_state.h"
+#include "document/page_lists.h"
+#include "document/page_ops.h"
+
+namespace {
+
+// The flag that the hide-layer actions set on a page's layer.
+constexpr uint32_t kLayerHiddenByAction = 4;
+
+QString fromCore(const char* text)
+{
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+// Empty texts cross as null, which the core tells apart from any stored
+// text, so clearing a property is a change.
+char* toCore(const QString& text, QByteArray* bytes)
+{
+    if (text.isEmpty())
+        return nullptr;
+    *bytes = text.toUtf8();
+    return bytes->data();
+}
+
+bool sameProperties(const DocumentPropertiesData& a, const DocumentPropertiesData& b)
+{
+    return a.title == b.title && a.description == b.description && a.rubric == b.rubric && a.type == b.type
+        && a.keywords == b.keywords && a.generation1 == b.generation1 && a.generation2 == b.generation2
+        && a.rubricList == b.rubricList && a.typeList == b.typeList && a.generationList1 == b.generationList1
+        && a.generationList2 == b.generationList2;
+}
+
+} // namespace
 
 bool Document::isLoading() const
 {
@@ -16,16 +54,88 @@ QString Document::displayName() const
     return m_fileName.isEmpty() ? QString() : QFileInfo(m_fileName).completeBaseName();
 }
 
-bool Document::isModified() const { return false; }
-bool Document::canTurnPage() const { return false; }
-bool Document::isChooseToolActive() const { return false; }
-bool Document::isEditButtonsMode() const { return m_editButtonsMode; }
-DocumentPropertiesData Document::properties() const { return {}; }
-bool Document::setProperties(const DocumentPropertiesData&) { return false; }
+// While a preview is shown, only the edits of the record it was built from
+// count, since that is the record a save writes.
+bool Document::isModified() const
+{
+    return doc_is_modified(savedRecord()) != 0;
+}
+
+DocRecord* Document::savedRecord() const
+{
+    if (m_playerStart)
+        return m_core;
+    if (m_creatorCore)
+        return m_creatorCore;
+    return m_spareCore ? m_spareCore : m_core;
+}
+
+bool Document::canTurnPage() const
+{
+    for (int32_t position = 1; position <= page_layer_count(m_core); ++position)
+        if (!(page_get_layer_flags(m_core, position) & kLayerHiddenByAction))
+            return false;
+    return true;
+}
+
+bool Document::isChooseToolActive() const
+{
+    return doc_is_choose_tool(m_core) != 0;
+}
+
+bool Document::isEditButtonsMode() const
+{
+    return m_editButtonsMode;
+}
+
+DocumentPropertiesData Document::properties() const
+{
+    DocumentPropertiesData data;
+    const DocProperties* block = doc_get_properties(m_core);
+    if (!block)
+        return data;
+    data.title = fromCore(block->title);
+    data.description = fromCore(block->description);
+    data.rubric = fromCore(block->rubric);
+    data.type = fromCore(block->type);
+    data.keywords = fromCore(block->keywords);
+    data.generation1 = block->rubric_generation != 0;
+    data.generation2 = block->type_generation != 0;
+    data.rubricList = fromCore(block->rubric_list);
+    data.typeList = fromCore(block->type_list);
+    data.generationList1 = fromCore(block->rubric_generation_list);
+    data.generationList2 = fromCore(block->type_generation_list);
+    return data;
+}
+
+// The core tells a null text from an empty one, which the dialog cannot:
+// a block that reads the same is no change, and the document stays as it was.
+bool Document::setProperties(const DocumentPropertiesData& data)
+{
+    if (!doc_get_properties(m_core) || sameProperties(properties(), data))
+        return false;
+    QByteArray bytes[9];
+    DocProperties block {};
+    block.title = toCore(data.title, &bytes[0]);
+    block.description = toCore(data.description, &bytes[1]);
+    block.rubric = toCore(data.rubric, &bytes[2]);
+    block.type = toCore(data.type, &bytes[3]);
+    block.keywords = toCore(data.keywords, &bytes[4]);
+    block.rubric_generation = data.generation1 ? 1 : 0;
+    block.type_generation = data.generation2 ? 1 : 0;
+    block.rubric_list = toCore(data.rubricList, &bytes[5]);
+    block.type_list = toCore(data.typeList, &bytes[6]);
+    block.rubric_generation_list = toCore(data.generationList1, &bytes[7]);
+    block.type_generation_list = toCore(data.generationList2, &bytes[8]);
+    if (doc_set_properties(m_core, &block) != 1)
+        return false;
+    Q_EMIT documentNameChanged();
+    return true;
+}
 
 ResourceStore Document::resourceStore() const
 {
-    return ResourceStore(doc_get_resource_catalog(record()));
+    return ResourceStore(doc_get_resource_catalog(m_core));
 }
 
 void Document::removeMediaImage(const QString& mediaName)
@@ -33,12 +143,65 @@ void Document::removeMediaImage(const QString& mediaName)
     m_imageCache.remove(mediaName);
 }
 
-void Document::updateAllTexts() {}
-void Document::deselectAll() {}
-bool Document::isRightToLeft() const { return false; }
-void Document::cancelCurrentTool() {}
-void Document::insertPage() {}
-void Document::duplicatePage() {}
-void Document::movePageLeft() {}
-void Document::movePageRight() {}
-void Document::removePage() {}
+void Document::updateAllTexts()
+{
+    doc_update_all_texts(m_core);
+    dispatchChanges();
+}
+
+void Document::deselectAll()
+{
+    doc_deselect_all(m_core);
+    dispatchChanges();
+}
+
+bool Document::isRightToLeft() const
+{
+    return doc_get_rtl_orientation(m_core) == 1;
+}
+
+// While a sequence is recorded with the pointer tool, or played, Escape is
+// what ends it; the release follows at once so that the key's step closes
+// and the next edit gets an undo step of its own.
+void Document::cancelCurrentTool()
+{
+    const bool recording = doc_is_pointer_tool(m_core) && doc_get_sequence_record_state(m_core) != 0;
+    if (!recording && doc_get_sequence_play_state(m_core) == 0) {
+        setPointerTool();
+        return;
+    }
+    const bool consumed = doc_key_press(m_core, 1, 0);
+    doc_key_release(m_core, 1, 0);
+    if (consumed)
+        dispatchChanges();
+}
+
+void Document::insertPage()
+{
+    if (doc_insert_page(m_core))
+        dispatchChanges();
+}
+
+void Document::duplicatePage()
+{
+    if (doc_duplicate_page(m_core))
+        dispatchChanges();
+}
+
+void Document::movePageLeft()
+{
+    if (doc_move_page(m_core, doc_current_page(m_core) - 1))
+        dispatchChanges();
+}
+
+void Document::movePageRight()
+{
+    if (doc_move_page(m_core, doc_current_page(m_core) + 1))
+        dispatchChanges();
+}
+
+void Document::removePage()
+{
+    if (doc_remove_page(m_core))
+        dispatchChanges();
+}

@@ -1,5 +1,7 @@
-// Real vkd processes: each test has its own socket folder and per-user
-// store, so CTest may run them side by side.
+// Real vkd processes in real windows: each test has its own socket folder,
+// per-user store and virtual X display (the runner starts one for it), so
+// CTest may run them side by side. Mesa's software renderer serves the
+// window's OpenGL view.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -38,7 +40,8 @@ protected:
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert("XDG_CONFIG_HOME", path("config"));
         m_env.insert("VKD_SOCKET_DIR", path("sockets"));
-        m_env.insert("QT_QPA_PLATFORM", "offscreen");
+        m_env.insert("QT_QPA_PLATFORM", "xcb");
+        m_env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
         m_env.insert("HOME", m_root.path());
         m_env.insert("LSAN_OPTIONS", "fast_unwind_on_malloc=0:suppressions=" VKD_LSAN_SUPPRESSIONS);
     }
@@ -96,6 +99,26 @@ protected:
         return false;
     }
 
+    // Reads trace lines until one starts with prefix; the rest of that line,
+    // or a null text when the process ends or time runs out first.
+    QString waitForPrefix(QProcess& process, const QString& prefix)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kWaitMs) {
+            while (process.canReadLine()) {
+                const QString read = QString::fromLocal8Bit(process.readLine()).trimmed();
+                m_lines << read;
+                if (read.startsWith(prefix))
+                    return read.mid(prefix.size());
+            }
+            if (process.state() == QProcess::NotRunning)
+                return QString();
+            process.waitForReadyRead(100);
+        }
+        return QString();
+    }
+
     // Asks a serving instance to close its windows, as a session end does.
     int terminate(QProcess& process)
     {
@@ -134,6 +157,15 @@ TEST_F(ProcessTest, StartWithoutDocumentsShowsAnUntitledOneAndSavesOnClose)
     auto first = launch({});
     ASSERT_TRUE(waitForLine(*first, "serving"));
     ASSERT_TRUE(waitForLine(*first, "new Untitled 1"));
+    // The X server itself says the window is on screen, with its title.
+    const QString window = waitForPrefix(*first, "shown ");
+    ASSERT_FALSE(window.isEmpty());
+    QProcess query;
+    query.start("xwininfo", { "-id", window });
+    ASSERT_TRUE(query.waitForFinished(kWaitMs));
+    const QString info = QString::fromLocal8Bit(query.readAllStandardOutput());
+    EXPECT_TRUE(info.contains("Map State: IsViewable")) << qPrintable(info);
+    EXPECT_TRUE(info.contains("Untitled 1")) << qPrintable(info);
     EXPECT_EQ(terminate(*first), 0);
     QSettings store(path("config/Lumetrix/Vezna.conf"), QSettings::IniFormat);
     EXPECT_FALSE(store.value("currentDir").toString().isEmpty());

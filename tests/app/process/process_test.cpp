@@ -42,6 +42,9 @@ protected:
         m_env.insert("VKD_SOCKET_DIR", path("sockets"));
         m_env.insert("QT_QPA_PLATFORM", "xcb");
         m_env.insert("LIBGL_ALWAYS_SOFTWARE", "1");
+        // llvmpipe's JIT and the leak checker's full-stack unwinding can
+        // deadlock; the plain software rasteriser draws the same frames.
+        m_env.insert("GALLIUM_DRIVER", "softpipe");
         m_env.insert("HOME", m_root.path());
         m_env.insert("LSAN_OPTIONS", "fast_unwind_on_malloc=0:suppressions=" VKD_LSAN_SUPPRESSIONS);
     }

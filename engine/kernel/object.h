@@ -183,6 +183,11 @@ struct IdAllocator {
 // memory (the allocator is then empty and hands out ids from the time of
 // day on, as if no id were in use).
 int id_allocator_init(IdAllocator* allocator, ObjectList* list);
+// Takes the ids in use from an array the caller gathered (mem_alloc'd, in
+// any order, repeats allowed), which the allocator owns from then on. 1; 0
+// for a missing allocator (the array is freed then). A null array or a
+// count below 1 is a snapshot without ids.
+int id_allocator_adopt(IdAllocator* allocator, int32_t* used, int32_t count);
 // The next free id (0 for a missing allocator).
 int32_t id_allocator_next(IdAllocator* allocator);
 void id_allocator_free(IdAllocator* allocator);
@@ -194,8 +199,14 @@ int obj_list_assign_missing_ids(ObjectList* list);
 // of ids changed; 0 for a null list.
 int obj_list_fix_duplicate_ids(ObjectList* list);
 // The same over the sequence numbers of sequences. The number changed; 0
-// for a null list.
+// for a null list or when memory runs out (nothing is changed then).
 int obj_list_fix_duplicate_sequence_ids(ObjectList* list);
+// Both repairs, ids first, in one walk over the list that also shows each
+// object to the visitor (optional; its answer is not used) before any id
+// or number changes. 1; 0 for a null list, or when memory runs out (the
+// visitor may then have seen some objects, and nothing is repaired).
+int obj_list_fix_duplicates_visiting(ObjectList* list, int (*visit)(FigObject* obj, void* user_value),
+                                     void* user_value);
 
 
 // Moves within the list (creation order is also draw order).

@@ -353,6 +353,62 @@ int obj_list_delete_everything(ObjectList* list)
     return 1;
 }
 
+// What an object owns apart from its block, for a sweep in which every
+// object goes: the links to others are only freed, never undone.
+static void free_owned_parts(FigObject* obj)
+{
+    mem_free_and_null(&obj->parents);
+    obj->parent_count = 0;
+    mem_free_and_null(&obj->dependents);
+    obj->dependent_count = 0;
+    for (int32_t i = 0; i < obj->reference_count; ++i)
+        mem_free(obj->references[i].extra);
+    mem_free_and_null(&obj->references);
+    obj->reference_count = 0;
+    mem_free_and_null(&obj->referrers);
+    obj->referrer_count = 0;
+    str_free(&obj->action_value_text);
+    str_free(&obj->action_value_raw);
+    mem_free_and_null(&obj->layers);
+    obj->layer_count = 0;
+    mem_free_and_null(&obj->style);
+    kv_free(&obj->properties);
+    str_free(&obj->name);
+    str_free(&obj->action_script);
+    obj_free_kind_data(obj);
+}
+
+int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data)
+{
+    if (!list)
+        return 0;
+    // One walk frees what each object owns; the blocks go afterwards from
+    // an array, so that a family freeing its data may still clear a field
+    // of another object it holds, whatever their order in the list. A large
+    // figure does not fit in the cache: each walk over it costs a miss per
+    // object, while the array is read in order.
+    WorkStack<FigObject*> blocks;
+    for (FigObject* o = list->first; o; o = o->next)
+        if (!blocks.push(o))
+            return 0;
+    list->callbacks = FigureCallbacks{};
+    for (int32_t i = 0; i < blocks.count; ++i) {
+        FigObject* obj = blocks.items[i];
+        free_owned_parts(obj);
+        if (cleanup)
+            cleanup(obj, user_data);
+    }
+    for (int32_t i = 0; i < blocks.count; ++i)
+        mem_free(blocks.items[i]);
+    list->first = nullptr;
+    list->last = nullptr;
+    list->count = 0;
+    list->queue_length = 0;
+    list->queue_live = 0;
+    list->queue_lost = 0;
+    return 1;
+}
+
 int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder)
 {
     if (!list || !holder)

@@ -149,6 +149,14 @@ int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void*
 // anything (there is none). 1; 0 for a null list or when memory for
 // working out the order runs out (nothing is changed then).
 int obj_list_delete_everything(ObjectList* list);
+// Frees every object of the list with all it owns, for a list whose
+// objects all go at once with nothing outside them left to tell: links are
+// freed, not undone, no object is recomputed and no list callback runs
+// (the list's callbacks are cleared). Kind data is freed in list order,
+// each object then shown to the clean-up callback (optional); the blocks
+// are freed last. The list is left empty. 1; 0 for a null list or when
+// memory for the walk runs out (nothing is changed then).
+int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data);
 // obj_delete when the holder holds an object; the holder is cleared. 1, or
 // 0 for a null list or holder.
 int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder);

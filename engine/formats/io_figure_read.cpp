@@ -111,9 +111,8 @@ bool map_holds(const SerialMapEntry* map, int32_t count, int32_t serial)
 
 // Offers the record to every reader in turn. 1 taken, -1 refused or taken
 // by none.
-int apply_record(FigureReadContext* context, const char* record, ReadLists* lists, SerialIndex* index)
+int offer_record(FigureReadContext* context, const char* record, ReadLists* lists, SerialIndex* index)
 {
-    ++index->records;
     FigObject* obj = nullptr;
     int result = io_read_attributes(context, record, &obj);
     if (result == 1) {
@@ -147,6 +146,18 @@ int apply_record(FigureReadContext* context, const char* record, ReadLists* list
     if ((result = io_read_properties(context, record, 1)) != 0)
         return result;
     return -1;
+}
+
+// Applies one record of the text.
+int apply_record(FigureReadContext* context, const char* record, ReadLists* lists, SerialIndex* index)
+{
+    ++index->records;
+    // Every reader checks the record's command: it is looked up once here.
+    context->command_record = record;
+    context->command = io_record_command(record);
+    int result = offer_record(context, record, lists, index);
+    context->command_record = nullptr;
+    return result;
 }
 
 // Equal macros read from a text (or already in the list) become one: the

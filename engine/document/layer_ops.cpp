@@ -393,20 +393,32 @@ int fig_layer_ids_in_use(Figure* fig, int32_t** out_ids, int32_t* out_count)
         *out_count = 0;
     if (!fig || !fig->objects || !out_ids || !out_count)
         return 0;
-    int64_t total = 0;
-    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
-        total += obj->layer_count > 0 ? obj->layer_count : 0;
-    if (total == 0)
-        return 1;
-    if (total > INT32_MAX)
-        return 0;
-    int32_t* ids = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * size_t(total)));
-    if (!ids)
-        return 0;
+    // One walk over the figure: a large one does not fit in the cache, so
+    // each walk costs a miss per object. Most objects name the layer of the
+    // object before them, so a repeat of the last id is not stored twice.
+    int32_t* ids = nullptr;
     int32_t filled = 0;
-    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
-        for (int32_t i = 0; i < obj->layer_count; ++i)
-            ids[filled++] = obj->layers[i];
+    int32_t capacity = 0;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+        for (int32_t i = 0; i < obj->layer_count; ++i) {
+            int32_t id = obj->layers[i];
+            if (filled > 0 && ids[filled - 1] == id)
+                continue;
+            if (filled == capacity) {
+                int32_t grown = capacity < 64 ? 64 : (capacity > INT32_MAX / 2 ? INT32_MAX : capacity * 2);
+                void* larger = grown > capacity ? mem_realloc(sizeof(int32_t) * size_t(grown), ids) : nullptr;
+                if (!larger) {
+                    mem_free(ids);
+                    return 0;
+                }
+                ids = static_cast<int32_t*>(larger);
+                capacity = grown;
+            }
+            ids[filled++] = id;
+        }
+    }
+    if (filled == 0)
+        return 1;
     std::sort(ids, ids + filled);
     *out_count = int32_t(std::unique(ids, ids + filled) - ids);
     *out_ids = ids;

@@ -451,9 +451,14 @@ int finish_record(TextBuf* record, bool any, bool ok)
 
 // ---- Reading --------------------------------------------------------------------------------
 
-// The command type named before the record's "(", or -1 when it names none.
-int32_t record_command(const char* record)
+// The command type named before the record's "(" (blanks included), or -1
+// when it names none.
+int32_t record_command(const FigureReadContext* context, const char* record)
 {
+    if (context && context->command_record == record && record) {
+        // A name with blanks before the "(" names no command as it stands.
+        return context->command.blanks ? -1 : context->command.type;
+    }
     const char* paren = record ? std::strchr(record, '(') : nullptr;
     char name[64];
     size_t length = paren ? static_cast<size_t>(paren - record) : 0;
@@ -474,7 +479,7 @@ int open_record(FigureReadContext* context, const char* record, int32_t command,
 {
     *obj = nullptr;
     *cursor = record;
-    if (record_command(record) != command)
+    if (record_command(context, record) != command)
         return 0;
     int32_t serial = io_parse_serial(1, cursor);
     if (context && serial > 0)

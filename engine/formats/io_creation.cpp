@@ -797,6 +797,26 @@ int io_write_creation(TextBuf* record, FigObject* obj, int free_flag, int short_
     return 1;
 }
 
+RecordCommand io_record_command(const char* record)
+{
+    RecordCommand command = {-1, -1, 0};
+    const char* open = record ? strchr(record, '(') : nullptr;
+    if (!open)
+        return command;
+    char name[64];
+    size_t name_length = static_cast<size_t>(open - record);
+    while (name_length > 0 && record[name_length - 1] == ' ')
+        --name_length;
+    command.blanks = record + name_length != open;
+    if (name_length == 0 || name_length >= sizeof(name))
+        return command;
+    memcpy(name, record, name_length);
+    name[name_length] = '\0';
+    if (!io_command_lookup(name, &command.type, &command.subkind))
+        command.type = command.subkind = -1;
+    return command;
+}
+
 int io_read_creation(FigureReadContext* context, const char* record, FigObject** out_object)
 {
     if (out_object)
@@ -806,16 +826,10 @@ int io_read_creation(FigureReadContext* context, const char* record, FigObject**
     const char* open = strchr(record, '(');
     if (!open)
         return 0;
-    char name[64];
-    size_t name_length = static_cast<size_t>(open - record);
-    while (name_length > 0 && record[name_length - 1] == ' ')
-        --name_length;
-    if (name_length == 0 || name_length >= sizeof(name))
-        return 0;
-    memcpy(name, record, name_length);
-    name[name_length] = '\0';
-    int32_t type = -1, subkind = -1;
-    if (!io_command_lookup(name, &type, &subkind) || type >= IO_CMD_SET_ATTRIBUTES)
+    RecordCommand command =
+        context->command_record == record ? context->command : io_record_command(record);
+    int32_t type = command.type, subkind = command.subkind;
+    if (type < 0 || type >= IO_CMD_SET_ATTRIBUTES)
         return 0;
 
     ObjectList* list = context->list;

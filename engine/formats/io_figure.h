@@ -136,11 +136,27 @@ int io_write_properties(TextBuf* record, FigObject* obj, int container_flag, int
 // ---- Record readers ------------------------------------------------------------------------
 
 // What the record readers of one read share.
+// The command a record names before its "(", blanks before the "("
+// dropped: its type and subkind, -1 for a name that is no command.
+struct RecordCommand {
+    int32_t type;
+    int32_t subkind;
+    uint8_t blanks;  // the name had blanks before the "("
+};
+
+// What the record readers of one read share.
 struct FigureReadContext {
     ObjectList* list;
     SerialCache cache;
     FigureTextVersion version;
+    // The record being offered to the readers and its command, looked up
+    // once for all of them; with a null record each reader looks it up.
+    const char* command_record;
+    RecordCommand command;
 };
+
+// The command of a record (-1 and -1 for none, or for a null record).
+RecordCommand io_record_command(const char* record);
 
 // Each takes one trimmed record ("NAME(...);" or without the ";") and
 // answers 1 when it applied it (with the object in *out_object when given),

@@ -111,9 +111,8 @@ bool map_holds(const SerialMapEntry* map, int32_t count, int32_t serial)
 
 // Offers the record to every reader in turn. 1 taken, -1 refused or taken
 // by none.
-int apply_record(FigureReadContext* context, const char* record, ReadLists* lists, SerialIndex* index)
+int offer_record(FigureReadContext* context, const char* record, ReadLists* lists, SerialIndex* index)
 {
-    ++index->records;
     FigObject* obj = nullptr;
     int result = io_read_attributes(context, record, &obj);
     if (result == 1) {
@@ -149,6 +148,18 @@ int apply_record(FigureReadContext* context, const char* record, ReadLists* list
     return -1;
 }
 
+// Applies one record of the text.
+int apply_record(FigureReadContext* context, const char* record, ReadLists* lists, SerialIndex* index)
+{
+    ++index->records;
+    // Every reader checks the record's command: it is looked up once here.
+    context->command_record = record;
+    context->command = io_record_command(record);
+    int result = offer_record(context, record, lists, index);
+    context->command_record = nullptr;
+    return result;
+}
+
 // Equal macros read from a text (or already in the list) become one: the
 // other macro keeps the dependents of both.
 void merge_equal_macros(ObjectList* list, ObjectBag* macros, const SerialMapEntry* map, int32_t map_count,
@@ -172,6 +183,23 @@ void merge_equal_macros(ObjectList* list, ObjectBag* macros, const SerialMapEntr
     }
 }
 
+// The last step of each object read: draws recorded but not yet replayed
+// become the draws to replay, and an object up to date is brought out of
+// date with everything built on it. Neither looks at ids.
+int finish_object(FigObject* obj, void*)
+{
+    if (obj->kind == KIND_BUILT_NUMBER) {
+        BuiltNumberData* data = static_cast<BuiltNumberData*>(obj_kind_data(obj));
+        if (!data->input_text && data->result_text) {
+            data->input_text = data->result_text;
+            data->result_text = nullptr;
+        }
+    }
+    if (obj->up_to_date)
+        obj_invalidate(obj);
+    return 1;
+}
+
 // The closing steps of a read.
 bool finish_read(ObjectList* list, ReadLists* lists, const SerialMapEntry* map, int32_t map_count, Figure* fig)
 {
@@ -189,22 +217,13 @@ bool finish_read(ObjectList* list, ReadLists* lists, const SerialMapEntry* map, 
                 obj_list_move_before(container, item, list);
         }
     }
-    obj_list_fix_duplicate_ids(list);
-    obj_list_fix_duplicate_sequence_ids(list);
-    // One walk for both steps: a large figure does not fit in the cache, and
-    // every walk over it costs a miss per object.
-    for (FigObject* obj = list->first; obj; obj = obj->next) {
-        // Draws recorded but not yet replayed become the draws to replay.
-        if (obj->kind == KIND_BUILT_NUMBER) {
-            BuiltNumberData* data = static_cast<BuiltNumberData*>(obj_kind_data(obj));
-            if (!data->input_text && data->result_text) {
-                data->input_text = data->result_text;
-                data->result_text = nullptr;
-            }
-        }
-        if (obj->up_to_date)
-            obj_invalidate(obj);
-    }
+    // One walk for the repairs of repeated ids and sequence numbers and the
+    // last step of each object: a large figure does not fit in the cache,
+    // and every walk over it costs a miss per object. Without memory for
+    // the repairs, the objects still take their last step.
+    if (!obj_list_fix_duplicates_visiting(list, finish_object, nullptr))
+        for (FigObject* obj = list->first; obj; obj = obj->next)
+            finish_object(obj, nullptr);
     return true;
 }
 

@@ -120,6 +120,20 @@ int fig_clear_contents(Figure* fig)
     return fig->objects ? obj_list_delete_all(fig_forget_object, fig->objects, fig) : 1;
 }
 
+static void free_view_state(FigObject* obj, void*)
+{
+    if (ObjectState* state = obj->view_state) {
+        mem_free(state->animation);
+        mem_free(state->text_cache);
+        mem_free(state->drag_vertices);
+        mem_free(state->drag_parent_positions);
+        mem_free(state->drag_segments);
+        mem_free(state->saved_position);
+        mem_free(state);
+        obj->view_state = nullptr;
+    }
+}
+
 int fig_free(Figure** holder)
 {
     if (!holder || !*holder)
@@ -128,7 +142,11 @@ int fig_free(Figure** holder)
     if (fig->tool && fig->services && fig->services->free_tool)
         fig->services->free_tool(&fig->tool);
     fig_free_tool_settings(fig);
-    obj_list_delete_all(fig_forget_object, fig->objects, fig);
+    // Nothing outlives the figure, so nothing needs to forget its objects
+    // one by one: they go in one sweep, each handing back the view state
+    // the figure made for it.
+    if (fig->objects && !obj_list_sweep(fig->objects, free_view_state, nullptr))
+        obj_list_delete_all(fig_forget_object, fig->objects, fig);
     obj_list_free(&fig->objects);
     free_object_lists(fig);
     mem_free(fig->feedback_segments);
@@ -250,16 +268,7 @@ void fig_forget_object(FigObject* obj, void* figure)
     fig_forget_object_flags(fig, obj);
     uncount_kind(fig, obj);
 
-    if (ObjectState* state = obj->view_state) {
-        mem_free(state->animation);
-        mem_free(state->text_cache);
-        mem_free(state->drag_vertices);
-        mem_free(state->drag_parent_positions);
-        mem_free(state->drag_segments);
-        mem_free(state->saved_position);
-        mem_free(state);
-        obj->view_state = nullptr;
-    }
+    free_view_state(obj, nullptr);
 }
 
 int fig_delete_object(FigObject** holder, Figure* fig)

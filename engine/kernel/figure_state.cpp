@@ -20,6 +20,7 @@
 #include "kernel/style.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "kernel/work_stack.h"
 
 namespace {
 
@@ -649,13 +650,12 @@ int fig_set_object_animation(Figure* fig, const AnimationRecord* record, FigObje
     return anim_record_copy(record, state->animation);
 }
 
-int fig_init_object_state(FigObject* obj, Figure* fig)
+namespace {
+
+// The view state and the per-kind count of an object without one, leaving
+// its id alone.
+int make_object_state(FigObject* obj, Figure* fig)
 {
-    fig_invalidate_draw_order(fig);
-    if (!obj)
-        return 0;
-    if (obj->view_state)
-        return 1;
     obj->view_state = static_cast<ObjectState*>(mem_alloc_zeroed(sizeof(ObjectState)));
     if (!obj->view_state)
         return 0;
@@ -668,11 +668,55 @@ int fig_init_object_state(FigObject* obj, Figure* fig)
             fig->count_dataviews++;
         else if (obj_is_macro(obj))
             fig->count_macros++;
-        if ((obj_is_number(obj) || obj_is_text_zone(obj)) && obj->id == 0)
-            obj_assign_id(obj->list ? obj->list : fig->objects, obj);
     }
     if (has_text_data(obj))
         obj->refs_current = 1;
+    return 1;
+}
+
+bool needs_id(FigObject* obj)
+{
+    return obj->id == 0 && (obj_is_number(obj) || obj_is_text_zone(obj));
+}
+
+// The ids in use gathered during a walk, in a growing array.
+struct UsedIds {
+    int32_t* items = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    bool failed = false;
+};
+
+void note_used_id(UsedIds* used, int32_t id)
+{
+    if (used->failed)
+        return;
+    if (used->count == used->capacity) {
+        int32_t grown = used->capacity < 64 ? 64 : used->capacity * 2;
+        void* larger = grown > used->capacity ? mem_realloc(sizeof(int32_t) * size_t(grown), used->items) : nullptr;
+        if (!larger) {
+            used->failed = true;
+            return;
+        }
+        used->items = static_cast<int32_t*>(larger);
+        used->capacity = grown;
+    }
+    used->items[used->count++] = id;
+}
+
+}  // namespace
+
+int fig_init_object_state(FigObject* obj, Figure* fig)
+{
+    fig_invalidate_draw_order(fig);
+    if (!obj)
+        return 0;
+    if (obj->view_state)
+        return 1;
+    if (!make_object_state(obj, fig))
+        return 0;
+    if (fig && needs_id(obj))
+        obj_assign_id(obj->list ? obj->list : fig->objects, obj);
     return 1;
 }
 
@@ -687,16 +731,37 @@ int fig_init_all_object_states(Figure* fig)
 {
     if (!fig || !fig->objects)
         return 0;
-    // The numbers that get ids here take them from one snapshot of the ids
-    // in use, not from a pass over the figure each.
-    IdAllocator ids;
-    id_allocator_init(&ids, fig->objects);
+    fig_invalidate_draw_order(fig);
+    // The numbers that get ids here take them, in list order, from one
+    // snapshot of the ids in use, gathered in the same walk that makes the
+    // states: a large figure does not fit in the cache, and each walk over
+    // it costs a miss per object. No id changes during the walk, so the
+    // snapshot is the one taken before it.
+    UsedIds used;
+    WorkStack<FigObject*> waiting;
     int ok = 1;
     for (FigObject* obj = fig->objects->first; obj && ok; obj = obj->next) {
-        if (!obj->view_state && obj->id == 0 && (obj_is_number(obj) || obj_is_text_zone(obj)))
-            obj->id = id_allocator_next(&ids);
-        ok = fig_init_object_state(obj, fig);
+        if (obj->id != 0)
+            note_used_id(&used, obj->id);
+        if (obj->view_state)
+            continue;
+        if (needs_id(obj) && !waiting.push(obj)) {
+            obj_assign_id(fig->objects, obj);
+            note_used_id(&used, obj->id);
+        }
+        ok = make_object_state(obj, fig);
     }
+    if (used.failed) {
+        // Short of memory for the snapshot, each one looks the ids up.
+        mem_free(used.items);
+        for (int32_t i = 0; i < waiting.count; ++i)
+            obj_assign_id(fig->objects, waiting.items[i]);
+        return ok;
+    }
+    IdAllocator ids;
+    id_allocator_adopt(&ids, used.items, used.count);
+    for (int32_t i = 0; i < waiting.count; ++i)
+        waiting.items[i]->id = id_allocator_next(&ids);
     id_allocator_free(&ids);
     return ok;
 }

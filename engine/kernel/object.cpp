@@ -353,6 +353,62 @@ int obj_list_delete_everything(ObjectList* list)
     return 1;
 }
 
+// What an object owns apart from its block, for a sweep in which every
+// object goes: the links to others are only freed, never undone.
+static void free_owned_parts(FigObject* obj)
+{
+    mem_free_and_null(&obj->parents);
+    obj->parent_count = 0;
+    mem_free_and_null(&obj->dependents);
+    obj->dependent_count = 0;
+    for (int32_t i = 0; i < obj->reference_count; ++i)
+        mem_free(obj->references[i].extra);
+    mem_free_and_null(&obj->references);
+    obj->reference_count = 0;
+    mem_free_and_null(&obj->referrers);
+    obj->referrer_count = 0;
+    str_free(&obj->action_value_text);
+    str_free(&obj->action_value_raw);
+    mem_free_and_null(&obj->layers);
+    obj->layer_count = 0;
+    mem_free_and_null(&obj->style);
+    kv_free(&obj->properties);
+    str_free(&obj->name);
+    str_free(&obj->action_script);
+    obj_free_kind_data(obj);
+}
+
+int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data)
+{
+    if (!list)
+        return 0;
+    // One walk frees what each object owns; the blocks go afterwards from
+    // an array, so that a family freeing its data may still clear a field
+    // of another object it holds, whatever their order in the list. A large
+    // figure does not fit in the cache: each walk over it costs a miss per
+    // object, while the array is read in order.
+    WorkStack<FigObject*> blocks;
+    for (FigObject* o = list->first; o; o = o->next)
+        if (!blocks.push(o))
+            return 0;
+    list->callbacks = FigureCallbacks{};
+    for (int32_t i = 0; i < blocks.count; ++i) {
+        FigObject* obj = blocks.items[i];
+        free_owned_parts(obj);
+        if (cleanup)
+            cleanup(obj, user_data);
+    }
+    for (int32_t i = 0; i < blocks.count; ++i)
+        mem_free(blocks.items[i]);
+    list->first = nullptr;
+    list->last = nullptr;
+    list->count = 0;
+    list->queue_length = 0;
+    list->queue_live = 0;
+    list->queue_lost = 0;
+    return 1;
+}
+
 int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder)
 {
     if (!list || !holder)
@@ -488,6 +544,38 @@ int obj_assign_id(ObjectList* list, FigObject* obj)
     return 1;
 }
 
+// The ids of the list's objects that have one, in list order, in a new
+// array (mem_free); null with *out_count 0 when none has one or memory runs
+// out (*failed then set). One walk: the list's count bounds the array, so
+// a large figure, which does not fit in the cache, is not walked twice.
+static int32_t* collect_ids(ObjectList* list, size_t* out_count, bool* failed)
+{
+    *out_count = 0;
+    *failed = false;
+    size_t capacity = list->count > 0 ? static_cast<size_t>(list->count) : 0;
+    int32_t* ids = nullptr;
+    size_t n = 0;
+    for (FigObject* o = list->first; o; o = o->next) {
+        if (o->id == 0)
+            continue;
+        if (n == capacity || !ids) {
+            capacity = n == capacity ? capacity * 2 + 16 : capacity;
+            void* larger = mem_realloc(sizeof(int32_t) * capacity, ids);
+            if (!larger) {
+                mem_free(ids);
+                *failed = true;
+                return nullptr;
+            }
+            ids = static_cast<int32_t*>(larger);
+        }
+        ids[n++] = o->id;
+    }
+    *out_count = n;
+    if (n == 0)
+        mem_free_and_null(&ids);
+    return ids;
+}
+
 int id_allocator_init(IdAllocator* allocator, ObjectList* list)
 {
     if (!allocator)
@@ -496,18 +584,31 @@ int id_allocator_init(IdAllocator* allocator, ObjectList* list)
     if (!list)
         return 0;
     allocator->candidate = id_start_of_now();
-    int32_t count = 0;
-    for (FigObject* o = list->first; o; o = o->next)
-        count += o->id != 0;
-    if (count == 0)
-        return 1;
-    allocator->used = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * static_cast<size_t>(count)));
-    if (!allocator->used)
+    size_t count = 0;
+    bool failed = false;
+    allocator->used = collect_ids(list, &count, &failed);
+    if (failed)
         return 0;
-    for (FigObject* o = list->first; o; o = o->next)
-        if (o->id != 0)
-            allocator->used[allocator->count++] = o->id;
+    allocator->count = static_cast<int32_t>(count);
     std::sort(allocator->used, allocator->used + allocator->count);
+    return 1;
+}
+
+int id_allocator_adopt(IdAllocator* allocator, int32_t* used, int32_t count)
+{
+    if (!allocator) {
+        mem_free(used);
+        return 0;
+    }
+    *allocator = {};
+    allocator->candidate = id_start_of_now();
+    if (!used || count <= 0) {
+        mem_free(used);
+        return 1;
+    }
+    std::sort(used, used + count);
+    allocator->used = used;
+    allocator->count = count;
     return 1;
 }
 
@@ -551,30 +652,60 @@ struct IdEntry {
     FigObject* obj;
     uint32_t position;  // in list order
 };
-}  // namespace
 
-int obj_list_fix_duplicate_ids(ObjectList* list)
+// What one walk over a list gathers for the repairs of repeated ids and
+// sequence numbers: a large figure does not fit in the cache, so each walk
+// over it costs a miss per object.
+struct RepeatScan {
+    IdEntry* entries = nullptr;  // objects with an id, in list order
+    size_t count = 0;
+    size_t capacity = 0;
+    WorkStack<SequenceData*> sequences;
+    ~RepeatScan() { mem_free(entries); }
+};
+
+bool scan_add_id(RepeatScan* scan, FigObject* o, uint32_t position)
 {
-    if (!list)
+    if (scan->count == scan->capacity || !scan->entries) {
+        size_t capacity = scan->count == scan->capacity ? scan->capacity * 2 + 16 : scan->capacity;
+        void* larger = mem_realloc(sizeof(IdEntry) * capacity, scan->entries);
+        if (!larger)
+            return false;
+        scan->entries = static_cast<IdEntry*>(larger);
+        scan->capacity = capacity;
+    }
+    scan->entries[scan->count++] = {o, position};
+    return true;
+}
+
+// Gathers the objects with ids (when `ids`) and the sequences (when
+// `sequences`), showing each object to the visitor (optional) on the way.
+// False when memory runs out.
+bool scan_list(ObjectList* list, bool ids, bool sequences, ObjVisitFn visit, void* user_value, RepeatScan* scan)
+{
+    // The list's count bounds the ids, so the array is sized once.
+    scan->capacity = ids && list->count > 0 ? static_cast<size_t>(list->count) : 0;
+    uint32_t position = 0;
+    for (FigObject* o = list->first; o; o = o->next, ++position) {
+        if (ids && o->id != 0 && !scan_add_id(scan, o, position))
+            return false;
+        SequenceData* data = sequences ? obj_sequence_data(o) : nullptr;
+        if (data && !scan->sequences.push(data))
+            return false;
+        if (visit)
+            visit(o, user_value);
+    }
+    return true;
+}
+
+int fix_repeated_ids(ObjectList* list, RepeatScan* scan)
+{
+    IdEntry* entries = scan->entries;
+    size_t n = scan->count;
+    if (n < 2)
         return 0;
     // Sorting the ids finds every repeat in n log n; a figure read from a
     // text of many objects would otherwise cost a pass per object.
-    size_t count = 0;
-    for (FigObject* o = list->first; o; o = o->next)
-        count += o->id != 0;
-    if (count < 2)
-        return 0;
-    IdEntry* entries = static_cast<IdEntry*>(mem_alloc_zeroed(sizeof(IdEntry) * count));
-    IdAllocator allocator;
-    if (!entries || !id_allocator_init(&allocator, list)) {
-        mem_free(entries);
-        return 0;
-    }
-    size_t n = 0;
-    uint32_t position = 0;
-    for (FigObject* o = list->first; o; o = o->next, ++position)
-        if (o->id != 0)
-            entries[n++] = {o, position};
     std::sort(entries, entries + n, [](const IdEntry& a, const IdEntry& b) {
         return a.obj->id != b.obj->id ? a.obj->id < b.obj->id : a.position < b.position;
     });
@@ -584,6 +715,11 @@ int obj_list_fix_duplicate_ids(ObjectList* list)
     for (size_t i = 1; i < n; ++i)
         if (entries[i].obj->id == entries[i - 1].obj->id)
             entries[repeats++] = entries[i];
+    if (repeats == 0)
+        return 0;
+    IdAllocator allocator;
+    if (!id_allocator_init(&allocator, list))
+        return 0;
     std::sort(entries, entries + repeats, [](const IdEntry& a, const IdEntry& b) { return a.position < b.position; });
     for (size_t i = 0; i < repeats; ++i) {
         FigObject* later = entries[i].obj;
@@ -592,8 +728,52 @@ int obj_list_fix_duplicate_ids(ObjectList* list)
         obj_list_add_id_remap(list, old_id, later->id);
     }
     id_allocator_free(&allocator);
-    mem_free(entries);
     return static_cast<int>(repeats);
+}
+
+// The sequences are few beside the figure, so the repeats are looked for
+// among them alone.
+int fix_repeated_sequence_numbers(ObjectList* list, const RepeatScan* scan)
+{
+    const WorkStack<SequenceData*>& sequences = scan->sequences;
+    int changed = 0;
+    for (int32_t i = 0; i < sequences.count; ++i) {
+        for (int32_t j = i + 1; j < sequences.count; ++j) {
+            if (sequences.items[j]->number != sequences.items[i]->number)
+                continue;
+            sequences.items[j]->number = seq_next_number(list);
+            ++changed;
+        }
+    }
+    return changed;
+}
+}  // namespace
+
+int obj_list_fix_duplicate_ids(ObjectList* list)
+{
+    RepeatScan scan;
+    if (!list || !scan_list(list, true, false, nullptr, nullptr, &scan))
+        return 0;
+    return fix_repeated_ids(list, &scan);
+}
+
+int obj_list_fix_duplicate_sequence_ids(ObjectList* list)
+{
+    RepeatScan scan;
+    if (!list || !scan_list(list, false, true, nullptr, nullptr, &scan))
+        return 0;
+    return fix_repeated_sequence_numbers(list, &scan);
+}
+
+int obj_list_fix_duplicates_visiting(ObjectList* list, int (*visit)(FigObject* obj, void* user_value),
+                                     void* user_value)
+{
+    RepeatScan scan;
+    if (!list || !scan_list(list, true, true, visit, user_value, &scan))
+        return 0;
+    fix_repeated_ids(list, &scan);
+    fix_repeated_sequence_numbers(list, &scan);
+    return 1;
 }
 
 // ---- Moves ---------------------------------------------------------------------
@@ -960,22 +1140,3 @@ bool obj_point_is_on(FigObject* p, FigObject* q)
            obj_parent_at(p, 1) == q;
 }
 
-int obj_list_fix_duplicate_sequence_ids(ObjectList* list)
-{
-    if (!list)
-        return 0;
-    int changed = 0;
-    for (FigObject* o = list->first; o; o = o->next) {
-        SequenceData* data = obj_sequence_data(o);
-        if (!data)
-            continue;
-        for (FigObject* later = o->next; later; later = later->next) {
-            SequenceData* other = obj_sequence_data(later);
-            if (!other || other->number != data->number)
-                continue;
-            other->number = seq_next_number(list);
-            ++changed;
-        }
-    }
-    return changed;
-}

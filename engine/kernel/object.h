@@ -149,6 +149,14 @@ int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void*
 // anything (there is none). 1; 0 for a null list or when memory for
 // working out the order runs out (nothing is changed then).
 int obj_list_delete_everything(ObjectList* list);
+// Frees every object of the list with all it owns, for a list whose
+// objects all go at once with nothing outside them left to tell: links are
+// freed, not undone, no object is recomputed and no list callback runs
+// (the list's callbacks are cleared). Kind data is freed in list order,
+// each object then shown to the clean-up callback (optional); the blocks
+// are freed last. The list is left empty. 1; 0 for a null list or when
+// memory for the walk runs out (nothing is changed then).
+int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data);
 // obj_delete when the holder holds an object; the holder is cleared. 1, or
 // 0 for a null list or holder.
 int obj_delete_and_clear(ObjectList* list, void* user_data, ObjCleanupFn cleanup, FigObject** holder);
@@ -183,6 +191,11 @@ struct IdAllocator {
 // memory (the allocator is then empty and hands out ids from the time of
 // day on, as if no id were in use).
 int id_allocator_init(IdAllocator* allocator, ObjectList* list);
+// Takes the ids in use from an array the caller gathered (mem_alloc'd, in
+// any order, repeats allowed), which the allocator owns from then on. 1; 0
+// for a missing allocator (the array is freed then). A null array or a
+// count below 1 is a snapshot without ids.
+int id_allocator_adopt(IdAllocator* allocator, int32_t* used, int32_t count);
 // The next free id (0 for a missing allocator).
 int32_t id_allocator_next(IdAllocator* allocator);
 void id_allocator_free(IdAllocator* allocator);
@@ -194,8 +207,14 @@ int obj_list_assign_missing_ids(ObjectList* list);
 // of ids changed; 0 for a null list.
 int obj_list_fix_duplicate_ids(ObjectList* list);
 // The same over the sequence numbers of sequences. The number changed; 0
-// for a null list.
+// for a null list or when memory runs out (nothing is changed then).
 int obj_list_fix_duplicate_sequence_ids(ObjectList* list);
+// Both repairs, ids first, in one walk over the list that also shows each
+// object to the visitor (optional; its answer is not used) before any id
+// or number changes. 1; 0 for a null list, or when memory runs out (the
+// visitor may then have seen some objects, and nothing is repaired).
+int obj_list_fix_duplicates_visiting(ObjectList* list, int (*visit)(FigObject* obj, void* user_value),
+                                     void* user_value);
 
 
 // Moves within the list (creation order is also draw order).

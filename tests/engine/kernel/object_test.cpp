@@ -6,6 +6,9 @@
 #include "kernel/clock.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
+#include "kernel/figure_state.h"
+#include "kernel/kinds/sequence.h"
+#include "kernel/number_constructors.h"
 #include "kernel/object.h"
 #include "kernel/construct_match.h"
 #include "kernel/util.h"
@@ -248,6 +251,98 @@ TEST_F(ObjectRecord, DuplicateIdsAfterReadingAreRenumberedAndRemapped)
     EXPECT_EQ(list->id_remap->entries[0].old_id, 7);
     EXPECT_EQ(list->id_remap->entries[0].new_id, 100);
     clock_set_source(nullptr);
+}
+
+std::vector<int32_t> g_visited_ids;
+
+int record_visited_id(FigObject* obj, void*)
+{
+    g_visited_ids.push_back(obj->id);
+    return 1;
+}
+
+TEST_F(ObjectRecord, OneWalkRepairsRepeatedIdsAndSequenceNumbersAfterShowingEachObject)
+{
+    clock_set_source(fake_clock);
+    g_now = 20000LL * 86400 + 100;
+    FigObject* a = make();
+    FigObject* first = obj_create_sequence(list, 2, "one", 0, 0, 1, 1);
+    FigObject* b = make();
+    FigObject* second = obj_create_sequence(list, 2, "two", 0, 0, 1, 1);
+    FigObject* third = obj_create_sequence(list, 1, "three", 0, 0, 1, 1);
+    ASSERT_TRUE(first && second && third);
+    a->id = 7;
+    b->id = 7;
+    first->id = 100;
+    g_visited_ids.clear();
+    EXPECT_EQ(obj_list_fix_duplicates_visiting(list, record_visited_id, nullptr), 1);
+    EXPECT_EQ(g_visited_ids, (std::vector<int32_t>{7, 100, 7, 0, 0})) << "seen before any repair";
+    EXPECT_EQ(a->id, 7);
+    EXPECT_EQ(b->id, 101) << "the next id of the day that no object uses";
+    ASSERT_NE(list->id_remap, nullptr);
+    EXPECT_EQ(list->id_remap->count, 1);
+    EXPECT_EQ(obj_sequence_data(first)->number, 2);
+    EXPECT_EQ(obj_sequence_data(second)->number, 3) << "the first number no sequence uses";
+    EXPECT_EQ(obj_sequence_data(third)->number, 1);
+    EXPECT_EQ(obj_list_fix_duplicates_visiting(nullptr, record_visited_id, nullptr), 0);
+    clock_set_source(nullptr);
+}
+
+TEST_F(ObjectRecord, NumbersWithoutIdsTakeIdsInListOrderPastEveryIdInUse)
+{
+    clock_set_source(fake_clock);
+    g_now = 20000LL * 86400 + 100;
+    FigObject* first = obj_create_freenumber(list, 1);
+    FigObject* used = make();
+    FigObject* second = obj_create_freenumber(list, 2);
+    FigObject* used_later = make();
+    FigObject* kept = obj_create_freenumber(list, 3);
+    ASSERT_TRUE(first && second && kept);
+    first->id = 0;
+    second->id = 0;
+    used->id = 101;
+    used_later->id = 100;
+    kept->id = 5;
+    ASSERT_EQ(fig_init_all_object_states(fig), 1);
+    EXPECT_EQ(first->id, 102) << "ids met later in the list count too";
+    EXPECT_EQ(second->id, 103);
+    EXPECT_EQ(kept->id, 5);
+    EXPECT_EQ(used->id, 101);
+    for (FigObject* o = list->first; o; o = o->next)
+        EXPECT_NE(o->view_state, nullptr);
+    clock_set_source(nullptr);
+}
+
+std::vector<FigObject*> g_swept;
+
+void record_swept(FigObject* obj, void*)
+{
+    EXPECT_EQ(obj->parents, nullptr) << "owned parts go before the callback";
+    EXPECT_EQ(obj->references, nullptr);
+    g_swept.push_back(obj);
+}
+
+TEST_F(ObjectRecord, SweepFreesEveryObjectWithWhatItOwnsInListOrder)
+{
+    counting_set_logging(true);
+    FigObject* base = named(make(), 'a');
+    FigObject* mid = named(make({base}), 'b');
+    FigObject* top = named(make({mid, base}), 'c');
+    int32_t slot = 0;
+    ASSERT_EQ(obj_add_reference(base, top, &slot), REF_ADDED);
+    top->references[0].extra = mem_alloc_zeroed(8);
+    obj_set_action_value_raw(mid, "raw");
+    counting_clear_log();
+    g_swept.clear();
+    EXPECT_EQ(obj_list_sweep(list, record_swept, nullptr), 1);
+    EXPECT_EQ(g_swept, (std::vector<FigObject*>{base, mid, top}));
+    EXPECT_EQ(counting_freed(), (std::vector<double>{'a', 'b', 'c'}));
+    EXPECT_EQ(list->first, nullptr);
+    EXPECT_EQ(list->last, nullptr);
+    EXPECT_EQ(list->count, 0);
+    EXPECT_EQ(list->queue_live, 0);
+    EXPECT_EQ(obj_list_sweep(nullptr, nullptr, nullptr), 0);
+    counting_set_logging(false);
 }
 
 TEST_F(ObjectRecord, MovesKeepTheListConsistent)

@@ -1,5 +1,6 @@
 #include "app_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -78,15 +79,16 @@ void flagAllLayers(DocRecord* core, bool set = true)
         ASSERT_TRUE(page_change_layer_flags(core, position, 4, set ? 1 : 0, 0));
 }
 
-// The document's pages, each with all its layers flagged, on page `page`
-// with nothing left to dispatch.
+// The document with `count` pages, those listed in `flagged` with all
+// their layers flagged and the others with none (a new player page has
+// its layer flagged), on page `page` with nothing left to dispatch.
 void preparePages(DocRecord* core, int count, const std::vector<int>& flagged, int page)
 {
     while (doc_page_count(core) < count)
         ASSERT_TRUE(doc_insert_page(core));
-    for (int p : flagged) {
+    for (int p = 1; p <= count; ++p) {
         ASSERT_TRUE(doc_goto_page(core, p, 0));
-        flagAllLayers(core);
+        flagAllLayers(core, std::find(flagged.begin(), flagged.end(), p) != flagged.end());
     }
     ASSERT_TRUE(doc_goto_page(core, page, 0));
     doc_take_all_dirty_flags(core);

@@ -27,6 +27,9 @@ Prompter dialogPrompter()
     answers.critical = [](QWidget* parent, const QString& text) {
         QMessageBox::critical(parent, QApplication::applicationName(), text, QMessageBox::Ok);
     };
+    answers.warning = [](QWidget* parent, const QString& text) {
+        QMessageBox::warning(parent, Application::name(), text, QMessageBox::Ok);
+    };
     return answers;
 }
 

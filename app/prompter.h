@@ -22,6 +22,8 @@ struct Prompter {
     std::function<int(QWidget* parent, int icon, const QString& text, int buttons, int defaultButton)> ask;
     // Shows an error with one OK button.
     std::function<void(QWidget* parent, const QString& text)> critical;
+    // Shows a warning with one OK button.
+    std::function<void(QWidget* parent, const QString& text)> warning;
 };
 
 // The process-wide prompter; its answers start as the toolkit's dialogs.

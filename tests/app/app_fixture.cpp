@@ -52,6 +52,7 @@ void AppFixture::SetUp()
     g_warnings.clear();
     qInstallMessageHandler(keepWarning);
     prompter().critical = [this](QWidget*, const QString& text) { m_errors << text; };
+    prompter().warning = [this](QWidget*, const QString& text) { m_errors << text; };
     prompter().ask = [](QWidget*, int, const QString& text, int, int) {
         ADD_FAILURE() << "unexpected question: " << qPrintable(text);
         return int(QMessageBox::Cancel);

@@ -41,7 +41,7 @@ protected:
     // The warnings printed since the last call, and forgets them.
     QStringList takeWarnings();
 
-    // The error boxes shown, in order; the fixture's prompter records them
+    // The error and warning boxes shown, in order; the fixture's prompter records them
     // and fails the test on a question that the test did not answer.
     QStringList m_errors;
     QTemporaryDir m_root;

@@ -28,26 +28,6 @@ namespace {
 constexpr int kFastTick = 16;
 constexpr int kIdleTick = 33;
 
-// Dirty bits as the signals read them.
-enum : uint32_t {
-    BitContent = 0x1,
-    BitTools = 0x2,
-    BitCursor = 0x4,
-    BitPagesReloaded = 0x8,
-    BitPageStates = 0x10,
-    BitPageTurned = 0x20,
-    BitPageLayers = 0x40,
-    BitMedia = 0x80,
-    BitSelection = 0x200,
-    BitSelectionValues = 0x400,
-    BitNextPage = 0x800,
-    BitPreviousPage = 0x1000,
-    BitTextCache = 0x2000,
-    BitFormat = 0x4000,
-    BitRecording = 0x8000,
-    BitPlaying = 0x10000,
-};
-
 Document::TimeSource& time_source()
 {
     static Document::TimeSource source;
@@ -367,45 +347,6 @@ bool Document::isActive() const
 }
 
 // ---- Changes, tools and sounds ----------------------------------------------------------------
-
-void Document::dispatchChanges()
-{
-    const uint32_t bits = doc_take_all_dirty_flags(m_core);
-    if (bits & BitPageTurned)
-        stopSounds(false);
-    if (bits & BitNextPage)
-        Q_EMIT documentNextPage();
-    if (bits & BitPreviousPage)
-        Q_EMIT documentPreviousPage();
-    if (bits & BitTextCache)
-        Q_EMIT emptyTextCache();
-    if (bits & BitRecording)
-        Q_EMIT recordingStateChanged();
-    if (bits & BitPlaying)
-        Q_EMIT playingStateChanged();
-    if (bits & (BitContent | BitPagesReloaded | BitPageLayers | BitSelection | BitSelectionValues))
-        Q_EMIT documentChanged();
-    if (bits & BitTools)
-        Q_EMIT toolsChanged();
-    if (bits & BitCursor)
-        Q_EMIT cursorChanged();
-    if (bits & BitSelection)
-        Q_EMIT selectionChanged();
-    if (bits & BitSelectionValues)
-        Q_EMIT selectionValuesChanged();
-    if (bits & (BitPagesReloaded | BitPageTurned))
-        Q_EMIT documentPagesChanged();
-    if (bits & (BitPagesReloaded | BitPageStates | BitPageTurned))
-        Q_EMIT pageStatesChanged();
-    if (bits & (BitPagesReloaded | BitPageTurned | BitPageLayers)) {
-        Q_EMIT pageLayersChanged();
-        Q_EMIT pageContentsChanged();
-    }
-    if (bits & BitMedia)
-        Q_EMIT mediaListChanged();
-    if (bits & BitFormat)
-        Q_EMIT documentFormatChanged();
-}
 
 void Document::selectTool(const QString& name, bool force)
 {

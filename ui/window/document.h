@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+struct ActionTable;
 struct DocRecord;
 class QPrinter;
 class QWidget;
@@ -101,8 +102,6 @@ public:
     // active state.
     bool setActive(bool active);
     bool isActive() const;
-    // The core's changes as signals (least: the content signals).
-    void dispatchChanges();
     // Selects a tool by name (least: the pointer tool when the name is empty).
     void selectTool(const QString& name, bool force);
     // Stops the sounds the document started (no sounds yet).
@@ -216,6 +215,53 @@ public:
     int windowOptions() const;
     void setWindowOptions(int options);
 
+    // ---- Change dispatch and input (document_dispatch.cpp) -------------------------------------
+
+    // Drains the core's changes: shows its message, runs its queued action
+    // requests, turns the page where the page asks for it (never inside a
+    // dispatch that such a turn started) and raises the signals in their
+    // fixed order. Raises nothing when the core changed nothing and the
+    // page does not turn.
+    void dispatchChanges();
+    // Pointer input in page pixels (modifiers 1 Shift, 2 Ctrl); each
+    // dispatches the changes when the core reports one. The move passes
+    // the held buttons, the others act as the left button.
+    void pointerPress(int modifiers, int x, int y);
+    void pointerDrag(int modifiers, int x, int y);
+    void pointerMove(int buttons, int modifiers, int x, int y);
+    void pointerRelease(int modifiers, int x, int y);
+    void pointerDoubleClick(int modifiers, int x, int y);
+    // A toolkit key handed to the core as its key code: true (after
+    // dispatching) when the core consumed it, false otherwise.
+    bool keyPress(int key, bool autoRepeat);
+    bool keyRelease(int key, bool autoRepeat);
+    // The number of objects under the point, which the core keeps indexed
+    // for the calls by index; 0 over an empty spot.
+    int hitTest(int x, int y);
+    // Selects the indexed object: true (after dispatching) when it is
+    // selected, false when the core refuses or the index is invalid.
+    bool selectObject(int index);
+    // Selects the object under the point (mode 0 replaces the selection,
+    // another adds to it) and always dispatches.
+    void selectObjectAt(int x, int y, int mode);
+    // Gives the indexed object the states of values that mask selects:
+    // true (after dispatching) when written, false otherwise.
+    bool setObjectStates(int index, uint mask, uint values);
+    // Runs a queued action request that the core's navigation did not take
+    // (does nothing yet: the interpreter comes with the window's actions).
+    void runActionScript(ActionTable* script);
+    // Tests only: sets the edit-buttons mode flag alone, without the tool
+    // changes of the window's own switch.
+    void setEditButtonsModeForTesting(bool on);
+
+public Q_SLOTS:
+    // Page navigation of the window: each forgets the last-displayed page,
+    // ends text editing and dispatches when the page changed; gotoPage
+    // first deselects everything. Nothing happens past either end.
+    void gotoPreviousPage();
+    void gotoNextPage();
+    void gotoPage(int page);
+
 public Q_SLOTS:
     void setCreatorProfile();
     void setEditorProfile();
@@ -316,4 +362,9 @@ private:
     bool m_colorChangeInProgress = false;
     bool m_loading = false;
     QString m_lastButtonTool;
+    bool m_turningPage = false;  // a dispatch's automatic page turn runs
 };
+
+// The core's key code of a toolkit key (1 Escape, 2 Return or Enter, ...,
+// 27 to 36 the digits); 0 for a key the core does not know.
+int coreKeyCode(int qtKey);

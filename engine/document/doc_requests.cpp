@@ -92,11 +92,6 @@ int32_t act_script_run_navigation(ActionTable* script, DocRecord* doc)
     return carried ? 0 : kNotCarriedOut;
 }
 
-int32_t doc_get_sequence_record_state(DocRecord* doc)
-{
-    return doc ? doc->record_state : 0;
-}
-
 int doc_select_at(DocRecord* doc, double x, double y, int32_t mode)
 {
     Figure* fig = doc ? doc->figure : nullptr;

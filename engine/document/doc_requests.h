@@ -14,9 +14,6 @@ struct DocRecord;
 // order. 0 when at least one of them was carried out; -2 when none was,
 // also for a null script or document.
 int32_t act_script_run_navigation(ActionTable* script, DocRecord* doc);
-// 0 while no sequence is recorded, 1 while a recording waits for its
-// area, 2 while steps are captured; 0 for null.
-int32_t doc_get_sequence_record_state(DocRecord* doc);
 // Selects the object under the view point (pixels) and raises 0x201. Mode
 // 0 replaces the selection; any other mode adds to it. 1 when the point
 // was examined (also over an empty spot, which selects nothing new); 0

@@ -15,6 +15,7 @@
 #include "document/doc_properties.h"
 #include "document/doc_requests.h"
 #include "document/doc_tools.h"
+#include "document/doc_window_state.h"
 #include "document/object_index.h"
 #include "document/page_lists.h"
 #include "document/page_ops.h"

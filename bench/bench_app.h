@@ -1,4 +1,5 @@
-// What the application benchmarks set up before building an Application:
+// What the application benchmarks share: the clock and the median of
+// their timings, and what they set up before building an Application:
 // the offscreen platform and, inside root, the resources folder (the
 // installation settings, the English strings, the icons and the skins) and
 // a private per-user store.
@@ -10,6 +11,23 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+// Seconds on the monotonic clock.
+inline double benchNow()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The median of the timings (the upper one of an even count).
+inline double benchMedian(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // The resources folder made inside root (without a trailing "/").
 inline QString benchAppResources(const QTemporaryDir& root)

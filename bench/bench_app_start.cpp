@@ -28,11 +28,6 @@ namespace {
 const int kRounds = 40;
 const double kGoalRatio = 2.0;
 
-double now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 struct Arguments {
     explicit Arguments(const QStringList& list)
     {
@@ -51,29 +46,23 @@ struct Arguments {
 double bareStart()
 {
     Arguments arguments({ "bare" });
-    const double start = now();
+    const double start = benchNow();
     QApplication app(arguments.count, arguments.pointers.data());
     QMainWindow window;
     window.resize(640, 480);
     window.show();
     QApplication::processEvents();
-    return now() - start;
+    return benchNow() - start;
 }
 
 double vkdStart(const QString& resources)
 {
     Arguments arguments({ "vkd", "?resources=" + resources });
-    const double start = now();
+    const double start = benchNow();
     Application app("bench", arguments.count, arguments.pointers.data(), nullptr);
     app.createNewDocument();
     QApplication::processEvents();
-    return now() - start;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return benchNow() - start;
 }
 
 } // namespace
@@ -96,8 +85,8 @@ int main()
         }
         QDir::setCurrent(home);
     }
-    const double bareMedian = median(bare);
-    const double vkdMedian = median(vkd);
+    const double bareMedian = benchMedian(bare);
+    const double vkdMedian = benchMedian(vkd);
     std::printf("start to first window, median of %d rounds each, offscreen\n", kRounds);
     std::printf("  vkd Application + window   %8.2f ms\n", 1e3 * vkdMedian);
     std::printf("  bare QApplication + window %8.2f ms\n", 1e3 * bareMedian);

@@ -30,17 +30,6 @@ const int kRounds = 12;
 const double kGoalRatio = 3.0;
 const double kTargetBytes = 5e6;
 
-double now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 QByteArray documentText(int32_t objects)
 {
     DocRecord* doc = bench_document_build(objects);
@@ -92,14 +81,14 @@ int main()
 
     bool opened = true;
     const auto timeOpen = [&](const QString& path) {
-        const double start = now();
+        const double start = benchNow();
         opened &= document->loadFile(path, 0);
-        return now() - start;
+        return benchNow() - start;
     };
     const auto timeExpat = [&] {
-        const double start = now();
+        const double start = benchNow();
         opened &= bench_expat_count_elements(text.constData(), text.size()) > 0;
-        return now() - start;
+        return benchNow() - start;
     };
     std::vector<double> vkdc;
     std::vector<double> vkd;
@@ -119,13 +108,13 @@ int main()
         std::fprintf(stderr, "a document did not open\n");
         return 1;
     }
-    const double base = median(expat);
+    const double base = benchMedian(expat);
     std::printf("opening a %.1f MB document (%d objects), median of %d rounds each, offscreen\n",
         text.size() / 1e6, objects, kRounds);
     std::printf("  Expat parse alone        %8.2f ms\n", 1e3 * base);
-    std::printf("  open .vkdc               %8.2f ms  ratio %.2fx (target <= %.1fx)%s\n", 1e3 * median(vkdc),
-        median(vkdc) / base, kGoalRatio, median(vkdc) / base <= kGoalRatio ? "" : "  ABOVE TARGET");
-    std::printf("  open .vkd (%5.1f MB file) %8.2f ms  ratio %.2fx\n", packed.size() / 1e6, 1e3 * median(vkd),
-        median(vkd) / base);
+    std::printf("  open .vkdc               %8.2f ms  ratio %.2fx (target <= %.1fx)%s\n", 1e3 * benchMedian(vkdc),
+        benchMedian(vkdc) / base, kGoalRatio, benchMedian(vkdc) / base <= kGoalRatio ? "" : "  ABOVE TARGET");
+    std::printf("  open .vkd (%5.1f MB file) %8.2f ms  ratio %.2fx\n", packed.size() / 1e6, 1e3 * benchMedian(vkd),
+        benchMedian(vkd) / base);
     return 0;
 }

@@ -27,17 +27,6 @@ namespace {
 const int kIcons = 140;
 const int kRounds = 15;
 
-double now()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // A 32 x 32 icon that differs per index, so that no two files are alike.
 QImage iconImage(int index, bool hovered)
 {
@@ -81,20 +70,20 @@ int main()
     const QSize size(32, 32);
     bool complete = true;
     const auto timeLookups = [&] {
-        const double start = now();
+        const double start = benchNow();
         int found = 0;
         for (const QString& name : names)
             found += app.icon(name, size).isNull() ? 0 : 1;
-        const double spent = now() - start;
+        const double spent = benchNow() - start;
         complete &= found == kIcons;
         return spent;
     };
     const auto timeDirect = [&] {
-        const double start = now();
+        const double start = benchNow();
         int read = 0;
         for (const QString& file : files)
             read += QImage(file).isNull() ? 0 : 1;
-        const double spent = now() - start;
+        const double spent = benchNow() - start;
         complete &= read == files.size();
         return spent;
     };
@@ -113,10 +102,10 @@ int main()
         std::fprintf(stderr, "an icon or image did not load\n");
         return 1;
     }
-    const double base = median(direct);
+    const double base = benchMedian(direct);
     std::printf("%d skin icon look-ups (%d image files), median of %d rounds each, offscreen\n", kIcons,
         int(files.size()), kRounds);
     std::printf("  reading the files directly %8.2f ms\n", 1e3 * base);
-    std::printf("  icon look-ups by name      %8.2f ms  ratio %.2fx\n", 1e3 * median(lookups), median(lookups) / base);
+    std::printf("  icon look-ups by name      %8.2f ms  ratio %.2fx\n", 1e3 * benchMedian(lookups), benchMedian(lookups) / base);
     return 0;
 }

@@ -109,6 +109,18 @@ void obj_forget_coordsystems_below(FigObject* obj)
     }
 }
 
+// The parts of an object that no other object points at: its layer list,
+// style, properties, name and script.
+static void free_own_fields(FigObject* obj)
+{
+    mem_free_and_null(&obj->layers);
+    obj->layer_count = 0;
+    mem_free_and_null(&obj->style);
+    kv_free(&obj->properties);
+    str_free(&obj->name);
+    str_free(&obj->action_script);
+}
+
 // Frees the parts of an object that concern only itself (steps 5 to 12 of a
 // deletion, after its dependents are gone).
 static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_data)
@@ -140,12 +152,7 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
         obj->calculator = nullptr;
     }
 
-    mem_free_and_null(&obj->layers);
-    obj->layer_count = 0;
-    mem_free_and_null(&obj->style);
-    kv_free(&obj->properties);
-    str_free(&obj->name);
-    str_free(&obj->action_script);
+    free_own_fields(obj);
     obj->cs_cache_count = 0;
     obj->cs_cache_valid = 0;
 
@@ -369,12 +376,7 @@ static void free_owned_parts(FigObject* obj)
     obj->referrer_count = 0;
     str_free(&obj->action_value_text);
     str_free(&obj->action_value_raw);
-    mem_free_and_null(&obj->layers);
-    obj->layer_count = 0;
-    mem_free_and_null(&obj->style);
-    kv_free(&obj->properties);
-    str_free(&obj->name);
-    str_free(&obj->action_script);
+    free_own_fields(obj);
     obj_free_kind_data(obj);
 }
 

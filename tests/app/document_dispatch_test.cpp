@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "signal_log.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,58 +19,6 @@
 #include "kernel/util.h"
 
 namespace {
-
-// Every signal without arguments of a document, by a short name, in the
-// order raised; the prompter's boxes join the same list.
-class SignalLog {
-public:
-    explicit SignalLog(Document* document)
-    {
-        const std::pair<const char*, void (Document::*)()> signals[] = {
-            { "created", &Document::documentCreated },
-            { "loaded", &Document::documentLoaded },
-            { "changed", &Document::documentChanged },
-            { "name", &Document::documentNameChanged },
-            { "parents", &Document::parentDocumentsChanged },
-            { "recording", &Document::recordingStateChanged },
-            { "playing", &Document::playingStateChanged },
-            { "profile", &Document::profileChanged },
-            { "context", &Document::updateWindowContextRequest },
-            { "selection", &Document::selectionChanged },
-            { "selectionValues", &Document::selectionValuesChanged },
-            { "pages", &Document::documentPagesChanged },
-            { "next", &Document::documentNextPage },
-            { "previous", &Document::documentPreviousPage },
-            { "pageStates", &Document::pageStatesChanged },
-            { "pageLayers", &Document::pageLayersChanged },
-            { "pageContents", &Document::pageContentsChanged },
-            { "toolbar", &Document::toolbarChanged },
-            { "tools", &Document::toolsChanged },
-            { "media", &Document::mediaListChanged },
-            { "cursor", &Document::cursorChanged },
-            { "format", &Document::documentFormatChanged },
-            { "textCache", &Document::emptyTextCache },
-        };
-        for (const auto& signal : signals) {
-            const QString name = QString::fromLatin1(signal.first);
-            m_connections.push_back(QObject::connect(document, signal.second, [this, name] { names << name; }));
-        }
-        m_warning = prompter().warning;
-        prompter().warning = [this](QWidget*, const QString& text) { names << QStringLiteral("box:") + text; };
-    }
-    ~SignalLog()
-    {
-        prompter().warning = m_warning;
-        for (const QMetaObject::Connection& connection : m_connections)
-            QObject::disconnect(connection);
-    }
-    QString text() const { return names.join(QLatin1Char(' ')); }
-    QStringList names;
-
-private:
-    std::vector<QMetaObject::Connection> m_connections;
-    std::function<void(QWidget*, const QString&)> m_warning;
-};
 
 // Marks every layer of the current page hidden by the layer actions, the
 // mark that lets the page turn by itself.
@@ -137,7 +86,7 @@ TEST_F(DocumentDispatchTest, DirtyWordsRaiseTheirSignalsInTheFixedOrder)
     for (const auto& c : cases) {
         doc_take_all_dirty_flags(core);
         core->dirty |= c.bits;
-        SignalLog log(&document);
+        SignalLog log(&document, {}, true);
         document.dispatchChanges();
         EXPECT_EQ(log.text(), QString::fromLatin1(c.signals)) << std::hex << c.bits;
         EXPECT_EQ(doc_take_all_dirty_flags(core), 0u) << std::hex << c.bits;
@@ -155,7 +104,7 @@ TEST_F(DocumentDispatchTest, CoreMessageIsShownBeforeAnySignal)
     core->message.length = int32_t(std::strlen(core->message.data));
     core->message.capacity = core->message.length + 1;
     core->dirty |= 0x20000 | 0x2000 | 0x201;
-    SignalLog log(&document);
+    SignalLog log(&document, {}, true);
     document.dispatchChanges();
     EXPECT_EQ(log.text(), QStringLiteral("box:Cette étape ne s'enregistre pas textCache changed selection"));
 }
@@ -178,7 +127,7 @@ TEST_F(DocumentDispatchTest, LeavingTheEditButtonsModeRaisesToolbarBeforeChanged
         ASSERT_TRUE(doc_select_tool(core, tool_id_from_name(c.tool), -1, nullptr)) << c.tool;
         doc_take_all_dirty_flags(core);
         core->dirty |= 0x3;
-        SignalLog log(&document);
+        SignalLog log(&document, {}, true);
         document.dispatchChanges();
         EXPECT_EQ(log.text(), QString::fromLatin1(c.signals)) << c.tool;
         EXPECT_EQ(document.isEditButtonsMode(), c.modeKept) << c.tool;
@@ -194,7 +143,7 @@ TEST_F(DocumentDispatchTest, CapturingASequenceEndsTheEditButtonsMode)
     doc_take_all_dirty_flags(core);
     core->record_state = 2;
     core->dirty |= 0x8000;
-    SignalLog log(&document);
+    SignalLog log(&document, {}, true);
     document.dispatchChanges();
     core->record_state = 0;
     EXPECT_EQ(log.text(), QStringLiteral("recording toolbar"));
@@ -263,7 +212,7 @@ TEST_F(DocumentDispatchTest, TurnDoesNotTurnAgainInsideItsOwnDispatch)
         if (++turns > 4)
             flagAllLayers(core, false);
     });
-    SignalLog log(&document);
+    SignalLog log(&document, {}, true);
     core->dirty |= 0x1;
     document.dispatchChanges();
     EXPECT_EQ(turns, 1);
@@ -323,7 +272,7 @@ TEST_F(DocumentDispatchTest, KeyTheCoreIgnoresAnswersFalseAndRaisesNothing)
     start();
     Document document(0, nullptr);
     doc_take_all_dirty_flags(document.record());
-    SignalLog log(&document);
+    SignalLog log(&document, {}, true);
     EXPECT_FALSE(document.keyPress(Qt::Key_A, false));
     EXPECT_FALSE(document.keyRelease(Qt::Key_A, false));
     EXPECT_FALSE(document.keyRelease(Qt::Key_Escape, true));
@@ -335,7 +284,7 @@ TEST_F(DocumentDispatchTest, SelectionCallsOverAnEmptySpot)
     start();
     Document document(0, nullptr);
     doc_take_all_dirty_flags(document.record());
-    SignalLog log(&document);
+    SignalLog log(&document, {}, true);
     EXPECT_EQ(document.hitTest(5, 5), 0);
     EXPECT_FALSE(document.selectObject(0));
     EXPECT_FALSE(document.setObjectStates(0, 0x1, 0x1));

@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "signal_log.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -21,34 +22,7 @@
 namespace {
 
 // The signals a profile switch raises, by name and in order.
-class SignalLog {
-public:
-    explicit SignalLog(Document* document)
-    {
-        const std::pair<const char*, void (Document::*)()> signals[] = {
-            { "created", &Document::documentCreated },
-            { "loaded", &Document::documentLoaded },
-            { "changed", &Document::documentChanged },
-            { "profile", &Document::profileChanged },
-            { "toolbar", &Document::toolbarChanged },
-            { "context", &Document::updateWindowContextRequest },
-            { "textCache", &Document::emptyTextCache },
-        };
-        for (const auto& signal : signals) {
-            const QString name = QString::fromLatin1(signal.first);
-            m_connections.push_back(QObject::connect(document, signal.second, [this, name] { names << name; }));
-        }
-    }
-    ~SignalLog()
-    {
-        for (const QMetaObject::Connection& connection : m_connections)
-            QObject::disconnect(connection);
-    }
-    QStringList names;
-
-private:
-    std::vector<QMetaObject::Connection> m_connections;
-};
+const QStringList kProfileSignals = { "created", "loaded", "changed", "profile", "toolbar", "context", "textCache" };
 
 class DocumentTest : public AppFixture {
 protected:
@@ -141,7 +115,7 @@ TEST_F(DocumentTest, LanguageGivesArrowsOrRightToLeft)
     Document document(0, nullptr);
     for (const auto& c : cases) {
         QSettings().setValue(QStringLiteral("language"), QString::fromLatin1(c.language));
-        SignalLog log(&document);
+        SignalLog log(&document, kProfileSignals);
         document.applyLanguageSettings();
         EXPECT_EQ(doc_get_arrows_on_lines(document.record()), c.arrows) << c.language;
         EXPECT_EQ(doc_get_rtl_orientation(document.record()), c.rtl) << c.language;
@@ -154,7 +128,7 @@ TEST_F(DocumentTest, SwitchingToTheShownProfileRaisesNothing)
     start();
     Document document(0, nullptr);
     DocRecord* core = document.record();
-    SignalLog log(&document);
+    SignalLog log(&document, kProfileSignals);
     document.setCreatorProfile();
     EXPECT_TRUE(log.names.isEmpty()) << log.names.join(' ').toStdString();
     EXPECT_EQ(document.record(), core);
@@ -168,7 +142,7 @@ TEST_F(DocumentTest, CreatorPlayerEditorCreatorRestoresTheCreatorsRecord)
     ASSERT_TRUE(doc_insert_page(creator));
     ASSERT_TRUE(doc_can_undo(creator));
 
-    SignalLog log(&document);
+    SignalLog log(&document, kProfileSignals);
     document.setPlayerProfile();
     EXPECT_EQ(document.profile(), 3);
     EXPECT_EQ(document.creatorRecord(), creator);

@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include <csignal>
@@ -82,9 +83,9 @@ protected:
         return process;
     }
 
-    // Reads trace lines until one equals line; false when the process ends
-    // or time runs out first.
-    bool waitForLine(QProcess& process, const QString& line)
+    // Reads trace lines until one matches; that line, or a null text when
+    // the process ends or time runs out first.
+    QString waitForMatch(QProcess& process, const std::function<bool(const QString&)>& matches)
     {
         QElapsedTimer clock;
         clock.start();
@@ -92,34 +93,29 @@ protected:
             while (process.canReadLine()) {
                 const QString read = QString::fromLocal8Bit(process.readLine()).trimmed();
                 m_lines << read;
-                if (read == line)
-                    return true;
-            }
-            if (process.state() == QProcess::NotRunning)
-                return false;
-            process.waitForReadyRead(100);
-        }
-        return false;
-    }
-
-    // Reads trace lines until one starts with prefix; the rest of that line,
-    // or a null text when the process ends or time runs out first.
-    QString waitForPrefix(QProcess& process, const QString& prefix)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < kWaitMs) {
-            while (process.canReadLine()) {
-                const QString read = QString::fromLocal8Bit(process.readLine()).trimmed();
-                m_lines << read;
-                if (read.startsWith(prefix))
-                    return read.mid(prefix.size());
+                if (matches(read))
+                    return read;
             }
             if (process.state() == QProcess::NotRunning)
                 return QString();
             process.waitForReadyRead(100);
         }
         return QString();
+    }
+
+    // Reads trace lines until one equals line; false when the process ends
+    // or time runs out first.
+    bool waitForLine(QProcess& process, const QString& line)
+    {
+        return !waitForMatch(process, [&](const QString& read) { return read == line; }).isNull();
+    }
+
+    // Reads trace lines until one starts with prefix; the rest of that line,
+    // or a null text when the process ends or time runs out first.
+    QString waitForPrefix(QProcess& process, const QString& prefix)
+    {
+        const QString read = waitForMatch(process, [&](const QString& read) { return read.startsWith(prefix); });
+        return read.isNull() ? QString() : read.mid(prefix.size());
     }
 
     // Asks a serving instance to close its windows, as a session end does.

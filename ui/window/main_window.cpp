@@ -40,6 +40,7 @@
 #include "ui/window/express_toolbar.h"
 #include "ui/window/menu_handler.h"
 #include "ui/window/tool_menu_bar.h"
+#include "ui/window/scroll_layout.h"
 #include "ui/window/view_scroll_area.h"
 
 namespace {
@@ -784,14 +785,8 @@ void MainWindow::updateFps(int rate, int second)
 
 void MainWindow::applyZoomText(const QString& text)
 {
-    if (!m_viewScrollArea)
-        return;
-    QString rest = text.trimmed();
-    if (rest.endsWith(QLatin1Char('%')))
-        rest = rest.left(rest.size() - 1).trimmed();
-    bool ok = false;
-    const double percent = rest.toDouble(&ok);
-    if (ok)
+    double percent = 0;
+    if (m_viewScrollArea && readTypedZoom(text, &percent))
         m_viewScrollArea->setZoomValue(percent);
 }
 

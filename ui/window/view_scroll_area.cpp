@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "ui/view/graphic_view.h"
+#include "ui/window/scroll_layout.h"
 
 ViewScrollArea::ViewScrollArea(bool fitPage, bool fitContents, double zoom)
     : m_fitPage(fitPage)
@@ -104,12 +105,8 @@ QString ViewScrollArea::zoomText() const
 {
     if (!view())
         return QString();
-    QString text = QString::number(qRound(m_zoom)) + QLatin1Char('%');
-    if (m_fitPage)
-        text += QStringLiteral(" (") + Application::text("zoom_menu_page") + QLatin1Char(')');
-    else if (m_fitContents)
-        text += QStringLiteral(" (") + Application::text("zoom_menu_contents") + QLatin1Char(')');
-    return text;
+    const ZoomMode mode = m_fitPage ? ZoomMode::FitPage : m_fitContents ? ZoomMode::FitContents : ZoomMode::FixedZoom;
+    return ::zoomText(m_zoom / 100, mode, Application::text("zoom_menu_page"), Application::text("zoom_menu_contents"));
 }
 
 QSize ViewScrollArea::sizeHint() const

@@ -1,5 +1,6 @@
 // Draws the window's own resources: the bitmaps compiled into the program
-// (window icon, page and edit-buttons icons, style palette), the cursors
+// (window icon, page and edit-buttons icons, style palette, the view's
+// tooltip glow kernel and model placeholder), the cursors
 // and tool icons of the resource catalogue "icons.xml" with their hot
 // spots, and the scenes of the virtual instruments. Like draw_bitmaps,
 // every image comes from a few shapes with coverage sampled on a fixed
@@ -304,6 +305,33 @@ void add_window_bitmaps(std::vector<Image>& out)
     }
 }
 
+// The tooltip's glow kernel: the view darkens around the text by one minus
+// the red channel, so the kernel is black at its centre and fades to white
+// seven pixels out (a Gaussian of deviation 2.5).
+Image tooltip_blur()
+{
+    return grey("tooltip_blur", 15, 15, [](int x, int y) {
+        const double d2 = (x - 7) * (x - 7) + (y - 7) * (y - 7);
+        return 1.0 - std::exp(-d2 / 12.5);
+    });
+}
+
+// The stand-in picture of a 3D model without a preview: a cube seen from
+// above a corner, its three visible faces lit from the upper left.
+Image model_preview()
+{
+    const double cx = 32, top = 6, mid = 19, low = 45, bottom = 58, half = 23;
+    const Shape up = polygon({{cx, top}, {cx + half, mid}, {cx, 32}, {cx - half, mid}});
+    const Shape left = polygon({{cx - half, mid}, {cx, 32}, {cx, bottom}, {cx - half, low}});
+    const Shape right = polygon({{cx, 32}, {cx + half, mid}, {cx + half, low}, {cx, bottom}});
+    const Shape cube = unite({up, left, right});
+    const Shape edges = unite({capsule(cx, 32, cx, bottom, 0.8), capsule(cx - half, mid, cx, 32, 0.8),
+        capsule(cx, 32, cx + half, mid, 0.8)});
+    return paint("3ds", 64, 64,
+        {colour(grown(cube, 1.5), 40, 50, 70), colour(up, 170, 200, 240), colour(left, 90, 130, 200),
+            colour(right, 50, 85, 150), colour(edges, 40, 50, 70)});
+}
+
 // ---- Text -------------------------------------------------------------------------------
 
 std::string base64_lines(const std::string& bytes, const std::string& indent)
@@ -473,6 +501,8 @@ std::vector<TextFile> all_files()
     std::vector<TextFile> files;
     std::vector<Image> bitmaps;
     add_window_bitmaps(bitmaps);
+    bitmaps.push_back(tooltip_blur());
+    bitmaps.push_back(model_preview());
     for (const Image& image : bitmaps)
         files.push_back({"bitmaps/" + image.name + ".png", encode_png(image)});
     files.push_back({"icons.xml", icons_xml()});

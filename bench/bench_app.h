@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -21,6 +22,23 @@ inline double benchNow()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// A program's argument list in the form QApplication takes; the texts live
+// as long as the object.
+struct BenchArguments {
+    explicit BenchArguments(const QStringList& list)
+    {
+        for (const QString& item : list)
+            bytes.push_back(item.toUtf8());
+        for (QByteArray& item : bytes)
+            pointers.push_back(item.data());
+        pointers.push_back(nullptr);
+        count = int(bytes.size());
+    }
+    std::vector<QByteArray> bytes;
+    std::vector<char*> pointers;
+    int count = 0;
+};
 
 // The median of the timings (the upper one of an even count).
 inline double benchMedian(std::vector<double> values)

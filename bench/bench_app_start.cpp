@@ -28,24 +28,9 @@ namespace {
 const int kRounds = 40;
 const double kGoalRatio = 2.0;
 
-struct Arguments {
-    explicit Arguments(const QStringList& list)
-    {
-        for (const QString& item : list)
-            bytes.push_back(item.toUtf8());
-        for (QByteArray& item : bytes)
-            pointers.push_back(item.data());
-        pointers.push_back(nullptr);
-        count = int(bytes.size());
-    }
-    std::vector<QByteArray> bytes;
-    std::vector<char*> pointers;
-    int count = 0;
-};
-
 double bareStart()
 {
-    Arguments arguments({ "bare" });
+    BenchArguments arguments({ "bare" });
     const double start = benchNow();
     QApplication app(arguments.count, arguments.pointers.data());
     QMainWindow window;
@@ -57,7 +42,7 @@ double bareStart()
 
 double vkdStart(const QString& resources)
 {
-    Arguments arguments({ "vkd", "?resources=" + resources });
+    BenchArguments arguments({ "vkd", "?resources=" + resources });
     const double start = benchNow();
     Application app("bench", arguments.count, arguments.pointers.data(), nullptr);
     app.createNewDocument();

@@ -54,11 +54,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 int main()
 {
     QTemporaryDir root;
-    QByteArray program("vkd");
-    QByteArray option = ("?resources=" + benchAppResources(root)).toUtf8();
-    char* argv[] = { program.data(), option.data(), nullptr };
-    int argc = 2;
-    Application app("bench", argc, argv, nullptr);
+    BenchArguments arguments({ "vkd", "?resources=" + benchAppResources(root) });
+    Application app("bench", arguments.count, arguments.pointers.data(), nullptr);
     MainWindow window(app.windowOptions());
     Document* document = window.document();
 

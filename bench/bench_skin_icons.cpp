@@ -44,11 +44,8 @@ QImage iconImage(int index, bool hovered)
 int main()
 {
     QTemporaryDir root;
-    QByteArray program("vkd");
-    QByteArray option = ("?resources=" + benchAppResources(root)).toUtf8();
-    char* argv[] = { program.data(), option.data(), nullptr };
-    int argc = 2;
-    Application app("bench", argc, argv, nullptr);
+    BenchArguments arguments({ "vkd", "?resources=" + benchAppResources(root) });
+    Application app("bench", arguments.count, arguments.pointers.data(), nullptr);
 
     // The icons live in the standard skin's "actions" folder, one in two
     // with a hovered state, as tool icons do.

@@ -122,9 +122,20 @@ protected:
     }
     QString kwoKey() { return m_app->editionKey("kwo"); }
     // What the document would write now.
+    // The document as it would be written, less the editing clock, which
+    // counts wall-clock seconds and so moves on a slow machine between two
+    // snapshots.
     QByteArray snapshot(Document* document)
     {
-        return document->record() ? documentText(document->record()) : QByteArray();
+        if (!document->record())
+            return QByteArray();
+        QByteArray text = documentText(document->record());
+        const int tag = text.indexOf("<elapsed_time>");
+        if (tag >= 0) {
+            const int start = text.lastIndexOf('\n', tag) + 1;
+            text.remove(start, text.indexOf('\n', tag) + 1 - start);
+        }
+        return text;
     }
 
     std::unique_ptr<MainWindow> m_window;

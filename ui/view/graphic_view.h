@@ -1,46 +1,225 @@
-// The page view of a document window. For now it paints an empty page in
-// the window's background colour; the drawing of the figure, input and
-// zoom come with the view's own work.
+// The page view of a document window: the OpenGL widget on which the
+// document's current page is drawn through the engine's renderer, with the
+// standard textures the drawers index, the cache of textures made from
+// images and texts, the player's page-turn animation, and the mapping of
+// mouse, keyboard, timer and drop events to the document.
+//
+// Its work is spread over several files:
+//   graphic_view.cpp           construction, painting, textures, page turns,
+//                              cursor and the document's signals
+//   graphic_view_host.cpp      the renderer's host drawing table
+//   graphic_view_geometry.cpp  zoom, margins and page <-> widget mapping
+//   graphic_view_input.cpp     mouse, keys, view timers, drag and drop
+//   graphic_view_pixmap.cpp    off-screen page pixmaps and printing
 #pragma once
 
+#include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QGLWidget>
+#include <QList>
+#include <QPointF>
+#include <QSize>
+
+#include <cstdint>
+
+#include "ui/view/texture_cache.h"
+#include "ui/view/view_geometry.h"
 
 class Document;
+class QAction;
+class QActionGroup;
+class QMenu;
+class QPrinter;
 class QWidget;
+struct DrawCallbacks;
+struct PageFrame;
+struct TextEditHost;
+
+// Number of entries of the standard texture table the renderer's drawers
+// index (entry 51 stays 0).
+enum { StandardTextureCount = 75 };
 
 class GraphicView : public QGLWidget {
     Q_OBJECT
 public:
-    // A view of document (not owned) with an OpenGL context of format.
+    // A view of document (not owned) with an OpenGL context of format. The
+    // view needs no screen: a view never shown still renders page pixmaps.
     GraphicView(Document* document, const QGLFormat& format, QWidget* parent = nullptr);
+    ~GraphicView() override;
 
-    // Whether new documents start from the 3D template.
+    Document* document() const { return m_document; }
+
+    // Whether new documents start from the 3D template; handed to the
+    // renderer with each frame.
     void setTemplate3d(bool on);
     bool template3d() const;
-    // The in-place text editor's widget; null while no text is edited
-    // (always, until text editing is built).
+    // The in-place text editor's widget; null while no text is edited.
     QWidget* textEditWidget() const;
-    // Forgets the textures drawn from that media image (none kept yet).
+    // Forgets the textures drawn from that media image.
     void invalidateImage(const QString& mediaName);
-    // Once set, the view asks for its size again after its next paint.
+    // Once set, the view asks for its size again after its next paint
+    // (resizeRequested) and paints once more.
     void requestResize();
+    // Stops or resumes painting; answers the previous state. Resuming
+    // schedules a repaint.
+    bool suspendPainting(bool suspend);
+    bool isPaintingSuspended() const { return m_paintingSuspended; }
+
+    // The 75 OpenGL texture names of the standard table (0 until the first
+    // initializeGL of a context, and for entry 51).
+    const uint32_t* standardTextures() const { return m_textures; }
+    TextureCache& textureCache() { return m_textureCache; }
+
+    // ---- Zoom and page geometry (graphic_view_geometry.cpp) ------------------------------------
+    double zoom() const { return m_geometry.zoom; }
+    // Clamps (unless unbounded) and stores the zoom, hands it to the core
+    // and announces zoomChanged() even when the value did not change;
+    // answers the stored zoom.
+    double setZoom(double zoom);
+    // The zoom that shows the whole page in w x h widget pixels, stored
+    // through setZoom; the in-place editor follows.
+    double zoomToFit(int w, int h);
+    double minimumZoom() const;
+    double maximumZoom() const;
+    void setFitToWindow(bool on);
+    bool isFitToWindow() const { return m_geometry.fitToWindow; }
+    void setFitToContents(bool on);
+    bool isFitToContents() const { return m_geometry.fitToContents; }
+    bool isZoomUnbounded() const { return m_geometry.unboundedZoom; }
+    double leftMargin() const;
+    double rightMargin() const;
+    double topMargin() const { return m_geometry.topMargin; }
+    double bottomMargin() const { return m_geometry.bottomMargin; }
+    // The current page's size in page pixels; 0 x 0 when unreadable.
+    QSize pageSizePixels() const;
+    // The bounds of the current page's content on visible layers, as the
+    // core answers them; false (outputs untouched) when it has none.
+    bool pageContentBounds(double* x1, double* y1, double* x2, double* y2) const;
+    // Widget pixels to page pixels and back.
+    QPointF viewToPage(double x, double y) const;
+    QPointF pageToView(double px, double py) const;
+    // Hands the view geometry to the renderer: the page's own view angles,
+    // or the flat top view.
+    void setupProjection(bool flat);
+    // The geometry as a plain value (tests and the scroll area read it).
+    const ViewGeometry& geometry() const { return m_geometry; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // ---- Off-screen pages and printing (graphic_view_pixmap.cpp) -------------------------------
+    // The current page rendered at w x h pixels, fitted to that size; the
+    // view's zoom, margins and modes are as they were afterwards. A null
+    // pixmap when no context can render.
+    QPixmap renderPagePixmap(int w, int h);
+    // Empties the texture cache and deletes the standard textures; needs
+    // the view's context current.
+    void releaseTextures();
+
+    // The width and height of a plain text in "Arial" at 18 x size points.
+    QSize measureLabel(const QString& text, double size) const;
+
+    // A right-button drag is turning the page's view angles.
+    bool isRotating() const { return m_rotating; }
 
 public Q_SLOTS:
-    // A sequence started or ended capturing: the view repaints.
+    void onPrintRequest(QPrinter* printer);
+    void onEmptyTextCache();
+    void onLanguageChanged();
+    void onProfileChanged();
+    // A sequence started or ended capturing: recording turns editing off.
     void onSequenceStateChanged();
+    void onDocumentCreated();
+    void onDocumentLoaded();
+    void updateView();
+    void updateCursor();
+    void updatePageSize();
+    void paintView();
+    void turnToNextPage();
+    void turnToPreviousPage();
+    // The tool changed: a synthetic move at the pointer lets hover and the
+    // cursor follow.
+    void onToolChanged();
 
 Q_SIGNALS:
+    // Frame rates measured while painting: frames per second between two
+    // paint starts, and what the last paint alone would allow (-1 when
+    // unknown).
+    void fpsComputed(int rate, int second);
+    void zoomChanged();
     // The view painted after requestResize(): its scroll area may size it.
     void resizeRequested();
-    // Frame rates measured while painting: the rate and the second value
-    // (−1 when unknown).
-    void fpsComputed(int rate, int second);
 
 protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
     void paintGL() override;
 
+    // Input (graphic_view_input.cpp).
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
 private:
+    friend struct GraphicViewHost;
+
+    // Makes the 75 standard textures in the current context.
+    void makeStandardTextures();
+    void deleteStandardTextures();
+    // Fills the frame record of the current page and its appearances.
+    void fillPageFrame(PageFrame* frame, double pulse);
+    bool pageTurnAvailable();
+    void capturePageSnapshot(TextureCacheEntry* snapshot);
+    void drawPageTurn(const PageFrame& frame, bool pageShown);
+    // Input helpers (graphic_view_input.cpp).
+    void timerPrologue();
+    void stopViewTimers();
+    void beginPageRotation();
+    bool windowIsActive() const;
+    QPoint pagePosition(const QPointF& widgetPosition) const;
+    // Reads the page size, direction and profile into the geometry.
+    void refreshGeometry() const;
+    // The in-place editor follows a new zoom.
+    void rescaleTextEditor();
+
     Document* m_document = nullptr;
+    bool m_editable = false;
+    bool m_creatorEdit = false;
+    bool m_creatorMenus = false;
+    int m_lastX = 0, m_lastY = 0;
+    bool m_rotating = false;
+    int m_rotateX = 0, m_rotateY = 0;
+    double m_rotateAzimuth = 0, m_rotateElevation = 90;
+    QBasicTimer m_contextTimer, m_viewTimer1, m_viewTimer2, m_viewTimer3;
+    TextureCache m_textureCache;
+    bool m_purgeTextures = false;
+    bool m_npotTextures = false;
+    bool m_pressForcedCtrl = false, m_pressForcedMoved = false;
+    bool m_dragHover = false;
+    QImage* m_buttonPushedImage = nullptr;
+    QImage* m_buttonImage = nullptr;
+    QImage* m_tooltipBlurImage = nullptr;
+    QImage* m_dispenserHintImage = nullptr;
+    TextEditHost* m_textHost = nullptr;
+    QElapsedTimer m_frameClock;
+    int m_paintStart = 0, m_paintEnd = 0, m_previousPaintStart = 0;
+    uint32_t* m_textures = nullptr;
+    bool m_paintingSuspended = false;
+    // The page size, direction and profile are read from the document
+    // before each use (refreshGeometry).
+    mutable ViewGeometry m_geometry;
+    bool m_showSpirals = false;
+    bool m_resizePending = false;
     bool m_template3d = false;
-    bool m_resizeRequested = false;
+    TextureCacheEntry m_previousPageSnapshot;
+    TextureCacheEntry m_nextPageSnapshot;
+    DrawCallbacks* m_drawCallbacks = nullptr;
 };

@@ -10,7 +10,7 @@ packages=(
   libexpat1-dev libpugixml-dev zlib1g-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-liberation
+  xvfb xauth fonts-liberation poppler-utils
   libsndfile1-dev libasound2-dev
   locales
 )

@@ -205,10 +205,15 @@ int obj_invalidate_cells(FigObject* obj, int clear_own_refs)
 {
     if (!obj)
         return 0;
-    WorkStack<FigObject*> stack;
-    PtrSet seen;
     if (clear_own_refs)
         obj->refs_current = 0;
+    // Most objects are no table cell and nothing refers to them: there is
+    // no walk, and building its set would cost an allocation per change
+    // (a document being read changes every object it makes).
+    if (obj->referrer_count == 0 && obj->kind != KIND_CELL_TEXT)
+        return 1;
+    WorkStack<FigObject*> stack;
+    PtrSet seen;
     if (!stack.push(obj))
         return 0;
     seen.insert(obj);

@@ -248,8 +248,28 @@ int32_t base64_decode_alloc(unsigned char** out, const char* text)
     int filled = 0;
     size_t written = 0;
     bool valid = true;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p && valid; ++p) {
-        int v = base64_value(*p);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p && valid) {
+        // The bulk of an image is whole groups of four letters between the
+        // line breaks: they decode without the bookkeeping of a stray
+        // character or of padding. Each letter is read only once the one
+        // before it proved no terminator.
+        if (filled == 0 && padding == 0) {
+            unsigned a, b, c, d;
+            while ((a = unsigned(base64_value(p[0]))) < 64 && (b = unsigned(base64_value(p[1]))) < 64
+                   && (c = unsigned(base64_value(p[2]))) < 64 && (d = unsigned(base64_value(p[3]))) < 64) {
+                const uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
+                block[written] = uint8_t(group >> 16);
+                block[written + 1] = uint8_t(group >> 8);
+                block[written + 2] = uint8_t(group);
+                written += 3;
+                alphabet += 4;
+                p += 4;
+            }
+            if (!*p)
+                break;
+        }
+        int v = base64_value(*p++);
         if (v < 0)
             continue;
         if (v == 64) {

@@ -127,6 +127,33 @@ TEST(Base64, HundredBytesBreakAfterSeventySixCharacters)
     EXPECT_EQ(plain.find('\n'), size_t(76));
 }
 
+// Whole groups decode apart from stray characters and padding: a stray
+// byte at any place of a long text, and padding in the last group, must
+// still give the bytes, and padding before the end must still refuse.
+TEST(Base64, StrayCharactersAnywhereInALongText)
+{
+    std::string bytes;
+    for (int i = 0; i < 301; ++i)
+        bytes.push_back(char(i * 89 + 7));
+    const std::string text = encode(bytes, " ");
+    ASSERT_EQ(text.substr(text.size() - 2), "==");
+    for (size_t at = 0; at <= text.size(); ++at) {
+        for (const char* stray : { "\n", "\xC3\xA9", "*" }) {
+            const std::string mixed = text.substr(0, at) + stray + text.substr(at);
+            unsigned char* decoded = nullptr;
+            ASSERT_EQ(base64_decode_alloc(&decoded, mixed.c_str()), 301) << at << " " << stray;
+            EXPECT_EQ(std::memcmp(decoded, bytes.data(), bytes.size()), 0) << at << " " << stray;
+            mem_free(decoded);
+        }
+        if (at % 4 == 0 && at + 8 < text.size()) {
+            unsigned char* decoded = nullptr;
+            const std::string padded = text.substr(0, at) + "AA==" + text.substr(at);
+            EXPECT_EQ(base64_decode_alloc(&decoded, padded.c_str()), 0) << at;
+            EXPECT_EQ(decoded, nullptr) << at;
+        }
+    }
+}
+
 TEST(Base64, DecodedLength)
 {
     const struct {

@@ -1,8 +1,9 @@
 #include "document_format.h"
 
-#include <QXmlStreamReader>
-
+#include <expat.h>
 #include <zlib.h>
+
+#include <cstring>
 
 bool vkdFileIsScrambled(const QString& path)
 {
@@ -69,61 +70,95 @@ bool vkdFileInflate(const QByteArray& payload, QByteArray* text)
 
 namespace {
 
-bool isPlainElement(const QXmlStreamReader& reader, const char* name)
-{
-    return reader.namespaceUri().isEmpty() && reader.name() == QLatin1String(name);
-}
+// With namespaces on, Expat names an element or attribute in a namespace
+// "uri" kSeparator "local"; a plain name holds no separator.
+const char kSeparator = '\x01';
 
-} // namespace
-
-VkdFileLookups vkdFileLookUp(const QByteArray& text, bool withCopyText)
-{
-    VkdFileLookups answers;
-    QXmlStreamReader reader(text);
+struct LookUpPass {
     int depth = 0;
     bool inData = false;
     int copyDepth = 0; // depth of the stored copy being read, 0 outside it
     int versions = 0;
     int differents = 0;
     int copies = 0;
-    while (!reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            ++depth;
-            if (depth == 1)
-                inData = isPlainElement(reader, "vkd_data");
-            if (depth != 2 || !inData)
-                continue;
-            const QXmlStreamAttributes attributes = reader.attributes();
-            if (isPlainElement(reader, "kmt_document") && attributes.hasAttribute(QLatin1String("version"))) {
-                ++versions;
-                answers.version = attributes.value(QLatin1String("version")).toString();
-            } else if (isPlainElement(reader, "kmt_document_copy")) {
-                ++copies;
-                copyDepth = depth;
-                if (attributes.hasAttribute(QLatin1String("different"))) {
-                    ++differents;
-                    answers.different = attributes.value(QLatin1String("different")).toString();
-                }
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (depth == copyDepth)
-                copyDepth = 0;
-            --depth;
-        } else if (token == QXmlStreamReader::Characters && copyDepth && withCopyText) {
-            answers.copyText += reader.text();
+    VkdFileLookups answers;
+    QByteArray copyText;
+};
+
+const char* attributeValue(const char** attributes, const char* name)
+{
+    for (; attributes[0]; attributes += 2)
+        if (std::strcmp(attributes[0], name) == 0)
+            return attributes[1];
+    return nullptr;
+}
+
+void XMLCALL lookUpStart(void* data, const char* name, const char** attributes)
+{
+    auto* pass = static_cast<LookUpPass*>(data);
+    ++pass->depth;
+    if (pass->depth == 1)
+        pass->inData = std::strcmp(name, "vkd_data") == 0;
+    if (pass->depth != 2 || !pass->inData)
+        return;
+    if (std::strcmp(name, "kmt_document") == 0) {
+        if (const char* version = attributeValue(attributes, "version")) {
+            ++pass->versions;
+            pass->answers.version = QString::fromUtf8(version);
+        }
+    } else if (std::strcmp(name, "kmt_document_copy") == 0) {
+        ++pass->copies;
+        pass->copyDepth = pass->depth;
+        if (const char* different = attributeValue(attributes, "different")) {
+            ++pass->differents;
+            pass->answers.different = QString::fromUtf8(different);
         }
     }
-    if (reader.hasError())
+}
+
+void XMLCALL lookUpEnd(void* data, const char*)
+{
+    auto* pass = static_cast<LookUpPass*>(data);
+    if (pass->depth == pass->copyDepth)
+        pass->copyDepth = 0;
+    --pass->depth;
+}
+
+void XMLCALL lookUpText(void* data, const char* text, int length)
+{
+    auto* pass = static_cast<LookUpPass*>(data);
+    if (pass->copyDepth)
+        pass->copyText.append(text, length);
+}
+
+} // namespace
+
+// Expat rather than the toolkit's stream reader: the pass runs over every
+// scrambled document opened, before the engine's own Expat read of it, and
+// a stream reader turns all its text into UTF-16 on the way.
+VkdFileLookups vkdFileLookUp(const QByteArray& text, bool withCopyText)
+{
+    LookUpPass pass;
+    XML_Parser parser = XML_ParserCreateNS(nullptr, kSeparator);
+    if (!parser)
         return VkdFileLookups();
-    answers.versionAnswered = versions <= 1;
-    answers.differentAnswered = differents <= 1;
-    answers.copyAnswered = copies <= 1;
+    XML_SetUserData(parser, &pass);
+    XML_SetElementHandler(parser, lookUpStart, lookUpEnd);
+    if (withCopyText)
+        XML_SetCharacterDataHandler(parser, lookUpText);
+    const bool wellFormed = XML_Parse(parser, text.constData(), text.size(), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    if (!wellFormed)
+        return VkdFileLookups();
+    VkdFileLookups answers = pass.answers;
+    answers.versionAnswered = pass.versions <= 1;
+    answers.differentAnswered = pass.differents <= 1;
+    answers.copyAnswered = pass.copies <= 1;
     if (!answers.versionAnswered)
         answers.version.clear();
     if (!answers.differentAnswered)
         answers.different.clear();
-    if (!answers.copyAnswered || !withCopyText)
-        answers.copyText.clear();
+    if (answers.copyAnswered && withCopyText)
+        answers.copyText = QString::fromUtf8(pass.copyText);
     return answers;
 }

@@ -75,7 +75,8 @@ struct ReadContext {
     int32_t media_kind;
     int32_t media_groups;
     char* file_name;
-    PtrArray* pieces;
+    PtrArray* pieces;             // the stored copy's lines, kept as they come
+    StrBuf text;                  // any other element's text, one buffer for all
     bool collect;
     bool skip_blank;
     PageSurface* surface;
@@ -986,6 +987,7 @@ void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** attrs)
     c->stack[c->depth++] = c->state;
     int32_t tag = c->state == RS_SKIPPED || c->state == RS_SCENE ? TAG_NONE : io_xml_tag_id(name);
     free_pieces(c->pieces);
+    c->text.used = 0;
     c->collect = false;
     c->skip_blank = false;
     c->state = c->state == RS_UNRECOGNISED ? RS_UNRECOGNISED : enter(c, c->state, tag, attrs);
@@ -1008,10 +1010,14 @@ void XMLCALL on_end(void* data, const XML_Char* name)
                     ptr_array_free(lines);
                 }
             }
-        } else if (char* text = join_pieces(c->pieces)) {
-            apply_text(c, c->state, name, text);
         }
         free_pieces(c->pieces);
+    } else if (c->text.used > 0) {
+        if (char* text = static_cast<char*>(mem_alloc_zeroed(size_t(c->text.used) + 1))) {
+            std::memcpy(text, c->text.data, size_t(c->text.used));
+            apply_text(c, c->state, name, text);
+        }
+        c->text.used = 0;
     } else if (c->state == RS_SCENE) {
         register_model(c);
     }
@@ -1032,6 +1038,12 @@ void XMLCALL on_text(void* data, const XML_Char* text, int length)
     ReadContext* c = static_cast<ReadContext*>(data);
     if (c->stopped || !c->collect || length <= 0 || (c->skip_blank && is_blank(text, length)))
         return;
+    // An image's text comes a line at a time: one buffer, reused from
+    // element to element, takes the lines without an allocation each.
+    if (c->state != RS_COPY) {
+        buf_append_bytes(&c->text, text, length);
+        return;
+    }
     char* piece = static_cast<char*>(mem_alloc_zeroed((size_t)length + 1));
     if (!piece)
         return;
@@ -1074,6 +1086,7 @@ int io_read_document_xml(DocRecord* doc, int32_t length, const char* text, int32
         doc_goto_page(doc, c->page_to_show, 1);
     free_pieces(c->pieces);
     ptr_array_free(c->pieces);
+    buf_free(&c->text);
     str_free(&c->file_name);
     mem_free(c);
     XML_ParserFree(parser);

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QVarLengthArray>
 #include <QWidget>
 
 #include "app/application.h"
@@ -52,9 +53,15 @@ void combineWithKey(char* bytes, int length, const QString& key)
 {
     const int addend = scramblerAddend();
     const int keyLength = key.size();
-    for (int i = 0; i < length; ++i) {
-        const int k = static_cast<uchar>(key.at(i % keyLength).toLatin1());
-        bytes[i] = char(static_cast<uchar>(bytes[i]) ^ static_cast<uchar>(k + i + addend));
+    // The key's bytes once, and its place stepped along: the loop runs over
+    // every byte of the file.
+    QVarLengthArray<int, 64> keyBytes(keyLength);
+    for (int j = 0; j < keyLength; ++j)
+        keyBytes[j] = static_cast<uchar>(key.at(j).toLatin1());
+    for (int i = 0, at = 0; i < length; ++i) {
+        bytes[i] = char(static_cast<uchar>(bytes[i]) ^ static_cast<uchar>(keyBytes[at] + i + addend));
+        if (++at == keyLength)
+            at = 0;
     }
 }
 

@@ -57,19 +57,23 @@ void colourTheSheet(DocRecord* core)
     appearance_destroy(&background);
 }
 
-// The largest difference of any channel between two images of one size.
-int largestDifference(const QImage& a, const QImage& b)
+// The share of pixels (0 to 1) of two images of one size whose colours
+// differ by more than threshold in some channel.
+double differingShare(const QImage& a, const QImage& b, int threshold)
 {
     const QImage x = a.convertToFormat(QImage::Format_RGB32);
     const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    int worst = 0;
+    if (x.size() != y.size() || x.isNull())
+        return 1;
+    int differing = 0;
     for (int row = 0; row < x.height(); ++row)
         for (int col = 0; col < x.width(); ++col) {
             const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
-            worst = std::max({ worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+            const int worst = std::max({ std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                 std::abs(qBlue(p) - qBlue(q)) });
+            differing += worst > threshold ? 1 : 0;
         }
-    return worst;
+    return double(differing) / (x.width() * x.height());
 }
 
 // The texture names alive in the current context among the first few
@@ -149,13 +153,15 @@ TEST_F(PagePixmapTest, PixmapAtTheViewSizeShowsTheScreenAndLeavesTheViewAsItWas)
     const QPixmap pixmap = view->renderPagePixmap(view->width(), view->height());
     ASSERT_FALSE(pixmap.isNull());
     ASSERT_EQ(pixmap.size(), screen.size());
-    EXPECT_LE(largestDifference(pixmap.toImage(), screen), 8);
+    // The screen may smooth edges with several samples a pixel; the pixmap
+    // has one.
+    EXPECT_LE(differingShare(pixmap.toImage(), screen, 16), 0.005);
     EXPECT_TRUE(sameGeometry(view->geometry(), before));
 
     // The screen draws as before, with as many textures as before: the
     // standard ones were made once again in the view's own context.
     view->updateGL();
-    EXPECT_LE(largestDifference(view->grabFrameBuffer(), screen), 0);
+    EXPECT_EQ(differingShare(view->grabFrameBuffer(), screen, 0), 0);
     view->makeCurrent();
     EXPECT_EQ(liveTextures(), texturesBefore);
 
@@ -198,7 +204,7 @@ TEST_F(PagePixmapTest, AViewNeverShownRendersAsAShownOne)
     view.updateGL();
     const QPixmap shown = view.renderPagePixmap(160, 120);
     ASSERT_EQ(shown.size(), QSize(160, 120));
-    EXPECT_LE(largestDifference(hidden.toImage(), shown.toImage()), 0);
+    EXPECT_EQ(differingShare(hidden.toImage(), shown.toImage(), 0), 0);
 
     EXPECT_TRUE(view.renderPagePixmap(0, 100).isNull());
     EXPECT_TRUE(view.renderPagePixmap(100, -1).isNull());

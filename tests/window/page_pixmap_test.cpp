@@ -240,7 +240,10 @@ TEST_F(PagePixmapTest, APrintedPageShrinksToThePrintableAreaOrKeepsItsSizeAtTheT
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // The view takes the new size before printing, as from the menus.
         ASSERT_TRUE(doc_set_page_size(core, c.width, c.height));
+        document->dispatchChanges();
+        QTest::qWait(20);
         doc_mark_saved(core);
         const QString pdf = path(QStringLiteral("%1.pdf").arg(c.what));
         QPrinter printer(QPrinter::HighResolution);

@@ -10,6 +10,7 @@
 #include "kernel/util.h"
 #include "kernel/tool_commands.h"
 #include "tools/tool_activate.h"
+#include "tools/tool_record.h"
 
 namespace {
 
@@ -91,6 +92,16 @@ int doc_escape_tool(DocRecord* doc)
     int done = fig_tool_escape(doc->figure);
     doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW;
     return done;
+}
+
+int doc_reset_tool(DocRecord* doc)
+{
+    if (!doc)
+        return 0;
+    if (doc->figure)
+        tool_reset(doc->figure->tool);
+    doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW;
+    return 1;
 }
 
 int32_t doc_get_tool(DocRecord* doc, ToolSettings* out)

@@ -22,6 +22,9 @@ int doc_select_pointer_tool(DocRecord* doc);
 // Escape on the current tool; raises 0x7. 1 when it was handled; 0 for a
 // null document or a figure without objects.
 int doc_escape_tool(DocRecord* doc);
+// The current tool forgets its picked objects and what it previews; raises
+// 0x7. 1; 0 for a null document.
+int doc_reset_tool(DocRecord* doc);
 // The current command id, filling the settings (may be null) with what the
 // tool keeps; 0 for a null document, 1 for a document without figure.
 int32_t doc_get_tool(DocRecord* doc, ToolSettings* out);

@@ -110,7 +110,7 @@ public:
     // ---- Off-screen pages and printing (graphic_view_pixmap.cpp) -------------------------------
     // The current page rendered at w x h pixels, fitted to that size; the
     // view's zoom, margins and modes are as they were afterwards. A null
-    // pixmap when no context can render.
+    // pixmap when a side is below 1 or no context can render.
     QPixmap renderPagePixmap(int w, int h);
     // Empties the texture cache and deletes the standard textures; needs
     // the view's context current.
@@ -123,6 +123,8 @@ public:
     bool isRotating() const { return m_rotating; }
 
 public Q_SLOTS:
+    // Prints the current page at its real size, or shrunk with its aspect
+    // to the printable area; an unusable printer shows "print_error".
     void onPrintRequest(QPrinter* printer);
     void onEmptyTextCache();
     void onLanguageChanged();

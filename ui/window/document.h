@@ -254,6 +254,17 @@ public:
     // changes of the window's own switch.
     void setEditButtonsModeForTesting(bool on);
 
+    // ---- States printing switches (document_print_state.cpp) ----------------------------------
+
+    // True while the page shows tooltips; false without a record.
+    bool areTooltipsShown() const;
+    // Shows or hides tooltips; no dispatch, no undo step.
+    void setTooltipsShown(bool shown);
+    // True while the document animates; false without a record.
+    bool isAnimated() const;
+    // Switches the document's animation and dispatches the changes.
+    void setAnimated(bool on);
+
 public Q_SLOTS:
     // Page navigation of the window: each forgets the last-displayed page,
     // ends text editing and dispatches when the page changed; gotoPage
@@ -276,6 +287,9 @@ public Q_SLOTS:
     bool revertFile();
     bool close();
     void setPointerTool();
+    // The current tool forgets its picked objects (ending an edit in place),
+    // then the changes are dispatched.
+    void resetTool();
     // Leaves the tool in progress for the pointer (a click on the tool
     // bar's free space); while a sequence is recorded with the pointer tool,
     // or played, Escape goes to the core instead.

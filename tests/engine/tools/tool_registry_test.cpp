@@ -438,4 +438,21 @@ TEST_F(DocToolsTest, PointerChooseAndEscapeEntryPoints)
     EXPECT_EQ(doc_get_tool(nullptr, nullptr), 0);
 }
 
+// A reset forgets every pick (a provisional one goes with it) but keeps the
+// tool, unlike Escape, which takes back one pick at a time.
+TEST_F(DocToolsTest, ResetForgetsThePicksAndKeepsTheTool)
+{
+    ASSERT_EQ(doc_select_tool(&doc, 60, 0, nullptr), 1);
+    tool_hold_object(tool, TOOL_ROLE_INPUTS, point(), 0);
+    tool_hold_object(tool, TOOL_ROLE_INPUTS, point(), 1);
+    ASSERT_EQ(object_count(), 2);
+    doc.dirty = 0;
+    EXPECT_EQ(doc_reset_tool(&doc), 1);
+    EXPECT_EQ(doc.dirty, 0x7u);
+    EXPECT_EQ(tool->inputs.count, 0);
+    EXPECT_EQ(object_count(), 1);
+    EXPECT_EQ(doc_get_tool(&doc, nullptr), 60);
+    EXPECT_EQ(doc_reset_tool(nullptr), 0);
+}
+
 }  // namespace

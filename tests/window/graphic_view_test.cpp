@@ -372,7 +372,10 @@ TEST_F(GraphicViewTest, PlayerPageTurnRunsOnceAndIgnoresASecondRequest)
     m_window->document()->setProfile(3);
     ASSERT_EQ(doc_get_profile(core()), 3);
     doc_set_turnpage_enabled(core(), 1);
-    paintedFrame(view);
+    // The player clips the paint to the page, not inside it.
+    const QImage player = paintedFrame(view);
+    EXPECT_TRUE(near(closestAround(player, viewPosition(view, -2, 0), kRed), kRed, 60));
+    EXPECT_TRUE(near(closestAround(player, viewPosition(view, 4, -1), kGreen), kGreen, 60));
     view->turnToNextPage();
     const int armed = view->nextPageSnapshot().texture;
     EXPECT_NE(armed, 0);

@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 
@@ -151,9 +150,11 @@ bool mediaNameDigest(const QString& name, unsigned char* out)
 {
     if (name.size() != 32)
         return false;
-    for (const QChar c : name)
-        if (c.unicode() > 0x7f || !std::isxdigit(static_cast<unsigned char>(c.toLatin1())))
+    for (const QChar c : name) {
+        const ushort u = c.unicode();
+        if (!((u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F')))
             return false;
+    }
     const QByteArray bytes = QByteArray::fromHex(name.toLatin1());
     std::copy(bytes.constBegin(), bytes.constEnd(), out);
     return true;
@@ -515,6 +516,9 @@ void GraphicView::drawPageTurn(const PageFrame& frame, bool pageShown)
     }
     deleteSnapshot(&m_nextPageSnapshot);
     deleteSnapshot(&m_previousPageSnapshot);
+    // The buffers now hold the turn's last frame: the page itself is drawn
+    // again at the next paint.
+    update();
 }
 
 void GraphicView::drawPageTurnFrame(const PageFrame& frame, bool pageShown, double q, bool rtl)

@@ -55,8 +55,8 @@ bool setSquareHintBox(const int32_t* tag, int32_t tagLength, const double* point
     int32_t pass, SetSquareBox* out);
 
 // The curling page of a page turn: 32 columns across the page in
-// page-width units (x from the spine, z towards the viewer), each with its
-// normal, stored left to right.
+// page-width units (x from the page's left edge, z towards the viewer),
+// each with its normal, stored left to right.
 struct PageCurl {
     enum { Columns = 32 };
     double x[Columns], z[Columns], normal[Columns][3];

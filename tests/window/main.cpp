@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <dlfcn.h>
+
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "xcb");
@@ -14,6 +16,10 @@ int main(int argc, char** argv)
     // unwinding of that allocation waits for the same lock; softpipe draws
     // without a JIT.
     qputenv("GALLIUM_DRIVER", "softpipe");
+    // The driver is never unloaded, so that what it keeps from the views'
+    // frames stays reachable for the leak checker at exit.
+    for (const char* library : { "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so" })
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

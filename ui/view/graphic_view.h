@@ -31,13 +31,39 @@ class QActionGroup;
 class QMenu;
 class QPrinter;
 class QWidget;
+struct DocRecord;
 struct DrawCallbacks;
+struct DrawStyle;
+struct PageAppearance;
+struct PageAppearanceData;
 struct PageFrame;
 struct TextEditHost;
 
 // Number of entries of the standard texture table the renderer's drawers
 // index (entry 51 stays 0).
 enum { StandardTextureCount = 75 };
+
+// Where the set-square hint stretches its model: the origin and the three
+// axes, in view pixels.
+struct SetSquareBox {
+    double origin[3], u[3], v[3], w[3];
+};
+// The set-square hint's box from the first two hint points (x, y pairs):
+// true with the box; false (out untouched) without a tag of at least 4
+// entries, points, style or out, or outside render pass 0.
+bool setSquareHintBox(const int32_t* tag, int32_t tagLength, const double* points, const DrawStyle* style,
+    int32_t pass, SetSquareBox* out);
+
+// The curling page of a page turn: 32 columns across the page in
+// page-width units (x from the page's left edge, z towards the viewer),
+// each with its normal, stored left to right.
+struct PageCurl {
+    enum { Columns = 32 };
+    double x[Columns], z[Columns], normal[Columns][3];
+};
+// The columns at q (the square of the turn's progress, 0 flat to 1 turned);
+// a right-to-left page turns about its right edge. Nothing for a null out.
+void pageCurlColumns(double q, bool rtl, PageCurl* out);
 
 class GraphicView : public QGLWidget {
     Q_OBJECT
@@ -121,6 +147,10 @@ public:
 
     // A right-button drag is turning the page's view angles.
     bool isRotating() const { return m_rotating; }
+    // The page-turn snapshots: a texture name other than 0 while a turn is
+    // armed and until its animation has run.
+    const TextureCacheEntry& nextPageSnapshot() const { return m_nextPageSnapshot; }
+    const TextureCacheEntry& previousPageSnapshot() const { return m_previousPageSnapshot; }
 
 public Q_SLOTS:
     // Prints the current page at its real size, or shrunk with its aspect
@@ -176,11 +206,22 @@ private:
     // Makes the 75 standard textures in the current context.
     void makeStandardTextures();
     void deleteStandardTextures();
+    DocRecord* record() const;
     // Fills the frame record of the current page and its appearances.
     void fillPageFrame(PageFrame* frame, double pulse);
+    void fillAppearance(PageAppearance* block, const PageAppearanceData& look);
     bool pageTurnAvailable();
     void capturePageSnapshot(TextureCacheEntry* snapshot);
+    // Captures the page on the screen into the snapshot unless a turn is
+    // already armed or pending.
+    void armPageTurn(TextureCacheEntry* snapshot);
     void drawPageTurn(const PageFrame& frame, bool pageShown);
+    void drawPageTurnFrame(const PageFrame& frame, bool pageShown, double q, bool rtl);
+    // The renderer's host table (graphic_view_host.cpp).
+    void installHostTable();
+    void drawDashedSegment(double x1, double y1, double x2, double y2, double ax, double ay, double period,
+        double gap, const DrawStyle* style, int32_t overlay);
+    void drawInstrumentHint(const int32_t* tag, int32_t tagLength, const double* points, const DrawStyle* style);
     // Input helpers (graphic_view_input.cpp).
     void timerPrologue();
     void stopViewTimers();

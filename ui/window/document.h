@@ -10,6 +10,7 @@
 #include <functional>
 
 #include <QByteArray>
+#include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -44,6 +45,17 @@ struct DocumentPropertiesData {
 struct ParentDocument {
     QString path;
     int page = 1;
+};
+
+// How a page's foreground (the sheet) or background looks, as the window's
+// parts read it (the renderer's own PageAppearance is the per-frame record
+// of the same page). A default value has an invalid colour and no image.
+struct PageAppearanceData {
+    QColor colour;
+    QString image;  // the stored name of a picture media entry; empty for none
+    double alleviation = 0.0;
+    bool tiled = false;  // false: stretched
+    QByteArray cachedImageData;  // carried along unchanged
 };
 
 // Load flags of Document::loadFile.
@@ -113,6 +125,12 @@ public:
     // The media image of that name, decoded once from the current core; a
     // null image when the core has no such media or its bytes do not decode.
     QImage mediaImage(const QString& mediaName);
+
+    // -- Page appearances (document_appearance.cpp) --
+    // The current page's foreground or background as the core holds it; a
+    // default value when there is no current page.
+    PageAppearanceData pageForeground() const;
+    PageAppearanceData pageBackground() const;
 
     // -- The object's half (document.cpp) --
     // The placeholder shown for a missing image, drawn on first use (owned).

@@ -1,0 +1,209 @@
+// The renderer's host drawing table: the 40 functions through which the
+// engine draws the figure on this view. Most forward to the renderer's
+// OpenGL drawers with the view's standard textures; the widgets the view
+// draws itself (tooltips, texts, buttons, images, calculators, sliders,
+// question texts, charts, notes, models, instrument hints, the cursor)
+// draw nothing until their drawers are built. Entries whose OpenGL drawer
+// the renderer does not have stay empty, so that the engine falls back or
+// skips them.
+#include "ui/view/graphic_view.h"
+
+#include "document/draw_callbacks.h"
+#include "kernel/style.h"
+#include "render/draw_slots.h"
+#include "render/gl_pass.h"
+#include "render/gl_sprite.h"
+#include "render/gl_stroke.h"
+#include "render/gl_style.h"
+
+struct GraphicViewHost {
+    // The view of the render in progress; null outside a render (the
+    // engine's adapters then hand no user data), and then nothing is drawn.
+    static GraphicView* view(void* user) { return static_cast<GraphicView*>(user); }
+
+    static const GLuint* textures(void* user)
+    {
+        GraphicView* v = view(user);
+        return v ? v->m_textures : nullptr;
+    }
+
+    static void highlightRect(void* user, double x, double y, double w, double h, const DrawStyle* s)
+    {
+        if (const GLuint* t = textures(user))
+            gl_draw_highlight_rect(x, y, w, h, s, t);
+    }
+
+    static void point(void* user, double x, double y, const DrawStyle* s, int32_t overlay)
+    {
+        if (const GLuint* t = textures(user))
+            gl_draw_point(x, y, s, t, overlay);
+    }
+
+    static void segment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s,
+        int32_t overlay)
+    {
+        if (const GLuint* t = textures(user))
+            gl_draw_segment(x1, y1, x2, y2, s, t, overlay);
+    }
+
+    static void arrowSegment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s,
+        int32_t overlay)
+    {
+        if (const GLuint* t = textures(user))
+            gl_draw_arrow_segment(x1, y1, x2, y2, s, t, overlay);
+    }
+
+    static void dashedSegment(void* user, double x1, double y1, double x2, double y2, double ax, double ay,
+        double period, double gap, const DrawStyle* s, int32_t overlay)
+    {
+        if (GraphicView* v = view(user))
+            v->drawDashedSegment(x1, y1, x2, y2, ax, ay, period, gap, s, overlay);
+    }
+
+    static void wavySegment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s,
+        int32_t overlay)
+    {
+        if (const GLuint* t = textures(user))
+            gl_draw_wavy_segment(x1, y1, x2, y2, s, t, overlay);
+    }
+
+    static void polyline(void* user, int32_t count, const double* points, const DrawStyle* s)
+    {
+        if (const GLuint* t = textures(user))
+            gl_draw_polyline(count, points, s, t);
+    }
+
+    // The halo sits one pixel outside the box it surrounds.
+    static void rectHalo(void* user, double x, double y, double w, double h, const DrawStyle* s)
+    {
+        if (const GLuint* t = textures(user))
+            gl_draw_rect_halo(x - 1, y - 1, w + 2, h + 2, s, t, 0);
+    }
+
+    static void hint(void* user, const char* key, int32_t count, const double* corners, const DrawStyle* s)
+    {
+        if (const GLuint* t = textures(user))
+            gl_draw_hint(key, count, corners, s, t);
+    }
+
+    static void instrumentHint(void* user, const int32_t* tag, int32_t tagLength, const double* points,
+        const DrawStyle* s)
+    {
+        if (GraphicView* v = view(user))
+            v->drawInstrumentHint(tag, tagLength, points, s);
+    }
+
+    static void clipBegin(void* user, double x, double y, double w, double h, const DrawStyle*)
+    {
+        if (view(user))
+            gl_clip_rect_begin(x, y, w, h);
+    }
+
+    static void clipInner(void* user, double x, double y, double w, double h, const DrawStyle*)
+    {
+        if (view(user))
+            gl_clip_rect_restore(x, y, w, h);
+    }
+
+    static void passState(void* user, int32_t pass)
+    {
+        if (view(user))
+            gl_apply_render_pass_state(pass);
+    }
+
+    // ---- Drawn by the view itself; nothing yet -------------------------------------------------
+    static void tooltip(void*, const char*, double, double) {}
+    static void text(void*, const TextTree*, double, double, double, double, const DrawStyle*) {}
+    static void button(void*, const char*, double, double, double, double, const DrawStyle*, int32_t) {}
+    static void buttonImage(void*, const char*, double, double, double, double, const DrawStyle*) {}
+    static void image(void*, const char*, int32_t, const double*, const DrawStyle*, int32_t) {}
+    static void calculator(void*, const CalculatorDrawRecord*, const DrawStyle*) {}
+    static void slider(void*, const SliderDrawRecord*, const DrawStyle*) {}
+    static void mcqText(void*, const QuestionDrawRecord*, const DrawStyle*) {}
+    static void chart(void*, const ChartDrawRecord*, const DrawStyle*) {}
+    static void textNote(void*, double, double, double, double, const DrawStyle*) {}
+    static void model3d(void*, const char*, int32_t, const double*, double, const DrawStyle*) {}
+    static void rulerHint(void*, const int32_t*, int32_t, const double*, const DrawStyle*) {}
+    static void protractorHint(void*, const int32_t*, int32_t, const double*, const DrawStyle*) {}
+    static void dispenserHint(void*, double, double, double, double, const DrawStyle*, int32_t) {}
+    static void cursor(void*, double, double, const DrawStyle*) {}
+};
+
+namespace {
+
+template <typename Fn>
+FigDrawEntry entry(Fn fn)
+{
+    return reinterpret_cast<FigDrawEntry>(fn);
+}
+
+}  // namespace
+
+void GraphicView::installHostTable()
+{
+    using H = GraphicViewHost;
+    FigDrawEntry host[DRAW_SLOT_COUNT] = {};
+    host[DRAW_TOOLTIP] = entry(&H::tooltip);
+    host[DRAW_HIGHLIGHT_RECT] = entry(&H::highlightRect);
+    host[DRAW_POINT] = entry(&H::point);
+    host[DRAW_SEGMENT] = entry(&H::segment);
+    host[DRAW_ARROW_SEGMENT] = entry(&H::arrowSegment);
+    host[DRAW_DASHED_SEGMENT] = entry(&H::dashedSegment);
+    host[DRAW_WAVY_SEGMENT] = entry(&H::wavySegment);
+    host[DRAW_POLYLINE] = entry(&H::polyline);
+    host[DRAW_TEXT] = entry(&H::text);
+    host[DRAW_RECT_HALO] = entry(&H::rectHalo);
+    host[DRAW_BUTTON] = entry(&H::button);
+    host[BUTTON_IMAGE] = entry(&H::buttonImage);
+    host[DRAW_IMAGE] = entry(&H::image);
+    host[DRAW_HINT] = entry(&H::hint);
+    host[DRAW_CALCULATOR] = entry(&H::calculator);
+    host[DRAW_SLIDER] = entry(&H::slider);
+    host[DRAW_MCQ_TEXT] = entry(&H::mcqText);
+    host[DRAW_CHART] = entry(&H::chart);
+    host[DRAW_TEXT_NOTE] = entry(&H::textNote);
+    host[DRAW_MODEL3D] = entry(&H::model3d);
+    host[DRAW_RULER_HINT] = entry(&H::rulerHint);
+    host[DRAW_PROTRACTOR_HINT] = entry(&H::protractorHint);
+    host[DRAW_INSTRUMENT_HINT] = entry(&H::instrumentHint);
+    host[DRAW_DISPENSER_HINT] = entry(&H::dispenserHint);
+    host[DRAW_CURSOR] = entry(&H::cursor);
+    host[CLIP_RECT_BEGIN] = entry(&H::clipBegin);
+    host[CLIP_RECT_INNER] = entry(&H::clipInner);
+    draw_callbacks_init(m_drawCallbacks, host);
+    draw_callbacks_set_pass_hook(m_drawCallbacks, &H::passState);
+}
+
+void GraphicView::drawDashedSegment(double x1, double y1, double x2, double y2, double ax, double ay, double period,
+    double gap, const DrawStyle* style, int32_t overlay)
+{
+    gl_draw_dashed_segment(x1, y1, x2, y2, ax, ay, period, gap, style, m_textures, overlay);
+}
+
+bool setSquareHintBox(const int32_t* tag, int32_t tagLength, const double* points, const DrawStyle* style,
+    int32_t pass, SetSquareBox* out)
+{
+    if (!tag || tagLength < 4 || !points || !style || pass != 0 || !out)
+        return false;
+    const double dx = points[2] - points[0], dy = points[3] - points[1];
+    // The set square's model is 450 by 200 view pixels at 37.8 pixels per
+    // centimetre, and 5 deep.
+    *out = SetSquareBox {
+        { points[0], points[1], 0 },
+        { dx * 450 / 37.8, dy * 450 / 37.8, 0 },
+        { -dy * 200 / 37.8, dx * 200 / 37.8, 0 },
+        { 0, 0, 5 },
+    };
+    return true;
+}
+
+void GraphicView::drawInstrumentHint(const int32_t* tag, int32_t tagLength, const double* points,
+    const DrawStyle* style)
+{
+    SetSquareBox box;
+    if (!setSquareHintBox(tag, tagLength, points, style, gl_get_render_pass(), &box))
+        return;
+    // The renderer loads no set-square model yet, so the box has no mesh to
+    // stretch over it: the hint keeps only its translucent colour.
+    glColor4d(0.5, 0.5, 1.0, 0.25);
+}

@@ -221,7 +221,9 @@ TEST_F(ViewScrollAreaTest, ZoomBoxTakesTypedZoomsAndItems)
         ASSERT_TRUE(waitUntil([&] { return area->isFitPage(); }));
         EXPECT_EQ(box->currentIndex(), -1);
         EXPECT_EQ(view->size(), area->viewport()->size());
-        EXPECT_TRUE(edit->text().endsWith(QStringLiteral("(") + Application::text("zoom_menu_page") + ")"));
+        // The box shows the zoom the fit gave the view, not the one typed.
+        EXPECT_EQ(edit->text(),
+            QStringLiteral("%1% (%2)").arg(qRound(view->zoom() * 100)).arg(Application::text("zoom_menu_page")));
     }
 }
 

@@ -189,7 +189,7 @@ bool is_drawn(Figure* fig, FigObject* obj)
 }
 
 // The box of one object in figure units; empty when it has none.
-Box object_box(Figure* fig, FigObject* obj, const Collect& frame)
+Box object_box(FigObject* obj, const Collect& frame)
 {
     Collect c = frame;
     if (!add_frame(&c, obj))
@@ -234,7 +234,7 @@ int fig_get_layer_bounds(Figure* fig, int32_t layer, double* out_x_min, double* 
     Box all;
     for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
         if (obj_in_layer(obj, layer) && is_drawn(fig, obj))
-            all.add(object_box(fig, obj, frame));
+            all.add(object_box(obj, frame));
     if (!all.empty)
         to_view(fig, all, out_x_min, out_y_min, out_x_max, out_y_max);
     return 1;

@@ -86,6 +86,8 @@ public:
     // Once set, the view asks for its size again after its next paint
     // (resizeRequested) and paints once more.
     void requestResize();
+    // Forgets a size request that no paint has answered yet.
+    void cancelResizeRequest() { m_resizePending = false; }
     // Stops or resumes painting; answers the previous state. Resuming
     // schedules a repaint.
     bool suspendPainting(bool suspend);
@@ -118,8 +120,9 @@ public:
     double bottomMargin() const { return m_geometry.bottomMargin; }
     // The current page's size in page pixels; 0 x 0 when unreadable.
     QSize pageSizePixels() const;
-    // The bounds of the current page's content on visible layers, as the
-    // core answers them; false (outputs untouched) when it has none.
+    // The bounds, in page pixels, of the current page's content on the
+    // layers it shows, always holding the page's top-left corner; false
+    // (outputs untouched) without a document or an output.
     bool pageContentBounds(double* x1, double* y1, double* x2, double* y2) const;
     // Widget pixels to page pixels and back.
     QPointF viewToPage(double x, double y) const;

@@ -5,6 +5,7 @@
 
 #include "document/doc_properties.h"
 #include "document/doc_view.h"
+#include "document/page_bounds.h"
 #include "document/pages.h"
 #include "render/gl_camera.h"
 #include "ui/window/document.h"
@@ -80,10 +81,10 @@ QSize GraphicView::pageSizePixels() const
     return QSize(m_geometry.pageWidth, m_geometry.pageHeight);
 }
 
-bool GraphicView::pageContentBounds(double*, double*, double*, double*) const
+bool GraphicView::pageContentBounds(double* x1, double* y1, double* x2, double* y2) const
 {
-    // The core does not measure page contents yet.
-    return false;
+    DocRecord* core = m_document ? m_document->record() : nullptr;
+    return core && doc_get_page_content_bounds(core, x1, y1, x2, y2) == 1;
 }
 
 QPointF GraphicView::viewToPage(double x, double y) const

@@ -4,7 +4,6 @@
 // object menu, the button action dialog and the in-place editor's guard).
 #include "ui/view/graphic_view.h"
 
-#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>

@@ -150,6 +150,35 @@ TEST_F(DocumentDispatchTest, CapturingASequenceEndsTheEditButtonsMode)
     EXPECT_FALSE(document.isEditButtonsMode());
 }
 
+// With no change to report the dispatch only asks the core, whatever the
+// profile, as long as the page does not qualify for turning by itself.
+TEST_F(DocumentDispatchTest, NothingChangedRaisesNothing)
+{
+    const struct {
+        const char* mode;
+        std::vector<int> flagged;
+        int page;
+    } cases[] = {
+        { "?mode=creator", { 1, 2, 3 }, 1 },  // a creator's page needs action requests to turn
+        { "?mode=creator", {}, 2 },
+        { "?mode=player", {}, 1 },
+        { "?mode=player", { 1, 3 }, 2 },
+    };
+    for (const auto& c : cases) {
+        start({ QString::fromLatin1(c.mode) });
+        Document document(0, nullptr);
+        DocRecord* core = document.record();
+        preparePages(core, 3, c.flagged, c.page);
+        int edits = 0;
+        QObject::connect(m_app.get(), &Application::stopEdition, [&] { ++edits; });
+        SignalLog log(&document, {}, true);
+        document.dispatchChanges();
+        EXPECT_TRUE(log.names.isEmpty()) << c.mode << " page " << c.page << ": " << log.text().toStdString();
+        EXPECT_EQ(edits, 0) << c.mode << " page " << c.page;
+        EXPECT_EQ(doc_current_page(core), c.page) << c.mode;
+    }
+}
+
 // Needs the page-turn test of the document queries (skipped while it
 // answers false for a page whose layers are all flagged).
 TEST_F(DocumentDispatchTest, PagesTurnByThemselvesAsTheProfileAllows)

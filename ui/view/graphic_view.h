@@ -231,6 +231,12 @@ private:
     void beginPageRotation();
     bool windowIsActive() const;
     QPoint pagePosition(const QPointF& widgetPosition) const;
+    bool editorRefusesInput();
+    void turnPageView(int x, int y, bool snap);
+    // The object menu and the button action dialog (graphic_view_input.cpp
+    // until their own work).
+    void showContextMenu(const QPoint& globalPosition);
+    void showButtonActionDialog(int objectId, const QString& script, bool editable);
     // Reads the page size, direction and profile into the geometry.
     void refreshGeometry() const;
     // The in-place editor follows a new zoom.

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 struct ActionTable;
 struct DocRecord;
@@ -232,6 +233,34 @@ public:
     // options); the window clears 0x2 once a close is confirmed.
     int windowOptions() const;
     void setWindowOptions(int options);
+
+    // ---- Queries of the view's input (document_input_queries.cpp) -----------------------------
+
+    // The action script text of the object at the index position (UTF-8
+    // in the core); empty when it has none or the position is invalid.
+    QString objectScript(int index) const;
+    // The event family of the indexed object's script: 0x2, 0x4 or 0x8 for
+    // push, toggle and radio buttons, 0x1 action objects, 0x20 numbers, 0x40
+    // question answers, 0x100 coordinate systems, 0x200 text zones, 0x400
+    // any other object with a script; 0 without a script or position.
+    int objectEventKind(int index) const;
+    // The indexed object's identifier followed by its related text's when
+    // it has one; empty for an invalid position.
+    QVector<int> objectIdVector(int index) const;
+    // True while one of the two tools placing action buttons is current.
+    bool isButtonToolActive() const;
+    // The current page's view-angle locks: true when the core answers and
+    // the lock is set, false otherwise.
+    bool isPageElevationLocked() const;
+    bool isPageAzimuthLocked() const;
+    // True when both lock modes of the figure are set.
+    bool isLocked() const;
+    // Store the current page's view angle in degrees, with no undo step and
+    // no dispatch: true when stored, false without a current page.
+    bool setPageAzimuth(double degrees);
+    bool setPageElevation(double degrees);
+    // How far the button presets may be edited (0 not, 1 chosen, 2 freely).
+    int presetMode() const;
 
     // ---- Change dispatch and input (document_dispatch.cpp) -------------------------------------
 

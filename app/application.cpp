@@ -89,6 +89,11 @@ Application::Application(const QString& id, int& argc, char** argv, QStringList*
     , m_singleInstance(new SingleInstance(id, this))
 {
     initResources();
+    // The page view is a native OpenGL window; without this every sibling
+    // of it and of its ancestors (tool bars, menu bar, status bar, docks)
+    // would get a native window too, each costing a platform window and a
+    // flush at start. None of them overlaps the view.
+    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     setOrganizationName(QStringLiteral("Lumetrix"));
     setApplicationName(QStringLiteral("Vezna"));
     setStyle(new AppStyle);

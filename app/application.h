@@ -146,8 +146,9 @@ public:
 
     // Reads the skin's button metrics into the engine's UI defaults.
     void readSkin();
-    // The fallback and configured languages, icons.xml, the fonts, the
-    // cursors and the built-in instrument models, in that order.
+    // The fallback and configured languages, icons.xml, the fonts and the
+    // built-in instrument models, in that order; the cursors are made from
+    // the image catalogue when one is first asked for.
     void loadResources();
     // Empties the image catalogue and loads the icons file into it; a
     // missing file leaves the catalogue as it was.
@@ -155,6 +156,8 @@ public:
     // The font list: "Arial", "Times New Roman" and the families of the
     // folder's font files, sorted, without repeats.
     void loadFonts(const QString& folder);
+    // Makes the cursor tables from the image catalogue now (again when
+    // made before).
     void loadCursors();
     void loadModels();
     // The files of a skin image (the plain one and its state variants) in
@@ -225,6 +228,10 @@ private:
     bool storeIsUsable();
     void saveStore();
     void activate(MainWindow* window);
+    // The cursor tables, made on the first call.
+    void ensureCursors() const;
+    // The tool cursor at index in the order loadCursors makes them.
+    QCursor toolCursor(int index) const;
 
     int m_windowOptions = 0;
     int m_mode = ModeCreator;
@@ -242,7 +249,10 @@ private:
     bool m_storeUsable = true;
     AppContext* m_context = nullptr;
     SingleInstance* m_singleInstance = nullptr;
-    QVector<QCursor> m_plainCursors;   // 22 entries once loaded
-    QVector<QCursor> m_skinCursors;    // 22 entries once loaded
-    QVector<QCursor> m_toolCursors;    // 7 entries once loaded
+    // Decoding the cursor bitmaps costs a good part of the start, and the
+    // first cursor is needed only once the pointer moves over a view.
+    mutable bool m_cursorsLoaded = false;
+    mutable QVector<QCursor> m_plainCursors;   // 22 entries once loaded
+    mutable QVector<QCursor> m_skinCursors;    // 22 entries once loaded
+    mutable QVector<QCursor> m_toolCursors;    // 7 entries once loaded
 };

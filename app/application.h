@@ -146,13 +146,18 @@ public:
 
     // Reads the skin's button metrics into the engine's UI defaults.
     void readSkin();
-    // The fallback and configured languages, icons.xml, the fonts and the
-    // built-in instrument models, in that order; the cursors are made from
-    // the image catalogue when one is first asked for.
+    // The fallback and configured languages, the fonts and the built-in
+    // instrument models, in that order; icons.xml is read into the image
+    // catalogue on the first image look-up of a ResourceStore, and the
+    // cursors are made from it when one is first asked for.
     void loadResources();
     // Empties the image catalogue and loads the icons file into it; a
-    // missing file leaves the catalogue as it was.
+    // missing file leaves the catalogue as it was. The icons file the start
+    // left unread is then no longer read.
     void loadIcons(const QString& path);
+    // Reads the icons file the start left unread; nothing once read or
+    // replaced by loadIcons.
+    void loadPendingIcons();
     // The font list: "Arial", "Times New Roman" and the families of the
     // folder's font files, sorted, without repeats.
     void loadFonts(const QString& folder);
@@ -252,6 +257,9 @@ private:
     // Decoding the cursor bitmaps costs a good part of the start, and the
     // first cursor is needed only once the pointer moves over a view.
     mutable bool m_cursorsLoaded = false;
+    // Most windows show no catalogue image, and parsing the icons file is a
+    // good part of the start.
+    QString m_pendingIcons;
     mutable QVector<QCursor> m_plainCursors;   // 22 entries once loaded
     mutable QVector<QCursor> m_skinCursors;    // 22 entries once loaded
     mutable QVector<QCursor> m_toolCursors;    // 7 entries once loaded

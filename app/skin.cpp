@@ -102,19 +102,26 @@ void Application::readSkin()
 void Application::loadResources()
 {
     loadStrings();
-    loadIcons(m_resourcesPath + QStringLiteral("icons.xml"));
+    m_pendingIcons = m_resourcesPath + QStringLiteral("icons.xml");
     loadFonts(m_resourcesPath + m_settings.fontFolder);
     loadModels();
 }
 
 void Application::loadIcons(const QString& path)
 {
+    m_pendingIcons.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = file.readAll();
     if (!ctx_load_images(m_context, bytes.constData(), int32_t(bytes.size())))
         qWarning("vkd: cannot read the images of %s", qPrintable(path));
+}
+
+void Application::loadPendingIcons()
+{
+    if (!m_pendingIcons.isEmpty())
+        loadIcons(m_pendingIcons);
 }
 
 void Application::loadFonts(const QString& folder)

@@ -9,8 +9,9 @@
 #include <QStandardPaths>
 #include <QWindow>
 
+#include <sys/mman.h>
+
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "ui/window/document.h"
@@ -61,6 +62,19 @@ private:
     QWidget* m_window;
     const Application* m_app;
 };
+
+// Whether size bytes can be had now: the block is mapped and given back
+// without a page being touched. A heap block of this size would have its
+// first page written, which may clear a whole huge page for nothing, and
+// the process would pay that at each new window.
+bool memoryAvailable(size_t size)
+{
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return false;
+    munmap(block, size);
+    return true;
+}
 
 int modeFromOption(const QString& value)
 {
@@ -301,14 +315,12 @@ bool Application::openDocument(const QString& path, int flags, MainWindow* windo
 
 bool Application::createMainWindow(int windowOptions, const QString& path)
 {
-    void* probe = std::calloc(1, kWindowMemoryProbe);
-    if (!probe) {
+    if (!memoryAvailable(kWindowMemoryProbe)) {
         setArrowCursor();
         prompter().critical(activationWindow(), QStringLiteral("%1\n%2").arg(text("memory_error"), text("memory_help")));
         restoreCursor();
         return false;
     }
-    std::free(probe);
     MainWindow* window = new MainWindow(windowOptions);
     QWidget* active = activeWindow();
     window->move(active ? active->pos() + QPoint(22, 22) : QPoint(30, 30));

@@ -415,13 +415,32 @@ void MainWindow::buildStatusBar()
     m_pagesBrowser->setVisible(m_document->profile() != ProfilePlayer);
 }
 
-QAction* MainWindow::addPageAction(QMenu* menu, const char* key, const char* icon, void (Document::*slot)())
+QAction* MainWindow::addPageAction(QMenu* menu, const char* key, void (Document::*slot)())
 {
-    QAction* action = menu->addAction(QIcon(QStringLiteral(":/resources/bitmaps/") + QString::fromLatin1(icon)),
-        Application::text(key));
+    QAction* action = menu->addAction(Application::text(key));
     action->setObjectName(QString::fromLatin1(key));
     connect(action, &QAction::triggered, m_document, slot);
     return action;
+}
+
+// The entries' icons are read when the menu first opens: most sessions
+// never open it, and reading an icon file costs a good part of the
+// page button's making.
+void MainWindow::loadPageMenuIcons()
+{
+    const struct {
+        QAction* action;
+        const char* file;
+    } icons[] = {
+        { m_insertPageAction, ":/resources/bitmaps/page_insert.png" },
+        { m_duplicatePageAction, ":/resources/bitmaps/page_duplicate.png" },
+        { m_movePagePreviousAction, ":/resources/bitmaps/page_move_left.png" },
+        { m_movePageNextAction, ":/resources/bitmaps/page_move_right.png" },
+        { m_removePageAction, ":/resources/bitmaps/page_remove.png" },
+    };
+    for (const auto& entry : icons)
+        if (entry.action && entry.action->icon().isNull())
+            entry.action->setIcon(QIcon(QLatin1String(entry.file)));
 }
 
 void MainWindow::buildPageFrame()
@@ -443,15 +462,16 @@ void MainWindow::buildPageFrame()
     layout->addWidget(m_pageButton);
 
     QMenu* menu = new QMenu(m_pageButton);
-    m_insertPageAction = addPageAction(menu, "page_insert", "page_insert.png", &Document::insertPage);
-    m_duplicatePageAction = addPageAction(menu, "page_duplicate", "page_duplicate.png", &Document::duplicatePage);
+    m_insertPageAction = addPageAction(menu, "page_insert", &Document::insertPage);
+    m_duplicatePageAction = addPageAction(menu, "page_duplicate", &Document::duplicatePage);
     m_pageMenuSeparator1 = menu->addSeparator();
-    m_movePagePreviousAction = addPageAction(menu, "page_move_previous", "page_move_left.png", &Document::movePageLeft);
+    m_movePagePreviousAction = addPageAction(menu, "page_move_previous", &Document::movePageLeft);
     m_movePagePreviousAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_PageUp));
-    m_movePageNextAction = addPageAction(menu, "page_move_next", "page_move_right.png", &Document::movePageRight);
+    m_movePageNextAction = addPageAction(menu, "page_move_next", &Document::movePageRight);
     m_movePageNextAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_PageDown));
     m_pageMenuSeparator2 = menu->addSeparator();
-    m_removePageAction = addPageAction(menu, "page_remove", "page_remove.png", &Document::removePage);
+    m_removePageAction = addPageAction(menu, "page_remove", &Document::removePage);
+    connect(menu, &QMenu::aboutToShow, this, &MainWindow::loadPageMenuIcons);
     connect(menu, &QMenu::aboutToShow, this, &MainWindow::updatePageActions);
     m_pageButton->setMenu(menu);
 

@@ -139,7 +139,8 @@ private:
     void buildTokensPanel();
     void buildStatusBar();
     void buildPageFrame();
-    QAction* addPageAction(QMenu* menu, const char* key, const char* icon, void (Document::*slot)());
+    QAction* addPageAction(QMenu* menu, const char* key, void (Document::*slot)());
+    void loadPageMenuIcons();
     void showPanels(bool show);
     void autosaveOnLeaving();
     bool pageOffersStylePalette() const;

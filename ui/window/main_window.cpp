@@ -174,7 +174,6 @@ MainWindow::MainWindow(int windowOptions, QWidget* parent)
         buildMediaPanel();
         buildTokensPanel();
     }
-    m_stylePalette = new StylePalette(m_document, this);
     buildStatusBar();
 
     connect(m_document, &Document::documentChanged, this, &MainWindow::onDocumentChanged);
@@ -878,15 +877,17 @@ void MainWindow::toggleTextView()
 
 void MainWindow::showStylePalette(bool show)
 {
-    if (!m_stylePalette)
-        return;
     if (!show) {
-        m_stylePalette->hide();
+        if (m_stylePalette)
+            m_stylePalette->hide();
         statusBar()->show();
         return;
     }
     if (!pageOffersStylePalette())
         return;
+    // Few pages offer the palette: it is made when one first asks for it.
+    if (!m_stylePalette)
+        m_stylePalette = new StylePalette(m_document, this);
     statusBar()->hide();
     m_stylePalette->updateButtons();
     m_stylePalette->show();

@@ -144,8 +144,6 @@ TEST_F(MainWindowTest, EachModeAndProfileShowsItsOwnParts)
         EXPECT_EQ(shown(window->menuWidget(), window), c.menuBar);
         EXPECT_EQ(shown(window->findChild<QToolBar*>("toolBar"), window), c.toolBar);
         EXPECT_EQ(shown(window->findChild<QWidget*>("layersTabs"), window), c.layerTabs);
-        for (const char* dock : { "attributesDock", "mediaDock", "tokensDock" })
-            EXPECT_EQ(window->findChild<QDockWidget*>(dock) != nullptr, c.docks) << dock;
         EXPECT_EQ(shown(window->findChild<QWidget*>("attributesTabButton"), window), c.tab);
         EXPECT_EQ(shown(window->findChild<QComboBox*>("zoomBox"), window), c.zoomBox);
         QToolButton* pageButton = window->findChild<QToolButton*>("pageButton");
@@ -157,6 +155,10 @@ TEST_F(MainWindowTest, EachModeAndProfileShowsItsOwnParts)
         const Qt::WindowFlags flags = window->windowFlags();
         EXPECT_EQ(!(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowMaximizeButtonHint), c.maximise);
         EXPECT_EQ(window->minimumSize() == window->maximumSize(), c.fixedSize);
+        // The docks are made when the side panels are first opened.
+        window->toggleAttributesView();
+        for (const char* dock : { "attributesDock", "mediaDock", "tokensDock" })
+            EXPECT_EQ(window->findChild<QDockWidget*>(dock) != nullptr, c.docks) << dock;
     }
 }
 
@@ -273,16 +275,16 @@ TEST_F(MainWindowTest, SidePanelsWidenTheWindowOnlyWhenTheScreenHasRoom)
     start();
     QSettings().setValue(QStringLiteral("fullScreen"), false);
     MainWindow* window = open(document("a.vkdc"), 0);
-    QDockWidget* dock = window->findChild<QDockWidget*>("attributesDock");
-    ASSERT_NE(dock, nullptr);
     window->resize(500, 400);
     window->move(0, 0);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_TRUE(waitUntil([&] { return window->pos() == QPoint(0, 0) && window->width() == 500; }));
-    const int grow = dock->sizeHint().width() + 4;
 
     window->toggleAttributesView();
+    QDockWidget* dock = window->findChild<QDockWidget*>("attributesDock");
+    ASSERT_NE(dock, nullptr);
+    const int grow = dock->sizeHint().width() + 4;
     EXPECT_TRUE(dock->isVisible());
     EXPECT_TRUE(window->findChild<QDockWidget*>("tokensDock")->isVisible()); // creator profile
     EXPECT_TRUE(waitUntil([&] { return window->width() == 500 + grow; })) << window->width();

@@ -171,8 +171,6 @@ MainWindow::MainWindow(int windowOptions, QWidget* parent)
     if (mode != ModePlayer) {
         buildLayerTabs();
         buildAttributesPanel();
-        buildMediaPanel();
-        buildTokensPanel();
     }
     buildStatusBar();
 
@@ -345,10 +343,20 @@ void MainWindow::buildAttributesPanel()
     m_attributesTabButton->hide();
     centralWidget()->layout()->addWidget(m_attributesTabButton);
     connect(m_attributesTabButton, &TabButton::buttonPressed, this, &MainWindow::toggleAttributesView);
+}
 
+// The three docks start hidden, and many sessions never open them: they are
+// made, in their stacking order, when the side panels are first shown.
+void MainWindow::buildSidePanels()
+{
+    if (!m_attributesTabButton || m_attributesDock)
+        return;
     m_attributesDock = newDock("panel_attributes", QStringLiteral("attributesDock"), this);
     m_attributesDock->setWidget(new AttributesView(m_attributesDock, m_document, this));
     addDockWidget(Qt::RightDockWidgetArea, m_attributesDock);
+    buildMediaPanel();
+    buildTokensPanel();
+    onRecordingStateChanged();
 }
 
 void MainWindow::buildMediaPanel()
@@ -514,6 +522,7 @@ bool MainWindow::pageOffersStylePalette() const
 
 void MainWindow::toggleAttributesView()
 {
+    buildSidePanels();
     if (!m_attributesDock)
         return;
     QWidget* central = centralWidget();
@@ -545,6 +554,8 @@ void MainWindow::toggleAttributesView()
 
 void MainWindow::showPanels(bool show)
 {
+    if (show)
+        buildSidePanels();
     if (m_attributesTabButton)
         m_attributesTabButton->setActive(show);
     if (m_attributesDock)
@@ -732,6 +743,8 @@ void MainWindow::onProfileChanged()
             m_pagesBrowser->show();
             statusBar()->show();
             m_stylePaletteFrame->hide();
+            if (m_panelsToShow)
+                buildSidePanels();
             if (m_tokensDock)
                 m_tokensDock->setVisible(p == ProfileCreator && m_panelsToShow);
             if (m_mediaDock)

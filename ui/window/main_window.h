@@ -135,6 +135,7 @@ private:
     void buildExpressToolBar();
     void buildLayerTabs();
     void buildAttributesPanel();
+    void buildSidePanels();
     void buildMediaPanel();
     void buildTokensPanel();
     void buildStatusBar();

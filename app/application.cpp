@@ -501,9 +501,8 @@ void Application::loadStrings()
 
 // The per-user store must be an INI file in a folder; anything else is
 // left alone, read as empty and never overwritten.
-bool Application::storeIsUsable()
+bool Application::storeIsUsable(const QSettings& store)
 {
-    QSettings store;
     const QString path = store.fileName();
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (folder.exists() && !folder.isDir()) {
@@ -522,8 +521,10 @@ void Application::readSettings()
     InstallationPaths paths;
     readInstallationSettings(m_resourcesPath + QStringLiteral("default_settings.ini"), &m_settings,
         &m_windowOptions, &paths);
-    m_storeUsable = storeIsUsable();
+    // One store object serves the check and the reads: each one made looks
+    // for the store's files anew.
     QSettings store;
+    m_storeUsable = storeIsUsable(store);
     m_configuredLanguage = m_settings.installationLanguage;
     if (m_mode == ModeTranslator || m_mode == ModeCreator)
         m_configuredLanguage = m_storeUsable ? store.value(QStringLiteral("language"), QStringLiteral("system")).toString()

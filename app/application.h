@@ -19,6 +19,7 @@
 struct AppContext;
 class MainWindow;
 class QDomDocument;
+class QSettings;
 class SingleInstance;
 
 // Load flags of Application::openDocument beside those of Document::loadFile.
@@ -230,7 +231,7 @@ public Q_SLOTS:
 
 private:
     void loadStrings();
-    bool storeIsUsable();
+    bool storeIsUsable(const QSettings& store);
     void saveStore();
     void activate(MainWindow* window);
     // The cursor tables, made on the first call.

@@ -120,8 +120,11 @@ void Application::loadIcons(const QString& path)
 
 void Application::loadPendingIcons()
 {
-    if (!m_pendingIcons.isEmpty())
-        loadIcons(m_pendingIcons);
+    if (m_pendingIcons.isEmpty())
+        return;
+    // A copy: loadIcons forgets the pending path before it reads the file.
+    const QString path = m_pendingIcons;
+    loadIcons(path);
 }
 
 void Application::loadFonts(const QString& folder)

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -96,6 +97,67 @@ int knownMean(const QList<int>& samples)
     const int count = knownCount(samples);
     return count ? int(sum / count) : 0;
 }
+
+// The skin image of the attributes tab, closed (the icon's off state) or
+// open (its on state).
+QImage tabImage(bool open)
+{
+    Application* app = Application::instance();
+    if (!app)
+        return QImage();
+    return open ? app->image(QStringLiteral("attributes-panel/tab_off"))
+                : app->image(QStringLiteral("attributes-panel/tab_on"));
+}
+
+// The attributes tab's icon: the skin image of each state is read when that
+// state is first drawn. The open tab's image is needed only once the panels
+// open, and reading a skin image costs a folder listing and a rendering.
+class TabIconEngine : public QIconEngine {
+public:
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon(state).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon(state).pixmap(size, mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon(state).actualSize(size, mode, state);
+    }
+
+    QIconEngine* clone() const override
+    {
+        return new TabIconEngine(*this);
+    }
+
+private:
+    // An icon of the state's image alone answers for that state as the icon
+    // of both images does; without that image it takes the other state's.
+    QIcon icon(QIcon::State state)
+    {
+        const int index = state == QIcon::On ? 1 : 0;
+        const QIcon& own = stateIcon(index);
+        return own.isNull() ? stateIcon(1 - index) : own;
+    }
+
+    const QIcon& stateIcon(int index)
+    {
+        if (!m_read[index]) {
+            m_read[index] = true;
+            m_icons[index].addPixmap(QPixmap::fromImage(tabImage(index == 1)), QIcon::Normal,
+                index ? QIcon::On : QIcon::Off);
+        }
+        return m_icons[index];
+    }
+
+    QIcon m_icons[2];
+    bool m_read[2] = { false, false };
+};
 
 QDockWidget* newDock(const char* titleKey, const QString& name, QMainWindow* window)
 {
@@ -331,14 +393,7 @@ void MainWindow::buildAttributesPanel()
 {
     if (appMode() == ModeTranslator)
         return;
-    QIcon icon;
-    if (Application* app = Application::instance()) {
-        icon.addPixmap(QPixmap::fromImage(app->image(QStringLiteral("attributes-panel/tab_on"))), QIcon::Normal,
-            QIcon::Off);
-        icon.addPixmap(QPixmap::fromImage(app->image(QStringLiteral("attributes-panel/tab_off"))), QIcon::Normal,
-            QIcon::On);
-    }
-    m_attributesTabButton = new TabButton(centralWidget(), icon);
+    m_attributesTabButton = new TabButton(centralWidget(), QIcon(new TabIconEngine));
     m_attributesTabButton->setObjectName(QStringLiteral("attributesTabButton"));
     m_attributesTabButton->hide();
     centralWidget()->layout()->addWidget(m_attributesTabButton);

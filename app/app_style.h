@@ -2,6 +2,8 @@
 // of the styles that panels and tool bars derive for their own drawing.
 #pragma once
 
+#include <QHash>
+#include <QIcon>
 #include <QProxyStyle>
 
 class AppStyle : public QProxyStyle {
@@ -14,4 +16,12 @@ public:
     // draw their own controls and hand everything else back here.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
         const QWidget* widget = nullptr) const override;
+    // The base style's icon, made the first time it is asked for with
+    // that layout direction (the option's, else the application's) and
+    // kept for later requests: the base style makes it from the two alone.
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+        const QWidget* widget = nullptr) const override;
+
+private:
+    mutable QHash<int, QIcon> m_standardIcons;
 };

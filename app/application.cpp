@@ -9,8 +9,9 @@
 #include <QStandardPaths>
 #include <QWindow>
 
+#include <sys/mman.h>
+
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "ui/window/document.h"
@@ -62,6 +63,19 @@ private:
     const Application* m_app;
 };
 
+// Whether size bytes can be had now: the block is mapped and given back
+// without a page being touched. A heap block of this size would have its
+// first page written, which may clear a whole huge page for nothing, and
+// the process would pay that at each new window.
+bool memoryAvailable(size_t size)
+{
+    void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (block == MAP_FAILED)
+        return false;
+    munmap(block, size);
+    return true;
+}
+
 int modeFromOption(const QString& value)
 {
     static const char* const kModes[] = { "player", "translator", "editor", "creator" };
@@ -89,6 +103,11 @@ Application::Application(const QString& id, int& argc, char** argv, QStringList*
     , m_singleInstance(new SingleInstance(id, this))
 {
     initResources();
+    // The page view is a native OpenGL window; without this every sibling
+    // of it and of its ancestors (tool bars, menu bar, status bar, docks)
+    // would get a native window too, each costing a platform window and a
+    // flush at start. None of them overlaps the view.
+    setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     setOrganizationName(QStringLiteral("Lumetrix"));
     setApplicationName(QStringLiteral("Vezna"));
     setStyle(new AppStyle);
@@ -296,14 +315,12 @@ bool Application::openDocument(const QString& path, int flags, MainWindow* windo
 
 bool Application::createMainWindow(int windowOptions, const QString& path)
 {
-    void* probe = std::calloc(1, kWindowMemoryProbe);
-    if (!probe) {
+    if (!memoryAvailable(kWindowMemoryProbe)) {
         setArrowCursor();
         prompter().critical(activationWindow(), QStringLiteral("%1\n%2").arg(text("memory_error"), text("memory_help")));
         restoreCursor();
         return false;
     }
-    std::free(probe);
     MainWindow* window = new MainWindow(windowOptions);
     QWidget* active = activeWindow();
     window->move(active ? active->pos() + QPoint(22, 22) : QPoint(30, 30));
@@ -484,9 +501,8 @@ void Application::loadStrings()
 
 // The per-user store must be an INI file in a folder; anything else is
 // left alone, read as empty and never overwritten.
-bool Application::storeIsUsable()
+bool Application::storeIsUsable(const QSettings& store)
 {
-    QSettings store;
     const QString path = store.fileName();
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (folder.exists() && !folder.isDir()) {
@@ -505,8 +521,10 @@ void Application::readSettings()
     InstallationPaths paths;
     readInstallationSettings(m_resourcesPath + QStringLiteral("default_settings.ini"), &m_settings,
         &m_windowOptions, &paths);
-    m_storeUsable = storeIsUsable();
+    // One store object serves the check and the reads: each one made looks
+    // for the store's files anew.
     QSettings store;
+    m_storeUsable = storeIsUsable(store);
     m_configuredLanguage = m_settings.installationLanguage;
     if (m_mode == ModeTranslator || m_mode == ModeCreator)
         m_configuredLanguage = m_storeUsable ? store.value(QStringLiteral("language"), QStringLiteral("system")).toString()

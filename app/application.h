@@ -19,6 +19,7 @@
 struct AppContext;
 class MainWindow;
 class QDomDocument;
+class QSettings;
 class SingleInstance;
 
 // Load flags of Application::openDocument beside those of Document::loadFile.
@@ -146,15 +147,23 @@ public:
 
     // Reads the skin's button metrics into the engine's UI defaults.
     void readSkin();
-    // The fallback and configured languages, icons.xml, the fonts, the
-    // cursors and the built-in instrument models, in that order.
+    // The fallback and configured languages, the fonts and the built-in
+    // instrument models, in that order; icons.xml is read into the image
+    // catalogue on the first image look-up of a ResourceStore, and the
+    // cursors are made from it when one is first asked for.
     void loadResources();
     // Empties the image catalogue and loads the icons file into it; a
-    // missing file leaves the catalogue as it was.
+    // missing file leaves the catalogue as it was. The icons file the start
+    // left unread is then no longer read.
     void loadIcons(const QString& path);
+    // Reads the icons file the start left unread; nothing once read or
+    // replaced by loadIcons.
+    void loadPendingIcons();
     // The font list: "Arial", "Times New Roman" and the families of the
     // folder's font files, sorted, without repeats.
     void loadFonts(const QString& folder);
+    // Makes the cursor tables from the image catalogue now (again when
+    // made before).
     void loadCursors();
     void loadModels();
     // The files of a skin image (the plain one and its state variants) in
@@ -222,9 +231,13 @@ public Q_SLOTS:
 
 private:
     void loadStrings();
-    bool storeIsUsable();
+    bool storeIsUsable(const QSettings& store);
     void saveStore();
     void activate(MainWindow* window);
+    // The cursor tables, made on the first call.
+    void ensureCursors() const;
+    // The tool cursor at index in the order loadCursors makes them.
+    QCursor toolCursor(int index) const;
 
     int m_windowOptions = 0;
     int m_mode = ModeCreator;
@@ -242,7 +255,13 @@ private:
     bool m_storeUsable = true;
     AppContext* m_context = nullptr;
     SingleInstance* m_singleInstance = nullptr;
-    QVector<QCursor> m_plainCursors;   // 22 entries once loaded
-    QVector<QCursor> m_skinCursors;    // 22 entries once loaded
-    QVector<QCursor> m_toolCursors;    // 7 entries once loaded
+    // Decoding the cursor bitmaps costs a good part of the start, and the
+    // first cursor is needed only once the pointer moves over a view.
+    mutable bool m_cursorsLoaded = false;
+    // Most windows show no catalogue image, and parsing the icons file is a
+    // good part of the start.
+    QString m_pendingIcons;
+    mutable QVector<QCursor> m_plainCursors;   // 22 entries once loaded
+    mutable QVector<QCursor> m_skinCursors;    // 22 entries once loaded
+    mutable QVector<QCursor> m_toolCursors;    // 7 entries once loaded
 };

@@ -2,7 +2,20 @@
 
 #include <QBitmap>
 
+#include "app/application.h"
 #include "document/app_context.h"
+
+namespace {
+
+// The application reads its icons file on the first image look-up rather
+// than at start.
+void readPendingIcons()
+{
+    if (Application* app = Application::instance())
+        app->loadPendingIcons();
+}
+
+} // namespace
 
 ResourceStore::ResourceStore()
     : m_catalog(ctx_get_strings(ctx_get()))
@@ -16,6 +29,7 @@ ResourceStore::ResourceStore(ResourceCatalog* catalog)
 
 QImage ResourceStore::image(const QString& name) const
 {
+    readPendingIcons();
     int32_t size = 0;
     const void* bytes = res_get_image(m_catalog, name.toLocal8Bit().constData(), &size);
     QImage out;
@@ -31,6 +45,7 @@ QPixmap ResourceStore::pixmap(const QString& name) const
 
 bool ResourceStore::hasImage(const QString& name) const
 {
+    readPendingIcons();
     return res_has_image(m_catalog, name.toLocal8Bit().constData());
 }
 

@@ -102,20 +102,29 @@ void Application::readSkin()
 void Application::loadResources()
 {
     loadStrings();
-    loadIcons(m_resourcesPath + QStringLiteral("icons.xml"));
+    m_pendingIcons = m_resourcesPath + QStringLiteral("icons.xml");
     loadFonts(m_resourcesPath + m_settings.fontFolder);
-    loadCursors();
     loadModels();
 }
 
 void Application::loadIcons(const QString& path)
 {
+    m_pendingIcons.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray bytes = file.readAll();
     if (!ctx_load_images(m_context, bytes.constData(), int32_t(bytes.size())))
         qWarning("vkd: cannot read the images of %s", qPrintable(path));
+}
+
+void Application::loadPendingIcons()
+{
+    if (m_pendingIcons.isEmpty())
+        return;
+    // A copy: loadIcons forgets the pending path before it reads the file.
+    const QString path = m_pendingIcons;
+    loadIcons(path);
 }
 
 void Application::loadFonts(const QString& folder)
@@ -137,6 +146,15 @@ void Application::loadFonts(const QString& folder)
 
 void Application::loadCursors()
 {
+    m_cursorsLoaded = false;
+    ensureCursors();
+}
+
+void Application::ensureCursors() const
+{
+    if (m_cursorsLoaded)
+        return;
+    m_cursorsLoaded = true;
     const ResourceStore store;
     m_toolCursors = {
         store.cursor(QStringLiteral("cristal_ball_cursor")),
@@ -239,6 +257,7 @@ QDomDocument Application::xmlDocument(const QString& name, const QString& skin) 
 
 QCursor Application::cursor(int index, bool skinned) const
 {
+    ensureCursors();
     const QVector<QCursor>& table = skinned ? m_skinCursors : m_plainCursors;
     if (index >= 1 && index < table.size())
         return table.at(index);
@@ -247,18 +266,18 @@ QCursor Application::cursor(int index, bool skinned) const
     return QCursor(Qt::ArrowCursor);
 }
 
-// The tool cursors in the order loadCursors makes them; the arrow before.
-static QCursor toolCursor(const QVector<QCursor>& cursors, int index)
+QCursor Application::toolCursor(int index) const
 {
-    return index < cursors.size() ? cursors.at(index) : QCursor(Qt::ArrowCursor);
+    ensureCursors();
+    return index < m_toolCursors.size() ? m_toolCursors.at(index) : QCursor(Qt::ArrowCursor);
 }
 
-QCursor Application::crystalBallCursor() const { return toolCursor(m_toolCursors, 0); }
-QCursor Application::crystalBallHorizontalCursor() const { return toolCursor(m_toolCursors, 1); }
-QCursor Application::crystalBallVerticalCursor() const { return toolCursor(m_toolCursors, 2); }
-QCursor Application::eraserCursor() const { return toolCursor(m_toolCursors, 3); }
-QCursor Application::showHideCursor() const { return toolCursor(m_toolCursors, 4); }
-QCursor Application::brushCursor() const { return toolCursor(m_toolCursors, 5); }
-QCursor Application::pipetteCursor() const { return toolCursor(m_toolCursors, 6); }
+QCursor Application::crystalBallCursor() const { return toolCursor(0); }
+QCursor Application::crystalBallHorizontalCursor() const { return toolCursor(1); }
+QCursor Application::crystalBallVerticalCursor() const { return toolCursor(2); }
+QCursor Application::eraserCursor() const { return toolCursor(3); }
+QCursor Application::showHideCursor() const { return toolCursor(4); }
+QCursor Application::brushCursor() const { return toolCursor(5); }
+QCursor Application::pipetteCursor() const { return toolCursor(6); }
 QStringList Application::fontFamilies() const { return ::fontFamilies(); }
 QString Application::fontSizes() const { return QLatin1String(kFontSizes); }

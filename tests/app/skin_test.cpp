@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStyle>
+#include <QStyleOption>
 #include <QtEndian>
 
 #include "app_fixture.h"
@@ -276,6 +277,19 @@ QByteArray intEntry(const char* name, int value)
     return QByteArray("<int><id>") + name + "</id><value>" + QByteArray::number(value) + "</value></int>";
 }
 
+// A catalogue loaded before any image is asked for stays: the start's own
+// icons file, left for the first look-up, does not replace it.
+TEST_F(Skin, IconsLoadedBeforeTheFirstLookUpStay)
+{
+    Application& app = start();
+    const QString own = write(QStringLiteral("own_icons.xml"),
+        "<resources>" + bitmapEntry("own_image", filled(2, 2, qRgb(1, 2, 3))) + "</resources>");
+    app.loadIcons(own);
+    const ResourceStore store;
+    EXPECT_TRUE(store.hasImage(QStringLiteral("own_image")));
+    EXPECT_FALSE(store.hasImage(QStringLiteral("arrow_cursor")));
+}
+
 // A cursor takes its "_color" bitmap first and its hot spot from the
 // named entries; a missing bitmap gives the arrow whatever the hot spots.
 TEST_F(Skin, StoreCursorsByNameAndHotSpot)
@@ -404,6 +418,27 @@ TEST_F(Skin, TheApplicationStyleIsItsOwnOverFusion)
     const QProxyStyle* proxy = qobject_cast<QProxyStyle*>(style);
     ASSERT_NE(proxy, nullptr);
     EXPECT_EQ(proxy->baseStyle()->objectName().toLower(), QStringLiteral("fusion"));
+}
+
+// The style keeps the standard icons it makes, one for each layout
+// direction: asked again, each direction still gets the base style's own.
+TEST_F(Skin, StandardIconsAreKeptForEachDirection)
+{
+    start();
+    QStyle* style = QApplication::style();
+    const QStyle* base = qobject_cast<QProxyStyle*>(style)->baseStyle();
+    QStyleOption leftToRight;
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    const QSize size(16, 16);
+    const auto picture = [&](const QStyle* from, const QStyleOption* option) {
+        return from->standardIcon(QStyle::SP_ArrowBack, option).pixmap(size).toImage();
+    };
+    // The icon differs by direction, so a kept icon of the other one shows.
+    ASSERT_NE(picture(base, &leftToRight), picture(base, &rightToLeft));
+    for (int round = 0; round < 2; ++round)
+        for (const QStyleOption* option : { &leftToRight, &rightToLeft })
+            EXPECT_EQ(picture(style, option), picture(base, option)) << "round " << round;
 }
 
 // ---- Image operations ---------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 #include "document/layer_ops.h"
 #include "document/page_lists.h"
 #include "document/page_ops.h"
+#include "document/pages.h"
 #include "ui/window/document.h"
 #include "ui/window/express_toolbar.h"
 #include "ui/window/main_window.h"
@@ -144,8 +145,6 @@ TEST_F(MainWindowTest, EachModeAndProfileShowsItsOwnParts)
         EXPECT_EQ(shown(window->menuWidget(), window), c.menuBar);
         EXPECT_EQ(shown(window->findChild<QToolBar*>("toolBar"), window), c.toolBar);
         EXPECT_EQ(shown(window->findChild<QWidget*>("layersTabs"), window), c.layerTabs);
-        for (const char* dock : { "attributesDock", "mediaDock", "tokensDock" })
-            EXPECT_EQ(window->findChild<QDockWidget*>(dock) != nullptr, c.docks) << dock;
         EXPECT_EQ(shown(window->findChild<QWidget*>("attributesTabButton"), window), c.tab);
         EXPECT_EQ(shown(window->findChild<QComboBox*>("zoomBox"), window), c.zoomBox);
         QToolButton* pageButton = window->findChild<QToolButton*>("pageButton");
@@ -157,6 +156,10 @@ TEST_F(MainWindowTest, EachModeAndProfileShowsItsOwnParts)
         const Qt::WindowFlags flags = window->windowFlags();
         EXPECT_EQ(!(flags & Qt::CustomizeWindowHint) || (flags & Qt::WindowMaximizeButtonHint), c.maximise);
         EXPECT_EQ(window->minimumSize() == window->maximumSize(), c.fixedSize);
+        // The docks are made when the side panels are first opened.
+        window->toggleAttributesView();
+        for (const char* dock : { "attributesDock", "mediaDock", "tokensDock" })
+            EXPECT_EQ(window->findChild<QDockWidget*>(dock) != nullptr, c.docks) << dock;
     }
 }
 
@@ -273,16 +276,16 @@ TEST_F(MainWindowTest, SidePanelsWidenTheWindowOnlyWhenTheScreenHasRoom)
     start();
     QSettings().setValue(QStringLiteral("fullScreen"), false);
     MainWindow* window = open(document("a.vkdc"), 0);
-    QDockWidget* dock = window->findChild<QDockWidget*>("attributesDock");
-    ASSERT_NE(dock, nullptr);
     window->resize(500, 400);
     window->move(0, 0);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     ASSERT_TRUE(waitUntil([&] { return window->pos() == QPoint(0, 0) && window->width() == 500; }));
-    const int grow = dock->sizeHint().width() + 4;
 
     window->toggleAttributesView();
+    QDockWidget* dock = window->findChild<QDockWidget*>("attributesDock");
+    ASSERT_NE(dock, nullptr);
+    const int grow = dock->sizeHint().width() + 4;
     EXPECT_TRUE(dock->isVisible());
     EXPECT_TRUE(window->findChild<QDockWidget*>("tokensDock")->isVisible()); // creator profile
     EXPECT_TRUE(waitUntil([&] { return window->width() == 500 + grow; })) << window->width();
@@ -300,6 +303,80 @@ TEST_F(MainWindowTest, SidePanelsWidenTheWindowOnlyWhenTheScreenHasRoom)
     window->toggleAttributesView();
     QTest::qWait(100);
     EXPECT_EQ(window->width(), 500);
+}
+
+// Docks made when the panels first open take the state the window is in:
+// while steps are captured, the media and tokens panels stay disabled.
+TEST_F(MainWindowTest, SidePanelsMadeLateFollowTheRecordingState)
+{
+    start();
+    MainWindow* window = open(document("a.vkdc"), 0);
+    DocRecord* core = window->document()->record();
+    core->record_state = 2;
+    window->onRecordingStateChanged();
+    window->toggleAttributesView();
+    for (const char* name : { "mediaDock", "tokensDock" }) {
+        QDockWidget* dock = window->findChild<QDockWidget*>(name);
+        ASSERT_NE(dock, nullptr) << name;
+        EXPECT_FALSE(dock->isEnabled()) << name;
+    }
+    core->record_state = 0;
+}
+
+// The page menu's entries carry their icons once the menu opens.
+TEST_F(MainWindowTest, PageMenuEntriesShowTheirIcons)
+{
+    start();
+    MainWindow* window = open(document("a.vkdc"), 0);
+    QToolButton* button = window->findChild<QToolButton*>("pageButton");
+    ASSERT_TRUE(button && button->menu());
+    Q_EMIT button->menu()->aboutToShow();
+    for (const QAction* action : button->menu()->actions()) {
+        if (!action->isSeparator()) {
+            EXPECT_FALSE(action->icon().isNull()) << qPrintable(action->objectName());
+        }
+    }
+}
+
+// The style palette takes the status bar's place only on a page that
+// offers it, and gives the place back when left.
+TEST_F(MainWindowTest, StylePaletteTakesTheStatusBarsPlaceOnlyWhereOffered)
+{
+    start();
+    MainWindow* window = open(document("a.vkdc"), 0);
+    window->showStylePalette(true);
+    EXPECT_FALSE(window->statusBar()->isHidden());
+
+    ASSERT_TRUE(page_set_style_palette(window->document()->record(), 1));
+    window->showStylePalette(true);
+    QDockWidget* palette = window->findChild<QDockWidget*>("stylePalette");
+    ASSERT_NE(palette, nullptr);
+    EXPECT_TRUE(palette->isVisibleTo(window));
+    EXPECT_TRUE(window->statusBar()->isHidden());
+    window->showStylePalette(false);
+    EXPECT_FALSE(palette->isVisibleTo(window));
+    EXPECT_FALSE(window->statusBar()->isHidden());
+}
+
+// Beside the native OpenGL view the window's other parts have no platform
+// window of their own: each would cost one at start.
+TEST_F(MainWindowTest, OnlyTheViewAndItsAncestorsAreNative)
+{
+    start();
+    QSettings().setValue(QStringLiteral("fullScreen"), false);
+    MainWindow* window = open(document("a.vkdc"), 0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const QWidget* view = window->findChild<QWidget*>("graphicView");
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(view->internalWinId(), 0u);
+    for (const char* name : { "toolBar", "expressToolbar", "layersTabs", "attributesTabButton" }) {
+        const QWidget* part = window->findChild<QWidget*>(name);
+        ASSERT_NE(part, nullptr) << name;
+        EXPECT_EQ(part->internalWinId(), 0u) << name;
+    }
+    EXPECT_EQ(window->statusBar()->internalWinId(), 0u);
+    EXPECT_EQ(window->menuWidget()->internalWinId(), 0u);
 }
 
 TEST_F(MainWindowTest, FullScreenFollowsAndWritesTheSetting)

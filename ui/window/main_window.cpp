@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QIconEngine>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -97,6 +98,67 @@ int knownMean(const QList<int>& samples)
     return count ? int(sum / count) : 0;
 }
 
+// The skin image of the attributes tab, closed (the icon's off state) or
+// open (its on state).
+QImage tabImage(bool open)
+{
+    Application* app = Application::instance();
+    if (!app)
+        return QImage();
+    return open ? app->image(QStringLiteral("attributes-panel/tab_off"))
+                : app->image(QStringLiteral("attributes-panel/tab_on"));
+}
+
+// The attributes tab's icon: the skin image of each state is read when that
+// state is first drawn. The open tab's image is needed only once the panels
+// open, and reading a skin image costs a folder listing and a rendering.
+class TabIconEngine : public QIconEngine {
+public:
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon(state).paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon(state).pixmap(size, mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon(state).actualSize(size, mode, state);
+    }
+
+    QIconEngine* clone() const override
+    {
+        return new TabIconEngine(*this);
+    }
+
+private:
+    // An icon of the state's image alone answers for that state as the icon
+    // of both images does; without that image it takes the other state's.
+    QIcon icon(QIcon::State state)
+    {
+        const int index = state == QIcon::On ? 1 : 0;
+        const QIcon& own = stateIcon(index);
+        return own.isNull() ? stateIcon(1 - index) : own;
+    }
+
+    const QIcon& stateIcon(int index)
+    {
+        if (!m_read[index]) {
+            m_read[index] = true;
+            m_icons[index].addPixmap(QPixmap::fromImage(tabImage(index == 1)), QIcon::Normal,
+                index ? QIcon::On : QIcon::Off);
+        }
+        return m_icons[index];
+    }
+
+    QIcon m_icons[2];
+    bool m_read[2] = { false, false };
+};
+
 QDockWidget* newDock(const char* titleKey, const QString& name, QMainWindow* window)
 {
     QDockWidget* dock = new QDockWidget(Application::text(titleKey), window);
@@ -171,10 +233,7 @@ MainWindow::MainWindow(int windowOptions, QWidget* parent)
     if (mode != ModePlayer) {
         buildLayerTabs();
         buildAttributesPanel();
-        buildMediaPanel();
-        buildTokensPanel();
     }
-    m_stylePalette = new StylePalette(m_document, this);
     buildStatusBar();
 
     connect(m_document, &Document::documentChanged, this, &MainWindow::onDocumentChanged);
@@ -338,22 +397,25 @@ void MainWindow::buildAttributesPanel()
 {
     if (appMode() == ModeTranslator)
         return;
-    QIcon icon;
-    if (Application* app = Application::instance()) {
-        icon.addPixmap(QPixmap::fromImage(app->image(QStringLiteral("attributes-panel/tab_on"))), QIcon::Normal,
-            QIcon::Off);
-        icon.addPixmap(QPixmap::fromImage(app->image(QStringLiteral("attributes-panel/tab_off"))), QIcon::Normal,
-            QIcon::On);
-    }
-    m_attributesTabButton = new TabButton(centralWidget(), icon);
+    m_attributesTabButton = new TabButton(centralWidget(), QIcon(new TabIconEngine));
     m_attributesTabButton->setObjectName(QStringLiteral("attributesTabButton"));
     m_attributesTabButton->hide();
     centralWidget()->layout()->addWidget(m_attributesTabButton);
     connect(m_attributesTabButton, &TabButton::buttonPressed, this, &MainWindow::toggleAttributesView);
+}
 
+// The three docks start hidden, and many sessions never open them: they are
+// made, in their stacking order, when the side panels are first shown.
+void MainWindow::buildSidePanels()
+{
+    if (!m_attributesTabButton || m_attributesDock)
+        return;
     m_attributesDock = newDock("panel_attributes", QStringLiteral("attributesDock"), this);
     m_attributesDock->setWidget(new AttributesView(m_attributesDock, m_document, this));
     addDockWidget(Qt::RightDockWidgetArea, m_attributesDock);
+    buildMediaPanel();
+    buildTokensPanel();
+    onRecordingStateChanged();
 }
 
 void MainWindow::buildMediaPanel()
@@ -419,13 +481,32 @@ void MainWindow::buildStatusBar()
     m_pagesBrowser->setVisible(m_document->profile() != ProfilePlayer);
 }
 
-QAction* MainWindow::addPageAction(QMenu* menu, const char* key, const char* icon, void (Document::*slot)())
+QAction* MainWindow::addPageAction(QMenu* menu, const char* key, void (Document::*slot)())
 {
-    QAction* action = menu->addAction(QIcon(QStringLiteral(":/resources/bitmaps/") + QString::fromLatin1(icon)),
-        Application::text(key));
+    QAction* action = menu->addAction(Application::text(key));
     action->setObjectName(QString::fromLatin1(key));
     connect(action, &QAction::triggered, m_document, slot);
     return action;
+}
+
+// The entries' icons are read when the menu first opens: most sessions
+// never open it, and reading an icon file costs a good part of the
+// page button's making.
+void MainWindow::loadPageMenuIcons()
+{
+    const struct {
+        QAction* action;
+        const char* file;
+    } icons[] = {
+        { m_insertPageAction, ":/resources/bitmaps/page_insert.png" },
+        { m_duplicatePageAction, ":/resources/bitmaps/page_duplicate.png" },
+        { m_movePagePreviousAction, ":/resources/bitmaps/page_move_left.png" },
+        { m_movePageNextAction, ":/resources/bitmaps/page_move_right.png" },
+        { m_removePageAction, ":/resources/bitmaps/page_remove.png" },
+    };
+    for (const auto& entry : icons)
+        if (entry.action && entry.action->icon().isNull())
+            entry.action->setIcon(QIcon(QLatin1String(entry.file)));
 }
 
 void MainWindow::buildPageFrame()
@@ -447,15 +528,16 @@ void MainWindow::buildPageFrame()
     layout->addWidget(m_pageButton);
 
     QMenu* menu = new QMenu(m_pageButton);
-    m_insertPageAction = addPageAction(menu, "page_insert", "page_insert.png", &Document::insertPage);
-    m_duplicatePageAction = addPageAction(menu, "page_duplicate", "page_duplicate.png", &Document::duplicatePage);
+    m_insertPageAction = addPageAction(menu, "page_insert", &Document::insertPage);
+    m_duplicatePageAction = addPageAction(menu, "page_duplicate", &Document::duplicatePage);
     m_pageMenuSeparator1 = menu->addSeparator();
-    m_movePagePreviousAction = addPageAction(menu, "page_move_previous", "page_move_left.png", &Document::movePageLeft);
+    m_movePagePreviousAction = addPageAction(menu, "page_move_previous", &Document::movePageLeft);
     m_movePagePreviousAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_PageUp));
-    m_movePageNextAction = addPageAction(menu, "page_move_next", "page_move_right.png", &Document::movePageRight);
+    m_movePageNextAction = addPageAction(menu, "page_move_next", &Document::movePageRight);
     m_movePageNextAction->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_PageDown));
     m_pageMenuSeparator2 = menu->addSeparator();
-    m_removePageAction = addPageAction(menu, "page_remove", "page_remove.png", &Document::removePage);
+    m_removePageAction = addPageAction(menu, "page_remove", &Document::removePage);
+    connect(menu, &QMenu::aboutToShow, this, &MainWindow::loadPageMenuIcons);
     connect(menu, &QMenu::aboutToShow, this, &MainWindow::updatePageActions);
     m_pageButton->setMenu(menu);
 
@@ -499,6 +581,7 @@ bool MainWindow::pageOffersStylePalette() const
 
 void MainWindow::toggleAttributesView()
 {
+    buildSidePanels();
     if (!m_attributesDock)
         return;
     QWidget* central = centralWidget();
@@ -530,6 +613,8 @@ void MainWindow::toggleAttributesView()
 
 void MainWindow::showPanels(bool show)
 {
+    if (show)
+        buildSidePanels();
     if (m_attributesTabButton)
         m_attributesTabButton->setActive(show);
     if (m_attributesDock)
@@ -717,6 +802,8 @@ void MainWindow::onProfileChanged()
             m_pagesBrowser->show();
             statusBar()->show();
             m_stylePaletteFrame->hide();
+            if (m_panelsToShow)
+                buildSidePanels();
             if (m_tokensDock)
                 m_tokensDock->setVisible(p == ProfileCreator && m_panelsToShow);
             if (m_mediaDock)
@@ -862,15 +949,17 @@ void MainWindow::toggleTextView()
 
 void MainWindow::showStylePalette(bool show)
 {
-    if (!m_stylePalette)
-        return;
     if (!show) {
-        m_stylePalette->hide();
+        if (m_stylePalette)
+            m_stylePalette->hide();
         statusBar()->show();
         return;
     }
     if (!pageOffersStylePalette())
         return;
+    // Few pages offer the palette: it is made when one first asks for it.
+    if (!m_stylePalette)
+        m_stylePalette = new StylePalette(m_document, this);
     statusBar()->hide();
     m_stylePalette->updateButtons();
     m_stylePalette->show();

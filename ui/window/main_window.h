@@ -135,11 +135,13 @@ private:
     void buildExpressToolBar();
     void buildLayerTabs();
     void buildAttributesPanel();
+    void buildSidePanels();
     void buildMediaPanel();
     void buildTokensPanel();
     void buildStatusBar();
     void buildPageFrame();
-    QAction* addPageAction(QMenu* menu, const char* key, const char* icon, void (Document::*slot)());
+    QAction* addPageAction(QMenu* menu, const char* key, void (Document::*slot)());
+    void loadPageMenuIcons();
     void showPanels(bool show);
     void autosaveOnLeaving();
     bool pageOffersStylePalette() const;

@@ -86,6 +86,18 @@ protected:
         }
     }
 
+    // A small page keeps canvases of many page sizes cheap to paint with
+    // the software renderer.
+    void useSmallPage()
+    {
+        ASSERT_EQ(doc_set_page_size(core, 3, 2), 1);
+        m_window->document()->dispatchChanges();
+        view->updatePageSize();
+        page = view->pageSizePixels();
+        ASSERT_EQ(fig_get_origin(core->figure, &m_originX, &m_originY), 1);
+        settle();
+    }
+
     // A point drawn at page pixel (px, py) on the active layer.
     FigObject* pointAt(double px, double py)
     {
@@ -231,6 +243,7 @@ TEST_F(ViewScrollAreaTest, ZoomBoxTakesTypedZoomsAndItems)
 // page sizes at twice their size: it still paints, and scrolls to its ends.
 TEST_F(ViewScrollAreaTest, LargeCanvasStillDrawsAndScrolls)
 {
+    useSmallPage();
     pointAt(10.5 * page.width(), 10.5 * page.height());
     settle([&] { box->lineEdit()->setText(QStringLiteral("200%")); });
     EXPECT_EQ(view->size(), QSize(qRound(20.0 * page.width()), qRound(20.0 * page.height())));

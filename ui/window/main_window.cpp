@@ -361,10 +361,6 @@ void MainWindow::buildCentralArea()
     if (Application* app = Application::instance())
         m_view->setTemplate3d(app->settings().template3d);
     m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    // A click on the page gives it the keys; media dragged from the media
-    // panel are dropped on the page itself.
-    m_view->setFocusPolicy(Qt::StrongFocus);
-    m_view->setAcceptDrops(true);
 
     m_viewScrollArea = new ViewScrollArea(true, false, 100);
     m_viewScrollArea->setWidget(m_view);

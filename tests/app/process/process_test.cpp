@@ -29,7 +29,9 @@
 
 namespace {
 
-const int kWaitMs = 15000;
+// Generous: every vkd started here draws its page with the software
+// renderer under the sanitizers, and CTest runs many such tests at once.
+const int kWaitMs = 60000;
 
 class ProcessTest : public ::testing::Test {
 protected:

@@ -203,8 +203,7 @@ TEST_F(ViewInputTest, DraggedPointFollowsThePointerAndUndoesAsOneStep)
     EXPECT_DOUBLE_EQ(m1.x, (a1.x + b1.x) / 2) << "the midpoint follows";
     EXPECT_DOUBLE_EQ(m1.y, (a1.y + b1.y) / 2);
     EXPECT_GT(changed.count(), 0);
-    // The grabbed frame's check joins here once the view paints the page:
-    // see DISABLED_GrabbedFrameShowsTheDraggedPoint below.
+    // What the view paints after a drag: GrabbedFrameShowsTheDraggedPoint.
 
     const int32_t aId = a->id, middleId = middle->id;
     ASSERT_EQ(doc_can_undo(core(window)), 1);
@@ -254,8 +253,8 @@ TEST_F(ViewInputTest, ControlDragTurnsASegment)
     EXPECT_GT(pb.y, 0.5) << "the segment turned";
 }
 
-// Enable once the view paints the page through the renderer.
-TEST_F(ViewInputTest, DISABLED_GrabbedFrameShowsTheDraggedPoint)
+// The frame the view paints after a drag shows the point at its new place.
+TEST_F(ViewInputTest, GrabbedFrameShowsTheDraggedPoint)
 {
     MainWindow* window = openWindow();
     GraphicView* view = window->view();
@@ -263,12 +262,13 @@ TEST_F(ViewInputTest, DISABLED_GrabbedFrameShowsTheDraggedPoint)
     settle(window);
     const QPoint start = widgetPixel(window, position(a));
     const QPoint end = start + QPoint(60, 40);
+    view->updateGL();
     const QImage before = view->grabFrameBuffer();
     press(view, start, Qt::NoModifier);
     move(view, start + QPoint(30, 20));
     move(view, end);
     release(view, end, Qt::NoModifier);
-    view->repaint();
+    view->updateGL();
     const QImage after = view->grabFrameBuffer();
     EXPECT_NE(before.pixel(start), after.pixel(start)) << "the point left its place";
     EXPECT_NE(before.pixel(end), after.pixel(end)) << "the point is drawn where it went";

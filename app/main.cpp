@@ -15,7 +15,11 @@
 
 namespace {
 
-const int kSendTimeoutMs = 5000;
+// How long a second start waits for the running program to take its
+// message. That program answers from its event loop, which only runs once
+// its own start (window, first paint) is over: on a loaded machine that can
+// take several seconds.
+const int kSendTimeoutMs = 20000;
 
 // The identity two starts share: the program file.
 QString instanceIdentifier(int argc, char** argv)

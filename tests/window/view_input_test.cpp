@@ -219,15 +219,18 @@ TEST_F(ViewInputTest, DraggedPointFollowsThePointerAndUndoesAsOneStep)
     EXPECT_DOUBLE_EQ(position(middle).y, m0.y);
 
     // Shift reaches the core as bit 1: a lone point lands on half units.
-    const QPoint shiftStart = widgetPixel(window, position(a));
+    FigObject* lone = point(window, 2, 2);
+    settle(window);
+    const Vec2 lone0 = position(lone);
+    const QPoint shiftStart = widgetPixel(window, lone0);
     press(view, shiftStart, Qt::ShiftModifier);
     move(view, shiftStart + QPoint(23, 17), Qt::ShiftModifier);
     move(view, shiftStart + QPoint(41, 29), Qt::ShiftModifier);
     release(view, shiftStart + QPoint(41, 29), Qt::ShiftModifier);
-    const Vec2 snapped = position(a);
+    const Vec2 snapped = position(lone);
     EXPECT_DOUBLE_EQ(snapped.x * 2, std::round(snapped.x * 2));
     EXPECT_DOUBLE_EQ(snapped.y * 2, std::round(snapped.y * 2));
-    EXPECT_NE(snapped.x, a0.x) << "the point moved";
+    EXPECT_NE(snapped.x, lone0.x) << "the point moved";
 }
 
 // Ctrl reaches the core as bit 2: with free turning, a Ctrl drag on a

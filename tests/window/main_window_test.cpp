@@ -24,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "window_wait.h"
 #include "../app/app_fixture.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
@@ -43,14 +44,6 @@ namespace {
 // The page-layer flag that the hide-layers actions set.
 constexpr uint32_t kHiddenByAction = 4;
 
-bool waitUntil(const std::function<bool()>& done, int ms = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QTest::qWait(10);
-    return done();
-}
 
 bool shown(const QWidget* part, const QWidget* window)
 {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 
+#include "window_wait.h"
 #include "../app/app_fixture.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
@@ -33,14 +34,6 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QTest::qWait(10);
-    return done();
-}
 
 // A sheet in a colour far from white and from the window's grey, so that
 // the page's extent shows in any rendering of it.

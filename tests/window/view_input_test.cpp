@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "window_wait.h"
 #include "../app/app_fixture.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
@@ -50,14 +51,6 @@ Vec2 position(FigObject* point)
     return v;
 }
 
-bool waitUntil(const std::function<bool()>& done, int ms = 3000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QTest::qWait(10);
-    return done();
-}
 
 // A mouse event sent straight to the view, with the held buttons given.
 void sendMouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,

@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "window_wait.h"
 #include "../app/app_fixture.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
@@ -33,14 +34,6 @@
 
 namespace {
 
-bool waitUntil(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QTest::qWait(10);
-    return done();
-}
 
 class ViewScrollAreaTest : public AppFixture {
 protected:

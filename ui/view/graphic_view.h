@@ -227,6 +227,10 @@ private:
     void drawInstrumentHint(const int32_t* tag, int32_t tagLength, const double* points, const DrawStyle* style);
     // Input helpers (graphic_view_input.cpp).
     void timerPrologue();
+    // The common start of a press, release or double click: false when the
+    // event goes no further (the editor refuses it, or the window is not
+    // the active one); otherwise the position is kept and the projection set.
+    bool beginPointerEvent(QMouseEvent* event, bool press);
     void stopViewTimers();
     void beginPageRotation();
     bool windowIsActive() const;

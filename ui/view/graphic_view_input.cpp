@@ -167,17 +167,25 @@ void GraphicView::showButtonActionDialog(int objectId, const QString& script, bo
 
 // ---- Pointer --------------------------------------------------------------------------------
 
-void GraphicView::mousePressEvent(QMouseEvent* event)
+bool GraphicView::beginPointerEvent(QMouseEvent* event, bool press)
 {
     if (editorRefusesInput())
-        return;
+        return false;
     timerPrologue();
-    m_contextTimer.stop();
+    if (press)
+        m_contextTimer.stop();
     if (!windowIsActive())
-        return;
+        return false;
     m_lastX = event->x();
     m_lastY = event->y();
     setupProjection(false);
+    return true;
+}
+
+void GraphicView::mousePressEvent(QMouseEvent* event)
+{
+    if (!beginPointerEvent(event, true))
+        return;
     DocRecord* core = m_document->record();
     const QPoint page = pagePosition(event->localPos());
     if (event->buttons() & Qt::RightButton) {
@@ -249,14 +257,8 @@ void GraphicView::mouseMoveEvent(QMouseEvent* event)
 
 void GraphicView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (editorRefusesInput())
+    if (!beginPointerEvent(event, false))
         return;
-    timerPrologue();
-    if (!windowIsActive())
-        return;
-    m_lastX = event->x();
-    m_lastY = event->y();
-    setupProjection(false);
     const int modifiers = coreModifiers(event->modifiers());
     const QPoint page = pagePosition(event->localPos());
     DocRecord* core = m_document->record();
@@ -302,14 +304,8 @@ void GraphicView::mouseReleaseEvent(QMouseEvent* event)
 
 void GraphicView::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (editorRefusesInput())
+    if (!beginPointerEvent(event, false))
         return;
-    timerPrologue();
-    if (!windowIsActive())
-        return;
-    m_lastX = event->x();
-    m_lastY = event->y();
-    setupProjection(false);
     const int modifiers = coreModifiers(event->modifiers());
     const QPoint page = pagePosition(event->localPos());
     if (m_rotating) {

@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr int ProfileCreator = 0;
-constexpr int ProfilePlayer = 3;
 // How long one page turn takes.
 constexpr int PageTurnMilliseconds = 800;
 

@@ -31,7 +31,6 @@ constexpr int kContextMenuDelay = 2000;
 constexpr int kViewTimer1Period = 1000;
 constexpr int kViewTimer2Period = 500;
 constexpr int kViewTimer3Period = 1000;
-constexpr int kPlayerProfile = 3;
 constexpr int kSequencePlaying = 2;
 // The class code of the button kinds, whose press the edit-buttons mode
 // turns into a Ctrl press so that the button is selected, not fired.
@@ -130,7 +129,7 @@ void GraphicView::turnPageView(int x, int y, bool snap)
 {
     bool elevationLocked = m_document->isPageElevationLocked();
     bool azimuthLocked = m_document->isPageAzimuthLocked();
-    if (m_document->profile() != kPlayerProfile && !m_document->isLocked())
+    if (m_document->profile() != ProfilePlayer && !m_document->isLocked())
         elevationLocked = azimuthLocked = false;
     double a = azimuthLocked ? m_rotateAzimuth : wrapAzimuth(m_rotateAzimuth - 0.3 * (x - m_rotateX));
     double e = elevationLocked ? m_rotateElevation

@@ -59,6 +59,9 @@ struct PageAppearanceData {
     QByteArray cachedImageData;  // carried along unchanged
 };
 
+// The document's profiles: who is working with it.
+enum : int { ProfileCreator = 0, ProfileEditor = 1, ProfileTranslator = 2, ProfilePlayer = 3 };
+
 // Load flags of Document::loadFile.
 enum : int {
     LoadClearParents = 0x02,     // clear the parent-document stack on success

@@ -49,7 +49,6 @@ enum : uint32_t {
     BitDocumentChanged = BitContent | BitPagesReloaded | BitPageLayers | BitSelection | BitSelectionValues,
 };
 
-constexpr int kPlayerProfile = 3;
 constexpr int kCreatorProfile = 0;
 constexpr int kLeftButton = 1;
 // Tools that keep the edit-buttons mode: the pointer and the two that
@@ -157,7 +156,7 @@ void Document::dispatchChanges()
         }
     }
     const int profile = doc_get_profile(m_core);
-    if (profile == kPlayerProfile && doc_get_turnpage_enabled(m_core) == 1 && doc_get_turnpage_active(m_core) == 1)
+    if (profile == ProfilePlayer && doc_get_turnpage_enabled(m_core) == 1 && doc_get_turnpage_active(m_core) == 1)
         bits |= doc_take_dirty_flags(m_core, BitTurnDirection);
 
     if (bits & BitNextPage)

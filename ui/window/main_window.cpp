@@ -46,8 +46,6 @@
 
 namespace {
 
-enum : int { ProfileCreator = 0, ProfileEditor = 1, ProfileTranslator = 2, ProfilePlayer = 3 };
-
 // The window option that lets the document write itself without asking.
 constexpr int kSaveSilently = 0x02;
 // What the window adds to its natural width, outside the player profile,

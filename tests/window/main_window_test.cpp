@@ -43,6 +43,8 @@ namespace {
 
 // The page-layer flag that the hide-layers actions set.
 constexpr uint32_t kHiddenByAction = 4;
+// The window option of a document that saves by itself when left.
+constexpr int kSaveSilentlyOption = 0x02;
 
 
 bool shown(const QWidget* part, const QWidget* window)
@@ -188,6 +190,29 @@ TEST_F(MainWindowTest, TitleNamesTheDocument)
         sendEvent(window, QEvent::WindowActivate);
         window->updateWindowTitle();
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.expected));
+    }
+}
+
+// The title's modified mark follows every report of a change, both ways,
+// except in a window that saves by itself.
+TEST_F(MainWindowTest, ModifiedMarkFollowsTheDocument)
+{
+    start({ "?mode=creator" });
+    for (const int options : { 0, kSaveSilentlyOption }) {
+        SCOPED_TRACE(testing::Message() << "options " << options);
+        MainWindow* window = open(document("a.vkdc"), options);
+        Document* doc = window->document();
+        DocRecord* core = doc->record();
+        EXPECT_FALSE(window->isWindowModified());
+        for (const bool modified : { true, true, false, true }) {
+            if (modified)
+                doc_set_modified(core);
+            else
+                doc_mark_saved(core);
+            core->dirty |= 0x1;
+            doc->dispatchChanges();
+            EXPECT_EQ(window->isWindowModified(), modified && options == 0) << "modified " << modified;
+        }
     }
 }
 

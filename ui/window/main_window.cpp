@@ -675,8 +675,11 @@ void MainWindow::onMedia2dRemoved(const QString& mediaName)
 
 void MainWindow::onDocumentChanged()
 {
-    if (!(m_document->windowOptions() & kSaveSilently))
-        setWindowModified(m_document->isModified());
+    // Every drag step reports a change; handing the window system the same
+    // title again each time would cost more than the step itself.
+    const bool modified = m_document->isModified();
+    if (!(m_document->windowOptions() & kSaveSilently) && modified != isWindowModified())
+        setWindowModified(modified);
     if (!m_editButtonsAction)
         return;
     const bool editButtons = m_document->isEditButtonsMode();

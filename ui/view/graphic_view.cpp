@@ -190,6 +190,14 @@ void deleteSnapshot(TextureCacheEntry* snapshot)
     *snapshot = TextureCacheEntry();
 }
 
+// The cursor is re-chosen after every pointer move; setting the same one
+// again would still cost a round of the window system each time.
+void showCursor(QWidget* view, const QCursor& cursor)
+{
+    if (!view->testAttribute(Qt::WA_SetCursor) || view->cursor() != cursor)
+        view->setCursor(cursor);
+}
+
 }  // namespace
 
 GraphicView::GraphicView(Document* document, const QGLFormat& format, QWidget* parent)
@@ -643,7 +651,7 @@ void GraphicView::updateCursor()
         int32_t locked = 0;
         doc_is_locked(core, &locked);
         if (doc_get_profile(core) != ProfilePlayer && !locked) {
-            setCursor(app->crystalBallCursor());
+            showCursor(this, app->crystalBallCursor());
             return;
         }
         int32_t elevationLocked = 0, azimuthLocked = 0;
@@ -651,7 +659,7 @@ void GraphicView::updateCursor()
         page_get_azimuth_locked(core, &azimuthLocked);
         if (elevationLocked && azimuthLocked)
             return;
-        setCursor(elevationLocked ? app->crystalBallHorizontalCursor()
+        showCursor(this, elevationLocked ? app->crystalBallHorizontalCursor()
                 : azimuthLocked   ? app->crystalBallVerticalCursor()
                                   : app->crystalBallCursor());
         return;
@@ -659,18 +667,18 @@ void GraphicView::updateCursor()
     int shape = doc_get_cursor_shape(core);
     const int tool = doc_get_tool(core, nullptr);
     if (shape == 6 && tool == 4) {
-        setCursor(app->eraserCursor());
+        showCursor(this, app->eraserCursor());
         return;
     }
     if (shape == 6 && (tool == 35 || tool == 36)) {
-        setCursor(app->brushCursor());
+        showCursor(this, app->brushCursor());
         return;
     }
     if (shape == 1 && tool == 26)
         shape = 2;
     if (m_document->canTurnPage())
         shape = 21;
-    setCursor(app->cursor(shape, false));
+    showCursor(this, app->cursor(shape, false));
 }
 
 void GraphicView::onEmptyTextCache()

@@ -151,7 +151,9 @@ TEST_F(DocumentDispatchTest, CapturingASequenceEndsTheEditButtonsMode)
 }
 
 // With no change to report the dispatch only asks the core, whatever the
-// profile, as long as the page does not qualify for turning by itself.
+// profile and whether or not the page qualifies for turning by itself: the
+// view dispatches before every pointer event, and a page that turned then
+// would turn for a mere move of the pointer.
 TEST_F(DocumentDispatchTest, NothingChangedRaisesNothing)
 {
     const struct {
@@ -163,6 +165,8 @@ TEST_F(DocumentDispatchTest, NothingChangedRaisesNothing)
         { "?mode=creator", {}, 2 },
         { "?mode=player", {}, 1 },
         { "?mode=player", { 1, 3 }, 2 },
+        { "?mode=player", { 1, 2, 3 }, 1 },  // the first page would turn forward
+        { "?mode=player", { 1, 2, 3 }, 3 },  // the last page would turn back
     };
     for (const auto& c : cases) {
         start({ QString::fromLatin1(c.mode) });
@@ -177,6 +181,26 @@ TEST_F(DocumentDispatchTest, NothingChangedRaisesNothing)
         EXPECT_EQ(edits, 0) << c.mode << " page " << c.page;
         EXPECT_EQ(doc_current_page(core), c.page) << c.mode;
     }
+}
+
+// A new player document is one page whose only layer is masked, the mark
+// of a page that turns by itself; with nowhere to turn to, a dispatch with
+// nothing to report leaves the in-place editing alone.
+TEST_F(DocumentDispatchTest, NewPlayerDocumentKeepsItsEditingWhenNothingChanged)
+{
+    start({ QStringLiteral("?mode=player") });
+    Document document(0, nullptr);
+    DocRecord* core = document.record();
+    ASSERT_EQ(doc_page_count(core), 1);
+    ASSERT_TRUE(document.canTurnPage());
+    doc_take_all_dirty_flags(core);
+    int edits = 0;
+    QObject::connect(m_app.get(), &Application::stopEdition, [&] { ++edits; });
+    SignalLog log(&document, {}, true);
+    for (int i = 0; i < 3; ++i)
+        document.dispatchChanges();
+    EXPECT_EQ(edits, 0);
+    EXPECT_TRUE(log.names.isEmpty()) << log.text().toStdString();
 }
 
 // Needs the page-turn test of the document queries (skipped while it

@@ -197,8 +197,10 @@ void Document::dispatchChanges()
 
     // A turn dispatches again; were the nested dispatch to turn too, two
     // pages that both qualify would hand the turn back and forth until the
-    // stack ran out.
-    if (!m_turningPage && canTurnPage() && (profile != kCreatorProfile || (bits & BitActions))) {
+    // stack ran out. The turn answers a change: the view dispatches before
+    // every pointer event, and a page that turned on an empty dispatch
+    // would turn for a mere move of the pointer.
+    if (bits && !m_turningPage && canTurnPage() && (profile != kCreatorProfile || (bits & BitActions))) {
         bits |= doc_take_dirty_flags(m_core, BitTurnDirection);
         const int page = doc_current_page(m_core);
         m_turningPage = true;

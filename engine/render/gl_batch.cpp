@@ -100,7 +100,7 @@ int gl_atlas_layout(const uint8_t* fits, const int32_t* widths, const int32_t* h
             *out = GlAtlas{};
             return 0;
         }
-        out->entries[i] = GlAtlasEntry{fits[i], static_cast<int32_t>(x) + kPad, y, w, h};
+        out->entries[i] = GlAtlasEntry{fits[i], static_cast<int32_t>(x) + kPad, y, w, h, 0, 0, w, h};
         x += w + 2 * kPad;
         if (x > max_size) {
             *out = GlAtlas{};
@@ -116,6 +116,30 @@ int gl_atlas_layout(const uint8_t* fits, const int32_t* widths, const int32_t* h
     return 1;
 }
 
+int gl_atlas_set_ink(GlAtlas* atlas, int32_t index, const uint8_t* pixels, int32_t stride)
+{
+    if (!pixels || !held(atlas, index) || atlas->entries[index].fit != GL_ATLAS_WHOLE || stride < 1)
+        return 0;
+    GlAtlasEntry& e = atlas->entries[index];
+    const int32_t w = e.width;
+    int32_t x0 = w, y0 = e.height, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < e.height; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            if (pixels[static_cast<int64_t>(y) * stride + x] != 0) {
+                x0 = x < x0 ? x : x0;
+                x1 = x > x1 ? x : x1;
+                y0 = y < y0 ? y : y0;
+                y1 = y > y1 ? y : y1;
+            }
+    if (x1 < 0)
+        return 1;
+    e.ink_x0 = x0 > 0 ? x0 - 1 : 0;
+    e.ink_y0 = y0 > 0 ? y0 - 1 : 0;
+    e.ink_x1 = x1 + 2 < w ? x1 + 2 : w;
+    e.ink_y1 = y1 + 2 < e.height ? y1 + 2 : e.height;
+    return 1;
+}
+
 int gl_atlas_coords(const GlAtlas* atlas, int32_t index, double s, double t, double* out)
 {
     if (!out || !held(atlas, index))
@@ -128,6 +152,28 @@ int gl_atlas_coords(const GlAtlas* atlas, int32_t index, double s, double t, dou
     // An image as high as the atlas reads its own t, unrounded.
     out[1] = e.y == 0 && e.height == atlas->height ? t : (e.y + t * e.height) / atlas->height;
     return 1;
+}
+
+int gl_atlas_ink(const GlAtlas* atlas, int32_t index, double* out)
+{
+    if (!out || !held(atlas, index))
+        return 0;
+    const GlAtlasEntry& e = atlas->entries[index];
+    out[0] = static_cast<double>(e.ink_x0) / e.width;
+    out[1] = static_cast<double>(e.ink_y0) / e.height;
+    out[2] = static_cast<double>(e.ink_x1) / e.width;
+    out[3] = static_cast<double>(e.ink_y1) / e.height;
+    return 1;
+}
+
+int gl_batch_open(void)
+{
+    return g_batch.atlas ? 1 : 0;
+}
+
+const GlAtlas* gl_batch_atlas(void)
+{
+    return g_batch.atlas;
 }
 
 void gl_batch_begin(const GlAtlas* atlas, const uint32_t* textures)

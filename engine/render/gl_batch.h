@@ -28,10 +28,14 @@ enum GlAtlasFit : uint8_t {
     GL_ATLAS_ROWS = 2,
 };
 
-// Where an image lies in the atlas, in atlas pixels.
+// Where an image lies in the atlas, in atlas pixels, and the part of it
+// that a sprite needs: ink_x0 to ink_x1 and ink_y0 to ink_y1 (ends
+// excluded) in the image's own pixels, beyond which the image and its
+// filtering read nothing but transparency.
 struct GlAtlasEntry {
     uint8_t fit;
     int32_t x, y, width, height;
+    int32_t ink_x0, ink_y0, ink_x1, ink_y1;
 };
 
 // One texture of alpha images side by side, each kept one pixel clear of
@@ -47,16 +51,35 @@ struct GlAtlas {
 // GL_ATLAS_NONE, with their widths and heights, side by side in one row of
 // an atlas whose sides are the smallest powers of two that hold them; an
 // image of one value per row that is as high as the atlas takes its full
-// height, so that its t is the atlas's own. The texture name stays 0. Answers 1; 0 (out zeroed) when an
+// height, so that its t is the atlas's own. Each image's ink is the whole
+// image; the texture name stays 0. Answers 1; 0 (out zeroed) when an
 // argument is null, a fit is unknown, a held image has a size below 1, or a
 // side would exceed max_size.
 int gl_atlas_layout(const uint8_t* fits, const int32_t* widths, const int32_t* heights, int32_t max_size,
                     GlAtlas* out);
 
+// Narrows the ink of a whole image held in the atlas to its pixels whose
+// value (alpha, one byte each, rows `stride` bytes apart) is not 0, widened
+// by one pixel for the filter; an image with no such pixel keeps its whole
+// ink. Answers 1; 0 when an argument is null, the stride is below 1, or the
+// index is out of range or not of a whole image held.
+int gl_atlas_set_ink(GlAtlas* atlas, int32_t index, const uint8_t* pixels, int32_t stride);
+
 // Writes into out the atlas coordinates of the point (s, t) of the standard
 // texture's own coordinates and answers 1; 0 when an argument is null, the
 // index is out of range or the atlas does not hold that texture.
 int gl_atlas_coords(const GlAtlas* atlas, int32_t index, double s, double t, double* out);
+
+// Writes into out the ink of a held image in its own texture coordinates
+// (s0, t0, s1, t1) and answers 1; 0 when an argument is null, the index is
+// out of range or the atlas does not hold that texture.
+int gl_atlas_ink(const GlAtlas* atlas, int32_t index, double* out);
+
+// Whether a batch is open over an atlas (1); else 0.
+int gl_batch_open(void);
+
+// The open batch's atlas; null when no batch is open.
+const GlAtlas* gl_batch_atlas(void);
 
 // Opens a batch over the atlas, whose texture must belong to the current
 // context, and the table of standard texture names (left bound as the

@@ -371,6 +371,7 @@ void GraphicView::makeMarkAtlas(const QImage* images, int count)
         const GlAtlasEntry& e = m_markAtlas->entries[i];
         if (e.fit == GL_ATLAS_NONE)
             continue;
+        gl_atlas_set_ink(m_markAtlas, i, images[i].constBits(), int(images[i].bytesPerLine()));
         for (int y = 0; y < e.height; ++y) {
             const uchar* from = images[i].constScanLine(y);
             uchar* to = atlas.scanLine(e.y + y) + e.x;

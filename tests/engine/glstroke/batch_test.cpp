@@ -1,6 +1,6 @@
-// The atlas that batched marks draw from: where images lie and the texture
-// coordinates they read, and a batch that is not open; no OpenGL context is
-// needed.
+// The atlas that batched marks draw from: where images lie, the texture
+// coordinates they read, the ink a sprite needs, and a batch that is not
+// open; no OpenGL context is needed.
 
 #include <gtest/gtest.h>
 
@@ -125,6 +125,46 @@ TEST(GlAtlas, CoordinatesReadTheImagesOwnTexels)
     EXPECT_EQ(gl_atlas_coords(nullptr, 5, 0, 0, out), 0);
 }
 
+TEST(GlAtlas, InkIsWhereTheImageOrItsFilterIsNotClear)
+{
+    // An 8 x 8 image (rows 12 bytes apart) with ink from column 3 to 4 of
+    // row 2 and at column 7 of row 5: one more pixel each side, within the
+    // image.
+    std::vector<uint8_t> pixels(12 * 8, 0);
+    pixels[2 * 12 + 3] = 9;
+    pixels[2 * 12 + 4] = 255;
+    pixels[5 * 12 + 7] = 1;
+    // Bytes past the width are not the image's.
+    pixels[7 * 12 + 10] = 200;
+    Sizes s;
+    s.hold(2, GL_ATLAS_WHOLE, 8, 8);
+    s.hold(3, GL_ATLAS_WHOLE, 8, 8);
+    s.hold(GLTEX_LINE_FULL, GL_ATLAS_ROWS, 4, 8);
+    GlAtlas atlas;
+    ASSERT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, 4096, &atlas), 1);
+    double ink[4];
+    ASSERT_EQ(gl_atlas_ink(&atlas, 2, ink), 1);
+    EXPECT_EQ(ink[0], 0.0);
+    EXPECT_EQ(ink[3], 1.0);
+    ASSERT_EQ(gl_atlas_set_ink(&atlas, 2, pixels.data(), 12), 1);
+    ASSERT_EQ(gl_atlas_ink(&atlas, 2, ink), 1);
+    EXPECT_EQ(ink[0], 2 / 8.0);
+    EXPECT_EQ(ink[1], 1 / 8.0);
+    EXPECT_EQ(ink[2], 1.0);
+    EXPECT_EQ(ink[3], 7 / 8.0);
+    // An image with nothing in it keeps its whole quad.
+    const std::vector<uint8_t> clear(12 * 8, 0);
+    ASSERT_EQ(gl_atlas_set_ink(&atlas, 3, clear.data(), 12), 1);
+    ASSERT_EQ(gl_atlas_ink(&atlas, 3, ink), 1);
+    EXPECT_EQ(ink[0], 0.0);
+    EXPECT_EQ(ink[2], 1.0);
+    // Only whole images are cropped.
+    EXPECT_EQ(gl_atlas_set_ink(&atlas, GLTEX_LINE_FULL, pixels.data(), 12), 0);
+    EXPECT_EQ(gl_atlas_set_ink(&atlas, 4, pixels.data(), 12), 0);
+    EXPECT_EQ(gl_atlas_set_ink(&atlas, 2, nullptr, 12), 0);
+    EXPECT_EQ(gl_atlas_set_ink(&atlas, 2, pixels.data(), 0), 0);
+}
+
 TEST(GlBatch, WithoutAnOpenBatchMarksAreDrawnByTheirDrawers)
 {
     Sizes s = viewMarks();
@@ -135,6 +175,8 @@ TEST(GlBatch, WithoutAnOpenBatchMarksAreDrawnByTheirDrawers)
     // An atlas without a texture opens nothing.
     const uint32_t textures[GLTEX_COUNT] = {};
     gl_batch_begin(&atlas, textures);
+    EXPECT_EQ(gl_batch_open(), 0);
+    EXPECT_EQ(gl_batch_atlas(), nullptr);
     EXPECT_EQ(gl_batch_takes(3), 0);
     EXPECT_EQ(gl_batch_triangles(3, rgba, v, 3), 0);
     gl_batch_flush();

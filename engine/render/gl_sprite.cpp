@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "render/gl_batch.h"
 #include "render/gl_camera.h"
 #include "render/gl_pass.h"
 #include "render/gl_style.h"
@@ -135,6 +136,60 @@ void emit_image(const double* c, const double* w, double dx, double dy)
     emit_quad(q);
 }
 
+// The window-space corners of a projected sprite, as gl_point_quad draws
+// them; false when they are not finite.
+bool projected_corners(double x, double y, double size, const DrawStyle* style, GlStrokeVertex* q)
+{
+    double centre[2];
+    gl_stroke_to_screen(x, y, centre);
+    return gl_point_quad_corners(centre[0], centre[1], size, style, gl_view()->modelview, q) != 0;
+}
+
+// The point of the sprite quad q (corners at s, t = 0 0, 1 0, 1 1, 0 1) at
+// the texture coordinates (s, t).
+GlStrokeVertex quad_point(const GlStrokeVertex* q, double s, double t)
+{
+    return GlStrokeVertex{q[0].x + s * (q[1].x - q[0].x) + t * (q[3].x - q[0].x),
+                          q[0].y + s * (q[1].y - q[0].y) + t * (q[3].y - q[0].y), s, t};
+}
+
+// Shrinks the sprite quad to the part of it whose texels or their filtering
+// are not transparent: the pixels left out would blend nothing.
+void crop_to_ink(int32_t texture, GlStrokeVertex* q)
+{
+    double ink[4];
+    if (!gl_atlas_ink(gl_batch_atlas(), texture, ink) ||
+        (ink[0] == 0.0 && ink[1] == 0.0 && ink[2] == 1.0 && ink[3] == 1.0))
+        return;
+    const GlStrokeVertex whole[4] = {q[0], q[1], q[2], q[3]};
+    q[0] = quad_point(whole, ink[0], ink[1]);
+    q[1] = quad_point(whole, ink[2], ink[1]);
+    q[2] = quad_point(whole, ink[2], ink[3]);
+    q[3] = quad_point(whole, ink[0], ink[3]);
+}
+
+// Queues the projected sprite layers in the open batch, in order, and
+// answers how many it queued: none when the batch does not take every
+// layer's texture; the layers from the first it could not queue on are
+// left to the caller.
+int32_t queue_sprites(const GlSpriteLayer* layers, int32_t n, double x, double y, const DrawStyle* style)
+{
+    for (int32_t i = 0; i < n; ++i)
+        if (!gl_batch_takes(layers[i].texture))
+            return 0;
+    for (int32_t i = 0; i < n; ++i) {
+        GlStrokeVertex q[4];
+        if (!projected_corners(x, y, layers[i].size, style, q))
+            continue;
+        crop_to_ink(layers[i].texture, q);
+        // The quad's two triangles, split as the driver splits a quad.
+        const GlStrokeVertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+        if (!gl_batch_triangles(layers[i].texture, layers[i].rgba, tri, 6))
+            return i;
+    }
+    return n;
+}
+
 }  // namespace
 
 void gl_draw_point(double x, double y, const DrawStyle* style, const GLuint* textures, int overlay)
@@ -149,8 +204,12 @@ void gl_point_sprites(const GLuint* textures, double x, double y, int project, c
     int32_t n = textures ? gl_point_sprite_layers(style, gl_get_pulse_phase(), layers) : 0;
     if (n == 0)
         return;
+    const int32_t queued = project ? queue_sprites(layers, n, x, y, style) : 0;
+    if (queued == n)
+        return;
+    gl_batch_flush();
     glEnable(GL_TEXTURE_2D);
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = queued; i < n; ++i) {
         glColor4d(layers[i].rgba[0], layers[i].rgba[1], layers[i].rgba[2], layers[i].rgba[3]);
         glBindTexture(GL_TEXTURE_2D, textures[layers[i].texture]);
         gl_point_quad(x, y, layers[i].size, style, project);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "kernel/object_style.h"
+#include "render/gl_batch.h"
 #include "render/gl_camera.h"
 #include "render/gl_pass.h"
 #include "render/gl_style.h"
@@ -560,16 +561,41 @@ void layer_head(const GlStrokeLayer& layer, const GLuint* textures, const double
 
 }  // namespace
 
-void gl_stroke_path(int32_t count, const double* points, GLuint texture, int project, double h, double s0)
+namespace {
+
+// The stroke's mesh in the scratch buffer, in window space when projected;
+// null when there is nothing to draw.
+const GlStrokeMesh* stroke_mesh(int32_t count, const double* points, int project, double h, double s0)
 {
     if (!points || count < 4)
-        return;
+        return nullptr;
     const double* path = project ? project_points(count, points) : points;
     if (!path)
-        return;
+        return nullptr;
     GlStrokeMesh& mesh = g_scratch.mesh;
     if (!gl_ribbon_build(count, path, h, s0, &mesh) || mesh.count == 0)
+        return nullptr;
+    return &mesh;
+}
+
+// Queues a projected layer in the open batch; false when the caller must
+// draw it (what was queued before has then been drawn).
+bool queue_layer(const GlStrokeLayer& layer, int32_t count, const double* points)
+{
+    if (!gl_batch_takes(layer.texture))
+        return false;
+    const GlStrokeMesh* mesh = stroke_mesh(count, points, 1, layer.half_width, layer.s0);
+    return !mesh || gl_batch_triangles(layer.texture, layer.rgba, mesh->vertices, mesh->count);
+}
+
+}  // namespace
+
+void gl_stroke_path(int32_t count, const double* points, GLuint texture, int project, double h, double s0)
+{
+    const GlStrokeMesh* found = stroke_mesh(count, points, project, h, s0);
+    if (!found)
         return;
+    const GlStrokeMesh& mesh = *found;
     glBindTexture(GL_TEXTURE_2D, texture);
     if (project) {
         glPushMatrix();
@@ -586,12 +612,15 @@ void gl_stroke(int project, const DrawStyle* style, int32_t count, const double*
     int32_t n = textures && points ? gl_stroke_layers(style, gl_get_pulse_phase(), layers) : 0;
     if (n == 0)
         return;
-    glEnable(GL_TEXTURE_2D);
     for (int32_t i = 0; i < n; ++i) {
+        if (project && queue_layer(layers[i], count, points))
+            continue;
+        gl_batch_flush();
+        glEnable(GL_TEXTURE_2D);
         set_colour(layers[i].rgba);
         gl_stroke_path(count, points, textures[layers[i].texture], project, layers[i].half_width, layers[i].s0);
+        glDisable(GL_TEXTURE_2D);
     }
-    glDisable(GL_TEXTURE_2D);
 }
 
 void gl_draw_segment(double x0, double y0, double x1, double y1, const DrawStyle* style, const GLuint* textures,

@@ -24,6 +24,7 @@
 
 #include "../app/app_fixture.h"
 #include "document/doc_lifecycle.h"
+#include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
 #include "document/doc_view.h"
@@ -272,6 +273,34 @@ TEST_F(GraphicViewTest, FrameShowsEachObjectWherePageToViewPutsIt)
         EXPECT_TRUE(near(rgbAt(frame, corner), { 247, 247, 247 }, 4)) << describe(rgbAt(frame, corner));
     }
     EXPECT_EQ(compareWithReference(frame, QStringLiteral("view_figure.png")), "");
+}
+
+// Points and plain segments wait to be drawn together; a mark drawn
+// otherwise (a vector's arrow) draws them first, so that the later object
+// still covers the earlier one where they cross.
+TEST_F(GraphicViewTest, AMarkDrawnAloneStaysAboveTheBatchedMarksBeforeIt)
+{
+    GraphicView* view = openFigure();
+    ASSERT_TRUE(view->isValid());
+    DocRecord* doc = core();
+    ObjectList* list = doc->figure->objects;
+    const ObjectStyle point = styleOf(kRed, 3);
+    FigObject* left = place(doc, obj_create_freepoint(list, -5, -3), point);
+    FigObject* right = place(doc, obj_create_freepoint(list, -1, -3), point);
+    place(doc, obj_create_segment(list, left, right), styleOf(kBlue, 6));
+    FigObject* low = place(doc, obj_create_freepoint(list, -3, -5), point);
+    FigObject* high = place(doc, obj_create_freepoint(list, -3, -1), point);
+    place(doc, obj_create_vector2pts(list, low, high), styleOf(kGreen, 6));
+    obj_list_recompute_all(list, nullptr);
+    doc_begin_modification(doc, 0);
+    doc_end_modification(doc);
+    m_window->document()->dispatchChanges();
+
+    const QImage frame = paintedFrame(view);
+    const Rgb crossing = rgbAt(frame, viewPosition(view, -3, -3));
+    EXPECT_TRUE(near(crossing, kGreen, 60)) << describe(crossing);
+    const Rgb segment = rgbAt(frame, viewPosition(view, -4, -3));
+    EXPECT_TRUE(near(segment, kBlue, 60)) << describe(segment);
 }
 
 // The renderer's drawers index the table: every image is found, 51 has

@@ -21,6 +21,7 @@
 #include "document/doc_window_state.h"
 #include "document/draw_callbacks.h"
 #include "document/pages.h"
+#include "render/gl_batch.h"
 #include "render/gl_camera.h"
 #include "render/gl_page.h"
 #include "ui/window/document.h"
@@ -181,6 +182,23 @@ GLuint newSnapshotTexture(int tw, int th)
     return name;
 }
 
+// How the atlas can hold a standard texture's image: whole when it is an
+// alpha image drawn clamped without mipmaps, by two of its columns when its
+// rows are each of one value and only s repeats; otherwise not at all.
+GlAtlasFit atlasFit(const StandardTexture& texture, const QImage& image)
+{
+    if (texture.format != Alpha || texture.mipmaps || texture.repeatT || image.isNull() || image.depth() != 8)
+        return GL_ATLAS_NONE;
+    if (!texture.repeatS)
+        return GL_ATLAS_WHOLE;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* row = image.constScanLine(y);
+        if (std::any_of(row + 1, row + image.width(), [&](uchar v) { return v != row[0]; }))
+            return GL_ATLAS_NONE;
+    }
+    return GL_ATLAS_ROWS;
+}
+
 void deleteSnapshot(TextureCacheEntry* snapshot)
 {
     if (snapshot->texture) {
@@ -227,6 +245,7 @@ GraphicView::GraphicView(Document* document, const QGLFormat& format, QWidget* p
     m_dispenserHintImage = skinImage("objects/dispenser_hint");
     m_tooltipBlurImage = new QImage(QStringLiteral(":/resources/bitmaps/tooltip_blur.png"));
     m_textures = new uint32_t[StandardTextureCount]();
+    m_markAtlas = new GlAtlas();
 
     if (m_document) {
         connect(m_document, &Document::documentCreated, this, &GraphicView::onDocumentCreated);
@@ -263,6 +282,8 @@ GraphicView::~GraphicView()
     deleteStandardTextures();
     delete[] m_textures;
     m_textures = nullptr;
+    delete m_markAtlas;
+    m_markAtlas = nullptr;
     doneCurrent();
     draw_callbacks_free(m_drawCallbacks);
     m_drawCallbacks = nullptr;
@@ -323,13 +344,79 @@ QSize GraphicView::measureLabel(const QString&, double) const
 
 void GraphicView::makeStandardTextures()
 {
-    for (const StandardTexture& texture : kStandardTextures)
-        m_textures[texture.index] = makeTexture(standardTextureImage(texture),
-            texture.format == Alpha ? GL_ALPHA : GL_RGBA, texture.repeatS, texture.repeatT, texture.mipmaps);
+    QImage images[StandardTextureCount];
+    for (const StandardTexture& texture : kStandardTextures) {
+        const QImage image = standardTextureImage(texture);
+        m_textures[texture.index] = makeTexture(image, texture.format == Alpha ? GL_ALPHA : GL_RGBA,
+            texture.repeatS, texture.repeatT, texture.mipmaps);
+        if (texture.format == Alpha && !image.isNull())
+            images[texture.index] = image.depth() == 8 ? image : image.convertToFormat(QImage::Format_Grayscale8);
+    }
+    makeMarkAtlas(images, StandardTextureCount);
+}
+
+void GraphicView::makeMarkAtlas(const QImage* images, int count)
+{
+    uint8_t fits[GLTEX_COUNT] = {};
+    int32_t widths[GLTEX_COUNT] = {}, heights[GLTEX_COUNT] = {};
+    for (const StandardTexture& texture : kStandardTextures) {
+        if (texture.index >= count || !m_textures[texture.index])
+            continue;
+        const QImage& image = images[texture.index];
+        fits[texture.index] = atlasFit(texture, image);
+        widths[texture.index] = image.width();
+        heights[texture.index] = image.height();
+    }
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (!gl_atlas_layout(fits, widths, heights, int(maxSize), m_markAtlas))
+        return;
+    // Transparent around every image, like the border a clamped texture
+    // of its own reads beyond its edges.
+    QImage atlas(m_markAtlas->width, m_markAtlas->height, QImage::Format_Grayscale8);
+    atlas.fill(0);
+    for (int i = 0; i < GLTEX_COUNT; ++i) {
+        const GlAtlasEntry& e = m_markAtlas->entries[i];
+        if (e.fit == GL_ATLAS_NONE)
+            continue;
+        gl_atlas_set_ink(m_markAtlas, i, images[i].constBits(), int(images[i].bytesPerLine()));
+        for (int y = 0; y < e.height; ++y) {
+            const uchar* from = images[i].constScanLine(y);
+            uchar* to = atlas.scanLine(e.y + y) + e.x;
+            if (e.fit == GL_ATLAS_WHOLE)
+                std::copy(from, from + e.width, to);
+            else
+                std::fill(to, to + e.width, from[0]);
+        }
+    }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    if (!name) {
+        *m_markAtlas = GlAtlas {};
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, atlas.width(), atlas.height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
+        atlas.constBits());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    m_markAtlas->texture = name;
 }
 
 void GraphicView::deleteStandardTextures()
 {
+    if (m_markAtlas && m_markAtlas->texture) {
+        const GLuint name = m_markAtlas->texture;
+        glDeleteTextures(1, &name);
+    }
+    if (m_markAtlas)
+        *m_markAtlas = GlAtlas {};
     if (!m_textures)
         return;
     for (int i = 0; i < StandardTextureCount; ++i) {
@@ -429,7 +516,11 @@ void GraphicView::paintGL()
         m_purgeTextures = false;
         m_textureCache.removeTexturedEntries();
     }
+    // The figure's points and strokes reach the driver in as few draws as
+    // their order allows.
+    gl_batch_begin(m_markAtlas, m_textures);
     draw_callbacks_render(m_drawCallbacks, pageRect, visibleRect, m_textures, this);
+    gl_batch_end();
     if (player)
         glDisable(GL_SCISSOR_TEST);
     if (pageShown)

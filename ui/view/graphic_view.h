@@ -34,6 +34,7 @@ class QWidget;
 struct DocRecord;
 struct DrawCallbacks;
 struct DrawStyle;
+struct GlAtlas;
 struct PageAppearance;
 struct PageAppearanceData;
 struct PageFrame;
@@ -206,8 +207,10 @@ protected:
 private:
     friend struct GraphicViewHost;
 
-    // Makes the 75 standard textures in the current context.
+    // Makes the 75 standard textures in the current context, and the atlas
+    // of the mark images that the figure's points and strokes draw from.
     void makeStandardTextures();
+    void makeMarkAtlas(const QImage* images, int count);
     void deleteStandardTextures();
     DocRecord* record() const;
     // Fills the frame record of the current page and its appearances.
@@ -268,6 +271,7 @@ private:
     QElapsedTimer m_frameClock;
     int m_paintStart = 0, m_paintEnd = 0, m_previousPaintStart = 0;
     uint32_t* m_textures = nullptr;
+    GlAtlas* m_markAtlas = nullptr;
     bool m_paintingSuspended = false;
     // The page size, direction and profile are read from the document
     // before each use (refreshGeometry).

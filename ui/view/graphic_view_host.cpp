@@ -5,12 +5,15 @@
 // question texts, charts, notes, models, instrument hints, the cursor)
 // draw nothing until their drawers are built. Entries whose OpenGL drawer
 // the renderer does not have stay empty, so that the engine falls back or
-// skips them.
+// skips them. Points and plain strokes may wait in the renderer's batch
+// (render/gl_batch.h); every other entry that draws has the batch drawn
+// first, so that the drawing order stays the figure's.
 #include "ui/view/graphic_view.h"
 
 #include "document/draw_callbacks.h"
 #include "kernel/style.h"
 #include "render/draw_slots.h"
+#include "render/gl_batch.h"
 #include "render/gl_pass.h"
 #include "render/gl_sprite.h"
 #include "render/gl_stroke.h"
@@ -21,9 +24,26 @@ struct GraphicViewHost {
     // engine's adapters then hand no user data), and then nothing is drawn.
     static GraphicView* view(void* user) { return static_cast<GraphicView*>(user); }
 
-    static const GLuint* textures(void* user)
+    // The view of an entry that draws by itself: what waits in the batch
+    // is drawn first.
+    static GraphicView* drawing(void* user)
     {
         GraphicView* v = view(user);
+        if (v)
+            gl_batch_flush();
+        return v;
+    }
+
+    // The standard textures for an entry whose marks may wait in the batch.
+    static const GLuint* batchedTextures(void* user)
+    {
+        GraphicView* v = view(user);
+        return v ? v->m_textures : nullptr;
+    }
+
+    static const GLuint* textures(void* user)
+    {
+        GraphicView* v = drawing(user);
         return v ? v->m_textures : nullptr;
     }
 
@@ -35,14 +55,14 @@ struct GraphicViewHost {
 
     static void point(void* user, double x, double y, const DrawStyle* s, int32_t overlay)
     {
-        if (const GLuint* t = textures(user))
+        if (const GLuint* t = batchedTextures(user))
             gl_draw_point(x, y, s, t, overlay);
     }
 
     static void segment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s,
         int32_t overlay)
     {
-        if (const GLuint* t = textures(user))
+        if (const GLuint* t = batchedTextures(user))
             gl_draw_segment(x1, y1, x2, y2, s, t, overlay);
     }
 
@@ -56,20 +76,20 @@ struct GraphicViewHost {
     static void dashedSegment(void* user, double x1, double y1, double x2, double y2, double ax, double ay,
         double period, double gap, const DrawStyle* s, int32_t overlay)
     {
-        if (GraphicView* v = view(user))
+        if (GraphicView* v = drawing(user))
             v->drawDashedSegment(x1, y1, x2, y2, ax, ay, period, gap, s, overlay);
     }
 
     static void wavySegment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s,
         int32_t overlay)
     {
-        if (const GLuint* t = textures(user))
+        if (const GLuint* t = batchedTextures(user))
             gl_draw_wavy_segment(x1, y1, x2, y2, s, t, overlay);
     }
 
     static void polyline(void* user, int32_t count, const double* points, const DrawStyle* s)
     {
-        if (const GLuint* t = textures(user))
+        if (const GLuint* t = batchedTextures(user))
             gl_draw_polyline(count, points, s, t);
     }
 
@@ -89,25 +109,25 @@ struct GraphicViewHost {
     static void instrumentHint(void* user, const int32_t* tag, int32_t tagLength, const double* points,
         const DrawStyle* s)
     {
-        if (GraphicView* v = view(user))
+        if (GraphicView* v = drawing(user))
             v->drawInstrumentHint(tag, tagLength, points, s);
     }
 
     static void clipBegin(void* user, double x, double y, double w, double h, const DrawStyle*)
     {
-        if (view(user))
+        if (drawing(user))
             gl_clip_rect_begin(x, y, w, h);
     }
 
     static void clipInner(void* user, double x, double y, double w, double h, const DrawStyle*)
     {
-        if (view(user))
+        if (drawing(user))
             gl_clip_rect_restore(x, y, w, h);
     }
 
     static void passState(void* user, int32_t pass)
     {
-        if (view(user))
+        if (drawing(user))
             gl_apply_render_pass_state(pass);
     }
 

@@ -1,0 +1,248 @@
+#include "render/gl_batch.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "render/gl_stroke.h"
+
+namespace {
+
+// Each image keeps a transparent pixel on every side.
+const int32_t kPad = 1;
+// Columns an image of one value per row keeps: reading between them gives
+// that value whatever the filter.
+const int32_t kRowColumns = 2;
+// A full queue is drawn rather than grown further.
+const int32_t kMaxQueued = 1 << 16;
+
+struct QueuedVertex {
+    double x, y, s, t;
+    double rgba[4];
+};
+
+struct Batch {
+    const GlAtlas* atlas = nullptr;
+    const uint32_t* textures = nullptr;
+    QueuedVertex* vertices = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    int32_t last_index = -1;
+    double last_rgba[4] = {0, 0, 0, 0};
+};
+
+// The queue's memory is kept from frame to frame: all drawing runs on the
+// main thread.
+Batch g_batch;
+
+int32_t power_of_two_at_least(int32_t n)
+{
+    int32_t p = 1;
+    while (p < n && p < (1 << 30))
+        p <<= 1;
+    return p;
+}
+
+bool held(const GlAtlas* atlas, int32_t index)
+{
+    return atlas && index >= 0 && index < GLTEX_COUNT && atlas->entries[index].fit != GL_ATLAS_NONE &&
+           atlas->width > 0 && atlas->height > 0;
+}
+
+bool grow(int32_t need)
+{
+    if (need <= g_batch.capacity)
+        return true;
+    int32_t capacity = g_batch.capacity > 0 ? g_batch.capacity : 1024;
+    while (capacity < need)
+        capacity *= 2;
+    void* grown = std::realloc(g_batch.vertices, sizeof(QueuedVertex) * static_cast<size_t>(capacity));
+    if (!grown)
+        return false;
+    g_batch.vertices = static_cast<QueuedVertex*>(grown);
+    g_batch.capacity = capacity;
+    return true;
+}
+
+}  // namespace
+
+int gl_atlas_layout(const uint8_t* fits, const int32_t* widths, const int32_t* heights, int32_t max_size,
+                    GlAtlas* out)
+{
+    if (!out)
+        return 0;
+    *out = GlAtlas{};
+    if (!fits || !widths || !heights || max_size < 1)
+        return 0;
+    // The row's height first: an image of one value per row needs no
+    // padding rows when it is as high as the atlas.
+    int32_t tallest = 0;
+    for (int32_t i = 0; i < GLTEX_COUNT; ++i) {
+        if (fits[i] == GL_ATLAS_NONE)
+            continue;
+        if ((fits[i] != GL_ATLAS_WHOLE && fits[i] != GL_ATLAS_ROWS) || widths[i] < 1 || heights[i] < 1 ||
+            heights[i] > max_size)
+            return 0;
+        const int32_t h = heights[i];
+        const bool unpadded = fits[i] == GL_ATLAS_ROWS && power_of_two_at_least(h) == h;
+        tallest = std::max(tallest, unpadded ? h : h + 2 * kPad);
+    }
+    const int32_t height = power_of_two_at_least(tallest);
+    int64_t x = 0;
+    for (int32_t i = 0; i < GLTEX_COUNT; ++i) {
+        if (fits[i] == GL_ATLAS_NONE)
+            continue;
+        const int32_t w = fits[i] == GL_ATLAS_ROWS ? kRowColumns : widths[i], h = heights[i];
+        const int32_t y = fits[i] == GL_ATLAS_ROWS && h == height ? 0 : kPad;
+        if (y != 0 && y + h + kPad > height) {
+            *out = GlAtlas{};
+            return 0;
+        }
+        out->entries[i] = GlAtlasEntry{fits[i], static_cast<int32_t>(x) + kPad, y, w, h, 0, 0, w, h};
+        x += w + 2 * kPad;
+        if (x > max_size) {
+            *out = GlAtlas{};
+            return 0;
+        }
+    }
+    out->width = power_of_two_at_least(static_cast<int32_t>(x > 0 ? x : 1));
+    out->height = height;
+    if (out->width > max_size || out->height > max_size) {
+        *out = GlAtlas{};
+        return 0;
+    }
+    return 1;
+}
+
+int gl_atlas_set_ink(GlAtlas* atlas, int32_t index, const uint8_t* pixels, int32_t stride)
+{
+    if (!pixels || !held(atlas, index) || atlas->entries[index].fit != GL_ATLAS_WHOLE || stride < 1)
+        return 0;
+    GlAtlasEntry& e = atlas->entries[index];
+    const int32_t w = e.width;
+    int32_t x0 = w, y0 = e.height, x1 = -1, y1 = -1;
+    for (int32_t y = 0; y < e.height; ++y)
+        for (int32_t x = 0; x < w; ++x)
+            if (pixels[static_cast<int64_t>(y) * stride + x] != 0) {
+                x0 = x < x0 ? x : x0;
+                x1 = x > x1 ? x : x1;
+                y0 = y < y0 ? y : y0;
+                y1 = y > y1 ? y : y1;
+            }
+    if (x1 < 0)
+        return 1;
+    e.ink_x0 = x0 > 0 ? x0 - 1 : 0;
+    e.ink_y0 = y0 > 0 ? y0 - 1 : 0;
+    e.ink_x1 = x1 + 2 < w ? x1 + 2 : w;
+    e.ink_y1 = y1 + 2 < e.height ? y1 + 2 : e.height;
+    return 1;
+}
+
+int gl_atlas_coords(const GlAtlas* atlas, int32_t index, double s, double t, double* out)
+{
+    if (!out || !held(atlas, index))
+        return 0;
+    const GlAtlasEntry& e = atlas->entries[index];
+    if (e.fit == GL_ATLAS_WHOLE)
+        out[0] = (e.x + s * e.width) / atlas->width;
+    else
+        out[0] = static_cast<double>(e.x + kRowColumns / 2) / atlas->width;
+    // An image as high as the atlas reads its own t, unrounded.
+    out[1] = e.y == 0 && e.height == atlas->height ? t : (e.y + t * e.height) / atlas->height;
+    return 1;
+}
+
+int gl_atlas_ink(const GlAtlas* atlas, int32_t index, double* out)
+{
+    if (!out || !held(atlas, index))
+        return 0;
+    const GlAtlasEntry& e = atlas->entries[index];
+    out[0] = static_cast<double>(e.ink_x0) / e.width;
+    out[1] = static_cast<double>(e.ink_y0) / e.height;
+    out[2] = static_cast<double>(e.ink_x1) / e.width;
+    out[3] = static_cast<double>(e.ink_y1) / e.height;
+    return 1;
+}
+
+int gl_batch_open(void)
+{
+    return g_batch.atlas ? 1 : 0;
+}
+
+const GlAtlas* gl_batch_atlas(void)
+{
+    return g_batch.atlas;
+}
+
+void gl_batch_begin(const GlAtlas* atlas, const uint32_t* textures)
+{
+    gl_batch_end();
+    if (!atlas || !textures || atlas->texture == 0)
+        return;
+    g_batch.atlas = atlas;
+    g_batch.textures = textures;
+}
+
+void gl_batch_end(void)
+{
+    gl_batch_flush();
+    g_batch.atlas = nullptr;
+    g_batch.textures = nullptr;
+}
+
+void gl_batch_flush(void)
+{
+    if (g_batch.count == 0 || !g_batch.atlas)
+        return;
+    glPushMatrix();
+    glLoadIdentity();
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, g_batch.atlas->texture);
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    const QueuedVertex* v = g_batch.vertices;
+    glVertexPointer(2, GL_DOUBLE, sizeof(QueuedVertex), &v[0].x);
+    glTexCoordPointer(2, GL_DOUBLE, sizeof(QueuedVertex), &v[0].s);
+    glColorPointer(4, GL_DOUBLE, sizeof(QueuedVertex), v[0].rgba);
+    glDrawArrays(GL_TRIANGLES, 0, g_batch.count);
+    glPopClientAttrib();
+    glPopMatrix();
+    glDisable(GL_TEXTURE_2D);
+    // What the marks drawn one by one would have left behind.
+    glColor4d(g_batch.last_rgba[0], g_batch.last_rgba[1], g_batch.last_rgba[2], g_batch.last_rgba[3]);
+    glBindTexture(GL_TEXTURE_2D, g_batch.textures[g_batch.last_index]);
+    g_batch.count = 0;
+}
+
+int gl_batch_takes(int32_t index)
+{
+    return held(g_batch.atlas, index) ? 1 : 0;
+}
+
+int gl_batch_triangles(int32_t index, const double* rgba, const GlStrokeVertex* v, int32_t count)
+{
+    if (!gl_batch_takes(index) || !rgba || !v || count <= 0 || count % 3 != 0 || count > kMaxQueued) {
+        gl_batch_flush();
+        return 0;
+    }
+    if (g_batch.count + count > kMaxQueued)
+        gl_batch_flush();
+    if (!grow(g_batch.count + count)) {
+        gl_batch_flush();
+        return 0;
+    }
+    QueuedVertex* out = g_batch.vertices + g_batch.count;
+    for (int32_t i = 0; i < count; ++i) {
+        double st[2] = {0, 0};
+        gl_atlas_coords(g_batch.atlas, index, v[i].s, v[i].t, st);
+        out[i] = QueuedVertex{v[i].x, v[i].y, st[0], st[1], {rgba[0], rgba[1], rgba[2], rgba[3]}};
+    }
+    g_batch.count += count;
+    g_batch.last_index = index;
+    std::memcpy(g_batch.last_rgba, rgba, sizeof g_batch.last_rgba);
+    return 1;
+}

@@ -1,0 +1,186 @@
+// The atlas that batched marks draw from: where images lie, the texture
+// coordinates they read, the ink a sprite needs, and a batch that is not
+// open; no OpenGL context is needed.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "render/gl_batch.h"
+#include "render/gl_stroke.h"
+
+namespace {
+
+struct Sizes {
+    uint8_t fits[GLTEX_COUNT] = {};
+    int32_t widths[GLTEX_COUNT] = {};
+    int32_t heights[GLTEX_COUNT] = {};
+
+    void hold(int32_t index, uint8_t fit, int32_t w, int32_t h)
+    {
+        fits[index] = fit;
+        widths[index] = w;
+        heights[index] = h;
+    }
+};
+
+// The view's marks: 24 point images of 32 x 32 and the 4 x 64 line profile.
+Sizes viewMarks()
+{
+    Sizes s;
+    for (int32_t i = 0; i < 24; ++i)
+        s.hold(i, GL_ATLAS_WHOLE, 32, 32);
+    s.hold(GLTEX_LINE_FULL, GL_ATLAS_ROWS, 4, 64);
+    return s;
+}
+
+TEST(GlAtlas, LaysTheMarksOutSideBySideWithClearPixelsBetween)
+{
+    Sizes s = viewMarks();
+    GlAtlas atlas;
+    ASSERT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, 4096, &atlas), 1);
+    EXPECT_EQ(atlas.width, 1024);
+    EXPECT_EQ(atlas.height, 64);
+    EXPECT_EQ(atlas.texture, 0u);
+    // Every held image keeps a clear pixel to its left, right, top and
+    // bottom, unless it is a line profile as high as the atlas.
+    std::vector<int> owner(static_cast<size_t>(atlas.width) * atlas.height, -1);
+    for (int32_t i = 0; i < GLTEX_COUNT; ++i) {
+        const GlAtlasEntry& e = atlas.entries[i];
+        if (i > GLTEX_LINE_FULL) {
+            EXPECT_EQ(e.fit, GL_ATLAS_NONE) << i;
+            continue;
+        }
+        ASSERT_EQ(e.fit, s.fits[i]) << i;
+        const bool rows = e.fit == GL_ATLAS_ROWS;
+        EXPECT_EQ(e.width, rows ? 2 : 32) << i;
+        EXPECT_EQ(e.y, rows ? 0 : 1) << i;
+        const int pad_y = rows ? 0 : 1;
+        for (int y = e.y - pad_y; y < e.y + e.height + pad_y; ++y)
+            for (int x = e.x - 1; x < e.x + e.width + 1; ++x) {
+                ASSERT_TRUE(x >= 0 && x < atlas.width && y >= 0 && y < atlas.height) << i;
+                EXPECT_EQ(owner[static_cast<size_t>(y) * atlas.width + x], -1) << i << " at " << x << "," << y;
+                owner[static_cast<size_t>(y) * atlas.width + x] = i;
+            }
+    }
+}
+
+TEST(GlAtlas, RefusesWhatItCannotHold)
+{
+    const struct {
+        const char* what;
+        int32_t index;
+        uint8_t fit;
+        int32_t w, h, max;
+    } rows[] = {
+        {"an unknown fit", 3, 7, 32, 32, 4096},
+        {"an empty image", 3, GL_ATLAS_WHOLE, 0, 32, 4096},
+        {"a row too wide", 3, GL_ATLAS_WHOLE, 32, 32, 512},
+        {"an image too high", 3, GL_ATLAS_WHOLE, 32, 5000, 4096},
+    };
+    for (const auto& r : rows) {
+        Sizes s = viewMarks();
+        s.hold(r.index, r.fit, r.w, r.h);
+        GlAtlas atlas;
+        atlas.width = 99;
+        EXPECT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, r.max, &atlas), 0) << r.what;
+        EXPECT_EQ(atlas.width, 0) << r.what;
+        EXPECT_EQ(atlas.entries[0].fit, GL_ATLAS_NONE) << r.what;
+    }
+    Sizes s = viewMarks();
+    EXPECT_EQ(gl_atlas_layout(nullptr, s.widths, s.heights, 4096, nullptr), 0);
+    GlAtlas atlas;
+    EXPECT_EQ(gl_atlas_layout(s.fits, nullptr, s.heights, 4096, &atlas), 0);
+}
+
+TEST(GlAtlas, CoordinatesReadTheImagesOwnTexels)
+{
+    Sizes s = viewMarks();
+    GlAtlas atlas;
+    ASSERT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, 4096, &atlas), 1);
+    const GlAtlasEntry& p = atlas.entries[5];
+    const GlAtlasEntry& l = atlas.entries[GLTEX_LINE_FULL];
+    const struct {
+        int32_t index;
+        double s, t, atlas_s, atlas_t;
+    } rows[] = {
+        {5, 0, 0, p.x / 1024.0, 1 / 64.0},
+        {5, 1, 1, (p.x + 32) / 1024.0, 33 / 64.0},
+        {5, 0.5, 0.25, (p.x + 16) / 1024.0, 9 / 64.0},
+        // A line profile reads between its two equal columns whatever s is,
+        // and its own t unchanged.
+        {GLTEX_LINE_FULL, 0, 0, (l.x + 1) / 1024.0, 0},
+        {GLTEX_LINE_FULL, 37.25, 0.3, (l.x + 1) / 1024.0, 0.3},
+    };
+    for (const auto& r : rows) {
+        double out[2] = {-1, -1};
+        ASSERT_EQ(gl_atlas_coords(&atlas, r.index, r.s, r.t, out), 1) << r.index;
+        EXPECT_DOUBLE_EQ(out[0], r.atlas_s) << r.index << " " << r.s;
+        EXPECT_EQ(out[1], r.atlas_t) << r.index << " " << r.t;
+    }
+    double out[2];
+    EXPECT_EQ(gl_atlas_coords(&atlas, GLTEX_LINE_CRAPO, 0, 0, out), 0);
+    EXPECT_EQ(gl_atlas_coords(&atlas, -1, 0, 0, out), 0);
+    EXPECT_EQ(gl_atlas_coords(&atlas, GLTEX_COUNT, 0, 0, out), 0);
+    EXPECT_EQ(gl_atlas_coords(nullptr, 5, 0, 0, out), 0);
+}
+
+TEST(GlAtlas, InkIsWhereTheImageOrItsFilterIsNotClear)
+{
+    // An 8 x 8 image (rows 12 bytes apart) with ink from column 3 to 4 of
+    // row 2 and at column 7 of row 5: one more pixel each side, within the
+    // image.
+    std::vector<uint8_t> pixels(12 * 8, 0);
+    pixels[2 * 12 + 3] = 9;
+    pixels[2 * 12 + 4] = 255;
+    pixels[5 * 12 + 7] = 1;
+    // Bytes past the width are not the image's.
+    pixels[7 * 12 + 10] = 200;
+    Sizes s;
+    s.hold(2, GL_ATLAS_WHOLE, 8, 8);
+    s.hold(3, GL_ATLAS_WHOLE, 8, 8);
+    s.hold(GLTEX_LINE_FULL, GL_ATLAS_ROWS, 4, 8);
+    GlAtlas atlas;
+    ASSERT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, 4096, &atlas), 1);
+    double ink[4];
+    ASSERT_EQ(gl_atlas_ink(&atlas, 2, ink), 1);
+    EXPECT_EQ(ink[0], 0.0);
+    EXPECT_EQ(ink[3], 1.0);
+    ASSERT_EQ(gl_atlas_set_ink(&atlas, 2, pixels.data(), 12), 1);
+    ASSERT_EQ(gl_atlas_ink(&atlas, 2, ink), 1);
+    EXPECT_EQ(ink[0], 2 / 8.0);
+    EXPECT_EQ(ink[1], 1 / 8.0);
+    EXPECT_EQ(ink[2], 1.0);
+    EXPECT_EQ(ink[3], 7 / 8.0);
+    // An image with nothing in it keeps its whole quad.
+    const std::vector<uint8_t> clear(12 * 8, 0);
+    ASSERT_EQ(gl_atlas_set_ink(&atlas, 3, clear.data(), 12), 1);
+    ASSERT_EQ(gl_atlas_ink(&atlas, 3, ink), 1);
+    EXPECT_EQ(ink[0], 0.0);
+    EXPECT_EQ(ink[2], 1.0);
+    // Only whole images are cropped.
+    EXPECT_EQ(gl_atlas_set_ink(&atlas, GLTEX_LINE_FULL, pixels.data(), 12), 0);
+    EXPECT_EQ(gl_atlas_set_ink(&atlas, 4, pixels.data(), 12), 0);
+    EXPECT_EQ(gl_atlas_set_ink(&atlas, 2, nullptr, 12), 0);
+    EXPECT_EQ(gl_atlas_set_ink(&atlas, 2, pixels.data(), 0), 0);
+}
+
+TEST(GlBatch, WithoutAnOpenBatchMarksAreDrawnByTheirDrawers)
+{
+    Sizes s = viewMarks();
+    GlAtlas atlas;
+    ASSERT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, 4096, &atlas), 1);
+    const double rgba[4] = {0, 0, 0, 1};
+    const GlStrokeVertex v[3] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 0, 1}};
+    // An atlas without a texture opens nothing.
+    const uint32_t textures[GLTEX_COUNT] = {};
+    gl_batch_begin(&atlas, textures);
+    EXPECT_EQ(gl_batch_open(), 0);
+    EXPECT_EQ(gl_batch_atlas(), nullptr);
+    EXPECT_EQ(gl_batch_takes(3), 0);
+    EXPECT_EQ(gl_batch_triangles(3, rgba, v, 3), 0);
+    gl_batch_flush();
+    gl_batch_end();
+}
+
+}  // namespace

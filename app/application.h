@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include "app/app_settings.h"
@@ -197,6 +198,9 @@ public:
 
     // Writes line to standard output when started with "?trace".
     void trace(const QString& line) const;
+    // The per-user setting key as the store holds it now, fallback when it
+    // is unset (read from a new store object when no application runs).
+    static QVariant userSetting(const QString& key, const QVariant& fallback = QVariant());
 
     // Keys typed into a focused field go to the field, except Ctrl+Q and
     // Ctrl+S, which stay shortcuts.
@@ -238,6 +242,12 @@ private:
     void ensureCursors() const;
     // The tool cursor at index in the order loadCursors makes them.
     QCursor toolCursor(int index) const;
+
+    // The per-user store object that the reads of the constructor and of a
+    // window being made share (null between them): each new object looks
+    // for the store's four files anew.
+    QSettings* m_store = nullptr;
+    friend class StoreScope;
 
     int m_windowOptions = 0;
     int m_mode = ModeCreator;

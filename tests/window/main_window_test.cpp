@@ -10,10 +10,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -402,6 +404,25 @@ TEST_F(MainWindowTest, FullScreenFollowsAndWritesTheSetting)
 // unless the document has no file yet or is busy with a sequence or a
 // choice of objects. (Document::isChooseToolActive comes with the
 // document queries' work.)
+// The store is read anew for each window, so a setting another program
+// wrote after the first window is followed by the next one.
+TEST_F(MainWindowTest, EachNewWindowReadsTheStoreAnew)
+{
+    Application& app = start();
+    ASSERT_TRUE(app.createMainWindow(app.windowOptions(), QString()));
+    EXPECT_TRUE(app.windows().last()->isFullScreen());
+
+    QFile store(QSettings().fileName());
+    QDir().mkpath(QFileInfo(store).absolutePath());
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    store.write("[General]\nfullScreen=false\n");
+    store.close();
+    ASSERT_TRUE(app.createMainWindow(app.windowOptions(), QString()));
+    MainWindow* second = app.windows().last();
+    EXPECT_FALSE(second->isFullScreen());
+    EXPECT_FALSE(second->findChild<ExpressToolbar*>()->fullScreenShown());
+}
+
 TEST_F(MainWindowTest, LeavingTheWindowWritesSilentlySavedDocuments)
 {
     enum Setup { Plain, Untitled, NoSilentSave, AutosaveOff, Capturing, Playing, Choosing };

@@ -69,7 +69,7 @@ int appMode()
 
 bool fullScreenSetting()
 {
-    return QSettings().value(kFullScreenKey, true).toBool();
+    return Application::userSetting(kFullScreenKey, true).toBool();
 }
 
 // The screen that holds the point; the primary screen when none does.

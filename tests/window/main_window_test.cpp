@@ -353,6 +353,28 @@ TEST_F(MainWindowTest, StylePaletteTakesTheStatusBarsPlaceOnlyWhereOffered)
     EXPECT_FALSE(window->statusBar()->isHidden());
 }
 
+// Previewed as the player sees it, a page offering the style palette shows
+// its icon in the status bar, after the frame rate and before the page bar.
+TEST_F(MainWindowTest, StylePaletteIconLeadsThePermanentPartsWhereOffered)
+{
+    setInstallation("display_fps=false", "display_fps=true");
+    start();
+    QSettings().setValue(QStringLiteral("fullScreen"), false);
+    MainWindow* window = open(document("a.vkdc"), 0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(page_set_style_palette(window->document()->record(), 1));
+    window->document()->setProfile(3);
+    QApplication::processEvents();
+    QWidget* icon = window->statusBar()->findChild<QWidget*>("stylePaletteFrame");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisibleTo(window));
+    EXPECT_LT(window->findChild<QLabel*>("fpsLabel")->x(), icon->x());
+    EXPECT_LT(icon->x(), window->findChild<QWidget*>("pagesBrowser")->x());
+    window->document()->setProfile(0);
+    EXPECT_FALSE(icon->isVisibleTo(window));
+}
+
 // Beside the native OpenGL view the window's other parts have no platform
 // window of their own: each would cost one at start.
 TEST_F(MainWindowTest, OnlyTheViewAndItsAncestorsAreNative)

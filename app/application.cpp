@@ -642,7 +642,16 @@ void Application::readVersionInfo()
     m_version = ::readVersionInfo(QLatin1String(kVersionFile));
     ctx_set_version(m_version.major, m_version.minor, m_version.revision, m_version.build);
     setApplicationVersion(m_version.text);
-    m_editions = readEditionTable(QLatin1String(kEditionFile));
+    m_editionsRead = false;
+}
+
+const QVector<EditionRow>& Application::editions() const
+{
+    if (!m_editionsRead) {
+        m_editions = readEditionTable(QLatin1String(kEditionFile));
+        m_editionsRead = true;
+    }
+    return m_editions;
 }
 
 const VersionInfo& Application::versionInfo() const
@@ -662,12 +671,12 @@ QStringList Application::documentKeys() const
 
 QString Application::editionName(const QString& id) const
 {
-    return ::editionName(m_editions, id);
+    return ::editionName(editions(), id);
 }
 
 QString Application::editionKey(const QString& id) const
 {
-    return ::editionKey(m_editions, id);
+    return ::editionKey(editions(), id);
 }
 
 QString Application::currentLanguage() const

@@ -121,8 +121,9 @@ public:
     // Writes the list to the store: false in player mode, else true.
     bool saveRecentFiles();
 
-    // Reads the compiled-in version and edition files, hands the numbers to
-    // the engine's context and the version text to the toolkit.
+    // Reads the compiled-in version file, hands the numbers to the engine's
+    // context and the version text to the toolkit; the edition file is read
+    // again on the next edition look-up.
     void readVersionInfo();
     // What readVersionInfo read.
     const VersionInfo& versionInfo() const;
@@ -256,7 +257,11 @@ private:
     QList<MainWindow*> m_windows;
     QPointer<MainWindow> m_activation;
     VersionInfo m_version;
-    QVector<EditionRow> m_editions;
+    // Only opening a scrambled document or naming an edition needs the
+    // table, which the start would otherwise parse as a settings file.
+    const QVector<EditionRow>& editions() const;
+    mutable QVector<EditionRow> m_editions;
+    mutable bool m_editionsRead = false;
     QVector<QString> m_recentFiles;
     QString m_currentLanguage;
     QString m_configuredLanguage;

@@ -92,6 +92,35 @@ bool documentIsUntouched(const Document* document)
 
 } // namespace
 
+// Makes the application's shared per-user store object for as long as it
+// lives, unless an outer scope made one already. Objects made elsewhere in
+// the process see the same values, so a write elsewhere is read here too.
+class StoreScope {
+public:
+    explicit StoreScope(Application* app)
+        : m_app(app)
+        , m_owner(!app->m_store)
+    {
+        if (m_owner)
+            m_app->m_store = new QSettings;
+    }
+    ~StoreScope()
+    {
+        if (m_owner) {
+            delete m_app->m_store;
+            m_app->m_store = nullptr;
+        }
+    }
+    StoreScope(const StoreScope&) = delete;
+    StoreScope& operator=(const StoreScope&) = delete;
+
+    QSettings& store() const { return *m_app->m_store; }
+
+private:
+    Application* m_app;
+    bool m_owner;
+};
+
 // The compiled-in files live in a static library: register them by hand.
 static void initResources()
 {
@@ -130,6 +159,7 @@ Application::Application(const QString& id, int& argc, char** argv, QStringList*
     if (documents)
         *documents = line.documents;
 
+    const StoreScope scope(this);
     readSettings();
     readSkin();
     loadResources();
@@ -244,6 +274,15 @@ SingleInstance& Application::singleInstance()
     return *m_singleInstance;
 }
 
+QVariant Application::userSetting(const QString& key, const QVariant& fallback)
+{
+    Application* app = instance();
+    if (!app)
+        return QSettings().value(key, fallback);
+    const StoreScope scope(app);
+    return scope.store().value(key, fallback);
+}
+
 void Application::trace(const QString& line) const
 {
     if (!m_trace)
@@ -321,6 +360,8 @@ bool Application::createMainWindow(int windowOptions, const QString& path)
         restoreCursor();
         return false;
     }
+    // The window's parts read the per-user store several times as they are made.
+    const StoreScope scope(this);
     MainWindow* window = new MainWindow(windowOptions);
     QWidget* active = activeWindow();
     window->move(active ? active->pos() + QPoint(22, 22) : QPoint(30, 30));
@@ -521,9 +562,8 @@ void Application::readSettings()
     InstallationPaths paths;
     readInstallationSettings(m_resourcesPath + QStringLiteral("default_settings.ini"), &m_settings,
         &m_windowOptions, &paths);
-    // One store object serves the check and the reads: each one made looks
-    // for the store's files anew.
-    QSettings store;
+    const StoreScope scope(this);
+    const QSettings& store = scope.store();
     m_storeUsable = storeIsUsable(store);
     m_configuredLanguage = m_settings.installationLanguage;
     if (m_mode == ModeTranslator || m_mode == ModeCreator)
@@ -587,8 +627,8 @@ bool Application::loadRecentFiles()
         m_recentFiles.clear();
         return m_mode != ModePlayer;
     }
-    QSettings store;
-    return recentFilesLoad(store, &m_recentFiles, m_mode);
+    const StoreScope scope(this);
+    return recentFilesLoad(scope.store(), &m_recentFiles, m_mode);
 }
 
 bool Application::saveRecentFiles()
@@ -602,7 +642,16 @@ void Application::readVersionInfo()
     m_version = ::readVersionInfo(QLatin1String(kVersionFile));
     ctx_set_version(m_version.major, m_version.minor, m_version.revision, m_version.build);
     setApplicationVersion(m_version.text);
-    m_editions = readEditionTable(QLatin1String(kEditionFile));
+    m_editionsRead = false;
+}
+
+const QVector<EditionRow>& Application::editions() const
+{
+    if (!m_editionsRead) {
+        m_editions = readEditionTable(QLatin1String(kEditionFile));
+        m_editionsRead = true;
+    }
+    return m_editions;
 }
 
 const VersionInfo& Application::versionInfo() const
@@ -622,12 +671,12 @@ QStringList Application::documentKeys() const
 
 QString Application::editionName(const QString& id) const
 {
-    return ::editionName(m_editions, id);
+    return ::editionName(editions(), id);
 }
 
 QString Application::editionKey(const QString& id) const
 {
-    return ::editionKey(m_editions, id);
+    return ::editionKey(editions(), id);
 }
 
 QString Application::currentLanguage() const

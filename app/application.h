@@ -11,6 +11,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include "app/app_settings.h"
@@ -120,8 +121,9 @@ public:
     // Writes the list to the store: false in player mode, else true.
     bool saveRecentFiles();
 
-    // Reads the compiled-in version and edition files, hands the numbers to
-    // the engine's context and the version text to the toolkit.
+    // Reads the compiled-in version file, hands the numbers to the engine's
+    // context and the version text to the toolkit; the edition file is read
+    // again on the next edition look-up.
     void readVersionInfo();
     // What readVersionInfo read.
     const VersionInfo& versionInfo() const;
@@ -197,6 +199,9 @@ public:
 
     // Writes line to standard output when started with "?trace".
     void trace(const QString& line) const;
+    // The per-user setting key as the store holds it now, fallback when it
+    // is unset (read from a new store object when no application runs).
+    static QVariant userSetting(const QString& key, const QVariant& fallback = QVariant());
 
     // Keys typed into a focused field go to the field, except Ctrl+Q and
     // Ctrl+S, which stay shortcuts.
@@ -239,6 +244,12 @@ private:
     // The tool cursor at index in the order loadCursors makes them.
     QCursor toolCursor(int index) const;
 
+    // The per-user store object that the reads of the constructor and of a
+    // window being made share (null between them): each new object looks
+    // for the store's four files anew.
+    QSettings* m_store = nullptr;
+    friend class StoreScope;
+
     int m_windowOptions = 0;
     int m_mode = ModeCreator;
     QString m_launcherPath;
@@ -246,7 +257,11 @@ private:
     QList<MainWindow*> m_windows;
     QPointer<MainWindow> m_activation;
     VersionInfo m_version;
-    QVector<EditionRow> m_editions;
+    // Only opening a scrambled document or naming an edition needs the
+    // table, which the start would otherwise parse as a settings file.
+    const QVector<EditionRow>& editions() const;
+    mutable QVector<EditionRow> m_editions;
+    mutable bool m_editionsRead = false;
     QVector<QString> m_recentFiles;
     QString m_currentLanguage;
     QString m_configuredLanguage;

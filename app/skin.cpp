@@ -70,6 +70,20 @@ QList<QFileInfo> filesInSkin(const QString& skinsFolder, const QString& skin, co
     return files;
 }
 
+// Where the state begins in the base name of one of name's files.
+int stateOffset(const QString& name)
+{
+    return QFileInfo(name).fileName().size() + 1;
+}
+
+// A skin file's image, an SVG drawn at size.
+QImage skinFileImage(const QFileInfo& file, const QSize& size)
+{
+    if (file.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
+        return renderSvgImage(file.filePath(), std::max(0, size.width()), std::max(0, size.height()));
+    return QImage(file.filePath());
+}
+
 } // namespace
 
 void Application::readSkin()
@@ -213,20 +227,23 @@ QList<QFileInfo> Application::skinFiles(const QString& name, const QString& skin
 QMap<QString, QImage> Application::skinImages(const QString& name, const QSize& size, const QString& skin) const
 {
     QMap<QString, QImage> images;
-    const int skip = QFileInfo(name).fileName().size() + 1;
-    for (const QFileInfo& file : skinFiles(name, skin)) {
-        const QString state = file.baseName().mid(skip);
-        if (file.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
-            images.insert(state, renderSvgImage(file.filePath(), std::max(0, size.width()), std::max(0, size.height())));
-        else
-            images.insert(state, QImage(file.filePath()));
-    }
+    const int skip = stateOffset(name);
+    for (const QFileInfo& file : skinFiles(name, skin))
+        images.insert(file.baseName().mid(skip), skinFileImage(file, size));
     return images;
 }
 
 QImage Application::image(const QString& name, const QSize& size, const QString& skin) const
 {
-    return skinImages(name, size, skin).value(QString());
+    // The last file of the plain state is the one skinImages would keep;
+    // the other states are not drawn, as rendering them costs as much as
+    // the image asked for.
+    const int skip = stateOffset(name);
+    const QList<QFileInfo> files = skinFiles(name, skin);
+    for (auto file = files.crbegin(); file != files.crend(); ++file)
+        if (file->baseName().mid(skip).isEmpty())
+            return skinFileImage(*file, size);
+    return QImage();
 }
 
 QIcon Application::icon(const QString& name, const QSize& size, const QString& skin) const

@@ -10,10 +10,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -376,6 +378,28 @@ TEST_F(MainWindowTest, StylePaletteTakesTheStatusBarsPlaceOnlyWhereOffered)
     EXPECT_FALSE(window->statusBar()->isHidden());
 }
 
+// Previewed as the player sees it, a page offering the style palette shows
+// its icon in the status bar, after the frame rate and before the page bar.
+TEST_F(MainWindowTest, StylePaletteIconLeadsThePermanentPartsWhereOffered)
+{
+    setInstallation("display_fps=false", "display_fps=true");
+    start();
+    QSettings().setValue(QStringLiteral("fullScreen"), false);
+    MainWindow* window = open(document("a.vkdc"), 0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(page_set_style_palette(window->document()->record(), 1));
+    window->document()->setProfile(3);
+    QApplication::processEvents();
+    QWidget* icon = window->statusBar()->findChild<QWidget*>("stylePaletteFrame");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->isVisibleTo(window));
+    EXPECT_LT(window->findChild<QLabel*>("fpsLabel")->x(), icon->x());
+    EXPECT_LT(icon->x(), window->findChild<QWidget*>("pagesBrowser")->x());
+    window->document()->setProfile(0);
+    EXPECT_FALSE(icon->isVisibleTo(window));
+}
+
 // Beside the native OpenGL view the window's other parts have no platform
 // window of their own: each would cost one at start.
 TEST_F(MainWindowTest, OnlyTheViewAndItsAncestorsAreNative)
@@ -427,6 +451,25 @@ TEST_F(MainWindowTest, FullScreenFollowsAndWritesTheSetting)
 // unless the document has no file yet or is busy with a sequence or a
 // choice of objects. (Document::isChooseToolActive comes with the
 // document queries' work.)
+// The store is read anew for each window, so a setting another program
+// wrote after the first window is followed by the next one.
+TEST_F(MainWindowTest, EachNewWindowReadsTheStoreAnew)
+{
+    Application& app = start();
+    ASSERT_TRUE(app.createMainWindow(app.windowOptions(), QString()));
+    EXPECT_TRUE(app.windows().last()->isFullScreen());
+
+    QFile store(QSettings().fileName());
+    QDir().mkpath(QFileInfo(store).absolutePath());
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    store.write("[General]\nfullScreen=false\n");
+    store.close();
+    ASSERT_TRUE(app.createMainWindow(app.windowOptions(), QString()));
+    MainWindow* second = app.windows().last();
+    EXPECT_FALSE(second->isFullScreen());
+    EXPECT_FALSE(second->findChild<ExpressToolbar*>()->fullScreenShown());
+}
+
 TEST_F(MainWindowTest, LeavingTheWindowWritesSilentlySavedDocuments)
 {
     enum Setup { Plain, Untitled, NoSilentSave, AutosaveOff, Capturing, Playing, Choosing };

@@ -3,7 +3,6 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
-#include <QSettings>
 #include <QTimerEvent>
 #include <QUuid>
 #include <QWidget>
@@ -278,7 +277,7 @@ void Document::repairLoadedLayers()
 
 void Document::applyLanguageSettings()
 {
-    QString language = QSettings().value(QStringLiteral("language")).toString();
+    QString language = Application::userSetting(QStringLiteral("language")).toString();
     doc_set_arrows_on_lines(m_core, language == QLatin1String("en_US"));
     Q_EMIT emptyTextCache();
     dispatchChanges();

@@ -1,6 +1,6 @@
 #include "ui/window/express_toolbar.h"
 
-#include <QSettings>
+#include "app/application.h"
 
 ExpressToolbar::ExpressToolbar(Document* document, MenuHandler* menus, QWidget* parent)
     : QToolBar(parent)
@@ -10,7 +10,7 @@ ExpressToolbar::ExpressToolbar(Document* document, MenuHandler* menus, QWidget* 
     setObjectName(QStringLiteral("expressToolbar"));
     setMovable(false);
     setFloatable(false);
-    m_fullScreen = QSettings().value(QStringLiteral("fullScreen"), true).toBool();
+    m_fullScreen = Application::userSetting(QStringLiteral("fullScreen"), true).toBool();
 }
 
 bool ExpressToolbar::fullScreenShown() const

@@ -69,7 +69,7 @@ int appMode()
 
 bool fullScreenSetting()
 {
-    return QSettings().value(kFullScreenKey, true).toBool();
+    return Application::userSetting(kFullScreenKey, true).toBool();
 }
 
 // The screen that holds the point; the primary screen when none does.
@@ -439,11 +439,6 @@ void MainWindow::buildStatusBar()
     bar->setSizeGripEnabled(mode != ModePlayer);
     bar->setEnabled(false);
 
-    m_stylePaletteFrame = new StylePaletteFrame(bar);
-    m_stylePaletteFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    bar->addPermanentWidget(m_stylePaletteFrame, 1);
-    m_stylePaletteFrame->hide();
-
     Application* app = Application::instance();
     if (app && app->settings().showFrameRate) {
         m_fpsLabel = new QLabel(bar);
@@ -473,6 +468,24 @@ void MainWindow::buildStatusBar()
     m_pagesBrowser = new PagesBrowser(m_document, bar);
     bar->addPermanentWidget(m_pagesBrowser);
     m_pagesBrowser->setVisible(m_document->profile() != ProfilePlayer);
+}
+
+// Only the player's pages that offer the style palette show its icon: it
+// is made, as the status bar's first permanent part, when first shown.
+void MainWindow::showStylePaletteFrame(bool show)
+{
+    if (!show) {
+        if (m_stylePaletteFrame)
+            m_stylePaletteFrame->hide();
+        return;
+    }
+    if (!m_stylePaletteFrame) {
+        m_stylePaletteFrame = new StylePaletteFrame(statusBar());
+        m_stylePaletteFrame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        // The frame-rate label is the one part before the permanent ones.
+        statusBar()->insertPermanentWidget(m_fpsLabel ? 1 : 0, m_stylePaletteFrame, 1);
+    }
+    m_stylePaletteFrame->show();
 }
 
 QAction* MainWindow::addPageAction(QMenu* menu, const char* key, void (Document::*slot)())
@@ -715,11 +728,11 @@ void MainWindow::onPagesChanged()
 {
     if (m_document->profile() == ProfilePlayer) {
         if (pageOffersStylePalette()) {
-            m_stylePaletteFrame->show();
+            showStylePaletteFrame(true);
             if (statusBar()->isHidden())
                 statusBar()->show();
         } else {
-            m_stylePaletteFrame->hide();
+            showStylePaletteFrame(false);
             statusBar()->setVisible(doc_get_pagesbrowser_enabled(m_document->record()) == 1 || m_fpsLabel);
         }
     }
@@ -789,7 +802,7 @@ void MainWindow::onProfileChanged()
         if (p == ProfilePlayer) {
             const bool palette = pageOffersStylePalette();
             const bool pages = doc_get_pagesbrowser_enabled(m_document->record()) == 1;
-            m_stylePaletteFrame->setVisible(palette);
+            showStylePaletteFrame(palette);
             m_pagesBrowser->setVisible(pages);
             statusBar()->setVisible(palette || pages || m_fpsLabel);
             for (QDockWidget* dock : { m_attributesDock, m_mediaDock, m_tokensDock })
@@ -798,7 +811,7 @@ void MainWindow::onProfileChanged()
         } else {
             m_pagesBrowser->show();
             statusBar()->show();
-            m_stylePaletteFrame->hide();
+            showStylePaletteFrame(false);
             if (m_panelsToShow)
                 buildSidePanels();
             if (m_tokensDock)

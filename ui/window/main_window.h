@@ -143,6 +143,7 @@ private:
     QAction* addPageAction(QMenu* menu, const char* key, void (Document::*slot)());
     void loadPageMenuIcons();
     void showPanels(bool show);
+    void showStylePaletteFrame(bool show);
     void autosaveOnLeaving();
     bool pageOffersStylePalette() const;
 

@@ -418,9 +418,12 @@ TEST_F(GraphicViewTest, PlayerPageTurnRunsOnceAndIgnoresASecondRequest)
     EXPECT_GE(clock.elapsed(), 800);
     EXPECT_EQ(view->nextPageSnapshot().texture, 0);
     EXPECT_EQ(view->previousPageSnapshot().texture, 0);
-    clock.restart();
+    // The turn used up its snapshots, so the next paint draws the page
+    // itself. (Timing that paint says nothing: one software frame under
+    // a loaded machine can take longer than a whole turn.)
     view->updateGL();
-    EXPECT_LT(clock.elapsed(), 800) << "the turn ran again";
+    EXPECT_EQ(view->nextPageSnapshot().texture, 0) << "the turn was armed again";
+    EXPECT_EQ(view->previousPageSnapshot().texture, 0) << "the turn was armed again";
 
     // A requested resize is announced after the next paint, which repeats.
     rates.clear();

@@ -656,7 +656,11 @@ namespace {
 // its id alone.
 int make_object_state(FigObject* obj, Figure* fig)
 {
-    obj->view_state = static_cast<ObjectState*>(mem_alloc_zeroed(sizeof(ObjectState)));
+    // A record made by obj_new has room for its state (zero until used).
+    if (obj->state_offset)
+        obj->view_state = reinterpret_cast<ObjectState*>(reinterpret_cast<char*>(obj) + obj->state_offset);
+    else
+        obj->view_state = static_cast<ObjectState*>(mem_alloc_zeroed(sizeof(ObjectState)));
     if (!obj->view_state)
         return 0;
     if (fig) {

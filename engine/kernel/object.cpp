@@ -100,6 +100,17 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
     return obj;
 }
 
+void obj_free_layers(FigObject* obj)
+{
+    if (!obj)
+        return;
+    if (obj->layers != &obj->layer_first)
+        mem_free(obj->layers);
+    obj->layers = nullptr;
+    obj->layer_count = 0;
+    obj->layer_first = 0;
+}
+
 void obj_forget_coordsystems_below(FigObject* obj)
 {
     if (!obj)
@@ -124,8 +135,7 @@ void obj_forget_coordsystems_below(FigObject* obj)
 // style, properties, name and script.
 static void free_own_fields(FigObject* obj)
 {
-    mem_free_and_null(&obj->layers);
-    obj->layer_count = 0;
+    obj_free_layers(obj);
     mem_free_and_null(&obj->style);
     kv_free(&obj->properties);
     str_free(&obj->name);

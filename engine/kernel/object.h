@@ -37,7 +37,8 @@ struct FigObject {
     ObjectState* view_state;    // made by the figure, in the record when it has room; what it owns is not freed by obj_delete
     int32_t layer_count;
     int32_t text_number;
-    int32_t* layers;            // owned
+    int32_t* layers;            // owned, or layer_first when that holds the only one
+    int32_t layer_first;        // room for one layer, the common case
     int32_t parent_count;
     int32_t dependent_count;
     FigObject** parents;        // owned, construction order
@@ -179,6 +180,9 @@ int obj_free_kind_data(FigObject* obj);
 // a null object, a negative count, a missing array, a null parent, the
 // object itself or one built on it as a parent, or when memory runs out.
 int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count);
+// Frees the object's layer list (held in the record or apart) and leaves
+// it on no layer; does nothing for null.
+void obj_free_layers(FigObject* obj);
 // Clears the cached coordinate-system lists of the object and of everything
 // built on it, whatever state each cache is in.
 void obj_forget_coordsystems_below(FigObject* obj);

@@ -129,3 +129,37 @@ TEST_F(PooledObjects, ReadingADeletedRecordIsCaught)
 
 }  // namespace
 
+namespace {
+
+using RecordLayers = KernelTest;
+
+// The first layer is held in the record; a second moves the list apart,
+// and clearing or deleting frees whichever form it has (the sanitizers see
+// a wrong free or a leak).
+TEST_F(RecordLayers, ListKeepsItsOrderInEitherForm)
+{
+    FigObject* a = make();
+    FigObject* b = make();
+    ASSERT_TRUE(obj_add_layer(a, 4));
+    ASSERT_TRUE(obj_add_layer(a, 4));
+    EXPECT_EQ(std::vector<int32_t>(a->layers, a->layers + a->layer_count), std::vector<int32_t>{4});
+    ASSERT_TRUE(obj_add_layer(a, 9));
+    ASSERT_TRUE(obj_add_layer(a, 2));
+    EXPECT_EQ(std::vector<int32_t>(a->layers, a->layers + a->layer_count), (std::vector<int32_t>{4, 9, 2}));
+    ASSERT_TRUE(obj_copy_layers(b, a));
+    ASSERT_TRUE(obj_copy_layers(b, b));
+    EXPECT_EQ(std::vector<int32_t>(b->layers, b->layers + b->layer_count), (std::vector<int32_t>{4, 9, 2}));
+    ASSERT_TRUE(obj_clear_layers(a));
+    EXPECT_EQ(a->layer_count, 0);
+    EXPECT_FALSE(obj_in_layer(a, 4));
+    ASSERT_TRUE(obj_add_layer(a, 6));
+    EXPECT_TRUE(obj_in_layer(a, 6));
+    ASSERT_TRUE(obj_clear_layers(b));
+    ASSERT_TRUE(obj_add_layer(b, 1));
+    ASSERT_TRUE(obj_add_layer(b, 3));
+    EXPECT_EQ(std::vector<int32_t>(b->layers, b->layers + b->layer_count), (std::vector<int32_t>{1, 3}));
+    FigObject* gone = a;
+    ASSERT_TRUE(obj_delete(list, &gone, fig_forget_object, fig));
+}
+
+}  // namespace

@@ -1101,10 +1101,17 @@ char* join_cdata_splits(const char* text, int32_t length, int32_t* out_length)
 {
     static const char kSplit[] = "]]><![CDATA[";
     const int32_t split = (int32_t)sizeof kSplit - 1;
-    int32_t found = 0;
-    for (int32_t i = 0; i + split <= length; ++i)
-        if (text[i] == ']' && std::memcmp(text + i, kSplit, (size_t)split) == 0)
-            ++found;
+    // Most documents hold no split: finding none is a memchr over the text.
+    bool found = false;
+    for (const char* at = text; !found;) {
+        const char* end = text + length;
+        at = end - at >= split ? static_cast<const char*>(std::memchr(at, ']', size_t(end - at) - size_t(split) + 1))
+                               : nullptr;
+        if (!at)
+            break;
+        found = std::memcmp(at, kSplit, (size_t)split) == 0;
+        ++at;
+    }
     if (!found)
         return nullptr;
     char* joined = static_cast<char*>(mem_alloc_zeroed((size_t)length + 1));

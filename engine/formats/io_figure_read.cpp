@@ -324,7 +324,8 @@ void offset_object(FigObject* obj, double dx, double dy)
     }
 }
 
-void adjust_read_object(Figure* fig, FigObject* obj, const FigureReadOptions* options, double dy_sign)
+// The layers that the options give an object just read.
+void adjust_read_layers(Figure* fig, FigObject* obj, const FigureReadOptions* options)
 {
     if (obj->text_number <= 0)
         return;
@@ -353,8 +354,18 @@ void adjust_read_object(Figure* fig, FigObject* obj, const FigureReadOptions* op
         else if (obj->kind == KIND_ANSWER_TEXT && obj->composite)
             obj_copy_layers(obj, obj->composite);
     }
-    if (options->offset_present)
-        offset_object(obj, options->offset_x, options->offset_y * dy_sign);
+}
+
+struct LayerAdjustment {
+    Figure* fig;
+    const FigureReadOptions* options;
+};
+
+int adjust_layers_visit(FigObject* obj, void* user_value)
+{
+    const LayerAdjustment* adjustment = static_cast<const LayerAdjustment*>(user_value);
+    adjust_read_layers(adjustment->fig, obj, adjustment->options);
+    return 1;
 }
 
 }  // namespace
@@ -374,13 +385,18 @@ int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOpti
     source.data = text;
     int ok = io_read_objects(list, io_char_source_next, &source, fig->serial_map_mode ? fig->serial_map : nullptr,
                              fig->serial_map_mode ? fig->serial_map_count : 0, fig);
+    // The layers are given in the walk that makes the states: neither
+    // looks at what the other changes. Moving points may recompute what
+    // is built on them, which needs every state made first.
+    LayerAdjustment adjustment = {fig, options};
+    bool layered = options->layer_remap || options->put_on_active_layer || options->inherit_owner_layers;
     if (ok)
-        ok = fig_init_all_object_states(fig);
-    if (ok && (options->layer_remap || options->put_on_active_layer || options->inherit_owner_layers ||
-               options->offset_present)) {
+        ok = fig_init_all_object_states_visiting(fig, layered ? adjust_layers_visit : nullptr, &adjustment);
+    if (ok && options->offset_present) {
         double dy_sign = fig->y_down ? -1.0 : 1.0;
         for (FigObject* obj = list->first; obj; obj = obj->next)
-            adjust_read_object(fig, obj, options, dy_sign);
+            if (obj->text_number > 0)
+                offset_object(obj, options->offset_x, options->offset_y * dy_sign);
     }
     if (ok) {
         // The sequences read follow the identifiers that the read changed.

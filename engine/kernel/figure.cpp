@@ -120,18 +120,37 @@ int fig_clear_contents(Figure* fig)
     return fig->objects ? obj_list_delete_all(fig_forget_object, fig->objects, fig) : 1;
 }
 
+// Frees what the state owns, and the state unless it lives in the record.
+// 1 when the state was the record's own.
+static bool release_view_state(FigObject* obj)
+{
+    ObjectState* state = obj->view_state;
+    mem_free(state->animation);
+    mem_free(state->text_cache);
+    mem_free(state->drag_vertices);
+    mem_free(state->drag_parent_positions);
+    mem_free(state->drag_segments);
+    mem_free(state->saved_position);
+    obj->view_state = nullptr;
+    if (obj->state_offset && reinterpret_cast<char*>(state) == reinterpret_cast<char*>(obj) + obj->state_offset)
+        return true;
+    mem_free(state);
+    return false;
+}
+
 static void free_view_state(FigObject* obj, void*)
 {
-    if (ObjectState* state = obj->view_state) {
-        mem_free(state->animation);
-        mem_free(state->text_cache);
-        mem_free(state->drag_vertices);
-        mem_free(state->drag_parent_positions);
-        mem_free(state->drag_segments);
-        mem_free(state->saved_position);
-        mem_free(state);
-        obj->view_state = nullptr;
-    }
+    // The record's own room is left zero for a state made again.
+    if (ObjectState* state = obj->view_state)
+        if (release_view_state(obj))
+            *state = ObjectState{};
+}
+
+// For records that go with their list: their room is not used again.
+static void drop_view_state(FigObject* obj, void*)
+{
+    if (obj->view_state)
+        release_view_state(obj);
 }
 
 int fig_free(Figure** holder)
@@ -145,7 +164,7 @@ int fig_free(Figure** holder)
     // Nothing outlives the figure, so nothing needs to forget its objects
     // one by one: they go in one sweep, each handing back the view state
     // the figure made for it.
-    if (fig->objects && !obj_list_sweep(fig->objects, free_view_state, nullptr))
+    if (fig->objects && !obj_list_sweep(fig->objects, drop_view_state, nullptr))
         obj_list_delete_all(fig_forget_object, fig->objects, fig);
     obj_list_free(&fig->objects);
     free_object_lists(fig);

@@ -656,7 +656,11 @@ namespace {
 // its id alone.
 int make_object_state(FigObject* obj, Figure* fig)
 {
-    obj->view_state = static_cast<ObjectState*>(mem_alloc_zeroed(sizeof(ObjectState)));
+    // A record made by obj_new has room for its state (zero until used).
+    if (obj->state_offset)
+        obj->view_state = reinterpret_cast<ObjectState*>(reinterpret_cast<char*>(obj) + obj->state_offset);
+    else
+        obj->view_state = static_cast<ObjectState*>(mem_alloc_zeroed(sizeof(ObjectState)));
     if (!obj->view_state)
         return 0;
     if (fig) {
@@ -729,6 +733,12 @@ int fig_register_object(FigObject* obj, Figure* fig)
 
 int fig_init_all_object_states(Figure* fig)
 {
+    return fig_init_all_object_states_visiting(fig, nullptr, nullptr);
+}
+
+int fig_init_all_object_states_visiting(Figure* fig, int (*visit)(FigObject* obj, void* user_value),
+                                        void* user_value)
+{
     if (!fig || !fig->objects)
         return 0;
     fig_invalidate_draw_order(fig);
@@ -743,13 +753,15 @@ int fig_init_all_object_states(Figure* fig)
     for (FigObject* obj = fig->objects->first; obj && ok; obj = obj->next) {
         if (obj->id != 0)
             note_used_id(&used, obj->id);
-        if (obj->view_state)
-            continue;
-        if (needs_id(obj) && !waiting.push(obj)) {
-            obj_assign_id(fig->objects, obj);
-            note_used_id(&used, obj->id);
+        if (!obj->view_state) {
+            if (needs_id(obj) && !waiting.push(obj)) {
+                obj_assign_id(fig->objects, obj);
+                note_used_id(&used, obj->id);
+            }
+            ok = make_object_state(obj, fig);
         }
-        ok = make_object_state(obj, fig);
+        if (ok && visit)
+            visit(obj, user_value);
     }
     if (used.failed) {
         // Short of memory for the snapshot, each one looks the ids up.

@@ -29,6 +29,15 @@ int fig_register_object(FigObject* obj, Figure* fig);
 // fig_init_object_state over the figure's objects in creation order,
 // stopping at the first failure; 1 when all got their state.
 int fig_init_all_object_states(Figure* fig);
+// fig_init_all_object_states that also shows every object, with or without
+// a state before, to the visitor (optional; its answer is not used) right
+// after its state is made, in the same walk: a large figure does not fit
+// in the cache, and each walk over it costs a miss per object. Ids are
+// given after the walk, so the visitor must not look at them. The answer
+// of fig_init_all_object_states; the visitor has then seen the objects up
+// to the one that failed.
+int fig_init_all_object_states_visiting(Figure* fig, int (*visit)(FigObject* obj, void* user_value),
+                                        void* user_value);
 // Recomputes every action object (85) of the figure.
 int fig_recompute_actions(Figure* fig);
 // Sets the move and edit locks that the object's kind gets when the figure's

@@ -14,6 +14,8 @@
 #include "kernel/kinds/sequence.h"
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
+#include "kernel/object_pool.h"
+#include "kernel/object_state.h"
 #include "kernel/util.h"
 #include "kernel/work_stack.h"
 
@@ -59,14 +61,23 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
         if (!parents[i])
             return nullptr;
 
-    FigObject* obj = static_cast<FigObject*>(mem_alloc_zeroed(record_size));
+    // The view state that the figure gives every object it shows lives in
+    // the same block, past the kind data.
+    size_t state_offset = obj_align_up(record_size);
+    size_t block_size = state_offset + sizeof(ObjectState);
+    if (block_size > UINT32_MAX)
+        return nullptr;
+    FigObject* obj = static_cast<FigObject*>(obj_pool_alloc(&list->pool, block_size));
     if (!obj)
         return nullptr;
+    obj->pool = list->pool;
+    obj->block_size = uint32_t(block_size);
+    obj->state_offset = uint32_t(state_offset);
     obj->kind = kind;
     if (parent_count > 0) {
         obj->parents = static_cast<FigObject**>(mem_dup(parents, sizeof(FigObject*) * parent_count));
         if (!obj->parents) {
-            mem_free(obj);
+            obj_pool_free(obj->pool, obj, block_size);
             return nullptr;
         }
         obj->parent_count = parent_count;
@@ -87,6 +98,17 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
     if (kind == KIND_AXIS && parent_count == 1)
         obj_forget_coordsystems_below(parents[0]);
     return obj;
+}
+
+void obj_free_layers(FigObject* obj)
+{
+    if (!obj)
+        return;
+    if (obj->layers != &obj->layer_first)
+        mem_free(obj->layers);
+    obj->layers = nullptr;
+    obj->layer_count = 0;
+    obj->layer_first = 0;
 }
 
 void obj_forget_coordsystems_below(FigObject* obj)
@@ -113,8 +135,7 @@ void obj_forget_coordsystems_below(FigObject* obj)
 // style, properties, name and script.
 static void free_own_fields(FigObject* obj)
 {
-    mem_free_and_null(&obj->layers);
-    obj->layer_count = 0;
+    obj_free_layers(obj);
     mem_free_and_null(&obj->style);
     kv_free(&obj->properties);
     str_free(&obj->name);
@@ -159,7 +180,7 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
     obj_free_kind_data(obj);
     if (cleanup)
         cleanup(obj, user_data);
-    mem_free(obj);
+    obj_pool_free(obj->pool, obj, obj->block_size);
 }
 
 // The surviving parents of a cascade, each with its dependents compacted
@@ -384,24 +405,16 @@ int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data)
 {
     if (!list)
         return 0;
-    // One walk frees what each object owns; the blocks go afterwards from
-    // an array, so that a family freeing its data may still clear a field
-    // of another object it holds, whatever their order in the list. A large
-    // figure does not fit in the cache: each walk over it costs a miss per
-    // object, while the array is read in order.
-    WorkStack<FigObject*> blocks;
-    for (FigObject* o = list->first; o; o = o->next)
-        if (!blocks.push(o))
-            return 0;
+    // One walk frees what each object owns; the blocks go afterwards, with
+    // the pool, so that a family freeing its data may still clear a field
+    // of another object it holds, whatever their order in the list.
     list->callbacks = FigureCallbacks{};
-    for (int32_t i = 0; i < blocks.count; ++i) {
-        FigObject* obj = blocks.items[i];
-        free_owned_parts(obj);
+    for (FigObject* o = list->first; o; o = o->next) {
+        free_owned_parts(o);
         if (cleanup)
-            cleanup(obj, user_data);
+            cleanup(o, user_data);
     }
-    for (int32_t i = 0; i < blocks.count; ++i)
-        mem_free(blocks.items[i]);
+    obj_pool_release(&list->pool);
     list->first = nullptr;
     list->last = nullptr;
     list->count = 0;

@@ -10,6 +10,7 @@
 
 struct FigObject;
 struct ObjectList;
+struct ObjectPool;
 struct ObjectState;
 struct ObjectStyle;
 struct KeyValueList;
@@ -25,18 +26,24 @@ struct ReferenceEntry {
 enum { OBJ_CS_CACHE_SIZE = 10 };
 
 struct FigObject {
+    // The fields that walks over a whole list read come first, so that a
+    // walk touches one cache line of each record.
     ObjectList* list;           // owning list; null while unlinked
     FigObject* next;            // creation (draw) order
     int32_t kind;               // ObjectKind
     int32_t id;                 // unique within the list; 0 until assigned
-    int32_t parent_count;
-    FigObject** parents;        // owned, construction order
-    int32_t dependent_count;
-    FigObject** dependents;     // owned; one entry per occurrence among their parents
     uint32_t state;             // ObjectStateBits
-    ObjectState* view_state;    // created by the figure; not freed by obj_delete
-    char* name;
     int32_t up_to_date;         // cleared only by the graph's invalidation, which queues the object
+    ObjectState* view_state;    // made by the figure, in the record when it has room; what it owns is not freed by obj_delete
+    int32_t layer_count;
+    int32_t text_number;
+    int32_t* layers;            // owned, or layer_first when that holds the only one
+    int32_t layer_first;        // room for one layer, the common case
+    int32_t parent_count;
+    int32_t dependent_count;
+    FigObject** parents;        // owned, construction order
+    FigObject** dependents;     // owned; one entry per occurrence among their parents
+    char* name;
     int32_t defined;
     int32_t reference_count;
     ReferenceEntry* references;
@@ -44,8 +51,6 @@ struct FigObject {
     FigObject** referrers;
     int32_t refs_current;
     ObjectStyle* style;
-    int32_t layer_count;
-    int32_t* layers;
     FigObject* composite;       // owning group, fraction or question group
     FigObject* container;       // container holding this object as a token
     FigObject* calculator;      // linked calculator
@@ -54,7 +59,6 @@ struct FigObject {
     int32_t cs_cache_valid;
     KeyValueList* properties;
     char* action_script;
-    int32_t text_number;
     int32_t macro_mark;
     int32_t pass_mark;
     int32_t written_mark;
@@ -70,6 +74,13 @@ struct FigObject {
     int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
     uint32_t order_key;         // rises along the list; renumbered after moves
     uint32_t dependent_marks;   // DependentMarks of what has been linked below this object
+    // Bookkeeping of the record's block: the pool of the list it was made
+    // in and the size it was made with (null and 0 for a record not made by
+    // obj_new), and where in it the room for the view state lies (0: none,
+    // the figure allocates the state apart).
+    ObjectPool* pool;
+    uint32_t block_size;
+    uint32_t state_offset;
 };
 
 // What kinds of dependents an object has had since it was created. A mark is
@@ -154,8 +165,8 @@ int obj_list_delete_everything(ObjectList* list);
 // freed, not undone, no object is recomputed and no list callback runs
 // (the list's callbacks are cleared). Kind data is freed in list order,
 // each object then shown to the clean-up callback (optional); the blocks
-// are freed last. The list is left empty. 1; 0 for a null list or when
-// memory for the walk runs out (nothing is changed then).
+// are freed last, in whole chunks. The list is left empty. 1; 0 for a null
+// list.
 int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data);
 // obj_delete when the holder holds an object; the holder is cleared. 1, or
 // 0 for a null list or holder.
@@ -169,6 +180,9 @@ int obj_free_kind_data(FigObject* obj);
 // a null object, a negative count, a missing array, a null parent, the
 // object itself or one built on it as a parent, or when memory runs out.
 int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count);
+// Frees the object's layer list (held in the record or apart) and leaves
+// it on no layer; does nothing for null.
+void obj_free_layers(FigObject* obj);
 // Clears the cached coordinate-system lists of the object and of everything
 // built on it, whatever state each cache is in.
 void obj_forget_coordsystems_below(FigObject* obj);

@@ -4,6 +4,7 @@
 #include "kernel/figure.h"
 #include "kernel/graph.h"
 #include "kernel/object.h"
+#include "kernel/object_pool.h"
 #include "kernel/util.h"
 
 #include <algorithm>
@@ -28,6 +29,7 @@ int obj_list_free(ObjectList** holder)
         obj_list_delete_all(nullptr, list, nullptr);
     obj_list_free_id_remap(list);
     mem_free(list->queue);
+    obj_pool_release(&list->pool);
     *list = ObjectList{};
     mem_free(list);
     *holder = nullptr;

@@ -9,6 +9,7 @@
 struct FigObject;
 struct ObjectList;
 struct Figure;
+struct ObjectPool;
 
 // The host services. Each receives the list first and the figure (user
 // data) last; 1 means success.
@@ -77,6 +78,7 @@ struct ObjectList {
     uint8_t order_stale;     // a move broke the rising order of the keys
     uint8_t queue_pass;      // set while a pass walks the queue (no compaction then)
     uint8_t queue_lost;      // an object could not be queued: scan the whole list
+    ObjectPool* pool;        // the blocks of the records; made by the first obj_new
 };
 
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);

@@ -17,8 +17,9 @@ struct AnimationRecord {
     int32_t word_c;
 };
 
-// The view state of one object, created by the figure and freed by the
-// figure's per-object clean-up (not by obj_delete).
+// The view state of one object, made by the figure (in the object's own
+// record when obj_new left room for it) and released by the figure's
+// per-object clean-up (not by obj_delete).
 struct ObjectState {
     AnimationRecord* animation;  // owned, null until stored
     void* text_cache;            // owned cached rich-text record of the text module

@@ -287,10 +287,21 @@ int obj_add_layer(FigObject* obj, int32_t layer)
         return 1;
     if (obj->layer_count == INT32_MAX)
         return 0;
+    // The first layer lives in the record: a walk over the layers of every
+    // object then reads no other block.
+    if (obj->layer_count == 0 && !obj->layers) {
+        obj->layer_first = layer;
+        obj->layers = &obj->layer_first;
+        obj->layer_count = 1;
+        return 1;
+    }
     size_t size = (static_cast<size_t>(obj->layer_count) + 1) * sizeof(int32_t);
-    int32_t* grown = static_cast<int32_t*>(mem_realloc(size, obj->layers));
+    bool inside = obj->layers == &obj->layer_first;
+    int32_t* grown = static_cast<int32_t*>(mem_realloc(size, inside ? nullptr : obj->layers));
     if (!grown)
         return 0;
+    if (inside)
+        grown[0] = obj->layer_first;
     grown[obj->layer_count++] = layer;
     obj->layers = grown;
     return 1;
@@ -312,8 +323,7 @@ int obj_clear_layers(FigObject* obj)
 {
     if (!obj)
         return 0;
-    mem_free_and_null(&obj->layers);
-    obj->layer_count = 0;
+    obj_free_layers(obj);
     return 1;
 }
 

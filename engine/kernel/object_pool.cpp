@@ -1,0 +1,191 @@
+#include "kernel/object_pool.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "kernel/util.h"
+
+// Under AddressSanitizer a pooled block is poisoned while it is free and
+// followed by a poisoned gap, so that a freed record read again or a write
+// past a record's end is still caught although the chunk is one heap block.
+#if defined(__SANITIZE_ADDRESS__)
+#define VKD_POOL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VKD_POOL_ASAN 1
+#endif
+#endif
+
+#ifdef VKD_POOL_ASAN
+#include <sanitizer/asan_interface.h>
+#define POOL_POISON(block, size) ASAN_POISON_MEMORY_REGION(block, size)
+#define POOL_UNPOISON(block, size) ASAN_UNPOISON_MEMORY_REGION(block, size)
+#else
+#define POOL_POISON(block, size) ((void)(block), (void)(size))
+#define POOL_UNPOISON(block, size) ((void)(block), (void)(size))
+#endif
+
+namespace {
+
+// Blocks start on cache lines, so that the first fields of a record, which
+// the walks read, lie in one line.
+constexpr size_t kAlign = 64;
+constexpr size_t kClasses = OBJ_POOL_MAX_BLOCK / kAlign + 1;
+#ifdef VKD_POOL_ASAN
+constexpr size_t kGap = kAlign;  // whole lines keep the next block aligned
+#else
+constexpr size_t kGap = 0;
+#endif
+// Small lists (a tool's, a macro's) stay small; a figure's grows to chunks
+// of about a hundred records, small enough to come from memory the heap
+// already holds rather than from fresh pages of the system.
+constexpr size_t kFirstChunk = 8 * 1024;
+constexpr size_t kLargestChunk = 64 * 1024;
+
+struct Chunk {
+    Chunk* next;
+    size_t size;  // of the whole block, this header included
+};
+constexpr size_t kChunkHeader = sizeof(Chunk);
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// A block too large for the chunks is a heap block of its own, behind this
+// link, so that the pool still frees it when it goes.
+struct LargeBlock {
+    LargeBlock* previous;
+    LargeBlock* next;
+};
+constexpr size_t kLargeHeader = (sizeof(LargeBlock) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+
+}  // namespace
+
+struct ObjectPool {
+    Chunk* chunks;
+    char* cursor;  // the unused rest of the newest chunk
+    char* end;
+    size_t next_chunk;
+    FreeBlock* free_blocks[kClasses];  // by size / kAlign
+    LargeBlock* large;
+};
+
+size_t obj_pool_block_size(size_t size)
+{
+    return (size + kAlign - 1) & ~(kAlign - 1);
+}
+
+namespace {
+
+bool add_chunk(ObjectPool* pool, size_t block)
+{
+    size_t size = pool->next_chunk;
+    while (size < kChunkHeader + kAlign + block + kGap)
+        size *= 2;
+    // Each block is zeroed as it is handed out, right before its record is
+    // filled in, rather than the whole chunk at once.
+    Chunk* chunk = static_cast<Chunk*>(mem_realloc(size, nullptr));
+    if (!chunk)
+        return false;
+    chunk->next = pool->chunks;
+    chunk->size = size;
+    pool->chunks = chunk;
+    uintptr_t start = reinterpret_cast<uintptr_t>(chunk) + kChunkHeader;
+    pool->cursor = reinterpret_cast<char*>((start + kAlign - 1) & ~uintptr_t(kAlign - 1));
+    pool->end = reinterpret_cast<char*>(chunk) + size;
+    POOL_POISON(pool->cursor, size_t(pool->end - pool->cursor));
+    if (pool->next_chunk < kLargestChunk)
+        pool->next_chunk *= 2;
+    return true;
+}
+
+}  // namespace
+
+void* obj_pool_alloc(ObjectPool** holder, size_t size)
+{
+    if (!holder || size == 0)
+        return nullptr;
+    if (!*holder) {
+        *holder = static_cast<ObjectPool*>(mem_alloc_zeroed(sizeof(ObjectPool)));
+        if (!*holder)
+            return nullptr;
+        (*holder)->next_chunk = kFirstChunk;
+    }
+    ObjectPool* pool = *holder;
+    size_t block = obj_pool_block_size(size);
+    if (block > OBJ_POOL_MAX_BLOCK) {
+        if (size > SIZE_MAX - kLargeHeader)
+            return nullptr;
+        LargeBlock* large = static_cast<LargeBlock*>(mem_alloc_zeroed(kLargeHeader + size));
+        if (!large)
+            return nullptr;
+        large->next = pool->large;
+        if (pool->large)
+            pool->large->previous = large;
+        pool->large = large;
+        return reinterpret_cast<char*>(large) + kLargeHeader;
+    }
+    FreeBlock** head = &pool->free_blocks[block / kAlign];
+    if (FreeBlock* reused = *head) {
+        POOL_UNPOISON(reused, block);
+        *head = reused->next;
+        std::memset(reused, 0, block);
+        return reused;
+    }
+    if (size_t(pool->end - pool->cursor) < block + kGap && !add_chunk(pool, block))
+        return nullptr;
+    void* fresh = pool->cursor;
+    pool->cursor += block + kGap;
+    POOL_UNPOISON(fresh, block);
+    std::memset(fresh, 0, block);
+    return fresh;
+}
+
+int obj_pool_free(ObjectPool* pool, void* block, size_t size)
+{
+    if (!block)
+        return 1;
+    size_t rounded = obj_pool_block_size(size);
+    if (!pool || rounded == 0)
+        return 0;
+    if (rounded > OBJ_POOL_MAX_BLOCK) {
+        LargeBlock* large = reinterpret_cast<LargeBlock*>(static_cast<char*>(block) - kLargeHeader);
+        if (large->previous)
+            large->previous->next = large->next;
+        else
+            pool->large = large->next;
+        if (large->next)
+            large->next->previous = large->previous;
+        mem_free(large);
+        return 1;
+    }
+    FreeBlock* freed = static_cast<FreeBlock*>(block);
+    FreeBlock** head = &pool->free_blocks[rounded / kAlign];
+    freed->next = *head;
+    *head = freed;
+    POOL_POISON(block, rounded);
+    return 1;
+}
+
+int obj_pool_release(ObjectPool** holder)
+{
+    if (!holder || !*holder)
+        return 0;
+    ObjectPool* pool = *holder;
+    for (Chunk* chunk = pool->chunks; chunk;) {
+        Chunk* next = chunk->next;
+        // The heap takes the block back as it handed it out.
+        POOL_UNPOISON(chunk, chunk->size);
+        mem_free(chunk);
+        chunk = next;
+    }
+    for (LargeBlock* large = pool->large; large;) {
+        LargeBlock* next = large->next;
+        mem_free(large);
+        large = next;
+    }
+    mem_free(pool);
+    *holder = nullptr;
+    return 1;
+}

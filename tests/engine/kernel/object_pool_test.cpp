@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "kernel/figure.h"
+#include "kernel/figure_state.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/object_pool.h"
+#include "kernel/object_state.h"
+#include "kernel/setters.h"
+#include "support/kernel_fixture.h"
+
+namespace {
+
+TEST(ObjectPool, BlocksAreZeroAlignedAndApartAlsoWhenReused)
+{
+    ObjectPool* pool = nullptr;
+    EXPECT_EQ(obj_pool_alloc(nullptr, 16), nullptr);
+    EXPECT_EQ(obj_pool_alloc(&pool, 0), nullptr);
+    // Sizes on both sides of a line, enough of them to need several chunks,
+    // and one past the largest pooled size.
+    const size_t sizes[] = {1, 63, 64, 65, 600, OBJ_POOL_MAX_BLOCK, OBJ_POOL_MAX_BLOCK + 1};
+    std::vector<std::pair<unsigned char*, size_t>> blocks;
+    for (int round = 0; round < 300; ++round) {
+        for (size_t size : sizes) {
+            auto* block = static_cast<unsigned char*>(obj_pool_alloc(&pool, size));
+            ASSERT_NE(block, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % alignof(std::max_align_t), 0u);
+            for (size_t i = 0; i < size; ++i)
+                ASSERT_EQ(block[i], 0) << "size " << size;
+            std::memset(block, 0xA5, size);
+            blocks.push_back({block, size});
+        }
+    }
+    // A block handed back comes out again zeroed, and writing it all
+    // touches no other block.
+    for (size_t i = 0; i < blocks.size(); i += 2)
+        EXPECT_EQ(obj_pool_free(pool, blocks[i].first, blocks[i].second), 1);
+    for (size_t i = 0; i < blocks.size(); i += 2) {
+        auto* again = static_cast<unsigned char*>(obj_pool_alloc(&pool, blocks[i].second));
+        ASSERT_NE(again, nullptr);
+        for (size_t j = 0; j < blocks[i].second; ++j)
+            ASSERT_EQ(again[j], 0);
+        std::memset(again, 0x5A, blocks[i].second);
+        blocks[i].first = again;
+    }
+    for (size_t i = 1; i < blocks.size(); i += 2)
+        for (size_t j = 0; j < blocks[i].second; ++j)
+            ASSERT_EQ(blocks[i].first[j], 0xA5) << "block " << i;
+    // Some large blocks go one by one, the rest with the pool (the leak
+    // checker sees any left behind).
+    for (size_t i = 0; i < blocks.size(); i += 4) {
+        if (blocks[i].second > OBJ_POOL_MAX_BLOCK) {
+            EXPECT_EQ(obj_pool_free(pool, blocks[i].first, blocks[i].second), 1);
+        }
+    }
+    EXPECT_EQ(obj_pool_free(nullptr, blocks[1].first, blocks[1].second), 0);
+    EXPECT_EQ(obj_pool_release(&pool), 1);
+    EXPECT_EQ(pool, nullptr);
+    EXPECT_EQ(obj_pool_release(&pool), 0);
+    EXPECT_EQ(obj_pool_free(nullptr, nullptr, 64), 1);
+}
+
+using PooledObjects = KernelTest;
+
+TEST_F(PooledObjects, RecordMadeAfterADeletionStartsClean)
+{
+    FigObject* a = make();
+    FigObject* b = make({a});
+    ASSERT_TRUE(b && fig_register_object(b, fig));
+    ASSERT_TRUE(obj_add_layer(b, 3));
+    b->id = 77;
+    AnimationRecord animation = {1.5, 2, 3.5, 4, 5};
+    ASSERT_TRUE(fig_set_object_animation(fig, &animation, b));
+    FigObject* gone = b;
+    ASSERT_TRUE(obj_delete(list, &gone, fig_forget_object, fig));
+
+    // Same size, so the freed block comes back.
+    FigObject* c = make();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->id, 0);
+    EXPECT_EQ(c->layer_count, 0);
+    EXPECT_EQ(c->parent_count, 0);
+    EXPECT_EQ(c->view_state, nullptr);
+    ASSERT_TRUE(fig_register_object(c, fig));
+    EXPECT_EQ(c->view_state->animation, nullptr);
+    EXPECT_EQ(a->dependent_count, 0);
+}
+
+TEST_F(PooledObjects, StateMadeAgainAfterForgettingIsEmpty)
+{
+    FigObject* a = make();
+    AnimationRecord animation = {1.5, 2, 3.5, 4, 5};
+    ASSERT_TRUE(fig_set_object_animation(fig, &animation, a));
+    a->view_state->draw_slot = 9;
+    fig_forget_object(a, fig);
+    EXPECT_EQ(a->view_state, nullptr);
+    ASSERT_TRUE(fig_register_object(a, fig));
+    EXPECT_EQ(a->view_state->animation, nullptr);
+    EXPECT_EQ(a->view_state->draw_slot, 0);
+}
+
+// A record too large for the pool lives on the heap: the figure's sweep
+// and a deletion both free it (the leak checker sees one left behind).
+TEST_F(PooledObjects, LargeRecordsGoWithTheFigure)
+{
+    FigObject* base = make();
+    FigObject* large = object(KIND_COUNTING, 2 * OBJ_POOL_MAX_BLOCK, {base});
+    ASSERT_NE(large, nullptr);
+    ASSERT_TRUE(fig_register_object(large, fig));
+    FigObject* deleted = object(KIND_COUNTING, 2 * OBJ_POOL_MAX_BLOCK);
+    ASSERT_TRUE(obj_delete(list, &deleted, fig_forget_object, fig));
+    object(KIND_COUNTING, 3 * OBJ_POOL_MAX_BLOCK, {large});
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+TEST_F(PooledObjects, ReadingADeletedRecordIsCaught)
+{
+    FigObject* a = make();
+    FigObject* holder = a;
+    ASSERT_TRUE(obj_delete(list, &holder, fig_forget_object, fig));
+    volatile int32_t* kind = &a->kind;
+    EXPECT_DEATH((void)*kind, "use-after-poison");
+}
+#endif
+
+}  // namespace
+
+namespace {
+
+using RecordLayers = KernelTest;
+
+// The first layer is held in the record; a second moves the list apart,
+// and clearing or deleting frees whichever form it has (the sanitizers see
+// a wrong free or a leak).
+TEST_F(RecordLayers, ListKeepsItsOrderInEitherForm)
+{
+    FigObject* a = make();
+    FigObject* b = make();
+    ASSERT_TRUE(obj_add_layer(a, 4));
+    ASSERT_TRUE(obj_add_layer(a, 4));
+    EXPECT_EQ(std::vector<int32_t>(a->layers, a->layers + a->layer_count), std::vector<int32_t>{4});
+    ASSERT_TRUE(obj_add_layer(a, 9));
+    ASSERT_TRUE(obj_add_layer(a, 2));
+    EXPECT_EQ(std::vector<int32_t>(a->layers, a->layers + a->layer_count), (std::vector<int32_t>{4, 9, 2}));
+    ASSERT_TRUE(obj_copy_layers(b, a));
+    ASSERT_TRUE(obj_copy_layers(b, b));
+    EXPECT_EQ(std::vector<int32_t>(b->layers, b->layers + b->layer_count), (std::vector<int32_t>{4, 9, 2}));
+    ASSERT_TRUE(obj_clear_layers(a));
+    EXPECT_EQ(a->layer_count, 0);
+    EXPECT_FALSE(obj_in_layer(a, 4));
+    ASSERT_TRUE(obj_add_layer(a, 6));
+    EXPECT_TRUE(obj_in_layer(a, 6));
+    ASSERT_TRUE(obj_clear_layers(b));
+    ASSERT_TRUE(obj_add_layer(b, 1));
+    ASSERT_TRUE(obj_add_layer(b, 3));
+    EXPECT_EQ(std::vector<int32_t>(b->layers, b->layers + b->layer_count), (std::vector<int32_t>{1, 3}));
+    FigObject* gone = a;
+    ASSERT_TRUE(obj_delete(list, &gone, fig_forget_object, fig));
+}
+
+}  // namespace

@@ -19,6 +19,7 @@ public:
     // The base style's icon, made the first time it is asked for with
     // that layout direction (the option's, else the application's) and
     // kept for later requests: the base style makes it from the two alone.
+    // The tool bar extension icons are made when first drawn or measured.
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
         const QWidget* widget = nullptr) const override;
 

@@ -7,6 +7,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QRegularExpression>
 #include <QSet>
@@ -439,6 +440,43 @@ TEST_F(Skin, StandardIconsAreKeptForEachDirection)
     for (int round = 0; round < 2; ++round)
         for (const QStyleOption* option : { &leftToRight, &rightToLeft })
             EXPECT_EQ(picture(style, option), picture(base, option)) << "round " << round;
+}
+
+// The tool bar extension icons are made only when first used: made then,
+// they draw, measure and list their sizes as the base style's own, in
+// each direction, and read as not null before that.
+TEST_F(Skin, ToolBarExtensionIconsAnswerAsTheBaseStyles)
+{
+    start();
+    QStyle* style = QApplication::style();
+    const QStyle* base = qobject_cast<QProxyStyle*>(style)->baseStyle();
+    QStyleOption leftToRight;
+    QStyleOption rightToLeft;
+    rightToLeft.direction = Qt::RightToLeft;
+    const QSize size(16, 16);
+    const auto drawn = [](const QIcon& icon, const QSize& size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        icon.paint(&painter, QRect(QPoint(), size));
+        return image;
+    };
+    for (const QStyle::StandardPixmap which :
+        { QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton })
+        for (const QStyleOption* option : { &leftToRight, &rightToLeft }) {
+            SCOPED_TRACE(testing::Message() << "pixmap " << which << ", direction " << option->direction);
+            const QIcon ours = style->standardIcon(which, option);
+            const QIcon theirs = base->standardIcon(which, option);
+            EXPECT_FALSE(ours.isNull());
+            EXPECT_EQ(ours.availableSizes(), theirs.availableSizes());
+            EXPECT_EQ(ours.actualSize(QSize(64, 64)), theirs.actualSize(QSize(64, 64)));
+            EXPECT_EQ(ours.pixmap(size).toImage(), theirs.pixmap(size).toImage());
+            EXPECT_EQ(drawn(ours, size), drawn(theirs, size));
+        }
+    // The horizontal icon points the other way right to left: a kept icon
+    // of the other direction would show.
+    EXPECT_NE(style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &leftToRight).pixmap(size).toImage(),
+        style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton, &rightToLeft).pixmap(size).toImage());
 }
 
 // ---- Image operations ---------------------------------------------------------------------------

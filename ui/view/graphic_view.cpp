@@ -137,12 +137,6 @@ QImage standardTextureImage(const StandardTexture& texture)
     return app ? app->image(source, QSize(32, 32)) : QImage();
 }
 
-QImage* skinImage(const char* name)
-{
-    const Application* app = Application::instance();
-    return new QImage(app ? app->image(QString::fromLatin1(name)) : QImage());
-}
-
 // The 16 digest bytes of a media name that is 32 hexadecimal digits; false
 // for any other name.
 bool mediaNameDigest(const QString& name, unsigned char* out)
@@ -240,10 +234,6 @@ GraphicView::GraphicView(Document* document, const QGLFormat& format, QWidget* p
     if (const Application* app = Application::instance())
         m_showSpirals = app->settings().showSpirals;
 
-    m_buttonPushedImage = skinImage("objects/button_pushed");
-    m_buttonImage = skinImage("objects/button");
-    m_dispenserHintImage = skinImage("objects/dispenser_hint");
-    m_tooltipBlurImage = new QImage(QStringLiteral(":/resources/bitmaps/tooltip_blur.png"));
     m_textures = new uint32_t[StandardTextureCount]();
     m_markAtlas = new GlAtlas();
 
@@ -275,10 +265,6 @@ GraphicView::~GraphicView()
     m_textureCache.removeAllEntries();
     deleteSnapshot(&m_nextPageSnapshot);
     deleteSnapshot(&m_previousPageSnapshot);
-    delete m_buttonPushedImage;
-    delete m_buttonImage;
-    delete m_tooltipBlurImage;
-    delete m_dispenserHintImage;
     deleteStandardTextures();
     delete[] m_textures;
     m_textures = nullptr;

@@ -263,10 +263,6 @@ private:
     bool m_npotTextures = false;
     bool m_pressForcedCtrl = false, m_pressForcedMoved = false;
     bool m_dragHover = false;
-    QImage* m_buttonPushedImage = nullptr;
-    QImage* m_buttonImage = nullptr;
-    QImage* m_tooltipBlurImage = nullptr;
-    QImage* m_dispenserHintImage = nullptr;
     TextEditHost* m_textHost = nullptr;
     QElapsedTimer m_frameClock;
     int m_paintStart = 0, m_paintEnd = 0, m_previousPaintStart = 0;

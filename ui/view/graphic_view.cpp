@@ -137,6 +137,20 @@ QImage standardTextureImage(const StandardTexture& texture)
     return app ? app->image(source, QSize(32, 32)) : QImage();
 }
 
+// The image in *slot, read on the first call: a skin image by its name, or
+// a bitmap of the program's resources when the name starts with ":/". A
+// missing image is an empty one, read only once too.
+const QImage& imageOnce(QImage** slot, const char* name)
+{
+    if (!*slot) {
+        const QString source = QString::fromLatin1(name);
+        const Application* app = Application::instance();
+        *slot = new QImage(source.startsWith(QLatin1String(":/")) ? QImage(source)
+                : app ? app->image(source) : QImage());
+    }
+    return **slot;
+}
+
 // The 16 digest bytes of a media name that is 32 hexadecimal digits; false
 // for any other name.
 bool mediaNameDigest(const QString& name, unsigned char* out)
@@ -265,6 +279,10 @@ GraphicView::~GraphicView()
     m_textureCache.removeAllEntries();
     deleteSnapshot(&m_nextPageSnapshot);
     deleteSnapshot(&m_previousPageSnapshot);
+    delete m_buttonPushedImage;
+    delete m_buttonImage;
+    delete m_tooltipBlurImage;
+    delete m_dispenserHintImage;
     deleteStandardTextures();
     delete[] m_textures;
     m_textures = nullptr;
@@ -327,6 +345,14 @@ QSize GraphicView::measureLabel(const QString&, double) const
 }
 
 // ---- Standard textures ---------------------------------------------------------------------------
+
+const QImage& GraphicView::buttonPushedImage() { return imageOnce(&m_buttonPushedImage, "objects/button_pushed"); }
+const QImage& GraphicView::buttonImage() { return imageOnce(&m_buttonImage, "objects/button"); }
+const QImage& GraphicView::dispenserHintImage() { return imageOnce(&m_dispenserHintImage, "objects/dispenser_hint"); }
+const QImage& GraphicView::tooltipBlurImage()
+{
+    return imageOnce(&m_tooltipBlurImage, ":/resources/bitmaps/tooltip_blur.png");
+}
 
 void GraphicView::makeStandardTextures()
 {

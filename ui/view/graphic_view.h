@@ -263,6 +263,17 @@ private:
     bool m_npotTextures = false;
     bool m_pressForcedCtrl = false, m_pressForcedMoved = false;
     bool m_dragHover = false;
+    // The button faces, the dispenser hint and the tooltip glow are read
+    // when a drawer first asks for them (skinImageOnce): most pages have
+    // none of them, and a start should not pay for their renders.
+    QImage* m_buttonPushedImage = nullptr;
+    QImage* m_buttonImage = nullptr;
+    QImage* m_tooltipBlurImage = nullptr;
+    QImage* m_dispenserHintImage = nullptr;
+    const QImage& buttonPushedImage();
+    const QImage& buttonImage();
+    const QImage& tooltipBlurImage();
+    const QImage& dispenserHintImage();
     TextEditHost* m_textHost = nullptr;
     QElapsedTimer m_frameClock;
     int m_paintStart = 0, m_paintEnd = 0, m_previousPaintStart = 0;

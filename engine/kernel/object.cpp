@@ -132,10 +132,11 @@ void obj_forget_coordsystems_below(FigObject* obj)
 }
 
 // The parts of an object that no other object points at: its layer list,
-// style, properties, name and script.
+// style, properties, name, script and cached coordinate systems.
 static void free_own_fields(FigObject* obj)
 {
     obj_free_layers(obj);
+    mem_free_and_null(&obj->cs_cache_rest);
     mem_free_and_null(&obj->style);
     kv_free(&obj->properties);
     str_free(&obj->name);
@@ -174,6 +175,7 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
     }
 
     free_own_fields(obj);
+    obj->cs_cache_first = nullptr;
     obj->cs_cache_count = 0;
     obj->cs_cache_valid = 0;
 

@@ -104,6 +104,8 @@ void obj_free_layers(FigObject* obj)
 {
     if (!obj)
         return;
+    if (obj->list && obj->layer_count > 0)
+        ++obj->list->layer_edits;
     if (obj->layers != &obj->layer_first)
         mem_free(obj->layers);
     obj->layers = nullptr;
@@ -280,6 +282,7 @@ static void obj_list_unlink_all(ObjectList* list, FigObject* const* dying, int32
             if (list->last == o)
                 list->last = previous;
             obj_list_dequeue_object(o);
+            ++list->layer_edits;
             o->list = nullptr;
             o->next = nullptr;
             list->count--;
@@ -378,6 +381,7 @@ int obj_list_delete_everything(ObjectList* list)
     list->first = nullptr;
     list->last = nullptr;
     list->count = 0;
+    ++list->layer_edits;
     for (int32_t i = 0; i < finished.count; ++i)
         obj_finish_delete(finished.items[i], nullptr, nullptr);
     return 1;
@@ -420,6 +424,7 @@ int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data)
     list->first = nullptr;
     list->last = nullptr;
     list->count = 0;
+    ++list->layer_edits;
     list->queue_length = 0;
     list->queue_live = 0;
     list->queue_lost = 0;
@@ -810,6 +815,7 @@ int obj_list_unlink(ObjectList* list, FigObject* obj)
         if (list->last == o)
             list->last = previous;
         obj_list_dequeue_object(o);
+        ++list->layer_edits;
         o->list = nullptr;
         o->next = nullptr;
         list->count--;

@@ -393,6 +393,9 @@ int fig_layer_ids_in_use(Figure* fig, int32_t** out_ids, int32_t* out_count)
         *out_count = 0;
     if (!fig || !fig->objects || !out_ids || !out_count)
         return 0;
+    // Right after a read the reader has gathered them.
+    if (obj_list_layer_ids_copy(fig->objects, out_ids, out_count))
+        return 1;
     // One walk over the figure: a large one does not fit in the cache, so
     // each walk costs a miss per object. Most objects name the layer of the
     // object before them, so a repeat of the last id is not stored twice.

@@ -359,12 +359,18 @@ void adjust_read_layers(Figure* fig, FigObject* obj, const FigureReadOptions* op
 struct LayerAdjustment {
     Figure* fig;
     const FigureReadOptions* options;
+    bool layered;
 };
 
+// Gives the object its layers when the options ask for it, then notes the
+// layers it lies on: whoever checks the layers in use after the read needs
+// no walk of its own while no layer changes.
 int adjust_layers_visit(FigObject* obj, void* user_value)
 {
     const LayerAdjustment* adjustment = static_cast<const LayerAdjustment*>(user_value);
-    adjust_read_layers(adjustment->fig, obj, adjustment->options);
+    if (adjustment->layered)
+        adjust_read_layers(adjustment->fig, obj, adjustment->options);
+    obj_list_layer_ids_note(adjustment->fig->objects, obj);
     return 1;
 }
 
@@ -388,10 +394,14 @@ int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOpti
     // The layers are given in the walk that makes the states: neither
     // looks at what the other changes. Moving points may recompute what
     // is built on them, which needs every state made first.
-    LayerAdjustment adjustment = {fig, options};
     bool layered = options->layer_remap || options->put_on_active_layer || options->inherit_owner_layers;
-    if (ok)
-        ok = fig_init_all_object_states_visiting(fig, layered ? adjust_layers_visit : nullptr, &adjustment);
+    LayerAdjustment adjustment = {fig, options, layered};
+    if (ok) {
+        obj_list_layer_ids_begin(list);
+        ok = fig_init_all_object_states_visiting(fig, adjust_layers_visit, &adjustment);
+        if (ok)
+            obj_list_layer_ids_end(list);
+    }
     if (ok && options->offset_present) {
         double dy_sign = fig->y_down ? -1.0 : 1.0;
         for (FigObject* obj = list->first; obj; obj = obj->next)

@@ -13,6 +13,7 @@
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/vector.h"
+#include "kernel/util.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -156,9 +157,20 @@ ParentStep take_parent_list(CollectFrame& f, FigObject* parent, const CsList& ow
 
 void store_in_cache(FigObject* obj, const CsList& list)
 {
+    int32_t count = list.count < OBJ_CS_CACHE_SIZE ? list.count : OBJ_CS_CACHE_SIZE;
+    if (count > 1 && !obj->cs_cache_rest) {
+        obj->cs_cache_rest =
+            static_cast<FigObject**>(mem_alloc_zeroed(sizeof(FigObject*) * (OBJ_CS_CACHE_SIZE - 1)));
+        // Without room the list is worked out again when next asked.
+        if (!obj->cs_cache_rest) {
+            obj->cs_cache_valid = 0;
+            return;
+        }
+    }
     obj->cs_cache_count = list.count;
-    for (int32_t i = 0; i < OBJ_CS_CACHE_SIZE; ++i)
-        obj->cs_cache[i] = i < list.count ? list.items[i] : nullptr;
+    obj->cs_cache_first = count > 0 ? list.items[0] : nullptr;
+    for (int32_t i = 1; i < count; ++i)
+        obj->cs_cache_rest[i - 1] = list.items[i];
     obj->cs_cache_valid = 1;
 }
 
@@ -167,8 +179,10 @@ void read_cache(const FigObject* obj, CsList* out)
     out->count = obj->cs_cache_count < 0 ? 0 : obj->cs_cache_count;
     if (out->count > OBJ_CS_CACHE_SIZE)
         out->count = OBJ_CS_CACHE_SIZE;
+    if (out->count > 1 && !obj->cs_cache_rest)
+        out->count = 1;
     for (int32_t i = 0; i < out->count; ++i)
-        out->items[i] = obj->cs_cache[i];
+        out->items[i] = i == 0 ? obj->cs_cache_first : obj->cs_cache_rest[i - 1];
 }
 
 // Caches a finished list; a point also lies in the systems built on it.
@@ -278,7 +292,7 @@ FigObject* obj_get_first_coordsystem(FigObject* obj)
     // Every computation asks this through its frame; a cached list answers
     // at once.
     if (obj && obj->cs_cache_valid)
-        return obj->cs_cache_count > 0 ? obj->cs_cache[0] : nullptr;
+        return obj->cs_cache_count > 0 ? obj->cs_cache_first : nullptr;
     FigObject* list[CS_LIST_CAPACITY];
     int32_t count = 0;
     if (!obj_collect_coordsystems(obj, list, &count, CS_LIST_CAPACITY) || count == 0)

@@ -104,6 +104,8 @@ void obj_free_layers(FigObject* obj)
 {
     if (!obj)
         return;
+    if (obj->list && obj->layer_count > 0)
+        ++obj->list->layer_edits;
     if (obj->layers != &obj->layer_first)
         mem_free(obj->layers);
     obj->layers = nullptr;
@@ -132,10 +134,11 @@ void obj_forget_coordsystems_below(FigObject* obj)
 }
 
 // The parts of an object that no other object points at: its layer list,
-// style, properties, name and script.
+// style, properties, name, script and cached coordinate systems.
 static void free_own_fields(FigObject* obj)
 {
     obj_free_layers(obj);
+    mem_free_and_null(&obj->cs_cache_rest);
     mem_free_and_null(&obj->style);
     kv_free(&obj->properties);
     str_free(&obj->name);
@@ -174,6 +177,7 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
     }
 
     free_own_fields(obj);
+    obj->cs_cache_first = nullptr;
     obj->cs_cache_count = 0;
     obj->cs_cache_valid = 0;
 
@@ -278,6 +282,7 @@ static void obj_list_unlink_all(ObjectList* list, FigObject* const* dying, int32
             if (list->last == o)
                 list->last = previous;
             obj_list_dequeue_object(o);
+            ++list->layer_edits;
             o->list = nullptr;
             o->next = nullptr;
             list->count--;
@@ -376,6 +381,7 @@ int obj_list_delete_everything(ObjectList* list)
     list->first = nullptr;
     list->last = nullptr;
     list->count = 0;
+    ++list->layer_edits;
     for (int32_t i = 0; i < finished.count; ++i)
         obj_finish_delete(finished.items[i], nullptr, nullptr);
     return 1;
@@ -418,6 +424,7 @@ int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data)
     list->first = nullptr;
     list->last = nullptr;
     list->count = 0;
+    ++list->layer_edits;
     list->queue_length = 0;
     list->queue_live = 0;
     list->queue_lost = 0;
@@ -808,6 +815,7 @@ int obj_list_unlink(ObjectList* list, FigObject* obj)
         if (list->last == o)
             list->last = previous;
         obj_list_dequeue_object(o);
+        ++list->layer_edits;
         o->list = nullptr;
         o->next = nullptr;
         list->count--;

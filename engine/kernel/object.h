@@ -27,7 +27,9 @@ enum { OBJ_CS_CACHE_SIZE = 10 };
 
 struct FigObject {
     // The fields that walks over a whole list read come first, so that a
-    // walk touches one cache line of each record.
+    // walk touches one cache line of each record. The rest is grouped by
+    // size, with nothing rarely set held inline, so that the header that
+    // every record zeroes when it is made stays small.
     ObjectList* list;           // owning list; null while unlinked
     FigObject* next;            // creation (draw) order
     int32_t kind;               // ObjectKind
@@ -41,35 +43,38 @@ struct FigObject {
     int32_t layer_first;        // room for one layer, the common case
     int32_t parent_count;
     int32_t dependent_count;
+    int32_t defined;
     FigObject** parents;        // owned, construction order
     FigObject** dependents;     // owned; one entry per occurrence among their parents
     char* name;
-    int32_t defined;
-    int32_t reference_count;
     ReferenceEntry* references;
-    int32_t referrer_count;
     FigObject** referrers;
-    int32_t refs_current;
     ObjectStyle* style;
     FigObject* composite;       // owning group, fraction or question group
     FigObject* container;       // container holding this object as a token
     FigObject* calculator;      // linked calculator
-    int32_t cs_cache_count;
-    FigObject* cs_cache[OBJ_CS_CACHE_SIZE];
-    int32_t cs_cache_valid;
+    // The cached coordinate systems the object lies in: the first, and the
+    // others in a block (owned, room for OBJ_CS_CACHE_SIZE − 1) made the
+    // first time a list of two or more is cached; most objects lie in one
+    // system or none.
+    FigObject* cs_cache_first;
+    FigObject** cs_cache_rest;
     KeyValueList* properties;
     char* action_script;
-    int32_t macro_mark;
-    int32_t pass_mark;
-    int32_t written_mark;
-    int32_t pick_count;
-    uint8_t keepdup_mark;
-    int32_t sequence_built;
-    int32_t sequence_mark;
     FigObject* value_source;
     FigObject* action_value_source;
     char* action_value_text;
     char* action_value_raw;
+    int32_t reference_count;
+    int32_t referrer_count;
+    int32_t refs_current;
+    int32_t cs_cache_count;
+    int32_t cs_cache_valid;
+    int32_t written_mark;
+    int32_t pick_count;
+    int32_t sequence_built;
+    int32_t sequence_mark;
+    uint8_t keepdup_mark;
     // Bookkeeping of the kernel's graph, never stored.
     int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
     uint32_t order_key;         // rises along the list; renumbered after moves
@@ -78,9 +83,9 @@ struct FigObject {
     // in and the size it was made with (null and 0 for a record not made by
     // obj_new), and where in it the room for the view state lies (0: none,
     // the figure allocates the state apart).
-    ObjectPool* pool;
     uint32_t block_size;
     uint32_t state_offset;
+    ObjectPool* pool;
 };
 
 // What kinds of dependents an object has had since it was created. A mark is

@@ -29,6 +29,7 @@ int obj_list_free(ObjectList** holder)
         obj_list_delete_all(nullptr, list, nullptr);
     obj_list_free_id_remap(list);
     mem_free(list->queue);
+    mem_free(list->layer_ids);
     obj_pool_release(&list->pool);
     *list = ObjectList{};
     mem_free(list);
@@ -864,4 +865,68 @@ int fig_cb_report_nonfree_parent(ObjectList* list, int rests_on_nonfree_point)
     return list->callbacks.report_nonfree_parent(list, rests_on_nonfree_point, list->callbacks.user_data) == 1
                ? 1
                : 0;
+}
+
+// ---- Layer ids in use ------------------------------------------------------------
+
+void obj_list_layer_ids_begin(ObjectList* list)
+{
+    if (!list)
+        return;
+    list->layer_id_count = 0;
+    list->layer_ids_held = 0;
+    list->layer_ids_failed = 0;
+}
+
+void obj_list_layer_ids_note(ObjectList* list, const FigObject* obj)
+{
+    if (!list || !obj || list->layer_ids_failed)
+        return;
+    // Most objects lie on the layer of the object before them, so a repeat
+    // of the last id is not stored twice.
+    for (int32_t i = 0; i < obj->layer_count; ++i) {
+        int32_t id = obj->layers[i];
+        if (list->layer_id_count > 0 && list->layer_ids[list->layer_id_count - 1] == id)
+            continue;
+        if (list->layer_id_count == list->layer_id_capacity) {
+            int32_t capacity = list->layer_id_capacity;
+            int32_t grown = capacity < 64 ? 64 : (capacity > INT32_MAX / 2 ? INT32_MAX : capacity * 2);
+            void* larger = grown > capacity ? mem_realloc(sizeof(int32_t) * size_t(grown), list->layer_ids) : nullptr;
+            if (!larger) {
+                list->layer_ids_failed = 1;
+                return;
+            }
+            list->layer_ids = static_cast<int32_t*>(larger);
+            list->layer_id_capacity = grown;
+        }
+        list->layer_ids[list->layer_id_count++] = id;
+    }
+}
+
+void obj_list_layer_ids_end(ObjectList* list)
+{
+    if (!list || list->layer_ids_failed)
+        return;
+    std::sort(list->layer_ids, list->layer_ids + list->layer_id_count);
+    list->layer_id_count = int32_t(std::unique(list->layer_ids, list->layer_ids + list->layer_id_count) - list->layer_ids);
+    list->layer_ids_at = list->layer_edits;
+    list->layer_ids_held = 1;
+}
+
+int obj_list_layer_ids_copy(const ObjectList* list, int32_t** out_ids, int32_t* out_count)
+{
+    if (out_ids)
+        *out_ids = nullptr;
+    if (out_count)
+        *out_count = 0;
+    if (!list || !out_ids || !out_count || !list->layer_ids_held || list->layer_ids_at != list->layer_edits)
+        return 0;
+    if (list->layer_id_count == 0)
+        return 1;
+    int32_t* ids = static_cast<int32_t*>(mem_dup(list->layer_ids, sizeof(int32_t) * size_t(list->layer_id_count)));
+    if (!ids)
+        return 0;
+    *out_ids = ids;
+    *out_count = list->layer_id_count;
+    return 1;
 }

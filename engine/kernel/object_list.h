@@ -79,6 +79,19 @@ struct ObjectList {
     uint8_t queue_pass;      // set while a pass walks the queue (no compaction then)
     uint8_t queue_lost;      // an object could not be queued: scan the whole list
     ObjectPool* pool;        // the blocks of the records; made by the first obj_new
+    // Rises whenever an object of the list gains or loses a layer or
+    // leaves the list, so that what was gathered about the layers in use
+    // can tell whether it still holds.
+    uint32_t layer_edits;
+    // The layer ids in use, sorted, each once, as a reader gathered them
+    // while it walked the list anyway (owned); they hold while layer_edits
+    // is still layer_ids_at.
+    int32_t* layer_ids;
+    int32_t layer_id_count;
+    int32_t layer_id_capacity;
+    uint32_t layer_ids_at;
+    uint8_t layer_ids_held;     // gathered in full, sorted
+    uint8_t layer_ids_failed;   // memory ran out while gathering
 };
 
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);
@@ -101,6 +114,18 @@ int obj_list_free(ObjectList** holder);
 // empty; the clean-up callback (optional) sees every object. 1, or 0 for a
 // null list or a failed deletion.
 int obj_list_delete_all(ObjCleanupFn cleanup, ObjectList* list, void* user_data);
+// The layer ids in use, gathered on a walk that visits every object anyway.
+// Begin drops what an earlier gathering held; note adds the object's
+// layers; end sorts them and marks them as holding until a layer of the
+// list changes. Each does nothing for a null list (or object).
+void obj_list_layer_ids_begin(ObjectList* list);
+void obj_list_layer_ids_note(ObjectList* list, const FigObject* obj);
+void obj_list_layer_ids_end(ObjectList* list);
+// A copy of the gathered layer ids (mem_alloc'd, sorted, each once; null
+// when there are none) with their count, when a gathering ended, had
+// memory, and no layer of the list has changed since. 1 then; 0 otherwise
+// or for a missing argument (the outputs are then null and 0).
+int obj_list_layer_ids_copy(const ObjectList* list, int32_t** out_ids, int32_t* out_count);
 // Calls fn on each object in creation order until it answers anything but
 // 1 (the object may delete itself). 1, or 0 for a null list or function.
 int obj_list_for_each(ObjectList* list, void* user_value, ObjVisitFn fn);

@@ -14,6 +14,7 @@
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
+#include "kernel/object_list.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
@@ -293,6 +294,8 @@ int obj_add_layer(FigObject* obj, int32_t layer)
         obj->layer_first = layer;
         obj->layers = &obj->layer_first;
         obj->layer_count = 1;
+        if (obj->list)
+            ++obj->list->layer_edits;
         return 1;
     }
     size_t size = (static_cast<size_t>(obj->layer_count) + 1) * sizeof(int32_t);
@@ -304,6 +307,8 @@ int obj_add_layer(FigObject* obj, int32_t layer)
         grown[0] = obj->layer_first;
     grown[obj->layer_count++] = layer;
     obj->layers = grown;
+    if (obj->list)
+        ++obj->list->layer_edits;
     return 1;
 }
 

@@ -86,7 +86,7 @@ TEST_F(Lookup, TheCacheHoldsUntilInvalidated)
     EXPECT_EQ(obj_get_first_coordsystem(x), c);
     ASSERT_EQ(x->cs_cache_valid, 1);
     EXPECT_EQ(obj_get_first_coordsystem(x), c);
-    x->cs_cache[0] = d;
+    x->cs_cache_first = d;
     EXPECT_EQ(obj_get_first_coordsystem(x), d);
     obj_invalidate_coordsystem_cache(p);
     EXPECT_EQ(x->cs_cache_valid, 0);
@@ -288,7 +288,7 @@ TEST_F(FramePush, ASystemAskedForWhileItIsRecomputedFailsTheInnerPush)
     *obj_point_coords(o) = {3, 4};
     FigObject* c = cs1(o);
     // x is placed in c, as a point built from the origin would be.
-    x->cs_cache[0] = c;
+    x->cs_cache_first = c;
     x->cs_cache_count = 1;
     x->cs_cache_valid = 1;
 

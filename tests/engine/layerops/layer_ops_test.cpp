@@ -2,12 +2,14 @@
 // two repairs run after loading a document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "document/layer_ops.h"
 #include "document/page_layers.h"
+#include "formats/io_figure_text.h"
 #include "kernel/accessors.h"
 #include "kernel/figure_state.h"
 #include "kernel/util.h"
@@ -542,6 +544,61 @@ TEST(Repairs, MissingLayersAreRecreatedInAscendingOrder)
     EXPECT_EQ(doc_recover_missing_layers(d), 0) << "an id below 1 is never recreated";
     EXPECT_EQ(doc_page_count(d), 2);
     EXPECT_EQ(fig_layer_ids_in_use(nullptr, &ids, &count), 0);
+}
+
+// The layers in use that a figure read gathers must give way to every later
+// change of an object's layers, of the objects, or of the list.
+TEST(Repairs, LayersInUseAfterAReadFollowLaterEdits)
+{
+    const auto walked = [](DocRecord* doc) {
+        std::vector<int32_t> ids;
+        for (FigObject* obj = doc->figure->objects->first; obj; obj = obj->next)
+            ids.insert(ids.end(), obj->layers, obj->layers + obj->layer_count);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    };
+    const auto in_use = [](DocRecord* doc) {
+        int32_t* ids = nullptr;
+        int32_t count = 0;
+        EXPECT_EQ(fig_layer_ids_in_use(doc->figure, &ids, &count), 1);
+        std::vector<int32_t> out(ids, ids + count);
+        mem_free(ids);
+        return out;
+    };
+    struct Case {
+        const char* edit;
+        std::function<void(DocRecord*)> apply;
+        std::vector<int32_t> expected;
+    } cases[] = {
+        {"none", [](DocRecord*) {}, {1, 3, 7}},
+        {"a layer added", [](DocRecord* d) { obj_add_layer(d->figure->objects->last, 9); }, {1, 3, 7, 9}},
+        {"the only object of a layer deleted",
+         [](DocRecord* d) {
+             FigObject* first = d->figure->objects->first;
+             obj_delete(d->figure->objects, &first, nullptr, nullptr);
+         },
+         {1, 3}},
+        {"every object deleted", [](DocRecord* d) { obj_list_delete_all(nullptr, d->figure->objects, nullptr); }, {}},
+        {"an object without layers added", [](DocRecord* d) { point_on(d, {}); }, {1, 3, 7}},
+    };
+    DocPtr source = new_doc(DOC_PROFILE_CREATOR);
+    point_on(source.get(), {7});
+    point_on(source.get(), {1, 3});
+    FigureWriteOptions write = {};
+    int32_t length = 0;
+    char* text = nullptr;
+    ASSERT_EQ(io_write_figure(source->figure->objects, &write, source->figure, &length, &text), 1);
+    for (const Case& c : cases) {
+        DocPtr doc = new_doc(DOC_PROFILE_CREATOR);
+        FigureReadOptions read = {};
+        ASSERT_EQ(io_read_figure(doc->figure, length, text, &read), 1);
+        mem_free(read.name_out);
+        c.apply(doc.get());
+        EXPECT_EQ(walked(doc.get()), c.expected) << c.edit;
+        EXPECT_EQ(in_use(doc.get()), c.expected) << c.edit;
+    }
+    mem_free(text);
 }
 
 } // namespace

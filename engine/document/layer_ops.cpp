@@ -393,37 +393,16 @@ int fig_layer_ids_in_use(Figure* fig, int32_t** out_ids, int32_t* out_count)
         *out_count = 0;
     if (!fig || !fig->objects || !out_ids || !out_count)
         return 0;
-    // Right after a read the reader has gathered them.
-    if (obj_list_layer_ids_copy(fig->objects, out_ids, out_count))
+    // Right after a read the reader has gathered them; otherwise one walk
+    // gathers them again, and they hold until a layer of the list changes.
+    // A large figure does not fit in the cache: each walk over it costs a
+    // miss per object.
+    ObjectList* list = fig->objects;
+    if (obj_list_layer_ids_copy(list, out_ids, out_count))
         return 1;
-    // One walk over the figure: a large one does not fit in the cache, so
-    // each walk costs a miss per object. Most objects name the layer of the
-    // object before them, so a repeat of the last id is not stored twice.
-    int32_t* ids = nullptr;
-    int32_t filled = 0;
-    int32_t capacity = 0;
-    for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
-        for (int32_t i = 0; i < obj->layer_count; ++i) {
-            int32_t id = obj->layers[i];
-            if (filled > 0 && ids[filled - 1] == id)
-                continue;
-            if (filled == capacity) {
-                int32_t grown = capacity < 64 ? 64 : (capacity > INT32_MAX / 2 ? INT32_MAX : capacity * 2);
-                void* larger = grown > capacity ? mem_realloc(sizeof(int32_t) * size_t(grown), ids) : nullptr;
-                if (!larger) {
-                    mem_free(ids);
-                    return 0;
-                }
-                ids = static_cast<int32_t*>(larger);
-                capacity = grown;
-            }
-            ids[filled++] = id;
-        }
-    }
-    if (filled == 0)
-        return 1;
-    std::sort(ids, ids + filled);
-    *out_count = int32_t(std::unique(ids, ids + filled) - ids);
-    *out_ids = ids;
-    return 1;
+    obj_list_layer_ids_begin(list);
+    for (FigObject* obj = list->first; obj; obj = obj->next)
+        obj_list_layer_ids_note(list, obj);
+    obj_list_layer_ids_end(list);
+    return obj_list_layer_ids_copy(list, out_ids, out_count);
 }

@@ -421,16 +421,31 @@ TEST_F(Skin, TheApplicationStyleIsItsOwnOverFusion)
     EXPECT_EQ(proxy->baseStyle()->objectName().toLower(), QStringLiteral("fusion"));
 }
 
+// The application's style, the style it stands over, and an option of
+// each layout direction.
+struct StyleDirections {
+    StyleDirections()
+        : style(QApplication::style())
+        , base(qobject_cast<QProxyStyle*>(style)->baseStyle())
+    {
+        rightToLeft.direction = Qt::RightToLeft;
+    }
+    QStyle* style;
+    const QStyle* base;
+    QStyleOption leftToRight;
+    QStyleOption rightToLeft;
+};
+
 // The style keeps the standard icons it makes, one for each layout
 // direction: asked again, each direction still gets the base style's own.
 TEST_F(Skin, StandardIconsAreKeptForEachDirection)
 {
     start();
-    QStyle* style = QApplication::style();
-    const QStyle* base = qobject_cast<QProxyStyle*>(style)->baseStyle();
-    QStyleOption leftToRight;
-    QStyleOption rightToLeft;
-    rightToLeft.direction = Qt::RightToLeft;
+    const StyleDirections styles;
+    QStyle* style = styles.style;
+    const QStyle* base = styles.base;
+    const QStyleOption& leftToRight = styles.leftToRight;
+    const QStyleOption& rightToLeft = styles.rightToLeft;
     const QSize size(16, 16);
     const auto picture = [&](const QStyle* from, const QStyleOption* option) {
         return from->standardIcon(QStyle::SP_ArrowBack, option).pixmap(size).toImage();
@@ -448,11 +463,11 @@ TEST_F(Skin, StandardIconsAreKeptForEachDirection)
 TEST_F(Skin, ToolBarExtensionIconsAnswerAsTheBaseStyles)
 {
     start();
-    QStyle* style = QApplication::style();
-    const QStyle* base = qobject_cast<QProxyStyle*>(style)->baseStyle();
-    QStyleOption leftToRight;
-    QStyleOption rightToLeft;
-    rightToLeft.direction = Qt::RightToLeft;
+    const StyleDirections styles;
+    QStyle* style = styles.style;
+    const QStyle* base = styles.base;
+    const QStyleOption& leftToRight = styles.leftToRight;
+    const QStyleOption& rightToLeft = styles.rightToLeft;
     const QSize size(16, 16);
     const auto drawn = [](const QIcon& icon, const QSize& size) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);

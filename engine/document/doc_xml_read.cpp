@@ -867,22 +867,26 @@ void apply_style_value(ReadContext* c, int32_t tag, const char* text)
 
 // Base64 text is decoded when it decodes to something; any other text is
 // taken as the bytes themselves. The digest always comes from the bytes.
-void register_image(ReadContext* c, const char* text)
+void register_image(ReadContext* c, const char* text, int32_t length)
 {
-    unsigned char* decoded = nullptr;
-    int32_t length = 0;
-    // Decoding checks the text itself; only when it fails is the text looked
-    // at again, to tell text that is no base64 from memory running out.
     if (c->base64) {
-        length = base64_decode_alloc(&decoded, text);
-        if (!decoded && base64_decoded_length(text) > 0)
+        unsigned char* decoded = nullptr;
+        int32_t size = base64_decode_alloc(&decoded, text);
+        if (decoded) {
+            // The decoder sized its block for the text, line breaks included;
+            // the store keeps only the bytes.
+            if (void* fitted = mem_realloc(size_t(size), decoded))
+                decoded = static_cast<unsigned char*>(fitted);
+            media_register_block(c->doc, c->media_kind, c->media_groups, c->file_name, size, &decoded);
+            return;
+        }
+        // Decoding checks the text itself; only when it fails is the text
+        // looked at again, to tell text that is no base64 from memory
+        // running out.
+        if (base64_decoded_length(text) > 0)
             return;
     }
-    const void* bytes = decoded ? static_cast<const void*>(decoded) : text;
-    if (!decoded)
-        length = (int32_t)std::strlen(text);
-    media_register(c->doc, c->media_kind, c->media_groups, nullptr, c->file_name, length, bytes, nullptr);
-    mem_free(decoded);
+    media_register(c->doc, c->media_kind, c->media_groups, nullptr, c->file_name, length, text, nullptr);
 }
 
 // The scene element's own bytes, start tag to end tag, become the model.
@@ -960,10 +964,6 @@ void apply_text(ReadContext* c, int32_t state, const char* name, char* text)
     case RS_FILE_NAME:
         keep_text(&c->file_name, &text);
         break;
-    case RS_MEDIA_VALUE:
-        if (c->media_kind == MEDIA_IMAGE)
-            register_image(c, text);
-        break;
     default:
         break;
     }
@@ -1012,6 +1012,12 @@ void XMLCALL on_end(void* data, const XML_Char* name)
             }
         }
         free_pieces(c->pieces);
+    } else if (c->text.used > 0 && c->state == RS_MEDIA_VALUE) {
+        // An image's text is megabytes: it is read where it was gathered.
+        c->text.data[c->text.used] = '\0';
+        if (c->media_kind == MEDIA_IMAGE)
+            register_image(c, c->text.data, c->text.used);
+        c->text.used = 0;
     } else if (c->text.used > 0) {
         if (char* text = static_cast<char*>(mem_alloc_zeroed(size_t(c->text.used) + 1))) {
             std::memcpy(text, c->text.data, size_t(c->text.used));

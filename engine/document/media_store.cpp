@@ -74,8 +74,10 @@ bool merge_into(MediaEntry* entry, int32_t usage, const char* file_name)
     return true;
 }
 
+// The entry holds *owned when given (taken from the caller even on
+// failure), else a copy of bytes.
 MediaEntry* make_entry(int32_t kind, int32_t usage, const char* name, const char* file_name, int32_t length,
-                       const void* bytes)
+                       const void* bytes, unsigned char** owned)
 {
     MediaEntry* entry = media_entry_new();
     if (!entry)
@@ -84,7 +86,12 @@ MediaEntry* make_entry(int32_t kind, int32_t usage, const char* name, const char
     entry->usage = usage;
     memcpy(entry->name, name, strlen(name) + 1);
     entry->length = length;
-    entry->bytes = static_cast<unsigned char*>(mem_dup(bytes, static_cast<size_t>(length)));
+    if (owned) {
+        entry->bytes = *owned;
+        *owned = nullptr;
+    } else {
+        entry->bytes = static_cast<unsigned char*>(mem_dup(bytes, static_cast<size_t>(length)));
+    }
     bool file_ok = !file_name || !file_name[0] || (entry->file_name = str_dup(file_name)) != nullptr;
     if (!entry->bytes || !file_ok) {
         media_entry_free(entry);
@@ -202,8 +209,11 @@ void media_digest_name(const void* bytes, int32_t length, char* name)
     name[32] = '\0';
 }
 
-int media_add(const char* imposed_name, MediaEntry** entry_out, DocRecord* doc, int32_t kind, int32_t usage,
-              const char* file_name, int32_t length, const void* bytes, char* name_out)
+namespace {
+
+// media_add, taking over *owned (when given) as the new entry's bytes.
+int add_entry(const char* imposed_name, MediaEntry** entry_out, DocRecord* doc, int32_t kind, int32_t usage,
+              const char* file_name, int32_t length, const void* bytes, unsigned char** owned, char* name_out)
 {
     if (entry_out)
         *entry_out = nullptr;
@@ -219,7 +229,7 @@ int media_add(const char* imposed_name, MediaEntry** entry_out, DocRecord* doc, 
     if (found >= 0)
         return merge_into(entry_at(doc, found), usage, file_name) ? 1 : 0;
 
-    MediaEntry* entry = make_entry(kind, usage, name, file_name, length, bytes);
+    MediaEntry* entry = make_entry(kind, usage, name, file_name, length, bytes, owned);
     if (!entry)
         return 0;
     if (!append_entry(doc, entry)) {
@@ -232,10 +242,28 @@ int media_add(const char* imposed_name, MediaEntry** entry_out, DocRecord* doc, 
     return 1;
 }
 
+} // namespace
+
+int media_add(const char* imposed_name, MediaEntry** entry_out, DocRecord* doc, int32_t kind, int32_t usage,
+              const char* file_name, int32_t length, const void* bytes, char* name_out)
+{
+    return add_entry(imposed_name, entry_out, doc, kind, usage, file_name, length, bytes, nullptr, name_out);
+}
+
 int media_register(DocRecord* doc, int32_t kind, int32_t usage, const char* imposed_name, const char* file_name,
                    int32_t length, const void* bytes, char* name_out)
 {
     return media_add(imposed_name, nullptr, doc, kind, usage, file_name, length, bytes, name_out);
+}
+
+int media_register_block(DocRecord* doc, int32_t kind, int32_t usage, const char* file_name, int32_t length,
+                         unsigned char** block)
+{
+    if (!block)
+        return 0;
+    int added = add_entry(nullptr, nullptr, doc, kind, usage, file_name, length, *block, block, nullptr);
+    mem_free_and_null(block);
+    return added;
 }
 
 MediaEntry* media_find(DocRecord* doc, const char* name)

@@ -54,6 +54,14 @@ int media_add(const char* imposed_name, MediaEntry** entry_out, DocRecord* doc, 
 // media_add without the entry.
 int media_register(DocRecord* doc, int32_t kind, int32_t usage, const char* imposed_name, const char* file_name,
                    int32_t length, const void* bytes, char* name_out);
+// media_register under the digest for a block made by the engine's allocator
+// (mem_alloc_zeroed, at least length bytes) that the store takes over
+// instead of copying. The block leaves the caller in every case: stored as
+// the new entry's bytes, or freed (a name already present, an argument
+// missing, memory running out); *block is null afterwards. Answers as
+// media_register does; 0 for a null block holder.
+int media_register_block(DocRecord* doc, int32_t kind, int32_t usage, const char* file_name, int32_t length,
+                         unsigned char** block);
 
 // The entry named exactly so, or null (also for null arguments).
 MediaEntry* media_find(DocRecord* doc, const char* name);

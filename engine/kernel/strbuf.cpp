@@ -35,6 +35,24 @@ struct Base64Values {
 };
 constexpr Base64Values kBase64Values;
 
+// The same values placed where a group of four letters puts them (the
+// first letter's six bits highest), one table per place; any byte that is
+// not a letter of the alphabet ("=" included) sets a bit no letter sets, so
+// a whole group is checked with one test.
+const uint32_t kBase64Stray = 0x80000000u;
+struct Base64Places {
+    uint32_t bits[4][256];
+    constexpr Base64Places() : bits()
+    {
+        for (int place = 0; place < 4; ++place)
+            for (int c = 0; c < 256; ++c) {
+                int v = kBase64Values.value[c];
+                bits[place][c] = v >= 0 && v < 64 ? uint32_t(v) << (18 - 6 * place) : kBase64Stray;
+            }
+    }
+};
+constexpr Base64Places kBase64Places;
+
 int base64_value(unsigned char c)
 {
     return kBase64Values.value[c];
@@ -249,23 +267,26 @@ int32_t base64_decode_alloc(unsigned char** out, const char* text)
     size_t written = 0;
     bool valid = true;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
+    const unsigned char* end = p + size;
     while (*p && valid) {
         // The bulk of an image is whole groups of four letters between the
         // line breaks: they decode without the bookkeeping of a stray
         // character or of padding. Each letter is read only once the one
         // before it proved no terminator.
         if (filled == 0 && padding == 0) {
-            unsigned a, b, c, d;
-            while ((a = unsigned(base64_value(p[0]))) < 64 && (b = unsigned(base64_value(p[1]))) < 64
-                   && (c = unsigned(base64_value(p[2]))) < 64 && (d = unsigned(base64_value(p[3]))) < 64) {
-                const uint32_t group = (a << 18) | (b << 12) | (c << 6) | d;
+            const unsigned char* run = p;
+            while (end - p >= 4) {
+                const uint32_t group = kBase64Places.bits[0][p[0]] | kBase64Places.bits[1][p[1]]
+                    | kBase64Places.bits[2][p[2]] | kBase64Places.bits[3][p[3]];
+                if (group & kBase64Stray)
+                    break;
                 block[written] = uint8_t(group >> 16);
                 block[written + 1] = uint8_t(group >> 8);
                 block[written + 2] = uint8_t(group);
                 written += 3;
-                alphabet += 4;
                 p += 4;
             }
+            alphabet += p - run;
             if (!*p)
                 break;
         }

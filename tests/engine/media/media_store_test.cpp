@@ -223,6 +223,49 @@ TEST(MediaStore, FailedAllocationsLeaveTheStoreUnchanged)
     EXPECT_EQ(media_count(doc.get(), 0, 0), 17);
 }
 
+unsigned char* block_of(const char* text)
+{
+    return static_cast<unsigned char*>(mem_dup(text, strlen(text)));
+}
+
+// A handed-over block becomes the entry's bytes as it is; a block whose
+// name is already stored, or that cannot be stored, is freed (the leak
+// check of the sanitizer build sees any that is not).
+TEST(MediaStore, HandedOverBlocksAreKeptOrFreed)
+{
+    DocPtr doc = make_doc(0, 1, 1);
+    unsigned char* block = block_of(kPng);
+    const unsigned char* given = block;
+    ASSERT_EQ(media_register_block(doc.get(), MEDIA_IMAGE, MEDIA_USE_IMAGES, "a.png", size_of(kPng), &block), 1);
+    EXPECT_EQ(block, nullptr);
+    MediaEntry* entry = media_find(doc.get(), digest(kPng).c_str());
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->bytes, given);
+    EXPECT_STREQ(entry->file_name, "a.png");
+
+    block = block_of(kPng);
+    EXPECT_EQ(media_register_block(doc.get(), MEDIA_IMAGE, MEDIA_USE_OBJECTS, nullptr, size_of(kPng), &block), 1);
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(media_count(doc.get(), 0, 0), 1);
+    EXPECT_EQ(entry->usage, MEDIA_USE_IMAGES | MEDIA_USE_OBJECTS);
+
+    block = block_of(kOther);
+    EXPECT_EQ(media_register_block(doc.get(), MEDIA_IMAGE, 1, nullptr, 0, &block), 0);
+    EXPECT_EQ(block, nullptr);
+    block = block_of(kOther);
+    EXPECT_EQ(media_register_block(nullptr, MEDIA_IMAGE, 1, nullptr, size_of(kOther), &block), 0);
+    EXPECT_EQ(block, nullptr);
+    EXPECT_EQ(media_register_block(doc.get(), MEDIA_IMAGE, 1, nullptr, 1, nullptr), 0);
+    for (int64_t successes = 0; successes < 2; ++successes) {
+        block = block_of(kOther);
+        mem_fail_after(successes);
+        EXPECT_EQ(media_register_block(doc.get(), MEDIA_IMAGE, 1, "b.png", size_of(kOther), &block), 0);
+        mem_fail_after(-1);
+        EXPECT_EQ(block, nullptr);
+    }
+    EXPECT_EQ(media_count(doc.get(), 0, 0), 1);
+}
+
 } // namespace
 
 namespace {

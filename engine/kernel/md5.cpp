@@ -19,25 +19,25 @@ uint32_t rotate_left(uint32_t x, int n)
     return (x << n) | (x >> (32 - n));
 }
 
-// One step of a round: the round function f is picked by the template
-// argument, so that the compiler unrolls the 64 steps without branches
-// (media of megabytes are digested on every open).
-template <int Round>
-uint32_t round_function(uint32_t b, uint32_t c, uint32_t d)
-{
-    if (Round == 0)
-        return d ^ (b & (c ^ d));
-    if (Round == 1)
-        return c ^ (d & (b ^ c));
-    if (Round == 2)
-        return b ^ c ^ d;
-    return c ^ (b | ~d);
-}
-
+// One step of a round, picked by the template argument so that the
+// compiler unrolls the 64 steps without branches (media of megabytes are
+// digested on every open). The steps form one chain through b: the message
+// word and constant are added first, off the chain, and the second round's
+// function is taken as the sum of its two disjoint halves, so that only the
+// half holding b waits for it.
 template <int Round>
 void step(uint32_t& a, uint32_t b, uint32_t c, uint32_t d, uint32_t m, uint32_t sine, int shift)
 {
-    a = b + rotate_left(a + round_function<Round>(b, c, d) + m + sine, shift);
+    a += m + sine;
+    if (Round == 0)
+        a += d ^ (b & (c ^ d));
+    else if (Round == 1)
+        a += (c & ~d) + (b & d);
+    else if (Round == 2)
+        a += b ^ (c ^ d);
+    else
+        a += c ^ (b | ~d);
+    a = b + rotate_left(a, shift);
 }
 
 template <int Round>
@@ -89,16 +89,23 @@ int md5_update(Md5* md5, const void* bytes, size_t size)
     if (!md5 || (!bytes && size > 0))
         return 0;
     const auto* p = static_cast<const uint8_t*>(bytes);
-    while (size > 0) {
-        size_t used = size_t(md5->bytes % 64);
+    size_t used = size_t(md5->bytes % 64);
+    md5->bytes += size;
+    if (used > 0) {
         size_t take = 64 - used < size ? 64 - used : size;
         std::memcpy(md5->block + used, p, take);
-        md5->bytes += take;
         p += take;
         size -= take;
-        if (used + take == 64)
-            transform(md5->state, md5->block);
+        if (used + take < 64)
+            return 1;
+        transform(md5->state, md5->block);
     }
+    // Whole blocks are digested where they lie; only a tail waits in the
+    // record's block for the next piece.
+    for (; size >= 64; size -= 64, p += 64)
+        transform(md5->state, p);
+    if (size > 0)
+        std::memcpy(md5->block, p, size);
     return 1;
 }
 

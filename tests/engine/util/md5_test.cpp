@@ -54,4 +54,13 @@ TEST(Md5, ReferenceDigests)
     EXPECT_EQ(0, md5_final(&md5, nullptr));
 }
 
+// Long input crosses the record's pending block every way: whole blocks
+// fed where they lie, pieces that fill a block and run on, a tail held over.
+TEST(Md5, MillionLettersInAnyPieces)
+{
+    const std::string text(1000000, 'a');
+    for (size_t piece : {text.size(), size_t(1), size_t(63), size_t(64), size_t(65), size_t(1000)})
+        EXPECT_EQ("7707d6ae4e027c70eea2a935c2296f21", hex_md5(text, piece)) << piece;
+}
+
 } // namespace

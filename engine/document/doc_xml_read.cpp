@@ -4,6 +4,9 @@
 
 #include <charconv>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
@@ -83,6 +86,8 @@ struct ReadContext {
     XML_Parser parser;
     const char* input;
     int32_t input_length;
+    int64_t skipped;              // input bytes not handed to Expat so far
+    int64_t cdata_start;          // input offset of the last CDATA section Expat opened; -1 before
     int64_t scene_start;
     int32_t page_to_show;
     int32_t stack[kStackDepth];
@@ -452,6 +457,13 @@ void read_enabled(DocRecord* doc, int32_t tag, const XML_Char** attrs)
     }
 }
 
+// Where the event Expat reports stands in the whole input: Expat's own
+// count leaves out what was never handed to it.
+int64_t input_offset(const ReadContext* c)
+{
+    return XML_GetCurrentByteIndex(c->parser) + c->skipped;
+}
+
 // ---- Text pieces ------------------------------------------------------------------------------
 
 void free_pieces(PtrArray* pieces)
@@ -698,7 +710,7 @@ int32_t enter_entry_child(ReadContext* c, int32_t state, int32_t tag, const XML_
     case TAG_SCENE:
         if (state != RS_MODEL_ENTRY)
             return RS_UNRECOGNISED;
-        c->scene_start = XML_GetCurrentByteIndex(c->parser);
+        c->scene_start = input_offset(c);
         return RS_SCENE;
     default:
         return RS_UNRECOGNISED;
@@ -895,7 +907,7 @@ void register_image(ReadContext* c, const char* text, int32_t length)
 void register_model(ReadContext* c)
 {
     // The end event spans the end tag, blanks before its ">" included.
-    int64_t end = XML_GetCurrentByteIndex(c->parser) + XML_GetCurrentByteCount(c->parser);
+    int64_t end = input_offset(c) + XML_GetCurrentByteCount(c->parser);
     if (c->scene_start < 0 || end <= c->scene_start || end > c->input_length)
         return;
     const char* imposed = c->entry_has_digest ? c->digest : nullptr;
@@ -1058,6 +1070,87 @@ void XMLCALL on_text(void* data, const XML_Char* text, int length)
         mem_free(piece);
 }
 
+void XMLCALL on_cdata_start(void* data)
+{
+    ReadContext* c = static_cast<ReadContext*>(data);
+    c->cdata_start = input_offset(c);
+}
+
+// Offset of the first occurrence of the pattern in text[from, length); -1
+// when there is none. Its first byte is rare in the text searched, so
+// memchr does the bulk of the work.
+int64_t find_in(const char* text, int64_t from, int64_t length, const char* pattern, size_t size)
+{
+    const char* end = text + length;
+    for (const char* at = text + from; end - at >= int64_t(size); ++at) {
+        at = static_cast<const char*>(std::memchr(at, pattern[0], size_t(end - at) - size + 1));
+        if (!at)
+            return -1;
+        if (std::memcmp(at, pattern, size) == 0)
+            return at - text;
+    }
+    return -1;
+}
+
+// True when every byte is printable ASCII, a tab, a line feed or a carriage
+// return: text that Expat accepts in a CDATA section whatever the document's
+// (ASCII-compatible) encoding. Anything else is left for Expat to judge.
+bool plain_text(const char* text, int64_t length)
+{
+    int64_t i = 0;
+#if defined(__SSE2__)
+    // The figure text is megabytes of it: sixteen bytes at a time.
+    const __m128i below = _mm_set1_epi8(0x1f), del = _mm_set1_epi8(0x7f), tab = _mm_set1_epi8('\t'),
+                  lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    int all = 0xffff;
+    for (; i + 16 <= length; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        // Bytes from 0x80 compare as negative, so they fail the first test.
+        __m128i printable = _mm_andnot_si128(_mm_cmpeq_epi8(v, del), _mm_cmpgt_epi8(v, below));
+        __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
+        all &= _mm_movemask_epi8(_mm_or_si128(printable, blank));
+    }
+    if (all != 0xffff)
+        return false;
+#endif
+    for (; i < length; ++i) {
+        unsigned char b = static_cast<unsigned char>(text[i]);
+        if ((b < 0x20 || b >= 0x7f) && b != '\t' && b != '\n' && b != '\r')
+            return false;
+    }
+    return true;
+}
+
+// Hands the input to Expat. The text of a CDATA section that no element
+// gathers (the figure block, megabytes long) is looked at here instead:
+// when it is plain ASCII, Expat is handed the section's start and end
+// without it, and gives the same answers.
+bool parse_input(ReadContext* c)
+{
+    static const char kOpen[] = "<![CDATA[";
+    static const char kClose[] = "]]>";
+    const char* text = c->input;
+    const int64_t length = c->input_length;
+    int64_t fed = 0;
+    for (int64_t open; (open = find_in(text, fed, length, kOpen, sizeof kOpen - 1)) >= 0;) {
+        const int64_t content = open + int64_t(sizeof kOpen - 1);
+        if (XML_Parse(c->parser, text + fed, int(content - fed), XML_FALSE) != XML_STATUS_OK)
+            return false;
+        fed = content;
+        // The bytes may stand in a comment, a value or another section: only
+        // a section Expat opened right there, in an element whose text is
+        // dropped, is passed over.
+        if (c->cdata_start != open || c->collect)
+            continue;
+        const int64_t close = find_in(text, content, length, kClose, sizeof kClose - 1);
+        if (close < 0 || !plain_text(text + content, close - content))
+            continue;
+        c->skipped += close - content;
+        fed = close;
+    }
+    return XML_Parse(c->parser, text + fed, int(length - fed), XML_TRUE) == XML_STATUS_OK;
+}
+
 } // namespace
 
 int io_read_document_xml(DocRecord* doc, int32_t length, const char* text, int32_t restoring)
@@ -1082,12 +1175,14 @@ int io_read_document_xml(DocRecord* doc, int32_t length, const char* text, int32
     c->parser = parser;
     c->input = text;
     c->input_length = length;
+    c->cdata_start = -1;
     c->scene_start = -1;
     c->page_to_show = 1;
     XML_SetUserData(parser, c);
     XML_SetElementHandler(parser, on_start, on_end);
     XML_SetCharacterDataHandler(parser, on_text);
-    int ok = XML_Parse(parser, text, length, 1) == XML_STATUS_OK && !c->stopped;
+    XML_SetStartCdataSectionHandler(parser, on_cdata_start);
+    int ok = parse_input(c) && !c->stopped;
     if (ok && !c->restoring)
         doc_goto_page(doc, c->page_to_show, 1);
     free_pieces(c->pieces);

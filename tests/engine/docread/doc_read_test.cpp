@@ -426,6 +426,59 @@ TEST(DocRead, ModelsAreTheExactBytesOfTheirScene)
     EXPECT_EQ(bytes_of(media_at(r.doc.get(), 2)), scene3);
 }
 
+// The walk hands Expat a CDATA section without its text when no element
+// gathers that text and it is plain ASCII. Whatever the section holds, the
+// walk must accept exactly what Expat accepts whole, read the texts it
+// gathers, and take a model's bytes from the right place of the input.
+TEST(DocRead, SectionsPassedOverGiveTheAnswersOfTheWholeParse)
+{
+    const std::string scene = "<scene><![CDATA[x]]]]><![CDATA[>y]]>\r\n<v>1</v></scene>";
+    const std::string figure = "<![CDATA[\n<rn_figure>\ncreate_freepoint(1,0,0);\n</rn_figure>\n]]>\n";
+    struct Case {
+        const char* what;
+        const char* encoding;
+        std::string before;   // inside the document element, before the media
+        std::string title;    // the title element's content
+        const char* title_read;
+    } cases[] = {
+        {"plain", "UTF-8", figure, "T", "T"},
+        {"line ends CR LF", "UTF-8", "<![CDATA[\r\na;\r\nb;\r\n]]>\r\n", "T", "T"},
+        {"split over sections", "UTF-8", "<![CDATA[a]]]]><![CDATA[>b]]><![CDATA[]]><![CDATA[c]]>", "T", "T"},
+        {"tab and DEL", "UTF-8", "<![CDATA[\ta\x7f]]>", "T", "T"},
+        {"Latin-1 letter", "ISO-8859-1", "<![CDATA[caf\xe9]]>", "T", "T"},
+        {"UTF-8 letter", "UTF-8", "<![CDATA[caf\xc3\xa9]]>", "T", "T"},
+        {"Latin-1 letter declared UTF-8", "UTF-8", "<![CDATA[caf\xe9]]>", "T", nullptr},
+        {"control character", "UTF-8", "<![CDATA[a\x01b]]>", "T", nullptr},
+        {"control character in a long section", "UTF-8", "<![CDATA[01234\x1f" "6789abcdef0123456789abcdef]]>", "T",
+         nullptr},
+        {"stray byte in a long section", "UTF-8", "<![CDATA[0123456789abcdef01234\xff" "6789abcdef]]>", "T", nullptr},
+        {"NUL", "UTF-8", std::string("<![CDATA[a\0b]]>", 15), "T", nullptr},
+        {"unterminated section", "UTF-8", "<![CDATA[abc", "T", nullptr},
+        {"section opener in a comment", "UTF-8", "<!-- <![CDATA[ -->" + figure, "T", "T"},
+        {"section opener in an instruction", "UTF-8", "<?pi <![CDATA[ ?>" + figure, "T", "T"},
+        {"text outside sections", "UTF-8", "a &lt; b\n" + figure, "T", "T"},
+        {"gathered section", "UTF-8", figure, "<![CDATA[a<b]]>c<![CDATA[\r\n]]>", "a<bc\n"},
+        {"gathered section with a stray byte", "UTF-8", figure, "<![CDATA[a\x01]]>", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("<?xml version=\"1.0\" encoding=\"") + c.encoding +
+                                 "\"?>\n<vkd_data>\n<kmt_document version=\"1\" platform=\"Linux\">\n" + c.before +
+                                 "<kmt_properties><title>" + c.title + "</title></kmt_properties>\n" +
+                                 "<kmt_medialist format=\"0.3\"><model3d>" + scene +
+                                 "</model3d></kmt_medialist>\n</kmt_document>\n</vkd_data>\n";
+        DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+        ASSERT_NE(doc, nullptr);
+        const int ok = io_read_document_xml(doc.get(), static_cast<int32_t>(text.size()), text.data(), 0);
+        EXPECT_EQ(ok, xml_parses(text) ? 1 : 0) << c.what;
+        EXPECT_EQ(ok, c.title_read ? 1 : 0) << c.what;
+        if (!ok || !c.title_read)
+            continue;
+        EXPECT_STREQ(doc->properties.title, c.title_read) << c.what;
+        ASSERT_EQ(ptr_array_count(doc->media), 1) << c.what;
+        EXPECT_EQ(bytes_of(media_at(doc.get(), 0)), scene) << c.what;
+    }
+}
+
 // Elements nested `depth` deep counted from the root element.
 std::string nested(int depth)
 {

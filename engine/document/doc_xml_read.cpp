@@ -1124,7 +1124,10 @@ bool plain_text(const char* text, int64_t length)
 // Hands the input to Expat. The text of a CDATA section that no element
 // gathers (the figure block, megabytes long) is looked at here instead:
 // when it is plain ASCII, Expat is handed the section's start and end
-// without it, and gives the same answers.
+// without it, and gives the same answers. Expat is handed the input in
+// pieces that end only just after a section's start, never inside a
+// section's text, so every text arrives in the same calls as from one
+// piece.
 bool parse_input(ReadContext* c)
 {
     static const char kOpen[] = "<![CDATA[";
@@ -1132,18 +1135,21 @@ bool parse_input(ReadContext* c)
     const char* text = c->input;
     const int64_t length = c->input_length;
     int64_t fed = 0;
-    for (int64_t open; (open = find_in(text, fed, length, kOpen, sizeof kOpen - 1)) >= 0;) {
+    int64_t from = 0;
+    for (int64_t open; (open = find_in(text, from, length, kOpen, sizeof kOpen - 1)) >= 0;) {
         const int64_t content = open + int64_t(sizeof kOpen - 1);
         if (XML_Parse(c->parser, text + fed, int(content - fed), XML_FALSE) != XML_STATUS_OK)
             return false;
-        fed = content;
-        // The bytes may stand in a comment, a value or another section: only
-        // a section Expat opened right there, in an element whose text is
-        // dropped, is passed over.
-        if (c->cdata_start != open || c->collect)
+        fed = from = content;
+        // The bytes may stand in a comment or an instruction: only a section
+        // Expat opened right there is looked at.
+        if (c->cdata_start != open)
             continue;
         const int64_t close = find_in(text, content, length, kClose, sizeof kClose - 1);
-        if (close < 0 || !plain_text(text + content, close - content))
+        if (close < 0)
+            break;
+        from = close + int64_t(sizeof kClose - 1);
+        if (c->collect || !plain_text(text + content, close - content))
             continue;
         c->skipped += close - content;
         fed = close;

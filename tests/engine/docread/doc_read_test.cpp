@@ -479,6 +479,17 @@ TEST(DocRead, SectionsPassedOverGiveTheAnswersOfTheWholeParse)
     }
 }
 
+// The stored copy keeps its lines as Expat hands them over; a section
+// opener inside a section's text is no place for the walk to cut the text.
+TEST(DocRead, SectionTextIsNotCutAtAnOpenerInside)
+{
+    const std::string copy = "<kmt_document_copy encoding=\"base64\" different=\"false\"><![CDATA[QUJD  <![CDATA[  "
+                             "REVG\nR0hJ]]>\n</kmt_document_copy>\n";
+    ReadResult r = read_doc(doc_text("", copy));
+    ASSERT_EQ(r.ok, 1) << r.key;
+    EXPECT_EQ(copy_lines(r.doc.get()), (std::vector<std::string>{"QUJD  <![CDATA[  REVG", "R0hJ"}));
+}
+
 // Elements nested `depth` deep counted from the root element.
 std::string nested(int depth)
 {

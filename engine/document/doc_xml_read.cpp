@@ -1135,7 +1135,12 @@ bool parse_input(ReadContext* c)
     const char* text = c->input;
     const int64_t length = c->input_length;
     int64_t fed = 0;
-    int64_t from = 0;
+    // From UTF-16 input the bytes of a section opener may be parts of other
+    // characters: such input goes to Expat whole.
+    const unsigned char* head = reinterpret_cast<const unsigned char*>(text);
+    const bool utf16 = length < 2 || !head[0] || !head[1] || (head[0] == 0xfe && head[1] == 0xff) ||
+                       (head[0] == 0xff && head[1] == 0xfe);
+    int64_t from = utf16 ? length : 0;
     for (int64_t open; (open = find_in(text, from, length, kOpen, sizeof kOpen - 1)) >= 0;) {
         const int64_t content = open + int64_t(sizeof kOpen - 1);
         if (XML_Parse(c->parser, text + fed, int(content - fed), XML_FALSE) != XML_STATUS_OK)

@@ -490,6 +490,26 @@ TEST(DocRead, SectionTextIsNotCutAtAnOpenerInside)
     EXPECT_EQ(copy_lines(r.doc.get()), (std::vector<std::string>{"QUJD  <![CDATA[  REVG", "R0hJ"}));
 }
 
+// In UTF-16 the bytes of a section opener can be parts of other characters
+// (here U+213C U+435B U+4144 U+4154 U+205B): the text is not cut there.
+TEST(DocRead, SixteenBitTextIsNotCutAtOpenerBytes)
+{
+    const std::u16string xml = u"\xfeff<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<vkd_data>\n"
+                               u"<kmt_document_copy encoding=\"base64\" different=\"false\">"
+                               u"QUJD\x213c\x435b\x4144\x4154\x205b  \n  R0hJ</kmt_document_copy>\n</vkd_data>\n";
+    std::string text;
+    for (char16_t unit : xml) {
+        text += static_cast<char>(unit & 0xff);
+        text += static_cast<char>(unit >> 8);
+    }
+    ASSERT_NE(text.find("<![CDATA["), std::string::npos);
+    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    ASSERT_EQ(io_read_document_xml(doc.get(), static_cast<int32_t>(text.size()), text.data(), 0), 1);
+    EXPECT_EQ(copy_lines(doc.get()),
+              (std::vector<std::string>{"QUJD\xe2\x84\xbc\xe4\x8d\x9b\xe4\x85\x84\xe4\x85\x94\xe2\x81\x9b  ",
+                                        "  R0hJ"}));
+}
+
 // Elements nested `depth` deep counted from the root element.
 std::string nested(int depth)
 {

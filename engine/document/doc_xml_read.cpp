@@ -88,6 +88,7 @@ struct ReadContext {
     int32_t input_length;
     int64_t skipped;              // input bytes not handed to Expat so far
     int64_t cdata_start;          // input offset of the last CDATA section Expat opened; -1 before
+    int64_t tag_end;              // input offset just past the last start tag Expat reported
     int64_t scene_start;
     int32_t page_to_show;
     int32_t stack[kStackDepth];
@@ -997,6 +998,7 @@ void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** attrs)
         return;
     }
     c->stack[c->depth++] = c->state;
+    c->tag_end = input_offset(c) + XML_GetCurrentByteCount(c->parser);
     int32_t tag = c->state == RS_SKIPPED || c->state == RS_SCENE ? TAG_NONE : io_xml_tag_id(name);
     free_pieces(c->pieces);
     c->text.used = 0;
@@ -1092,21 +1094,28 @@ int64_t find_in(const char* text, int64_t from, int64_t length, const char* patt
     return -1;
 }
 
-// True when every byte is printable ASCII, a tab, a line feed or a carriage
-// return: text that Expat accepts in a CDATA section whatever the document's
-// (ASCII-compatible) encoding. Anything else is left for Expat to judge.
-bool plain_text(const char* text, int64_t length)
+// True when every byte is printable ASCII, a tab, a line feed or (with
+// cr_allowed) a carriage return, and (without amp_allowed) none is "&".
+// Such text Expat accepts in a CDATA section (with "&" and carriage
+// returns) whatever the document's ASCII-compatible encoding, and hands
+// over as it stands from the text of an element (without either).
+// Anything else is left for Expat to judge.
+bool plain_text(const char* text, int64_t length, bool amp_allowed, bool cr_allowed)
 {
     int64_t i = 0;
 #if defined(__SSE2__)
-    // The figure text is megabytes of it: sixteen bytes at a time.
+    // The figure text and the images are megabytes of it: sixteen bytes at
+    // a time. A byte that is not allowed is matched by an unused test
+    // (a zero byte, never printable, or a second tab).
     const __m128i below = _mm_set1_epi8(0x1f), del = _mm_set1_epi8(0x7f), tab = _mm_set1_epi8('\t'),
-                  lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+                  lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8(cr_allowed ? '\r' : '\t'),
+                  amp = _mm_set1_epi8(amp_allowed ? '\0' : '&');
     int all = 0xffff;
     for (; i + 16 <= length; i += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
         // Bytes from 0x80 compare as negative, so they fail the first test.
-        __m128i printable = _mm_andnot_si128(_mm_cmpeq_epi8(v, del), _mm_cmpgt_epi8(v, below));
+        __m128i printable = _mm_andnot_si128(_mm_or_si128(_mm_cmpeq_epi8(v, del), _mm_cmpeq_epi8(v, amp)),
+                                             _mm_cmpgt_epi8(v, below));
         __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
         all &= _mm_movemask_epi8(_mm_or_si128(printable, blank));
     }
@@ -1115,23 +1124,62 @@ bool plain_text(const char* text, int64_t length)
 #endif
     for (; i < length; ++i) {
         unsigned char b = static_cast<unsigned char>(text[i]);
-        if ((b < 0x20 || b >= 0x7f) && b != '\t' && b != '\n' && b != '\r')
+        bool printable = b >= 0x20 && b < 0x7f && (b != '&' || amp_allowed);
+        if (!printable && b != '\t' && b != '\n' && !(b == '\r' && cr_allowed))
             return false;
     }
     return true;
 }
 
-// Hands the input to Expat. The text of a CDATA section that no element
-// gathers (the figure block, megabytes long) is looked at here instead:
-// when it is plain ASCII, Expat is handed the section's start and end
-// without it, and gives the same answers. Expat is handed the input in
-// pieces that end only just after a section's start, never inside a
-// section's text, so every text arrives in the same calls as from one
-// piece.
+// True when Expat hands the text of an element over as it stands: plain
+// text without "&" or "]]>" (carriage returns only with cr_allowed).
+bool plain_content(const char* text, int64_t length, bool cr_allowed)
+{
+    return plain_text(text, length, false, cr_allowed) && find_in(text, 0, length, "]]>", 3) < 0;
+}
+
+// Expat hands a non-UTF-8 text over in calls of at most this many bytes.
+const int64_t kLongestLine = 1024;
+
+// Takes the text that follows a start tag, up to the next "<", the way
+// on_text would take it from Expat, which hands it over a line at a time:
+// dropped where no element gathers it, else (an image's value) the lines
+// that are not blank, without their line feeds. False, with nothing taken,
+// for text Expat might hand over otherwise.
+bool take_text(ReadContext* c, const char* text, int64_t length)
+{
+    if (!c->collect)
+        return plain_content(text, length, true);
+    if (c->state != RS_MEDIA_VALUE || !c->skip_blank || !plain_content(text, length, false))
+        return false;
+    const int32_t used = c->text.used;
+    for (int64_t at = 0; at < length;) {
+        const void* feed = std::memchr(text + at, '\n', size_t(length - at));
+        const int64_t end = feed ? static_cast<const char*>(feed) - text : length;
+        if (end - at > kLongestLine) {
+            c->text.used = used;
+            return false;
+        }
+        if (!is_blank(text + at, int(end - at)))
+            buf_append_bytes(&c->text, text + at, int32_t(end - at));
+        at = end + 1;
+    }
+    return true;
+}
+
+// Hands the input to Expat. Two kinds of text are looked at here instead,
+// when Expat would hand them over unchanged: the text of a CDATA section
+// that no element gathers (the figure block, megabytes long; plain ASCII),
+// and a long text after a start tag (an image's value). Expat is then
+// handed the input around them and gives the same answers. The pieces end
+// only just after a section's start or just after a ">" that follows a
+// "<", never inside a section's or an element's text, so every text
+// arrives in the same calls as from one piece.
 bool parse_input(ReadContext* c)
 {
     static const char kOpen[] = "<![CDATA[";
     static const char kClose[] = "]]>";
+    const int64_t kLongText = 1024;
     const char* text = c->input;
     const int64_t length = c->input_length;
     int64_t fed = 0;
@@ -1140,24 +1188,52 @@ bool parse_input(ReadContext* c)
     const unsigned char* head = reinterpret_cast<const unsigned char*>(text);
     const bool utf16 = length < 2 || !head[0] || !head[1] || (head[0] == 0xfe && head[1] == 0xff) ||
                        (head[0] == 0xff && head[1] == 0xfe);
-    int64_t from = utf16 ? length : 0;
-    for (int64_t open; (open = find_in(text, from, length, kOpen, sizeof kOpen - 1)) >= 0;) {
-        const int64_t content = open + int64_t(sizeof kOpen - 1);
-        if (XML_Parse(c->parser, text + fed, int(content - fed), XML_FALSE) != XML_STATUS_OK)
-            return false;
-        fed = from = content;
-        // The bytes may stand in a comment or an instruction: only a section
-        // Expat opened right there is looked at.
-        if (c->cdata_start != open)
-            continue;
-        const int64_t close = find_in(text, content, length, kClose, sizeof kClose - 1);
-        if (close < 0)
+    const auto feed_to = [&](int64_t end) {
+        bool ok = XML_Parse(c->parser, text + fed, int(end - fed), XML_FALSE) == XML_STATUS_OK;
+        fed = end;
+        return ok;
+    };
+    for (int64_t from = utf16 ? length : 0; from < length;) {
+        const char* mark = static_cast<const char*>(std::memchr(text + from, '<', size_t(length - from)));
+        if (!mark)
             break;
-        from = close + int64_t(sizeof kClose - 1);
-        if (c->collect || !plain_text(text + content, close - content))
+        const int64_t open = mark - text;
+        if (length - open >= int64_t(sizeof kOpen - 1) && std::memcmp(mark, kOpen, sizeof kOpen - 1) == 0) {
+            const int64_t content = open + int64_t(sizeof kOpen - 1);
+            if (!feed_to(content))
+                return false;
+            from = content;
+            // The bytes may stand in a comment or an instruction: only a
+            // section Expat opened right there is looked at.
+            if (c->cdata_start != open)
+                continue;
+            const int64_t close = find_in(text, content, length, kClose, sizeof kClose - 1);
+            if (close < 0)
+                break;
+            from = close + int64_t(sizeof kClose - 1);
+            if (c->collect || !plain_text(text + content, close - content, true, true))
+                continue;
+            c->skipped += close - content;
+            fed = close;
             continue;
-        c->skipped += close - content;
-        fed = close;
+        }
+        const char* gt = static_cast<const char*>(std::memchr(mark, '>', size_t(length - open)));
+        if (!gt)
+            break;
+        const int64_t after = gt - text + 1;
+        const char* next = static_cast<const char*>(std::memchr(gt, '<', size_t(length - after + 1)));
+        const int64_t end = next ? next - text : length;
+        from = end;
+        if (end - after < kLongText)
+            continue;
+        if (!feed_to(after))
+            return false;
+        // Only right after a start tag, inside an element, is the text the
+        // element's.
+        if (c->tag_end == after && c->depth > 0 && take_text(c, text + after, end - after)) {
+            c->skipped += end - after;
+            fed = end;
+        }
     }
     return XML_Parse(c->parser, text + fed, int(length - fed), XML_TRUE) == XML_STATUS_OK;
 }
@@ -1187,6 +1263,7 @@ int io_read_document_xml(DocRecord* doc, int32_t length, const char* text, int32
     c->input = text;
     c->input_length = length;
     c->cdata_start = -1;
+    c->tag_end = -1;
     c->scene_start = -1;
     c->page_to_show = 1;
     XML_SetUserData(parser, c);

@@ -510,6 +510,106 @@ TEST(DocRead, SixteenBitTextIsNotCutAtOpenerBytes)
                                         "  R0hJ"}));
 }
 
+// A document with one image entry whose value element holds value (after
+// the attributes attrs), and loose text in the properties element.
+std::string image_doc(const std::string& attrs, const std::string& value, const std::string& loose,
+                      const char* encoding = "UTF-8")
+{
+    return std::string("<?xml version=\"1.0\" encoding=\"") + encoding +
+           "\"?>\n<vkd_data>\n<kmt_document version=\"1\" platform=\"Linux\">\n<kmt_properties>" + loose +
+           "</kmt_properties>\n<kmt_medialist format=\"0.3\"><image><name>a.png</name><value" + attrs + ">" +
+           value + "</value></image></kmt_medialist>\n</kmt_document>\n</vkd_data>\n";
+}
+
+// The text with an empty comment after every line feed: Expat then hands
+// it over a line at a time through the walk's own handler.
+std::string line_by_line(const std::string& text)
+{
+    std::string out;
+    for (char ch : text) {
+        out += ch;
+        if (ch == '\n')
+            out += "<!---->";
+    }
+    return out;
+}
+
+std::string repeated(const std::string& line, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += line;
+    return out;
+}
+
+// A long text after a start tag is taken from the input without Expat when
+// Expat would hand it over unchanged. Read whole and read a line at a time,
+// a document gives the same answer and the same image.
+TEST(DocRead, LongTextsReadAsExpatHandsThemOver)
+{
+    StrBuf base64 = {};
+    const std::string picture = repeated(std::string("\x89PNG\0\x01\xfe", 7), 300);
+    ASSERT_TRUE(buf_append_base64(&base64, "\t\t", int32_t(picture.size()), picture.data()));
+    const std::string encoded(base64.data, size_t(base64.used));
+    buf_free(&base64);
+    const std::string words = repeated("  a b \n\n   \n\tc\n", 100);
+    struct Case {
+        const char* what;
+        const char* attrs;
+        std::string value;
+        std::string loose;
+    } cases[] = {
+        {"base64 value", " encoding=\"base64\"", "\n" + encoded + "\n\t\t", ""},
+        {"words with blank lines", "", words, ""},
+        {"carriage returns", "", repeated("ab\r\n  \r\n", 200), ""},
+        {"references", "", repeated("a &amp; b\n", 200), ""},
+        {"a line longer than a call", "", words + std::string(1100, 'x') + "\n" + words, ""},
+        {"section end", "", words + "]]>" + words, ""},
+        {"control character", "", words + "\x01" + words, ""},
+        {"UTF-8 letters", "", repeated("caf\xc3\xa9\n", 300), ""},
+        {"loose text", "", "a", words},
+        {"loose text with carriage returns", "", "a", repeated("ab\r\n", 300)},
+        {"loose text with a control character", "", "a", words + "\x1f"},
+        {"loose text with a section end", "", "a", words + "]]>"},
+        {"loose text with a stray byte", "", "a", words + "\xff"},
+    };
+    for (const Case& c : cases) {
+        const std::string whole = image_doc(c.attrs, c.value, c.loose);
+        const std::string lines = image_doc(c.attrs, line_by_line(c.value), line_by_line(c.loose));
+        DocPtr a(doc_create(DOC_PROFILE_CREATOR)), b(doc_create(DOC_PROFILE_CREATOR));
+        const int ok = io_read_document_xml(a.get(), int32_t(whole.size()), whole.data(), 0);
+        EXPECT_EQ(ok, xml_parses(whole) ? 1 : 0) << c.what;
+        EXPECT_EQ(ok, io_read_document_xml(b.get(), int32_t(lines.size()), lines.data(), 0)) << c.what;
+        if (!ok)
+            continue;
+        ASSERT_EQ(ptr_array_count(a->media), 1) << c.what;
+        ASSERT_EQ(ptr_array_count(b->media), 1) << c.what;
+        EXPECT_EQ(bytes_of(media_at(a.get(), 0)), bytes_of(media_at(b.get(), 0))) << c.what;
+        EXPECT_STREQ(media_at(a.get(), 0)->name, media_at(b.get(), 0)->name) << c.what;
+    }
+    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    const std::string encoded_doc = image_doc(" encoding=\"base64\"", "\n" + encoded + "\n\t\t", "");
+    ASSERT_EQ(io_read_document_xml(doc.get(), int32_t(encoded_doc.size()), encoded_doc.data(), 0), 1);
+    EXPECT_EQ(bytes_of(media_at(doc.get(), 0)), picture);
+
+    // Expat hands over at most 1024 bytes a call in an encoding it converts:
+    // a blank first call of a long line is dropped there, not in UTF-8.
+    const std::string line = std::string(1100, ' ') + "abc\n";
+    for (const char* encoding : {"UTF-8", "ISO-8859-1"}) {
+        const std::string text = image_doc("", line, "", encoding);
+        DocPtr d(doc_create(DOC_PROFILE_CREATOR));
+        ASSERT_EQ(io_read_document_xml(d.get(), int32_t(text.size()), text.data(), 0), 1) << encoding;
+        EXPECT_EQ(bytes_of(media_at(d.get(), 0)), std::string(*encoding == 'U' ? 1100 : 76, ' ') + "abc")
+            << encoding;
+    }
+
+    // Text after the document element is refused, long or not.
+    const std::string after = "<?xml version=\"1.0\"?>\n<vkd_data/>\n" + words;
+    DocPtr late(doc_create(DOC_PROFILE_CREATOR));
+    EXPECT_FALSE(xml_parses(after));
+    EXPECT_EQ(io_read_document_xml(late.get(), int32_t(after.size()), after.data(), 0), 0);
+}
+
 // Elements nested `depth` deep counted from the root element.
 std::string nested(int depth)
 {

@@ -80,6 +80,9 @@ struct ReadContext {
     char* file_name;
     PtrArray* pieces;             // the stored copy's lines, kept as they come
     StrBuf text;                  // any other element's text, one buffer for all
+    const char* raw;              // an image's text as it stands in the input, not gathered yet
+    int64_t raw_length;
+    bool utf8;                    // Expat hands a line of text over in one call
     bool collect;
     bool skip_blank;
     PageSurface* surface;
@@ -878,6 +881,30 @@ void apply_style_value(ReadContext* c, int32_t tag, const char* text)
     }
 }
 
+bool is_blank(const XML_Char* text, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n')
+            return false;
+    return true;
+}
+
+// Gathers the image's text taken from the input as the character handler
+// would have: the lines that are not blank, without their line feeds.
+void gather_raw(ReadContext* c)
+{
+    const char* text = c->raw;
+    const int64_t length = c->raw_length;
+    c->raw = nullptr;
+    for (int64_t at = 0; text && at < length;) {
+        const void* feed = std::memchr(text + at, '\n', size_t(length - at));
+        const int64_t end = feed ? static_cast<const char*>(feed) - text : length;
+        if (!is_blank(text + at, int(end - at)))
+            buf_append_bytes(&c->text, text + at, int32_t(end - at));
+        at = end + 1;
+    }
+}
+
 // Base64 text is decoded when it decodes to something; any other text is
 // taken as the bytes themselves. The digest always comes from the bytes.
 void register_image(ReadContext* c, const char* text, int32_t length)
@@ -900,6 +927,32 @@ void register_image(ReadContext* c, const char* text, int32_t length)
             return;
     }
     media_register(c->doc, c->media_kind, c->media_groups, nullptr, c->file_name, length, text, nullptr);
+}
+
+// An image's base64 text taken from the input, decoded where it stands;
+// text that is no base64 is gathered and taken as the bytes themselves, as
+// register_image does. False, with nothing done, when there is no such
+// text to read.
+bool register_raw_image(ReadContext* c)
+{
+    if (!c->raw || c->text.used > 0 || !c->base64)
+        return false;
+    unsigned char* decoded = nullptr;
+    int32_t size = base64_decode_span(&decoded, c->raw, size_t(c->raw_length));
+    if (decoded) {
+        if (void* fitted = mem_realloc(size_t(size), decoded))
+            decoded = static_cast<unsigned char*>(fitted);
+        media_register_block(c->doc, c->media_kind, c->media_groups, c->file_name, size, &decoded);
+        return true;
+    }
+    gather_raw(c);
+    if (c->text.used > 0) {
+        c->text.data[c->text.used] = '\0';
+        if (base64_decoded_length(c->text.data) <= 0)
+            media_register(c->doc, c->media_kind, c->media_groups, nullptr, c->file_name, c->text.used,
+                           c->text.data, nullptr);
+    }
+    return true;
 }
 
 // The scene element's own bytes, start tag to end tag, become the model.
@@ -1002,6 +1055,7 @@ void XMLCALL on_start(void* data, const XML_Char* name, const XML_Char** attrs)
     int32_t tag = c->state == RS_SKIPPED || c->state == RS_SCENE ? TAG_NONE : io_xml_tag_id(name);
     free_pieces(c->pieces);
     c->text.used = 0;
+    c->raw = nullptr;
     c->collect = false;
     c->skip_blank = false;
     c->state = c->state == RS_UNRECOGNISED ? RS_UNRECOGNISED : enter(c, c->state, tag, attrs);
@@ -1026,11 +1080,16 @@ void XMLCALL on_end(void* data, const XML_Char* name)
             }
         }
         free_pieces(c->pieces);
-    } else if (c->text.used > 0 && c->state == RS_MEDIA_VALUE) {
-        // An image's text is megabytes: it is read where it was gathered.
-        c->text.data[c->text.used] = '\0';
-        if (c->media_kind == MEDIA_IMAGE)
-            register_image(c, c->text.data, c->text.used);
+    } else if (c->state == RS_MEDIA_VALUE && (c->raw || c->text.used > 0)) {
+        // An image's text is megabytes: it is read where it stands.
+        if (c->media_kind == MEDIA_IMAGE && !register_raw_image(c)) {
+            gather_raw(c);
+            if (c->text.used > 0) {
+                c->text.data[c->text.used] = '\0';
+                register_image(c, c->text.data, c->text.used);
+            }
+        }
+        c->raw = nullptr;
         c->text.used = 0;
     } else if (c->text.used > 0) {
         if (char* text = static_cast<char*>(mem_alloc_zeroed(size_t(c->text.used) + 1))) {
@@ -1045,14 +1104,6 @@ void XMLCALL on_end(void* data, const XML_Char* name)
     c->state = c->stack[--c->depth];
 }
 
-bool is_blank(const XML_Char* text, int length)
-{
-    for (int i = 0; i < length; ++i)
-        if (text[i] != ' ' && text[i] != '\t' && text[i] != '\r' && text[i] != '\n')
-            return false;
-    return true;
-}
-
 void XMLCALL on_text(void* data, const XML_Char* text, int length)
 {
     ReadContext* c = static_cast<ReadContext*>(data);
@@ -1061,6 +1112,7 @@ void XMLCALL on_text(void* data, const XML_Char* text, int length)
     // An image's text comes a line at a time: one buffer, reused from
     // element to element, takes the lines without an allocation each.
     if (c->state != RS_COPY) {
+        gather_raw(c);
         buf_append_bytes(&c->text, text, length);
         return;
     }
@@ -1070,6 +1122,14 @@ void XMLCALL on_text(void* data, const XML_Char* text, int length)
     std::memcpy(piece, text, (size_t)length);
     if (ptr_array_push(c->pieces, piece) < 0)
         mem_free(piece);
+}
+
+// A document in any encoding but UTF-8 is converted by Expat, which then
+// hands a text over in calls of at most 1024 bytes.
+void XMLCALL on_declaration(void* data, const XML_Char*, const XML_Char* encoding, int)
+{
+    ReadContext* c = static_cast<ReadContext*>(data);
+    c->utf8 = !encoding || compare_folded(encoding, "UTF-8") == 0;
 }
 
 void XMLCALL on_cdata_start(void* data)
@@ -1152,18 +1212,19 @@ bool take_text(ReadContext* c, const char* text, int64_t length)
         return plain_content(text, length, true);
     if (c->state != RS_MEDIA_VALUE || !c->skip_blank || !plain_content(text, length, false))
         return false;
-    const int32_t used = c->text.used;
-    for (int64_t at = 0; at < length;) {
-        const void* feed = std::memchr(text + at, '\n', size_t(length - at));
-        const int64_t end = feed ? static_cast<const char*>(feed) - text : length;
-        if (end - at > kLongestLine) {
-            c->text.used = used;
-            return false;
+    if (!c->utf8) {
+        for (int64_t at = 0; at < length;) {
+            const void* feed = std::memchr(text + at, '\n', size_t(length - at));
+            const int64_t end = feed ? static_cast<const char*>(feed) - text : length;
+            if (end - at > kLongestLine)
+                return false;
+            at = end + 1;
         }
-        if (!is_blank(text + at, int(end - at)))
-            buf_append_bytes(&c->text, text + at, int32_t(end - at));
-        at = end + 1;
     }
+    // Base64 decodes from the input as it stands; the lines are gathered
+    // only when something else needs them.
+    c->raw = text;
+    c->raw_length = length;
     return true;
 }
 
@@ -1264,12 +1325,14 @@ int io_read_document_xml(DocRecord* doc, int32_t length, const char* text, int32
     c->input_length = length;
     c->cdata_start = -1;
     c->tag_end = -1;
+    c->utf8 = true;
     c->scene_start = -1;
     c->page_to_show = 1;
     XML_SetUserData(parser, c);
     XML_SetElementHandler(parser, on_start, on_end);
     XML_SetCharacterDataHandler(parser, on_text);
     XML_SetStartCdataSectionHandler(parser, on_cdata_start);
+    XML_SetXmlDeclHandler(parser, on_declaration);
     int ok = parse_input(c) && !c->stopped;
     if (ok && !c->restoring)
         doc_goto_page(doc, c->page_to_show, 1);

@@ -246,6 +246,13 @@ int32_t base64_decode(const char* text, int32_t capacity, unsigned char* out)
 
 int32_t base64_decode_alloc(unsigned char** out, const char* text)
 {
+    if (out)
+        *out = nullptr;
+    return text ? base64_decode_span(out, text, std::strlen(text)) : 0;
+}
+
+int32_t base64_decode_span(unsigned char** out, const char* text, size_t size)
+{
     if (!out)
         return 0;
     *out = nullptr;
@@ -253,11 +260,11 @@ int32_t base64_decode_alloc(unsigned char** out, const char* text)
         return 0;
     // One pass that checks the text as base64_decoded_length does while it
     // decodes into a block sized for the longest result the text allows.
-    size_t size = std::strlen(text);
     size_t capacity = size / 4 * 3;
     if (capacity == 0 || capacity > INT32_MAX)
         return 0;
-    unsigned char* block = static_cast<unsigned char*>(mem_alloc_zeroed(capacity));
+    // Every byte the answer holds is written: the block needs no zeroing.
+    unsigned char* block = static_cast<unsigned char*>(mem_realloc(capacity, nullptr));
     if (!block)
         return 0;
     int64_t alphabet = 0;
@@ -268,11 +275,10 @@ int32_t base64_decode_alloc(unsigned char** out, const char* text)
     bool valid = true;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = p + size;
-    while (*p && valid) {
+    while (p < end && valid) {
         // The bulk of an image is whole groups of four letters between the
         // line breaks: they decode without the bookkeeping of a stray
-        // character or of padding. Each letter is read only once the one
-        // before it proved no terminator.
+        // character or of padding.
         if (filled == 0 && padding == 0) {
             const unsigned char* run = p;
             while (end - p >= 4) {
@@ -287,7 +293,7 @@ int32_t base64_decode_alloc(unsigned char** out, const char* text)
                 p += 4;
             }
             alphabet += p - run;
-            if (!*p)
+            if (p == end)
                 break;
         }
         int v = base64_value(*p++);

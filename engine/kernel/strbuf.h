@@ -1,6 +1,7 @@
 // Growable text buffer of the engine's writers, with base64 coding.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -51,3 +52,7 @@ int32_t base64_decode(const char* text, int32_t capacity, unsigned char* out);
 // null when the text is invalid, decodes to a different length than announced
 // or memory runs out.
 int32_t base64_decode_alloc(unsigned char** out, const char* text);
+// base64_decode_alloc of the first size bytes of text, which need no
+// terminator (a zero byte among them is skipped like any byte outside the
+// alphabet).
+int32_t base64_decode_span(unsigned char** out, const char* text, size_t size);

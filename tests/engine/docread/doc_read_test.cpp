@@ -560,6 +560,8 @@ TEST(DocRead, LongTextsReadAsExpatHandsThemOver)
         std::string loose;
     } cases[] = {
         {"base64 value", " encoding=\"base64\"", "\n" + encoded + "\n\t\t", ""},
+        {"base64 value that is no base64", " encoding=\"base64\"", repeated("\tab=c\n  \n", 200), ""},
+        {"blank base64 value", " encoding=\"base64\"", repeated("  \n", 600), ""},
         {"words with blank lines", "", words, ""},
         {"carriage returns", "", repeated("ab\r\n  \r\n", 200), ""},
         {"references", "", repeated("a &amp; b\n", 200), ""},
@@ -582,8 +584,9 @@ TEST(DocRead, LongTextsReadAsExpatHandsThemOver)
         EXPECT_EQ(ok, io_read_document_xml(b.get(), int32_t(lines.size()), lines.data(), 0)) << c.what;
         if (!ok)
             continue;
-        ASSERT_EQ(ptr_array_count(a->media), 1) << c.what;
-        ASSERT_EQ(ptr_array_count(b->media), 1) << c.what;
+        ASSERT_EQ(ptr_array_count(a->media), ptr_array_count(b->media)) << c.what;
+        if (ptr_array_count(a->media) == 0)
+            continue;
         EXPECT_EQ(bytes_of(media_at(a.get(), 0)), bytes_of(media_at(b.get(), 0))) << c.what;
         EXPECT_STREQ(media_at(a.get(), 0)->name, media_at(b.get(), 0)->name) << c.what;
     }

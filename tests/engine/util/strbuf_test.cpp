@@ -208,6 +208,32 @@ TEST(Base64, DecodeAllocRefusesInvalidText)
     EXPECT_EQ(base64_decode_alloc(nullptr, "AAAA"), 0);
 }
 
+// A span ends where its size says, whatever follows; a zero byte inside
+// it is skipped like a line break.
+TEST(Base64, DecodeSpanReadsOnlyItsBytes)
+{
+    const char text[] = "Zm9v\0YmFy=";
+    struct Case {
+        size_t size;
+        int32_t length;
+        const char* bytes;
+    } cases[] = {{4, 3, "foo"}, {9, 6, "foobar"}, {6, 0, nullptr}, {10, 0, nullptr}, {0, 0, nullptr}};
+    for (const Case& c : cases) {
+        unsigned char* out = nullptr;
+        EXPECT_EQ(base64_decode_span(&out, text, c.size), c.length) << c.size;
+        if (c.bytes) {
+            ASSERT_NE(out, nullptr);
+            EXPECT_EQ(std::string(reinterpret_cast<char*>(out), size_t(c.length)), c.bytes);
+        } else {
+            EXPECT_EQ(out, nullptr) << c.size;
+        }
+        mem_free(out);
+    }
+    EXPECT_EQ(base64_decode_span(nullptr, text, 4), 0);
+    unsigned char* out = nullptr;
+    EXPECT_EQ(base64_decode_span(&out, nullptr, 4), 0);
+}
+
 TEST(Base64, EncodeRefusesBadArguments)
 {
     Buffer b;

@@ -460,14 +460,12 @@ int32_t record_command(const FigureReadContext* context, const char* record)
         return context->command.blanks ? -1 : context->command.type;
     }
     const char* paren = record ? std::strchr(record, '(') : nullptr;
-    char name[64];
     size_t length = paren ? static_cast<size_t>(paren - record) : 0;
-    if (!paren || length >= sizeof name)
+    // No command's name is this long.
+    if (!paren || length >= 64)
         return -1;
-    std::memcpy(name, record, length);
-    name[length] = '\0';
     int32_t type = -1;
-    io_command_lookup(name, &type, nullptr);
+    io_command_lookup_span(record, length, &type, nullptr);
     return type;
 }
 
@@ -871,13 +869,11 @@ bool read_attribute(AttributeReader& r, int32_t code, const char* value)
 // The attribute code of a name of length bytes; -1 when unknown.
 int32_t attribute_code(const char* name, int32_t length)
 {
-    char text[64];
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof text)
+    // No attribute's name is this long.
+    if (length <= 0 || length >= 64)
         return -1;
-    std::memcpy(text, name, static_cast<size_t>(length));
-    text[length] = '\0';
     int32_t code = -1;
-    io_attribute_lookup(text, &code);
+    io_attribute_lookup_span(name, static_cast<size_t>(length), &code);
     return code;
 }
 

@@ -803,16 +803,14 @@ RecordCommand io_record_command(const char* record)
     const char* open = record ? strchr(record, '(') : nullptr;
     if (!open)
         return command;
-    char name[64];
     size_t name_length = static_cast<size_t>(open - record);
     while (name_length > 0 && record[name_length - 1] == ' ')
         --name_length;
     command.blanks = record + name_length != open;
-    if (name_length == 0 || name_length >= sizeof(name))
+    // No command's name is this long.
+    if (name_length == 0 || name_length >= 64)
         return command;
-    memcpy(name, record, name_length);
-    name[name_length] = '\0';
-    if (!io_command_lookup(name, &command.type, &command.subkind))
+    if (!io_command_lookup_span(record, name_length, &command.type, &command.subkind))
         command.type = command.subkind = -1;
     return command;
 }

@@ -479,7 +479,11 @@ int open_record(FigureReadContext* context, const char* record, int32_t command,
     *cursor = record;
     if (record_command(context, record) != command)
         return 0;
-    int32_t serial = io_parse_serial(1, cursor);
+    // The command's look-up found the "(" already.
+    bool known = context && context->command_record == record && context->command.open;
+    if (known)
+        *cursor = context->command.open + 1;
+    int32_t serial = io_parse_serial(known ? 0 : 1, cursor);
     if (context && serial > 0)
         *obj = io_resolve_serial(&context->cache, context->list, serial);
     return *obj ? 1 : -1;

@@ -301,12 +301,32 @@ bool next_field(Fields* f, const char** begin, const char** end)
     return true;
 }
 
+// The plain digits of [begin, end), up to nine of them, as a number; -1
+// for anything else (blanks, a sign, more digits), which the full reader
+// takes.
+int32_t plain_digits(const char* begin, const char* end)
+{
+    if (begin == end || end - begin > 9)
+        return -1;
+    int32_t value = 0;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p < '0' || *p > '9')
+            return -1;
+        value = value * 10 + (*p - '0');
+    }
+    return value;
+}
+
 bool read_serial(Fields* f, int32_t* out)
 {
     const char* begin;
     const char* end;
-    int32_t value = 0;
-    if (!next_field(f, &begin, &end) || begin == end || !io_parse_int(begin, &value, nullptr) || value < 1)
+    if (!next_field(f, &begin, &end) || begin == end)
+        return false;
+    int32_t value = plain_digits(begin, end);
+    if (value < 0 && !io_parse_int(begin, &value, nullptr))
+        return false;
+    if (value < 1)
         return false;
     *out = value;
     return true;
@@ -799,10 +819,11 @@ int io_write_creation(TextBuf* record, FigObject* obj, int free_flag, int short_
 
 RecordCommand io_record_command(const char* record)
 {
-    RecordCommand command = {-1, -1, 0};
+    RecordCommand command = {-1, -1, 0, nullptr};
     const char* open = record ? strchr(record, '(') : nullptr;
     if (!open)
         return command;
+    command.open = open;
     size_t name_length = static_cast<size_t>(open - record);
     while (name_length > 0 && record[name_length - 1] == ' ')
         --name_length;
@@ -821,11 +842,11 @@ int io_read_creation(FigureReadContext* context, const char* record, FigObject**
         *out_object = nullptr;
     if (!context || !context->list || !record)
         return -1;
-    const char* open = strchr(record, '(');
-    if (!open)
-        return 0;
     RecordCommand command =
         context->command_record == record ? context->command : io_record_command(record);
+    const char* open = command.open;
+    if (!open)
+        return 0;
     int32_t type = command.type, subkind = command.subkind;
     if (type < 0 || type >= IO_CMD_SET_ATTRIBUTES)
         return 0;

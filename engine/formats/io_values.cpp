@@ -254,12 +254,18 @@ int io_next_attribute(const char** cursor, const char** name, int32_t* name_leng
 {
     if (!cursor || !*cursor || !name || !name_length || !value || !value_length)
         return -1;
+    // Names and values are a few bytes long: plain loops find their ends
+    // sooner than calls out to the C library would.
     const char* start = *cursor;
-    const char* equals = std::strchr(start, '=');
-    if (!equals)
+    const char* equals = start;
+    while (*equals && *equals != '=')
+        ++equals;
+    if (!*equals)
         return 0;
-    const char* open = std::strchr(equals + 1, '"');
-    if (!open || open[-1] == '\\')
+    const char* open = equals + 1;
+    while (*open && *open != '"')
+        ++open;
+    if (!*open || open[-1] == '\\')
         return -1;
     const char* close = open + 1;
     for (size_t backslashes = 0; *close; ++close) {
@@ -273,7 +279,9 @@ int io_next_attribute(const char** cursor, const char** name, int32_t* name_leng
     *name_length = static_cast<int32_t>(equals - start);
     *value = open + 1;
     *value_length = static_cast<int32_t>(close - open - 1);
-    const char* comma = std::strchr(close + 1, ',');
-    *cursor = comma ? comma + 1 : close + std::strlen(close);
+    const char* after = close + 1;
+    while (*after && *after != ',')
+        ++after;
+    *cursor = *after ? after + 1 : after;
     return 1;
 }

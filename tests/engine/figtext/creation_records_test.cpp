@@ -47,6 +47,8 @@ TEST(CreationRecords, ReadAndWrittenAgain)
          "k00(1,0,0);k00(2,1,2);k14(3,1,2);"},
         {"blanks and line breaks inside records", "k00( 1, 0,\r\n 0 );k00(2,1,2);",
          "k00(1,0,0);k00(2,1,2);"},
+        {"serials with a sign, leading zeros or trailing bytes", "k00(01,0,0);k00(+2,1,2);k14(3x,+1,0002 );",
+         "k00(1,0,0);k00(2,1,2);k14(3,1,2);"},
         {"built number with many parents", "k29(1,\"a+b+c\");k26(2,1);k26(3,2);k26(4,3);knb12(5,1,2,3,4);", nullptr},
         {"measure transfer with its direction", "k00(1,0,0);k00(2,3,0);k14(3,1,2);k26(4,1);kpt10(5,4,3,1,1);",
          nullptr},

@@ -905,9 +905,15 @@ int io_read_attributes(FigureReadContext* context, const char* record, FigObject
     const char* cursor = nullptr;
     FigObject* obj = nullptr;
     int opened = open_record(context, record, IO_CMD_SET_ATTRIBUTES, &obj, &cursor);
-    AttributeReader r = {context, obj, {}, false};
-    if (opened < 1 || !obj_get_style(obj, &r.style))
-        return opened < 1 ? opened : -1;
+    if (opened < 1)
+        return opened;
+    // The style is filled in whole by its getter.
+    AttributeReader r;
+    r.context = context;
+    r.obj = obj;
+    r.style_set = false;
+    if (!obj_get_style(obj, &r.style))
+        return -1;
     for (;;) {
         const char* name = nullptr;
         const char* value = nullptr;
@@ -936,10 +942,12 @@ int io_read_attributes(FigureReadContext* context, const char* record, FigObject
             return -1;
     }
     // A kind whose fill cannot be switched off is always filled.
-    uint32_t mask = obj_style_attribute_mask(obj);
-    if (!r.style.filled && (mask & STYLE_ATTR_FILLCOLOR) && !(mask & STYLE_ATTR_FILLED)) {
-        r.style.filled = 1;
-        r.style_set = true;
+    if (!r.style.filled) {
+        uint32_t mask = obj_style_attribute_mask(obj);
+        if ((mask & STYLE_ATTR_FILLCOLOR) && !(mask & STYLE_ATTR_FILLED)) {
+            r.style.filled = 1;
+            r.style_set = true;
+        }
     }
     if (r.style_set && !obj_set_style(obj, &r.style))
         return -1;

@@ -301,29 +301,13 @@ bool next_field(Fields* f, const char** begin, const char** end)
     return true;
 }
 
-// The plain digits of [begin, end), up to nine of them, as a number; -1
-// for anything else (blanks, a sign, more digits), which the full reader
-// takes.
-int32_t plain_digits(const char* begin, const char* end)
-{
-    if (begin == end || end - begin > 9)
-        return -1;
-    int32_t value = 0;
-    for (const char* p = begin; p < end; ++p) {
-        if (*p < '0' || *p > '9')
-            return -1;
-        value = value * 10 + (*p - '0');
-    }
-    return value;
-}
-
 bool read_serial(Fields* f, int32_t* out)
 {
     const char* begin;
     const char* end;
     if (!next_field(f, &begin, &end) || begin == end)
         return false;
-    int32_t value = plain_digits(begin, end);
+    int32_t value = io_plain_digits(begin, end);
     if (value < 0 && !io_parse_int(begin, &value, nullptr))
         return false;
     if (value < 1)

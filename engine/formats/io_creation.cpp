@@ -316,11 +316,19 @@ bool read_serial(Fields* f, int32_t* out)
     return true;
 }
 
+// A number holds no ",": it is read straight from the field's start, and
+// only what follows it is walked to find the field's end.
 bool read_number(Fields* f, double* out)
 {
-    const char* begin;
-    const char* end;
-    return next_field(f, &begin, &end) && io_parse_number_span(begin, end, out, nullptr);
+    if (!f->cursor || f->cursor > f->close)
+        return false;
+    const char* stop = nullptr;
+    int read = io_parse_number_span(f->cursor, f->close, out, &stop);
+    const char* p = read ? stop : f->cursor;
+    while (p < f->close && *p != ',')
+        ++p;
+    f->cursor = p < f->close ? p + 1 : nullptr;
+    return read != 0;
 }
 
 // A number rounded toward zero into the 32-bit range.

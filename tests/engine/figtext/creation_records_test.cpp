@@ -47,6 +47,7 @@ TEST(CreationRecords, ReadAndWrittenAgain)
          "k00(1,0,0);k00(2,1,2);k14(3,1,2);"},
         {"blanks and line breaks inside records", "k00( 1, 0,\r\n 0 );k00(2,1,2);",
          "k00(1,0,0);k00(2,1,2);"},
+        {"numbers with blanks or trailing bytes", "k00(1, 1.5x,-2 );k00(2,.5e1junk,7.);", "k00(1,1.5,-2);k00(2,5,7);"},
         {"serials with a sign, leading zeros or trailing bytes", "k00(01,0,0);k00(+2,1,2);k14(3x,+1,0002 );",
          "k00(1,0,0);k00(2,1,2);k14(3,1,2);"},
         {"built number with many parents", "k29(1,\"a+b+c\");k26(2,1);k26(3,2);k26(4,3);knb12(5,1,2,3,4);", nullptr},

@@ -475,6 +475,15 @@ constexpr std::array<uint8_t, kCommandCount> kCommandShortLengths = name_lengths
 constexpr std::array<uint8_t, kAttributeCount> kAttributeLongLengths = name_lengths(kAttributes, BY_LONG);
 constexpr std::array<uint8_t, kAttributeCount> kAttributeShortLengths = name_lengths(kAttributes, BY_SHORT);
 
+// Whether the length bytes at a and b are the same. Most names are eight
+// to sixteen bytes long: two overlapping words hold all of them.
+bool same_name(const char* a, const char* b, size_t length)
+{
+    if (length < 8 || length > 16)
+        return std::memcmp(a, b, length) == 0;
+    return name_word(a, 0, 8) == name_word(b, 0, 8) && name_word(a, length - 8, 8) == name_word(b, length - 8, 8);
+}
+
 // The stored position of the first row named by the length bytes at name,
 // or -1.
 template <class Row, size_t N>
@@ -483,7 +492,7 @@ int find_name(const Row (&rows)[N], const NameTable& table, const std::array<uin
 {
     for (size_t at = hash_name(name, length) % kNameSlots; table.slot[at] >= 0; at = (at + 1) % kNameSlots) {
         int row = table.slot[at];
-        if (lengths[static_cast<size_t>(row)] == length && std::memcmp(row_name(rows[row], key), name, length) == 0)
+        if (lengths[static_cast<size_t>(row)] == length && same_name(row_name(rows[row], key), name, length))
             return row;
     }
     return -1;

@@ -204,6 +204,20 @@ TEST(CommandTable, LookupsOfNamesInsideARecord)
         EXPECT_EQ(c.type, type) << c.text << " " << c.length;
         EXPECT_EQ(c.subkind, subkind) << c.text << " " << c.length;
     }
+    // A name that differs from a row's in any one byte is not that row,
+    // wherever the byte stands (the hash does not look at every byte).
+    int32_t count = 0;
+    const IoCommandRow* rows = io_command_rows(&count);
+    for (int32_t i = 0; i < count; ++i) {
+        for (const char* name : {rows[i].long_name, rows[i].short_code}) {
+            std::string changed = name;
+            for (size_t at = 0; at < changed.size(); ++at) {
+                changed[at] = '#';
+                EXPECT_EQ(0, io_command_lookup_span(changed.data(), changed.size(), nullptr, nullptr)) << changed;
+                changed[at] = name[at];
+            }
+        }
+    }
     const char* attributes = "layer=\"1\",numberdecimals=\"7\"";
     int32_t code = 99;
     EXPECT_EQ(1, io_attribute_lookup_span(attributes, 5, &code));

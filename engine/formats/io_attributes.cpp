@@ -460,14 +460,12 @@ int32_t record_command(const FigureReadContext* context, const char* record)
         return context->command.blanks ? -1 : context->command.type;
     }
     const char* paren = record ? std::strchr(record, '(') : nullptr;
-    char name[64];
     size_t length = paren ? static_cast<size_t>(paren - record) : 0;
-    if (!paren || length >= sizeof name)
+    // No command's name is this long.
+    if (!paren || length >= 64)
         return -1;
-    std::memcpy(name, record, length);
-    name[length] = '\0';
     int32_t type = -1;
-    io_command_lookup(name, &type, nullptr);
+    io_command_lookup_span(record, length, &type, nullptr);
     return type;
 }
 
@@ -481,7 +479,11 @@ int open_record(FigureReadContext* context, const char* record, int32_t command,
     *cursor = record;
     if (record_command(context, record) != command)
         return 0;
-    int32_t serial = io_parse_serial(1, cursor);
+    // The command's look-up found the "(" already.
+    bool known = context && context->command_record == record && context->command.open;
+    if (known)
+        *cursor = context->command.open + 1;
+    int32_t serial = io_parse_serial(known ? 0 : 1, cursor);
     if (context && serial > 0)
         *obj = io_resolve_serial(&context->cache, context->list, serial);
     return *obj ? 1 : -1;
@@ -871,13 +873,11 @@ bool read_attribute(AttributeReader& r, int32_t code, const char* value)
 // The attribute code of a name of length bytes; -1 when unknown.
 int32_t attribute_code(const char* name, int32_t length)
 {
-    char text[64];
-    if (length <= 0 || static_cast<size_t>(length) >= sizeof text)
+    // No attribute's name is this long.
+    if (length <= 0 || length >= 64)
         return -1;
-    std::memcpy(text, name, static_cast<size_t>(length));
-    text[length] = '\0';
     int32_t code = -1;
-    io_attribute_lookup(text, &code);
+    io_attribute_lookup_span(name, static_cast<size_t>(length), &code);
     return code;
 }
 
@@ -905,9 +905,15 @@ int io_read_attributes(FigureReadContext* context, const char* record, FigObject
     const char* cursor = nullptr;
     FigObject* obj = nullptr;
     int opened = open_record(context, record, IO_CMD_SET_ATTRIBUTES, &obj, &cursor);
-    AttributeReader r = {context, obj, {}, false};
-    if (opened < 1 || !obj_get_style(obj, &r.style))
-        return opened < 1 ? opened : -1;
+    if (opened < 1)
+        return opened;
+    // The style is filled in whole by its getter.
+    AttributeReader r;
+    r.context = context;
+    r.obj = obj;
+    r.style_set = false;
+    if (!obj_get_style(obj, &r.style))
+        return -1;
     for (;;) {
         const char* name = nullptr;
         const char* value = nullptr;
@@ -936,10 +942,12 @@ int io_read_attributes(FigureReadContext* context, const char* record, FigObject
             return -1;
     }
     // A kind whose fill cannot be switched off is always filled.
-    uint32_t mask = obj_style_attribute_mask(obj);
-    if (!r.style.filled && (mask & STYLE_ATTR_FILLCOLOR) && !(mask & STYLE_ATTR_FILLED)) {
-        r.style.filled = 1;
-        r.style_set = true;
+    if (!r.style.filled) {
+        uint32_t mask = obj_style_attribute_mask(obj);
+        if ((mask & STYLE_ATTR_FILLCOLOR) && !(mask & STYLE_ATTR_FILLED)) {
+            r.style.filled = 1;
+            r.style_set = true;
+        }
     }
     if (r.style_set && !obj_set_style(obj, &r.style))
         return -1;

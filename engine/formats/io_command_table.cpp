@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -352,17 +353,53 @@ size_t lower_bound(const Row* rows, const Index& index, const Row& probe, Key ke
     return low;
 }
 
-// Names are looked up for every record read, several times over: an open
-// addressed hash table of row numbers finds them with one text compare.
-constexpr uint32_t hash_text(const char* text)
+constexpr size_t text_length(const char* text)
 {
-    uint32_t hash = 2166136261u;
-    for (; *text; ++text)
-        hash = (hash ^ static_cast<unsigned char>(*text)) * 16777619u;
-    return hash;
+    size_t length = 0;
+    while (text[length])
+        ++length;
+    return length;
 }
 
-enum { kNameSlots = 512 };
+// The bytes [first, first + count) of a name as one little-endian word, the
+// bytes beyond count counting as zero.
+constexpr uint64_t name_word(const char* name, size_t first, size_t count)
+{
+    uint64_t word = 0;
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    // A whole word is one load when the program runs; the tables are built
+    // byte by byte.
+    if (!__builtin_is_constant_evaluated() && count == 8) {
+        __builtin_memcpy(&word, name + first, 8);
+        return word;
+    }
+#endif
+    for (size_t i = 0; i < count; ++i)
+        word |= static_cast<uint64_t>(static_cast<unsigned char>(name[first + i])) << (8 * i);
+    return word;
+}
+
+// Names are looked up for every record read: an open addressed hash table
+// of row numbers finds them with one compare. The hash takes the length and
+// three words of the name: its front, middle and end (many names share
+// their front, "create_", and many their end).
+constexpr uint32_t hash_name(const char* name, size_t length)
+{
+    uint64_t front = 0, middle = 0, end = 0;
+    if (length >= 8) {
+        front = name_word(name, 0, 8);
+        middle = name_word(name, (length - 8) / 2, 8);
+        end = name_word(name, length - 8, 8);
+    } else {
+        front = middle = end = name_word(name, 0, length);
+    }
+    uint64_t hash = (length ^ front) * 0x9E3779B97F4A7C15ull;
+    hash = (hash ^ (hash >> 29) ^ middle) * 0xBF58476D1CE4E5B9ull;
+    hash = (hash ^ (hash >> 29) ^ end) * 0x94D049BB133111EBull;
+    return static_cast<uint32_t>(hash >> 50);
+}
+
+enum { kNameSlots = 1024, kMaxProbes = 4 };
 
 struct NameTable {
     int16_t slot[kNameSlots];
@@ -387,7 +424,7 @@ constexpr NameTable name_table(const Row (&rows)[N], Key key)
         slot = -1;
     for (size_t i = 0; i < N; ++i) {
         const char* name = row_name(rows[i], key);
-        size_t at = hash_text(name) % kNameSlots;
+        size_t at = hash_name(name, text_length(name)) % kNameSlots;
         while (table.slot[at] >= 0 && compare_text(row_name(rows[table.slot[at]], key), name) != 0)
             at = (at + 1) % kNameSlots;
         if (table.slot[at] < 0)
@@ -396,29 +433,81 @@ constexpr NameTable name_table(const Row (&rows)[N], Key key)
     return table;
 }
 
+// The most slots that finding a name of the table looks at: the hash must
+// keep them few.
+template <class Row, size_t N>
+constexpr size_t most_probes(const Row (&rows)[N], const NameTable& table, Key key)
+{
+    size_t most = 0;
+    for (size_t i = 0; i < N; ++i) {
+        const char* name = row_name(rows[i], key);
+        size_t probes = 1;
+        for (size_t at = hash_name(name, text_length(name)) % kNameSlots;
+             compare_text(row_name(rows[table.slot[at]], key), name) != 0; at = (at + 1) % kNameSlots)
+            ++probes;
+        most = probes > most ? probes : most;
+    }
+    return most;
+}
+
+// The bytes of each row's name, so that a name is compared only with rows
+// of its own length.
+template <class Row, size_t N>
+constexpr std::array<uint8_t, N> name_lengths(const Row (&rows)[N], Key key)
+{
+    std::array<uint8_t, N> lengths{};
+    for (size_t i = 0; i < N; ++i)
+        lengths[i] = static_cast<uint8_t>(text_length(row_name(rows[i], key)));
+    return lengths;
+}
+
 constexpr NameTable kCommandsByLong = name_table(kCommands, BY_LONG);
 constexpr NameTable kCommandsByShort = name_table(kCommands, BY_SHORT);
 constexpr NameTable kAttributesByLong = name_table(kAttributes, BY_LONG);
 constexpr NameTable kAttributesByShort = name_table(kAttributes, BY_SHORT);
+static_assert(most_probes(kCommands, kCommandsByLong, BY_LONG) <= kMaxProbes &&
+                  most_probes(kCommands, kCommandsByShort, BY_SHORT) <= kMaxProbes &&
+                  most_probes(kAttributes, kAttributesByLong, BY_LONG) <= kMaxProbes &&
+                  most_probes(kAttributes, kAttributesByShort, BY_SHORT) <= kMaxProbes,
+              "the name hash spreads the names");
+constexpr std::array<uint8_t, kCommandCount> kCommandLongLengths = name_lengths(kCommands, BY_LONG);
+constexpr std::array<uint8_t, kCommandCount> kCommandShortLengths = name_lengths(kCommands, BY_SHORT);
+constexpr std::array<uint8_t, kAttributeCount> kAttributeLongLengths = name_lengths(kAttributes, BY_LONG);
+constexpr std::array<uint8_t, kAttributeCount> kAttributeShortLengths = name_lengths(kAttributes, BY_SHORT);
 
-// The stored position of the first row named name, or -1.
-template <class Row, size_t N>
-int find_name(const Row (&rows)[N], const NameTable& table, const char* name, Key key)
+// Whether the length bytes at a and b are the same. Most names are eight
+// to sixteen bytes long: two overlapping words hold all of them.
+bool same_name(const char* a, const char* b, size_t length)
 {
-    for (size_t at = hash_text(name) % kNameSlots; table.slot[at] >= 0; at = (at + 1) % kNameSlots)
-        if (compare_text(row_name(rows[table.slot[at]], key), name) == 0)
-            return table.slot[at];
+    if (length < 8 || length > 16)
+        return std::memcmp(a, b, length) == 0;
+    return name_word(a, 0, 8) == name_word(b, 0, 8) && name_word(a, length - 8, 8) == name_word(b, length - 8, 8);
+}
+
+// The stored position of the first row named by the length bytes at name,
+// or -1.
+template <class Row, size_t N>
+int find_name(const Row (&rows)[N], const NameTable& table, const std::array<uint8_t, N>& lengths,
+              const char* name, size_t length, Key key)
+{
+    for (size_t at = hash_name(name, length) % kNameSlots; table.slot[at] >= 0; at = (at + 1) % kNameSlots) {
+        int row = table.slot[at];
+        if (lengths[static_cast<size_t>(row)] == length && same_name(row_name(rows[row], key), name, length))
+            return row;
+    }
     return -1;
 }
 
-int find_command(const char* name, Key key)
+int find_command(const char* name, size_t length, Key key)
 {
-    return find_name(kCommands, key == BY_LONG ? kCommandsByLong : kCommandsByShort, name, key);
+    return key == BY_LONG ? find_name(kCommands, kCommandsByLong, kCommandLongLengths, name, length, key)
+                          : find_name(kCommands, kCommandsByShort, kCommandShortLengths, name, length, key);
 }
 
-int find_attribute(const char* name, Key key)
+int find_attribute(const char* name, size_t length, Key key)
 {
-    return find_name(kAttributes, key == BY_LONG ? kAttributesByLong : kAttributesByShort, name, key);
+    return key == BY_LONG ? find_name(kAttributes, kAttributesByLong, kAttributeLongLengths, name, length, key)
+                          : find_name(kAttributes, kAttributesByShort, kAttributeShortLengths, name, length, key);
 }
 
 } // namespace
@@ -453,12 +542,24 @@ const char* io_command_name(int32_t type, int32_t subkind, int short_flag)
 
 int io_command_lookup(const char* name, int32_t* type, int32_t* subkind)
 {
+    if (!name) {
+        if (type)
+            *type = -1;
+        if (subkind)
+            *subkind = -1;
+        return 0;
+    }
+    return io_command_lookup_span(name, std::strlen(name), type, subkind);
+}
+
+int io_command_lookup_span(const char* name, size_t length, int32_t* type, int32_t* subkind)
+{
     int at = -1;
-    if (name) {
+    if (name && length > 0) {
         if (name[0] == 'k')
-            at = find_command(name, BY_SHORT);
+            at = find_command(name, length, BY_SHORT);
         if (at < 0)
-            at = find_command(name, BY_LONG);
+            at = find_command(name, length, BY_LONG);
     }
     if (type)
         *type = at < 0 ? -1 : kCommands[at].type;
@@ -477,12 +578,22 @@ const char* io_attribute_name(int32_t code, int short_flag)
 
 int io_attribute_lookup(const char* name, int32_t* code)
 {
+    if (!name) {
+        if (code)
+            *code = -1;
+        return 0;
+    }
+    return io_attribute_lookup_span(name, std::strlen(name), code);
+}
+
+int io_attribute_lookup_span(const char* name, size_t length, int32_t* code)
+{
     int at = -1;
-    if (name) {
+    if (name && length > 0) {
         if (name[0] == 'a')
-            at = find_attribute(name, BY_SHORT);
+            at = find_attribute(name, length, BY_SHORT);
         if (at < 0)
-            at = find_attribute(name, BY_LONG);
+            at = find_attribute(name, length, BY_LONG);
     }
     if (code)
         *code = at < 0 ? -1 : kAttributes[at].code;

@@ -3,6 +3,7 @@
 // long name and a short code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // Commands that change an existing object instead of creating one.
@@ -48,6 +49,9 @@ const char* io_command_name(int32_t type, int32_t subkind, int short_flag);
 // the long names, any other name among the long names only. type and
 // subkind may be null.
 int io_command_lookup(const char* name, int32_t* type, int32_t* subkind);
+// The same for the length bytes at name, which need not be terminated (a
+// name holding a zero byte names nothing; so does an empty one).
+int io_command_lookup_span(const char* name, size_t length, int32_t* type, int32_t* subkind);
 
 // The long name (short_flag 0) or short code of the attribute with that
 // code; null when there is none.
@@ -56,3 +60,6 @@ const char* io_attribute_name(int32_t code, int short_flag);
 // beginning with "a" is sought among the short codes first, then among the
 // long names, any other name among the long names only. code may be null.
 int io_attribute_lookup(const char* name, int32_t* code);
+// The same for the length bytes at name, which need not be terminated (a
+// name holding a zero byte names nothing; so does an empty one).
+int io_attribute_lookup_span(const char* name, size_t length, int32_t* code);

@@ -305,18 +305,30 @@ bool read_serial(Fields* f, int32_t* out)
 {
     const char* begin;
     const char* end;
-    int32_t value = 0;
-    if (!next_field(f, &begin, &end) || begin == end || !io_parse_int(begin, &value, nullptr) || value < 1)
+    if (!next_field(f, &begin, &end) || begin == end)
+        return false;
+    int32_t value = io_plain_digits(begin, end);
+    if (value < 0 && !io_parse_int(begin, &value, nullptr))
+        return false;
+    if (value < 1)
         return false;
     *out = value;
     return true;
 }
 
+// A number holds no ",": it is read straight from the field's start, and
+// only what follows it is walked to find the field's end.
 bool read_number(Fields* f, double* out)
 {
-    const char* begin;
-    const char* end;
-    return next_field(f, &begin, &end) && io_parse_number_span(begin, end, out, nullptr);
+    if (!f->cursor || f->cursor > f->close)
+        return false;
+    const char* stop = nullptr;
+    int read = io_parse_number_span(f->cursor, f->close, out, &stop);
+    const char* p = read ? stop : f->cursor;
+    while (p < f->close && *p != ',')
+        ++p;
+    f->cursor = p < f->close ? p + 1 : nullptr;
+    return read != 0;
 }
 
 // A number rounded toward zero into the 32-bit range.
@@ -799,20 +811,19 @@ int io_write_creation(TextBuf* record, FigObject* obj, int free_flag, int short_
 
 RecordCommand io_record_command(const char* record)
 {
-    RecordCommand command = {-1, -1, 0};
+    RecordCommand command = {-1, -1, 0, nullptr};
     const char* open = record ? strchr(record, '(') : nullptr;
     if (!open)
         return command;
-    char name[64];
+    command.open = open;
     size_t name_length = static_cast<size_t>(open - record);
     while (name_length > 0 && record[name_length - 1] == ' ')
         --name_length;
     command.blanks = record + name_length != open;
-    if (name_length == 0 || name_length >= sizeof(name))
+    // No command's name is this long.
+    if (name_length == 0 || name_length >= 64)
         return command;
-    memcpy(name, record, name_length);
-    name[name_length] = '\0';
-    if (!io_command_lookup(name, &command.type, &command.subkind))
+    if (!io_command_lookup_span(record, name_length, &command.type, &command.subkind))
         command.type = command.subkind = -1;
     return command;
 }
@@ -823,11 +834,11 @@ int io_read_creation(FigureReadContext* context, const char* record, FigObject**
         *out_object = nullptr;
     if (!context || !context->list || !record)
         return -1;
-    const char* open = strchr(record, '(');
-    if (!open)
-        return 0;
     RecordCommand command =
         context->command_record == record ? context->command : io_record_command(record);
+    const char* open = command.open;
+    if (!open)
+        return 0;
     int32_t type = command.type, subkind = command.subkind;
     if (type < 0 || type >= IO_CMD_SET_ATTRIBUTES)
         return 0;

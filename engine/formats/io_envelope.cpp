@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "formats/io_figure.h"
 #include "formats/io_values.h"
 #include "kernel/util.h"
@@ -143,30 +147,23 @@ struct PlainBytes {
 };
 constexpr PlainBytes kPlainBytes;
 
-// Copies the run of plain bytes at the source's position into the record in
-// one step, for a source in memory. 1 when bytes were copied, 0 when none
-// were (another source, or the next byte is not plain), -1 when memory ran
-// out.
-int append_plain_run(FigureTextScanner* s)
+#if defined(__SSE2__)
+// One bit for each of the sixteen bytes at p that is not plain.
+uint32_t special_mask(const unsigned char* p)
 {
-    CharSource* src = direct_source(s);
-    if (!src)
-        return 0;
-    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(src->data);
-    int32_t start = src->position, end = start;
-    while (end < src->length && kPlainBytes.plain[bytes[end]])
-        ++end;
-    int32_t count = end - start;
-    if (count == 0)
-        return 0;
-    if (!reserve(s, count))
-        return -1;
-    std::memcpy(s->record + s->length, src->data + start, static_cast<size_t>(count));
-    s->length += count;
-    s->record[s->length] = '\0';
-    src->position = end;
-    return 1;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i control = _mm_set1_epi8(31);
+    // "(" and ")" differ only in the lowest bit; a byte is below 32 when
+    // the larger of it and 31 is 31.
+    __m128i special = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                   _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(1)), _mm_set1_epi8(')')));
+    special = _mm_or_si128(special, _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(';')),
+                                                 _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8('\\')));
+    special = _mm_or_si128(special, _mm_cmpeq_epi8(_mm_max_epu8(v, control), control));
+    return static_cast<uint32_t>(_mm_movemask_epi8(special));
 }
+#endif
 
 void clear_record(FigureTextScanner* s)
 {
@@ -206,6 +203,122 @@ void trim_record(FigureTextScanner* s)
         std::memmove(s->record, s->record + start, static_cast<size_t>(s->length - start + 1));
         s->length -= start;
     }
+}
+
+// Where a record's scan stands between the bytes that are not plain.
+struct RecordScan {
+    int32_t depth;
+    bool quoted;
+    bool backslash;
+    bool dropped;     // a byte below 32 stands inside the record
+    int32_t previous; // the last byte that was not plain
+};
+
+enum StepResult { STEP_ON, STEP_END, STEP_TAG, STEP_DAMAGED };
+
+// Takes the byte at position at, which is not plain, by the rules of
+// io_scan_record; a plain byte since the last one ends an escape.
+StepResult scan_step(RecordScan* r, unsigned char c, int32_t at)
+{
+    if (at != r->previous + 1)
+        r->backslash = false;
+    r->previous = at;
+    if (c == '<' && r->depth == 0)
+        return STEP_TAG;
+    if (c < 32) {
+        r->dropped = true;
+        return STEP_ON;
+    }
+    if (c == '"' && !r->backslash) {
+        r->quoted = !r->quoted;
+        return STEP_ON;
+    }
+    if (c == '\\') {
+        r->backslash = !r->backslash;
+        return STEP_ON;
+    }
+    r->backslash = false;
+    if (r->quoted)
+        return STEP_ON;
+    if (c == '(')
+        ++r->depth;
+    else if (c == ')' && --r->depth < 0)
+        return STEP_DAMAGED;
+    else if (c == ';' && r->depth == 0)
+        return STEP_END;
+    return STEP_ON;
+}
+
+// The first byte at or after i that is not plain and the step it makes,
+// or STEP_DAMAGED at the end of the text; *at gets the byte's position.
+StepResult scan_to_step(RecordScan* r, const unsigned char* bytes, int32_t i, int32_t n, int32_t* at)
+{
+#if defined(__SSE2__)
+    // Records are mostly plain bytes: sixteen are looked at in one step.
+    for (; n - i >= 16; i += 16) {
+        for (uint32_t mask = special_mask(bytes + i); mask; mask &= mask - 1) {
+            *at = i + __builtin_ctz(mask);
+            StepResult step = scan_step(r, bytes[*at], *at);
+            if (step != STEP_ON)
+                return step;
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        if (kPlainBytes.plain[bytes[i]])
+            continue;
+        *at = i;
+        StepResult step = scan_step(r, bytes[i], i);
+        if (step != STEP_ON)
+            return step;
+    }
+    *at = n;
+    return STEP_DAMAGED;
+}
+
+// Cuts the next record straight out of a text in memory, in one pass that
+// follows the rules of io_scan_record and copies the record once it is
+// found; most records hold no byte below 32 but the line break before them.
+int scan_record_direct(FigureTextScanner* s, CharSource* src)
+{
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(src->data);
+    const int32_t n = src->length;
+    int32_t i = src->position;
+    // Blanks and dropped bytes before a record change no state: they would
+    // be trimmed away.
+    while (i < n && (bytes[i] == ' ' || bytes[i] < 32))
+        ++i;
+    const int32_t start = i;
+    RecordScan r = {0, false, false, false, start - 1};
+    int32_t at = n;
+    StepResult step = scan_to_step(&r, bytes, start, n, &at);
+    src->position = at < n ? at + 1 : n;
+    if (step == STEP_TAG) {
+        // Only blanks may stand before the closing tag.
+        for (int32_t j = start; j < at; ++j)
+            if (bytes[j] >= 32 && bytes[j] != ' ')
+                return -1;
+        return read_closing_tag(s) ? (clear_record(s), 0) : -1;
+    }
+    if (step != STEP_END)
+        return -1;
+    const int32_t count = at + 1 - start;
+    if (!reserve(s, count))
+        return -1;
+    if (!r.dropped) {
+        std::memcpy(s->record, bytes + start, static_cast<size_t>(count));
+        s->length = count;
+    } else {
+        int32_t length = 0;
+        for (int32_t j = start; j <= at; ++j)
+            if (bytes[j] >= 32)
+                s->record[length++] = static_cast<char>(bytes[j]);
+        s->length = length;
+    }
+    // The record ends with its ";": only the front could hold blanks, and
+    // those were passed over.
+    s->record[s->length] = '\0';
+    return 1;
 }
 
 } // namespace
@@ -285,15 +398,12 @@ int io_scan_record(FigureTextScanner* scanner)
     if (!scanner || !scanner->source)
         return -1;
     clear_record(scanner);
+    if (CharSource* src = direct_source(scanner))
+        return scan_record_direct(scanner, src);
     int32_t depth = 0;
     bool quoted = false, backslash = false;
     unsigned char c;
     for (;;) {
-        int run = append_plain_run(scanner);
-        if (run < 0)
-            return -1;
-        if (run > 0)
-            backslash = false;
         if (!next_byte(scanner, &c))
             break;
         if (c == '<' && depth == 0) {

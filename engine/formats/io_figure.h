@@ -142,6 +142,7 @@ struct RecordCommand {
     int32_t type;
     int32_t subkind;
     uint8_t blanks;  // the name had blanks before the "("
+    const char* open; // the record's first "("; null when it has none
 };
 
 // What the record readers of one read share.

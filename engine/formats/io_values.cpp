@@ -189,6 +189,19 @@ int io_parse_int(const char* text, int32_t* out, const char** stop)
     return 1;
 }
 
+int32_t io_plain_digits(const char* begin, const char* end)
+{
+    if (!begin || !end || end <= begin || end - begin > 9)
+        return -1;
+    int32_t value = 0;
+    for (const char* p = begin; p < end; ++p) {
+        if (*p < '0' || *p > '9')
+            return -1;
+        value = value * 10 + (*p - '0');
+    }
+    return value;
+}
+
 int32_t io_parse_serial(int skip, const char** cursor)
 {
     if (!cursor || !*cursor)
@@ -200,14 +213,23 @@ int32_t io_parse_serial(int skip, const char** cursor)
             return 0;
         ++p;
     }
-    const char* separator = std::strchr(p, ',');
-    if (!separator)
-        separator = std::strchr(p, ')');
-    if (!separator)
-        return 0;
-    int32_t serial = 0;
+    // The separator is a few bytes on: plain loops find it sooner than
+    // calls out to the C library would.
+    const char* separator = p;
+    while (*separator && *separator != ',')
+        ++separator;
+    if (!*separator) {
+        separator = p;
+        while (*separator && *separator != ')')
+            ++separator;
+        if (!*separator)
+            return 0;
+    }
+    // Plain digits end right at the separator; anything else goes to the
+    // full reader.
+    int32_t serial = io_plain_digits(p, separator);
     const char* stop = nullptr;
-    if (!io_parse_int(p, &serial, &stop) || stop > separator)
+    if (serial < 0 && (!io_parse_int(p, &serial, &stop) || stop > separator))
         return 0;
     *cursor = separator + 1;
     return serial >= 1 ? serial : 0;
@@ -254,12 +276,18 @@ int io_next_attribute(const char** cursor, const char** name, int32_t* name_leng
 {
     if (!cursor || !*cursor || !name || !name_length || !value || !value_length)
         return -1;
+    // Names and values are a few bytes long: plain loops find their ends
+    // sooner than calls out to the C library would.
     const char* start = *cursor;
-    const char* equals = std::strchr(start, '=');
-    if (!equals)
+    const char* equals = start;
+    while (*equals && *equals != '=')
+        ++equals;
+    if (!*equals)
         return 0;
-    const char* open = std::strchr(equals + 1, '"');
-    if (!open || open[-1] == '\\')
+    const char* open = equals + 1;
+    while (*open && *open != '"')
+        ++open;
+    if (!*open || open[-1] == '\\')
         return -1;
     const char* close = open + 1;
     for (size_t backslashes = 0; *close; ++close) {
@@ -273,7 +301,9 @@ int io_next_attribute(const char** cursor, const char** name, int32_t* name_leng
     *name_length = static_cast<int32_t>(equals - start);
     *value = open + 1;
     *value_length = static_cast<int32_t>(close - open - 1);
-    const char* comma = std::strchr(close + 1, ',');
-    *cursor = comma ? comma + 1 : close + std::strlen(close);
+    const char* after = close + 1;
+    while (*after && *after != ',')
+        ++after;
+    *cursor = *after ? after + 1 : after;
     return 1;
 }

@@ -38,6 +38,11 @@ int io_parse_unit(ExprValue* value, const char* text);
 // with *out 0 and *stop = text when no digits start there or the number does
 // not fit 32 bits.
 int io_parse_int(const char* text, int32_t* out, const char** stop);
+// The number that the bytes [begin, end) spell when they are one to nine
+// decimal digits and nothing else (leading zeros allowed); -1 otherwise
+// (empty, a blank, a sign, any other byte, or more digits), and for null
+// or reversed bounds.
+int32_t io_plain_digits(const char* begin, const char* end);
 // The serial at *cursor. With skip set the cursor first moves past the first
 // "(" (0 when there is none). The number ends at the first "," after the
 // cursor or, when there is none, at the first ")"; the cursor moves past

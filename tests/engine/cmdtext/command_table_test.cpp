@@ -177,6 +177,58 @@ TEST(CommandTable, LookupEdges)
     EXPECT_EQ(nullptr, io_command_name(115, 0, 1));
 }
 
+// Names are looked up where they stand in a record, not terminated: only
+// the given bytes count.
+TEST(CommandTable, LookupsOfNamesInsideARecord)
+{
+    struct Case {
+        const char* text;
+        size_t length;
+        int rc;
+        int32_t type, subkind;
+    };
+    const Case cases[] = {
+        {"create_freepoint(3,1.5,-0.75);", 16, 1, 1, 0},
+        {"create_freepoint(3,1.5,-0.75);", 15, 0, -1, -1},
+        {"create_freepoint(3,1.5,-0.75);", 17, 0, -1, -1},
+        {"kat(3,a00=\"1\");", 3, 1, 1000, 0},
+        {"kat(3,a00=\"1\");", 2, 0, -1, -1},
+        {"create_lc_transl(1,2,3);", 16, 1, 36, 53},
+        {"create_nb_distance(7,2,3);", 18, 1, 32, 94},
+        {"set_attributes", 0, 0, -1, -1},
+        {"kat\0", 4, 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        int32_t type = 7, subkind = 7;
+        EXPECT_EQ(c.rc, io_command_lookup_span(c.text, c.length, &type, &subkind)) << c.text << " " << c.length;
+        EXPECT_EQ(c.type, type) << c.text << " " << c.length;
+        EXPECT_EQ(c.subkind, subkind) << c.text << " " << c.length;
+    }
+    // A name that differs from a row's in any one byte is not that row,
+    // wherever the byte stands (the hash does not look at every byte).
+    int32_t count = 0;
+    const IoCommandRow* rows = io_command_rows(&count);
+    for (int32_t i = 0; i < count; ++i) {
+        for (const char* name : {rows[i].long_name, rows[i].short_code}) {
+            std::string changed = name;
+            for (size_t at = 0; at < changed.size(); ++at) {
+                changed[at] = '#';
+                EXPECT_EQ(0, io_command_lookup_span(changed.data(), changed.size(), nullptr, nullptr)) << changed;
+                changed[at] = name[at];
+            }
+        }
+    }
+    const char* attributes = "layer=\"1\",numberdecimals=\"7\"";
+    int32_t code = 99;
+    EXPECT_EQ(1, io_attribute_lookup_span(attributes, 5, &code));
+    EXPECT_EQ(7, code);
+    EXPECT_EQ(1, io_attribute_lookup_span(attributes + 10, 14, &code));
+    EXPECT_EQ(24, code);
+    EXPECT_EQ(0, io_attribute_lookup_span(attributes, 4, &code));
+    EXPECT_EQ(-1, code);
+    EXPECT_EQ(0, io_attribute_lookup_span(attributes, 0, &code));
+}
+
 // A long name that begins with "k" would be sought among the short codes
 // first; the short codes of the attributes begin with "a".
 TEST(AttributeTable, RowsAndLookups)

@@ -182,6 +182,29 @@ TEST(FigureEnvelope, LongRecord)
     EXPECT_EQ(value.size() + 10, s.records[0].size());
 }
 
+// The text in memory is cut many bytes at a time: every rule must hold
+// wherever a record's bytes fall within such a step, so the same records are
+// cut behind 0 to 40 bytes of padding.
+TEST(FigureEnvelope, RecordsCutAlikeAtEveryOffset)
+{
+    const std::string body =
+        "k35(1,\"a\\\\\\\"b;\\\\\");\r\n  kat(1,a00=\"\\\\\\\\\",a01=\"x\\\\y\\\"z\");\n"
+        "k00(2,\r\n1.5,-0.75);k35(3,\"(;<)\");\tk27(4,\"<rn_figure>k00(1);</rn_figure>\");  \r\n";
+    for (size_t pad = 0; pad <= 40; ++pad) {
+        const std::string padding(pad, pad % 3 == 0 ? ' ' : '\n');
+        Scan s = scan("<rn_figure>" + padding + body + padding + "</rn_figure>");
+        EXPECT_EQ(0, s.end) << pad;
+        ASSERT_EQ(5u, s.records.size()) << pad;
+        EXPECT_EQ("k35(1,\"a\\\\\\\"b;\\\\\");", s.records[0]) << pad;
+        EXPECT_EQ("k00(2,1.5,-0.75);", s.records[2]) << pad;
+        // Damaged from the same offsets: the text ends inside a record, a
+        // ")" closes nothing, a record runs into the closing tag.
+        EXPECT_EQ(-1, scan("<rn_figure>" + padding + body + "k35(1,\"open);").end) << pad;
+        EXPECT_EQ(-1, scan("<rn_figure>" + padding + body + "k00(1));</rn_figure>").end) << pad;
+        EXPECT_EQ(-1, scan("<rn_figure>" + padding + "k00(1)" + padding + "</rn_figure>").end) << pad;
+    }
+}
+
 TEST(FigureEnvelope, MissingArguments)
 {
     FigureTextScanner scanner;

@@ -193,6 +193,14 @@ TEST(RecordFields, SerialsIntegersAndCommas)
         {"kat14,2", 1, 0, 0},
         {"99999999999,1)", 0, 0, 0},
         {"2147483647)", 0, 2147483647, 11},
+        // Plain digits are read in place, anything else by the full reader:
+        // both give the same.
+        {"123456789,1)", 0, 123456789, 10},
+        {"1234567890)", 0, 1234567890, 11},
+        {"000000007)", 0, 7, 10},
+        {" 5 ,", 0, 5, 4},
+        {"5x,", 0, 5, 3},
+        {"3),4", 0, 3, 3},
     };
     for (const Case& c : cases) {
         const char* cursor = c.text;
@@ -215,6 +223,14 @@ TEST(RecordFields, SerialsIntegersAndCommas)
         EXPECT_EQ(c.rc, io_parse_int(c.text, &value, nullptr)) << c.text;
         EXPECT_EQ(c.value, value) << c.text;
     }
+
+    const char digits[] = "0123456789x";
+    EXPECT_EQ(123456789, io_plain_digits(digits + 1, digits + 10));
+    EXPECT_EQ(12, io_plain_digits(digits, digits + 3));
+    EXPECT_EQ(-1, io_plain_digits(digits, digits + 10)); // ten digits
+    EXPECT_EQ(-1, io_plain_digits(digits + 8, digits + 11));
+    EXPECT_EQ(-1, io_plain_digits(digits, digits));
+    EXPECT_EQ(-1, io_plain_digits(nullptr, digits));
 
     EXPECT_EQ(2, io_count_commas("k11(3,1,2);"));
     EXPECT_EQ(0, io_count_commas(""));

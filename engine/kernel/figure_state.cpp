@@ -751,6 +751,7 @@ int fig_init_all_object_states_visiting(Figure* fig, int (*visit)(FigObject* obj
     WorkStack<FigObject*> waiting;
     int ok = 1;
     for (FigObject* obj = fig->objects->first; obj && ok; obj = obj->next) {
+        obj_prefetch_ahead(obj);
         if (obj->id != 0)
             note_used_id(&used, obj->id);
         if (!obj->view_state) {

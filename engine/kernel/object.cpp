@@ -416,6 +416,7 @@ int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data)
     // of another object it holds, whatever their order in the list.
     list->callbacks = FigureCallbacks{};
     for (FigObject* o = list->first; o; o = o->next) {
+        obj_prefetch_ahead(o);
         free_owned_parts(o);
         if (cleanup)
             cleanup(o, user_data);
@@ -709,6 +710,7 @@ bool scan_list(ObjectList* list, bool ids, bool sequences, ObjVisitFn visit, voi
     scan->capacity = ids && list->count > 0 ? static_cast<size_t>(list->count) : 0;
     uint32_t position = 0;
     for (FigObject* o = list->first; o; o = o->next, ++position) {
+        obj_prefetch_ahead(o);
         if (ids && o->id != 0 && !scan_add_id(scan, o, position))
             return false;
         SequenceData* data = sequences ? obj_sequence_data(o) : nullptr;

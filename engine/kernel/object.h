@@ -140,6 +140,26 @@ inline size_t obj_record_size(size_t family_size, int32_t kind)
     return OBJ_HEADER_SIZE + (obj_kind_is_macro_instance(kind) ? OBJ_MACRO_HEAD_SIZE : 0) + family_size;
 }
 
+// Asks the processor early for the records that a walk along the list
+// will reach a few steps on. A list read or built in one go lies in its
+// pool in list order, block after block, so those records most likely
+// start about that many blocks of this one's size further on; following
+// the next links instead would wait for a miss per record on a figure
+// larger than the cache. Only a hint: a wrong guess costs nothing but the
+// fetch.
+inline void obj_prefetch_ahead(const FigObject* obj)
+{
+    constexpr uintptr_t kSteps = 8;
+    constexpr uintptr_t kLine = 64;
+    uintptr_t step = (uintptr_t(obj->block_size) + kLine - 1) & ~uintptr_t(kLine - 1);
+    const char* at = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(obj) + kSteps * step);
+    // Blocks differ in size by a line or two, so the lines either side
+    // are asked for too.
+    __builtin_prefetch(at - kLine);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + kLine);
+}
+
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);
 
 // Object storage.

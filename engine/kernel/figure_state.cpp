@@ -625,6 +625,25 @@ int anim_record_copy(const AnimationRecord* source, AnimationRecord* out)
     return 1;
 }
 
+DragBuffers* obj_state_drag_buffers(ObjectState* state)
+{
+    if (!state)
+        return nullptr;
+    if (!state->drag)
+        state->drag = static_cast<DragBuffers*>(mem_alloc_zeroed(sizeof(DragBuffers)));
+    return state->drag;
+}
+
+void obj_state_free_drag_buffers(ObjectState* state)
+{
+    if (!state || !state->drag)
+        return;
+    mem_free(state->drag->drag_vertices);
+    mem_free(state->drag->drag_parent_positions);
+    mem_free(state->drag->drag_segments);
+    mem_free_and_null(&state->drag);
+}
+
 int fig_get_object_animation(AnimationRecord* out, FigObject* obj, Figure* fig)
 {
     if (!out || !fig)

@@ -127,9 +127,7 @@ static bool release_view_state(FigObject* obj)
     ObjectState* state = obj->view_state;
     mem_free(state->animation);
     mem_free(state->text_cache);
-    mem_free(state->drag_vertices);
-    mem_free(state->drag_parent_positions);
-    mem_free(state->drag_segments);
+    obj_state_free_drag_buffers(state);
     mem_free(state->saved_position);
     obj->view_state = nullptr;
     if (obj->state_offset && reinterpret_cast<char*>(state) == reinterpret_cast<char*>(obj) + obj->state_offset)

@@ -625,6 +625,25 @@ int anim_record_copy(const AnimationRecord* source, AnimationRecord* out)
     return 1;
 }
 
+DragBuffers* obj_state_drag_buffers(ObjectState* state)
+{
+    if (!state)
+        return nullptr;
+    if (!state->drag)
+        state->drag = static_cast<DragBuffers*>(mem_alloc_zeroed(sizeof(DragBuffers)));
+    return state->drag;
+}
+
+void obj_state_free_drag_buffers(ObjectState* state)
+{
+    if (!state || !state->drag)
+        return;
+    mem_free(state->drag->drag_vertices);
+    mem_free(state->drag->drag_parent_positions);
+    mem_free(state->drag->drag_segments);
+    mem_free_and_null(&state->drag);
+}
+
 int fig_get_object_animation(AnimationRecord* out, FigObject* obj, Figure* fig)
 {
     if (!out || !fig)
@@ -751,6 +770,7 @@ int fig_init_all_object_states_visiting(Figure* fig, int (*visit)(FigObject* obj
     WorkStack<FigObject*> waiting;
     int ok = 1;
     for (FigObject* obj = fig->objects->first; obj && ok; obj = obj->next) {
+        obj_prefetch_ahead(obj);
         if (obj->id != 0)
             note_used_id(&used, obj->id);
         if (!obj->view_state) {

@@ -69,6 +69,83 @@ int ptr_list_remove(int32_t* count, FigObject*** holder, FigObject* item)
     return ptr_list_fit(count, holder);
 }
 
+static FigObject** dependents_room(const FigObject* obj)
+{
+    if (obj->dependent_room == 0)
+        return nullptr;
+    uintptr_t end = reinterpret_cast<uintptr_t>(obj) + obj->block_size;
+    return reinterpret_cast<FigObject**>(end) - obj->dependent_room;
+}
+
+bool obj_dependents_in_room(const FigObject* obj)
+{
+    return obj && obj->dependents && obj->dependents == dependents_room(obj);
+}
+
+int obj_dependents_append(FigObject* obj, FigObject* item)
+{
+    if (!obj)
+        return 0;
+    FigObject** room = dependents_room(obj);
+    if (!room || (obj->dependents && obj->dependents != room))
+        return ptr_list_append(&obj->dependent_count, &obj->dependents, item);
+    int32_t n = obj->dependent_count;
+    if (n < obj->dependent_room) {
+        room[n] = item;
+        obj->dependents = room;
+        obj->dependent_count = n + 1;
+        return 1;
+    }
+    // Past the room the entries move to a heap array sized as any other.
+    void* heap = mem_realloc(sizeof(FigObject*) * size_t(ptr_list_capacity(n + 1)), nullptr);
+    if (!heap)
+        return 0;
+    FigObject** items = static_cast<FigObject**>(heap);
+    std::copy(room, room + n, items);
+    items[n] = item;
+    obj->dependents = items;
+    obj->dependent_count = n + 1;
+    return 1;
+}
+
+int obj_dependents_fit(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    if (!obj_dependents_in_room(obj))
+        return ptr_list_fit(&obj->dependent_count, &obj->dependents);
+    if (obj->dependent_count <= 0) {
+        obj->dependent_count = 0;
+        obj->dependents = nullptr;
+    }
+    return 1;
+}
+
+int obj_dependents_remove(FigObject* obj, FigObject* item)
+{
+    if (!obj)
+        return 0;
+    if (!obj_dependents_in_room(obj))
+        return ptr_list_remove(&obj->dependent_count, &obj->dependents, item);
+    int32_t kept = 0;
+    for (int32_t i = 0; i < obj->dependent_count; ++i)
+        if (obj->dependents[i] != item)
+            obj->dependents[kept++] = obj->dependents[i];
+    obj->dependent_count = kept;
+    return obj_dependents_fit(obj);
+}
+
+void obj_dependents_release(FigObject* obj)
+{
+    if (!obj)
+        return;
+    if (obj_dependents_in_room(obj))
+        obj->dependents = nullptr;
+    else
+        mem_free_and_null(&obj->dependents);
+    obj->dependent_count = 0;
+}
+
 // How many times each distinct item occurs, as runs of a sorted copy.
 template <class Visit>
 static bool for_each_run(FigObject* const* items, int32_t count, Visit visit)
@@ -650,17 +727,20 @@ int obj_merge_into(FigObject* survivor, FigObject* merged, ObjMergeNoticeFn noti
     ObjectList* list = survivor->list;
 
     if (merged->dependent_count > 0) {
+        // Entries in the block's room are read before any kept one is
+        // written back there: a write lands at or before the entry read.
         FigObject** moving = merged->dependents;
+        bool moving_in_room = obj_dependents_in_room(merged);
         int32_t moving_count = merged->dependent_count;
         merged->dependents = nullptr;
         merged->dependent_count = 0;
         for (int32_t i = 0; i < moving_count; ++i) {
             FigObject* d = moving[i];
             if (d == kept_dependent) {
-                ptr_list_append(&merged->dependent_count, &merged->dependents, d);
+                obj_dependents_append(merged, d);
                 continue;
             }
-            ptr_list_append(&survivor->dependent_count, &survivor->dependents, d);
+            obj_dependents_append(survivor, d);
             obj_note_dependent(survivor, d);
             for (int32_t k = 0; k < d->parent_count; ++k)
                 if (d->parents[k] == merged)
@@ -668,7 +748,8 @@ int obj_merge_into(FigObject* survivor, FigObject* merged, ObjMergeNoticeFn noti
             obj_forget_coordsystems_below(d);
             obj_mark_changed(d);
         }
-        mem_free(moving);
+        if (!moving_in_room)
+            mem_free(moving);
     }
 
     for (bool deleted = true; deleted;) {

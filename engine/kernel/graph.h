@@ -167,6 +167,20 @@ int ptr_list_remove(int32_t* count, FigObject*** holder, FigObject* item);
 // or 0 for missing arguments. A shrink that fails keeps the larger block.
 int ptr_list_fit(int32_t* count, FigObject*** holder);
 
+// An object's dependents live in the room at the end of its block while
+// they fit (a record made by obj_new), then in a counted pointer array
+// like the ones above. These keep that rule; each answers as its
+// counterpart above, taking the object in place of count and holder.
+int obj_dependents_append(FigObject* obj, FigObject* item);
+int obj_dependents_remove(FigObject* obj, FigObject* item);
+int obj_dependents_fit(FigObject* obj);
+// Frees the dependents' storage unless it is the block's room and leaves
+// the object without dependents; does nothing for null.
+void obj_dependents_release(FigObject* obj);
+// True when the dependents lie in the block's room (nothing to free);
+// false for null.
+bool obj_dependents_in_room(const FigObject* obj);
+
 // True when the object's links agree both ways: each distinct parent lists
 // the object among its dependents as often as the object lists the parent,
 // or once (the registration of obj_set_parents), and each dependent the

@@ -62,9 +62,13 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
             return nullptr;
 
     // The view state that the figure gives every object it shows lives in
-    // the same block, past the kind data.
+    // the same block, past the kind data, and the parents past the state:
+    // no heap block of their own to make or free. The block is whole lines,
+    // and what the line rounding leaves over holds the first dependents.
     size_t state_offset = obj_align_up(record_size);
-    size_t block_size = state_offset + sizeof(ObjectState);
+    size_t parents_offset = state_offset + sizeof(ObjectState);
+    size_t used = parents_offset + sizeof(FigObject*) * size_t(parent_count);
+    size_t block_size = obj_pool_block_size(used);
     if (block_size > UINT32_MAX)
         return nullptr;
     FigObject* obj = static_cast<FigObject*>(obj_pool_alloc(&list->pool, block_size));
@@ -73,16 +77,14 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
     obj->pool = list->pool;
     obj->block_size = uint32_t(block_size);
     obj->state_offset = uint32_t(state_offset);
+    obj->dependent_room = uint8_t(std::min<size_t>((block_size - used) / sizeof(FigObject*), UINT8_MAX));
     obj->kind = kind;
     if (parent_count > 0) {
-        obj->parents = static_cast<FigObject**>(mem_dup(parents, sizeof(FigObject*) * parent_count));
-        if (!obj->parents) {
-            obj_pool_free(obj->pool, obj, block_size);
-            return nullptr;
-        }
+        obj->parents = reinterpret_cast<FigObject**>(reinterpret_cast<char*>(obj) + parents_offset);
+        std::copy(parents, parents + parent_count, obj->parents);
         obj->parent_count = parent_count;
         for (int32_t i = 0; i < parent_count; ++i) {
-            if (!ptr_list_append(&parents[i]->dependent_count, &parents[i]->dependents, obj)) {
+            if (!obj_dependents_append(parents[i], obj)) {
                 obj_delete(list, &obj, nullptr, nullptr);
                 return nullptr;
             }
@@ -98,6 +100,17 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
     if (kind == KIND_AXIS && parent_count == 1)
         obj_forget_coordsystems_below(parents[0]);
     return obj;
+}
+
+// Frees the parents array unless it lies in the record's block, and leaves
+// the object without parents.
+static void obj_free_parents(FigObject* obj)
+{
+    uintptr_t in_block = reinterpret_cast<uintptr_t>(obj) + obj->state_offset + sizeof(ObjectState);
+    if (!obj->state_offset || reinterpret_cast<uintptr_t>(obj->parents) != in_block)
+        mem_free(obj->parents);
+    obj->parents = nullptr;
+    obj->parent_count = 0;
 }
 
 void obj_free_layers(FigObject* obj)
@@ -213,8 +226,7 @@ static int obj_detach_from_parents(FigObject* obj, const PtrSet& dying, Survivor
         if (is_coordsystem && survivors->lost_coordsystem.insert(parent) < 0)
             return 0;
     }
-    mem_free_and_null(&obj->parents);
-    obj->parent_count = 0;
+    obj_free_parents(obj);
     return 1;
 }
 
@@ -228,15 +240,8 @@ static void compact_dependents(FigObject* parent, const PtrSet& dying)
             parent->dependents[kept++] = parent->dependents[i];
     if (kept == parent->dependent_count)
         return;
-    if (kept == 0) {
-        parent->dependent_count = 0;
-        mem_free_and_null(&parent->dependents);
-        return;
-    }
-    // Shrinking goes through the shared remover, which then finds nothing
-    // to remove and only fits the storage to the new count.
     parent->dependent_count = kept;
-    ptr_list_fit(&parent->dependent_count, &parent->dependents);
+    obj_dependents_fit(parent);
 }
 
 // What the parents learn once the cascade has left them: a lost coordinate
@@ -346,8 +351,7 @@ int obj_delete(ObjectList* list, FigObject** holder, ObjCleanupFn cleanup, void*
     for (int32_t i = 0; i < finished.count; ++i) {
         FigObject* obj = finished.items[i];
         obj_list_dequeue_object(obj);
-        mem_free_and_null(&obj->dependents);
-        obj->dependent_count = 0;
+        obj_dependents_release(obj);
         obj_finish_delete(obj, cleanup, user_data);
     }
     return 1;
@@ -370,10 +374,8 @@ int obj_list_delete_everything(ObjectList* list)
     for (FigObject* o = list->first; o;) {
         FigObject* next = o->next;
         obj_list_dequeue_object(o);
-        mem_free_and_null(&o->parents);
-        o->parent_count = 0;
-        mem_free_and_null(&o->dependents);
-        o->dependent_count = 0;
+        obj_free_parents(o);
+        obj_dependents_release(o);
         o->list = nullptr;
         o->next = nullptr;
         o = next;
@@ -391,10 +393,8 @@ int obj_list_delete_everything(ObjectList* list)
 // object goes: the links to others are only freed, never undone.
 static void free_owned_parts(FigObject* obj)
 {
-    mem_free_and_null(&obj->parents);
-    obj->parent_count = 0;
-    mem_free_and_null(&obj->dependents);
-    obj->dependent_count = 0;
+    obj_free_parents(obj);
+    obj_dependents_release(obj);
     for (int32_t i = 0; i < obj->reference_count; ++i)
         mem_free(obj->references[i].extra);
     mem_free_and_null(&obj->references);
@@ -416,6 +416,7 @@ int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data)
     // of another object it holds, whatever their order in the list.
     list->callbacks = FigureCallbacks{};
     for (FigObject* o = list->first; o; o = o->next) {
+        obj_prefetch_ahead(o);
         free_owned_parts(o);
         if (cleanup)
             cleanup(o, user_data);
@@ -492,7 +493,7 @@ int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count)
         FigObject* parent = copy[done];
         if (!first_occurrence(copy, done) || array_contains(old, old_count, parent))
             continue;
-        if (!ptr_list_append(&parent->dependent_count, &parent->dependents, obj))
+        if (!obj_dependents_append(parent, obj))
             break;
     }
     if (done < count) {
@@ -500,7 +501,7 @@ int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count)
             FigObject* parent = copy[i];
             if (first_occurrence(copy, i) && !array_contains(old, old_count, parent)) {
                 parent->dependent_count--;
-                ptr_list_fit(&parent->dependent_count, &parent->dependents);
+                obj_dependents_fit(parent);
             }
         }
         mem_free(copy);
@@ -512,12 +513,12 @@ int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count)
     for (int32_t i = 0; i < old_count; ++i) {
         FigObject* parent = old[i];
         if (parent && first_occurrence(old, i) && !array_contains(copy, count, parent))
-            ptr_list_remove(&parent->dependent_count, &parent->dependents, obj);
+            obj_dependents_remove(parent, obj);
     }
     for (int32_t i = 0; i < count; ++i)
         if (first_occurrence(copy, i) && array_contains(old, old_count, copy[i]))
             move_entry_to_end(copy[i], obj);
-    mem_free(obj->parents);
+    obj_free_parents(obj);
     obj->parents = copy;
     obj->parent_count = count;
     for (int32_t i = 0; i < count; ++i) {
@@ -709,6 +710,7 @@ bool scan_list(ObjectList* list, bool ids, bool sequences, ObjVisitFn visit, voi
     scan->capacity = ids && list->count > 0 ? static_cast<size_t>(list->count) : 0;
     uint32_t position = 0;
     for (FigObject* o = list->first; o; o = o->next, ++position) {
+        obj_prefetch_ahead(o);
         if (ids && o->id != 0 && !scan_add_id(scan, o, position))
             return false;
         SequenceData* data = sequences ? obj_sequence_data(o) : nullptr;

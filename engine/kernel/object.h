@@ -44,8 +44,8 @@ struct FigObject {
     int32_t parent_count;
     int32_t dependent_count;
     int32_t defined;
-    FigObject** parents;        // owned, construction order
-    FigObject** dependents;     // owned; one entry per occurrence among their parents
+    FigObject** parents;        // construction order; owned, or in the record's block when made by obj_new
+    FigObject** dependents;     // one entry per occurrence among their parents; owned, or in the block's room
     char* name;
     ReferenceEntry* references;
     FigObject** referrers;
@@ -75,14 +75,16 @@ struct FigObject {
     int32_t sequence_built;
     int32_t sequence_mark;
     uint8_t keepdup_mark;
+    uint8_t dependent_room;     // slots for dependents at the end of the block (obj_new), used before a heap array
     // Bookkeeping of the kernel's graph, never stored.
     int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
     uint32_t order_key;         // rises along the list; renumbered after moves
     uint32_t dependent_marks;   // DependentMarks of what has been linked below this object
     // Bookkeeping of the record's block: the pool of the list it was made
-    // in and the size it was made with (null and 0 for a record not made by
-    // obj_new), and where in it the room for the view state lies (0: none,
-    // the figure allocates the state apart).
+    // in and the size of the block, in whole lines (null and 0 for a record
+    // not made by obj_new), and where in it the room for the view state
+    // lies (0: none, the figure allocates the state apart). The parents
+    // given to obj_new follow the state; the dependents' room ends the block.
     uint32_t block_size;
     uint32_t state_offset;
     ObjectPool* pool;
@@ -138,6 +140,26 @@ inline void* obj_family_data(FigObject* obj)
 inline size_t obj_record_size(size_t family_size, int32_t kind)
 {
     return OBJ_HEADER_SIZE + (obj_kind_is_macro_instance(kind) ? OBJ_MACRO_HEAD_SIZE : 0) + family_size;
+}
+
+// Asks the processor early for the records that a walk along the list
+// will reach a few steps on. A list read or built in one go lies in its
+// pool in list order, block after block, so those records most likely
+// start about that many blocks of this one's size further on; following
+// the next links instead would wait for a miss per record on a figure
+// larger than the cache. Only a hint: a wrong guess costs nothing but the
+// fetch.
+inline void obj_prefetch_ahead(const FigObject* obj)
+{
+    constexpr uintptr_t kSteps = 8;
+    constexpr uintptr_t kLine = 64;
+    uintptr_t step = (uintptr_t(obj->block_size) + kLine - 1) & ~uintptr_t(kLine - 1);
+    const char* at = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(obj) + kSteps * step);
+    // Blocks differ in size by a line or two, so the lines either side
+    // are asked for too.
+    __builtin_prefetch(at - kLine);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + kLine);
 }
 
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);

@@ -17,6 +17,17 @@ struct AnimationRecord {
     int32_t word_c;
 };
 
+// Start geometry of a drag or turn, kept by the pointer interaction until
+// the gesture ends: owned blocks with their entry counts.
+struct DragBuffers {
+    Vec2* drag_vertices;
+    int32_t drag_vertex_count;
+    Vec2* drag_parent_positions;
+    int32_t drag_parent_count;
+    Vec2* drag_segments;         // two points per segment
+    int32_t drag_segment_count;
+};
+
 // The view state of one object, made by the figure (in the object's own
 // record when obj_new left room for it) and released by the figure's
 // per-object clean-up (not by obj_delete).
@@ -31,16 +42,18 @@ struct ObjectState {
     uint8_t draw_value2_on;
     double draw_value2;
     int32_t anim_counters[4];
-    // Start geometry of a drag or turn, kept by the pointer interaction until
-    // the gesture ends: owned blocks with their entry counts.
-    Vec2* drag_vertices;
-    int32_t drag_vertex_count;
-    Vec2* drag_parent_positions;
-    int32_t drag_parent_count;
-    Vec2* drag_segments;         // two points per segment
-    int32_t drag_segment_count;
+    // Owned, null until a gesture first needs it: every object's record
+    // holds its state, and few objects are ever dragged.
+    DragBuffers* drag;
     Vec2* saved_position;        // a point's position, owned
 };
+
+// The state's drag buffers, made empty on first use; null for a null state
+// or when memory runs out.
+DragBuffers* obj_state_drag_buffers(ObjectState* state);
+// Frees the three drag buffers with their record and leaves the state
+// without them; does nothing for null.
+void obj_state_free_drag_buffers(ObjectState* state);
 
 // The objects of each layer in draw order.
 struct DrawOrder {

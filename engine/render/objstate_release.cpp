@@ -12,15 +12,8 @@ int objstate_free_drag_buffers(int32_t count, FigObject* const* objects)
     if (!objects || count < 1)
         return 0;
     for (int32_t i = 0; i < count; ++i) {
-        ObjectState* state = objects[i] ? objects[i]->view_state : nullptr;
-        if (!state)
-            continue;
-        mem_free_and_null(&state->drag_vertices);
-        mem_free_and_null(&state->drag_parent_positions);
-        mem_free_and_null(&state->drag_segments);
-        state->drag_vertex_count = 0;
-        state->drag_parent_count = 0;
-        state->drag_segment_count = 0;
+        if (objects[i])
+            obj_state_free_drag_buffers(objects[i]->view_state);
     }
     return 1;
 }

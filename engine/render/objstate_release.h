@@ -7,9 +7,9 @@
 struct FigObject;
 
 // For every object of the array that has a view state, frees the drag
-// start geometry (vertex copy, parent positions, segment list) and clears
-// those fields with their counts; objects without one and null entries are
-// passed over. 1, or 0 for a missing array or a count below 1.
+// start geometry (vertex copy, parent positions, segment list) with the
+// record that holds it and their counts; objects without one and null
+// entries are passed over. 1, or 0 for a missing array or a count below 1.
 int objstate_free_drag_buffers(int32_t count, FigObject* const* objects);
 // For every object of the array that has a view state, frees its saved
 // point position and clears the field. 1, or 0 for a missing array or a

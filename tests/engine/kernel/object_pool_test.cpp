@@ -6,6 +6,7 @@
 
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
+#include "kernel/graph.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/object_pool.h"
@@ -160,6 +161,105 @@ TEST_F(RecordLayers, ListKeepsItsOrderInEitherForm)
     EXPECT_EQ(std::vector<int32_t>(b->layers, b->layers + b->layer_count), (std::vector<int32_t>{1, 3}));
     FigObject* gone = a;
     ASSERT_TRUE(obj_delete(list, &gone, fig_forget_object, fig));
+}
+
+}  // namespace
+
+namespace {
+
+// The parents given at creation live in the record's block and the first
+// dependents in the room its last line leaves over; later arrays are heap
+// blocks. Every change of form keeps the entries in order, and deleting or
+// sweeping frees only the heap forms (the sanitizers see a wrong free, a
+// write past the block or a leak).
+class RecordLinks : public KernelTest {
+protected:
+    static std::vector<FigObject*> dependents(const FigObject* obj)
+    {
+        return std::vector<FigObject*>(obj->dependents, obj->dependents + obj->dependent_count);
+    }
+    // A base whose block leaves room for a few dependents, whatever the
+    // size of the header.
+    FigObject* roomy_base()
+    {
+        for (size_t family = 8; family <= 64; family += 8) {
+            FigObject* base = object(KIND_COUNTING, family);
+            if (base && base->dependent_room >= 2)
+                return base;
+        }
+        ADD_FAILURE() << "no record size leaves room for two dependents";
+        return nullptr;
+    }
+};
+
+TEST_F(RecordLinks, DependentsKeepTheirOrderInTheRoomAndPastIt)
+{
+    FigObject* base = roomy_base();
+    ASSERT_NE(base, nullptr);
+    std::vector<FigObject*> expected;
+    for (int i = 0; i < base->dependent_room + 3; ++i) {
+        expected.push_back(make({base}));
+        ASSERT_EQ(dependents(base), expected);
+    }
+    // Delete from the heap form down into the room's size and below.
+    while (expected.size() > 1) {
+        FigObject* gone = expected[1];
+        expected.erase(expected.begin() + 1);
+        ASSERT_TRUE(obj_delete(list, &gone, nullptr, nullptr));
+        ASSERT_EQ(dependents(base), expected);
+    }
+    FigObject* gone = expected[0];
+    ASSERT_TRUE(obj_delete(list, &gone, nullptr, nullptr));
+    EXPECT_EQ(base->dependent_count, 0);
+    EXPECT_EQ(base->dependents, nullptr);
+
+    // From an emptied room to the heap again, then parents changed away.
+    FigObject* other = make();
+    expected.clear();
+    for (int i = 0; i < base->dependent_room + 1; ++i)
+        expected.push_back(make({base}));
+    EXPECT_EQ(dependents(base), expected);
+    for (FigObject* d : expected) {
+        FigObject* moved[] = {other};
+        ASSERT_TRUE(obj_set_parents(d, moved, 1));
+        EXPECT_TRUE(obj_graph_links_agree(d));
+    }
+    EXPECT_EQ(base->dependent_count, 0);
+    EXPECT_EQ(dependents(other), expected);
+}
+
+TEST_F(RecordLinks, MergingMovesDependentsOutOfTheRoom)
+{
+    FigObject* survivor = make();
+    FigObject* merged = roomy_base();
+    ASSERT_NE(merged, nullptr);
+    FigObject* first = make({merged});
+    FigObject* kept = make({merged});
+    ASSERT_TRUE(obj_dependents_in_room(merged));
+    ASSERT_EQ(obj_merge_into(survivor, merged, nullptr, nullptr, nullptr, kept), 1);
+    EXPECT_EQ(dependents(merged), std::vector<FigObject*>{kept});
+    EXPECT_EQ(dependents(survivor), std::vector<FigObject*>{first});
+    EXPECT_EQ(first->parents[0], survivor);
+    EXPECT_TRUE(obj_graph_links_agree(first));
+}
+
+TEST_F(RecordLinks, ParentsReplacedOrDeletedInEitherForm)
+{
+    FigObject* a = make();
+    FigObject* b = make();
+    FigObject* c = make({a, b, a});
+    FigObject* d = make({b});
+    EXPECT_EQ(std::vector<FigObject*>(c->parents, c->parents + c->parent_count), (std::vector<FigObject*>{a, b, a}));
+    FigObject* swapped[] = {b, a};
+    ASSERT_TRUE(obj_set_parents(c, swapped, 2));
+    EXPECT_EQ(std::vector<FigObject*>(c->parents, c->parents + c->parent_count), (std::vector<FigObject*>{b, a}));
+    EXPECT_TRUE(obj_graph_links_agree(c));
+    ASSERT_TRUE(obj_delete(list, &c, nullptr, nullptr));
+    FigObject* late = make({d, a});
+    ASSERT_NE(late, nullptr);
+    ASSERT_TRUE(obj_list_delete_everything(list));
+    FigObject* e = make();
+    make({e, e});  // left to the figure's sweep
 }
 
 }  // namespace

@@ -142,14 +142,19 @@ TEST_F(ObjectRecord, DeletingAChainOnASharedParentKeepsTheParentsOtherDependents
 
 TEST_F(ObjectRecord, SetParentsLeavesTheObjectAsItWasWhenStorageRunsOut)
 {
-    // obj moves from {a, b} to {b, c, d, c}: b is kept, c and d are new and
-    // hold no dependents yet, so registering with each allocates. Every
-    // allocation of the call fails once in turn.
+    // obj moves from {a, b} to {b, c, d, c}: b is kept, c and d are new.
+    // c registers in its record's room while that has a slot; d's room is
+    // full, so registering with it allocates, and a failure there takes
+    // back c's registration. Every allocation of the call fails once in
+    // turn.
     for (int successes = 0; successes < 6; ++successes) {
         FigObject* a = make();
         FigObject* b = make();
         FigObject* c = make();
         FigObject* d = make();
+        while (d->dependent_count < d->dependent_room)
+            make({d});
+        const int allocations = 2 + (c->dependent_room == 0 ? 1 : 0);
         FigObject* other = make({b});
         FigObject* obj = make({a, b});
         auto snapshot = [&] {
@@ -169,13 +174,13 @@ TEST_F(ObjectRecord, SetParentsLeavesTheObjectAsItWasWhenStorageRunsOut)
             EXPECT_EQ(snapshot(), before) << "failure after " << successes << " allocations";
             continue;
         }
-        EXPECT_GE(successes, 3) << "the copy and two registrations allocate";
+        EXPECT_GE(successes, allocations) << "the copy and the registrations past a room allocate";
         EXPECT_EQ(std::vector<FigObject*>(obj->parents, obj->parents + 4), (std::vector<FigObject*>{b, c, d, c}));
         EXPECT_EQ(a->dependent_count, 0);
         EXPECT_EQ(std::vector<FigObject*>(b->dependents, b->dependents + b->dependent_count),
                   (std::vector<FigObject*>{other, obj}));
         EXPECT_EQ(c->dependent_count, 1) << "registered once";
-        EXPECT_EQ(d->dependent_count, 1);
+        EXPECT_EQ(d->dependents[d->dependent_count - 1], obj);
     }
 }
 

@@ -14,6 +14,18 @@ Vec2* block(int32_t count)
     return static_cast<Vec2*>(mem_alloc_zeroed(sizeof(Vec2) * static_cast<size_t>(count)));
 }
 
+void fill_drag_buffers(ObjectState* state)
+{
+    DragBuffers* drag = obj_state_drag_buffers(state);
+    ASSERT_NE(drag, nullptr);
+    drag->drag_vertices = block(3);
+    drag->drag_vertex_count = 3;
+    drag->drag_parent_positions = block(2);
+    drag->drag_parent_count = 2;
+    drag->drag_segments = block(4);
+    drag->drag_segment_count = 2;
+}
+
 // Objects with a view state whose four blocks are all filled, and one
 // without a view state.
 class ObjStateRelease : public ::testing::Test {
@@ -26,12 +38,7 @@ protected:
     {
         for (int i = 0; i < 2; ++i) {
             ObjectState& s = states[i];
-            s.drag_vertices = block(3);
-            s.drag_vertex_count = 3;
-            s.drag_parent_positions = block(2);
-            s.drag_parent_count = 2;
-            s.drag_segments = block(4);
-            s.drag_segment_count = 2;
+            fill_drag_buffers(&s);
             s.saved_position = block(1);
             s.draw_slot = 7;
             with_state[i].view_state = &s;
@@ -40,9 +47,7 @@ protected:
     void TearDown() override
     {
         for (ObjectState& s : states) {
-            mem_free(s.drag_vertices);
-            mem_free(s.drag_parent_positions);
-            mem_free(s.drag_segments);
+            obj_state_free_drag_buffers(&s);
             mem_free(s.saved_position);
         }
     }
@@ -53,12 +58,7 @@ TEST_F(ObjStateRelease, DragBuffersGoAndTheSnapshotStays)
     FigObject* objects[] = {&with_state[0], &bare, nullptr, &with_state[1]};
     EXPECT_EQ(objstate_free_drag_buffers(4, objects), 1);
     for (const ObjectState& s : states) {
-        EXPECT_EQ(s.drag_vertices, nullptr);
-        EXPECT_EQ(s.drag_vertex_count, 0);
-        EXPECT_EQ(s.drag_parent_positions, nullptr);
-        EXPECT_EQ(s.drag_parent_count, 0);
-        EXPECT_EQ(s.drag_segments, nullptr);
-        EXPECT_EQ(s.drag_segment_count, 0);
+        EXPECT_EQ(s.drag, nullptr);
         EXPECT_NE(s.saved_position, nullptr);
         EXPECT_EQ(s.draw_slot, 7);
     }
@@ -70,7 +70,7 @@ TEST_F(ObjStateRelease, SnapshotGoesAndTheDragBuffersStay)
     FigObject* objects[] = {&bare, &with_state[1]};
     EXPECT_EQ(objstate_free_snapshot(2, objects), 1);
     EXPECT_EQ(states[1].saved_position, nullptr);
-    EXPECT_NE(states[1].drag_vertices, nullptr);
+    EXPECT_NE(states[1].drag, nullptr);
     EXPECT_NE(states[0].saved_position, nullptr) << "outside the count";
 }
 
@@ -84,7 +84,7 @@ TEST_F(ObjStateRelease, ObjectsWithoutViewStateOrArgumentsMissing)
     EXPECT_EQ(objstate_free_drag_buffers(1, nullptr), 0);
     EXPECT_EQ(objstate_free_snapshot(-1, objects), 0);
     EXPECT_EQ(objstate_free_snapshot(1, nullptr), 0);
-    EXPECT_NE(states[0].drag_vertices, nullptr);
+    EXPECT_NE(states[0].drag, nullptr);
     EXPECT_NE(states[0].saved_position, nullptr);
 }
 
@@ -103,9 +103,7 @@ TEST_F(ObjStateDelete, DeletingAnObjectFreesItsDragAndSnapshotBlocks)
     FigObject* a = make();
     ASSERT_EQ(fig_init_object_state(a, fig), 1);
     ASSERT_NE(a->view_state, nullptr);
-    a->view_state->drag_vertices = block(3);
-    a->view_state->drag_parent_positions = block(2);
-    a->view_state->drag_segments = block(4);
+    fill_drag_buffers(a->view_state);
     a->view_state->saved_position = block(1);
     EXPECT_EQ(fig_delete_object(&a, fig), 1);
     EXPECT_EQ(a, nullptr);

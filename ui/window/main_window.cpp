@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,6 +95,18 @@ int knownMean(const QList<int>& samples)
             sum += sample;
     const int count = knownCount(samples);
     return count ? int(sum / count) : 0;
+}
+
+// An icon of one of the program's own PNG pictures; null when the file is
+// missing or unreadable. Naming the format and turning detection off spares
+// the reader's probe, which loads every installed image-format plugin to ask
+// whether it reads the file: the probe costs far more than the picture.
+QIcon pngIcon(const QString& file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
 
 // The skin image of the attributes tab, closed (the icon's off state) or
@@ -209,7 +222,7 @@ MainWindow::MainWindow(int windowOptions, QWidget* parent)
     setMinimumSize(300, 300);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":/resources/bitmaps/application.png")));
+    setWindowIcon(pngIcon(QStringLiteral(":/resources/bitmaps/application.png")));
     if (mode == ModePlayer) {
         // Without the customise hint the window manager's defaults, which
         // include maximising, would apply whatever the flags say.
@@ -320,7 +333,7 @@ void MainWindow::buildToolBar()
     m_buttonsSeparator = m_toolBar->addSeparator();
     m_buttonsSeparator->setVisible(false);
 
-    m_editButtonsAction = new QAction(QIcon(QStringLiteral(":/resources/bitmaps/editbuttons.png")),
+    m_editButtonsAction = new QAction(pngIcon(QStringLiteral(":/resources/bitmaps/editbuttons.png")),
         Application::text("edit_buttons_mode"), this);
     m_editButtonsAction->setObjectName(QStringLiteral("edit_buttons_mode"));
     m_editButtonsAction->setToolTip(Application::text("edit_buttons_mode"));
@@ -513,7 +526,7 @@ void MainWindow::loadPageMenuIcons()
     };
     for (const auto& entry : icons)
         if (entry.action && entry.action->icon().isNull())
-            entry.action->setIcon(QIcon(QLatin1String(entry.file)));
+            entry.action->setIcon(pngIcon(QLatin1String(entry.file)));
 }
 
 void MainWindow::buildPageFrame()
@@ -526,7 +539,7 @@ void MainWindow::buildPageFrame()
 
     m_pageButton = new QToolButton(frame);
     m_pageButton->setObjectName(QStringLiteral("pageButton"));
-    m_pageButton->setIcon(QIcon(QStringLiteral(":/resources/bitmaps/page.png")));
+    m_pageButton->setIcon(pngIcon(QStringLiteral(":/resources/bitmaps/page.png")));
     m_pageButton->setToolTip(Application::text("page_management"));
     m_pageButton->setPopupMode(QToolButton::InstantPopup);
     m_pageButton->setToolButtonStyle(Qt::ToolButtonIconOnly);

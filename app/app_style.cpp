@@ -2,9 +2,11 @@
 
 #include <QGuiApplication>
 #include <QIconEngine>
+#include <QMainWindow>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTabBar>
 
 namespace {
 
@@ -102,4 +104,17 @@ QIcon AppStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* op
                                                   : QProxyStyle::standardIcon(standardIcon, option, widget);
     m_standardIcons.insert(key, icon);
     return icon;
+}
+
+// A main window animates its parts only while one is dragged to another
+// place, and no tool bar or dock here can be dragged: every other layout
+// places them at once. With an animation time the window still runs an
+// empty animation object for each part at each layout, a dozen at start.
+int AppStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+    QStyleHintReturn* returnData) const
+{
+    if (hint == SH_Widget_Animation_Duration && widget && !qobject_cast<const QTabBar*>(widget)
+        && qobject_cast<const QMainWindow*>(widget->parentWidget()))
+        return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
 }

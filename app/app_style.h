@@ -23,6 +23,12 @@ public:
     QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
         const QWidget* widget = nullptr) const override;
 
+    // The base style's hint, except that the parts a main window lays out
+    // (tool bars, docks, the central area; not the docks' tab bars) take
+    // no animation time.
+    int styleHint(StyleHint hint, const QStyleOption* option = nullptr, const QWidget* widget = nullptr,
+        QStyleHintReturn* returnData = nullptr) const override;
+
 private:
     mutable QHash<int, QIcon> m_standardIcons;
 };

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
@@ -93,15 +94,16 @@ bool documentIsUntouched(const Document* document)
 } // namespace
 
 // Makes the application's shared per-user store object for as long as it
-// lives, unless an outer scope made one already. Objects made elsewhere in
-// the process see the same values, so a write elsewhere is read here too.
+// lives, unless an outer scope made one already; with adopt it also takes
+// an object already there and deletes it at its end. Objects made elsewhere
+// in the process see the same values, so a write elsewhere is read here too.
 class StoreScope {
 public:
-    explicit StoreScope(Application* app)
+    explicit StoreScope(Application* app, bool adopt = false)
         : m_app(app)
-        , m_owner(!app->m_store)
+        , m_owner(adopt || !app->m_store)
     {
-        if (m_owner)
+        if (!m_app->m_store)
             m_app->m_store = new QSettings;
     }
     ~StoreScope()
@@ -159,7 +161,10 @@ Application::Application(const QString& id, int& argc, char** argv, QStringList*
     if (documents)
         *documents = line.documents;
 
-    const StoreScope scope(this);
+    // The store read here serves the first window as well, which a start
+    // makes at once: a new store object looks for its four files again.
+    m_store = new QSettings;
+    m_startStoreKept = true;
     readSettings();
     readSkin();
     loadResources();
@@ -180,6 +185,11 @@ Application::~Application()
     for (MainWindow* window : open) {
         disconnect(window, nullptr, this, nullptr);
         delete window;
+    }
+    if (m_startStoreKept) {
+        delete m_store;
+        m_store = nullptr;
+        m_startStoreKept = false;
     }
     saveStore();
     // The process's font list names the fonts this application loaded.
@@ -360,8 +370,9 @@ bool Application::createMainWindow(int windowOptions, const QString& path)
         restoreCursor();
         return false;
     }
-    // The window's parts read the per-user store several times as they are made.
-    const StoreScope scope(this);
+    // The window's parts read the per-user store several times as they are
+    // made; the first window's parts read the one the start read.
+    const StoreScope scope(this, std::exchange(m_startStoreKept, false));
     MainWindow* window = new MainWindow(windowOptions);
     QWidget* active = activeWindow();
     window->move(active ? active->pos() + QPoint(22, 22) : QPoint(30, 30));

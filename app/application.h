@@ -245,9 +245,12 @@ private:
     QCursor toolCursor(int index) const;
 
     // The per-user store object that the reads of the constructor and of a
-    // window being made share (null between them): each new object looks
-    // for the store's four files anew.
+    // window being made share (null between later windows): each new
+    // object looks for the store's four files anew.
     QSettings* m_store = nullptr;
+    // Whether m_store is still the object the constructor made, kept for
+    // the first window, which a start makes at once.
+    bool m_startStoreKept = false;
     friend class StoreScope;
 
     int m_windowOptions = 0;

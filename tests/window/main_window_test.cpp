@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
@@ -355,6 +356,32 @@ TEST_F(MainWindowTest, PageMenuEntriesShowTheirIcons)
         if (!action->isSeparator()) {
             EXPECT_FALSE(action->icon().isNull()) << qPrintable(action->objectName());
         }
+    }
+}
+
+// The window's icon and its buttons' icons show their files' pictures.
+TEST_F(MainWindowTest, WindowAndButtonIconsShowTheirFilesPictures)
+{
+    start();
+    MainWindow* window = open(QString(), 0);
+    const QToolButton* page = window->findChild<QToolButton*>("pageButton");
+    const QAction* edit = window->findChild<QAction*>("edit_buttons_mode");
+    ASSERT_TRUE(page && edit);
+    const struct {
+        QIcon icon;
+        const char* file;
+    } cases[] = {
+        { window->windowIcon(), ":/resources/bitmaps/application.png" },
+        { page->icon(), ":/resources/bitmaps/page.png" },
+        { edit->icon(), ":/resources/bitmaps/editbuttons.png" },
+    };
+    for (const auto& c : cases) {
+        const QImage picture(QString::fromLatin1(c.file));
+        ASSERT_FALSE(picture.isNull()) << c.file;
+        const QImage shown = c.icon.pixmap(picture.size()).toImage();
+        // Compared premultiplied, as pixmaps hold them.
+        const QImage::Format format = QImage::Format_ARGB32_Premultiplied;
+        EXPECT_EQ(shown.convertToFormat(format), picture.convertToFormat(format)) << c.file;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -95,6 +96,68 @@ int knownMean(const QList<int>& samples)
     const int count = knownCount(samples);
     return count ? int(sum / count) : 0;
 }
+
+// An icon of one of the program's own PNG pictures; null when the file is
+// missing or unreadable. Naming the format and turning detection off spares
+// the reader's probe, which loads every installed image-format plugin to ask
+// whether it reads the file: the probe costs far more than the picture.
+QIcon pngIcon(const QString& file)
+{
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}
+
+// An icon of one of the program's PNG pictures that reads the picture when
+// first asked for it. The window's icon is handed to the window system when
+// the window is made, and only where that system shows window icons.
+class PngFileIconEngine : public QIconEngine {
+public:
+    explicit PngFileIconEngine(const QString& file)
+        : m_file(file)
+    {
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
+    {
+        return icon().availableSizes(mode, state);
+    }
+
+    QIconEngine* clone() const override
+    {
+        return new PngFileIconEngine(*this);
+    }
+
+private:
+    const QIcon& icon() const
+    {
+        if (!m_read) {
+            m_read = true;
+            m_icon = pngIcon(m_file);
+        }
+        return m_icon;
+    }
+
+    QString m_file;
+    mutable QIcon m_icon;
+    mutable bool m_read = false;
+};
 
 // The skin image of the attributes tab, closed (the icon's off state) or
 // open (its on state).
@@ -209,7 +272,7 @@ MainWindow::MainWindow(int windowOptions, QWidget* parent)
     setMinimumSize(300, 300);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":/resources/bitmaps/application.png")));
+    setWindowIcon(QIcon(new PngFileIconEngine(QStringLiteral(":/resources/bitmaps/application.png"))));
     if (mode == ModePlayer) {
         // Without the customise hint the window manager's defaults, which
         // include maximising, would apply whatever the flags say.
@@ -320,7 +383,7 @@ void MainWindow::buildToolBar()
     m_buttonsSeparator = m_toolBar->addSeparator();
     m_buttonsSeparator->setVisible(false);
 
-    m_editButtonsAction = new QAction(QIcon(QStringLiteral(":/resources/bitmaps/editbuttons.png")),
+    m_editButtonsAction = new QAction(pngIcon(QStringLiteral(":/resources/bitmaps/editbuttons.png")),
         Application::text("edit_buttons_mode"), this);
     m_editButtonsAction->setObjectName(QStringLiteral("edit_buttons_mode"));
     m_editButtonsAction->setToolTip(Application::text("edit_buttons_mode"));
@@ -513,7 +576,7 @@ void MainWindow::loadPageMenuIcons()
     };
     for (const auto& entry : icons)
         if (entry.action && entry.action->icon().isNull())
-            entry.action->setIcon(QIcon(QLatin1String(entry.file)));
+            entry.action->setIcon(pngIcon(QLatin1String(entry.file)));
 }
 
 void MainWindow::buildPageFrame()
@@ -526,7 +589,7 @@ void MainWindow::buildPageFrame()
 
     m_pageButton = new QToolButton(frame);
     m_pageButton->setObjectName(QStringLiteral("pageButton"));
-    m_pageButton->setIcon(QIcon(QStringLiteral(":/resources/bitmaps/page.png")));
+    m_pageButton->setIcon(pngIcon(QStringLiteral(":/resources/bitmaps/page.png")));
     m_pageButton->setToolTip(Application::text("page_management"));
     m_pageButton->setPopupMode(QToolButton::InstantPopup);
     m_pageButton->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -1,72 +1,15 @@
 #include "app/app_style.h"
 
 #include <QGuiApplication>
-#include <QIconEngine>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTabBar>
 
+#include "app/lazy_icon_engine.h"
+
 namespace {
-
-// The base style's icon for one standard pixmap and layout direction,
-// made when it is first drawn, measured or listed. Every tool bar makes
-// its extension button at once, yet the button shows only when the bar
-// runs out of room: most windows never draw it.
-class BaseStyleIconEngine : public QIconEngine {
-public:
-    BaseStyleIconEngine(const QProxyStyle* style, QStyle::StandardPixmap which, Qt::LayoutDirection direction)
-        : m_style(style)
-        , m_which(which)
-        , m_direction(direction)
-    {
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().pixmap(size, mode, state);
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().actualSize(size, mode, state);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
-    {
-        return const_cast<BaseStyleIconEngine*>(this)->icon().availableSizes(mode, state);
-    }
-
-    QIconEngine* clone() const override
-    {
-        return new BaseStyleIconEngine(*this);
-    }
-
-private:
-    const QIcon& icon()
-    {
-        if (!m_made) {
-            m_made = true;
-            QStyleOption option;
-            option.direction = m_direction;
-            if (m_style)
-                m_icon = m_style->baseStyle()->standardIcon(m_which, &option);
-        }
-        return m_icon;
-    }
-
-    QPointer<const QProxyStyle> m_style;
-    QStyle::StandardPixmap m_which;
-    Qt::LayoutDirection m_direction;
-    QIcon m_icon;
-    bool m_made = false;
-};
 
 // The standard pixmaps whose base style icon is never null (the base style
 // draws them from its own images), so a deferred icon can answer that it
@@ -100,8 +43,20 @@ QIcon AppStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* op
     auto known = m_standardIcons.constFind(key);
     if (known != m_standardIcons.constEnd())
         return *known;
-    const QIcon icon = deferredIcon(standardIcon) ? QIcon(new BaseStyleIconEngine(this, standardIcon, direction))
-                                                  : QProxyStyle::standardIcon(standardIcon, option, widget);
+    // The base style's icon is made when first drawn, measured or listed:
+    // every tool bar makes its extension button at once, yet the button
+    // shows only when the bar runs out of room, and most windows never draw it.
+    QIcon icon;
+    if (deferredIcon(standardIcon)) {
+        const QPointer<const QProxyStyle> style(this);
+        icon = QIcon(new LazyIconEngine([style, standardIcon, direction] {
+            QStyleOption baseOption;
+            baseOption.direction = direction;
+            return style ? style->baseStyle()->standardIcon(standardIcon, &baseOption) : QIcon();
+        }));
+    } else {
+        icon = QProxyStyle::standardIcon(standardIcon, option, widget);
+    }
     m_standardIcons.insert(key, icon);
     return icon;
 }

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "app/application.h"
+#include "app/lazy_icon_engine.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_properties.h"
 #include "document/doc_window_state.h"
@@ -108,56 +109,6 @@ QIcon pngIcon(const QString& file)
     const QImage image = reader.read();
     return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
 }
-
-// An icon of one of the program's PNG pictures that reads the picture when
-// first asked for it. The window's icon is handed to the window system when
-// the window is made, and only where that system shows window icons.
-class PngFileIconEngine : public QIconEngine {
-public:
-    explicit PngFileIconEngine(const QString& file)
-        : m_file(file)
-    {
-    }
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().pixmap(size, mode, state);
-    }
-
-    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
-    {
-        return icon().actualSize(size, mode, state);
-    }
-
-    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) const override
-    {
-        return icon().availableSizes(mode, state);
-    }
-
-    QIconEngine* clone() const override
-    {
-        return new PngFileIconEngine(*this);
-    }
-
-private:
-    const QIcon& icon() const
-    {
-        if (!m_read) {
-            m_read = true;
-            m_icon = pngIcon(m_file);
-        }
-        return m_icon;
-    }
-
-    QString m_file;
-    mutable QIcon m_icon;
-    mutable bool m_read = false;
-};
 
 // The skin image of the attributes tab, closed (the icon's off state) or
 // open (its on state).
@@ -272,7 +223,11 @@ MainWindow::MainWindow(int windowOptions, QWidget* parent)
     setMinimumSize(300, 300);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(new PngFileIconEngine(QStringLiteral(":/resources/bitmaps/application.png"))));
+    // The picture is read when the window system first asks for it: it is
+    // handed over as the window is made, and only where that system shows
+    // window icons.
+    setWindowIcon(QIcon(new LazyIconEngine(
+        [] { return pngIcon(QStringLiteral(":/resources/bitmaps/application.png")); })));
     if (mode == ModePlayer) {
         // Without the customise hint the window manager's defaults, which
         // include maximising, would apply whatever the flags say.

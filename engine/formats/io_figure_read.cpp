@@ -200,8 +200,41 @@ int finish_object(FigObject* obj, void*)
     return 1;
 }
 
+// The views of the objects read, made in the walk that finishes them when
+// the read is into a figure: a large figure does not fit in the cache, and
+// each walk over it costs a miss per object.
+struct ReadStates {
+    FigStateWalk walk;
+    int (*visit)(FigObject* obj, void* user_value) = nullptr;
+    void* user_value = nullptr;
+    bool begun = false;
+    bool invalidated = false;  // refs_current may have been cleared
+    int ids_changed = 0;
+};
+
+void begin_states(ReadStates* states, Figure* fig)
+{
+    obj_list_layer_ids_begin(fig->objects);
+    fig_state_walk_begin(&states->walk, fig, states->visit, states->user_value);
+    states->begun = true;
+}
+
+// Bringing an out-of-date object's dependents out of date clears
+// refs_current on what refers to them, which may be a text whose state the
+// walk made already: the end of the walk then sets it again.
+int finish_object_and_state(FigObject* obj, void* user_value)
+{
+    ReadStates* states = static_cast<ReadStates*>(user_value);
+    if (obj->up_to_date)
+        states->invalidated = true;
+    finish_object(obj, nullptr);
+    fig_state_walk_step(&states->walk, obj);
+    return 1;
+}
+
 // The closing steps of a read.
-bool finish_read(ObjectList* list, ReadLists* lists, const SerialMapEntry* map, int32_t map_count, Figure* fig)
+bool finish_read(ObjectList* list, ReadLists* lists, const SerialMapEntry* map, int32_t map_count, Figure* fig,
+                 ReadStates* states)
 {
     merge_equal_macros(list, &lists->macros, map, map_count, fig && fig->objects == list ? fig : nullptr);
     if (lists->scripts.count > 0 && !act_remap_script_ids(lists->scripts.items, lists->scripts.count))
@@ -221,7 +254,17 @@ bool finish_read(ObjectList* list, ReadLists* lists, const SerialMapEntry* map, 
     // last step of each object: a large figure does not fit in the cache,
     // and every walk over it costs a miss per object. Without memory for
     // the repairs, the objects still take their last step.
-    if (!obj_list_fix_duplicates_visiting(list, finish_object, nullptr))
+    if (states) {
+        begin_states(states, fig);
+        if (!obj_list_fix_duplicates_visiting(list, finish_object_and_state, states, &states->ids_changed))
+            for (FigObject* obj = list->first; obj; obj = obj->next) {
+                if (obj->up_to_date)
+                    states->invalidated = true;
+                finish_object(obj, nullptr);
+            }
+        return true;
+    }
+    if (!obj_list_fix_duplicates_visiting(list, finish_object, nullptr, nullptr))
         for (FigObject* obj = list->first; obj; obj = obj->next)
             finish_object(obj, nullptr);
     return true;
@@ -242,8 +285,12 @@ void drop_objects_after(ObjectList* list, FigObject* mark, Figure* fig)
 
 }  // namespace
 
-int io_read_objects(ObjectList* list, IoByteSource source, void* source_data, const SerialMapEntry* map,
-                    int32_t map_count, Figure* fig)
+namespace {
+
+// io_read_objects that, given `states` (only for a read into the figure's
+// own list), also makes the views of the objects in its last walk.
+int read_objects(ObjectList* list, IoByteSource source, void* source_data, const SerialMapEntry* map,
+                 int32_t map_count, Figure* fig, ReadStates* states)
 {
     if (!list || !source)
         return 0;
@@ -296,11 +343,19 @@ int io_read_objects(ObjectList* list, IoByteSource source, void* source_data, co
     mem_free(index.items);
     context.cache.index = nullptr;
     if (ok)
-        ok = finish_read(list, &lists, map, map_count, fig) ? 1 : 0;
+        ok = finish_read(list, &lists, map, map_count, fig, states) ? 1 : 0;
     read_lists_free(&lists);
     if (!ok)
         drop_objects_after(list, mark, fig && fig->objects == list ? fig : nullptr);
     return ok;
+}
+
+}  // namespace
+
+int io_read_objects(ObjectList* list, IoByteSource source, void* source_data, const SerialMapEntry* map,
+                    int32_t map_count, Figure* fig)
+{
+    return read_objects(list, source, source_data, map, map_count, fig, nullptr);
 }
 
 namespace {
@@ -389,16 +444,21 @@ int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOpti
     CharSource source = {};
     source.length = length;
     source.data = text;
-    int ok = io_read_objects(list, io_char_source_next, &source, fig->serial_map_mode ? fig->serial_map : nullptr,
-                             fig->serial_map_mode ? fig->serial_map_count : 0, fig);
     // The layers are given in the walk that makes the states: neither
     // looks at what the other changes. Moving points may recompute what
     // is built on them, which needs every state made first.
     bool layered = options->layer_remap || options->put_on_active_layer || options->inherit_owner_layers;
     LayerAdjustment adjustment = {fig, options, layered};
+    ReadStates states;
+    states.visit = adjust_layers_visit;
+    states.user_value = &adjustment;
+    int ok = read_objects(list, io_char_source_next, &source, fig->serial_map_mode ? fig->serial_map : nullptr,
+                          fig->serial_map_mode ? fig->serial_map_count : 0, fig, &states);
     if (ok) {
-        obj_list_layer_ids_begin(list);
-        ok = fig_init_all_object_states_visiting(fig, adjust_layers_visit, &adjustment);
+        // A text without records ends the read before its last walk.
+        if (!states.begun)
+            begin_states(&states, fig);
+        ok = fig_state_walk_end(&states.walk, states.ids_changed != 0, states.invalidated);
         if (ok)
             obj_list_layer_ids_end(list);
     }

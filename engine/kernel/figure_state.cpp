@@ -702,31 +702,6 @@ bool needs_id(FigObject* obj)
     return obj->id == 0 && (obj_is_number(obj) || obj_is_text_zone(obj));
 }
 
-// The ids in use gathered during a walk, in a growing array.
-struct UsedIds {
-    int32_t* items = nullptr;
-    int32_t count = 0;
-    int32_t capacity = 0;
-    bool failed = false;
-};
-
-void note_used_id(UsedIds* used, int32_t id)
-{
-    if (used->failed)
-        return;
-    if (used->count == used->capacity) {
-        int32_t grown = used->capacity < 64 ? 64 : used->capacity * 2;
-        void* larger = grown > used->capacity ? mem_realloc(sizeof(int32_t) * size_t(grown), used->items) : nullptr;
-        if (!larger) {
-            used->failed = true;
-            return;
-        }
-        used->items = static_cast<int32_t*>(larger);
-        used->capacity = grown;
-    }
-    used->items[used->count++] = id;
-}
-
 }  // namespace
 
 int fig_init_object_state(FigObject* obj, Figure* fig)
@@ -760,41 +735,143 @@ int fig_init_all_object_states_visiting(Figure* fig, int (*visit)(FigObject* obj
 {
     if (!fig || !fig->objects)
         return 0;
-    fig_invalidate_draw_order(fig);
-    // The numbers that get ids here take them, in list order, from one
-    // snapshot of the ids in use, gathered in the same walk that makes the
-    // states: a large figure does not fit in the cache, and each walk over
-    // it costs a miss per object. No id changes during the walk, so the
-    // snapshot is the one taken before it.
-    UsedIds used;
-    WorkStack<FigObject*> waiting;
-    int ok = 1;
-    for (FigObject* obj = fig->objects->first; obj && ok; obj = obj->next) {
+    FigStateWalk walk;
+    fig_state_walk_begin(&walk, fig, visit, user_value);
+    for (FigObject* obj = fig->objects->first; obj && walk.ok && !walk.halted; obj = obj->next) {
         obj_prefetch_ahead(obj);
-        if (obj->id != 0)
-            note_used_id(&used, obj->id);
-        if (!obj->view_state) {
-            if (needs_id(obj) && !waiting.push(obj)) {
-                obj_assign_id(fig->objects, obj);
-                note_used_id(&used, obj->id);
-            }
-            ok = make_object_state(obj, fig);
+        fig_state_walk_step(&walk, obj);
+    }
+    return fig_state_walk_end(&walk, false, false);
+}
+
+namespace {
+
+void walk_note_id(FigStateWalk* walk, int32_t id)
+{
+    if (walk->used_failed)
+        return;
+    if (walk->used_count == walk->used_capacity) {
+        int32_t grown = walk->used_capacity < 64 ? 64 : walk->used_capacity * 2;
+        void* larger = grown > walk->used_capacity ? mem_realloc(sizeof(int32_t) * size_t(grown), walk->used) : nullptr;
+        if (!larger) {
+            walk->used_failed = true;
+            return;
         }
-        if (ok && visit)
-            visit(obj, user_value);
+        walk->used = static_cast<int32_t*>(larger);
+        walk->used_capacity = grown;
     }
-    if (used.failed) {
+    walk->used[walk->used_count++] = id;
+}
+
+// One object's share of the walk. While the caller's walk goes on (`in_step`),
+// an object that would need memory the walk cannot get halts the walk
+// before anything of it is done, so that the end does it once the ids and
+// refs are settled; at the end, such a number takes its id at once.
+void walk_object(FigStateWalk* walk, FigObject* obj, bool in_step)
+{
+    Figure* fig = walk->fig;
+    if (!obj->view_state) {
+        bool wants_id = needs_id(obj);
+        bool text = in_step && has_text_data(obj);
+        if (text && !walk->texts.push(obj)) {
+            walk->halted = true;
+            return;
+        }
+        if (in_step && wants_id && !walk->waiting.push(obj)) {
+            if (text)
+                walk->texts.pop();
+            walk->halted = true;
+            return;
+        }
+        if (obj->id != 0)
+            walk_note_id(walk, obj->id);
+        if (!in_step && wants_id && !walk->waiting.push(obj)) {
+            obj_assign_id(fig->objects, obj);
+            walk_note_id(walk, obj->id);
+        }
+        walk->ok = make_object_state(obj, fig);
+        if (!walk->ok && text)
+            walk->texts.pop();
+    } else if (obj->id != 0) {
+        walk_note_id(walk, obj->id);
+    }
+    if (walk->ok && walk->visit)
+        walk->visit(obj, walk->user_value);
+}
+
+}  // namespace
+
+void fig_state_walk_begin(FigStateWalk* walk, Figure* fig, int (*visit)(FigObject* obj, void* user_value),
+                          void* user_value)
+{
+    if (!walk)
+        return;
+    walk->fig = fig;
+    walk->visit = visit;
+    walk->user_value = user_value;
+    if (fig)
+        fig_invalidate_draw_order(fig);
+}
+
+void fig_state_walk_step(FigStateWalk* walk, FigObject* obj)
+{
+    if (!walk || !walk->fig || !walk->fig->objects || !obj || !walk->ok || walk->halted)
+        return;
+    FigObject* expected = walk->last ? walk->last->next : walk->fig->objects->first;
+    if (obj != expected) {
+        walk->halted = true;
+        return;
+    }
+    walk_object(walk, obj, true);
+    if (!walk->halted)
+        walk->last = obj;
+}
+
+int fig_state_walk_end(FigStateWalk* walk, bool ids_changed, bool refs_cleared)
+{
+    if (!walk)
+        return 0;
+    Figure* fig = walk->fig;
+    int ok = walk->ok && fig && fig->objects;
+    // A state made before a later object was brought out of date would
+    // have had its refs_current set after that, had the states been made
+    // in a walk of their own.
+    if (refs_cleared)
+        for (int32_t i = 0; i < walk->texts.count; ++i)
+            walk->texts.items[i]->refs_current = 1;
+    if (ok) {
+        FigObject* obj = walk->last ? walk->last->next : fig->objects->first;
+        for (; obj && walk->ok; obj = obj->next) {
+            obj_prefetch_ahead(obj);
+            walk_object(walk, obj, false);
+        }
+        ok = walk->ok;
+    }
+    if (ok && ids_changed && !walk->used_failed) {
+        // The snapshot is of the ids as they stand now.
+        walk->used_count = 0;
+        for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+            if (obj->id != 0)
+                walk_note_id(walk, obj->id);
+    }
+    // The numbers that get ids here take them, in list order, from one
+    // snapshot of the ids in use: no id changed since it was taken.
+    if (walk->used_failed) {
         // Short of memory for the snapshot, each one looks the ids up.
-        mem_free(used.items);
-        for (int32_t i = 0; i < waiting.count; ++i)
-            obj_assign_id(fig->objects, waiting.items[i]);
-        return ok;
+        mem_free(walk->used);
+        for (int32_t i = 0; i < walk->waiting.count; ++i)
+            obj_assign_id(fig->objects, walk->waiting.items[i]);
+    } else {
+        IdAllocator ids;
+        id_allocator_adopt(&ids, walk->used, walk->used_count);
+        for (int32_t i = 0; i < walk->waiting.count; ++i)
+            walk->waiting.items[i]->id = id_allocator_next(&ids);
+        id_allocator_free(&ids);
     }
-    IdAllocator ids;
-    id_allocator_adopt(&ids, used.items, used.count);
-    for (int32_t i = 0; i < waiting.count; ++i)
-        waiting.items[i]->id = id_allocator_next(&ids);
-    id_allocator_free(&ids);
+    walk->used = nullptr;
+    walk->used_count = walk->used_capacity = 0;
+    walk->waiting.count = 0;
+    walk->texts.count = 0;
     return ok;
 }
 

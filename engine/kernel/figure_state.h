@@ -9,6 +9,8 @@
 
 #include "kernel/figure.h"
 #include "kernel/object_state.h"
+#include "kernel/util.h"
+#include "kernel/work_stack.h"
 
 struct Figure;
 struct FigObject;
@@ -38,6 +40,42 @@ int fig_init_all_object_states(Figure* fig);
 // to the one that failed.
 int fig_init_all_object_states_visiting(Figure* fig, int (*visit)(FigObject* obj, void* user_value),
                                         void* user_value);
+// fig_init_all_object_states_visiting taken one object at a time inside a
+// walk of the caller's own (which may change ids and clear refs_current as
+// it goes): a large figure does not fit in the cache, and each walk over
+// it costs a miss per object. Begin, then step each object of the list in
+// list order (objects not stepped, and all after a failure, are done at the
+// end), then end once, after the caller's walk and its id repairs.
+struct FigStateWalk {
+    Figure* fig = nullptr;
+    int (*visit)(FigObject* obj, void* user_value) = nullptr;
+    void* user_value = nullptr;
+    FigObject* last = nullptr;     // the last object stepped
+    bool halted = false;           // the rest is done at the end
+    int ok = 1;
+    int32_t* used = nullptr;       // the ids seen, with repeats
+    int32_t used_count = 0;
+    int32_t used_capacity = 0;
+    bool used_failed = false;
+    WorkStack<FigObject*> waiting; // numbers that get ids at the end
+    WorkStack<FigObject*> texts;   // states made with refs_current set
+    FigStateWalk() = default;
+    ~FigStateWalk() { mem_free(used); }
+    FigStateWalk(const FigStateWalk&) = delete;
+    FigStateWalk& operator=(const FigStateWalk&) = delete;
+};
+// Readies the walk over the figure (marks its draw order stale).
+void fig_state_walk_begin(FigStateWalk* walk, Figure* fig, int (*visit)(FigObject* obj, void* user_value),
+                          void* user_value);
+// Makes the state of the object that follows the last one stepped (the
+// list's first at the start) and shows it to the visitor; any other object,
+// and every object once memory ran short, is left for the end.
+void fig_state_walk_step(FigStateWalk* walk, FigObject* obj);
+// Finishes the walk as if the states were all made after the caller's walk:
+// `ids_changed` says that ids changed since their objects were stepped,
+// `refs_cleared` that refs_current may have been cleared since. The answer
+// of fig_init_all_object_states_visiting; frees what the walk holds.
+int fig_state_walk_end(FigStateWalk* walk, bool ids_changed, bool refs_cleared);
 // Recomputes every action object (85) of the figure.
 int fig_recompute_actions(Figure* fig);
 // Sets the move and edit locks that the object's kind gets when the figure's

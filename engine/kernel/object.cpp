@@ -790,12 +790,16 @@ int obj_list_fix_duplicate_sequence_ids(ObjectList* list)
 }
 
 int obj_list_fix_duplicates_visiting(ObjectList* list, int (*visit)(FigObject* obj, void* user_value),
-                                     void* user_value)
+                                     void* user_value, int* ids_changed)
 {
+    if (ids_changed)
+        *ids_changed = 0;
     RepeatScan scan;
     if (!list || !scan_list(list, true, true, visit, user_value, &scan))
         return 0;
-    fix_repeated_ids(list, &scan);
+    int changed = fix_repeated_ids(list, &scan);
+    if (ids_changed)
+        *ids_changed = changed;
     fix_repeated_sequence_numbers(list, &scan);
     return 1;
 }

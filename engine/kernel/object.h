@@ -253,9 +253,10 @@ int obj_list_fix_duplicate_sequence_ids(ObjectList* list);
 // Both repairs, ids first, in one walk over the list that also shows each
 // object to the visitor (optional; its answer is not used) before any id
 // or number changes. 1; 0 for a null list, or when memory runs out (the
-// visitor may then have seen some objects, and nothing is repaired).
+// visitor may then have seen some objects, and nothing is repaired). The
+// number of ids changed goes to `ids_changed` (optional; 0 on failure).
 int obj_list_fix_duplicates_visiting(ObjectList* list, int (*visit)(FigObject* obj, void* user_value),
-                                     void* user_value);
+                                     void* user_value, int* ids_changed);
 
 
 // Moves within the list (creation order is also draw order).

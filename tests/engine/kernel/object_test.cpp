@@ -280,7 +280,7 @@ TEST_F(ObjectRecord, OneWalkRepairsRepeatedIdsAndSequenceNumbersAfterShowingEach
     b->id = 7;
     first->id = 100;
     g_visited_ids.clear();
-    EXPECT_EQ(obj_list_fix_duplicates_visiting(list, record_visited_id, nullptr), 1);
+    EXPECT_EQ(obj_list_fix_duplicates_visiting(list, record_visited_id, nullptr, nullptr), 1);
     EXPECT_EQ(g_visited_ids, (std::vector<int32_t>{7, 100, 7, 0, 0})) << "seen before any repair";
     EXPECT_EQ(a->id, 7);
     EXPECT_EQ(b->id, 101) << "the next id of the day that no object uses";
@@ -289,7 +289,7 @@ TEST_F(ObjectRecord, OneWalkRepairsRepeatedIdsAndSequenceNumbersAfterShowingEach
     EXPECT_EQ(obj_sequence_data(first)->number, 2);
     EXPECT_EQ(obj_sequence_data(second)->number, 3) << "the first number no sequence uses";
     EXPECT_EQ(obj_sequence_data(third)->number, 1);
-    EXPECT_EQ(obj_list_fix_duplicates_visiting(nullptr, record_visited_id, nullptr), 0);
+    EXPECT_EQ(obj_list_fix_duplicates_visiting(nullptr, record_visited_id, nullptr, nullptr), 0);
     clock_set_source(nullptr);
 }
 
@@ -315,6 +315,100 @@ TEST_F(ObjectRecord, NumbersWithoutIdsTakeIdsInListOrderPastEveryIdInUse)
     EXPECT_EQ(used->id, 101);
     for (FigObject* o = list->first; o; o = o->next)
         EXPECT_NE(o->view_state, nullptr);
+    clock_set_source(nullptr);
+}
+
+int bring_out_of_date(FigObject* obj, void*)
+{
+    if (obj->up_to_date)
+        obj_invalidate(obj);
+    return 1;
+}
+
+struct StepAlong {
+    FigStateWalk* walk;
+    bool invalidated;
+};
+
+int bring_out_of_date_and_step(FigObject* obj, void* user_value)
+{
+    StepAlong* along = static_cast<StepAlong*>(user_value);
+    along->invalidated = along->invalidated || obj->up_to_date;
+    bring_out_of_date(obj, nullptr);
+    fig_state_walk_step(along->walk, obj);
+    return 1;
+}
+
+// States made inside the walk that repairs the ids (and brings objects out
+// of date) come out as states made in a walk after it: a text made early
+// whose target is brought out of date later, numbers taking ids past an id
+// repaired only after the walk.
+TEST_F(ObjectRecord, StatesMadeInsideTheRepairWalkEndAsIfMadeAfterIt)
+{
+    clock_set_source(fake_clock);
+    g_now = 20000LL * 86400 + 100;
+    struct Seen {
+        int32_t id;
+        int refs_current;
+        bool has_state;
+        bool operator==(const Seen& o) const
+        {
+            return id == o.id && refs_current == o.refs_current && has_state == o.has_state;
+        }
+    };
+    std::vector<FigObject*> texts;
+    auto build = [&]() {
+        FigObject* text = object(KIND_TEXT_NOTE, 64);
+        FigObject* a = make();
+        FigObject* first = obj_create_freenumber(list, 1);
+        FigObject* b = make();
+        FigObject* target = make();
+        FigObject* second = obj_create_freenumber(list, 2);
+        ASSERT_TRUE(text && first && second);
+        int32_t slot = 0;
+        ASSERT_EQ(obj_add_reference(target, text, &slot), REF_ADDED);
+        obj_list_recompute_all(list, nullptr);
+        ASSERT_TRUE(target->up_to_date);
+        a->id = 7;
+        b->id = 7;
+        first->id = 0;
+        second->id = 0;
+        texts.push_back(text);
+    };
+    auto seen = [&]() {
+        std::vector<Seen> out;
+        for (FigObject* o = list->first; o; o = o->next)
+            out.push_back({o->id, o->refs_current, o->view_state != nullptr});
+        return out;
+    };
+
+    build();
+    ASSERT_EQ(obj_list_fix_duplicates_visiting(list, bring_out_of_date, nullptr, nullptr), 1);
+    ASSERT_EQ(fig_init_all_object_states(fig), 1);
+    std::vector<Seen> two_walks = seen();
+    ASSERT_EQ(texts[0]->refs_current, 1);
+
+    Figure* kept = fig;
+    fig = fig_new();
+    ASSERT_NE(fig, nullptr);
+    list = fig->objects;
+    build();
+    FigStateWalk walk;
+    fig_state_walk_begin(&walk, fig, nullptr, nullptr);
+    StepAlong along = {&walk, false};
+    int changed = 0;
+    EXPECT_EQ(obj_list_fix_duplicates_visiting(list, bring_out_of_date_and_step, &along, &changed), 1);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(fig_state_walk_end(&walk, changed != 0, along.invalidated), 1);
+    std::vector<Seen> one_walk = seen();
+    fig_free(&fig);
+    fig = kept;
+    list = fig->objects;
+
+    ASSERT_EQ(one_walk.size(), two_walks.size());
+    for (size_t i = 0; i < one_walk.size(); ++i)
+        EXPECT_TRUE(one_walk[i] == two_walks[i]) << "object " << i << ": id " << one_walk[i].id << " against "
+                                                 << two_walks[i].id << ", refs_current " << one_walk[i].refs_current;
     clock_set_source(nullptr);
 }
 

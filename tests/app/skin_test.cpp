@@ -442,10 +442,7 @@ TEST_F(Skin, StandardIconsAreKeptForEachDirection)
 {
     start();
     const StyleDirections styles;
-    QStyle* style = styles.style;
-    const QStyle* base = styles.base;
-    const QStyleOption& leftToRight = styles.leftToRight;
-    const QStyleOption& rightToLeft = styles.rightToLeft;
+    const auto& [style, base, leftToRight, rightToLeft] = styles;
     const QSize size(16, 16);
     const auto picture = [&](const QStyle* from, const QStyleOption* option) {
         return from->standardIcon(QStyle::SP_ArrowBack, option).pixmap(size).toImage();
@@ -464,10 +461,7 @@ TEST_F(Skin, ToolBarExtensionIconsAnswerAsTheBaseStyles)
 {
     start();
     const StyleDirections styles;
-    QStyle* style = styles.style;
-    const QStyle* base = styles.base;
-    const QStyleOption& leftToRight = styles.leftToRight;
-    const QStyleOption& rightToLeft = styles.rightToLeft;
+    const auto& [style, base, leftToRight, rightToLeft] = styles;
     const QSize size(16, 16);
     const auto drawn = [](const QIcon& icon, const QSize& size) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);

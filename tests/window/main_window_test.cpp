@@ -41,6 +41,7 @@
 #include "document/page_lists.h"
 #include "document/page_ops.h"
 #include "document/pages.h"
+#include "command_line.h"
 #include "ui/view/graphic_view.h"
 #include "ui/window/document.h"
 #include "ui/window/express_toolbar.h"
@@ -281,8 +282,9 @@ TEST_F(MainWindowTest, ZoomBoxShowsItsWholeText)
     }
 }
 
-// Each document window draws in its own window: two open in one process
-// each show their own page on the screen, whole, side by side.
+// Each document window draws in its own window: a document handed over by
+// a second start opens beside the first, and each shows its own page on
+// the screen, with every part of the window painted.
 TEST_F(MainWindowTest, TwoWindowsEachShowTheirOwnPage)
 {
     Application& app = start();
@@ -302,15 +304,18 @@ TEST_F(MainWindowTest, TwoWindowsEachShowTheirOwnPage)
     };
     for (const auto& page : pages) {
         QByteArray text = blank;
-        const int first = text.indexOf(sheet);
-        text.replace(first, sheet.size(), page.colour);
-        ASSERT_TRUE(app.createMainWindow(app.windowOptions(), write(QString::fromLatin1(page.file), text)));
+        text.replace(text.indexOf(sheet), sheet.size(), page.colour);
+        const QString path = write(QString::fromLatin1(page.file), text);
+        if (app.windows().isEmpty())
+            ASSERT_TRUE(app.createMainWindow(app.windowOptions(), path));
+        else
+            app.handleMessage(joinInstanceMessage({ path }));
+        ASSERT_EQ(app.windows().size(), &page - pages + 1);
         MainWindow* window = app.windows().last();
         window->setFixedSize(620, 480);
         window->move(page.at);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
-    ASSERT_EQ(app.windows().size(), 2);
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(pages[i].file);
         MainWindow* window = app.windows().at(i);

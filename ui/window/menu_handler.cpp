@@ -11,6 +11,13 @@
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
 
+namespace {
+
+// The sequence record state while a sequence captures steps.
+constexpr uint32_t kSequenceCapturing = 2;
+
+} // namespace
+
 MenuHandler::MenuHandler(QObject* owner, MainWindow* window, Document* document)
     : m_owner(owner)
     , m_window(window)
@@ -129,7 +136,7 @@ void MenuHandler::exit()
 void MenuHandler::updateEditMenu()
 {
     DocRecord* core = m_document ? m_document->record() : nullptr;
-    const bool busy = doc_get_sequence_record_state(core) == 2 || doc_get_sequence_play_state(core) != 0;
+    const bool busy = doc_get_sequence_record_state(core) == kSequenceCapturing || doc_get_sequence_play_state(core) != 0;
     m_editMenu->setEnabled(!busy);
     const bool history = doc_undo_active(core) == 1;
     m_undoAction->setVisible(history);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -18,7 +19,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
@@ -38,9 +41,12 @@
 #include "document/page_lists.h"
 #include "document/page_ops.h"
 #include "document/pages.h"
+#include "command_line.h"
+#include "ui/view/graphic_view.h"
 #include "ui/window/document.h"
 #include "ui/window/express_toolbar.h"
 #include "ui/window/main_window.h"
+#include "ui/window/view_scroll_area.h"
 
 namespace {
 
@@ -175,7 +181,7 @@ TEST_F(MainWindowTest, TitleNamesTheDocument)
         { "?mode=creator", "lesson.vkdc", "Triangles", "Triangles[*] - Vezna" },
         { "?mode=creator", "", "", "Untitled[*] - Vezna" },
         // An editor may not write a plain document: it opens read-only.
-        { "?mode=editor", "lesson.vkdc", "", "lesson[*] (read_only) - Vezna" },
+        { "?mode=editor", "lesson.vkdc", "", "lesson[*] (read-only) - Vezna" },
     };
     QString running;
     for (const auto& c : cases) {
@@ -193,6 +199,138 @@ TEST_F(MainWindowTest, TitleNamesTheDocument)
         sendEvent(window, QEvent::WindowActivate);
         window->updateWindowTitle();
         EXPECT_EQ(window->windowTitle(), QString::fromUtf8(c.expected));
+    }
+}
+
+// No text of the window shows a message key as it stands: the title, the
+// menus and their entries, the tool bar, the side panels, the zoom box and
+// the page menu all read their English texts.
+TEST_F(MainWindowTest, NoMessageKeyIsShownRaw)
+{
+    const QRegularExpression rawKey(QStringLiteral(R"(\b[a-z][a-z0-9]*(?:_[a-z0-9]+)+\b)"));
+    for (const char* mode : { "?mode=creator", "?mode=editor" }) {
+        SCOPED_TRACE(mode);
+        m_windows.clear();
+        start({ mode });
+        MainWindow* window = open(document("lesson.vkdc"), m_app->windowOptions());
+        window->updateWindowTitle();
+        window->toggleAttributesView();
+        QStringList shown { window->windowTitle() };
+        QList<QAction*> actions = window->findChildren<QAction*>();
+        if (window->menuWidget())
+            actions += window->menuWidget()->actions();
+        for (int i = 0; i < actions.size(); ++i) {
+            shown << actions.at(i)->text() << actions.at(i)->toolTip();
+            if (QMenu* menu = actions.at(i)->menu())
+                actions += menu->actions();
+        }
+        for (QWidget* part : window->findChildren<QWidget*>()) {
+            shown << part->toolTip() << part->windowTitle();
+            if (QLabel* label = qobject_cast<QLabel*>(part))
+                shown << label->text();
+            if (QAbstractButton* button = qobject_cast<QAbstractButton*>(part))
+                shown << button->text();
+            if (QComboBox* box = qobject_cast<QComboBox*>(part)) {
+                shown << box->currentText();
+                for (int i = 0; i < box->count(); ++i)
+                    shown << box->itemText(i);
+            }
+            if (QMenu* menu = qobject_cast<QMenu*>(part))
+                for (QAction* entry : menu->actions())
+                    shown << entry->text() << entry->toolTip();
+        }
+        EXPECT_TRUE(shown.contains(QStringLiteral("Edit"))) << "the walk reaches the menu bar";
+        EXPECT_TRUE(shown.contains(QStringLiteral("Insert a page")) || QByteArray(mode).contains("editor"))
+            << "the walk reaches the page menu";
+        for (const QString& text : shown)
+            EXPECT_FALSE(rawKey.match(text).hasMatch()) << qPrintable(text);
+    }
+}
+
+// The zoom box is wide enough for what it shows: the zoom with the name of
+// the fit mode beside it, however long the language makes that name.
+TEST_F(MainWindowTest, ZoomBoxShowsItsWholeText)
+{
+    const QString strings = resources() + QStringLiteral("languages/strings_en_US.xml");
+    QByteArray text = readAll(strings);
+    for (const char* key : { "zoom_menu_page", "zoom_menu_contents" }) {
+        const QByteArray entry = QByteArray("<id>") + key + "</id><value>";
+        const int at = text.indexOf(entry);
+        ASSERT_GE(at, 0) << key;
+        text.insert(at + entry.size(), "Show everything there is on ");
+    }
+    write(QStringLiteral("res/languages/strings_en_US.xml"), text);
+    start();
+    QSettings().setValue(QStringLiteral("fullScreen"), false);
+    MainWindow* window = open(document("a.vkdc"), 0);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QComboBox* box = window->findChild<QComboBox*>("zoomBox");
+    ViewScrollArea* area = window->findChild<ViewScrollArea*>();
+    ASSERT_TRUE(box && box->lineEdit() && area);
+    for (const bool page : { true, false }) {
+        if (page)
+            area->fitPage();
+        else
+            area->fitContents();
+        QLineEdit* edit = box->lineEdit();
+        ASSERT_TRUE(edit->text().contains(QLatin1Char('('))) << qPrintable(edit->text());
+        // A line edit keeps two pixels free on each side of its text.
+        const QMargins margins = edit->textMargins();
+        const int room = edit->contentsRect().width() - margins.left() - margins.right() - 4;
+        EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->text()), room) << qPrintable(edit->text());
+    }
+}
+
+// Each document window draws in its own window: a document handed over by
+// a second start opens beside the first, and each shows its own page on
+// the screen, with every part of the window painted.
+TEST_F(MainWindowTest, TwoWindowsEachShowTheirOwnPage)
+{
+    Application& app = start();
+    QSettings().setValue(QStringLiteral("fullScreen"), false);
+    // The first page's sheet is reddish in one document, bluish in the other.
+    const QByteArray blank = readAll(document("blank.vkdc"));
+    const QByteArray sheet("<color>(1, 1, 1, 1)</color>");
+    ASSERT_TRUE(blank.contains(sheet));
+    const struct {
+        const char* file;
+        const char* colour;
+        QPoint at;
+        bool red;
+    } pages[] = {
+        { "red.vkdc", "<color>(1, 0.5, 0.5, 1)</color>", QPoint(0, 0), true },
+        { "blue.vkdc", "<color>(0.5, 0.5, 1, 1)</color>", QPoint(640, 0), false },
+    };
+    for (const auto& page : pages) {
+        QByteArray text = blank;
+        text.replace(text.indexOf(sheet), sheet.size(), page.colour);
+        const QString path = write(QString::fromLatin1(page.file), text);
+        if (app.windows().isEmpty())
+            ASSERT_TRUE(app.createMainWindow(app.windowOptions(), path));
+        else
+            app.handleMessage(joinInstanceMessage({ path }));
+        ASSERT_EQ(app.windows().size(), &page - pages + 1);
+        MainWindow* window = app.windows().last();
+        window->setFixedSize(620, 480);
+        window->move(page.at);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    }
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(pages[i].file);
+        MainWindow* window = app.windows().at(i);
+        // What the screen shows, read back from the display.
+        const auto screenAt = [window](QWidget* part) {
+            const QPoint centre = part->mapToGlobal(part->rect().center());
+            return window->screen()->grabWindow(0, centre.x(), centre.y(), 1, 1).toImage().pixelColor(0, 0);
+        };
+        const auto ownPage = [&] {
+            const QColor c = screenAt(window->view());
+            return pages[i].red ? c.red() > c.blue() + 60 : c.blue() > c.red() + 60;
+        };
+        EXPECT_TRUE(waitUntil(ownPage)) << "the page shows " << qPrintable(screenAt(window->view()).name());
+        for (QWidget* part : { window->menuWidget(), static_cast<QWidget*>(window->statusBar()) })
+            EXPECT_GT(screenAt(part).lightness(), 128) << "the window's parts are painted";
     }
 }
 

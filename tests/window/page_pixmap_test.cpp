@@ -282,7 +282,8 @@ TEST_F(PagePixmapTest, APrinterThatCannotBePaintedOnShowsPrintError)
     printer.setOutputFileName(path(QStringLiteral("missing/folder/page.pdf")));
     view->onPrintRequest(&printer);
 
-    EXPECT_EQ(m_errors, QStringList { QStringLiteral("print_error") });
+    EXPECT_EQ(m_errors, QStringList { Application::text("print_error") });
+    EXPECT_NE(m_errors.value(0), QStringLiteral("print_error")) << "the message reads its English text";
     EXPECT_TRUE(document->isAnimated());
     EXPECT_TRUE(document->areTooltipsShown());
     EXPECT_FALSE(document->isModified());

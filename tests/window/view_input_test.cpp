@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
 #include <QSignalSpy>
@@ -165,6 +167,17 @@ protected:
         return from;
     }
 
+    // An entry of the window's Edit menu; null without one.
+    static QAction* editEntry(MainWindow* window, const char* key)
+    {
+        for (QAction* menu : window->menuBar()->actions())
+            if (menu->objectName() == QLatin1String("edit_menu") && menu->menu())
+                for (QAction* entry : menu->menu()->actions())
+                    if (entry->objectName() == QLatin1String(key))
+                        return entry;
+        return nullptr;
+    }
+
     std::vector<std::unique_ptr<MainWindow>> m_windows;
 };
 
@@ -247,6 +260,62 @@ TEST_F(ViewInputTest, ControlDragTurnsASegment)
     EXPECT_NEAR(pa.x + pb.x, 0.0, 1e-9) << "the centre stays";
     EXPECT_NEAR(pa.y + pb.y, 0.0, 1e-9);
     EXPECT_GT(pb.y, 0.5) << "the segment turned";
+}
+
+// The Edit menu's shortcuts take a drag back and do it again, each in one
+// step, with the menu never opened; the title's mark follows.
+TEST_F(ViewInputTest, KeyboardUndoesAndRedoesADrag)
+{
+    MainWindow* window = openWindow();
+    GraphicView* view = window->view();
+    FigObject* a = point(window, -1, 1);
+    FigObject* b = point(window, 3, -1);
+    FigObject* middle = place(window, obj_create_pt_mid2pts(figure(window)->objects, a, b));
+    settle(window);
+    const int32_t aId = a->id, middleId = middle->id;
+    const Vec2 a0 = position(a), m0 = position(middle);
+    const QPoint start = widgetPixel(window, a0);
+    press(view, start);
+    move(view, start + QPoint(20, 10));
+    move(view, start + QPoint(45, 30));
+    release(view, start + QPoint(45, 30));
+    const Vec2 a1 = position(a), m1 = position(middle);
+    ASSERT_NE(a1.x, a0.x) << "the point moved";
+    EXPECT_TRUE(window->isWindowModified());
+    QAction* undo = editEntry(window, "edit_undo_menu");
+    QAction* redo = editEntry(window, "edit_redo_menu");
+    ASSERT_TRUE(undo && redo);
+    EXPECT_TRUE(undo->isVisible() && redo->isVisible());
+    view->setFocus();
+
+    // Undo rebuilds the figure: objects are found again by identifier.
+    const auto at = [&](int32_t id) { return position(obj_list_find_by_id(figure(window)->objects, id)); };
+    const auto expectAt = [&](const Vec2& wantA, const Vec2& wantMiddle, const char* step) {
+        EXPECT_DOUBLE_EQ(at(aId).x, wantA.x) << step;
+        EXPECT_DOUBLE_EQ(at(aId).y, wantA.y) << step;
+        EXPECT_DOUBLE_EQ(at(middleId).x, wantMiddle.x) << step;
+        EXPECT_DOUBLE_EQ(at(middleId).y, wantMiddle.y) << step;
+    };
+    const struct {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool undone;
+        const char* step;
+    } steps[] = {
+        { Qt::Key_Z, Qt::ControlModifier, true, "Ctrl+Z" },
+        { Qt::Key_Y, Qt::ControlModifier, false, "Ctrl+Y" },
+        { Qt::Key_Z, Qt::ControlModifier, true, "Ctrl+Z again" },
+        { Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, false, "Ctrl+Shift+Z" },
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(view, step.key, step.modifiers);
+        expectAt(step.undone ? a0 : a1, step.undone ? m0 : m1, step.step);
+        EXPECT_EQ(doc_can_undo(core(window)), step.undone ? 0 : 1) << step.step << ": the drag is one step";
+        EXPECT_EQ(doc_can_redo(core(window)), step.undone ? 1 : 0) << step.step;
+        EXPECT_EQ(window->isWindowModified(), !step.undone) << step.step;
+        EXPECT_EQ(undo->isEnabled(), !step.undone) << step.step;
+        EXPECT_EQ(redo->isEnabled(), step.undone) << step.step;
+    }
 }
 
 // The frame the view paints after a drag shows the point at its new place.

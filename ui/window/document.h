@@ -351,6 +351,11 @@ public Q_SLOTS:
     void movePageLeft();
     void movePageRight();
     void removePage();
+    // Take back or do again the last step of the undo history, then
+    // dispatch; nothing while a choose tool is current, without an undo
+    // history or without a step to take.
+    void undo();
+    void redo();
 
 Q_SIGNALS:
     void documentCreated();
@@ -386,6 +391,9 @@ protected:
 
 private:
     void restartTimer(int interval);
+    // Whether an undo or redo may run now, available being the core's test
+    // for a step on its side of the history.
+    bool historyStepAllowed(int (*available)(DocRecord*)) const;
     // The record a save writes and a close tests: the shown one when the
     // player view is the document's own, else the record a preview was
     // made from (never null while the document has a record).

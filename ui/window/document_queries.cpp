@@ -205,3 +205,26 @@ void Document::removePage()
     if (doc_remove_page(m_core))
         dispatchChanges();
 }
+
+// A choose tool holds objects picked from the figure as it is: undoing
+// under it would leave it pointing at objects the step replaced.
+bool Document::historyStepAllowed(int (*available)(DocRecord*)) const
+{
+    return !isChooseToolActive() && doc_undo_active(m_core) == 1 && available(m_core) == 1;
+}
+
+void Document::undo()
+{
+    if (!historyStepAllowed(doc_can_undo))
+        return;
+    doc_undo(m_core);
+    dispatchChanges();
+}
+
+void Document::redo()
+{
+    if (!historyStepAllowed(doc_can_redo))
+        return;
+    doc_redo(m_core);
+    dispatchChanges();
+}

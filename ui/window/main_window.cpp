@@ -19,6 +19,8 @@
 #include <QSettings>
 #include <QSpacerItem>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -58,6 +60,9 @@ constexpr int kDockGap = 4;
 constexpr int kFpsSamples = 20;
 constexpr int kZoomBoxDelay = 50;
 constexpr int kSequenceCapturing = 2;
+// The widest zoom the box names in its own text: fitting a small page to a
+// large screen stays below it.
+constexpr double kWidestShownZoom = 10.0;
 
 const QString kFullScreenKey = QStringLiteral("fullScreen");
 const QString kZoomPageItem = QStringLiteral("zoom_page_item");
@@ -474,6 +479,7 @@ void MainWindow::buildStatusBar()
         m_zoomBox->setEditable(true);
         m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
         m_zoomBox->setMinimumContentsLength(14);
+        fitZoomBoxWidth();
         m_zoomBox->setCurrentIndex(-1);
         m_viewScrollArea->setZoomBox(m_zoomBox);
         m_zoomBoxTimer.setSingleShot(true);
@@ -486,6 +492,24 @@ void MainWindow::buildStatusBar()
     m_pagesBrowser = new PagesBrowser(m_document, bar);
     bar->addPermanentWidget(m_pagesBrowser);
     m_pagesBrowser->setVisible(m_document->profile() != ProfilePlayer);
+}
+
+// The box shows the zoom with the fit mode's name beside it, which is
+// longer than any of its items: it takes the width of the longest such text.
+void MainWindow::fitZoomBoxWidth()
+{
+    const QString page = Application::text("zoom_menu_page");
+    const QString contents = Application::text("zoom_menu_contents");
+    const QFontMetrics metrics(m_zoomBox->font());
+    int widest = 0;
+    for (const ZoomMode mode : { ZoomMode::FitPage, ZoomMode::FitContents })
+        widest = qMax(widest, metrics.horizontalAdvance(zoomText(kWidestShownZoom, mode, page, contents)));
+    QStyleOptionComboBox option;
+    option.initFrom(m_zoomBox);
+    option.editable = true;
+    const QSize size = m_zoomBox->style()->sizeFromContents(QStyle::CT_ComboBox, &option,
+        QSize(widest, metrics.height()), m_zoomBox);
+    m_zoomBox->setMinimumWidth(size.width());
 }
 
 // Only the player's pages that offer the style palette show its icon: it
@@ -684,6 +708,7 @@ void MainWindow::onLanguageChanged()
         const int count = m_zoomBox->count();
         m_zoomBox->setItemText(count - 2, Application::text("zoom_menu_page"));
         m_zoomBox->setItemText(count - 1, Application::text("zoom_menu_contents"));
+        fitZoomBoxWidth();
         if (m_zoomBox->lineEdit())
             m_zoomBox->lineEdit()->setText(m_viewScrollArea->zoomText());
         m_updatingZoomBox = false;

@@ -140,6 +140,7 @@ private:
     void buildTokensPanel();
     void buildStatusBar();
     void buildPageFrame();
+    void fitZoomBoxWidth();
     QAction* addPageAction(QMenu* menu, const char* key, void (Document::*slot)());
     void loadPageMenuIcons();
     void showPanels(bool show);

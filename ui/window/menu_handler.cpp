@@ -6,8 +6,17 @@
 #include <QMenuBar>
 
 #include "app/application.h"
+#include "document/doc_modify.h"
+#include "document/doc_window_state.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
+
+namespace {
+
+// The sequence record state while a sequence captures steps.
+constexpr uint32_t kSequenceCapturing = 2;
+
+} // namespace
 
 MenuHandler::MenuHandler(QObject* owner, MainWindow* window, Document* document)
     : m_owner(owner)
@@ -26,6 +35,22 @@ MenuHandler::MenuHandler(QObject* owner, MainWindow* window, Document* document)
     QAction* quit = addAction("file_exit_menu", QKeySequence(Qt::CTRL + Qt::Key_Q), &MenuHandler::exit);
     quit->setMenuRole(QAction::QuitRole);
     m_fileMenu->addAction(quit);
+
+    m_editMenu = new QMenu;
+    m_editMenu->menuAction()->setObjectName(QStringLiteral("edit_menu"));
+    m_undoAction = addAction("edit_undo_menu", QKeySequence::Undo, &MenuHandler::undo);
+    m_redoAction = addAction("edit_redo_menu", QKeySequence(), &MenuHandler::redo);
+    m_redoAction->setShortcuts({ QKeySequence(Qt::CTRL + Qt::Key_Y), QKeySequence(Qt::CTRL + Qt::SHIFT + Qt::Key_Z) });
+    m_editMenu->addAction(m_undoAction);
+    m_editMenu->addAction(m_redoAction);
+    connect(m_editMenu, &QMenu::aboutToShow, this, &MenuHandler::updateEditMenu);
+    if (m_document) {
+        for (auto changed : { &Document::documentChanged, &Document::documentLoaded, &Document::profileChanged,
+                 &Document::toolsChanged, &Document::selectionChanged, &Document::recordingStateChanged,
+                 &Document::playingStateChanged })
+            connect(m_document, changed, this, &MenuHandler::updateEditMenu);
+    }
+    updateEditMenu();
     if (Application* app = Application::instance())
         connect(app, &Application::languageChanged, this, &MenuHandler::onLanguageChanged);
     onLanguageChanged();
@@ -34,6 +59,7 @@ MenuHandler::MenuHandler(QObject* owner, MainWindow* window, Document* document)
 MenuHandler::~MenuHandler()
 {
     delete m_fileMenu;
+    delete m_editMenu;
 }
 
 QAction* MenuHandler::addAction(const char* key, const QKeySequence& shortcut, void (MenuHandler::*slot)())
@@ -49,8 +75,10 @@ QAction* MenuHandler::addAction(const char* key, const QKeySequence& shortcut, v
 
 void MenuHandler::fillMenuBar(QMenuBar* bar)
 {
-    if (bar)
-        bar->addMenu(m_fileMenu);
+    if (!bar)
+        return;
+    bar->addMenu(m_fileMenu);
+    bar->addMenu(m_editMenu);
 }
 
 QAction* MenuHandler::action(const QString& key) const
@@ -64,6 +92,7 @@ QAction* MenuHandler::action(const QString& key) const
 void MenuHandler::onLanguageChanged()
 {
     m_fileMenu->setTitle(Application::text("file_menu"));
+    m_editMenu->setTitle(Application::text("edit_menu"));
     for (QAction* action : qAsConst(m_actions))
         action->setText(Application::text(action->objectName().toLatin1().constData()));
 }
@@ -102,6 +131,44 @@ void MenuHandler::exit()
 {
     if (Application* app = Application::instance())
         app->closeAllAndQuit();
+}
+
+void MenuHandler::updateEditMenu()
+{
+    DocRecord* core = m_document ? m_document->record() : nullptr;
+    const bool busy = doc_get_sequence_record_state(core) == kSequenceCapturing || doc_get_sequence_play_state(core) != 0;
+    m_editMenu->setEnabled(!busy);
+    const bool history = doc_undo_active(core) == 1;
+    m_undoAction->setVisible(history);
+    m_redoAction->setVisible(history);
+    m_undoAction->setEnabled(!busy && canUndo());
+    m_redoAction->setEnabled(!busy && canRedo());
+}
+
+bool MenuHandler::canUndo() const
+{
+    return m_document && m_document->canUndo();
+}
+
+bool MenuHandler::canRedo() const
+{
+    return m_document && m_document->canRedo();
+}
+
+void MenuHandler::undo()
+{
+    if (!m_document)
+        return;
+    m_document->undo();
+    updateEditMenu();
+}
+
+void MenuHandler::redo()
+{
+    if (!m_document)
+        return;
+    m_document->redo();
+    updateEditMenu();
 }
 
 void MenuHandler::toggleTextView()

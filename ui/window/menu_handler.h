@@ -1,6 +1,7 @@
-// The menus of a document window. For now the File menu only (new, open,
-// save, save as, close, quit); the other menus, the profile groups and the
-// commands' states come with the menus' own work.
+// The menus of a document window. For now the File menu (new, open, save,
+// save as, close, quit) and the Edit menu's undo and redo; the other menus,
+// the profile groups and the other commands' states come with the menus'
+// own work.
 #pragma once
 
 #include <QObject>
@@ -26,6 +27,11 @@ public:
     QAction* action(const QString& key) const;
 
 public Q_SLOTS:
+    // Undo and redo show while the document keeps an undo history and are
+    // enabled by its steps; the whole menu is disabled while a sequence is
+    // recorded or played. Run as the menu opens and at every change of the
+    // document, so that the shortcuts follow with the menu never opened.
+    void updateEditMenu();
     void onLanguageChanged();
     void newDocument();
     void openFile();
@@ -33,6 +39,12 @@ public Q_SLOTS:
     void saveasFile();
     void closeFile();
     void exit();
+    // Whether the window's document has a step to take back (to do again);
+    // false without a document.
+    bool canUndo() const;
+    bool canRedo() const;
+    void undo();
+    void redo();
     void toggleTextView();
     // Switches the edit-buttons mode of the tool bar (nothing yet: the mode
     // comes with tool selection).
@@ -46,5 +58,8 @@ private:
     MainWindow* m_window = nullptr;
     Document* m_document = nullptr;
     QMenu* m_fileMenu = nullptr; // owned: menus have no parent widget
+    QMenu* m_editMenu = nullptr; // owned
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     QList<QAction*> m_actions;
 };

@@ -13,7 +13,8 @@ cmake --build "$build" --parallel "$(nproc)"
 for b in "$build"/bench/bench_*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  if [ "$(basename "$b")" = bench_gl ]; then
+  case "$(basename "$b")" in bench_gl|bench_drag_step|bench_view_redraw) display=1 ;; *) display=0 ;; esac
+  if [ "$display" = 1 ]; then
     # Frames of the OpenGL view, on a virtual display with Mesa's software
     # renderer (its thread count is printed with the figures).
     LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$b"

@@ -43,6 +43,9 @@ private:
     int m_fd = -1;
 };
 
+// True when the process at the other end of a connected socket runs as
+// this user; answers for both ends, since the kernel records the
+// credentials of the connecting process and of the listening one.
 bool peerIsSameUser(QLocalSocket* socket)
 {
     struct ucred credentials {};
@@ -50,6 +53,20 @@ bool peerIsSameUser(QLocalSocket* socket)
     if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
         return false;
     return credentials.uid == ::getuid();
+}
+
+// Connects to the server of this user at the path. In a shared folder
+// another account may have put its own server there first: it is no
+// running vkd of ours, and must not be handed any document paths.
+bool connectToOwnServer(QLocalSocket* socket, const QString& path, int timeoutMs)
+{
+    socket->connectToServer(path);
+    if (!socket->waitForConnected(timeoutMs))
+        return false;
+    if (peerIsSameUser(socket))
+        return true;
+    socket->abort();
+    return false;
 }
 
 bool waitForBytes(QLocalSocket* socket, qint64 count, const QElapsedTimer& clock, int timeoutMs)
@@ -115,8 +132,7 @@ bool SingleInstance::isRunning()
         return false;
     StartLock lock(m_socketPath + QStringLiteral(".lock"));
     QLocalSocket probe;
-    probe.connectToServer(m_socketPath);
-    if (probe.waitForConnected(kProbeTimeoutMs)) {
+    if (connectToOwnServer(&probe, m_socketPath, kProbeTimeoutMs)) {
         probe.abort();
         return true;
     }
@@ -175,8 +191,7 @@ bool SingleInstance::sendMessage(const QString& message, int timeoutMs)
     QElapsedTimer clock;
     clock.start();
     QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(timeoutMs))
+    if (!connectToOwnServer(&socket, m_socketPath, timeoutMs))
         return false;
     QDataStream stream(&socket);
     stream << quint32(bytes.size());

@@ -3,7 +3,10 @@
 // its message to it and ends. The socket lives in the user's own runtime
 // folder, carries the user id in its name, is readable and writable by its
 // owner only, and a connection from a process of another user is dropped
-// unread, so that no other account can make vkd open files.
+// unread, so that no other account can make vkd open files. A start hands
+// its message only to a server of its own user: where the folder is
+// shared, a socket that another account put in its place counts as no
+// running instance.
 #pragma once
 
 #include <QObject>
@@ -18,7 +21,8 @@ public:
     explicit SingleInstance(const QString& identifier, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // True when another process of this user serves the identifier. When
+    // True when another process of this user serves the identifier (a
+    // server of another user does not count). When
     // none does, this one starts serving before answering false (a stale
     // socket left by a killed process is replaced); the check and the start
     // run under a lock, so of two starts at once exactly one serves. Also
@@ -27,8 +31,9 @@ public:
     // True while this object serves the socket.
     bool isServing() const;
     // Sends the message to the serving process and waits up to timeoutMs
-    // for it to be taken; true when it was, false when no server answered
-    // in time or the message is longer than the protocol allows.
+    // for it to be taken; true when it was, false when no server of this
+    // user answered in time (nothing is sent to another user's) or the
+    // message is longer than the protocol allows.
     bool sendMessage(const QString& message, int timeoutMs);
     // The socket's path for this identifier and user.
     QString socketPath() const;

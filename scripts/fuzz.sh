@@ -38,6 +38,16 @@ CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithD
     -DVKD_FUZZ=ON -DVKD_BUILD_TESTS=OFF -DVKD_SANITIZE=OFF
 cmake --build "$build" --parallel 4
 
+# The figure text's record, attribute and view-command names, read from the
+# reader's own tables when this runs, so that the fuzzer writes records of
+# every family, also of one added since the corpus last grew.
+figure_dict="$build/figure_text.dict"
+{
+    printf '"%s"\n' '<rn_figure version=\"1.0.1.240\" format=\"1.0\">' '</rn_figure>' \
+        '<tz_view version=\"1.0.1\" format=\"1.0\">' '</tz_view>' ');' '(' '=\"'
+    cat engine/formats/io_command_table.cpp engine/formats/io_view.cpp | grep -oE '"[a-z][a-z0-9_]*"' | sort -u
+} >"$figure_dict"
+
 if [ "$#" -gt 0 ]; then
     targets=("$@")
 else
@@ -55,18 +65,25 @@ for name in "${targets[@]}"; do
     [ -x "$fuzzer" ] || { echo "fuzz.sh: no target $name" >&2; exit 2; }
     mkdir -p "$corpus"
     found="$(mktemp -d)"
+    dict=()
+    case "$name" in
+    figread | cmdtext | docread) dict=(-dict="$figure_dict") ;;
+    esac
     echo "== $name: ${seconds} s"
     # New inputs go to a scratch folder first; only those that add coverage
     # join the committed corpus.
-    if ! ASAN_OPTIONS=detect_leaks=1 "$fuzzer" "$found" "$corpus" -max_total_time="$seconds" \
+    if ! ASAN_OPTIONS=detect_leaks=1 "$fuzzer" "$found" "$corpus" "${dict[@]}" -max_total_time="$seconds" \
         -max_len=4096 -rss_limit_mb=2048 -timeout=10 -artifact_prefix="$corpus/" -print_final_stats=1; then
         echo "fuzz.sh: $name found a failing input, kept in $corpus/" >&2
         status=1
     fi
     # The smallest set of inputs that reaches every edge corpus and finds reach
     # replaces the fuzzer-named inputs (named by their SHA-1); hand-written
-    # seeds and crash-* inputs stay as they are.
+    # seeds and crash-* inputs stay as they are, and start the merge so that
+    # no copy of them joins under another name.
     minimised="$(mktemp -d)"
+    find "$corpus" -maxdepth 1 -type f -regextype posix-extended ! -regex '.*/[0-9a-f]{40}' \
+        -exec cp {} "$minimised"/ \;
     if "$fuzzer" -merge=1 -use_counters=0 -artifact_prefix="$corpus/" "$minimised" "$corpus" "$found" >/dev/null 2>&1; then
         find "$corpus" -maxdepth 1 -type f -regextype posix-extended -regex '.*/[0-9a-f]{40}' -delete
         cp -n "$minimised"/* "$corpus"/ 2>/dev/null || true

@@ -704,14 +704,15 @@ void read_container_state(FigObject* obj, const char* value)
                             std::strstr(value, "opaque") != nullptr);
 }
 
-void read_container_grid(FigObject* obj, const char* value)
+// False for a grid larger than any container holds: the text is damaged.
+bool read_container_grid(FigObject* obj, const char* value)
 {
     int32_t rows = 0, columns = 0;
     if (!scan_d(&value, &rows) || !scan_comma(&value) || !scan_d(&value, &columns))
-        return;
+        return true;
     if (rows < 1 || columns < 1)
         rows = columns = 0;
-    obj_set_container_grid(obj, columns, rows);
+    return obj_set_container_grid(obj, columns, rows) != 0;
 }
 
 void read_graph_formula(FigObject* graph, const char* text)
@@ -758,7 +759,8 @@ void read_number_pi(FigObject* obj, const char* value)
     obj_set_number_record(obj, &record);
 }
 
-// Applies one attribute; false only when memory runs out.
+// Applies one attribute; false when memory runs out or a count is beyond
+// what a figure holds.
 bool read_attribute(AttributeReader& r, int32_t code, const char* value)
 {
     FigObject* obj = r.obj;
@@ -823,10 +825,7 @@ bool read_attribute(AttributeReader& r, int32_t code, const char* value)
         if (obj_is_container(obj))
             read_container_state(obj, value);
         return true;
-    case ATTR_CONTAINERGRID:
-        if (obj_is_container(obj))
-            read_container_grid(obj, value);
-        return true;
+    case ATTR_CONTAINERGRID: return !obj_is_container(obj) || read_container_grid(obj, value);
     case ATTR_DESCRIPTION:
         if (!obj_is_macro(obj))
             return true;

@@ -45,7 +45,7 @@ FigObject* obj_create_regular_polygon(ObjectList* list, FigObject* centre, FigOb
                                       int32_t k)
 {
     FigObject* parents[] = {centre, first_vertex};
-    if (!list || !centre || !first_vertex || n <= 2 || k <= 0 || k >= n ||
+    if (!list || !centre || !first_vertex || n <= 2 || n > REGULAR_POLYGON_MAX_VERTICES || k <= 0 || k >= n ||
         !obj_check_polygon_parents(parents, 2, KIND_REGULAR_POLYGON, 0))
         return nullptr;
     BuildParams params = {};

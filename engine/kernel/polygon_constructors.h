@@ -13,9 +13,9 @@ struct ObjectList;
 // The polygon through count ≥ 3 pairwise different points, in that order;
 // asked again with the same points in the same order, the same polygon.
 FigObject* obj_create_polygon(ObjectList* list, int32_t count, FigObject* const* points);
-// The regular polygon of n > 2 vertices and step 0 < k < n about the
-// centre, starting at the first vertex (a different point); the same
-// centre, vertex, n and k give the same polygon.
+// The regular polygon of n vertices (2 < n <= REGULAR_POLYGON_MAX_VERTICES)
+// and step 0 < k < n about the centre, starting at the first vertex (a
+// different point); the same centre, vertex, n and k give the same polygon.
 FigObject* obj_create_regular_polygon(ObjectList* list, FigObject* centre, FigObject* first_vertex, int32_t n,
                                       int32_t k);
 // The image of a polygon (subtype 45-50 and its parents, the polygon

@@ -43,15 +43,7 @@ void preparePages(DocRecord* core, int count, const std::vector<int>& flagged, i
     doc_take_all_dirty_flags(core);
 }
 
-class DocumentDispatchTest : public AppFixture {
-protected:
-    // Until the page-turn test of the queries answers, the turn cases have
-    // nothing to show.
-    bool turnTestAnswers(Document& document)
-    {
-        return document.canTurnPage();
-    }
-};
+class DocumentDispatchTest : public AppFixture {};
 
 TEST_F(DocumentDispatchTest, DirtyWordsRaiseTheirSignalsInTheFixedOrder)
 {
@@ -203,8 +195,6 @@ TEST_F(DocumentDispatchTest, NewPlayerDocumentKeepsItsEditingWhenNothingChanged)
     EXPECT_TRUE(log.names.isEmpty()) << log.text().toStdString();
 }
 
-// Needs the page-turn test of the document queries (skipped while it
-// answers false for a page whose layers are all flagged).
 TEST_F(DocumentDispatchTest, PagesTurnByThemselvesAsTheProfileAllows)
 {
     const struct {
@@ -227,8 +217,7 @@ TEST_F(DocumentDispatchTest, PagesTurnByThemselvesAsTheProfileAllows)
         Document document(0, nullptr);
         DocRecord* core = document.record();
         preparePages(core, 3, { 1, 2, 3 }, c.page);
-        if (!turnTestAnswers(document))
-            GTEST_SKIP() << "the page-turn test answers false for a flagged page";
+        ASSERT_TRUE(document.canTurnPage()) << "a page whose layers are all flagged may turn";
         core->dirty |= c.bits;
         document.dispatchChanges();
         EXPECT_EQ(doc_current_page(core), c.expected) << c.mode << " page " << c.page << std::hex << " bits " << c.bits;
@@ -256,8 +245,7 @@ TEST_F(DocumentDispatchTest, TurnDoesNotTurnAgainInsideItsOwnDispatch)
     Document document(0, nullptr);
     DocRecord* core = document.record();
     preparePages(core, 2, { 1, 2 }, 1);
-    if (!turnTestAnswers(document))
-        GTEST_SKIP() << "the page-turn test answers false for a flagged page";
+    ASSERT_TRUE(document.canTurnPage()) << "a page whose layers are all flagged may turn";
     int turns = 0;
     // Ends a runaway with a failure instead of a stack overflow: past a few
     // turns every page left loses the mark that turns it.

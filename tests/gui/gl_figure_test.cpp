@@ -5,9 +5,9 @@
 // would see: where a point lands, the page and its stencil, the selection's
 // halo, stroke widths, dashes, arrow heads and a tiled background.
 //
-// Reference frames agree when no more than 0.5% of the pixels differ by more
-// than 24 in a channel (edges may fall differently with another llvmpipe);
-// VKD_UPDATE_GOLDEN=1 rewrites them.
+// Reference frames agree when no square of 32 × 32 pixels has more than 24
+// pixels that differ by more than 24 in a channel (edges may fall
+// differently with another llvmpipe); VKD_UPDATE_GOLDEN=1 rewrites them.
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
@@ -160,6 +160,22 @@ TEST_F(GlFigure, FlatAndTiltedFramesMatchTheirReferences)
     EXPECT_EQ(gl_compare_reference(host, "figure_flat.png"), "");
     ASSERT_TRUE(paint(reference_setup(true)));
     EXPECT_EQ(gl_compare_reference(host, "figure_tilted.png"), "");
+}
+
+// The comparison sees one point missing, and the selection's halo.
+TEST_F(GlFigure, FramesMissingOnePointOrTheHaloDifferFromTheReference)
+{
+    const GlPageSetup setup = reference_setup(false);
+    ASSERT_EQ(fig_set_object_masked(doc->figure, sample.centre, 1), 1);
+    ASSERT_TRUE(paint(setup));
+    EXPECT_NE(gl_reference_difference(host, "figure_flat.png"), "");
+    ASSERT_EQ(fig_set_object_masked(doc->figure, sample.centre, 0), 1);
+    ASSERT_TRUE(paint(setup));
+    EXPECT_EQ(gl_reference_difference(host, "figure_flat.png"), "");
+    // The segment stays drawn, without its halo.
+    fig_select_object(doc->figure, sample.segment, 0);
+    ASSERT_TRUE(paint(setup));
+    EXPECT_NE(gl_reference_difference(host, "figure_flat.png"), "");
 }
 
 TEST_F(GlFigure, SelectionHasAHaloAndAnUnselectedFigureNoBlue)

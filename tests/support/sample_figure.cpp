@@ -93,7 +93,7 @@ bool sample_figure_build(DocRecord* doc, SampleFigure* out)
     FigObject* f = point(6, -2, 3);
     FigObject* g = point(7, -3, 3);
     placed(obj_create_arccircle(list, e, f, g), black);
-    FigObject* h = point(-7, 5, 3);
+    FigObject* h = out->centre = point(-7, 5, 3);
     FigObject* k = point(-6, 5, 3);
     placed(obj_create_circle2pts(list, h, k), sample_style(0, 0, 0, 0, 1, 1, 1));
     // One object hidden.

@@ -16,6 +16,7 @@ struct FigObject;
 struct SampleFigure {
     FigObject* segment = nullptr;  // selected
     FigObject* hidden = nullptr;   // masked
+    FigObject* centre = nullptr;   // a point drawn alone over a filled circle's inside
 };
 
 // A plain style: point shape, pen colour (RGBA), pen size, and a translucent

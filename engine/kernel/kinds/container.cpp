@@ -407,7 +407,7 @@ int obj_set_container_size_data(FigObject* obj, double width, double height)
 int obj_set_container_grid_data(FigObject* obj, int32_t columns, int32_t rows)
 {
     ContainerData* d = obj_container_data(obj);
-    if (!d)
+    if (!d || columns > CONTAINER_GRID_MAX_CELLS_PER_SIDE || rows > CONTAINER_GRID_MAX_CELLS_PER_SIDE)
         return 0;
     bool none = columns <= 0 || rows <= 0;
     d->grid_columns = none ? 0 : columns;

@@ -33,7 +33,7 @@ struct ContainerData {
     int32_t closed;
     int32_t iconized;
     int32_t opaque;
-    int32_t grid_rows;        // both 0: no grid
+    int32_t grid_rows;        // both 0: no grid; at most CONTAINER_GRID_MAX_CELLS_PER_SIDE
     int32_t grid_columns;
     KeyValueList* properties; // owned, may be null
     double icon_width;        // also the minimum size
@@ -93,7 +93,14 @@ int obj_container_grid_data(FigObject* obj, int32_t* out_rows, int32_t* out_colu
 // Each size is raised to the icon size: 1; 0 while iconized or for an
 // object that is no container.
 int obj_set_container_size_data(FigObject* obj, double width, double height);
-// Either count 0 or less stores no grid (both 0): 1; 0 for no container.
+// The most columns, and the most rows, of a container's token grid. A
+// token shows a few pixels at least, so a page holds no more than a few
+// hundred across; arranging the tokens makes a table of every cell, which a
+// larger grid from a damaged text would make huge.
+constexpr int32_t CONTAINER_GRID_MAX_CELLS_PER_SIDE = 256;
+// Either count 0 or less stores no grid (both 0): 1; 0, with the grid left
+// as it was, for no container or a count above
+// CONTAINER_GRID_MAX_CELLS_PER_SIDE.
 int obj_set_container_grid_data(FigObject* obj, int32_t columns, int32_t rows);
 // 1; 0 for a missing point or record.
 int obj_set_container_position_data(const Vec2* point, ContainerData* data);

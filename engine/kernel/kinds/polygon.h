@@ -16,10 +16,17 @@
 
 struct FigObject;
 
+// The most vertices a regular polygon may have. A polygon 1,000 pixels
+// across with 1,024 corners already has edges of 3 pixels: more corners
+// draw the same circle while the vertex array and the tessellation keep
+// growing. A larger count comes only from a damaged text and is refused
+// before anything is allocated.
+constexpr int32_t REGULAR_POLYGON_MAX_VERTICES = 1024;
+
 // Kind data of kind 28.
 struct RegularPolygonData {
     PolygonData polygon;
-    int32_t count;  // n > 2
+    int32_t count;  // 2 < n <= REGULAR_POLYGON_MAX_VERTICES
     int32_t step;   // 0 < step < n; 1 is convex
 };
 

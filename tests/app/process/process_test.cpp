@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include <arpa/inet.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -318,6 +319,105 @@ TEST_F(ProcessTest, AnotherUserCannotSendMessages)
     EXPECT_TRUE(waitForLine(*first, "open " + doc));
     EXPECT_EQ(m_lines.filter("message").size(), 1);
     EXPECT_EQ(terminate(*first), 0);
+}
+
+// A server put at a socket path by user nobody from a child process, as
+// another account could where the socket folder is shared: it answers
+// every message as a vkd would. The child takes `connections` connections
+// and reports how many message bytes reached it.
+class ForeignServer {
+public:
+    ForeignServer(const QString& socketPath, int connections)
+    {
+        const QByteArray socketName = QFile::encodeName(socketPath);
+        if (pipe(m_ready) != 0 || pipe(m_result) != 0)
+            return;
+        m_child = fork();
+        if (m_child == 0)
+            serve(socketName, connections);
+        close(m_ready[1]);
+        close(m_result[1]);
+    }
+    ~ForeignServer()
+    {
+        if (m_child > 0)
+            waitpid(m_child, nullptr, 0);
+    }
+
+    // True once the child listens.
+    bool listening() const
+    {
+        char ready = 0;
+        return m_child > 0 && read(m_ready[0], &ready, 1) == 1;
+    }
+    // The message bytes the child read, once it took its connections; -1
+    // when it failed.
+    int bytesReceived() const
+    {
+        int total = -1;
+        return read(m_result[0], &total, sizeof(total)) == ssize_t(sizeof(total)) ? total : -1;
+    }
+
+private:
+    [[noreturn]] void serve(const QByteArray& socketName, int connections)
+    {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, socketName.constData(), size_t(socketName.size()));
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 || listen(fd, 4) != 0)
+            _exit(1);
+        if (write(m_ready[1], "r", 1) != 1)
+            _exit(1);
+        int total = 0;
+        for (int i = 0; i < connections; ++i) {
+            pollfd waiting { fd, POLLIN, 0 };
+            if (poll(&waiting, 1, 10000) <= 0)
+                break;
+            const int connection = accept(fd, nullptr, nullptr);
+            pollfd reading { connection, POLLIN, 0 };
+            char bytes[256];
+            ssize_t got = 0;
+            while (connection >= 0 && poll(&reading, 1, 2000) > 0
+                && (got = read(connection, bytes, sizeof(bytes))) > 0) {
+                total += int(got);
+                if (write(connection, "k", 1) != 1)
+                    break;
+            }
+            if (connection >= 0)
+                close(connection);
+        }
+        _exit(write(m_result[1], &total, sizeof(total)) == ssize_t(sizeof(total)) ? 0 : 1);
+    }
+
+    pid_t m_child = -1;
+    int m_ready[2] = { -1, -1 };
+    int m_result[2] = { -1, -1 };
+};
+
+// Where the socket folder is shared, another account may serve at the
+// path first: a start counts it as no running instance and hands it no
+// document paths.
+TEST_F(ProcessTest, ASocketOfAnotherUserIsNoRunningInstance)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    QFile::setPermissions(m_root.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+            | QFileDevice::ExeOther | QFileDevice::ReadOther | QFileDevice::ExeGroup | QFileDevice::ReadGroup);
+    QFile::setPermissions(path("sockets"), QFileDevice::Permissions(0x7777));
+    qputenv("VKD_SOCKET_DIR", QFile::encodeName(path("sockets")));
+    const QString identifier = QStringLiteral("shared folder");
+    ForeignServer foreign(SingleInstance::socketPathFor(identifier), 2);
+    ASSERT_TRUE(foreign.listening());
+
+    SingleInstance sender(identifier);
+    EXPECT_FALSE(sender.sendMessage(document("a.vkdc"), 5000));
+    SingleInstance second(identifier);
+    EXPECT_FALSE(second.isRunning());
+    EXPECT_EQ(foreign.bytesReceived(), 0);
+    qunsetenv("VKD_SOCKET_DIR");
 }
 
 } // namespace

@@ -209,8 +209,7 @@ TEST_F(DragStartTest, AUniformConstructionBringsItsFreePoints)
     DragState& d = press(2, 3);
     ASSERT_GE(d.moved.count, 1);
     EXPECT_EQ(d.moved.items[0], c) << "the pressed point is the chosen object";
-    if (d.moved.count == 1)
-        GTEST_SKIP() << "the list cleaning does not gather uniform partners yet";
+    EXPECT_EQ(d.moved.count, 3);
     for (FigObject* obj : {a, b, c})
         EXPECT_TRUE(holds(d.moved, obj));
 }
@@ -385,10 +384,8 @@ TEST_F(DragStartTest, AMoveLockedPointIsNotDragged)
     FigObject* p = point(1, 1);
     ASSERT_EQ(fig_set_object_movelock(fig, p, 1), 1);
     DragList probe = {};
-    const int collected = fig_drag_collect_moved(fig, 0, 1, &p, &probe, nullptr);
+    EXPECT_EQ(fig_drag_collect_moved(fig, 0, 1, &p, &probe, nullptr), 0);
     drag_list_free(&probe);
-    if (collected)
-        GTEST_SKIP() << "the moved-object collection does not refuse locks yet";
     DragState& d = press(1, 1);
     EXPECT_EQ(d.objectDrag, 1);
     EXPECT_EQ(d.moved.count, 0);

@@ -102,6 +102,12 @@ TEST_F(GraphTest, SamplingIsReproducibleAndFollowsTheCurve)
     ASSERT_EQ(first.size(), second.size());
     for (size_t i = 0; i < first.size(); ++i)
         EXPECT_EQ(first[i], second[i]);
+    // The samples are jittered: another seed places them elsewhere.
+    random15_seed(100);
+    ASSERT_EQ(1, obj_compute_graph(g));
+    EXPECT_NE(sample_xs(g), first);
+    random15_seed(99);
+    ASSERT_EQ(1, obj_compute_graph(g));
     // Refinement leaves every chord with halves of at most 0.5 and close to
     // the curve.
     for (LocusSample* s = obj_graph_data(g)->samples.head; s; s = s->next) {

@@ -7,8 +7,11 @@
 #include "kernel/object_kinds.h"
 
 #include <cstring>
+#include <string>
 #include "kernel/figure_settings.h"
+#include "kernel/kinds/container.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/setters.h"
 
@@ -201,5 +204,40 @@ TEST(CreationRecords, MembersThatCannotBeLinkedFailTheRecord)
         FigureHolder h;
         EXPECT_EQ(read_into(h.fig, kOpen + records + kClose), 0);
         EXPECT_EQ(h.fig->objects->count, 0);
+    }
+}
+
+// A count beyond what any figure holds is a damaged text: the read fails
+// before the count is used to allocate, and the figure keeps what it had.
+// The largest counts still read.
+TEST(CreationRecords, CountsBeyondWhatAFigureHoldsFailTheRead)
+{
+    const std::string polygon = "k00(1,0,0);k00(2,4,0);k25(3,1,2,";
+    const std::string container = "k43(1,0,0,10,10);kat(1,a15=\"";
+    const struct {
+        std::string records;
+        int read;
+    } cases[] = {
+        {polygon + "20000000,1);", 0},
+        {polygon + "2147483648,1);", 0},
+        {polygon + std::to_string(REGULAR_POLYGON_MAX_VERTICES + 1) + ",1);", 0},
+        {polygon + std::to_string(REGULAR_POLYGON_MAX_VERTICES) + ",7);", 1},
+        {container + "2,100000\");", 0},
+        {container + "65536,65536\");", 0},
+        {container + std::to_string(CONTAINER_GRID_MAX_CELLS_PER_SIDE + 1) + ",1\");", 0},
+        {container + std::to_string(CONTAINER_GRID_MAX_CELLS_PER_SIDE) + "," +
+             std::to_string(CONTAINER_GRID_MAX_CELLS_PER_SIDE) + "\");",
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.records);
+        FigureHolder h;
+        obj_create_freepoint(h.fig->objects, 5, 5);
+        std::string before = figure_text(h.fig, 0);
+        EXPECT_EQ(read_into(h.fig, kOpen + c.records + kClose), c.read);
+        if (!c.read) {
+            EXPECT_EQ(h.fig->objects->count, 1);
+            EXPECT_EQ(figure_text(h.fig, 0), before);
+        }
     }
 }

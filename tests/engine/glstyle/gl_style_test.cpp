@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kernel/style.h"
+#include "render/gl_pass.h"
 #include "render/gl_style.h"
 
 namespace {
@@ -200,11 +201,20 @@ TEST(GlStyleClip, QuadCoversTheKernelRectangleDownwards)
     EXPECT_EQ(gl_clip_rect_quad(0, 0, 1, 1, nullptr), 0);
 }
 
+// Outside pass 0 the clipping pair answers 0 before any OpenGL call, so
+// it runs here without a context.
 TEST(GlStyleClip, OnlyPassZeroStamps)
 {
     const int expected[5] = {1, 0, 0, 0, 0};
     for (int32_t p = 0; p < 5; ++p)
         EXPECT_EQ(gl_clip_rect_stamps(p), expected[p]) << "pass " << p;
+    const int32_t saved = gl_get_render_pass();
+    for (int32_t p = 1; p < 5; ++p) {
+        gl_set_render_pass(p);
+        EXPECT_EQ(gl_clip_rect_begin(10, 20, 30, 40), 0) << "pass " << p;
+        EXPECT_EQ(gl_clip_rect_restore(10, 20, 30, 40), 0) << "pass " << p;
+    }
+    gl_set_render_pass(saved);
 }
 
 TEST(GlStyleHelpers, NormalsAndMatrices)

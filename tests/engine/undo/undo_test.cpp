@@ -28,6 +28,7 @@
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
 #include "kernel/ptr_array.h"
+#include "objects/action_script.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "support/blank_document.h"
@@ -485,12 +486,25 @@ TEST(ActionRequests, QueuedInOrderAndHandedOver)
     EXPECT_EQ(doc_take_all_dirty_flags(d), 0u);
     EXPECT_EQ(doc_queue_action_request("show", nullptr, "onClick", "1"), 0);
 
-    EXPECT_EQ(doc_queue_action_request("show", d, "onClick", "1"), 1);
-    EXPECT_EQ(doc_queue_action_request("hide", d, "onEnter", ""), 1);
+    const struct {
+        const char* command;
+        const char* event;
+        const char* arguments;
+    } requests[] = {{"show", "onClick", "1"}, {"hide", "onEnter", ""}, {"move", "onExit", "2,3"}};
+    for (const auto& r : requests)
+        EXPECT_EQ(doc_queue_action_request(r.command, d, r.event, r.arguments), 1);
     EXPECT_EQ(doc_take_all_dirty_flags(d), 0x100u);
     PtrArray* queue = doc_take_action_requests(d);
     ASSERT_NE(queue, nullptr);
-    EXPECT_EQ(queue->count, 2);
+    ASSERT_EQ(queue->count, 3);
+    for (int32_t i = 0; i < queue->count; ++i) {
+        SCOPED_TRACE(i);
+        const ActionTable* request = static_cast<const ActionTable*>(queue->items[i]);
+        ASSERT_EQ(request->count, 1);
+        EXPECT_STREQ(request->entries[0].command, requests[i].command);
+        EXPECT_STREQ(request->entries[0].event, requests[i].event);
+        EXPECT_STREQ(request->entries[0].arguments, requests[i].arguments);
+    }
     EXPECT_EQ(d->action_requests, nullptr);
     EXPECT_EQ(doc_take_action_requests(d), nullptr);
     doc_free_action_requests(&queue);

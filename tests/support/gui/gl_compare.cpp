@@ -27,34 +27,74 @@ bool updating()
     return update && std::string(update) == "1";
 }
 
+QString reference_path(const std::string& name)
+{
+    return QString(VKD_TEST_DATA_DIR) + "/gl/" + QString::fromStdString(name);
+}
+
+// Pixels of the square at (left, top) that differ by more than the
+// channel tolerance, and the largest difference seen.
+int square_bad(const QImage& frame, const QImage& reference, int left, int top, const FrameTolerance& tolerance,
+               int* worst)
+{
+    int bad = 0;
+    const int right = std::min(frame.width(), left + tolerance.region);
+    const int bottom = std::min(frame.height(), top + tolerance.region);
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const QColor a = frame.pixelColor(x, y), b = reference.pixelColor(x, y);
+            const int d = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                    std::abs(a.blue() - b.blue())});
+            *worst = std::max(*worst, d);
+            bad += d > tolerance.channel ? 1 : 0;
+        }
+    return bad;
+}
+
+std::string difference(const QImage& frame, const std::string& name, const FrameTolerance& tolerance)
+{
+    const QImage reference = QImage(reference_path(name)).convertToFormat(QImage::Format_RGBA8888);
+    if (reference.isNull())
+        return "missing reference " + reference_path(name).toStdString() + " (VKD_UPDATE_GOLDEN=1 writes it)";
+    if (reference.size() != frame.size())
+        return "reference " + name + " has another size";
+    if (tolerance.region < 1)
+        return "no region size";
+    std::string report;
+    int squares = 0, worst = 0;
+    for (int top = 0; top < frame.height(); top += tolerance.region)
+        for (int left = 0; left < frame.width(); left += tolerance.region) {
+            const int bad = square_bad(frame, reference, left, top, tolerance, &worst);
+            if (bad <= tolerance.region_bad)
+                continue;
+            if (++squares <= 4)
+                report += " " + std::to_string(bad) + " at (" + std::to_string(left) + "," + std::to_string(top) + ")";
+        }
+    if (squares == 0)
+        return std::string();
+    return name + ": " + std::to_string(squares) + " squares of " + std::to_string(tolerance.region) +
+           " pixels have more than " + std::to_string(tolerance.region_bad) + " pixels differing by more than " +
+           std::to_string(tolerance.channel) + ":" + report + (squares > 4 ? " ..." : "") + "; worst " +
+           std::to_string(worst);
+}
+
 }  // namespace
 
 std::string gl_compare_reference(const GlTestHost& host, const std::string& name, const FrameTolerance& tolerance)
 {
-    const QString path = QString(VKD_TEST_DATA_DIR) + "/gl/" + QString::fromStdString(name);
     const QImage frame = frame_of(host);
-    if (updating())
+    if (updating()) {
+        const QString path = reference_path(name);
         return frame.save(path, "PNG") ? std::string() : "cannot write " + path.toStdString();
-    const QImage reference = QImage(path).convertToFormat(QImage::Format_RGBA8888);
-    if (reference.isNull())
-        return "missing reference " + path.toStdString() + " (VKD_UPDATE_GOLDEN=1 writes it)";
-    if (reference.size() != frame.size())
-        return "reference " + name + " has another size";
-    long bad = 0;
-    int worst = 0;
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x) {
-            const QColor a = frame.pixelColor(x, y), b = reference.pixelColor(x, y);
-            const int d = std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
-                                    std::abs(a.blue() - b.blue())});
-            worst = std::max(worst, d);
-            bad += d > tolerance.channel ? 1 : 0;
-        }
-    const long allowed = static_cast<long>(tolerance.bad_fraction * frame.width() * frame.height());
-    if (bad <= allowed)
-        return std::string();
+    }
+    std::string differs = difference(frame, name, tolerance);
     // Keep the frame beside the test binary for a look at what differs.
-    frame.save(QString::fromStdString(name + ".actual.png"), "PNG");
-    return name + ": " + std::to_string(bad) + " pixels differ by more than " + std::to_string(tolerance.channel) +
-           " (allowed " + std::to_string(allowed) + "), worst " + std::to_string(worst);
+    if (!differs.empty())
+        frame.save(QString::fromStdString(name + ".actual.png"), "PNG");
+    return differs;
+}
+
+std::string gl_reference_difference(const GlTestHost& host, const std::string& name, const FrameTolerance& tolerance)
+{
+    return difference(frame_of(host), name, tolerance);
 }

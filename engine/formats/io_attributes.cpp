@@ -20,6 +20,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/container.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/line.h"
 #include "kernel/number_value.h"
@@ -33,6 +34,7 @@
 #include "kernel/util.h"
 #include "objects/action_kind.h"
 #include "objects/expr_value.h"
+#include "objects/expression_kind.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/conic.h"
+#include "kernel/kinds/container.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/kinds/line.h"
@@ -179,7 +180,7 @@ bool put_values(TextBuf* record, FigObject* obj)
         return put_number_value(record, static_cast<const CircleData*>(data)->radius);
     case KIND_REGULAR_POLYGON: {
         int32_t step = 0, count = 0;
-        return obj_polygon_regular_params(obj, &step, &count) && put_int_value(record, count) &&
+        return obj_get_regular_polygon_params(obj, &step, &count) && put_int_value(record, count) &&
                put_int_value(record, step);
     }
     case KIND_FRACTION:

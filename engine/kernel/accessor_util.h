@@ -7,6 +7,7 @@
 
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_types.h"
+#include "kernel/graph.h"
 #include "kernel/object.h"
 #include "kernel/util.h"
 
@@ -62,4 +63,11 @@ inline bool acc_finite(const Vec2* v)
 inline bool acc_size_ok(double width, double height)
 {
     return std::isfinite(width) && std::isfinite(height) && width >= 0 && height >= 0;
+}
+
+// Marks the object changed after a setter stored its value: 1.
+inline int acc_changed(FigObject* obj)
+{
+    obj_mark_changed(obj);
+    return 1;
 }

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "kernel/dispatch.h"
+#include "kernel/graph.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/accessor_util.h"
@@ -15,6 +17,7 @@
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/kinds/vector.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 
 // ---- Points and numbers ---------------------------------------------------
@@ -25,14 +28,6 @@ int obj_get_point(FigObject* obj, Vec2* out)
     if (!p)
         return acc_fail(out);
     *out = *p;
-    return 1;
-}
-
-int obj_get_point_on_direction(FigObject* obj, Vec2* out)
-{
-    if (!out || !acc_current(obj) || obj->kind != KIND_POINT_ON)
-        return acc_fail(out);
-    *out = static_cast<PointOnData*>(obj_kind_data(obj))->tangent;
     return 1;
 }
 
@@ -54,58 +49,7 @@ int obj_get_number_value(FigObject* obj, NumberValue* out)
     return 1;
 }
 
-int obj_get_decimals(FigObject* obj, int32_t* out)
-{
-    if (!obj || !out)
-        return 0;
-    switch (obj->kind) {
-    case KIND_ANSWER_TEXT:
-        return 1;
-    case KIND_FREE_NUMBER:
-    case KIND_SYMBOLIC_NUMBER:
-    case KIND_BUILT_NUMBER:
-    case KIND_MACRO_NUMBER:
-        *out = obj_number_value(obj)->decimals;
-        return 1;
-    default:
-        // Text zones keep theirs in the text data, which the text module adds.
-        return 0;
-    }
-}
-
-int obj_get_symbol_name(FigObject* obj, char** out)
-{
-    if (!out || !obj || obj->kind != KIND_SYMBOLIC_NUMBER)
-        return acc_fail(out);
-    return acc_copy_text(static_cast<SymbolicNumberData*>(obj_kind_data(obj))->source, out);
-}
-
-int obj_get_number_formula(FigObject* obj, char** out)
-{
-    if (!out || !acc_current(obj) || obj->kind != KIND_BUILT_NUMBER)
-        return acc_fail(out);
-    return acc_copy_text(static_cast<BuiltNumberData*>(obj_kind_data(obj))->formula, out);
-}
-
 // ---- Lines, vectors, circles and marks --------------------------------------
-
-int obj_get_line_direction(FigObject* obj, Vec2* out)
-{
-    if (!out || !acc_current(obj))
-        return acc_fail(out);
-    const LineData* line = obj_line_geometry(obj);
-    if (obj->kind == KIND_LINE_POINT_DIR || obj->kind == KIND_RAY_POINT_DIR) {
-        *out = line->direction;
-        return 1;
-    }
-    if (obj->kind != KIND_AXIS || obj->parent_count < 1)
-        return acc_fail(out);
-    Vec2 axes[2];
-    if (!obj_get_coordsystem_axes(obj->parents[0], &axes[0], &axes[1]))
-        return acc_fail(out);
-    *out = axes[line->axis_index == 0 ? 0 : 1];
-    return 1;
-}
 
 int obj_get_line_point_and_direction(FigObject* obj, Vec2* out_point, Vec2* out_direction)
 {
@@ -237,16 +181,6 @@ int obj_get_polygon_info(FigObject* obj, int32_t* out_count, int32_t* out_convex
     return 1;
 }
 
-int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_step, int32_t* out_count)
-{
-    if (!out_step || !out_count)
-        return acc_fail(out_step, out_count);
-    const FamilyOps* ops = obj && obj->kind == KIND_REGULAR_POLYGON ? kind_ops(obj->kind) : nullptr;
-    if (!ops || !ops->regular_params || ops->regular_params(obj, out_step, out_count) != 1)
-        return acc_fail(out_step, out_count);
-    return 1;
-}
-
 int obj_get_polygon_centroid(FigObject* obj, Vec2* out)
 {
     if (!out || !current_polygon(obj))
@@ -304,55 +238,8 @@ int obj_get_facet_center(FigObject* /*obj*/, Vec3* out)
     return acc_fail(out);
 }
 
-// ---- Expressions, macros, sequences, composites and scripts -----------------
-// Macros and composite outlines come with their modules.
-
-// The expression family's row for a current expression object, else null.
-static const FamilyOps* current_expression_ops(FigObject* obj)
-{
-    if (!obj || obj->kind != KIND_EXPRESSION || !acc_current(obj))
-        return nullptr;
-    return kind_ops(obj->kind);
-}
-
-int obj_get_expression_text(FigObject* obj, char** out)
-{
-    if (!out)
-        return 0;
-    *out = nullptr;
-    const FamilyOps* ops = current_expression_ops(obj);
-    if (!ops || !ops->formula_text || ops->formula_text(obj, out) != 1)
-        return acc_fail(out);
-    return 1;
-}
-
-int obj_get_expression_variable_count(FigObject* obj, int32_t* out)
-{
-    if (!out)
-        return 0;
-    const FamilyOps* ops = current_expression_ops(obj);
-    if (!ops || !ops->variable_count || ops->variable_count(obj, out) != 1)
-        return acc_fail(out);
-    return 1;
-}
-
-int obj_get_expression_variable(FigObject* obj, int32_t index, char** out)
-{
-    if (!out)
-        return 0;
-    *out = nullptr;
-    const FamilyOps* ops = current_expression_ops(obj);
-    if (!ops || !ops->variable_name)
-        return 0;
-    *out = ops->variable_name(obj, index);
-    return *out ? 1 : 0;
-}
-
-int obj_expression_is_parsed(FigObject* obj)
-{
-    const FamilyOps* ops = current_expression_ops(obj);
-    return ops && ops->formula_parsed && ops->formula_parsed(obj) == 1 ? 1 : 0;
-}
+// ---- Macros, composites and scripts ------------------------------------------
+// Macros come with their family.
 
 int obj_get_macro_initial_count(FigObject* /*obj*/, int32_t* out)
 {
@@ -362,31 +249,6 @@ int obj_get_macro_initial_count(FigObject* /*obj*/, int32_t* out)
 int obj_macro_initial_accepts(FigObject* /*obj*/, int32_t /*index*/, FigObject* /*candidate*/)
 {
     return 0;
-}
-
-int obj_get_sequence_name(FigObject* obj, char** out)
-{
-    const SequenceData* seq = out ? obj_sequence_data(obj) : nullptr;
-    if (!seq)
-        return acc_fail(out);
-    return acc_copy_text(seq->name, out);
-}
-
-// The sequence keeps its four values in the order first, third, second,
-// fourth; they are handed out in the order they were given.
-int obj_get_sequence_rect(FigObject* obj, double* out_values)
-{
-    const SequenceData* seq = out_values ? obj_sequence_data(obj) : nullptr;
-    if (!seq) {
-        if (out_values)
-            for (int i = 0; i < 4; ++i)
-                out_values[i] = 0;
-        return 0;
-    }
-    const int order[4] = {0, 2, 1, 3};
-    for (int i = 0; i < 4; ++i)
-        out_values[i] = seq->rect[order[i]];
-    return 1;
 }
 
 const CompositeSegment* obj_get_composite_values(FigObject* obj, int32_t* out_count)
@@ -405,4 +267,493 @@ int obj_get_script_text(FigObject* obj, char** out)
     if (!obj || !out)
         return acc_fail(out);
     return acc_copy_text(obj->action_script, out);
+}
+
+// ---- Families not built yet ----------------------------------------------------
+// Texts, buttons, media, calculators, sliders, questions, tables and charts:
+// until their families land these answer as for an object without that
+// data, except where the header alone holds the answer.
+
+// ---- Texts --------------------------------------------------------------------
+
+int obj_get_text_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_text_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_text_box_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_text_content(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+const char* obj_peek_text_content(FigObject* /*obj*/)
+{
+    return nullptr;
+}
+
+int obj_get_glue_offset(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_glue_relative_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_axis_text_role(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+FigObject* obj_get_text_zone_number(FigObject* obj)
+{
+    if (!obj_is_text_zone(obj) || obj_reference_count(obj) != 1)
+        return nullptr;
+    FigObject* target = obj_reference_at(0, obj);
+    return obj_number_value(target) ? target : nullptr;
+}
+
+int obj_get_cell_text_location(FigObject* /*obj*/, int32_t* out_first, int32_t* out_second)
+{
+    return acc_fail(out_first, out_second);
+}
+
+int obj_text_is_fixed(FigObject* obj)
+{
+    // A glued label is fixed while its edit flag is clear; that flag lives
+    // in the label's text data.
+    return obj_is_cell_text(obj) ? 1 : 0;
+}
+
+// A label showing a coordinate of its point, or a coefficient of the
+// equation of its line or circle, stays where that value belongs.
+static bool label_shows_own_value(FigObject* anchor, int32_t subtype)
+{
+    if (obj_is_point(anchor))
+        return subtype == SUB_X_COORDINATE || subtype == SUB_Y_COORDINATE;
+    if (obj_has_line(anchor))
+        return subtype == SUB_A_PARAM_LINE || subtype == SUB_B_PARAM_LINE;
+    if (obj_is_circle(anchor))
+        return subtype >= SUB_A_PARAM_CIRCLE && subtype <= SUB_C_PARAM_CIRCLE;
+    return false;
+}
+
+int obj_text_is_movable(FigObject* obj)
+{
+    if (!obj_is_text(obj) || obj_is_axis_text(obj))
+        return 0;
+    if (!obj_is_label(obj) || obj->parent_count != 2)
+        return 1;
+    return label_shows_own_value(obj->parents[0], obj_get_build_subtype(obj->parents[1])) ? 0 : 1;
+}
+
+int obj_text_zone_is_number(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+int obj_text_zone_is_numeric(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+int obj_cell_text_flag(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+int obj_axis_text_is_shown(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+// The point's grid cell: x0 <= x <= x0 + w and y0 - h <= y <= y0, the grid's
+// position being its upper left corner.
+static int point_on_grid(FigObject* point, FigObject* cs)
+{
+    FigObject* grid = obj_find_grid(cs);
+    Vec2 p;
+    Vec2 corner;
+    double w = 0;
+    double h = 0;
+    if (!grid || !obj_get_point(point, &p) || !obj_get_grid_position(grid, &corner) ||
+        !obj_get_grid_size(grid, &w, &h))
+        return 0;
+    return p.x >= corner.x && p.x <= corner.x + w && p.y >= corner.y - h && p.y <= corner.y ? 1 : 0;
+}
+
+int obj_label_point_in_clip(FigObject* obj)
+{
+    if (!acc_current(obj) || !obj_is_label(obj))
+        return 0;
+    if (!obj_text_is_fixed(obj))
+        return 1;
+    if (obj_reference_count(obj) != 2)
+        return 0;
+    FigObject* first = obj_reference_at(0, obj);
+    FigObject* second = obj_reference_at(1, obj);
+    FigObject* point = obj_get_parent(first, 0);
+    if (!point || obj_get_parent(second, 0) != point)
+        return 0;
+    FigObject* cs = obj_get_first_coordsystem(point);
+    if (!cs)
+        return 0;
+    if (!obj_get_coordsystem_clip(cs))
+        return 1;
+    return point_on_grid(point, cs);
+}
+
+// ---- Buttons --------------------------------------------------------------------
+
+int obj_get_button_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_button_scale(FigObject* /*obj*/, double* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_button_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_button_type(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_button_behaviour(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_button_icon(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+int32_t obj_get_button_option(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+int obj_get_button_script(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+// ---- Media and 3D models ------------------------------------------------------
+
+int obj_get_media_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_media_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_media_corners(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+int obj_get_media_file(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_model3_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_model3_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_model3_depth(FigObject* /*obj*/, double* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_model3_corners(FigObject* /*obj*/, Vec2* out_quad, double* out_depth)
+{
+    acc_fail_quad(out_quad);
+    return acc_fail(out_depth);
+}
+
+int obj_get_model3_file(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+// ---- Calculators ------------------------------------------------------------------
+
+int obj_get_calculator_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_calculator_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_calculator_frame(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+int obj_get_calculator_settings(FigObject* /*obj*/, int32_t* out_words)
+{
+    if (out_words)
+        for (int i = 0; i < CALCULATOR_SETTINGS_WORDS; ++i)
+            out_words[i] = 0;
+    return 0;
+}
+
+const CalculatorEntry* obj_get_calculator_entries(FigObject* /*obj*/, int32_t* out_count, int32_t* /*out_current*/)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+int obj_get_calculator_text(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_calculator_variables(FigObject* /*obj*/, char** out_names, char** out_values)
+{
+    return acc_fail(out_names, out_values);
+}
+
+FigObject* const* obj_get_calculator_operands(FigObject* /*obj*/, int32_t* out_count)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+// ---- Sliders ----------------------------------------------------------------------
+
+int obj_get_slider_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_slider_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_slider_value(FigObject* /*obj*/, double* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_slider_range(FigObject* /*obj*/, double* out_min, double* out_max)
+{
+    return acc_fail(out_min, out_max);
+}
+
+int obj_get_slider_tick_count(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_slider_constraint(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_slider_flag(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_slider_layout(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+const SliderPart* obj_get_slider_parts(FigObject* /*obj*/, int32_t* out_count)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+// ---- Questions and question groups ------------------------------------------------
+
+int obj_get_mcq_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_mcq_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_mcq_frame(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+const McqAnswer* obj_get_mcq_answers(FigObject* /*obj*/, int32_t* out_count)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+int obj_get_mcq_config_text(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_mcq_font(FigObject* /*obj*/, char** out_name, char** out_style, double* out_size)
+{
+    return acc_fail(out_name, out_style, out_size);
+}
+
+int obj_get_mcq_question_text(FigObject* /*obj*/, char** out)
+{
+    return acc_fail(out);
+}
+
+FigObject* obj_get_mcq_of_answer(FigObject* obj)
+{
+    if (!obj)
+        return nullptr;
+    if (obj_is_mcq_group(obj))
+        return obj;
+    return obj_is_mcq_group(obj->composite) ? obj->composite : nullptr;
+}
+
+int obj_is_mcq_answer(FigObject* obj)
+{
+    return obj && obj_is_mcq_group(obj->composite) ? 1 : 0;
+}
+
+int obj_mcq_answer_is_correct(FigObject* /*obj*/, int32_t /*index*/)
+{
+    return 0;
+}
+
+int32_t obj_get_mcq_mode(FigObject* /*obj*/)
+{
+    return -1;
+}
+
+int32_t obj_get_mcq_flag(FigObject* /*obj*/)
+{
+    return 0;
+}
+
+// ---- Cell arrays and data views ---------------------------------------------------
+
+int obj_get_cellarray_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_cellarray_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_cellarray_font(FigObject* /*obj*/, char** out_name, char** out_style, double* out_size)
+{
+    return acc_fail(out_name, out_style, out_size);
+}
+
+int obj_get_cellarray_frame(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+const CellRow* obj_get_cellarray_rows(FigObject* /*obj*/, int32_t* out_count)
+{
+    acc_clear(out_count);
+    return nullptr;
+}
+
+int obj_get_cell_rect(FigObject* /*obj*/, int32_t /*column*/, int32_t /*row*/, CellBounds* out)
+{
+    return acc_fail(out);
+}
+
+int obj_cellarray_selection_empty(FigObject* /*obj*/)
+{
+    return 1;
+}
+
+int obj_cellarray_selection_clearable(FigObject* /*obj*/)
+{
+    return 1;
+}
+
+int obj_get_cellarray_selection(FigObject* /*obj*/, int32_t* out_bounds)
+{
+    if (out_bounds)
+        for (int i = 0; i < 4; ++i)
+            out_bounds[i] = 0;
+    return 0;
+}
+
+int obj_cellarray_cell_selected(FigObject* /*obj*/, int32_t /*row*/, int32_t /*column*/)
+{
+    return 0;
+}
+
+int obj_get_dataview_position(FigObject* /*obj*/, Vec2* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_dataview_size(FigObject* /*obj*/, double* out_width, double* out_height)
+{
+    return acc_fail(out_width, out_height);
+}
+
+int obj_get_dataview_type(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_dataview_range(FigObject* /*obj*/, double* out_min, double* out_max)
+{
+    return acc_fail(out_min, out_max);
+}
+
+int obj_get_dataview_free(FigObject* /*obj*/, int32_t* out)
+{
+    return acc_fail(out);
+}
+
+int obj_get_dataview_frame(FigObject* /*obj*/, Vec2* out_quad)
+{
+    return acc_fail_quad(out_quad);
+}
+
+const ChartSeries* obj_get_dataview_series(FigObject* /*obj*/, int32_t* out_count)
+{
+    acc_clear(out_count);
+    return nullptr;
 }

@@ -22,9 +22,12 @@
 // until the object is next recomputed, changed or deleted. Copied arrays
 // are new blocks the caller frees with mem_free.
 //
-// Getters of the kinds whose records come with the text, widget, media,
-// container, solid, polygon, conic, mark, expression and macro modules fail
-// and clear their outputs until those records exist.
+// A getter that reads one family's data is defined in that family's file;
+// the containers, polygons, sequences and expressions declare theirs in
+// their own headers. Getters of the families not built yet (texts, buttons,
+// media, sliders, questions, tables, charts, calculators, solids, facets,
+// nets, marks and macros) fail and clear their outputs until their
+// families land.
 #pragma once
 
 #include <cstdint>
@@ -105,9 +108,6 @@ int obj_get_circle_sector_center_radius(FigObject* obj, Vec2* out_center, double
 // vertex array, or null.
 const Vec2* obj_get_polygon_points(FigObject* obj, int32_t* out_count);
 // Current; every output may be null.
-// Stored; a regular polygon (28): its step and vertex count. Both outputs
-// are required and cleared on failure.
-int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_step, int32_t* out_count);
 int obj_get_polygon_info(FigObject* obj, int32_t* out_count, int32_t* out_convex, int32_t* out_regular,
                          int32_t* out_regular_count, int32_t* out_regular_step);
 int obj_get_polygon_centroid(FigObject* obj, Vec2* out);
@@ -246,28 +246,10 @@ int obj_get_dataview_free(FigObject* obj, int32_t* out);
 int obj_get_dataview_frame(FigObject* obj, Vec2* out_quad);
 const ChartSeries* obj_get_dataview_series(FigObject* obj, int32_t* out_count);
 
-// ---- Containers (80, 81) ----------------------------------------------------
+// ---- Macros, composites and scripts -------------------------------------------
 
-int obj_get_container_position(FigObject* obj, Vec2* out);
-int obj_get_container_size(FigObject* obj, double* out_width, double* out_height);
-int obj_get_container_rect(FigObject* obj, Vec2* out_quad);
-int obj_get_container_button_quad(FigObject* obj, Vec2* out_quad);
-int obj_get_container_second_button_quad(FigObject* obj, Vec2* out_quad);
-int obj_get_container_third_button_quad(FigObject* obj, Vec2* out_quad);
-int obj_get_container_state(FigObject* obj, int32_t* out_closed, int32_t* out_iconized, int32_t* out_opaque);
-int obj_get_container_grid(FigObject* obj, int32_t* out_columns, int32_t* out_rows);
-
-// ---- Expressions, macros, sequences, composites and scripts -----------------
-
-int obj_get_expression_text(FigObject* obj, char** out);
-int obj_get_expression_variable_count(FigObject* obj, int32_t* out);
-int obj_get_expression_variable(FigObject* obj, int32_t index, char** out);
-int obj_expression_is_parsed(FigObject* obj);
 int obj_get_macro_initial_count(FigObject* obj, int32_t* out);
 int obj_macro_initial_accepts(FigObject* obj, int32_t index, FigObject* candidate);
-int obj_get_sequence_name(FigObject* obj, char** out);
-// The four stored doubles, handed out as the first, third, second, fourth.
-int obj_get_sequence_rect(FigObject* obj, double* out_values);
 // Current; the borrowed outline segments of a composite (33, 34, 82, 88).
 const CompositeSegment* obj_get_composite_values(FigObject* obj, int32_t* out_count);
 // Stored; any object: a copy of its action script text.

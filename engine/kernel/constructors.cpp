@@ -26,44 +26,16 @@
 // asks for. A value that cannot be read does not match.
 static bool distinguishing_value_matches(FigObject* d, int32_t kind, int32_t subtype, const BuildParams* p)
 {
-    int32_t value = -1;
     if (obj_kind_is_macro_instance(kind))
         return static_cast<MacroInstanceHead*>(obj_kind_data(d))->result_index == p->macro_result_index;
-    switch (kind) {
-    case KIND_LINE_VERTEX:
-        return obj_vertex_line_index(&value, d) && value == p->line_vertex_index;
-    case KIND_POLYGON_VERTEX:
-        return obj_vertex_polygon_index(&value, d) && value == p->polygon_vertex_index;
-    case KIND_ARC_VERTEX:
-        return obj_vertex_circle_index(&value, d) && value == p->arc_vertex_index;
-    case KIND_SECTOR_VERTEX:
-        return obj_vertex_sector_index(&value, d) && value == p->sector_vertex_index;
-    case KIND_BUILT_POINT:
-        return obj_built_point_reverse(&value, d) && value == p->point_reverse;
-    case KIND_EDGE:
-        return obj_edge_index(&value, d) && value == p->edge_index;
-    case KIND_AXIS:
-        return obj_line_get_index(&value, d) && value == p->axis_index;
-    case KIND_BUILT_NUMBER: {
-        if (subtype != SUB_CALCULATOR_RESULT && subtype != SUB_CONDITION)
-            return true;
-        const char* formula = static_cast<BuiltNumberData*>(obj_kind_data(d))->formula;
-        return str_equal(formula, p->operator_text);
-    }
-    case KIND_REGULAR_POLYGON: {
-        int32_t step = 0;
-        return obj_get_regular_polygon_params(d, &step, &value) && value == p->vertex_count && step == p->step;
-    }
-    case KIND_REGULAR_POLYHEDRON:
-    case KIND_POLYHEDRON_FACET:
-    case KIND_NET_FACET:
-    case KIND_CELL_TEXT:
-    case KIND_AXIS_TEXT:
-        // Their readers come with their own modules.
+    // Their readers come with their own families.
+    if (obj_kind_traits(kind) & TRAIT_NOT_REUSED)
         return false;
-    default:
-        return true;
-    }
+    for (int answer : {point_params_match(d, kind, p), line_params_match(d, kind, p),
+                       number_params_match(d, kind, subtype, p), polygon_params_match(d, kind, p)})
+        if (answer >= 0)
+            return answer == 1;
+    return true;
 }
 
 // The layer test: an equal object lying on no drawable layer is not reused.
@@ -125,18 +97,6 @@ static FigObject* find_equal(ObjectList* list, bool search, int32_t count, FigOb
                              int32_t kind, int32_t subtype, const BuildParams* params)
 {
     return search ? obj_find_reusable(list, count, parents, kind, subtype, params) : nullptr;
-}
-
-static size_t point_record_size(int32_t kind)
-{
-    switch (kind) {
-    case KIND_FREE_POINT: return sizeof(FreePointData);
-    case KIND_POINT_ON: return sizeof(PointOnData);
-    case KIND_POINT_IN: return sizeof(PointInData);
-    case KIND_POINT_INTER: return sizeof(InterPointData);
-    case KIND_BUILT_POINT: return sizeof(BuiltPointData);
-    default: return sizeof(VertexPointData);
-    }
 }
 
 static FigObject* new_object(ObjectList* list, int32_t kind, size_t family_size, int32_t count,
@@ -274,20 +234,8 @@ FigObject* obj_create_vertex_line(ObjectList* list, FigObject* line, int32_t ind
     if (reuse_on(list)) {
         if (FigObject* found = find_vertex(line, KIND_LINE_VERTEX, index))
             return found;
-        switch (line->kind) {
-        case KIND_LINE_POINT_DIR:
-        case KIND_LINE_2P:
-        case KIND_RAY_POINT_DIR:
-        case KIND_RAY_2P:
-        case KIND_SEGMENT:
-        case KIND_VECTOR_2P:
-        case KIND_VECTOR_POINT_2V:
-            if (FigObject* natural = point_parent(line, index))
-                return natural;
-            break;
-        default:
-            break;
-        }
+        if (FigObject* natural = line_end_point_parent(line, index))
+            return natural;
     }
     return new_vertex(list, line, KIND_LINE_VERTEX, index);
 }
@@ -299,9 +247,8 @@ FigObject* obj_create_vertex_circle(ObjectList* list, FigObject* arc, int32_t in
     if (reuse_on(list)) {
         if (FigObject* found = find_vertex(arc, KIND_ARC_VERTEX, index))
             return found;
-        if (arc->kind == KIND_ARC_3P)
-            if (FigObject* natural = point_parent(arc, index == 0 ? 0 : 2))
-                return natural;
+        if (FigObject* natural = arc_end_point_parent(arc, index))
+            return natural;
     }
     return new_vertex(list, arc, KIND_ARC_VERTEX, index);
 }
@@ -314,7 +261,8 @@ FigObject* obj_create_vertex_circlesector(ObjectList* list, FigObject* sector, i
         if (FigObject* found = find_vertex(sector, KIND_SECTOR_VERTEX, which))
             return found;
         FigObject* circle = sector->parent_count > 0 ? sector->parents[0] : nullptr;
-        if ((sector->kind == KIND_SECTOR_2P || sector->kind == KIND_SECTOR_POINT_NUMBER) && obj_is_circle(circle)) {
+        bool own = !(obj_traits(sector) & TRAIT_BUILT) && !obj_is_macro_instance(sector);
+        if (own && obj_is_circle(circle)) {
             if (which == 1) {
                 if (FigObject* centre = obj_circle_center_object(circle))
                     return centre;
@@ -328,19 +276,6 @@ FigObject* obj_create_vertex_circlesector(ObjectList* list, FigObject* sector, i
     return new_vertex(list, sector, KIND_SECTOR_VERTEX, which);
 }
 
-static int32_t polygon_vertex_count(FigObject* polygon)
-{
-    if (polygon->kind == KIND_POLYGON)
-        return polygon->parent_count;
-    int32_t step = 0;
-    int32_t count = 0;
-    if (obj_get_regular_polygon_params(polygon, &step, &count))
-        return count;
-    // An image has its source's count once it has been computed.
-    const PolygonData* d = obj_polygon_data(polygon);
-    return d && d->vertices ? d->count : 0;
-}
-
 FigObject* obj_create_vertex_polygon(ObjectList* list, FigObject* polygon, int32_t index)
 {
     if (!list || !obj_is_polygon(polygon) || index < 0)
@@ -351,12 +286,8 @@ FigObject* obj_create_vertex_polygon(ObjectList* list, FigObject* polygon, int32
     if (reuse_on(list)) {
         if (FigObject* found = find_vertex(polygon, KIND_POLYGON_VERTEX, index))
             return found;
-        if (polygon->kind == KIND_POLYGON)
-            if (FigObject* natural = point_parent(polygon, index))
-                return natural;
-        if (polygon->kind == KIND_REGULAR_POLYGON && index == 0)
-            if (FigObject* natural = point_parent(polygon, 1))
-                return natural;
+        if (FigObject* natural = polygon_vertex_point_parent(polygon, index))
+            return natural;
     }
     return new_vertex(list, polygon, KIND_POLYGON_VERTEX, index);
 }
@@ -415,49 +346,13 @@ static FigObject* find_joining_segment(FigObject* a, FigObject* b)
 {
     for (int32_t i = 0; i < a->dependent_count; ++i) {
         FigObject* d = a->dependents[i];
-        if (d->kind != KIND_SEGMENT || d->parent_count != 2)
+        if (!line_is_plain_segment(d) || d->parent_count != 2)
             continue;
         bool joins = (d->parents[0] == a && d->parents[1] == b) || (d->parents[0] == b && d->parents[1] == a);
         if (joins && passes_layer_test(d))
             return d;
     }
     return nullptr;
-}
-
-// The object standing for vertex `index` of a regular polygon: its first
-// vertex point for vertex 0, else a vertex point of that index built on it.
-static FigObject* regular_vertex_object(FigObject* polygon, int32_t index)
-{
-    if (index == 0)
-        if (FigObject* first = point_parent(polygon, 1))
-            return first;
-    for (int32_t i = 0; i < polygon->dependent_count; ++i) {
-        FigObject* d = polygon->dependents[i];
-        int32_t vertex = -1;
-        if (d->kind == KIND_POLYGON_VERTEX && obj_vertex_polygon_index(&vertex, d) && vertex == index)
-            return d;
-    }
-    return nullptr;
-}
-
-// The two end points of a polygon's edge, when they exist as objects.
-static bool edge_end_points(FigObject* polygon, int32_t index, FigObject** out_a, FigObject** out_b)
-{
-    *out_a = *out_b = nullptr;
-    int32_t n = polygon_vertex_count(polygon);
-    if (n <= 0)
-        return false;
-    int32_t next = (index + 1) % n;
-    if (polygon->kind == KIND_POLYGON) {
-        *out_a = point_parent(polygon, index);
-        *out_b = point_parent(polygon, next);
-        return *out_a && *out_b;
-    }
-    if (polygon->kind != KIND_REGULAR_POLYGON)
-        return false;
-    *out_a = regular_vertex_object(polygon, index);
-    *out_b = regular_vertex_object(polygon, next);
-    return *out_a && *out_b;
 }
 
 FigObject* obj_create_edge_polygon(ObjectList* list, FigObject* polygon, int32_t index)
@@ -475,7 +370,7 @@ FigObject* obj_create_edge_polygon(ObjectList* list, FigObject* polygon, int32_t
             return found;
         FigObject* a = nullptr;
         FigObject* b = nullptr;
-        if (edge_end_points(polygon, index, &a, &b))
+        if (polygon_edge_end_points(polygon, index, &a, &b))
             if (FigObject* segment = find_joining_segment(a, b))
                 return segment;
     }
@@ -543,8 +438,7 @@ static FigObject* create_circle(ObjectList* list, int32_t kind, int32_t count, F
         return nullptr;
     if (FigObject* found = find_equal(list, search, count, parents, kind, 0, nullptr))
         return found;
-    size_t size = kind == KIND_ARC_3P ? sizeof(ArcData) : sizeof(CircleData);
-    return new_object(list, kind, size, count, parents);
+    return new_object(list, kind, circle_record_size(kind), count, parents);
 }
 
 FigObject* obj_create_circle1pt(ObjectList* list, FigObject* centre)
@@ -592,7 +486,7 @@ static FigObject* natural_built_point(FigObject* const* parents, int32_t subtype
         return obj_point_lies_on(parents[0], parents[1]) ? parents[0] : nullptr;
     case PT_TRANSLATE_VECTOR: {
         FigObject* vector = parents[1];
-        if (vector->kind != KIND_VECTOR_2P)
+        if (!vector_joins_points(vector))
             return nullptr;
         if (vector->parent_count != 2) {
             *refuse = true;

@@ -2,6 +2,7 @@
 
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/kinds/line.h"
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
@@ -58,7 +59,7 @@ int32_t obj_get_build_subtype(FigObject* obj)
 
 bool obj_is_coordsystem_axis(const FigObject* obj)
 {
-    return obj && obj->kind == KIND_AXIS && obj->parent_count == 1 && obj_is_coordsystem(obj->parents[0]);
+    return obj_is_axis(obj) && obj->parent_count == 1 && obj_is_coordsystem(obj->parents[0]);
 }
 
 bool obj_is_segment(FigObject* obj)
@@ -83,13 +84,8 @@ bool obj_is_boolean(FigObject* obj)
         return false;
     if (value->status == NUMBER_ORDINARY)
         return value->value_type == NUMBER_BOOLEAN;
-    FigObject* shown = obj;
-    if (obj_is_macro_instance(obj)) {
-        shown = obj_macro_template_object(obj);
-        if (!shown)
-            return false;
-    }
-    if (shown->kind != KIND_BUILT_NUMBER)
+    FigObject* shown = obj_is_macro_instance(obj) ? obj_macro_template_object(obj) : obj;
+    if (!obj_is_built_number(shown))
         return false;
     int32_t subtype = obj_get_build_subtype(shown);
     return subtype == SUB_CONDITION || subtype == SUB_BOOLEAN_NOT;
@@ -107,24 +103,12 @@ bool obj_is_fraction_member(FigObject* obj)
 
 bool obj_is_widget(FigObject* obj)
 {
-    switch (obj_family(obj)) {
-    case FAM_TEXT:
-    case FAM_FRACTION:
-    case FAM_BUTTON:
-    case FAM_SLIDER:
-    case FAM_MCQ:
-    case FAM_MCQGROUP:
-    case FAM_CELLARRAY:
-    case FAM_DATAVIEW:
-    case FAM_CALCULATOR:
-        return true;
-    case FAM_MEDIA: {
-        int on_screen = 0;
-        return fig_cb_object_on_screen_layer(obj->list, obj, &on_screen) && on_screen;
-    }
-    default:
+    if (!obj)
         return false;
-    }
+    if (obj_kind_traits(obj->kind) & TRAIT_WIDGET)
+        return true;
+    int on_screen = 0;
+    return obj_is_media(obj) && fig_cb_object_on_screen_layer(obj->list, obj, &on_screen) && on_screen;
 }
 
 // ---- Header access ---------------------------------------------------------------------
@@ -188,12 +172,6 @@ FigObject* obj_get_dependent(const FigObject* obj, int32_t index)
 }
 
 // ---- Family routing -----------------------------------------------------------------------
-
-int obj_compute_macro_instance(FigObject* instance)
-{
-    const FamilyOps* macro = kind_ops(KIND_MACRO);
-    return obj_is_macro_instance(instance) && macro && macro->compute_instance ? macro->compute_instance(instance) : 0;
-}
 
 int obj_parents_valid_by_kind(FigObject* obj)
 {
@@ -267,62 +245,25 @@ int obj_holder_remove(FigObject* holder, FigObject* member)
     return ops && ops->remove_member && member ? ops->remove_member(holder, member) : 0;
 }
 
-int32_t obj_fraction_member_role(FigObject* obj)
+// ---- Answers of families not built yet ---------------------------------------------------
+
+int obj_handle_key(FigObject* /*obj*/, int32_t /*key*/, FigObject* /*operand*/)
 {
-    if (!obj || !obj_is_fraction(obj->composite))
-        return 0;
-    const FamilyOps* ops = ops_of(obj->composite);
-    return ops && ops->member_role ? ops->member_role(obj->composite, obj) : 0;
+    return 0;
 }
 
-int obj_handle_key(FigObject* obj, int32_t key, FigObject* operand)
-{
-    const FamilyOps* ops = ops_of(obj);
-    return ops && ops->handle_key ? ops->handle_key(obj, key, operand) : 0;
-}
-
-int obj_cell_location(FigObject* cell, int32_t* out_first, int32_t* out_second)
+int obj_cell_location(FigObject* /*cell*/, int32_t* out_first, int32_t* out_second)
 {
     if (!out_first || !out_second)
         return 0;
     *out_first = 0;
     *out_second = 0;
-    const FamilyOps* ops = ops_of(cell);
-    if (ops && ops->cell_location && ops->cell_location(cell, out_first, out_second) == 1)
-        return 1;
-    *out_first = 0;
-    *out_second = 0;
     return 0;
 }
 
-bool obj_chart_reads_cell(FigObject* chart, FigObject* cell)
+bool obj_label_is_released(FigObject* /*label*/)
 {
-    const FamilyOps* ops = ops_of(chart);
-    return ops && ops->reads_cell && cell && ops->reads_cell(chart, cell) == 1;
-}
-
-bool obj_label_is_released(FigObject* label)
-{
-    const FamilyOps* ops = ops_of(label);
-    return ops && ops->label_released && ops->label_released(label) == 1;
-}
-
-bool macro_equal(FigObject* a, FigObject* b)
-{
-    const FamilyOps* ops = kind_ops(KIND_MACRO);
-    return obj_is_macro(a) && obj_is_macro(b) && ops && ops->macro_equal && ops->macro_equal(a, b) == 1;
-}
-
-FigObject* macro_result_template(FigObject* macro, int32_t result_index)
-{
-    const FamilyOps* ops = kind_ops(KIND_MACRO);
-    return obj_is_macro(macro) && ops && ops->result_template ? ops->result_template(macro, result_index) : nullptr;
-}
-
-FigObject* macro_input_template(FigObject* macro, int32_t input_index)
-{
-    const FamilyOps* ops = kind_ops(KIND_MACRO);
-    return obj_is_macro(macro) && ops && ops->input_template ? ops->input_template(macro, input_index) : nullptr;
+    return false;
 }
 
 // ---- Dispatchers ---------------------------------------------------------------------------
@@ -419,28 +360,4 @@ int obj_distance(FigObject* obj, Vec2 point, double* out_distance)
         return 0;
     }
     return 1;
-}
-
-const LocusSample* obj_sample_chain(FigObject* obj)
-{
-    const FamilyOps* ops = ops_of(obj);
-    return ops && ops->sample_chain ? ops->sample_chain(obj) : nullptr;
-}
-
-int obj_refine_line_crossing(FigObject* curve, Vec2* point, const LocusSample* end1, const LocusSample* end2,
-                             const Vec2* line_p1, const Vec2* line_p2)
-{
-    const FamilyOps* ops = ops_of(curve);
-    if (!ops || !ops->refine_line_crossing || !point)
-        return 0;
-    return ops->refine_line_crossing(curve, point, end1, end2, line_p1, line_p2) == 1 ? 1 : 0;
-}
-
-int obj_refine_pair_crossing(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1, const LocusSample* a2,
-                             const LocusSample* b1, const LocusSample* b2)
-{
-    const FamilyOps* ops = ops_of(a);
-    if (!ops || ops_of(b) != ops || !ops->refine_pair_crossing || !point)
-        return 0;
-    return ops->refine_pair_crossing(a, b, point, a1, a2, b1, b2) == 1 ? 1 : 0;
 }

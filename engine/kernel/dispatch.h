@@ -11,9 +11,6 @@
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 
-struct LocusSample;
-struct NumberValue;
-
 // Which part of an object a hit test found: a part code and two indexes whose
 // meaning the kind gives. All zero when nothing was hit.
 struct HitPart {
@@ -51,9 +48,6 @@ struct FamilyOps {
     // Computes the object from its up-to-date parents: 1 defined, 0 undefined.
     // Absent: 0 (kinds marked TRAIT_NO_COMPUTE are never asked).
     int (*compute)(FigObject* obj);
-    // Of the macro family: brings a macro instance (90-113) up to date from
-    // its macro, 1 defined. Absent: instances are undefined.
-    int (*compute_instance)(FigObject* instance);
     // Fills the geometry for the rectangle: 1 filled, 0 failed. Absent: the
     // kind has no drawable form.
     int (*emit)(FigObject* obj, const WorldRect* rect, ObjGeometry* geom);
@@ -98,54 +92,6 @@ struct FamilyOps {
     // Takes a member, token or operand out of the holder's own lists: 1, or
     // 0 when it was not there. Absent: 0.
     int (*remove_member)(FigObject* holder, FigObject* member);
-    // 1 numerator or denominator of a fraction, 2 any other member, 0 none.
-    // Absent: 0.
-    int32_t (*member_role)(FigObject* composite, FigObject* member);
-    // Of calculators: handles a key press, with the operand of key 7 (an
-    // entered number): 1 handled, 0 refused. Absent: 0.
-    int (*handle_key)(FigObject* obj, int32_t key, FigObject* operand);
-    // Of cell texts: the table cell it shows: 1, or 0. Absent: 0.
-    int (*cell_location)(FigObject* cell, int32_t* out_first, int32_t* out_second);
-    // Of regular polygons: step and vertex count: 1, or 0. Absent: 0.
-    int (*regular_params)(FigObject* polygon, int32_t* out_step, int32_t* out_count);
-    // Of charts: 1 when the chart reads the table cell that `cell` shows.
-    // Absent: 0.
-    int (*reads_cell)(FigObject* chart, FigObject* cell);
-    // Of texts: 1 when a glued label no longer follows its object. Absent: 0.
-    int (*label_released)(FigObject* label);
-    // Of expressions: a new copy of the formula text (null when none), the
-    // number of variables of the parsed form and a new copy of the name at
-    // an index, and whether the text parsed. 1 / the name on success; absent:
-    // failure.
-    int (*formula_text)(FigObject* obj, char** out);
-    int (*variable_count)(FigObject* obj, int32_t* out);
-    char* (*variable_name)(FigObject* obj, int32_t index);
-    int (*formula_parsed)(FigObject* obj);
-    // Replaces the formula text (the parsed form is rebuilt by the next
-    // computation): 1, or 0 when it cannot be stored.
-    int (*set_formula_text)(FigObject* obj, const char* text);
-    // Evaluates the formula with values[i] for the variable names[i],
-    // replaying the draws of `options` when given: 1 and the value (an
-    // indeterminate one when the evaluation fails), with a new text of the
-    // draws made in *out_draws (null when none); 0 when it cannot be
-    // evaluated at all.
-    int (*evaluate)(FigObject* obj, int32_t count, const char* const* names, const NumberValue* values,
-                    const char* options, NumberValue* out, char** out_draws);
-    // Of macros: equal macros, and the templates of results and inputs.
-    // Absent: not equal, no template.
-    int (*macro_equal)(FigObject* a, FigObject* b);
-    FigObject* (*result_template)(FigObject* macro, int32_t index);
-    FigObject* (*input_template)(FigObject* macro, int32_t index);
-    // Of sampled curves: the head of the sample chain (null when none), and
-    // the crossings of a chain segment (end1 to end2) with the line through
-    // line_p1, line_p2, or of two curves of the family with their segments
-    // (a1 to a2 of the first, b1 to b2 of the second), refined from the
-    // rough *point: 1 and *point. Absent: no chain, no refinement (0).
-    const LocusSample* (*sample_chain)(FigObject* obj);
-    int (*refine_line_crossing)(FigObject* obj, Vec2* point, const LocusSample* end1, const LocusSample* end2,
-                                const Vec2* line_p1, const Vec2* line_p2);
-    int (*refine_pair_crossing)(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1,
-                                const LocusSample* a2, const LocusSample* b1, const LocusSample* b2);
 };
 
 // The engine's families by kind code, filled from the sorted family table:
@@ -170,9 +116,6 @@ inline const FamilyOps* kind_ops(int32_t kind)
         return kKindOps.ops[kind];
     return kind >= KIND_HOST_FIRST ? kind_host_ops() : nullptr;
 }
-// Brings a macro instance up to date through the macro family: 1 defined, 0
-// undefined (also while the macro family is not built).
-int obj_compute_macro_instance(FigObject* instance);
 
 // ---- Kind tests and header access ------------------------------------------------------
 
@@ -247,19 +190,6 @@ int obj_pick_solid(HitPart* out, const Vec3* ray_point, FigObject* obj, const Ve
 // 1 and the distance from the point to the drawn form; 0 and distance 0 for
 // families without the test or an undefined object.
 int obj_distance(FigObject* obj, Vec2 point, double* out_distance);
-// The head of the object's sample chain through its family (loci,
-// graphs); null for a missing object, a family without chains or no samples.
-const LocusSample* obj_sample_chain(FigObject* obj);
-// Refines the rough *point where the line through line_p1, line_p2 crosses
-// the curve's chain segment end1→end2, through the curve's family: 1 and
-// *point; 0 (point untouched) when the family has no refinement or it fails.
-int obj_refine_line_crossing(FigObject* curve, Vec2* point, const LocusSample* end1, const LocusSample* end2,
-                             const Vec2* line_p1, const Vec2* line_p2);
-// Refines the rough *point where two curves of one family cross on their
-// segments a1→a2 and b1→b2: 1 and *point; 0 (point untouched) for curves of
-// different families, a family without refinement or a failed one.
-int obj_refine_pair_crossing(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1, const LocusSample* a2,
-                             const LocusSample* b1, const LocusSample* b2);
 // The samples of a trace through its template; 1 when there is nothing to
 // emit, 0 for a missing trace or callback.
 int obj_emit_trace_samples(FigObject* trace, const WorldRect* rect, GeometryFn callback, void* user_data);
@@ -268,8 +198,8 @@ int obj_emit_trace_samples(FigObject* trace, const WorldRect* rect, GeometryFn c
 
 // Computes the object by its kind (the object's parents are up to date): 1
 // defined, 0 undefined or a missing object. Kinds with nothing to compute
-// answer 1; a container lays out and answers 1; a macro instance is computed
-// by the macro family.
+// answer 1; a container lays out and answers 1; a macro instance stays
+// undefined until the macro family computes it.
 inline int obj_compute_by_kind(FigObject* obj)
 {
     if (!obj)
@@ -279,7 +209,7 @@ inline int obj_compute_by_kind(FigObject* obj)
         return 1;
     const FamilyOps* ops = obj_kind_is_macro_instance(obj->kind) ? nullptr : kind_ops(obj->kind);
     if (!ops)
-        return obj_kind_is_macro_instance(obj->kind) ? obj_compute_macro_instance(obj) : 0;
+        return 0;
     int defined = ops->compute ? ops->compute(obj) : 0;
     return (traits & TRAIT_COMPUTE_DEFINES) ? 1 : defined;
 }
@@ -313,19 +243,14 @@ void obj_follow_member(FigObject* holder, FigObject* member);
 // Takes the member out of the holder's lists: 1, or 0 when absent or the
 // holder's family keeps none.
 int obj_holder_remove(FigObject* holder, FigObject* member);
-// 1 numerator or denominator of a fraction, 2 any other member, 0 none.
-int32_t obj_fraction_member_role(FigObject* obj);
-// Sends a key to the object (a calculator), with an operand or null: 1
-// handled, 0 refused or a family without keys.
+
+// ---- Answers of families not built yet ---------------------------------------------------
+// What their callers get until the calculator and text families land.
+
+// Sends a key to a calculator, with an operand or null: 0, refused.
 int obj_handle_key(FigObject* obj, int32_t key, FigObject* operand);
-// The table cell that a cell text shows: 1, or 0 with both outputs 0.
+// The table cell that a cell text shows: 0 with both outputs 0 (0 without
+// touching anything when an output is missing).
 int obj_cell_location(FigObject* cell, int32_t* out_first, int32_t* out_second);
-// 1 when the chart reads the table cell that `cell` shows.
-bool obj_chart_reads_cell(FigObject* chart, FigObject* cell);
-// 1 when a glued label no longer follows its object.
+// Whether a glued label no longer follows its object: false.
 bool obj_label_is_released(FigObject* label);
-// Equal macros; the templates of a macro's results and inputs (null when
-// none or the macro family is not built).
-bool macro_equal(FigObject* a, FigObject* b);
-FigObject* macro_result_template(FigObject* macro, int32_t result_index);
-FigObject* macro_input_template(FigObject* macro, int32_t input_index);

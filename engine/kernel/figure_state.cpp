@@ -11,6 +11,7 @@
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/graph.h"
 #include "kernel/dispatch.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
@@ -104,7 +105,7 @@ bool is_mcq_answer(FigObject* obj)
 {
     if (!obj)
         return false;
-    return obj->kind == KIND_ANSWER_TEXT || (owning_group(obj) && !is_mcq_question(obj));
+    return obj_is_answer_text(obj) || (owning_group(obj) && !is_mcq_question(obj));
 }
 
 bool is_fraction_term(FigObject* obj)
@@ -114,15 +115,15 @@ bool is_fraction_term(FigObject* obj)
 
 bool is_fraction_bar(FigObject* obj)
 {
-    return obj && obj->kind == KIND_FRACTION_TEXT && owning_fraction(obj);
+    return obj_is_fraction_bar_text(obj) && owning_fraction(obj);
 }
 
 bool is_fraction_unit_text(FigObject* obj)
 {
-    if (!obj || obj->kind != KIND_TEXT_ZONE)
+    if (!obj_is_text_zone(obj))
         return false;
     FigObject* fraction = owning_fraction(obj);
-    return fraction && fraction->kind == KIND_FRACTION_ZONE &&
+    return fraction && obj_is_fraction_zone(fraction) &&
            obj_fraction_member_role(obj) == 2;
 }
 
@@ -130,7 +131,7 @@ bool is_fraction_unit_text(FigObject* obj)
 
 bool is_timer_number(FigObject* obj)
 {
-    if (!obj || obj->kind != KIND_SYMBOLIC_NUMBER)
+    if (!obj_is_symbolic_number(obj))
         return false;
     const SymbolicNumberData* data = static_cast<SymbolicNumberData*>(obj_kind_data(obj));
     return str_equal(data->source, "timer");
@@ -219,12 +220,12 @@ void refuse_selection_of(Figure* fig, FigObject* obj)
 
 void count_selection_by_kind(Figure* fig, FigObject* obj, int32_t step)
 {
-    switch (obj->kind) {
-    case KIND_EDGE: fig->count_selected_edges += step; break;
-    case KIND_CELL_TEXT: fig->count_selected_cells += step; break;
-    case KIND_ANSWER_TEXT: fig->count_selected_answers += step; break;
-    default: break;
-    }
+    if (obj_is_edge(obj))
+        fig->count_selected_edges += step;
+    else if (obj_is_cell_text(obj))
+        fig->count_selected_cells += step;
+    else if (obj_is_answer_text(obj))
+        fig->count_selected_answers += step;
     if (obj_is_fraction(obj) || is_fraction_unit_text(obj))
         fig->count_selected_fraction_parts += step;
 }
@@ -289,7 +290,7 @@ void spread_grid_hiding(Figure* fig, FigObject* grid, int set)
         for (int32_t index = 0; index < 2; ++index)
             obj_set_line_extended(obj_find_axis(cs, index, nullptr), 0);
         for (int32_t i = 0; i < grid->dependent_count; ++i)
-            if (grid->dependents[i]->kind == KIND_AXIS_TEXT)
+            if (obj_is_axis_text(grid->dependents[i]))
                 obj_mark_changed(grid->dependents[i]);
     }
 }
@@ -344,11 +345,11 @@ void spread_selection(Figure* fig, FigObject* obj, uint32_t bits)
     uint32_t chosen = bits & kSelectionBits;
     if (!chosen)
         return;
-    if (obj->kind == KIND_CELL_TEXT) {
+    if (obj_is_cell_text(obj)) {
         // A cell is chosen through its table.
         apply(fig, obj->parent_count > 0 ? obj->parents[0] : nullptr, 1, chosen);
         apply(fig, obj, 0, chosen);
-    } else if (obj->kind == KIND_ANSWER_TEXT && !(fig->permissions & PERMIT_ANSWERS_ALONE)) {
+    } else if (obj_is_answer_text(obj) && !(fig->permissions & PERMIT_ANSWERS_ALONE)) {
         FigObject* group = owning_group(obj);
         for (uint32_t bit : {STATE_SELECTED, STATE_DESIGNATED})
             if (group && (chosen & bit))
@@ -368,7 +369,7 @@ bool has_selected_dependent(FigObject* obj, int32_t kind)
 
 void spread_select(Figure* fig, FigObject* obj, int set, uint32_t old_state)
 {
-    bool shows_values = (obj->kind == KIND_LABEL && !obj_label_target(obj, nullptr)) || obj->kind == KIND_MACRO_TEXT;
+    bool shows_values = (obj_is_label(obj) && !obj_label_target(obj, nullptr)) || obj_is_macro_text(obj);
     if (shows_values) {
         for (int32_t i = 0; i < obj->reference_count; ++i) {
             FigObject* target = obj->references[i].target;
@@ -379,8 +380,8 @@ void spread_select(Figure* fig, FigObject* obj, int set, uint32_t old_state)
     if (obj_is_number(obj))
         apply_to_dependents(fig, obj, set, STATE_SELECTED, KIND_ACTION);
     FigObject* first = obj->parent_count > 0 ? obj->parents[0] : nullptr;
-    if ((obj->kind == KIND_BUTTON_MACRO && obj_is_macro(first)) ||
-        (obj->kind == KIND_BUTTON_SEQUENCE && obj_is_sequence(first)))
+    if ((obj_is_macro_button(obj) && obj_is_macro(first)) ||
+        (obj_is_sequence_button(obj) && obj_is_sequence(first)))
         apply(fig, first, set, STATE_SELECTED);
     // A macro stays selected while one of its buttons is.
     if (!set && (old_state & STATE_SELECTED) && obj != g_refused) {
@@ -445,7 +446,7 @@ void spread_designation(Figure* fig, FigObject* obj, int set, uint32_t bits)
     if (passes_designation_to_text(obj)) {
         for (int32_t i = 0; i < obj->referrer_count; ++i) {
             FigObject* text = obj->referrers[i];
-            if (has_text_data(text) && text->kind != KIND_CELL_TEXT) {
+            if (has_text_data(text) && !obj_is_cell_text(text)) {
                 apply(fig, text, set, STATE_DESIGNATED);
                 break;
             }
@@ -463,17 +464,16 @@ void spread_designation(Figure* fig, FigObject* obj, int set, uint32_t bits)
 // that label, not locked with what is built on it.
 bool parent_keeps_own_lock(FigObject* obj, FigObject* parent)
 {
-    bool free_value = parent->kind == KIND_FREE_NUMBER || parent->kind == KIND_SYMBOLIC_NUMBER ||
-                      obj_is_expression(parent);
+    bool free_value = obj_is_free_number(parent) || obj_is_expression(parent);
     if (free_value) {
         for (int32_t i = 0; i < parent->dependent_count; ++i) {
             FigObject* dep = parent->dependents[i];
-            if (dep != obj && dep->kind == KIND_LABEL && dep->parent_count == 1 && dep->parents[0] == parent)
+            if (dep != obj && obj_is_label(dep) && dep->parent_count == 1 && dep->parents[0] == parent)
                 return true;
         }
     }
-    if (obj->kind == KIND_BUILT_NUMBER) {
-        if (parent->kind == KIND_BUILT_NUMBER && obj_get_build_subtype(parent) == SUB_CALCULATOR_RESULT)
+    if (obj_is_built_number(obj)) {
+        if (obj_is_built_number(parent) && obj_get_build_subtype(parent) == SUB_CALCULATOR_RESULT)
             return true;
         if (is_mcq_question(parent) || is_mcq_answer(parent))
             return true;
@@ -502,8 +502,8 @@ void refuse_selection(Figure* fig, FigObject* obj)
     }
     if (!(fig->permissions & PERMIT_ANSWERS_ALONE))
         return;
-    bool refused = obj->kind == KIND_TEXT_ZONE || obj->kind == KIND_TEXT_NOTE ||
-                   (obj->kind == KIND_MCQ_GROUP && (obj->state & STATE_MOVE_LOCK));
+    bool refused = obj_is_text_zone(obj) || obj_is_text_note(obj) ||
+                   (obj_is_mcq_group(obj) && (obj->state & STATE_MOVE_LOCK));
     if (refused)
         refuse_selection_of(fig, obj);
 }
@@ -577,11 +577,11 @@ enum LockRule { LOCK_BOTH, LOCK_MOVE, LOCK_EDIT, LOCK_NONE, LOCK_UNCHANGED };
 
 LockRule default_lock_rule(FigObject* obj)
 {
-    if (obj->kind == KIND_FREE_MEDIA || obj_label_button(obj, nullptr))
+    if (obj_is_free_media(obj) || obj_label_button(obj, nullptr))
         return LOCK_BOTH;
     if (obj_label_target(obj, nullptr))
         return LOCK_EDIT;
-    if (is_mcq_answer(obj) || obj->kind == KIND_TEXT_ZONE || obj->kind == KIND_TEXT_NOTE || obj_is_mcq_group(obj))
+    if (is_mcq_answer(obj) || obj_is_text_zone(obj) || obj_is_text_note(obj) || obj_is_mcq_group(obj))
         return LOCK_MOVE;
     if (obj_is_mcq(obj) || obj_is_slider(obj) || obj_is_button(obj) || obj_is_cellarray(obj))
         return LOCK_BOTH;
@@ -1300,7 +1300,7 @@ int fig_adopt_table_selection(FigObject* table, Figure* fig, int* out_adopted)
         return 1;
     for (int32_t i = 0; i < table->dependent_count; ++i) {
         FigObject* chart = table->dependents[i];
-        if (chart->kind != KIND_DATA_VIEW || !selects(chart))
+        if (!obj_is_free_dataview(chart) || !selects(chart))
             continue;
         if (obj_dataview_take_selection(chart) && obj_dataview_show_selection(chart))
             *out_adopted = 1;
@@ -1343,7 +1343,7 @@ int fig_object_pick_blocked(FigObject* obj, Figure* fig)
     }
     // Axis texts outside the visible graduation are not drawn, so they
     // cannot be picked either.
-    if (obj->kind == KIND_AXIS_TEXT && !obj_is_defined(obj))
+    if (obj_is_axis_text(obj) && !obj_is_defined(obj))
         return 1;
     return 0;
 }
@@ -1357,9 +1357,7 @@ int fig_keeps_in_page(Figure* fig, FigObject* obj)
 
 static bool carries_media(FigObject* point)
 {
-    auto is_carried = [](const FigObject* o) {
-        return o && (o->kind == KIND_MEDIA_ON_POINT || o->kind == KIND_MODEL3D_ON_POINT);
-    };
+    auto is_carried = [](const FigObject* o) { return (obj_traits(o) & TRAIT_ON_POINT) != 0; };
     for (int32_t i = 0; i < point->dependent_count; ++i)
         if (is_carried(point->dependents[i]))
             return true;
@@ -1375,14 +1373,7 @@ int fig_drag_unconfined(Figure* fig, FigObject* obj)
         return 0;
     if (!fig_keeps_in_page(fig, obj))
         return 1;
-    switch (obj->kind) {
-    case KIND_FREE_MEDIA:
-    case KIND_FREE_MODEL3D:
-    case KIND_NET:
+    if (obj_traits(obj) & TRAIT_KEPT_IN_PAGE)
         return 0;
-    case KIND_FREE_POINT:
-        return carries_media(obj) ? 0 : 1;
-    default:
-        return 1;
-    }
+    return obj_is_free_point(obj) && carries_media(obj) ? 0 : 1;
 }

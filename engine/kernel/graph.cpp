@@ -204,11 +204,11 @@ uint32_t obj_dependent_mark_of(int32_t kind)
     uint32_t marks = 0;
     if (traits & TRAIT_TRACE)
         marks |= DEP_MARK_TRACE;
-    if (kind == KIND_ACTION)
+    if (traits & TRAIT_DRIVEN)
         marks |= DEP_MARK_ACTION;
-    if (kind == KIND_LABEL || (traits & TRAIT_POINT))
+    if (traits & (TRAIT_GLUED | TRAIT_POINT))
         marks |= DEP_MARK_LABEL_POINT;
-    if (kind == KIND_POINT_ON || kind == KIND_POINT_INTER || kind == KIND_BUILT_POINT || kind == KIND_BUILT_LINE)
+    if (traits & TRAIT_STRETCHER)
         marks |= DEP_MARK_STRETCHER;
     return marks;
 }
@@ -284,10 +284,10 @@ int obj_invalidate_cells(FigObject* obj, int clear_own_refs)
         return 0;
     if (clear_own_refs)
         obj->refs_current = 0;
-    // Most objects are no table cell and nothing refers to them: there is
-    // no walk, and building its set would cost an allocation per change
-    // (a document being read changes every object it makes).
-    if (obj->referrer_count == 0 && obj->kind != KIND_CELL_TEXT)
+    // Nothing refers to most objects: there is no walk, and building its
+    // set would cost an allocation per change (a document being read
+    // changes every object it makes).
+    if (obj->referrer_count == 0)
         return 1;
     WorkStack<FigObject*> stack;
     PtrSet seen;
@@ -298,15 +298,6 @@ int obj_invalidate_cells(FigObject* obj, int clear_own_refs)
         FigObject* o = stack.pop();
         if (o != obj)
             o->refs_current = 0;
-        if (o->kind == KIND_CELL_TEXT && o->parent_count > 0 && o->parents[0]->kind == KIND_CELL_ARRAY) {
-            FigObject* table = o->parents[0];
-            for (int32_t i = 0; i < table->dependent_count; ++i) {
-                FigObject* chart = table->dependents[i];
-                if (obj_is_dataview(chart) && chart->up_to_date &&
-                    obj_chart_reads_cell(chart, o))
-                    set_out_of_date(chart);
-            }
-        }
         for (int32_t i = 0; i < o->referrer_count; ++i)
             if (seen.insert(o->referrers[i]) == 1 && !stack.push(o->referrers[i]))
                 return 0;
@@ -421,7 +412,7 @@ static void recompute_driven_actions(FigObject* obj)
     bool boolean = obj_is_boolean(obj);
     for (int32_t i = 0; i < obj->dependent_count; ++i) {
         FigObject* d = obj->dependents[i];
-        if (d->kind != KIND_ACTION || d->parent_count == 0 || d->parents[0] != obj)
+        if (!(obj_traits(d) & TRAIT_DRIVEN) || d->parent_count == 0 || d->parents[0] != obj)
             continue;
         obj_recompute(d);
         if (boolean)
@@ -438,7 +429,7 @@ static void recompute_hidden_followers(FigObject* obj)
     for (int32_t i = 0; i < obj->dependent_count; ++i) {
         FigObject* d = obj->dependents[i];
         int masked = 0;
-        if ((d->kind == KIND_LABEL || (obj_kind_traits(d->kind) & TRAIT_POINT)) &&
+        if ((obj_traits(d) & (TRAIT_GLUED | TRAIT_POINT)) &&
             fig_cb_object_masked(obj->list, d, &masked) && masked)
             obj_recompute(d);
     }
@@ -451,8 +442,10 @@ static bool undefined_counts_as_defined(FigObject* obj, uint32_t traits)
         number->status = NUMBER_UNDEFINED;
         return true;
     }
+    // A glued label that still follows its object, and a table cell, show
+    // that they are undefined.
     if (traits & TRAIT_TEXT)
-        return !(obj->kind == KIND_LABEL && !obj_label_is_released(obj)) && obj->kind != KIND_CELL_TEXT;
+        return !((traits & TRAIT_GLUED) && !obj_label_is_released(obj)) && !(traits & TRAIT_CELL);
     return (traits & TRAIT_TRACE) != 0;
 }
 
@@ -492,9 +485,9 @@ static bool needs_orthonormal_frame(FigObject* obj)
 
 static bool parent_undefined_counts(FigObject* obj, int32_t index)
 {
-    if (obj->kind == KIND_LOCUS && index == 0)
+    if ((obj_traits(obj) & TRAIT_DRIVER_MAY_FAIL) && index == 0)
         return false;
-    if (obj->kind == KIND_BUILT_NUMBER && index > 0 && obj_get_build_subtype(obj) == SUB_INSIDE_COUNTER)
+    if (obj_is_built_number(obj) && index > 0 && obj_get_build_subtype(obj) == SUB_INSIDE_COUNTER)
         return false;
     return true;
 }
@@ -777,16 +770,10 @@ int obj_merge_into(FigObject* survivor, FigObject* merged, ObjMergeNoticeFn noti
     return 1;
 }
 
-// Number-like kinds copy their value and keep the decimals they show.
-static bool copies_number_value(int32_t kind)
-{
-    return (kind >= KIND_FREE_NUMBER && kind <= KIND_BUILT_NUMBER) || kind == KIND_FRACTION_TEXT ||
-           kind == KIND_SLIDER || kind == KIND_MACRO_NUMBER;
-}
-
 static int copy_family_data(FigObject* dst, FigObject* src)
 {
-    if (copies_number_value(src->kind)) {
+    uint32_t traits = obj_traits(src);
+    if (traits & TRAIT_NUMBER_COPY) {
         NumberValue* to = obj_number_value(dst);
         NumberValue* from = obj_number_value(src);
         if (!to || !from)
@@ -796,18 +783,9 @@ static int copy_family_data(FigObject* dst, FigObject* src)
         to->decimals = decimals;
         return 1;
     }
-    switch (src->kind) {
-    case KIND_CONTAINER:
-    case KIND_ATTACHED_CONTAINER:
-        return obj_is_container(dst) ? 1 : 0;
-    case KIND_FRACTION:
-    case KIND_FRACTION_ZONE:
-    case KIND_GROUP:
-    case KIND_ACTION:
+    if (traits & TRAIT_COPY_NOTHING)
         return 1;
-    default:
-        return obj_copy_data_by_kind(dst, src);
-    }
+    return obj_copy_data_by_kind(dst, src);
 }
 
 int obj_copy_data(FigObject* dst, FigObject* src, int with_content, int update_parents, int number_mode,

@@ -25,9 +25,8 @@ int obj_note_dependent(FigObject* parent, const FigObject* dependent);
 // for a null object or when memory for the walk runs out.
 int obj_invalidate(FigObject* obj);
 // Clears refs_current of every object reached through referrers from the
-// object (of the object itself only with clear_own_refs), and marks out of
-// date the up-to-date charts whose range holds a reached cell text. 1, or 0
-// for a null object or when memory for the walk runs out.
+// object (of the object itself only with clear_own_refs). 1, or 0 for a
+// null object or when memory for the walk runs out.
 int obj_invalidate_cells(FigObject* obj, int clear_own_refs);
 // What every setter of an object's data calls: obj_invalidate_cells without
 // clearing the object's own flag, then obj_invalidate. Answers as

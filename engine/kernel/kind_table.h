@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "kernel/object.h"
 
@@ -62,6 +63,18 @@ enum KindTraits : uint32_t {
     TRAIT_NO_COMPUTE = 0x40,   // nothing to compute: always defined
     TRAIT_COMPUTE_DEFINES = 0x80,  // defined whatever its computation answers (containers lay out)
     TRAIT_BUILT = 0x100,       // a built kind, which carries a build subtype
+    TRAIT_WIDGET = 0x200,      // drawn on the screen layer as a widget (media only when put there)
+    TRAIT_DRIVEN = 0x400,      // follows its first parent's value (an action)
+    TRAIT_GLUED = 0x800,       // a label glued to the object it shows
+    TRAIT_STRETCHER = 0x1000,  // lies on a line whose drawn extent it may stretch
+    TRAIT_CELL = 0x2000,       // a table cell's text, placed and sized by its table
+    TRAIT_NUMBER_COPY = 0x4000,  // a copy takes over its number value, keeping its own decimals
+    TRAIT_COPY_NOTHING = 0x8000,  // a copy has no data of the kind to take over
+    TRAIT_DRIVER_MAY_FAIL = 0x10000,  // stays computable while its first parent is undefined
+    TRAIT_NEVER_MERGED = 0x20000,  // two of the kind on the same parents are still two objects
+    TRAIT_ON_POINT = 0x40000,  // a picture or model that a point carries
+    TRAIT_KEPT_IN_PAGE = 0x80000,  // a confined drag keeps it inside the page
+    TRAIT_NOT_REUSED = 0x100000,  // constructors never find an equal one to reuse
 };
 
 // One row of the kind table: the kinds first..last (inclusive) of a family.
@@ -106,33 +119,63 @@ constexpr uint32_t kind_family_traits(KindFamily f)
     case FAM_LINE:
     case FAM_VECTOR: return TRAIT_LINE | TRAIT_GEOMETRIC;
     case FAM_TRACE: return TRAIT_TRACE;
-    case FAM_TEXT: return TRAIT_TEXT;
+    case FAM_TEXT: return TRAIT_TEXT | TRAIT_WIDGET;
+    case FAM_FRACTION: case FAM_BUTTON: case FAM_MCQ: case FAM_MCQGROUP: case FAM_CELLARRAY:
+    case FAM_CALCULATOR:
+        return TRAIT_WIDGET;
+    case FAM_DATAVIEW: case FAM_SLIDER: return TRAIT_GEOMETRIC | TRAIT_WIDGET;
     case FAM_SECTOR: return TRAIT_GEOMETRIC | TRAIT_ORTHONORMAL;
     case FAM_CIRCLE: case FAM_CONIC: case FAM_ANGLEMARK: case FAM_LOCUS: case FAM_POLYGON:
-    case FAM_DATAVIEW: case FAM_SLIDER: case FAM_CONTAINER:
+    case FAM_CONTAINER:
         return TRAIT_GEOMETRIC;
     default: return 0;
     }
 }
 
+constexpr bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds)
+{
+    for (int32_t k : kinds)
+        if (k == kind)
+            return true;
+    return false;
+}
+
+constexpr uint32_t kind_trait_if(bool on, uint32_t trait)
+{
+    return on ? trait : 0;
+}
+
 constexpr uint32_t kind_own_traits(int32_t kind)
 {
-    switch (kind) {
-    case KIND_ELLIPSE: case KIND_HYPERBOLA: case KIND_PARABOLA:
-        return TRAIT_ORTHONORMAL;
-    case KIND_FREE_POINT: case KIND_FREE_NUMBER: case KIND_SYMBOLIC_NUMBER: case KIND_FREE_TEXT:
-    case KIND_TEXT_NOTE: case KIND_ANSWER_TEXT: case KIND_FRACTION_TEXT: case KIND_BUTTON_ICON:
-    case KIND_BUTTON_MACRO: case KIND_BUTTON_SEQUENCE: case KIND_GRID:
-        return TRAIT_NO_COMPUTE;
-    case KIND_CONTAINER:
-        return TRAIT_COMPUTE_DEFINES;
-    case KIND_BUILT_POINT: case KIND_BUILT_LINE: case KIND_BUILT_VECTOR: case KIND_BUILT_CIRCLE:
-    case KIND_BUILT_ARC: case KIND_BUILT_POLYGON: case KIND_BUILT_NUMBER: case KIND_BUILT_LOCUS:
-    case KIND_BUILT_CONIC: case KIND_BUILT_MEDIA: case KIND_BUILT_TRACE: case KIND_BUILT_ANGLE_MARK:
-    case KIND_BUILT_SECTOR:
-        return TRAIT_BUILT;
-    default: return 0;
-    }
+    return kind_trait_if(kind_in(kind, {KIND_ELLIPSE, KIND_HYPERBOLA, KIND_PARABOLA}), TRAIT_ORTHONORMAL) |
+           kind_trait_if(kind_in(kind, {KIND_FREE_POINT, KIND_FREE_NUMBER, KIND_SYMBOLIC_NUMBER, KIND_FREE_TEXT,
+                                        KIND_TEXT_NOTE, KIND_ANSWER_TEXT, KIND_FRACTION_TEXT, KIND_BUTTON_ICON,
+                                        KIND_BUTTON_MACRO, KIND_BUTTON_SEQUENCE, KIND_GRID}),
+                         TRAIT_NO_COMPUTE) |
+           kind_trait_if(kind == KIND_CONTAINER, TRAIT_COMPUTE_DEFINES) |
+           kind_trait_if(kind_in(kind, {KIND_BUILT_POINT, KIND_BUILT_LINE, KIND_BUILT_VECTOR, KIND_BUILT_CIRCLE,
+                                        KIND_BUILT_ARC, KIND_BUILT_POLYGON, KIND_BUILT_NUMBER, KIND_BUILT_LOCUS,
+                                        KIND_BUILT_CONIC, KIND_BUILT_MEDIA, KIND_BUILT_TRACE,
+                                        KIND_BUILT_ANGLE_MARK, KIND_BUILT_SECTOR}),
+                         TRAIT_BUILT) |
+           kind_trait_if(kind == KIND_ACTION, TRAIT_DRIVEN) |
+           kind_trait_if(kind == KIND_LABEL, TRAIT_GLUED) |
+           kind_trait_if(kind_in(kind, {KIND_POINT_ON, KIND_POINT_INTER, KIND_BUILT_POINT, KIND_BUILT_LINE}),
+                         TRAIT_STRETCHER) |
+           kind_trait_if(kind == KIND_CELL_TEXT, TRAIT_CELL) |
+           kind_trait_if(kind_in(kind, {KIND_FREE_NUMBER, KIND_SYMBOLIC_NUMBER, KIND_BUILT_NUMBER,
+                                        KIND_FRACTION_TEXT, KIND_SLIDER, KIND_MACRO_NUMBER}),
+                         TRAIT_NUMBER_COPY) |
+           kind_trait_if(kind_in(kind, {KIND_FRACTION, KIND_FRACTION_ZONE, KIND_GROUP, KIND_ACTION}),
+                         TRAIT_COPY_NOTHING) |
+           kind_trait_if(kind == KIND_LOCUS, TRAIT_DRIVER_MAY_FAIL) |
+           kind_trait_if(kind_in(kind, {KIND_POINT_ON, KIND_POINT_IN, KIND_BUTTON_MACRO, KIND_BUTTON_SEQUENCE}),
+                         TRAIT_NEVER_MERGED) |
+           kind_trait_if(kind_in(kind, {KIND_MEDIA_ON_POINT, KIND_MODEL3D_ON_POINT}), TRAIT_ON_POINT) |
+           kind_trait_if(kind_in(kind, {KIND_FREE_MEDIA, KIND_FREE_MODEL3D, KIND_NET}), TRAIT_KEPT_IN_PAGE) |
+           kind_trait_if(kind_in(kind, {KIND_REGULAR_POLYHEDRON, KIND_POLYHEDRON_FACET, KIND_NET_FACET,
+                                        KIND_CELL_TEXT, KIND_AXIS_TEXT}),
+                         TRAIT_NOT_REUSED);
 }
 
 constexpr KindTable kind_table_build()
@@ -164,6 +207,12 @@ inline uint32_t obj_kind_traits(int32_t kind)
     return static_cast<uint32_t>(kind) <= static_cast<uint32_t>(KIND_LAST) ? kKindTable.traits[kind] : 0;
 }
 
+// The traits of an object's kind; 0 for a missing object.
+inline uint32_t obj_traits(const FigObject* obj)
+{
+    return obj ? obj_kind_traits(obj->kind) : 0;
+}
+
 // The family of an object; FAM_NONE for a missing object.
 inline KindFamily obj_family(const FigObject* obj)
 {
@@ -188,6 +237,7 @@ inline bool obj_is_arc(const FigObject* obj)
     return obj_kind_either(obj, KIND_ARC_3P, KIND_BUILT_ARC) || (obj && obj->kind == KIND_MACRO_ARC);
 }
 inline bool obj_is_polygon(const FigObject* obj) { return obj_family(obj) == FAM_POLYGON; }
+inline bool obj_is_built_number(const FigObject* obj) { return obj && obj->kind == KIND_BUILT_NUMBER; }
 inline bool obj_is_macro(const FigObject* obj) { return obj && obj->kind == KIND_MACRO; }
 inline bool obj_is_macro_instance(const FigObject* obj) { return obj && obj_kind_is_macro_instance(obj->kind); }
 inline bool obj_is_sequence(const FigObject* obj) { return obj && obj->kind == KIND_SEQUENCE; }
@@ -198,6 +248,9 @@ inline bool obj_is_graph(const FigObject* obj) { return obj && obj->kind == KIND
 inline bool obj_is_conic(const FigObject* obj) { return obj_family(obj) == FAM_CONIC; }
 inline bool obj_is_text(const FigObject* obj) { return obj_family(obj) == FAM_TEXT; }
 inline bool obj_is_text_zone(const FigObject* obj) { return obj && obj->kind == KIND_TEXT_ZONE; }
+inline bool obj_is_label(const FigObject* obj) { return obj && obj->kind == KIND_LABEL; }
+inline bool obj_is_cell_text(const FigObject* obj) { return obj && obj->kind == KIND_CELL_TEXT; }
+inline bool obj_is_axis_text(const FigObject* obj) { return obj && obj->kind == KIND_AXIS_TEXT; }
 inline bool obj_is_button(const FigObject* obj) { return obj_family(obj) == FAM_BUTTON; }
 inline bool obj_is_fraction(const FigObject* obj) { return obj_family(obj) == FAM_FRACTION; }
 inline bool obj_is_composite(const FigObject* obj)
@@ -229,8 +282,10 @@ inline bool obj_is_3d(const FigObject* obj)
 inline bool obj_is_media(const FigObject* obj) { return obj_family(obj) == FAM_MEDIA; }
 inline bool obj_is_model3(const FigObject* obj) { return obj_family(obj) == FAM_MODEL3D; }
 inline bool obj_is_container(const FigObject* obj) { return obj_family(obj) == FAM_CONTAINER; }
+inline bool obj_is_free_container(const FigObject* obj) { return obj && obj->kind == KIND_CONTAINER; }
 inline bool obj_is_coordsystem(const FigObject* obj) { return obj_family(obj) == FAM_COORDSYS; }
 inline bool obj_is_grid(const FigObject* obj) { return obj && obj->kind == KIND_GRID; }
+inline bool obj_is_axis(const FigObject* obj) { return obj && obj->kind == KIND_AXIS; }
 inline bool obj_is_calculator(const FigObject* obj) { return obj && obj->kind == KIND_CALCULATOR; }
 inline bool obj_is_slider(const FigObject* obj) { return obj && obj->kind == KIND_SLIDER; }
 inline bool obj_is_mcq(const FigObject* obj) { return obj && obj->kind == KIND_MCQ; }
@@ -240,3 +295,18 @@ inline bool obj_is_dataview(const FigObject* obj) { return obj_family(obj) == FA
 inline bool obj_is_trace(const FigObject* obj) { return obj_family(obj) == FAM_TRACE; }
 inline bool obj_is_anglemark(const FigObject* obj) { return obj_family(obj) == FAM_ANGLEMARK; }
 inline bool obj_is_circle_sector(const FigObject* obj) { return obj_family(obj) == FAM_SECTOR; }
+
+// Single kinds whose rules differ from the rest of their family.
+inline bool obj_kind_is(const FigObject* obj, int32_t kind) { return obj && obj->kind == kind; }
+inline bool obj_is_free_point(const FigObject* obj) { return obj_kind_is(obj, KIND_FREE_POINT); }
+inline bool obj_is_edge(const FigObject* obj) { return obj_kind_is(obj, KIND_EDGE); }
+inline bool obj_is_symbolic_number(const FigObject* obj) { return obj_kind_is(obj, KIND_SYMBOLIC_NUMBER); }
+inline bool obj_is_fraction_zone(const FigObject* obj) { return obj_kind_is(obj, KIND_FRACTION_ZONE); }
+inline bool obj_is_answer_text(const FigObject* obj) { return obj_kind_is(obj, KIND_ANSWER_TEXT); }
+inline bool obj_is_text_note(const FigObject* obj) { return obj_kind_is(obj, KIND_TEXT_NOTE); }
+inline bool obj_is_fraction_bar_text(const FigObject* obj) { return obj_kind_is(obj, KIND_FRACTION_TEXT); }
+inline bool obj_is_macro_text(const FigObject* obj) { return obj_kind_is(obj, KIND_MACRO_TEXT); }
+inline bool obj_is_macro_button(const FigObject* obj) { return obj_kind_is(obj, KIND_BUTTON_MACRO); }
+inline bool obj_is_sequence_button(const FigObject* obj) { return obj_kind_is(obj, KIND_BUTTON_SEQUENCE); }
+inline bool obj_is_free_media(const FigObject* obj) { return obj_kind_is(obj, KIND_FREE_MEDIA); }
+inline bool obj_is_free_dataview(const FigObject* obj) { return obj_kind_is(obj, KIND_DATA_VIEW); }

@@ -11,6 +11,7 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
@@ -27,7 +28,7 @@ static void obj_list_link(ObjectList* list, FigObject* obj)
 {
     obj->list = list;
     FigObject* after = nullptr;
-    if (obj->kind == KIND_CELL_TEXT && obj->parent_count == 1 && obj->parents[0]->list == list &&
+    if (obj_is_cell_text(obj) && obj->parent_count == 1 && obj->parents[0]->list == list &&
         obj->parents[0] != list->last)
         after = obj->parents[0];
     if (after) {
@@ -94,10 +95,10 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
     obj_list_link(list, obj);
     // A new system changes what its points and everything below them lie
     // in; a new axis turns a number line into a plane system.
-    if (kind == KIND_COORDSYS_1P || kind == KIND_COORDSYS_3P)
+    if (obj_is_coordsystem(obj))
         for (int32_t i = 0; i < parent_count; ++i)
             obj_forget_coordsystems_below(parents[i]);
-    if (kind == KIND_AXIS && parent_count == 1)
+    if (obj_is_axis(obj) && parent_count == 1)
         obj_forget_coordsystems_below(parents[0]);
     return obj;
 }
@@ -214,7 +215,7 @@ struct Survivors {
 // its entries: nothing is freed before the whole cascade is detached.
 static int obj_detach_from_parents(FigObject* obj, const PtrSet& dying, Survivors* survivors)
 {
-    bool is_coordsystem = obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P;
+    bool is_coordsystem = obj_is_coordsystem(obj);
     for (int32_t i = 0; i < obj->parent_count; ++i) {
         FigObject* parent = obj->parents[i];
         obj->parents[i] = nullptr;
@@ -525,7 +526,7 @@ int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count)
         if (!first_occurrence(copy, i))
             continue;
         obj_note_dependent(copy[i], obj);
-        if (obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P)
+        if (obj_is_coordsystem(obj))
             obj_forget_coordsystems_below(copy[i]);
     }
     obj_forget_coordsystems_below(obj);
@@ -912,24 +913,14 @@ bool obj_same_parents(const FigObject* a, const FigObject* b)
     return true;
 }
 
-static int32_t obj_macro_result_index(FigObject* instance)
+FigObject* obj_macro_template_object(FigObject* /*instance*/)
 {
-    return static_cast<MacroInstanceHead*>(obj_kind_data(instance))->result_index;
-}
-
-FigObject* obj_macro_template_object(FigObject* instance)
-{
-    if (!instance || !obj_is_macro_instance(instance) || instance->parent_count < 1)
-        return nullptr;
-    FigObject* macro = instance->parents[0];
-    if (!obj_is_macro(macro))
-        return nullptr;
-    return macro_result_template(macro, obj_macro_result_index(instance));
+    return nullptr;
 }
 
 static const char* obj_condition_operator(FigObject* obj)
 {
-    if (obj->kind != KIND_BUILT_NUMBER)
+    if (!obj_is_built_number(obj))
         return nullptr;
     return static_cast<BuiltNumberData*>(obj_kind_data(obj))->formula;
 }
@@ -940,19 +931,12 @@ bool obj_same_construction(FigObject* a, FigObject* b)
         return false;
     if (a->parent_count <= 0 || a->parent_count != b->parent_count || a->kind != b->kind)
         return false;
-    switch (a->kind) {
-    case KIND_POINT_ON:
-    case KIND_POINT_IN:
-    case KIND_BUTTON_MACRO:
-    case KIND_BUTTON_SEQUENCE:
+    if (obj_traits(a) & TRAIT_NEVER_MERGED)
         return false;
-    default:
-        break;
-    }
     int32_t subtype = obj_get_build_subtype(a);
     if (subtype != obj_get_build_subtype(b))
         return false;
-    if (a->kind == KIND_BUILT_NUMBER && subtype >= SUB_EXPRESSION_RESULT && subtype <= SUB_CONDITION)
+    if (obj_is_built_number(a) && subtype >= SUB_EXPRESSION_RESULT && subtype <= SUB_CONDITION)
         return false;
     if (obj_construction_parameter(a) != obj_construction_parameter(b))
         return false;
@@ -960,13 +944,8 @@ bool obj_same_construction(FigObject* a, FigObject* b)
     return obj_parents_match(ordered, a->parent_count, a->parents, b->parents) == 1;
 }
 
-FigObject* obj_list_find_equal_macro(ObjectList* list, FigObject* macro)
+FigObject* obj_list_find_equal_macro(ObjectList* /*list*/, FigObject* /*macro*/)
 {
-    if (!list || !obj_is_macro(macro))
-        return nullptr;
-    for (FigObject* o = list->first; o; o = o->next)
-        if (o != macro && obj_is_macro(o) && macro_equal(o, macro))
-            return o;
     return nullptr;
 }
 
@@ -988,184 +967,3 @@ int obj_macro_instance_parents_fit(FigObject* const* parents, int32_t count)
             return 0;
     return obj_is_macro(parents[0]) && obj_parents_distinct(parents, count) ? 1 : 0;
 }
-
-// ---- Incidence by construction ----------------------------------------------------------
-
-static bool is_parent(FigObject* obj, FigObject* candidate, int32_t from, int32_t to)
-{
-    for (int32_t i = from; i < to && i < obj->parent_count; ++i)
-        if (obj->parents[i] == candidate)
-            return true;
-    return false;
-}
-
-// p lies on q because of how p was built.
-static bool point_on_by_own_construction(FigObject* p, FigObject* q)
-{
-    switch (p->kind) {
-    case KIND_POINT_ON:
-    case KIND_LINE_VERTEX:
-    case KIND_POLYGON_VERTEX:
-    case KIND_ARC_VERTEX:
-    case KIND_SECTOR_VERTEX:
-        return obj_parent_at(p, 0) == q;
-    case KIND_POINT_INTER:
-        return is_parent(p, q, 0, 2);
-    case KIND_BUILT_POINT:
-        break;
-    default:
-        return false;
-    }
-    switch (obj_get_build_subtype(p)) {
-    case PT_MIDDLE_SEGMENT: {
-        FigObject* segment = obj_parent_at(p, 0);
-        if (!segment)
-            return false;
-        return segment == q || (segment->kind == KIND_EDGE && obj_parent_at(segment, 0) == q);
-    }
-    case PT_MEASURE_TRANSFER:
-    case PT_MEASURE_TRANSFER_EX:
-        if (obj_parent_at(p, 1) != q || obj_is_arc(q))
-            return false;
-        return !(obj_has_line(q) && (obj_line_mode(q) == 1 || obj_line_mode(q) == 2));
-    case PT_CENTRAL_SYMMETRY:
-        return obj_has_line(q) && obj_line_mode(q) == 0 && p->parent_count >= 2 &&
-               obj_point_lies_on(obj_parent_at(p, 0), q) && obj_point_lies_on(obj_parent_at(p, 1), q);
-    default:
-        return false;
-    }
-}
-
-// q contains p because of how q was built.
-static bool point_on_by_object_construction(FigObject* p, FigObject* q)
-{
-    switch (q->kind) {
-    case KIND_LINE_POINT_DIR:
-    case KIND_RAY_POINT_DIR:
-    case KIND_LOCUS:
-        return obj_parent_at(q, 0) == p;
-    case KIND_LINE_2P:
-    case KIND_RAY_2P:
-    case KIND_SEGMENT:
-    case KIND_VECTOR_2P:
-        return is_parent(q, p, 0, 2);
-    case KIND_EDGE: {
-        FigObject* polygon = obj_parent_at(q, 0);
-        if (!polygon)
-            return false;
-        int32_t edge = obj_line_edge_index(q);
-        if (polygon->kind == KIND_POLYGON) {
-            int32_t n = polygon->parent_count;
-            return n > 0 && (obj_parent_at(polygon, edge) == p || obj_parent_at(polygon, (edge + 1) % n) == p);
-        }
-        if (polygon->kind == KIND_REGULAR_POLYGON) {
-            int32_t step = 0;
-            int32_t n = 0;
-            obj_get_regular_polygon_params(polygon, &step, &n);
-            return obj_parent_at(polygon, 1) == p && (edge == 0 || (n > 0 && edge == n - 1));
-        }
-        return false;
-    }
-    case KIND_BUILT_LINE: {
-        int32_t subtype = obj_get_build_subtype(q);
-        if (subtype == LN_PERPENDICULAR || subtype == LN_PARALLEL)
-            return obj_parent_at(q, 1) == p;
-        if (subtype == LN_ANGLE_BISECTOR)
-            return q->parent_count >= 3 && obj_parent_at(q, 1) == p;
-        if (subtype == LN_TRANSLATE_2P)
-            return q->parent_count >= 3 && obj_parent_at(q, 2) == p;
-        return false;
-    }
-    case KIND_CIRCLE_POINT:
-    case KIND_REGULAR_POLYGON:
-    case KIND_PARABOLA:
-        return obj_parent_at(q, 1) == p;
-    case KIND_AXIS: {
-        FigObject* cs = obj_parent_at(q, 0);
-        return cs && obj_is_coordsystem(cs) && is_parent(cs, p, 0, cs->parent_count);
-    }
-    case KIND_VECTOR_POINT_2V:
-        return q->parent_count >= 3 && obj_parent_at(q, 0) == p;
-    case KIND_CIRCLE_3P:
-    case KIND_ARC_3P:
-        return is_parent(q, p, 0, 3);
-    case KIND_BUILT_CIRCLE: {
-        FigObject* centre = obj_circle_center_object(q);
-        switch (obj_get_build_subtype(q)) {
-        case SUB_COMPASS_2P:
-            // The radius is |AB|: with the centre at one of A and B, the
-            // other lies on the circle.
-            return (centre == obj_parent_at(q, 0) && obj_parent_at(q, 1) == p) ||
-                   (centre == obj_parent_at(q, 1) && obj_parent_at(q, 0) == p);
-        case SUB_COMPASS_SEGMENT: {
-            FigObject* segment = obj_parent_at(q, 0);
-            if (!segment || segment->kind != KIND_SEGMENT)
-                return false;
-            return (centre == obj_parent_at(segment, 0) && obj_parent_at(segment, 1) == p) ||
-                   (centre == obj_parent_at(segment, 1) && obj_parent_at(segment, 0) == p);
-        }
-        case SUB_COMPASS_CIRCLE: {
-            FigObject* reference = obj_parent_at(q, 0);
-            return reference && centre && obj_circle_center_object(reference) == p &&
-                   obj_point_lies_on(centre, reference);
-        }
-        default:
-            return false;
-        }
-    }
-    case KIND_POLYGON:
-    case KIND_CONIC_5P:
-        return is_parent(q, p, 0, q->parent_count);
-    case KIND_GRAPH:
-        return q->parent_count >= 3;
-    case KIND_ELLIPSE:
-    case KIND_HYPERBOLA:
-        return obj_parent_at(q, 2) == p;
-    default:
-        return false;
-    }
-}
-
-int obj_point_lies_on(FigObject* p, FigObject* q)
-{
-    if (!p || !q || !obj_is_point(p))
-        return 0;
-    if (obj_is_macro_instance(p)) {
-        FigObject* macro = obj_parent_at(p, 0);
-        int32_t i = obj_parent_index(p, q);
-        if (i >= 1 && obj_is_macro(macro)) {
-            q = macro_input_template(macro, i - 1);
-            p = obj_macro_template_object(p);
-        } else if (obj_is_macro_instance(q) && obj_same_parents(p, q)) {
-            p = obj_macro_template_object(p);
-            q = obj_macro_template_object(q);
-        }
-        if (!p || !q)
-            return 0;
-    }
-    if (obj_is_macro_instance(q)) {
-        FigObject* macro = obj_parent_at(q, 0);
-        int32_t i = obj_parent_index(q, p);
-        if (i < 1 || !obj_is_macro(macro))
-            return 0;
-        p = macro_input_template(macro, i - 1);
-        q = obj_macro_template_object(q);
-        if (!p || !q)
-            return 0;
-    }
-    if (point_on_by_own_construction(p, q))
-        return 1;
-    return point_on_by_object_construction(p, q) ? 1 : 0;
-}
-
-bool obj_point_is_on(FigObject* p, FigObject* q)
-{
-    if (obj_point_lies_on(p, q))
-        return true;
-    if (!p || p->kind != KIND_BUILT_POINT)
-        return false;
-    int32_t subtype = obj_get_build_subtype(p);
-    return (subtype == PT_MEASURE_TRANSFER || subtype == PT_MEASURE_TRANSFER_EX) &&
-           obj_parent_at(p, 1) == q;
-}
-

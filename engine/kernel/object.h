@@ -295,19 +295,15 @@ int obj_parent_index(const FigObject* obj, const FigObject* parent);
 // false for a null argument.
 bool obj_same_parents(const FigObject* a, const FigObject* b);
 // For a macro instance whose first parent is a macro, the macro's result
-// template at the instance's result index; null otherwise.
+// template at the instance's result index; null otherwise, and always null
+// until the macro family keeps templates.
 FigObject* obj_macro_template_object(FigObject* instance);
 // True when two distinct objects are the same construction (same kind,
 // subtype, parameter and parents as the kind compares them), so that one
 // would be merged into the other; false otherwise or for a null argument.
 bool obj_same_construction(FigObject* a, FigObject* b);
-// 1 when the point p lies on q because of how either was built, 0
-// otherwise or for a null argument or a p without point data.
-int obj_point_lies_on(FigObject* p, FigObject* q);
-// obj_point_lies_on, or a measurement-transfer point whose second parent
-// is q.
-bool obj_point_is_on(FigObject* p, FigObject* q);
 // Another macro of the list equal to the given one; null when none, for a
-// null list or when `macro` is no macro.
+// null list or when `macro` is no macro, and always null until the macro
+// family compares macros.
 FigObject* obj_list_find_equal_macro(ObjectList* list, FigObject* macro);
 

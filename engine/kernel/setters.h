@@ -16,9 +16,11 @@
 // A flags argument with SET_ROUND_HALF rounds a position or radius to
 // multiples of 0.5: x <- floor(2x + 0.5) * 0.5.
 //
-// Setters of the kinds whose records come with the text, widget, media,
-// container, trace, expression and macro modules fail until those records
-// exist.
+// A setter that stores one family's data is defined in that family's file;
+// the containers, sequences and expressions declare theirs in their own
+// headers. Setters of the families not built yet (texts, buttons, media, sliders,
+// questions, tables, charts, calculators and macros) fail until their
+// families land.
 #pragma once
 
 #include <cstdint>
@@ -78,29 +80,18 @@ int obj_set_text_content(FigObject* obj, const char* markup);
 // The numeric flag of a text zone (46); other texts store nothing.
 int obj_set_text_zone_numeric(FigObject* obj, int on);
 int obj_set_text_zone_number_record(FigObject* obj, const NumberValue* record);
-int obj_clear_text_zone_number_mode(FigObject* obj);
-// Reads only: the number-mode word of a text zone, 0 for other objects.
-int32_t obj_text_zone_number_mode(FigObject* obj);
-// Glued labels (47); no marking.
-int obj_set_glue_text_flag(FigObject* obj, int on);
-int obj_set_glue_text_mode(FigObject* obj, int32_t value);
-// Reads only: the option byte of a text, 0 for other objects.
-int32_t obj_get_text_option(FigObject* obj);
 
 // ---- Buttons (52-54) --------------------------------------------------------
 
 int obj_set_button_position(FigObject* obj, const Vec2* position);
-int obj_set_button_scale(FigObject* obj, double scale);
-int obj_set_button_size(FigObject* obj, double width, double height);
 // No marking.
 int obj_set_button_type(FigObject* obj, int32_t type);
 int obj_set_button_behaviour(FigObject* obj, int32_t behaviour);
 int obj_set_button_icon(FigObject* obj, const char* name);
 int obj_set_button_option(FigObject* obj, int32_t value);
 int obj_set_button_script(FigObject* obj, const char* text);
-// Run the object's script (a click, or a named event); no marking.
+// Runs the button's script as a click; no marking.
 int obj_trigger_button(FigObject* obj);
-int obj_trigger_event(FigObject* obj, const char* event);
 
 // ---- Media and 3D models ----------------------------------------------------
 
@@ -115,17 +106,8 @@ int obj_set_model3_file(FigObject* obj, const char* name);
 // ---- Calculators (84) -------------------------------------------------------
 
 int obj_set_calculator_position(FigObject* obj, const Vec2* position);
-// CALCULATOR_SETTINGS_WORDS words (kernel/accessors.h).
-int obj_set_calculator_settings(FigObject* obj, const int32_t* words);
 // Keys 1 to 37; no marking.
 int obj_calculator_press_key(FigObject* obj, int32_t key);
-int obj_calculator_clear(FigObject* obj);
-int obj_calculator_enter_number(FigObject* number, FigObject* calculator);
-int obj_calculator_attach_result(FigObject* number, FigObject* calculator);
-int obj_calculator_detach_result(FigObject* obj);
-// Reads only.
-int obj_calculator_accepts_operand(FigObject* obj, FigObject* context);
-int32_t obj_get_calculator_flag(FigObject* obj);
 
 // ---- Sliders (86) -----------------------------------------------------------
 
@@ -140,22 +122,11 @@ int obj_set_slider_constraint(FigObject* obj, int on);
 int obj_set_mcq_position(FigObject* obj, const Vec2* position);
 int obj_mcq_toggle_answer(FigObject* obj, int32_t index, int32_t* out_changed);
 int obj_mcq_clear_answers(FigObject* obj);
-int obj_mcq_add_answer(FigObject* obj);
-int obj_mcq_remove_answer(FigObject* obj, int32_t index);
-int obj_set_mcq_from_text(FigObject* obj, const char* text);
-int obj_set_mcq_font(FigObject* obj, const char* font_name, double size, const char* style);
-int obj_set_mcq_flag(FigObject* obj, int32_t value);
-int obj_set_mcq_question_text(FigObject* obj, const char* text);
-int obj_set_mcq_answer_text(FigObject* obj, int32_t index, const char* text);
-int obj_set_mcq_answer_correct(FigObject* obj, int32_t index, int on);
-int obj_set_mcq_mode(FigObject* obj, int32_t mode);
 
 // ---- Cell arrays (55) and data views (56, 113) ------------------------------
 
 int obj_set_cellarray_position(FigObject* obj, const Vec2* position);
 int obj_set_cellarray_size(FigObject* obj, double width, double height);
-int obj_set_cellarray_font(FigObject* obj, const char* font_name, const char* style, double size);
-int obj_set_cell_content(FigObject* obj, int32_t column, int32_t row, const char* text);
 int obj_set_cell_extent(FigObject* obj, int32_t row, int32_t column, double width, double height);
 int obj_clear_cellarray_selection_cells(FigObject* obj);
 int obj_clear_cellarray_selection(FigObject* obj);
@@ -168,13 +139,8 @@ int obj_set_dataview_free(FigObject* obj, int on);
 int obj_dataview_take_selection(FigObject* obj);
 int obj_dataview_show_selection(FigObject* obj);
 
-// ---- Containers, coordinate systems, grids, expressions, macros, sequences,
-// ---- traces ------------------------------------------------------------------
+// ---- Coordinate systems, grids and macros -------------------------------------
 
-int obj_set_container_position(FigObject* obj, const Vec2* position);
-int obj_set_container_size(FigObject* obj, double width, double height);
-int obj_set_container_state(FigObject* obj, int32_t closed, int32_t iconized, int32_t opaque);
-int obj_set_container_grid(FigObject* obj, int32_t columns, int32_t rows);
 // The stored origin of a coordinate system (57, 58), or of the one an axis
 // or grid is built on, until the system follows its points again; the
 // position must be finite.
@@ -187,12 +153,8 @@ int obj_set_grid_position(FigObject* obj, const Vec2* position);
 // Sizes of at least 0, or with at_least_one any finite sizes, each then
 // raised to at least 1.
 int obj_set_grid_size(FigObject* obj, double width, double height, int at_least_one);
-int obj_set_expression_text(FigObject* obj, const char* text);
 // No marking.
 int obj_set_macro_description(FigObject* obj, const char* text);
-int obj_set_sequence_name(FigObject* obj, const char* text);
-int obj_set_trace_capacity(FigObject* obj, int32_t n);
-int obj_clear_trace(FigObject* obj);
 
 // ---- Header services (no kind test, no marking unless said) -----------------
 

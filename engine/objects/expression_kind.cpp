@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/accessor_util.h"
 #include "kernel/dispatch.h"
+#include "kernel/family_services.h"
 #include "kernel/graph.h"
 #include "kernel/object.h"
-#include "kernel/setters.h"
 #include "kernel/util.h"
 
 namespace {
@@ -232,11 +233,60 @@ constexpr FamilyOps expression_family_ops = [] {
     ops.parents_valid = obj_check_expression_parents;
     ops.copy_data = obj_copy_expression_data;
     ops.free_data = obj_free_expression_data;
-    ops.formula_text = obj_expression_text_data;
-    ops.variable_count = obj_expression_variable_count;
-    ops.variable_name = obj_expression_variable_name;
-    ops.formula_parsed = obj_expression_is_parsed_data;
-    ops.evaluate = obj_expression_evaluate_numbers;
-    ops.set_formula_text = obj_set_expression_text_data;
     return ops;
 }();
+
+constexpr ExpressionServices expression_services = {
+    obj_get_expression_text,
+    obj_get_expression_variable_count,
+    obj_get_expression_variable,
+    obj_expression_evaluate_numbers,
+};
+
+// ---- Typed accessors ------------------------------------------------------------------
+
+// The expression itself when it is current; null for any other object.
+static FigObject* current_expression(FigObject* obj)
+{
+    return obj_expression_data(obj) && acc_current(obj) ? obj : nullptr;
+}
+
+int obj_get_expression_text(FigObject* obj, char** out)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    if (!current_expression(obj) || obj_expression_text_data(obj, out) != 1)
+        return acc_fail(out);
+    return 1;
+}
+
+int obj_get_expression_variable_count(FigObject* obj, int32_t* out)
+{
+    if (!out)
+        return 0;
+    if (!current_expression(obj) || obj_expression_variable_count(obj, out) != 1)
+        return acc_fail(out);
+    return 1;
+}
+
+int obj_get_expression_variable(FigObject* obj, int32_t index, char** out)
+{
+    if (!out)
+        return 0;
+    *out = current_expression(obj) ? obj_expression_variable_name(obj, index) : nullptr;
+    return *out ? 1 : 0;
+}
+
+int obj_expression_is_parsed(FigObject* obj)
+{
+    return current_expression(obj) && obj_expression_is_parsed_data(obj) == 1 ? 1 : 0;
+}
+
+int obj_set_expression_text(FigObject* obj, const char* text)
+{
+    if (obj_set_expression_text_data(obj, text) != 1)
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
+}

@@ -9,6 +9,7 @@
 
 struct FigObject;
 struct ObjectList;
+struct ExpressionServices;
 struct FamilyOps;
 
 struct ExpressionData {
@@ -60,9 +61,27 @@ char* obj_expression_variable_list(FigObject* obj);
 int obj_evaluate_expression(FigObject* obj, int32_t count, const char* const* names, const ExprValue* values,
                             const char* options, ExprValue* result);
 
+// ---- Typed accessors ----------------------------------------------------------------------
+// Each first brings the expression up to date and requires it to be defined.
+
+// A new copy of the text (null when there is none): 1, or 0 with *out null.
+int obj_get_expression_text(FigObject* obj, char** out);
+// The number of variables of the parsed form: 1, or 0 with *out 0.
+int obj_get_expression_variable_count(FigObject* obj, int32_t* out);
+// A new copy of the variable name at index: 1, or 0 with *out null (also
+// out of range).
+int obj_get_expression_variable(FigObject* obj, int32_t index, char** out);
+// 1 when the text parsed to a formula, else 0.
+int obj_expression_is_parsed(FigObject* obj);
+// Replaces the text (the parsed form is rebuilt by the next computation)
+// and marks the expression changed: 1, or 0 for a non-expression or no
+// memory.
+int obj_set_expression_text(FigObject* obj, const char* text);
+
 // ---- Family operations ------------------------------------------------------------------
 // The expression family's row of operations (kind 43), and its entries.
 extern const FamilyOps expression_family_ops;
+extern const ExpressionServices expression_services;
 // Frees the text and the parsed form: 1, or 0 for a non-expression.
 int obj_free_expression_data(FigObject* obj);
 // Copies the text of src onto dst and parses it afresh: 1, or 0 when either

@@ -1,38 +1,44 @@
 // The table of built kind families: one row per family, sorted by family.
 // The kernel finds an object's row through kKindOps, filled from this table
-// for every kind code of each family. A new family adds its file and one row.
+// for every kind code of each family, and the entries that kernel code
+// reaches in families above it through kFamilyServices. A new family adds
+// its file and one row.
 
 #include "kernel/dispatch.h"
+#include "kernel/family_services.h"
 
 extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, circle_family_ops, conic_family_ops,
     polygon_family_ops, number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops,
     grid_family_ops, action_family_ops, sequence_family_ops, fraction_family_ops, container_family_ops,
     group_family_ops;
+extern const ExpressionServices expression_services;
+extern const SampledCurveServices graph_sampled_curve;
 
 namespace {
 
 struct FamilyRow {
     KindFamily family;
     const FamilyOps* ops;
+    const SampledCurveServices* sampled_curve;
 };
 
 constexpr FamilyRow kFamilyRows[] = {
-    {FAM_POINT, &point_family_ops},
-    {FAM_LINE, &line_family_ops},
-    {FAM_VECTOR, &vector_family_ops},
-    {FAM_CIRCLE, &circle_family_ops},
-    {FAM_POLYGON, &polygon_family_ops},
-    {FAM_NUMBER, &number_family_ops},
-    {FAM_FRACTION, &fraction_family_ops},
-    {FAM_GRAPH, &graph_family_ops},
-    {FAM_CONIC, &conic_family_ops},
-    {FAM_EXPRESSION, &expression_family_ops},
-    {FAM_COORDSYS, &coordsys_family_ops},
-    {FAM_GRID, &grid_family_ops},
-    {FAM_CONTAINER, &container_family_ops},
-    {FAM_GROUP, &group_family_ops},
-    {FAM_ACTION, &action_family_ops},
-    {FAM_SEQUENCE, &sequence_family_ops},
+    {FAM_POINT, &point_family_ops, nullptr},
+    {FAM_LINE, &line_family_ops, nullptr},
+    {FAM_VECTOR, &vector_family_ops, nullptr},
+    {FAM_CIRCLE, &circle_family_ops, nullptr},
+    {FAM_POLYGON, &polygon_family_ops, nullptr},
+    {FAM_NUMBER, &number_family_ops, nullptr},
+    {FAM_FRACTION, &fraction_family_ops, nullptr},
+    {FAM_GRAPH, &graph_family_ops, &graph_sampled_curve},
+    {FAM_CONIC, &conic_family_ops, nullptr},
+    {FAM_EXPRESSION, &expression_family_ops, nullptr},
+    {FAM_COORDSYS, &coordsys_family_ops, nullptr},
+    {FAM_GRID, &grid_family_ops, nullptr},
+    {FAM_CONTAINER, &container_family_ops, nullptr},
+    {FAM_GROUP, &group_family_ops, nullptr},
+    {FAM_ACTION, &action_family_ops, nullptr},
+    {FAM_SEQUENCE, &sequence_family_ops, nullptr},
 };
 
 constexpr bool rows_sorted()
@@ -43,6 +49,17 @@ constexpr bool rows_sorted()
     return true;
 }
 static_assert(rows_sorted(), "one row per family, sorted by family");
+
+constexpr FamilyServices family_services_build()
+{
+    FamilyServices services = {};
+    services.expression = &expression_services;
+    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
+        for (const FamilyRow& row : kFamilyRows)
+            if (row.family == kKindTable.family[kind])
+                services.sampled_curve[kind] = row.sampled_curve;
+    return services;
+}
 
 constexpr KindOpsTable kind_ops_build()
 {
@@ -57,3 +74,4 @@ constexpr KindOpsTable kind_ops_build()
 }  // namespace
 
 constexpr KindOpsTable kKindOps = kind_ops_build();
+constexpr FamilyServices kFamilyServices = family_services_build();

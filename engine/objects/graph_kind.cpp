@@ -14,6 +14,7 @@
 #include "kernel/construct_match.h"
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
+#include "kernel/family_services.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/kinds/coordsys.h"
@@ -812,8 +813,11 @@ constexpr FamilyOps graph_family_ops = [] {
     ops.meets_quad = obj_graph_meets_quad;
     ops.emit = obj_graph_emit;
     ops.meets_rect = graph_meets_rect;
-    ops.sample_chain = graph_sample_chain;
-    ops.refine_line_crossing = graph_refine_line_intersection;
-    ops.refine_pair_crossing = graph_refine_graph_intersection;
     return ops;
 }();
+
+constexpr SampledCurveServices graph_sampled_curve = {
+    graph_sample_chain,
+    graph_refine_line_intersection,
+    graph_refine_graph_intersection,
+};

@@ -13,6 +13,7 @@ struct FigObject;
 struct ObjectList;
 struct ObjGeometry;
 struct FamilyOps;
+struct SampledCurveServices;
 
 struct GraphSchedule {
     double values[2];   // the x range
@@ -89,6 +90,7 @@ int obj_compute_graph(FigObject* obj);
 
 // ---- Family operations ------------------------------------------------------------------
 extern const FamilyOps graph_family_ops;
+extern const SampledCurveServices graph_sampled_curve;
 // Frees the samples and the variable names: 1, or 0 for a non-graph.
 int obj_free_graph_data(FigObject* obj);
 // Copies samples, schedule and variable names of src onto dst: 1, or 0 for

@@ -15,6 +15,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/figure_tool_questions.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/container.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"

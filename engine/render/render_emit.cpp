@@ -16,6 +16,7 @@
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/composite.h"
+#include "kernel/kinds/container.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/object_kinds.h"
 #include "kernel/object_style.h"

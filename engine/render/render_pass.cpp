@@ -10,6 +10,7 @@
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
 #include "kernel/figure_tool_questions.h"
+#include "kernel/kinds/container.h"
 #include "kernel/object.h"
 #include "kernel/object_roles.h"
 #include "kernel/object_style.h"

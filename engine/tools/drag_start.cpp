@@ -16,6 +16,7 @@
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/composite.h"
+#include "kernel/kinds/container.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"

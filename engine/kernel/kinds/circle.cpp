@@ -5,6 +5,9 @@
 
 #include <cmath>
 
+#include "kernel/accessor_util.h"
+#include "kernel/construct_match.h"
+#include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
@@ -852,3 +855,27 @@ constexpr FamilyOps circle_family_ops = [] {
     ops.build_subtype = obj_circle_build_subtype;
     return ops;
 }();
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+int obj_set_circle_radius(FigObject* obj, int32_t flags, double radius)
+{
+    if (!obj || obj->kind != KIND_CIRCLE_RADIUS || !std::isfinite(radius))
+        return 0;
+    return circle_set_radius_snapped(flags, radius, obj) ? acc_changed(obj) : 0;
+}
+
+// ---- What the constructors ask ----------------------------------------------------------
+
+size_t circle_record_size(int32_t kind)
+{
+    return kind == KIND_ARC_3P ? sizeof(ArcData) : sizeof(CircleData);
+}
+
+FigObject* arc_end_point_parent(FigObject* arc, int32_t index)
+{
+    if (!arc || arc->kind != KIND_ARC_3P)
+        return nullptr;
+    FigObject* p = obj_parent_at(arc, index == 0 ? 0 : 2);
+    return obj_is_point(p) ? p : nullptr;
+}

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/accessor_util.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_polygon.h"
@@ -735,6 +736,12 @@ static int container_remove_member(FigObject* holder, FigObject* member)
     return 1;
 }
 
+// The copy of a container lays its own tokens out: nothing to take over.
+static int container_copy_data(FigObject* /*dst*/, const FigObject* /*src*/)
+{
+    return 1;
+}
+
 constexpr FamilyOps container_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = container_compute;
@@ -744,8 +751,102 @@ constexpr FamilyOps container_family_ops = [] {
     ops.hit_part = container_hit_part_op;
     ops.distance = container_distance_op;
     ops.parents_valid = container_parents_valid;
+    ops.copy_data = container_copy_data;
     ops.free_data = container_free_data;
     ops.follow_member = container_follow_member;
     ops.remove_member = container_remove_member;
     return ops;
 }();
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+int obj_get_container_position(FigObject* obj, Vec2* out)
+{
+    if (!acc_current(obj))
+        return acc_fail(out);
+    return obj_container_position_data(obj, out);
+}
+
+int obj_get_container_size(FigObject* obj, double* out_width, double* out_height)
+{
+    if (!acc_current(obj))
+        return acc_fail(out_width, out_height);
+    return obj_container_size_data(obj, out_width, out_height);
+}
+
+int obj_get_container_rect(FigObject* obj, Vec2* out_quad)
+{
+    if (!acc_current(obj))
+        return acc_fail_quad(out_quad);
+    return obj_container_rect_data(obj, out_quad);
+}
+
+static int container_button(FigObject* obj, Vec2* out_quad, int32_t index)
+{
+    if (!acc_current(obj))
+        return acc_fail_quad(out_quad);
+    return obj_container_button_data(obj, out_quad, index);
+}
+
+int obj_get_container_button_quad(FigObject* obj, Vec2* out_quad)
+{
+    return container_button(obj, out_quad, 0);
+}
+
+int obj_get_container_second_button_quad(FigObject* obj, Vec2* out_quad)
+{
+    return container_button(obj, out_quad, 1);
+}
+
+int obj_get_container_third_button_quad(FigObject* obj, Vec2* out_quad)
+{
+    return container_button(obj, out_quad, 2);
+}
+
+int obj_get_container_state(FigObject* obj, int32_t* out_closed, int32_t* out_iconized, int32_t* out_opaque)
+{
+    if (!acc_current(obj))
+        return acc_fail(out_closed, out_iconized, out_opaque);
+    return obj_container_get_state(obj, out_closed, out_iconized, out_opaque);
+}
+
+int obj_get_container_grid(FigObject* obj, int32_t* out_columns, int32_t* out_rows)
+{
+    if (!acc_current(obj))
+        return acc_fail(out_columns, out_rows);
+    return obj_container_grid_data(obj, out_rows, out_columns);
+}
+
+int obj_set_container_position(FigObject* obj, const Vec2* position)
+{
+    if (!obj_is_free_container(obj) || !acc_finite(position))
+        return 0;
+    if (!obj_set_container_position_data(position, obj_container_data(obj)))
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
+}
+
+int obj_set_container_size(FigObject* obj, double width, double height)
+{
+    if (!obj_set_container_size_data(obj, width, height))
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
+}
+
+int obj_set_container_state(FigObject* obj, int32_t closed, int32_t iconized, int32_t opaque)
+{
+    if (!obj_set_container_state_data(obj, closed, iconized, opaque))
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
+}
+
+int obj_set_container_grid(FigObject* obj, int32_t columns, int32_t rows)
+{
+    if (!obj_set_container_grid_data(obj, columns, rows))
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
+}

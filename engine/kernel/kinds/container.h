@@ -119,6 +119,27 @@ int obj_set_container_properties(FigObject* obj, const char* text);
 // a number; 0 for a missing list or name.
 int32_t container_property_int(const ContainerData* data, const char* name);
 
+// ---- Typed accessors ----------------------------------------------------------------------
+// The getters first bring the container up to date and require it to be
+// defined; on failure every supplied output is cleared (quads four zero
+// corners). The setters mark the container changed when they store.
+
+int obj_get_container_position(FigObject* obj, Vec2* out);
+int obj_get_container_size(FigObject* obj, double* out_width, double* out_height);
+int obj_get_container_rect(FigObject* obj, Vec2* out_quad);
+// The open/close, iconize and opacity buttons' corners.
+int obj_get_container_button_quad(FigObject* obj, Vec2* out_quad);
+int obj_get_container_second_button_quad(FigObject* obj, Vec2* out_quad);
+int obj_get_container_third_button_quad(FigObject* obj, Vec2* out_quad);
+int obj_get_container_state(FigObject* obj, int32_t* out_closed, int32_t* out_iconized, int32_t* out_opaque);
+int obj_get_container_grid(FigObject* obj, int32_t* out_columns, int32_t* out_rows);
+// Kind 80 only, with a finite position: 1; else 0.
+int obj_set_container_position(FigObject* obj, const Vec2* position);
+// As the _data setters above, marking the container changed on success.
+int obj_set_container_size(FigObject* obj, double width, double height);
+int obj_set_container_state(FigObject* obj, int32_t closed, int32_t iconized, int32_t opaque);
+int obj_set_container_grid(FigObject* obj, int32_t columns, int32_t rows);
+
 // Lays the free, defined points among the tokens out: on the nearest free
 // cell centres with a grid, inside the rectangle without one; then records
 // the offsets. 1; 0 for an object that is no container (and 1 with nothing

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kernel/accessor_util.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
@@ -357,3 +358,40 @@ constexpr FamilyOps coordsys_family_ops = [] {
     ops.free_data = obj_coordsys_free_data;
     return ops;
 }();
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// The system that an axis or grid is built on, or the system itself.
+static FigObject* axes_owner(FigObject* obj)
+{
+    if (!obj)
+        return nullptr;
+    if (obj->kind == KIND_AXIS || obj->kind == KIND_GRID)
+        return obj_coordsystem_data(obj_get_parent(obj, 0)) ? obj->parents[0] : nullptr;
+    return obj_coordsystem_data(obj) ? obj : nullptr;
+}
+
+int obj_set_coordsystem_origin(FigObject* obj, const Vec2* origin)
+{
+    FigObject* cs = axes_owner(obj);
+    if (!cs || !acc_finite(origin) || !obj_set_coordsystem_origin_data(cs, origin))
+        return 0;
+    return acc_changed(cs);
+}
+
+int obj_set_coordsystem_axes(FigObject* obj, const Vec2* second_axis, const Vec2* first_axis)
+{
+    FigObject* cs = axes_owner(obj);
+    if (!cs || cs->kind != KIND_COORDSYS_1P || (!first_axis && !second_axis))
+        return 0;
+    if (!obj_set_coordsystem_axes_data(cs, first_axis, second_axis))
+        return 0;
+    return acc_changed(cs);
+}
+
+int obj_set_coordsystem_clip(FigObject* obj, int on)
+{
+    if (!obj_coordsystem_data(obj) || !obj_set_coordsystem_clip_data(obj, on ? 1 : 0))
+        return 0;
+    return acc_changed(obj);
+}

@@ -246,14 +246,14 @@ static int fraction_remove_member(FigObject* holder, FigObject* member)
     return obj_unlink_member(member, holder);
 }
 
-static int32_t fraction_member_role(FigObject* composite, FigObject* member)
+int32_t obj_fraction_member_role(FigObject* obj)
 {
-    FractionData* d = obj_fraction_data(composite);
-    if (!d || member->composite != composite)
+    FigObject* composite = obj ? obj->composite : nullptr;
+    if (!obj_fraction_data(composite))
         return 0;
-    if (obj_get_fraction_numerator(composite) == member || obj_get_fraction_denominator(composite) == member)
+    if (obj_get_fraction_numerator(composite) == obj || obj_get_fraction_denominator(composite) == obj)
         return 1;
-    return obj_is_member_of(composite, member) ? 2 : 0;
+    return obj_is_member_of(composite, obj) ? 2 : 0;
 }
 
 constexpr FamilyOps fraction_family_ops = [] {
@@ -263,6 +263,5 @@ constexpr FamilyOps fraction_family_ops = [] {
     ops.parents_valid = fraction_parents_valid;
     ops.free_data = obj_free_fraction_data;
     ops.remove_member = fraction_remove_member;
-    ops.member_role = fraction_member_role;
     return ops;
 }();

@@ -49,6 +49,10 @@ FigObject* obj_get_fraction_zone_text(FigObject* fraction);
 // The object's composite when that is a fraction or zone listing it; null
 // otherwise.
 FigObject* obj_owning_fraction(FigObject* obj);
+// 1 when the object is the numerator or denominator of its composite
+// fraction or zone, 2 when it is another member of it, 0 otherwise (also
+// for a missing object).
+int32_t obj_fraction_member_role(FigObject* obj);
 // The object when it is a fraction or zone, else obj_owning_fraction.
 FigObject* obj_get_fraction(FigObject* obj);
 // 1 when the owning fraction lists the object in the role's position with

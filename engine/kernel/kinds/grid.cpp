@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "kernel/accessor_util.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
@@ -349,3 +350,29 @@ constexpr FamilyOps grid_family_ops = [] {
     ops.free_data = obj_grid_free_data;
     return ops;
 }();
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+int obj_set_grid_position(FigObject* obj, const Vec2* position)
+{
+    if (!obj_grid_data(obj) || !acc_finite(position) || !obj_set_grid_position_data(obj, position))
+        return 0;
+    return acc_changed(obj);
+}
+
+// A corner dragged past the opposite one asks for a negative size, which
+// the raise to at least 1 turns into the smallest grid.
+static bool grid_size_ok(double width, double height, int at_least_one)
+{
+    if (at_least_one)
+        return std::isfinite(width) && std::isfinite(height);
+    return acc_size_ok(width, height);
+}
+
+int obj_set_grid_size(FigObject* obj, double width, double height, int at_least_one)
+{
+    if (!obj_grid_data(obj) || !grid_size_ok(width, height, at_least_one) ||
+        !obj_set_grid_size_data(obj, width, height, at_least_one))
+        return 0;
+    return acc_changed(obj);
+}

@@ -9,6 +9,7 @@
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
+#include "kernel/family_services.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/kind_table.h"
@@ -669,6 +670,25 @@ int add_sorted(CrossingList& found, int restrict_to_extent, int32_t count, Inter
 
 namespace {
 
+// The rough crossing refined through the curve's family: true and *point,
+// false (point untouched) when the family keeps rough points or fails.
+bool refine_line_crossing(FigObject* curve, Vec2* point, const LocusSample* end1, const LocusSample* end2,
+                          const Vec2* line_p1, const Vec2* line_p2)
+{
+    const SampledCurveServices* family = obj_sampled_curve(curve);
+    return family && family->refine_line_crossing &&
+           family->refine_line_crossing(curve, point, end1, end2, line_p1, line_p2) == 1;
+}
+
+// As refine_line_crossing for two curves, which must be of one family.
+bool refine_pair_crossing(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1, const LocusSample* a2,
+                          const LocusSample* b1, const LocusSample* b2)
+{
+    const SampledCurveServices* family = obj_sampled_curve(a);
+    return family && obj_sampled_curve(b) == family && family->refine_pair_crossing &&
+           family->refine_pair_crossing(a, b, point, a1, a2, b1, b2) == 1;
+}
+
 // The straight object against the chain; each crossing refined through the
 // curve's family when a curve is given (its rough point stays when the
 // refinement fails).
@@ -690,7 +710,7 @@ int line_chain(FigObject* line, const LocusSample* head, FigObject* curve, int r
         if (same_point(a, b) || geo_intersect_lines(&s.p0, &s.p1, GEO_LINE, &a, &b, GEO_SEGMENT, &point, &t, &u) != 1)
             continue;
         Vec2 refined = point;
-        if (curve && obj_refine_line_crossing(curve, &refined, sample, sample->next, &s.p0, &s.p1) == 1) {
+        if (curve && refine_line_crossing(curve, &refined, sample, sample->next, &s.p0, &s.p1)) {
             point = refined;
             t = ((point.x - s.p0.x) * dx + (point.y - s.p0.y) * dy) / (dx * dx + dy * dy);
         }
@@ -716,7 +736,7 @@ int chain_chain(const LocusSample* first, const LocusSample* second, FigObject* 
             if (!segment_crossing(a->point, a->next->point, c->point, c->next->point, &point))
                 continue;
             Vec2 refined = point;
-            if (curve1 && curve2 && obj_refine_pair_crossing(curve1, curve2, &refined, a, a->next, c, c->next) == 1)
+            if (curve1 && curve2 && refine_pair_crossing(curve1, curve2, &refined, a, a->next, c, c->next))
                 point = refined;
             if (!add_solution(count, table, point, added))
                 return added;
@@ -830,7 +850,10 @@ namespace {
 // The chain of a defined sampled curve with at least one sample; else null.
 const LocusSample* current_chain(FigObject* obj)
 {
-    return acc_current(obj) ? obj_sample_chain(obj) : nullptr;
+    if (!acc_current(obj))
+        return nullptr;
+    const SampledCurveServices* curve = obj_sampled_curve(obj);
+    return curve ? curve->sample_chain(obj) : nullptr;
 }
 
 // The pairs with a locus or graph: its count is only the capacity. Graph

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <utility>
 
+#include "kernel/accessor_util.h"
+#include "kernel/construct_match.h"
+#include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
@@ -1174,3 +1177,92 @@ constexpr FamilyOps line_family_ops = [] {
     ops.construction_parameter = obj_line_edge_index;
     return ops;
 }();
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+int obj_get_line_direction(FigObject* obj, Vec2* out)
+{
+    if (!out || !acc_current(obj))
+        return acc_fail(out);
+    const LineData* line = obj_line_geometry(obj);
+    if (obj->kind == KIND_LINE_POINT_DIR || obj->kind == KIND_RAY_POINT_DIR) {
+        *out = line->direction;
+        return 1;
+    }
+    if (obj->kind != KIND_AXIS || obj->parent_count < 1)
+        return acc_fail(out);
+    Vec2 axes[2];
+    if (!obj_get_coordsystem_axes(obj->parents[0], &axes[0], &axes[1]))
+        return acc_fail(out);
+    *out = axes[line->axis_index == 0 ? 0 : 1];
+    return 1;
+}
+
+// The axis vector becomes v measured in units of the axis vector's current
+// length, so a unit vector turns the axis and keeps its unit, and a longer
+// one stretches it.
+static int set_axis_direction(FigObject* axis, Vec2 v)
+{
+    const LineData* line = obj_line_geometry(axis);
+    Vec2 axes[2];
+    if (!line || axis->parent_count < 1 || !obj_get_coordsystem_axes(axis->parents[0], &axes[0], &axes[1]))
+        return 0;
+    int which = line->axis_index == 0 ? 0 : 1;
+    double scale = std::hypot(axes[which].x, axes[which].y);
+    Vec2 scaled{v.x * scale, v.y * scale};
+    return which == 0 ? obj_set_coordsystem_axes(axis, nullptr, &scaled)
+                      : obj_set_coordsystem_axes(axis, &scaled, nullptr);
+}
+
+int obj_set_line_direction(FigObject* obj, const Vec2* vector, int32_t flags)
+{
+    if (!obj || !acc_finite(vector) || (vector->x == 0 && vector->y == 0))
+        return 0;
+    if (obj->kind != KIND_LINE_POINT_DIR && obj->kind != KIND_RAY_POINT_DIR && obj->kind != KIND_AXIS)
+        return 0;
+    Vec2 v = *vector;
+    if ((flags & SET_ROUND_HALF) && !geo_snap_polar(0, 15, &v))
+        return 0;
+    if (obj->kind == KIND_AXIS)
+        return set_axis_direction(obj, v);
+    obj_line_geometry(obj)->direction = v;
+    return acc_changed(obj);
+}
+
+// ---- What the constructors ask ----------------------------------------------------------
+
+int line_params_match(FigObject* candidate, int32_t kind, const BuildParams* params)
+{
+    int32_t value = -1;
+    switch (kind) {
+    case KIND_EDGE:
+        return obj_edge_index(&value, candidate) && value == params->edge_index;
+    case KIND_AXIS:
+        return obj_line_get_index(&value, candidate) && value == params->axis_index;
+    default:
+        return -1;
+    }
+}
+
+FigObject* line_end_point_parent(FigObject* line, int32_t index)
+{
+    switch (line ? line->kind : 0) {
+    case KIND_LINE_POINT_DIR:
+    case KIND_LINE_2P:
+    case KIND_RAY_POINT_DIR:
+    case KIND_RAY_2P:
+    case KIND_SEGMENT:
+    case KIND_VECTOR_2P:
+    case KIND_VECTOR_POINT_2V: {
+        FigObject* p = obj_parent_at(line, index);
+        return obj_is_point(p) ? p : nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+int line_is_plain_segment(const FigObject* obj)
+{
+    return obj && obj->kind == KIND_SEGMENT ? 1 : 0;
+}

@@ -9,12 +9,17 @@
 #include <vector>
 
 #include "kernel/accessors.h"
+#include "kernel/accessor_util.h"
+#include "kernel/construct_match.h"
+#include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
+#include "kernel/family_services.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
+#include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
@@ -135,16 +140,45 @@ int obj_get_symbol_source(FigObject* number, char** out)
     return !data->source || str_dup_to(data->source, out) ? 1 : 0;
 }
 
+// The expression family's entries, reached through the family services:
+// each answers 0 (outputs cleared) while that family is not built.
+static int expression_text(FigObject* expression, char** out)
+{
+    const ExpressionServices* e = kFamilyServices.expression;
+    if (e)
+        return e->get_text(expression, out);
+    *out = nullptr;
+    return 0;
+}
+
+static int expression_variable_count(FigObject* expression, int32_t* out)
+{
+    const ExpressionServices* e = kFamilyServices.expression;
+    if (e)
+        return e->get_variable_count(expression, out);
+    *out = 0;
+    return 0;
+}
+
+static int expression_variable(FigObject* expression, int32_t index, char** out)
+{
+    const ExpressionServices* e = kFamilyServices.expression;
+    if (e)
+        return e->get_variable(expression, index, out);
+    *out = nullptr;
+    return 0;
+}
+
 // The variable names of an expression, comma-separated, in *out (null when
 // it has none): 1, or 0 when they cannot be read or copied.
 static int expression_variable_names(FigObject* expression, char** out)
 {
     int32_t count = 0;
-    if (!obj_get_expression_variable_count(expression, &count))
+    if (!expression_variable_count(expression, &count))
         return 0;
     for (int32_t i = 0; i < count; ++i) {
         char* name = nullptr;
-        bool ok = obj_get_expression_variable(expression, i, &name) && (i == 0 || str_append(out, ",")) &&
+        bool ok = expression_variable(expression, i, &name) && (i == 0 || str_append(out, ",")) &&
                   str_append(out, name);
         str_free(&name);
         if (!ok) {
@@ -698,7 +732,7 @@ static int measure_cardinal(Measure& m)
 static int measure_container_property(Measure& m)
 {
     char* text = nullptr;
-    if (m.count < 2 || !obj_get_expression_text(m.parents[1], &text) || !text)
+    if (m.count < 2 || !expression_text(m.parents[1], &text) || !text)
         return 0;
     const char* start = text;
     while (*start == ' ' || *start == '\t')
@@ -810,9 +844,9 @@ static int measure_expression_result(Measure& m)
 {
     BuiltNumberData* data = built_data(m.number);
     FigObject* expression = m.parents[0];
-    const FamilyOps* ops = kind_ops(expression->kind);
+    const ExpressionServices* ops = kFamilyServices.expression;
     int32_t variables = 0;
-    if (!ops || !ops->evaluate || !obj_get_expression_variable_count(expression, &variables) ||
+    if (!ops || !expression_variable_count(expression, &variables) ||
         variables != m.count - 1)
         return 0;
     char* formula = nullptr;
@@ -942,7 +976,7 @@ static bool trims_zeros(FigObject* obj)
     if (subtype != SUB_EXPRESSION_RESULT)
         return true;
     char* text = nullptr;
-    bool shows_pi = obj_get_expression_text(obj_parent_at(obj, 0), &text) && mentions_pi(text);
+    bool shows_pi = expression_text(obj_parent_at(obj, 0), &text) && mentions_pi(text);
     str_free(&text);
     return !shows_pi;
 }
@@ -1069,3 +1103,129 @@ constexpr FamilyOps number_family_ops = [] {
     ops.build_subtype = obj_number_build_subtype;
     return ops;
 }();
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+int obj_get_decimals(FigObject* obj, int32_t* out)
+{
+    if (!obj || !out)
+        return 0;
+    switch (obj->kind) {
+    case KIND_ANSWER_TEXT:
+        return 1;
+    case KIND_FREE_NUMBER:
+    case KIND_SYMBOLIC_NUMBER:
+    case KIND_BUILT_NUMBER:
+    case KIND_MACRO_NUMBER:
+        *out = obj_number_value(obj)->decimals;
+        return 1;
+    default:
+        // Text zones keep theirs in the text data, which the text module adds.
+        return 0;
+    }
+}
+
+int obj_get_symbol_name(FigObject* obj, char** out)
+{
+    if (!out || !obj || obj->kind != KIND_SYMBOLIC_NUMBER)
+        return acc_fail(out);
+    return acc_copy_text(static_cast<SymbolicNumberData*>(obj_kind_data(obj))->source, out);
+}
+
+int obj_get_number_formula(FigObject* obj, char** out)
+{
+    if (!out || !acc_current(obj) || obj->kind != KIND_BUILT_NUMBER)
+        return acc_fail(out);
+    return acc_copy_text(static_cast<BuiltNumberData*>(obj_kind_data(obj))->formula, out);
+}
+
+// The words of a record that a reader or an action hands in must be ones the
+// number formatting knows, and an ordinary number has a finite value (as
+// obj_set_number_value demands); infinite and undefined ones show no value.
+static bool number_record_ok(const NumberValue* r)
+{
+    return r && r->status >= NUMBER_ORDINARY && r->status <= NUMBER_UNDEFINED && r->value_type >= NUMBER_PLAIN &&
+           r->value_type <= NUMBER_PI && r->dimension >= 0 && r->dimension <= 3 && r->decimals >= 0 &&
+           (r->status != NUMBER_ORDINARY || std::isfinite(r->value));
+}
+
+int obj_set_number_record(FigObject* obj, const NumberValue* record)
+{
+    if (!obj || !number_record_ok(record))
+        return 0;
+    NumberValue* value = obj_number_value(obj);
+    switch (obj->kind) {
+    case KIND_FREE_NUMBER: {
+        int32_t decimals = value->decimals;
+        *value = *record;
+        value->decimals = decimals;
+        return acc_changed(obj);
+    }
+    case KIND_SYMBOLIC_NUMBER:
+        *value = *record;
+        return acc_changed(obj);
+    default:
+        // Sliders store their value through the slider module.
+        return 0;
+    }
+}
+
+int obj_set_number_value(FigObject* obj, double value)
+{
+    const NumberValue* current = obj_number_value(obj);
+    if (!current || !std::isfinite(value))
+        return 0;
+    NumberValue record = *current;
+    record.value = value;
+    return obj_set_number_record(obj, &record);
+}
+
+// Coordinates and equation coefficients always show at least one decimal.
+static bool built_number_needs_decimals(FigObject* obj)
+{
+    int32_t subtype = obj_get_build_subtype(obj);
+    return subtype >= SUB_X_COORDINATE && subtype <= SUB_C_PARAM_CIRCLE;
+}
+
+int obj_set_decimals(FigObject* obj, int32_t n)
+{
+    if (!obj || n < 0)
+        return 0;
+    switch (obj->kind) {
+    case KIND_BUILT_NUMBER:
+        if (n == 0 && built_number_needs_decimals(obj))
+            return 0;
+        [[fallthrough]];
+    case KIND_FREE_NUMBER:
+    case KIND_SYMBOLIC_NUMBER:
+    case KIND_MACRO_NUMBER:
+        obj_number_value(obj)->decimals = n;
+        return acc_changed(obj);
+    case KIND_FRACTION_TEXT:
+        return acc_changed(obj);
+    default:
+        // Text zones keep theirs in the text data of the text module.
+        return 0;
+    }
+}
+
+int obj_set_number_formula(FigObject* obj, const char* text)
+{
+    if (!obj || obj->kind != KIND_BUILT_NUMBER)
+        return 0;
+    if (!str_assign(&static_cast<BuiltNumberData*>(obj_kind_data(obj))->formula, text))
+        return 0;
+    return acc_changed(obj);
+}
+
+// ---- What the constructors ask ----------------------------------------------------------
+
+int number_params_match(FigObject* candidate, int32_t kind, int32_t subtype, const BuildParams* params)
+{
+    if (kind != KIND_BUILT_NUMBER)
+        return -1;
+    if (subtype != SUB_CALCULATOR_RESULT && subtype != SUB_CONDITION)
+        return 1;
+    const char* formula = static_cast<BuiltNumberData*>(obj_kind_data(candidate))->formula;
+    return str_equal(formula, params->operator_text) ? 1 : 0;
+}

@@ -6,7 +6,10 @@
 
 #include <cmath>
 
+#include "kernel/accessor_util.h"
 #include "kernel/accessors.h"
+#include "kernel/construct_match.h"
+#include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/kinds/intersection.h"
@@ -1231,3 +1234,224 @@ constexpr FamilyOps point_family_ops = [] {
     ops.construction_parameter = obj_point_construction_index;
     return ops;
 }();
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+int obj_get_point_on_direction(FigObject* obj, Vec2* out)
+{
+    if (!out || !acc_current(obj) || obj->kind != KIND_POINT_ON)
+        return acc_fail(out);
+    *out = static_cast<PointOnData*>(obj_kind_data(obj))->tangent;
+    return 1;
+}
+
+int obj_move_point(FigObject* obj, const Vec2* position, int32_t flags)
+{
+    if (!obj || !acc_finite(position))
+        return 0;
+    int stored = 0;
+    switch (obj->kind) {
+    case KIND_FREE_POINT: stored = obj_set_free_point(position, obj, flags); break;
+    case KIND_POINT_ON: stored = obj_point_on_from_position(obj, position, flags); break;
+    case KIND_POINT_IN: stored = obj_point_in_from_position(obj, position, flags); break;
+    default: return 0;
+    }
+    return stored ? acc_changed(obj) : 0;
+}
+
+// ---- Incidence by construction ----------------------------------------------------------
+
+static bool is_parent(FigObject* obj, FigObject* candidate, int32_t from, int32_t to)
+{
+    for (int32_t i = from; i < to && i < obj->parent_count; ++i)
+        if (obj->parents[i] == candidate)
+            return true;
+    return false;
+}
+
+// p lies on q because of how p was built.
+static bool point_on_by_own_construction(FigObject* p, FigObject* q)
+{
+    switch (p->kind) {
+    case KIND_POINT_ON:
+    case KIND_LINE_VERTEX:
+    case KIND_POLYGON_VERTEX:
+    case KIND_ARC_VERTEX:
+    case KIND_SECTOR_VERTEX:
+        return obj_parent_at(p, 0) == q;
+    case KIND_POINT_INTER:
+        return is_parent(p, q, 0, 2);
+    case KIND_BUILT_POINT:
+        break;
+    default:
+        return false;
+    }
+    switch (obj_get_build_subtype(p)) {
+    case PT_MIDDLE_SEGMENT: {
+        FigObject* segment = obj_parent_at(p, 0);
+        if (!segment)
+            return false;
+        return segment == q || (segment->kind == KIND_EDGE && obj_parent_at(segment, 0) == q);
+    }
+    case PT_MEASURE_TRANSFER:
+    case PT_MEASURE_TRANSFER_EX:
+        if (obj_parent_at(p, 1) != q || obj_is_arc(q))
+            return false;
+        return !(obj_has_line(q) && (obj_line_mode(q) == 1 || obj_line_mode(q) == 2));
+    case PT_CENTRAL_SYMMETRY:
+        return obj_has_line(q) && obj_line_mode(q) == 0 && p->parent_count >= 2 &&
+               obj_point_lies_on(obj_parent_at(p, 0), q) && obj_point_lies_on(obj_parent_at(p, 1), q);
+    default:
+        return false;
+    }
+}
+
+// q contains p because of how q was built.
+static bool point_on_by_object_construction(FigObject* p, FigObject* q)
+{
+    switch (q->kind) {
+    case KIND_LINE_POINT_DIR:
+    case KIND_RAY_POINT_DIR:
+    case KIND_LOCUS:
+        return obj_parent_at(q, 0) == p;
+    case KIND_LINE_2P:
+    case KIND_RAY_2P:
+    case KIND_SEGMENT:
+    case KIND_VECTOR_2P:
+        return is_parent(q, p, 0, 2);
+    case KIND_EDGE: {
+        FigObject* polygon = obj_parent_at(q, 0);
+        if (!polygon)
+            return false;
+        int32_t edge = obj_line_edge_index(q);
+        if (polygon->kind == KIND_POLYGON) {
+            int32_t n = polygon->parent_count;
+            return n > 0 && (obj_parent_at(polygon, edge) == p || obj_parent_at(polygon, (edge + 1) % n) == p);
+        }
+        if (polygon->kind == KIND_REGULAR_POLYGON) {
+            int32_t step = 0;
+            int32_t n = 0;
+            obj_get_regular_polygon_params(polygon, &step, &n);
+            return obj_parent_at(polygon, 1) == p && (edge == 0 || (n > 0 && edge == n - 1));
+        }
+        return false;
+    }
+    case KIND_BUILT_LINE: {
+        int32_t subtype = obj_get_build_subtype(q);
+        if (subtype == LN_PERPENDICULAR || subtype == LN_PARALLEL)
+            return obj_parent_at(q, 1) == p;
+        if (subtype == LN_ANGLE_BISECTOR)
+            return q->parent_count >= 3 && obj_parent_at(q, 1) == p;
+        if (subtype == LN_TRANSLATE_2P)
+            return q->parent_count >= 3 && obj_parent_at(q, 2) == p;
+        return false;
+    }
+    case KIND_CIRCLE_POINT:
+    case KIND_REGULAR_POLYGON:
+    case KIND_PARABOLA:
+        return obj_parent_at(q, 1) == p;
+    case KIND_AXIS: {
+        FigObject* cs = obj_parent_at(q, 0);
+        return cs && obj_is_coordsystem(cs) && is_parent(cs, p, 0, cs->parent_count);
+    }
+    case KIND_VECTOR_POINT_2V:
+        return q->parent_count >= 3 && obj_parent_at(q, 0) == p;
+    case KIND_CIRCLE_3P:
+    case KIND_ARC_3P:
+        return is_parent(q, p, 0, 3);
+    case KIND_BUILT_CIRCLE: {
+        FigObject* centre = obj_circle_center_object(q);
+        switch (obj_get_build_subtype(q)) {
+        case SUB_COMPASS_2P:
+            // The radius is |AB|: with the centre at one of A and B, the
+            // other lies on the circle.
+            return (centre == obj_parent_at(q, 0) && obj_parent_at(q, 1) == p) ||
+                   (centre == obj_parent_at(q, 1) && obj_parent_at(q, 0) == p);
+        case SUB_COMPASS_SEGMENT: {
+            FigObject* segment = obj_parent_at(q, 0);
+            if (!segment || segment->kind != KIND_SEGMENT)
+                return false;
+            return (centre == obj_parent_at(segment, 0) && obj_parent_at(segment, 1) == p) ||
+                   (centre == obj_parent_at(segment, 1) && obj_parent_at(segment, 0) == p);
+        }
+        case SUB_COMPASS_CIRCLE: {
+            FigObject* reference = obj_parent_at(q, 0);
+            return reference && centre && obj_circle_center_object(reference) == p &&
+                   obj_point_lies_on(centre, reference);
+        }
+        default:
+            return false;
+        }
+    }
+    case KIND_POLYGON:
+    case KIND_CONIC_5P:
+        return is_parent(q, p, 0, q->parent_count);
+    case KIND_GRAPH:
+        return q->parent_count >= 3;
+    case KIND_ELLIPSE:
+    case KIND_HYPERBOLA:
+        return obj_parent_at(q, 2) == p;
+    default:
+        return false;
+    }
+}
+
+int obj_point_lies_on(FigObject* p, FigObject* q)
+{
+    if (!p || !q || !obj_is_point(p))
+        return 0;
+    // Through a macro it is the macro's templates that tell, and they come
+    // with the macro family: until then an instance lies on nothing, and an
+    // instance point lies on none of its inputs.
+    if (obj_is_macro_instance(q))
+        return 0;
+    if (obj_is_macro_instance(p) && obj_parent_index(p, q) >= 1 && obj_is_macro(obj_parent_at(p, 0)))
+        return 0;
+    if (point_on_by_own_construction(p, q))
+        return 1;
+    return point_on_by_object_construction(p, q) ? 1 : 0;
+}
+
+bool obj_point_is_on(FigObject* p, FigObject* q)
+{
+    if (obj_point_lies_on(p, q))
+        return true;
+    if (!p || p->kind != KIND_BUILT_POINT)
+        return false;
+    int32_t subtype = obj_get_build_subtype(p);
+    return (subtype == PT_MEASURE_TRANSFER || subtype == PT_MEASURE_TRANSFER_EX) &&
+           obj_parent_at(p, 1) == q;
+}
+
+// ---- What the constructors ask ----------------------------------------------------------
+
+int point_params_match(FigObject* candidate, int32_t kind, const BuildParams* params)
+{
+    int32_t value = -1;
+    switch (kind) {
+    case KIND_LINE_VERTEX:
+        return obj_vertex_line_index(&value, candidate) && value == params->line_vertex_index;
+    case KIND_POLYGON_VERTEX:
+        return obj_vertex_polygon_index(&value, candidate) && value == params->polygon_vertex_index;
+    case KIND_ARC_VERTEX:
+        return obj_vertex_circle_index(&value, candidate) && value == params->arc_vertex_index;
+    case KIND_SECTOR_VERTEX:
+        return obj_vertex_sector_index(&value, candidate) && value == params->sector_vertex_index;
+    case KIND_BUILT_POINT:
+        return obj_built_point_reverse(&value, candidate) && value == params->point_reverse;
+    default:
+        return -1;
+    }
+}
+
+size_t point_record_size(int32_t kind)
+{
+    switch (kind) {
+    case KIND_FREE_POINT: return sizeof(FreePointData);
+    case KIND_POINT_ON: return sizeof(PointOnData);
+    case KIND_POINT_IN: return sizeof(PointInData);
+    case KIND_POINT_INTER: return sizeof(InterPointData);
+    case KIND_BUILT_POINT: return sizeof(BuiltPointData);
+    default: return sizeof(VertexPointData);
+    }
+}

@@ -181,6 +181,15 @@ int obj_point_jitter(JitterRequest* request, FigObject* point);
 int point_polygon_walk(const Vec2* vertices, int32_t n, double start, double length, int whole_turns,
                        double* out_param);
 
+// ---- Incidence by construction ----------------------------------------------------------
+
+// 1 when the point p lies on q because of how either was built, 0
+// otherwise or for a null argument or a p without point data.
+int obj_point_lies_on(FigObject* p, FigObject* q);
+// obj_point_lies_on, or a measurement-transfer point whose second parent
+// is q.
+bool obj_point_is_on(FigObject* p, FigObject* q);
+
 // ---- Family operations ------------------------------------------------------------------
 // The point family's row of operations (kinds 1-9 and 90), and its entries.
 struct FamilyOps;

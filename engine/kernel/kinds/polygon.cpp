@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/construct_match.h"
+#include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
@@ -248,7 +250,7 @@ int obj_compute_polygon_image(FigObject* obj)
     return 1;
 }
 
-int obj_polygon_regular_params(FigObject* obj, int32_t* out_step, int32_t* out_count)
+int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_step, int32_t* out_count)
 {
     if (out_step)
         *out_step = 0;
@@ -502,7 +504,7 @@ static int32_t polygon_build_subtype(FigObject* obj)
 static int32_t polygon_construction_parameter(FigObject* obj)
 {
     int32_t step = 0, count = 0;
-    if (!obj_polygon_regular_params(obj, &step, &count))
+    if (!obj_get_regular_polygon_params(obj, &step, &count))
         return 0;
     return static_cast<int32_t>(static_cast<uint32_t>(count) * 65536u + static_cast<uint32_t>(step));
 }
@@ -540,7 +542,83 @@ constexpr FamilyOps polygon_family_ops = [] {
     ops.copy_data = polygon_copy_data;
     ops.free_data = polygon_free_data;
     ops.build_subtype = polygon_build_subtype;
-    ops.regular_params = obj_polygon_regular_params;
     ops.construction_parameter = polygon_construction_parameter;
     return ops;
 }();
+
+// ---- What the constructors ask ----------------------------------------------------------
+
+int polygon_params_match(FigObject* candidate, int32_t kind, const BuildParams* params)
+{
+    if (kind != KIND_REGULAR_POLYGON)
+        return -1;
+    int32_t step = 0;
+    int32_t count = 0;
+    return obj_get_regular_polygon_params(candidate, &step, &count) && count == params->vertex_count &&
+                   step == params->step
+               ? 1
+               : 0;
+}
+
+int32_t polygon_vertex_count(FigObject* polygon)
+{
+    if (polygon->kind == KIND_POLYGON)
+        return polygon->parent_count;
+    int32_t step = 0;
+    int32_t count = 0;
+    if (obj_get_regular_polygon_params(polygon, &step, &count))
+        return count;
+    // An image has its source's count once it has been computed.
+    const PolygonData* d = obj_polygon_data(polygon);
+    return d && d->vertices ? d->count : 0;
+}
+
+static FigObject* point_parent(FigObject* obj, int32_t index)
+{
+    FigObject* p = obj_parent_at(obj, index);
+    return obj_is_point(p) ? p : nullptr;
+}
+
+FigObject* polygon_vertex_point_parent(FigObject* polygon, int32_t index)
+{
+    if (polygon->kind == KIND_POLYGON)
+        return point_parent(polygon, index);
+    if (polygon->kind == KIND_REGULAR_POLYGON && index == 0)
+        return point_parent(polygon, 1);
+    return nullptr;
+}
+
+// The object standing for vertex `index` of a regular polygon: its first
+// vertex point for vertex 0, else a vertex point of that index built on it.
+static FigObject* regular_vertex_object(FigObject* polygon, int32_t index)
+{
+    if (index == 0)
+        if (FigObject* first = point_parent(polygon, 1))
+            return first;
+    for (int32_t i = 0; i < polygon->dependent_count; ++i) {
+        FigObject* d = polygon->dependents[i];
+        int32_t vertex = -1;
+        if (d->kind == KIND_POLYGON_VERTEX && obj_vertex_polygon_index(&vertex, d) && vertex == index)
+            return d;
+    }
+    return nullptr;
+}
+
+int polygon_edge_end_points(FigObject* polygon, int32_t index, FigObject** out_a, FigObject** out_b)
+{
+    *out_a = *out_b = nullptr;
+    int32_t n = polygon_vertex_count(polygon);
+    if (n <= 0)
+        return 0;
+    int32_t next = (index + 1) % n;
+    if (polygon->kind == KIND_POLYGON) {
+        *out_a = point_parent(polygon, index);
+        *out_b = point_parent(polygon, next);
+        return *out_a && *out_b;
+    }
+    if (polygon->kind != KIND_REGULAR_POLYGON)
+        return 0;
+    *out_a = regular_vertex_object(polygon, index);
+    *out_b = regular_vertex_object(polygon, next);
+    return *out_a && *out_b;
+}

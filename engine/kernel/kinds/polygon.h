@@ -59,8 +59,9 @@ int obj_polygon_alloc_vertices(FigObject* obj);
 int obj_compute_polygon(FigObject* obj);
 int obj_compute_regular_polygon(FigObject* obj);
 int obj_compute_polygon_image(FigObject* obj);
-// Kind 28: 1 with its step and vertex count; 0 with both zeroed otherwise.
-int obj_polygon_regular_params(FigObject* obj, int32_t* out_step, int32_t* out_count);
+// Stored; a regular polygon (28): 1 with its step and vertex count. Both
+// outputs are required; 0 with every supplied one zeroed otherwise.
+int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_step, int32_t* out_count);
 // Copies vertices and shape flags, keeping dst's own triangle array and
 // marking it stale: 1; 0 with dst freed and zeroed on any failure.
 int obj_copy_polygon_data(PolygonData* dst, const PolygonData* src);

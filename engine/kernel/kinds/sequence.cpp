@@ -1,5 +1,6 @@
 #include "kernel/kinds/sequence.h"
 
+#include "kernel/accessor_util.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/object.h"
@@ -119,3 +120,36 @@ constexpr FamilyOps sequence_family_ops = [] {
     ops.free_data = obj_sequence_free_data;
     return ops;
 }();
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+int obj_get_sequence_name(FigObject* obj, char** out)
+{
+    const SequenceData* seq = out ? obj_sequence_data(obj) : nullptr;
+    if (!seq)
+        return acc_fail(out);
+    return acc_copy_text(seq->name, out);
+}
+
+// The sequence keeps its four values in the order first, third, second,
+// fourth; they are handed out in the order they were given.
+int obj_get_sequence_rect(FigObject* obj, double* out_values)
+{
+    const SequenceData* seq = out_values ? obj_sequence_data(obj) : nullptr;
+    if (!seq) {
+        if (out_values)
+            for (int i = 0; i < 4; ++i)
+                out_values[i] = 0;
+        return 0;
+    }
+    const int order[4] = {0, 2, 1, 3};
+    for (int i = 0; i < 4; ++i)
+        out_values[i] = seq->rect[order[i]];
+    return 1;
+}
+
+int obj_set_sequence_name(FigObject* obj, const char* text)
+{
+    SequenceData* seq = obj_sequence_data(obj);
+    return seq ? str_assign(&seq->name, text) : 0;
+}

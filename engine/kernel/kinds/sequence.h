@@ -30,6 +30,16 @@ FigObject* obj_create_sequence(ObjectList* list, int32_t number, const char* tex
 int32_t seq_next_number(ObjectList* list);
 
 // ---- Family operations ------------------------------------------------------------------
+// The name as a new copy (null when none): 1, or 0 with *out null for an
+// object that is no sequence.
+int obj_get_sequence_name(FigObject* obj, char** out);
+// The four stored doubles, handed out as the first, third, second, fourth:
+// 1, or 0 with the four cleared for an object that is no sequence.
+int obj_get_sequence_rect(FigObject* obj, double* out_values);
+// Replaces the name with a copy, without marking: 1, or 0 for an object
+// that is no sequence or no memory.
+int obj_set_sequence_name(FigObject* obj, const char* text);
+
 // The sequence family's row of operations (kind 114), and its entries.
 struct FamilyOps;
 extern const FamilyOps sequence_family_ops;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "kernel/construct_match.h"
+#include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
@@ -279,3 +281,10 @@ constexpr FamilyOps vector_family_ops = [] {
     ops.build_subtype = obj_vector_build_subtype;
     return ops;
 }();
+
+// ---- What the constructors ask ----------------------------------------------------------
+
+int vector_joins_points(const FigObject* obj)
+{
+    return obj && obj->kind == KIND_VECTOR_2P ? 1 : 0;
+}

@@ -11,7 +11,11 @@
 #include "accessors_fixture.h"
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
+#include "kernel/kinds/container.h"
+#include "kernel/kinds/polygon.h"
+#include "kernel/kinds/sequence.h"
 #include "kernel/util.h"
+#include "objects/expression_kind.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "kernel/constructors.h"
 #include "kernel/container_access.h"
 #include "kernel/keyvalue.h"
+#include "kernel/kinds/container.h"
 #include "kernel/object.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "kernel/dispatch.h"
+#include "kernel/family_services.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_roles.h"
 #include "kernel/number_value.h"
@@ -211,6 +212,48 @@ TEST(KindTable, EachKindFindsItsFamilysRowOrNone)
     EXPECT_EQ(kind_ops(0), nullptr);
     EXPECT_EQ(kind_ops(-5), nullptr);
     EXPECT_EQ(kind_ops(KIND_LAST + 1), nullptr);
+}
+
+// A few rows of the per-kind traits: what a kind is told apart by when the
+// kernel asks through the table instead of naming the kind.
+TEST(KindTable, TraitsOfAFewKinds)
+{
+    struct Row {
+        int32_t kind;
+        uint32_t has;
+        uint32_t lacks;
+    };
+    const Row rows[] = {
+        {KIND_ACTION, TRAIT_DRIVEN | TRAIT_COPY_NOTHING, TRAIT_WIDGET | TRAIT_NUMBER_COPY},
+        {KIND_BUILT_POINT, TRAIT_POINT | TRAIT_BUILT | TRAIT_STRETCHER | TRAIT_GEOMETRIC, TRAIT_NEVER_MERGED},
+        {KIND_POINT_ON, TRAIT_POINT | TRAIT_STRETCHER | TRAIT_NEVER_MERGED, TRAIT_BUILT},
+        {KIND_FREE_NUMBER, TRAIT_NO_COMPUTE | TRAIT_NUMBER_COPY, TRAIT_WIDGET | TRAIT_BUILT},
+        {KIND_SLIDER, TRAIT_WIDGET | TRAIT_GEOMETRIC | TRAIT_NUMBER_COPY, TRAIT_NO_COMPUTE},
+        {KIND_CELL_TEXT, TRAIT_TEXT | TRAIT_WIDGET | TRAIT_CELL | TRAIT_NOT_REUSED, TRAIT_GLUED},
+        {KIND_LABEL, TRAIT_TEXT | TRAIT_GLUED, TRAIT_CELL | TRAIT_NOT_REUSED},
+        {KIND_FREE_MEDIA, TRAIT_KEPT_IN_PAGE, TRAIT_WIDGET | TRAIT_ON_POINT},
+        {KIND_MODEL3D_ON_POINT, TRAIT_ON_POINT, TRAIT_KEPT_IN_PAGE},
+        {KIND_LOCUS, TRAIT_DRIVER_MAY_FAIL | TRAIT_GEOMETRIC, TRAIT_BUILT},
+        {KIND_CONTAINER, TRAIT_COMPUTE_DEFINES | TRAIT_GEOMETRIC, TRAIT_COPY_NOTHING},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(obj_kind_traits(row.kind) & row.has, row.has) << "kind " << row.kind;
+        EXPECT_EQ(obj_kind_traits(row.kind) & row.lacks, 0u) << "kind " << row.kind;
+    }
+}
+
+// The entries that the kernel reaches above itself: graphs keep a sample
+// chain and refine their crossings, loci (not built) have no entries.
+TEST(KindTable, FamilyServicesReachTheFamiliesAboveTheKernel)
+{
+    ASSERT_NE(kFamilyServices.expression, nullptr);
+    const SampledCurveServices* graph = kFamilyServices.sampled_curve[KIND_GRAPH];
+    ASSERT_NE(graph, nullptr);
+    EXPECT_NE(graph->refine_line_crossing, nullptr);
+    EXPECT_NE(graph->refine_pair_crossing, nullptr);
+    EXPECT_EQ(kFamilyServices.sampled_curve[KIND_LOCUS], nullptr);
+    EXPECT_EQ(kFamilyServices.sampled_curve[KIND_SEGMENT], nullptr);
+    EXPECT_EQ(obj_sampled_curve(nullptr), nullptr);
 }
 
 // A kind whose family has no row gets each dispatcher's absent answer.

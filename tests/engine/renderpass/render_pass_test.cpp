@@ -11,6 +11,7 @@
 #include "kernel/container_access.h"
 #include "kernel/constructors.h"
 #include "kernel/figure_state.h"
+#include "kernel/kinds/container.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/style.h"

@@ -1,0 +1,61 @@
+// The entries of families above the kernel that kernel code must reach: a
+// built number evaluates an expression, the intersection solver walks and
+// refines a sampled curve. The objects layer's family table fills
+// kFamilyServices at compile time, as it fills kKindOps, so that reaching
+// one costs a load and no lookup chain.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+#include "kernel/object.h"
+
+struct LocusSample;
+struct NumberValue;
+
+// The expression family (kind 43). Each answers as the typed accessor of the
+// same name in that family's header.
+struct ExpressionServices {
+    int (*get_text)(FigObject* obj, char** out);
+    int (*get_variable_count)(FigObject* obj, int32_t* out);
+    int (*get_variable)(FigObject* obj, int32_t index, char** out);
+    // Evaluates with values[i] for the variable names[i], replaying the draws
+    // of `options` when given: 1 and the value (an indeterminate one when the
+    // evaluation fails), with a new text of the draws made in *out_draws
+    // (null when none); 0 when it cannot be evaluated at all.
+    int (*evaluate)(FigObject* obj, int32_t count, const char* const* names, const NumberValue* values,
+                    const char* options, NumberValue* out, char** out_draws);
+};
+
+// A family of curves kept as a chain of samples.
+struct SampledCurveServices {
+    // The head of the chain; null when there are no samples.
+    const LocusSample* (*sample_chain)(FigObject* obj);
+    // Refines the rough *point where the line through line_p1, line_p2
+    // crosses the chain segment end1→end2: 1 and *point, 0 when it fails.
+    // Null when the family keeps the rough point.
+    int (*refine_line_crossing)(FigObject* obj, Vec2* point, const LocusSample* end1, const LocusSample* end2,
+                                const Vec2* line_p1, const Vec2* line_p2);
+    // Refines the rough *point where two curves of the family cross on their
+    // segments a1→a2 and b1→b2: 1 and *point, 0 when it fails. Null when the
+    // family keeps the rough point.
+    int (*refine_pair_crossing)(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1,
+                                const LocusSample* a2, const LocusSample* b1, const LocusSample* b2);
+};
+
+struct FamilyServices {
+    // Null until the expression family is built.
+    const ExpressionServices* expression;
+    // By kind code: null for kinds that are no sampled curve of a built family.
+    const SampledCurveServices* sampled_curve[KIND_LAST + 1];
+};
+extern const FamilyServices kFamilyServices;
+
+// The sampled-curve entries of an object's kind; null for a missing object or
+// a kind that keeps no chain.
+inline const SampledCurveServices* obj_sampled_curve(const FigObject* obj)
+{
+    if (!obj || static_cast<uint32_t>(obj->kind) > static_cast<uint32_t>(KIND_LAST))
+        return nullptr;
+    return kFamilyServices.sampled_curve[obj->kind];
+}

@@ -1,0 +1,39 @@
+// The tools row of buttons: a button moves alone and ignores its move
+// lock, but only when selected or pressed with Control; a button with an
+// icon carries what is built on it.
+
+#include "kernel/accessors.h"
+#include "kernel/dispatch.h"
+#include "kernel/figure.h"
+#include "kernel/setters.h"
+#include "tools/drag.h"
+#include "tools/drag_move_step.h"
+#include "tools/pointer_handlers.h"
+#include "tools/tool_family_table.h"
+
+namespace {
+
+uint64_t button_traits(const FigObject* obj)
+{
+    uint64_t traits = TOOL_MOVES_ALONE | TOOL_IGNORES_MOVE_LOCK | TOOL_BRINGS_NO_PARTNERS;
+    return obj->kind == KIND_BUTTON_ICON ? traits | TOOL_CARRIES_OTHERS : traits;
+}
+
+bool drag_button(MoveStep& s, FigObject* obj)
+{
+    if (!(s.fig->pointer.pressModifiers & POINTER_CONTROL) && !(obj->state & STATE_SELECTED))
+        return false;
+    return drag_grab_move(s, obj, &s.drag->handles.button, s.counts.buttons, obj_get_button_position,
+                          obj_set_button_position, false);
+}
+
+void count_button(MoveCounts* counts, const FigObject*)
+{
+    ++counts->buttons;
+}
+
+}  // namespace
+
+extern const ToolFamilyOps button_tool_ops = {
+    button_traits, count_button, nullptr, drag_button, nullptr, nullptr, nullptr,
+};

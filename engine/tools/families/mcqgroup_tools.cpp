@@ -1,0 +1,23 @@
+// The tools row of question groups: a group moves alone and ignores its
+// move lock; its question text drags it.
+
+#include "tools/drag_move_step.h"
+#include "tools/tool_family_table.h"
+
+namespace {
+
+uint64_t mcq_group_traits(const FigObject*)
+{
+    return TOOL_MOVES_ALONE | TOOL_IGNORES_MOVE_LOCK;
+}
+
+void count_question_group(MoveCounts* counts, const FigObject*)
+{
+    ++counts->questions;
+}
+
+}  // namespace
+
+extern const ToolFamilyOps mcqgroup_tool_ops = {
+    mcq_group_traits, count_question_group, nullptr, nullptr, nullptr, nullptr, nullptr,
+};

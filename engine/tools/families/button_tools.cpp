@@ -15,7 +15,7 @@ namespace {
 
 uint64_t button_traits(const FigObject* obj)
 {
-    uint64_t traits = TOOL_MOVES_ALONE | TOOL_IGNORES_MOVE_LOCK | TOOL_BRINGS_NO_PARTNERS;
+    uint64_t traits = TOOL_MOVES_ALONE | TOOL_IGNORES_MOVE_LOCK;
     return obj->kind == KIND_BUTTON_ICON ? traits | TOOL_CARRIES_OTHERS : traits;
 }
 
@@ -34,6 +34,11 @@ void count_button(MoveCounts* counts, const FigObject*)
 
 }  // namespace
 
-extern const ToolFamilyOps button_tool_ops = {
-    button_traits, count_button, nullptr, drag_button, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps button_tool_ops;
+constexpr ToolFamilyOps button_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = button_traits;
+    ops.count_moved = count_button;
+    ops.drag_step = drag_button;
+    return ops;
+}();

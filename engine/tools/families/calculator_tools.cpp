@@ -40,6 +40,11 @@ void count_calculator(MoveCounts* counts, const FigObject*)
 
 }  // namespace
 
-extern const ToolFamilyOps calculator_tool_ops = {
-    calculator_traits, count_calculator, nullptr, drag_calculator, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps calculator_tool_ops;
+constexpr ToolFamilyOps calculator_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = calculator_traits;
+    ops.count_moved = count_calculator;
+    ops.drag_step = drag_calculator;
+    return ops;
+}();

@@ -63,6 +63,11 @@ void count_table(MoveCounts* counts, const FigObject*)
 
 }  // namespace
 
-extern const ToolFamilyOps cellarray_tool_ops = {
-    table_traits, count_table, nullptr, drag_table, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps cellarray_tool_ops;
+constexpr ToolFamilyOps cellarray_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = table_traits;
+    ops.count_moved = count_table;
+    ops.drag_step = drag_table;
+    return ops;
+}();

@@ -78,6 +78,11 @@ void count_container(MoveCounts* counts, const FigObject*)
 
 }  // namespace
 
-extern const ToolFamilyOps container_tool_ops = {
-    container_traits, count_container, nullptr, drag_container, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps container_tool_ops;
+constexpr ToolFamilyOps container_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = container_traits;
+    ops.count_moved = count_container;
+    ops.drag_step = drag_container;
+    return ops;
+}();

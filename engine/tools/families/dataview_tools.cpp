@@ -31,6 +31,11 @@ void count_chart(MoveCounts* counts, const FigObject*)
 
 }  // namespace
 
-extern const ToolFamilyOps dataview_tool_ops = {
-    chart_traits, count_chart, nullptr, drag_chart, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps dataview_tool_ops;
+constexpr ToolFamilyOps dataview_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = chart_traits;
+    ops.count_moved = count_chart;
+    ops.drag_step = drag_chart;
+    return ops;
+}();

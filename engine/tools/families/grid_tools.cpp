@@ -18,9 +18,11 @@ namespace {
 
 constexpr double kGridMinSide = 1.0;  // the left and top sides stay this far from the opposite ones
 
-uint64_t grid_traits(const FigObject*)
+uint64_t grid_traits(const FigObject* obj)
 {
-    return TOOL_MOVES_ALONE | TOOL_CARRIES_OTHERS;
+    const FigObject* system = obj->parent_count > 0 ? obj->parents[0] : nullptr;
+    const uint64_t traits = TOOL_MOVES_ALONE | TOOL_CARRIES_OTHERS;
+    return system && system->kind == KIND_COORDSYS_3P ? traits | TOOL_MOVES_SYSTEM : traits;
 }
 
 // The sides a grid handle moves: left, bottom, right, top.
@@ -123,6 +125,11 @@ void count_grid(MoveCounts* counts, const FigObject*)
 
 }  // namespace
 
-extern const ToolFamilyOps grid_tool_ops = {
-    grid_traits, count_grid, nullptr, drag_grid, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps grid_tool_ops;
+constexpr ToolFamilyOps grid_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = grid_traits;
+    ops.count_moved = count_grid;
+    ops.drag_step = drag_grid;
+    return ops;
+}();

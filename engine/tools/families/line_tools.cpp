@@ -9,6 +9,8 @@
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/line.h"
 #include "kernel/setters.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
@@ -124,8 +126,25 @@ bool drag_line(MoveStep& s, FigObject* obj)
     return false;
 }
 
+// A perpendicular or parallel moves its point, unless the point is built on
+// the line it follows.
+int line_parent_moves(FigObject* obj, int32_t i)
+{
+    FigObject* const* p = obj->parents;
+    switch (obj_get_build_subtype(obj)) {
+    case LN_PERPENDICULAR:
+    case LN_PARALLEL:
+        return obj->parent_count == 2 && !obj_depends_on(p[0], p[1]) && !obj_depends_on(p[1], p[0]) ? i == 1 : 1;
+    default: return -1;
+    }
+}
+
 }  // namespace
 
-extern const ToolFamilyOps line_tool_ops = {
-    nullptr, nullptr, nullptr, drag_line, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps line_tool_ops;
+constexpr ToolFamilyOps line_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.drag_step = drag_line;
+    ops.parent_moves = line_parent_moves;
+    return ops;
+}();

@@ -30,6 +30,11 @@ void count_question(MoveCounts* counts, const FigObject*)
 
 }  // namespace
 
-extern const ToolFamilyOps mcq_tool_ops = {
-    mcq_traits, count_question, nullptr, drag_question, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps mcq_tool_ops;
+constexpr ToolFamilyOps mcq_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = mcq_traits;
+    ops.count_moved = count_question;
+    ops.drag_step = drag_question;
+    return ops;
+}();

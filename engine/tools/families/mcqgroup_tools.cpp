@@ -18,6 +18,10 @@ void count_question_group(MoveCounts* counts, const FigObject*)
 
 }  // namespace
 
-extern const ToolFamilyOps mcqgroup_tool_ops = {
-    mcq_group_traits, count_question_group, nullptr, nullptr, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps mcqgroup_tool_ops;
+constexpr ToolFamilyOps mcqgroup_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = mcq_group_traits;
+    ops.count_moved = count_question_group;
+    return ops;
+}();

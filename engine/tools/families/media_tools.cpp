@@ -77,6 +77,12 @@ int media_page_position(FigObject* obj, Vec2* out)
 
 }  // namespace
 
-extern const ToolFamilyOps media_tool_ops = {
-    media_traits, count_media, nullptr, drag_media, nullptr, media_page_position, nullptr,
-};
+extern const ToolFamilyOps media_tool_ops;
+constexpr ToolFamilyOps media_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = media_traits;
+    ops.count_moved = count_media;
+    ops.drag_step = drag_media;
+    ops.page_position = media_page_position;
+    return ops;
+}();

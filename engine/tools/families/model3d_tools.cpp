@@ -40,6 +40,12 @@ int model_page_position(FigObject* obj, Vec2* out)
 
 }  // namespace
 
-extern const ToolFamilyOps model3d_tool_ops = {
-    model_traits, count_model, nullptr, move_model, nullptr, model_page_position, nullptr,
-};
+extern const ToolFamilyOps model3d_tool_ops;
+constexpr ToolFamilyOps model3d_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = model_traits;
+    ops.count_moved = count_model;
+    ops.drag_step = move_model;
+    ops.page_position = model_page_position;
+    return ops;
+}();

@@ -23,6 +23,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kAngleStep = kPi / 12.0;  // 15 degrees
 
+bool is_regular_vertex(const FigObject* obj)
+{
+    return obj->kind == KIND_POLYGON_VERTEX && obj->parent_count > 0 && obj->parents[0] &&
+           obj->parents[0]->kind == KIND_REGULAR_POLYGON;
+}
+
 uint64_t point_traits(const FigObject* obj)
 {
     switch (obj->kind) {
@@ -31,7 +37,8 @@ uint64_t point_traits(const FigObject* obj)
     case KIND_POINT_ON: return TOOL_DRAG_POINT | TOOL_SLIDES | TOOL_MAY_BE_CARRIED;
     case KIND_POINT_IN:
         return TOOL_DRAG_POINT | TOOL_SLIDES | TOOL_MOVES_ALONE | TOOL_CARRIES_OTHERS | TOOL_MAY_BE_CARRIED;
-    case KIND_POLYGON_VERTEX: return TOOL_DRAG_POINT | TOOL_MAY_BE_CARRIED;
+    case KIND_POLYGON_VERTEX:
+        return TOOL_DRAG_POINT | TOOL_MAY_BE_CARRIED | (is_regular_vertex(obj) ? TOOL_REGULAR_VERTEX : 0);
     default: return 0;
     }
 }
@@ -233,8 +240,30 @@ int point_page_position(FigObject* obj, Vec2* out)
     return obj->kind == KIND_FREE_POINT ? obj_get_point(obj, out) : 0;
 }
 
+// A point built from two numbers moves none of them; a measure transfer
+// moves only what carries the measure.
+int point_parent_moves(FigObject* obj, int32_t i)
+{
+    const int32_t n = obj->parent_count;
+    switch (obj_get_build_subtype(obj)) {
+    case PT_TWO_NUMBERS: return 0;
+    case PT_MEASURE_TRANSFER: return n == 2 ? i == 1 : 1;
+    case PT_MEASURE_TRANSFER_EX: return n == 3 ? i == 1 : 1;
+    default: return -1;
+    }
+}
+
 }  // namespace
 
-extern const ToolFamilyOps point_tool_ops = {
-    point_traits, count_point, limit_point, drag_point, point_lock_owner, point_page_position, nullptr,
-};
+extern const ToolFamilyOps point_tool_ops;
+constexpr ToolFamilyOps point_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = point_traits;
+    ops.count_moved = count_point;
+    ops.limit_step = limit_point;
+    ops.drag_step = drag_point;
+    ops.lock_owner = point_lock_owner;
+    ops.page_position = point_page_position;
+    ops.parent_moves = point_parent_moves;
+    return ops;
+}();

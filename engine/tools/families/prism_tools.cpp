@@ -43,6 +43,15 @@ bool drag_prism(MoveStep& s, FigObject* obj)
 
 }  // namespace
 
-extern const ToolFamilyOps prism_tool_ops = {
-    nullptr, nullptr, nullptr, drag_prism, nullptr, nullptr, nullptr,
-};
+int solid_parent_moves(FigObject* obj, int32_t i)
+{
+    return obj->parent_count == 2 ? i == 0 : -1;
+}
+
+extern const ToolFamilyOps prism_tool_ops;
+constexpr ToolFamilyOps prism_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.drag_step = drag_prism;
+    ops.parent_moves = solid_parent_moves;
+    return ops;
+}();

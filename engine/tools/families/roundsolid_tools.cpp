@@ -15,6 +15,10 @@ bool drag_round_solid(MoveStep& s, FigObject* obj)
 
 }  // namespace
 
-extern const ToolFamilyOps roundsolid_tool_ops = {
-    nullptr, nullptr, nullptr, drag_round_solid, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps roundsolid_tool_ops;
+constexpr ToolFamilyOps roundsolid_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.drag_step = drag_round_solid;
+    ops.parent_moves = solid_parent_moves;
+    return ops;
+}();

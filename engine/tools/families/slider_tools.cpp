@@ -84,6 +84,11 @@ void count_slider(MoveCounts* counts, const FigObject*)
 
 }  // namespace
 
-extern const ToolFamilyOps slider_tool_ops = {
-    slider_traits, count_slider, nullptr, drag_slider, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps slider_tool_ops;
+constexpr ToolFamilyOps slider_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = slider_traits;
+    ops.count_moved = count_slider;
+    ops.drag_step = drag_slider;
+    return ops;
+}();

@@ -1,6 +1,8 @@
 // What the solid families share in the tools layer.
 #pragma once
 
+#include <cstdint>
+
 struct MoveStep;
 struct FigObject;
 
@@ -8,3 +10,5 @@ struct FigObject;
 // follows the box point's rise since the press: true when the number took
 // the new height; false, nothing changed, for a solid without such a number.
 bool drag_solid_height(MoveStep& s, FigObject* solid);
+// A solid on a base with its height moves only its base.
+int solid_parent_moves(FigObject* obj, int32_t i);

@@ -38,9 +38,7 @@ bool label_follows(const FigObject* obj)
 
 uint64_t text_traits(const FigObject* obj)
 {
-    uint64_t traits = TOOL_BRINGS_NO_PARTNERS;
-    if (is_text_kind(obj))
-        traits |= TOOL_PLAIN_TEXT;
+    uint64_t traits = is_text_kind(obj) ? TOOL_PLAIN_TEXT : 0;
     switch (obj->kind) {
     case KIND_CELL_TEXT: return traits | TOOL_CELL_TEXT | TOOL_MAY_BE_CARRIED;
     case KIND_FREE_TEXT:
@@ -174,6 +172,11 @@ void count_text(MoveCounts* counts, const FigObject* obj)
 
 }  // namespace
 
-extern const ToolFamilyOps text_tool_ops = {
-    text_traits, count_text, nullptr, drag_text, nullptr, nullptr, nullptr,
-};
+extern const ToolFamilyOps text_tool_ops;
+constexpr ToolFamilyOps text_tool_ops = [] {
+    ToolFamilyOps ops = {};
+    ops.traits = text_traits;
+    ops.count_moved = count_text;
+    ops.drag_step = drag_text;
+    return ops;
+}();

@@ -219,8 +219,7 @@ struct Collector {
         }
         if (is_turning_vertex(obj) && depth == 0 && (!line_info || line_info->state == 2))
             return drag_list_add(out, obj);
-        // A point in a region moves alone: what slides here is on a carrier.
-        if ((traits & TOOL_SLIDES) && line_info)
+        if ((traits & TOOL_ON_CARRIER) && line_info)
             return point_may_slide(obj, line_info) && drag_list_add(out, obj) ? 1 : 0;
         // The leaves are queued first so that the parents, on top, are
         // collected before them.

@@ -4,10 +4,11 @@
 
 #include "tools/tool_family_table.h"
 
-extern const ToolFamilyOps point_tool_ops, line_tool_ops, vector_tool_ops, circle_tool_ops, locus_tool_ops,
-    graph_tool_ops, text_tool_ops, button_tool_ops, cellarray_tool_ops, dataview_tool_ops, grid_tool_ops,
-    media_tool_ops, model3d_tool_ops, trace_tool_ops, prism_tool_ops, roundsolid_tool_ops, sector_tool_ops,
-    container_tool_ops, net_tool_ops, calculator_tool_ops, slider_tool_ops, mcq_tool_ops, mcqgroup_tool_ops;
+extern const ToolFamilyOps point_tool_ops, line_tool_ops, vector_tool_ops, circle_tool_ops, polygon_tool_ops,
+    number_tool_ops, fraction_tool_ops, locus_tool_ops, graph_tool_ops, text_tool_ops, button_tool_ops,
+    cellarray_tool_ops, dataview_tool_ops, grid_tool_ops, media_tool_ops, model3d_tool_ops, trace_tool_ops,
+    prism_tool_ops, roundsolid_tool_ops, sector_tool_ops, container_tool_ops, net_tool_ops, calculator_tool_ops,
+    slider_tool_ops, mcq_tool_ops, mcqgroup_tool_ops;
 
 namespace {
 
@@ -21,6 +22,9 @@ constexpr ToolRow kToolRows[] = {
     {FAM_LINE, &line_tool_ops},
     {FAM_VECTOR, &vector_tool_ops},
     {FAM_CIRCLE, &circle_tool_ops},
+    {FAM_POLYGON, &polygon_tool_ops},
+    {FAM_NUMBER, &number_tool_ops},
+    {FAM_FRACTION, &fraction_tool_ops},
     {FAM_LOCUS, &locus_tool_ops},
     {FAM_GRAPH, &graph_tool_ops},
     {FAM_TEXT, &text_tool_ops},

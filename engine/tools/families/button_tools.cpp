@@ -16,7 +16,7 @@ namespace {
 uint64_t button_traits(const FigObject* obj)
 {
     uint64_t traits = TOOL_MOVES_ALONE | TOOL_IGNORES_MOVE_LOCK;
-    return obj->kind == KIND_BUTTON_ICON ? traits | TOOL_CARRIES_OTHERS : traits;
+    return obj->kind == KIND_BUTTON_ICON ? traits | TOOL_CARRIES_OTHERS | TOOL_ICON_BUTTON : traits;
 }
 
 bool drag_button(MoveStep& s, FigObject* obj)

@@ -13,6 +13,11 @@
 
 namespace {
 
+uint64_t circle_traits(const FigObject* obj)
+{
+    return obj->kind == KIND_CIRCLE_RADIUS ? TOOL_RADIUS_CIRCLE : 0;
+}
+
 bool pull_circle_radius(MoveStep& s, FigObject* circle)
 {
     if (circle->kind != KIND_CIRCLE_RADIUS)
@@ -56,6 +61,7 @@ int circle_parent_moves(FigObject* obj, int32_t i)
 extern const ToolFamilyOps circle_tool_ops;
 constexpr ToolFamilyOps circle_tool_ops = [] {
     ToolFamilyOps ops = {};
+    ops.traits = circle_traits;
     ops.drag_step = pull_circle_radius;
     ops.parent_moves = circle_parent_moves;
     return ops;

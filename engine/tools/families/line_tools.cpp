@@ -20,6 +20,23 @@ namespace {
 
 constexpr double kAxisMinRatio = 0.1;  // a graduation pulled nearer the origin than this is ignored
 
+bool is_three_point_axis(const FigObject* obj)
+{
+    return obj->parent_count == 1 && obj->parents[0] && obj->parents[0]->kind == KIND_COORDSYS_3P;
+}
+
+uint64_t line_traits(const FigObject* obj)
+{
+    switch (obj->kind) {
+    case KIND_EDGE: return TOOL_POLYGON_EDGE;
+    case KIND_SEGMENT: return TOOL_SEGMENT;
+    case KIND_AXIS: return is_three_point_axis(obj) ? TOOL_AXIS | TOOL_THREE_POINT_AXIS : TOOL_AXIS;
+    case KIND_LINE_POINT_DIR:
+    case KIND_RAY_POINT_DIR: return TOOL_LINE_BY_DIRECTION;
+    default: return 0;
+    }
+}
+
 bool is_line_kind(const FigObject* obj)
 {
     return obj->kind >= KIND_LINE_POINT_DIR && obj->kind <= KIND_AXIS;
@@ -144,6 +161,7 @@ int line_parent_moves(FigObject* obj, int32_t i)
 extern const ToolFamilyOps line_tool_ops;
 constexpr ToolFamilyOps line_tool_ops = [] {
     ToolFamilyOps ops = {};
+    ops.traits = line_traits;
     ops.drag_step = drag_line;
     ops.parent_moves = line_parent_moves;
     return ops;

@@ -1,5 +1,6 @@
 // The tools row of question groups: a group moves alone and ignores its
-// move lock; its question text drags it.
+// move lock; its question text drags it; its answers can be reset, and a
+// player profile offers it to no tool.
 
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"
@@ -8,7 +9,7 @@ namespace {
 
 uint64_t mcq_group_traits(const FigObject*)
 {
-    return TOOL_MOVES_ALONE | TOOL_IGNORES_MOVE_LOCK;
+    return TOOL_MOVES_ALONE | TOOL_IGNORES_MOVE_LOCK | TOOL_PLAYER_HIDDEN | TOOL_RESETABLE;
 }
 
 void count_question_group(MoveCounts* counts, const FigObject*)

@@ -12,7 +12,11 @@ namespace {
 
 uint64_t model_traits(const FigObject* obj)
 {
-    return obj->kind == KIND_FREE_MODEL3D ? TOOL_MOVES_ALONE : 0;
+    switch (obj->kind) {
+    case KIND_FREE_MODEL3D: return TOOL_MOVES_ALONE;
+    case KIND_MODEL3D_ON_POINT: return TOOL_TEMPLATE_SHAPE;
+    default: return 0;
+    }
 }
 
 bool move_model(MoveStep& s, FigObject* model)

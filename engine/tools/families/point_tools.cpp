@@ -34,11 +34,14 @@ uint64_t point_traits(const FigObject* obj)
     switch (obj->kind) {
     case KIND_FREE_POINT:
         return TOOL_DRAG_POINT | TOOL_FREE_POINT | TOOL_MOVES_WITH_GROUP | TOOL_CARRIES_OTHERS;
-    case KIND_POINT_ON: return TOOL_DRAG_POINT | TOOL_SLIDES | TOOL_MAY_BE_CARRIED;
+    case KIND_POINT_ON: return TOOL_DRAG_POINT | TOOL_SLIDES | TOOL_ON_CARRIER | TOOL_MAY_BE_CARRIED;
     case KIND_POINT_IN:
         return TOOL_DRAG_POINT | TOOL_SLIDES | TOOL_MOVES_ALONE | TOOL_CARRIES_OTHERS | TOOL_MAY_BE_CARRIED;
-    case KIND_POLYGON_VERTEX:
-        return TOOL_DRAG_POINT | TOOL_MAY_BE_CARRIED | (is_regular_vertex(obj) ? TOOL_REGULAR_VERTEX : 0);
+    case KIND_POLYGON_VERTEX: {
+        const uint64_t traits = TOOL_DRAG_POINT | TOOL_MAY_BE_CARRIED | TOOL_POLYGON_VERTEX;
+        return is_regular_vertex(obj) ? traits | TOOL_REGULAR_VERTEX : traits;
+    }
+    case KIND_POINT_INTER: return TOOL_INTERSECTION_POINT;
     default: return 0;
     }
 }

@@ -14,6 +14,11 @@ bool has_parent(const FigObject* obj, const FigObject* parent)
     return false;
 }
 
+uint64_t vector_traits(const FigObject* obj)
+{
+    return obj->kind == KIND_VECTOR_2P ? TOOL_TWO_POINT_VECTOR : 0;
+}
+
 int vector_parent_moves(FigObject* obj, int32_t i)
 {
     FigObject* const* p = obj->parents;
@@ -27,6 +32,7 @@ int vector_parent_moves(FigObject* obj, int32_t i)
 extern const ToolFamilyOps vector_tool_ops;
 constexpr ToolFamilyOps vector_tool_ops = [] {
     ToolFamilyOps ops = {};
+    ops.traits = vector_traits;
     ops.parent_moves = vector_parent_moves;
     return ops;
 }();

@@ -11,6 +11,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 
+struct DragState;
 struct MoveStep;
 struct MoveCounts;
 
@@ -30,6 +31,7 @@ constexpr uint64_t TOOL_TAKES_DROPPED_TEXT = 1ull << 9; // a text dragged onto i
 // ---- Points, lines and shapes
 constexpr uint64_t TOOL_FREE_POINT = 1ull << 10;
 constexpr uint64_t TOOL_ON_CARRIER = 1ull << 11;        // a point on an object
+constexpr uint64_t TOOL_IN_REGION = 1ull << 41;         // a point in a region
 constexpr uint64_t TOOL_INTERSECTION_POINT = 1ull << 12;
 constexpr uint64_t TOOL_POLYGON_VERTEX = 1ull << 13;
 constexpr uint64_t TOOL_POLYGON_EDGE = 1ull << 14;      // the tools take its polygon instead
@@ -45,6 +47,7 @@ constexpr uint64_t TOOL_TEMPLATE_SHAPE = 1ull << 23;    // copied out of a templ
 // ---- Numbers and fractions
 constexpr uint64_t TOOL_FREE_NUMBER = 1ull << 24;
 constexpr uint64_t TOOL_NUMBER_COPY = 1ull << 25;       // a number built as the copy of another
+constexpr uint64_t TOOL_UNBUILT_NUMBER = 1ull << 40;    // a free or symbolic number, which a drag may set
 constexpr uint64_t TOOL_FRACTION_BAR = 1ull << 26;      // the text drawn as the bar of a fraction
 constexpr uint64_t TOOL_FRACTION_ZONE = 1ull << 27;     // a fraction zone (not a single fraction)
 // ---- Texts and widgets
@@ -86,6 +89,9 @@ struct ToolFamilyOps {
     // The class code a hover hint gives the kind. Absent: the kind's style
     // class.
     int32_t (*hint_class)(int32_t kind);
+    // Whether the resize handle of the object shows the other diagonal
+    // cursor, given the drag in progress (null for none). Absent: false.
+    bool (*alt_cursor)(FigObject* obj, const DragState* drag);
 };
 
 // The rows by kind code, filled from the sorted table: null where the

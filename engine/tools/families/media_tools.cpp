@@ -76,6 +76,13 @@ int media_page_position(FigObject* obj, Vec2* out)
     return obj->kind == KIND_FREE_MEDIA ? obj_get_media_position(obj, out) : 0;
 }
 
+// The first and third corner handles of a free image being resized.
+bool media_alt_cursor(FigObject* obj, const DragState* d)
+{
+    return obj->kind == KIND_FREE_MEDIA && d && d->handles.imageResize &&
+           (d->handles.imageHandle == 0 || d->handles.imageHandle == 2);
+}
+
 }  // namespace
 
 extern const ToolFamilyOps media_tool_ops;
@@ -85,5 +92,6 @@ constexpr ToolFamilyOps media_tool_ops = [] {
     ops.count_moved = count_media;
     ops.drag_step = drag_media;
     ops.page_position = media_page_position;
+    ops.alt_cursor = media_alt_cursor;
     return ops;
 }();

@@ -174,6 +174,13 @@ void count_text(MoveCounts* counts, const FigObject* obj)
         ++counts->texts;
 }
 
+// No text here says it runs right to left, so a free text's box corner
+// always shows the other diagonal.
+bool text_alt_cursor(FigObject* obj, const DragState*)
+{
+    return obj->kind == KIND_FREE_TEXT;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps text_tool_ops;
@@ -182,5 +189,6 @@ constexpr ToolFamilyOps text_tool_ops = [] {
     ops.traits = text_traits;
     ops.count_moved = count_text;
     ops.drag_step = drag_text;
+    ops.alt_cursor = text_alt_cursor;
     return ops;
 }();

@@ -30,7 +30,7 @@ constexpr double kCentreShiftTolerance = 1e-8;
 // no candidate: pressing it would drag the labelled object's parents.
 bool text_counts(Figure* fig, FigObject* obj)
 {
-    if (!fig->pointer.rotationHint || !tool_is(obj, TOOL_LABEL) || obj->parent_count != 1)
+    if (!fig->pointer.rotationHint || !tool_is(obj, TT_LABEL) || obj->parent_count != 1)
         return true;
     FigObject* parent = obj->parents[0];
     return obj_is_label_number_like(parent) || obj_is_expression(parent);
@@ -58,17 +58,17 @@ struct ChoiceTally {
 void tally(Figure* fig, FigObject* obj, ChoiceTally& t)
 {
     const uint64_t traits = tool_traits(obj);
-    if (traits & TOOL_FREE_POINT)
+    if (traits & TT_FREE_POINT)
         t.free_points.add(obj);
-    else if (traits & TOOL_ON_CARRIER)
+    else if (traits & TT_ON_CARRIER)
         t.points_on.add(obj);
-    else if (traits & TOOL_IN_REGION)
+    else if (traits & TT_IN_REGION)
         t.points_in.add(obj);
-    else if (traits & TOOL_REGULAR_VERTEX)
+    else if (traits & TT_REGULAR_VERTEX)
         t.vertices.add(obj, true);
-    else if (traits & (TOOL_LINE_BY_DIRECTION | TOOL_AXIS))
+    else if (traits & (TT_LINE_BY_DIRECTION | TT_AXIS))
         t.lines.add(obj);
-    else if (traits & TOOL_RADIUS_CIRCLE)
+    else if (traits & TT_RADIUS_CIRCLE)
         t.circles.add(obj);
     else if (obj_is_button(obj))
         t.buttons.add(obj);
@@ -147,7 +147,7 @@ bool has_uniform_dependent(Figure* fig, FigObject* point)
 
 bool point_turns_freely(Figure* fig, FigObject* point, bool check_uniform)
 {
-    if (!tool_is(point, TOOL_FREE_POINT) || point->container)
+    if (!tool_is(point, TT_FREE_POINT) || point->container)
         return false;
     if (fig_is_move_locked(fig, point) || (point->state & STATE_TEMPLATE))
         return false;
@@ -182,18 +182,18 @@ bool tool_object_rotatable(Figure* fig, FigObject* obj)
     if ((obj->state & STATE_TEMPLATE) || fig_is_move_locked(fig, obj))
         return false;
     const uint64_t traits = tool_traits(obj);
-    const bool straight = (traits & (TOOL_SEGMENT | TOOL_TWO_POINT_VECTOR)) != 0;
-    if (!straight && !(traits & TOOL_PIECE_SHAPE))
+    const bool straight = (traits & (TT_SEGMENT | TT_TWO_POINT_VECTOR)) != 0;
+    if (!straight && !(traits & TT_PIECE_SHAPE))
         return false;
     // A regular polygon turns about its centre and a vector about its tail:
     // those parents stay where they are.
-    const int32_t first = traits & (TOOL_REGULAR_POLYGON | TOOL_TWO_POINT_VECTOR) ? 1 : 0;
+    const int32_t first = traits & (TT_REGULAR_POLYGON | TT_TWO_POINT_VECTOR) ? 1 : 0;
     if (obj->parent_count <= first)
         return false;
     for (int32_t i = first; i < obj->parent_count; ++i)
         if (!point_turns_freely(fig, obj->parents[i], straight))
             return false;
-    return !(traits & TOOL_REGULAR_POLYGON) || centre_stays(obj);
+    return !(traits & TT_REGULAR_POLYGON) || centre_stays(obj);
 }
 
 FigObject* fig_drag_choose_object(Figure* fig, FigObject* const* candidates, int32_t count)

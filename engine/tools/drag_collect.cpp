@@ -121,15 +121,15 @@ bool skipped(FigObject* obj)
 // polygon, through it, turns and scales about its centre.
 bool is_turning_vertex(const FigObject* obj)
 {
-    if (!tool_is(obj, TOOL_REGULAR_VERTEX))
+    if (!tool_is(obj, TT_REGULAR_VERTEX))
         return false;
     const FigObject* polygon = obj->parents[0];
-    return polygon->parent_count >= 2 && tool_is(polygon->parents[1], TOOL_FREE_POINT);
+    return polygon->parent_count >= 2 && tool_is(polygon->parents[1], TT_FREE_POINT);
 }
 
 bool refuses_drag(Figure* fig, FigObject* obj)
 {
-    if (tool_is(obj, TOOL_IGNORES_MOVE_LOCK))
+    if (tool_is(obj, TT_IGNORES_MOVE_LOCK))
         return false;
     return fig_is_move_locked(fig, obj) != 0;
 }
@@ -206,12 +206,12 @@ struct Collector {
         if (skipped(obj))
             return 1;
         const uint64_t traits = tool_traits(obj);
-        if (traits & TOOL_MOVES_WITH_GROUP)
+        if (traits & TT_MOVES_WITH_GROUP)
             return queue_leaves(obj, depth + 1, obj) ? 1 : 0;
-        if (traits & TOOL_MOVES_ALONE) {
+        if (traits & TT_MOVES_ALONE) {
             if (!drag_list_add(out, obj))
                 return 0;
-            if (traits & TOOL_MOVES_SYSTEM) {
+            if (traits & TT_MOVES_SYSTEM) {
                 int32_t begin = arena.count;
                 return arena.push(obj->parents[0]) && queue(begin, depth + 1, nullptr) ? 1 : 0;
             }
@@ -219,7 +219,7 @@ struct Collector {
         }
         if (is_turning_vertex(obj) && depth == 0 && (!line_info || line_info->state == 2))
             return drag_list_add(out, obj);
-        if ((traits & TOOL_ON_CARRIER) && line_info)
+        if ((traits & TT_ON_CARRIER) && line_info)
             return point_may_slide(obj, line_info) && drag_list_add(out, obj) ? 1 : 0;
         // The leaves are queued first so that the parents, on top, are
         // collected before them.
@@ -301,7 +301,7 @@ void drop_nulls_and_repeats(DragList* list)
 // vertex cannot turn the polygon about that centre.
 bool vertex_on_dependent_centre(FigObject* obj)
 {
-    if (!tool_is(obj, TOOL_REGULAR_VERTEX))
+    if (!tool_is(obj, TT_REGULAR_VERTEX))
         return false;
     FigObject* polygon = obj->parents[0];
     if (polygon->parent_count < 2)
@@ -424,7 +424,7 @@ void gather_partners(Figure* fig, DragList* list, ListRole role)
 // itself.
 bool carries_others(const FigObject* obj)
 {
-    return tool_is(obj, TOOL_CARRIES_OTHERS) && obj->dependent_count > 0;
+    return tool_is(obj, TT_CARRIES_OTHERS) && obj->dependent_count > 0;
 }
 
 bool carried_by(FigObject* obj, FigObject* carrier)
@@ -449,13 +449,13 @@ void drop_carried(Figure* fig, DragList* list)
             return;
     FigObject* edited = fig->edit_text;
     FigObject* edited_table =
-        tool_is(edited, TOOL_CELL_TEXT) && edited->parent_count > 0 ? edited->parents[0] : nullptr;
+        tool_is(edited, TT_CELL_TEXT) && edited->parent_count > 0 ? edited->parents[0] : nullptr;
     FigObject** items = list->items;
     int32_t count = list->count;
     keep_entries(list, [&](FigObject* obj) {
         if (obj == edited_table || (obj->container && listed.contains(obj->container)))
             return false;
-        if (!tool_is(obj, TOOL_MAY_BE_CARRIED))
+        if (!tool_is(obj, TT_MAY_BE_CARRIED))
             return true;
         for (int32_t i = 0; i < count; ++i)
             if (carried_by(obj, items[i]))

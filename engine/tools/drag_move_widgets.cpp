@@ -19,8 +19,6 @@
 
 namespace {
 
-// ---- Press targets --------------------------------------------------------------------------
-
 // The first object picked at the point that passes the test, or null.
 template <class Test>
 FigObject* first_picked(Figure* fig, Vec2 point, Test test)
@@ -44,9 +42,10 @@ void refresh_text_drop_target(MoveStep& s)
 {
     DragHandles& h = s.drag->handles;
     FigObject* dragged = s.drag->moved.count == 1 ? s.drag->moved.items[0] : nullptr;
-    if (s.fig->current_tool != TOOL_CMD_POINTER || !dragged || !tool_is(dragged, TOOL_PLAIN_TEXT))
+    if (s.fig->current_tool != TOOL_CMD_POINTER || !dragged || !tool_is(dragged, TT_PLAIN_TEXT))
         return;
-    FigObject* target = first_picked(s.fig, s.world, [&](FigObject* o) { return o != dragged && tool_is(o, TOOL_TAKES_DROPPED_TEXT); });
+    FigObject* target =
+        first_picked(s.fig, s.world, [&](FigObject* o) { return o != dragged && tool_is(o, TT_TAKES_DROPPED_TEXT); });
     if (target != h.textDropTarget && fig_text_is_editing(s.fig))
         txt_end_edit(s.fig);
     h.textDropTarget = target;
@@ -62,9 +61,8 @@ void refresh_drop_container(MoveStep& s)
         if (obj_get_point(s.drag->moved.items[i], &at))
             break;
     const DragList& moved = s.drag->moved;
-    h.dropContainer = first_picked(s.fig, at, [&](FigObject* o) {
-        return obj_is_container(o) && !drag_list_contains(&moved, o);
-    });
+    h.dropContainer =
+        first_picked(s.fig, at, [&](FigObject* o) { return obj_is_container(o) && !drag_list_contains(&moved, o); });
     if (h.dropContainer)
         fig_set_object_highlight(h.dropContainer, s.fig, 1);
 }
@@ -96,7 +94,7 @@ void drag_refresh_press_targets(MoveStep& s)
         h.calculatorKeyPressed = drag_hit_at(s.fig, calculator, drag_target_of(s, calculator), &hit) &&
                                  hit.part == kDragHitCalculatorKey && hit.index1 == h.calculatorKey;
     if (FigObject* question = h.answerObject)
-        h.answerPressed = drag_hit_at(s.fig, question, drag_target_of(s, question), &hit) && hit.part == kDragHitAnswer &&
-                          hit.index1 == h.answerPart && hit.index2 == h.answerIndex;
+        h.answerPressed = drag_hit_at(s.fig, question, drag_target_of(s, question), &hit) &&
+                          hit.part == kDragHitAnswer && hit.index1 == h.answerPart && hit.index2 == h.answerIndex;
     extend_table_selection(s);
 }

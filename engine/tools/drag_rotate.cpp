@@ -144,7 +144,7 @@ FigObject* copy_polygon(CopyWork& w, FigObject* model)
         if (!(points[i] = copy_point(w, model->parents[i])))
             return nullptr;
     FigObject* polygon = nullptr;
-    const bool regular = tool_is(model, TOOL_REGULAR_POLYGON);
+    const bool regular = tool_is(model, TT_REGULAR_POLYGON);
     if (regular) {
         int32_t step = 0, count = 0;
         if (!obj_get_regular_polygon_params(model, &step, &count))
@@ -160,7 +160,7 @@ FigObject* copy_polygon(CopyWork& w, FigObject* model)
     for (int32_t i = 0; i < model->dependent_count; ++i) {
         FigObject* vertex = model->dependents[i];
         int32_t index = -1;
-        if (!tool_is(vertex, TOOL_POLYGON_VERTEX) || !obj_vertex_polygon_index(&index, vertex))
+        if (!tool_is(vertex, TT_POLYGON_VERTEX) || !obj_vertex_polygon_index(&index, vertex))
             continue;
         FigObject* copy = obj_create_vertex_polygon(w.fig->objects, polygon, index);
         if (!remember(w, copy) || !adopt_copy(w.fig, copy, vertex))
@@ -177,13 +177,13 @@ bool take_copy(Figure* fig, FigObject* copy)
     drag_list_free(&d.moved);
     drag_list_free(&d.rotated);
     for (int32_t i = 0; i < copy->parent_count; ++i)
-        if (tool_is(copy->parents[i], TOOL_FREE_POINT) && !drag_list_add(&d.moved, copy->parents[i]))
+        if (tool_is(copy->parents[i], TT_FREE_POINT) && !drag_list_add(&d.moved, copy->parents[i]))
             return false;
     d.handles.templateCopy = copy;
     Vec2 centre{};
     if (tool_object_rotatable(fig, copy) && fig_rotation_center(copy, fig, &centre)) {
         for (int32_t i = 0; i < copy->parent_count; ++i)
-            if (tool_is(copy->parents[i], TOOL_FREE_POINT) && !drag_list_add(&d.rotated, copy->parents[i]))
+            if (tool_is(copy->parents[i], TT_FREE_POINT) && !drag_list_add(&d.rotated, copy->parents[i]))
                 return false;
         d.rotationCentre = centre;
     }
@@ -271,7 +271,7 @@ bool fig_drag_rotate(Figure* fig, int32_t modifiers, const Vec2* world)
     for (int32_t i = 0; i < d.rotated.count; ++i) {
         FigObject* point = d.rotated.items[i];
         Vec2 at{};
-        if (!tool_is(point, TOOL_FREE_POINT) || !obj_get_point(point, &at) ||
+        if (!tool_is(point, TT_FREE_POINT) || !obj_get_point(point, &at) ||
             geo_rotate_points(&d.rotationCentre, 1, &at, turn) != 1)
             continue;
         moved = obj_move_point(point, &at, 0) || moved;
@@ -295,7 +295,7 @@ int fig_drag_copy_template(Figure* fig)
         return 0;
     FigObject* model = fig->drag->templates.items[0];
     drag_list_free(&fig->drag->templates);
-    if (!tool_is(model, TOOL_PIECE_SHAPE))
+    if (!tool_is(model, TT_PIECE_SHAPE))
         return 0;
     CopyWork work{};
     work.fig = fig;
@@ -324,7 +324,7 @@ bool fig_drag_handle_alt_cursor(FigObject* obj, Figure* fig)
 int fig_show_valuation_marker(Figure* fig, FigObject* obj)
 {
     WorldRect box{};
-    if (!fig || !obj || tool_is(obj, TOOL_FRACTION_BAR) || !box_of(obj, &box))
+    if (!fig || !obj || tool_is(obj, TT_FRACTION_BAR) || !box_of(obj, &box))
         return 0;
     reset_feedback_style(&fig->feedback_style);
     fig->feedback_style.pensize = 2.0;

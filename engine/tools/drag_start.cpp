@@ -183,7 +183,7 @@ FigObject* template_of_candidates(const DragList& cands)
 
 bool is_three_point_axis(const FigObject* obj)
 {
-    return tool_is(obj, TOOL_THREE_POINT_AXIS);
+    return tool_is(obj, TT_THREE_POINT_AXIS);
 }
 
 // The free points of the uniform constructions the candidates belong to
@@ -212,14 +212,14 @@ bool is_text(const FigObject* obj)
 bool shares_press_with_texts(const FigObject* obj)
 {
     return obj_is_text(obj) || obj_is_arc(obj) ||
-           tool_is(obj, TOOL_SEGMENT | TOOL_TWO_POINT_VECTOR | TOOL_INTERSECTION_POINT);
+           tool_is(obj, TT_SEGMENT | TT_TWO_POINT_VECTOR | TT_INTERSECTION_POINT);
 }
 
 bool is_fraction_zone_unit(FigObject* obj)
 {
     FigObject* zone = obj_get_composite(obj);
     int32_t count = 0;
-    FigObject** members = tool_is(zone, TOOL_FRACTION_ZONE) ? obj_get_members(zone, &count) : nullptr;
+    FigObject** members = tool_is(zone, TT_FRACTION_ZONE) ? obj_get_members(zone, &count) : nullptr;
     return members && count > FRACTION_UNIT && members[FRACTION_UNIT] == obj;
 }
 
@@ -233,7 +233,7 @@ void choose_solid_handle(Press& p)
             if (!h.is_kind(c))
                 continue;
             FigObject* size = obj_parent_at(c, 1);
-            bool number = tool_is(size, TOOL_UNBUILT_NUMBER);
+            bool number = tool_is(size, TT_UNBUILT_NUMBER);
             if ((h.part == 30 || number) && (!h.needs_first_sub_part || p.query.part_index == 1))
                 p.chosen = c;
             return;
@@ -247,7 +247,7 @@ bool refine_choice(Press& p)
     FigObject* chosen = p.chosen;
     if (is_three_point_axis(chosen))
         return false;
-    if (tool_is(chosen, TOOL_FREE_POINT))
+    if (tool_is(chosen, TT_FREE_POINT))
         add_uniform_partners(p);
     bool text_rule = false;
     if (chosen && obj_is_text(chosen) && !is_selected(chosen)) {
@@ -297,17 +297,17 @@ void gather_selection(Press& p)
         if (!is_selected(obj))
             continue;
         FigObject* unit = obj;
-        if (tool_is(obj, TOOL_POLYGON_VERTEX) && obj != chosen && obj_parent_at(obj, 0))
+        if (tool_is(obj, TT_POLYGON_VERTEX) && obj != chosen && obj_parent_at(obj, 0))
             unit = obj->parents[0];
         add_leaves(unit, &group);
     }
-    if (tool_is(chosen, TOOL_POLYGON_VERTEX) && is_selected(chosen)) {
+    if (tool_is(chosen, TT_POLYGON_VERTEX) && is_selected(chosen)) {
         FigObject* polygon = obj_parent_at(chosen, 0);
         add_leaves(group.count > 0 && polygon ? polygon : chosen, &group);
     }
     drag_list_free(&p.cands);
     p.cands = group;
-    if (p.cands.count == 1 && tool_is(chosen, TOOL_SLIDES)) {
+    if (p.cands.count == 1 && tool_is(chosen, TT_SLIDES)) {
         drag_list_add(&p.drag->moved, chosen);
         p.drag->dragChosen = 1;
         list_clear(&p.cands);
@@ -320,7 +320,7 @@ bool shows_handles(Figure* fig, FigObject* obj)
 {
     if (obj_has_line(obj) && obj_line_extent_enabled(obj))
         return true;
-    if (obj_is_media(obj) || obj_is_slider(obj) || obj_is_cellarray(obj) || tool_is(obj, TOOL_AXIS) ||
+    if (obj_is_media(obj) || obj_is_slider(obj) || obj_is_cellarray(obj) || tool_is(obj, TT_AXIS) ||
         obj_is_container(obj) || obj_is_dataview(obj) || obj_is_grid(obj) || obj_is_mcq_group(obj))
         return true;
     return obj_is_text(obj) && obj_text_edit_allowed(fig->current_tool, obj, fig);
@@ -340,7 +340,7 @@ WorldRect hit_box(const Press& p, FigObject* obj, bool* out_box_point)
 
 bool is_zone_or_note(const FigObject* obj)
 {
-    return tool_is(obj, TOOL_TEXT_BOX);
+    return tool_is(obj, TT_TEXT_BOX);
 }
 
 double axis_unit(FigObject* axis)
@@ -444,7 +444,7 @@ bool apply_handle(Press& p, FigObject* obj, const HitPart& hit, bool* resize)
         }
         return true;
     case HIT_AXIS_GRADUATION:
-        if (!tool_is(obj, TOOL_AXIS) || hit.index1 == 0)
+        if (!tool_is(obj, TT_AXIS) || hit.index1 == 0)
             return false;
         *resize = false;
         if (!edit_locked) {
@@ -519,7 +519,7 @@ bool search_handles(Press& p)
 
 bool is_free_unlocked_point(Figure* fig, FigObject* obj)
 {
-    return tool_is(obj, TOOL_FREE_POINT) && !fig_is_move_locked(fig, obj);
+    return tool_is(obj, TT_FREE_POINT) && !fig_is_move_locked(fig, obj);
 }
 
 bool is_piece(Figure* fig, FigObject* obj)
@@ -550,7 +550,7 @@ void choose_piece(Press& p)
 // then the others.
 bool rotation_pass_accepts(int pass, Press& p, FigObject* obj, const Vec2& centre)
 {
-    const bool segment = tool_is(obj, TOOL_SEGMENT);
+    const bool segment = tool_is(obj, TT_SEGMENT);
     if (pass == 0)
         return segment;
     if (segment)
@@ -712,8 +712,8 @@ void press_widget(Press& p, FigObject* obj)
 bool is_press_widget(const FigObject* obj)
 {
     return obj_is_calculator(obj) || obj_is_slider(obj) || obj_is_mcq(obj) || obj_is_mcq_group(obj) ||
-           obj_is_cellarray(obj) || (obj_is_text(obj) && !tool_is(obj, TOOL_PLAIN_TEXT)) ||
-           tool_is(obj, TOOL_CELL_TEXT | TOOL_LABEL);
+           obj_is_cellarray(obj) || (obj_is_text(obj) && !tool_is(obj, TT_PLAIN_TEXT)) ||
+           tool_is(obj, TT_CELL_TEXT | TT_LABEL);
 }
 
 // The three members of one fraction drag as the number it shows.
@@ -722,7 +722,7 @@ void press_fraction(Press& p)
     const DragList& moved = p.drag->moved;
     FigObject* fraction = moved.count == 3 ? obj_get_composite(moved.items[0]) : nullptr;
     int32_t count = 0;
-    const bool single = obj_is_fraction(fraction) && !tool_is(fraction, TOOL_FRACTION_ZONE);
+    const bool single = obj_is_fraction(fraction) && !tool_is(fraction, TT_FRACTION_ZONE);
     FigObject** members = single ? obj_get_members(fraction, &count) : nullptr;
     if (!members || count != 3)
         return;
@@ -742,7 +742,7 @@ void find_press_targets(Press& p)
         FigObject* obj = moved.items[0];
         if (obj_is_button(obj))
             press_button(p, obj);
-        if (tool_is(obj, TOOL_CELL_TEXT) && obj_parent_at(obj, 0)) {
+        if (tool_is(obj, TT_CELL_TEXT) && obj_parent_at(obj, 0)) {
             obj = obj->parents[0];
             moved.items[0] = obj;
         }
@@ -927,7 +927,7 @@ bool fig_drag_moves_edited_text(Figure* fig)
         return false;
     const DragList& moved = drag->moved;
     const bool free_text_corner =
-        drag->handles.boxCorner && moved.count == 1 && tool_is(moved.items[0], TOOL_FREE_TEXT);
+        drag->handles.boxCorner && moved.count == 1 && tool_is(moved.items[0], TT_FREE_TEXT);
     if (free_text_corner || drag->handles.questionResize)
         return false;
     for (int32_t i = 0; i < moved.count; ++i)

@@ -15,59 +15,59 @@ struct DragState;
 struct MoveStep;
 struct MoveCounts;
 
-// What a kind is to the tools. A family answers the bits that hold for the
-// object; an object of a family without a row has none.
+// Tool traits: what a kind is to the tools. A family answers the bits that
+// hold for the object; an object of a family without a row has none.
 // ---- Dragging
-constexpr uint64_t TOOL_DRAG_POINT = 1ull << 0;         // moved as a point: free, on an object, in a region, polygon vertex
-constexpr uint64_t TOOL_SLIDES = 1ull << 1;             // a point on an object or in a region, which the drag slides
-constexpr uint64_t TOOL_MOVES_ALONE = 1ull << 2;        // moves itself whatever it is built on
-constexpr uint64_t TOOL_MOVES_WITH_GROUP = 1ull << 3;   // moves itself after the members of its group
-constexpr uint64_t TOOL_REGULAR_VERTEX = 1ull << 4;     // a vertex of a regular polygon (its first parent)
-constexpr uint64_t TOOL_IGNORES_MOVE_LOCK = 1ull << 5;  // a move lock does not refuse its drag
-constexpr uint64_t TOOL_CARRIES_OTHERS = 1ull << 6;     // carries the listed objects built on it (with dependents)
-constexpr uint64_t TOOL_MAY_BE_CARRIED = 1ull << 7;     // left out of the drag when a listed object carries it
-constexpr uint64_t TOOL_MOVES_SYSTEM = 1ull << 8;       // moving alone, brings its three-point system (first parent)
-constexpr uint64_t TOOL_TAKES_DROPPED_TEXT = 1ull << 9; // a text dragged onto it is dropped into it
+constexpr uint64_t TT_DRAG_POINT = 1ull << 0;           // moved as a point: free, on or in an object, vertex
+constexpr uint64_t TT_SLIDES = 1ull << 1;               // a point on an object or in a region, which the drag slides
+constexpr uint64_t TT_MOVES_ALONE = 1ull << 2;          // moves itself whatever it is built on
+constexpr uint64_t TT_MOVES_WITH_GROUP = 1ull << 3;     // moves itself after the members of its group
+constexpr uint64_t TT_REGULAR_VERTEX = 1ull << 4;       // a vertex of a regular polygon (its first parent)
+constexpr uint64_t TT_IGNORES_MOVE_LOCK = 1ull << 5;    // a move lock does not refuse its drag
+constexpr uint64_t TT_CARRIES_OTHERS = 1ull << 6;       // carries the listed objects built on it (with dependents)
+constexpr uint64_t TT_MAY_BE_CARRIED = 1ull << 7;       // left out of the drag when a listed object carries it
+constexpr uint64_t TT_MOVES_SYSTEM = 1ull << 8;         // moving alone, brings its three-point system (first parent)
+constexpr uint64_t TT_TAKES_DROPPED_TEXT = 1ull << 9;   // a text dragged onto it is dropped into it
 // ---- Points, lines and shapes
-constexpr uint64_t TOOL_FREE_POINT = 1ull << 10;
-constexpr uint64_t TOOL_ON_CARRIER = 1ull << 11;        // a point on an object
-constexpr uint64_t TOOL_IN_REGION = 1ull << 41;         // a point in a region
-constexpr uint64_t TOOL_INTERSECTION_POINT = 1ull << 12;
-constexpr uint64_t TOOL_POLYGON_VERTEX = 1ull << 13;
-constexpr uint64_t TOOL_POLYGON_EDGE = 1ull << 14;      // the tools take its polygon instead
-constexpr uint64_t TOOL_SEGMENT = 1ull << 15;           // a segment between two points
-constexpr uint64_t TOOL_TWO_POINT_VECTOR = 1ull << 16;
-constexpr uint64_t TOOL_AXIS = 1ull << 17;
-constexpr uint64_t TOOL_THREE_POINT_AXIS = 1ull << 18;  // an axis of a system given by three points
-constexpr uint64_t TOOL_LINE_BY_DIRECTION = 1ull << 19; // a line or ray given by a point and a direction
-constexpr uint64_t TOOL_RADIUS_CIRCLE = 1ull << 20;     // a circle given by its centre and radius
-constexpr uint64_t TOOL_PIECE_SHAPE = 1ull << 21;       // a polygon or regular polygon, a piece of a puzzle
-constexpr uint64_t TOOL_REGULAR_POLYGON = 1ull << 22;
-constexpr uint64_t TOOL_TEMPLATE_SHAPE = 1ull << 23;    // copied out of a template: pieces, media and models on points
+constexpr uint64_t TT_FREE_POINT = 1ull << 10;
+constexpr uint64_t TT_ON_CARRIER = 1ull << 11;          // a point on an object
+constexpr uint64_t TT_IN_REGION = 1ull << 12;           // a point in a region
+constexpr uint64_t TT_INTERSECTION_POINT = 1ull << 13;
+constexpr uint64_t TT_POLYGON_VERTEX = 1ull << 14;
+constexpr uint64_t TT_POLYGON_EDGE = 1ull << 15;        // the tools take its polygon instead
+constexpr uint64_t TT_SEGMENT = 1ull << 16;             // a segment between two points
+constexpr uint64_t TT_TWO_POINT_VECTOR = 1ull << 17;
+constexpr uint64_t TT_AXIS = 1ull << 18;
+constexpr uint64_t TT_THREE_POINT_AXIS = 1ull << 19;    // an axis of a system given by three points
+constexpr uint64_t TT_LINE_BY_DIRECTION = 1ull << 20;   // a line or ray given by a point and a direction
+constexpr uint64_t TT_RADIUS_CIRCLE = 1ull << 21;       // a circle given by its centre and radius
+constexpr uint64_t TT_PIECE_SHAPE = 1ull << 22;         // a polygon or regular polygon, a piece of a puzzle
+constexpr uint64_t TT_REGULAR_POLYGON = 1ull << 23;
+constexpr uint64_t TT_TEMPLATE_SHAPE = 1ull << 24;      // copied out of a template: pieces, media and models on points
 // ---- Numbers and fractions
-constexpr uint64_t TOOL_FREE_NUMBER = 1ull << 24;
-constexpr uint64_t TOOL_NUMBER_COPY = 1ull << 25;       // a number built as the copy of another
-constexpr uint64_t TOOL_UNBUILT_NUMBER = 1ull << 40;    // a free or symbolic number, which a drag may set
-constexpr uint64_t TOOL_FRACTION_BAR = 1ull << 26;      // the text drawn as the bar of a fraction
-constexpr uint64_t TOOL_FRACTION_ZONE = 1ull << 27;     // a fraction zone (not a single fraction)
+constexpr uint64_t TT_FREE_NUMBER = 1ull << 25;
+constexpr uint64_t TT_NUMBER_COPY = 1ull << 26;         // a number built as the copy of another
+constexpr uint64_t TT_UNBUILT_NUMBER = 1ull << 27;      // a free or symbolic number, which a drag may set
+constexpr uint64_t TT_FRACTION_BAR = 1ull << 28;        // the text drawn as the bar of a fraction
+constexpr uint64_t TT_FRACTION_ZONE = 1ull << 29;       // a fraction zone (not a single fraction)
 // ---- Texts and widgets
-constexpr uint64_t TOOL_PLAIN_TEXT = 1ull << 28;        // a text of the figure's own (not of a macro instance)
-constexpr uint64_t TOOL_FREE_TEXT = 1ull << 29;
-constexpr uint64_t TOOL_LABEL = 1ull << 30;
-constexpr uint64_t TOOL_CELL_TEXT = 1ull << 31;         // a table cell: the drag and the choice go to its table
-constexpr uint64_t TOOL_ANSWER_TEXT = 1ull << 32;       // an answer of a question
-constexpr uint64_t TOOL_AXIS_TEXT = 1ull << 33;         // the graduation text of an axis, never edited
-constexpr uint64_t TOOL_TEXT_NOTE = 1ull << 34;
-constexpr uint64_t TOOL_TEXT_BOX = 1ull << 35;          // a text zone or note, resized by its sides
-constexpr uint64_t TOOL_SHOWS_REFERENCE = 1ull << 36;   // a label or zone whose one reference names it
-constexpr uint64_t TOOL_PLAYER_HIDDEN = 1ull << 37;     // a player profile offers it to no tool
-constexpr uint64_t TOOL_RESETABLE = 1ull << 38;         // its value can be reset to its start
-constexpr uint64_t TOOL_ICON_BUTTON = 1ull << 39;       // a button that shows an icon
+constexpr uint64_t TT_PLAIN_TEXT = 1ull << 30;          // a text of the figure's own (not of a macro instance)
+constexpr uint64_t TT_FREE_TEXT = 1ull << 31;
+constexpr uint64_t TT_LABEL = 1ull << 32;
+constexpr uint64_t TT_CELL_TEXT = 1ull << 33;           // a table cell: the drag and the choice go to its table
+constexpr uint64_t TT_ANSWER_TEXT = 1ull << 34;         // an answer of a question
+constexpr uint64_t TT_AXIS_TEXT = 1ull << 35;           // the graduation text of an axis, never edited
+constexpr uint64_t TT_TEXT_NOTE = 1ull << 36;
+constexpr uint64_t TT_TEXT_BOX = 1ull << 37;            // a text zone or note, resized by its sides
+constexpr uint64_t TT_SHOWS_REFERENCE = 1ull << 38;     // a label or zone whose one reference names it
+constexpr uint64_t TT_PLAYER_HIDDEN = 1ull << 39;       // a player profile offers it to no tool
+constexpr uint64_t TT_RESETABLE = 1ull << 40;           // its value can be reset to its start
+constexpr uint64_t TT_ICON_BUTTON = 1ull << 41;         // a button that shows an icon
 
 // A family's tools row. Every hook may be absent; the dispatchers below
 // state the answer an absent hook gives.
 struct ToolFamilyOps {
-    // The ToolTrait bits of the object. Absent: none.
+    // The tool traits (TT_ bits) of the object. Absent: none.
     uint64_t (*traits)(const FigObject* obj);
     // Adds the moved object to the counts of the step. Absent: not counted.
     void (*count_moved)(MoveCounts* counts, const FigObject* obj);

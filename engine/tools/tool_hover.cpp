@@ -49,7 +49,7 @@ constexpr int32_t kPartGridOrigin = 68;
 // Kinds that no choose, lock or mask tool offers.
 bool is_never_chosen(const FigObject* obj)
 {
-    return tool_is(obj, TOOL_POLYGON_EDGE | TOOL_CELL_TEXT) || obj_is_macro(obj) || obj_is_sequence(obj);
+    return tool_is(obj, TT_POLYGON_EDGE | TT_CELL_TEXT) || obj_is_macro(obj) || obj_is_sequence(obj);
 }
 
 // ---- Hint classification -----------------------------------------------------------------
@@ -84,7 +84,7 @@ int32_t number_role(FigObject* obj)
 {
     if (obj_is_timer_number(obj))
         return 1;
-    if (tool_is(obj, TOOL_FRACTION_BAR))
+    if (tool_is(obj, TT_FRACTION_BAR))
         return 3;
     return 0;
 }
@@ -158,7 +158,7 @@ bool unlocked_rule(Figure* fig, FigObject* obj)
         return false;
     if (!(fig->permissions & 0x20))
         return true;
-    return !tool_is(obj, TOOL_PLAYER_HIDDEN);
+    return !tool_is(obj, TT_PLAYER_HIDDEN);
 }
 
 bool label_of_timer(FigObject* obj)
@@ -170,7 +170,7 @@ bool label_of_timer(FigObject* obj)
 bool label_of_free_number(FigObject* obj)
 {
     FigObject* number = nullptr;
-    return obj_label_number(obj, &number) && tool_is(number, TOOL_FREE_NUMBER);
+    return obj_label_number(obj, &number) && tool_is(number, TT_FREE_NUMBER);
 }
 
 bool fraction_term(const FigObject* obj)
@@ -181,7 +181,7 @@ bool fraction_term(const FigObject* obj)
 bool parents_free_points(const FigObject* obj)
 {
     for (int32_t i = 0; i < obj->parent_count; ++i)
-        if (!tool_is(obj->parents[i], TOOL_FREE_POINT))
+        if (!tool_is(obj->parents[i], TT_FREE_POINT))
             return false;
     return true;
 }
@@ -189,7 +189,7 @@ bool parents_free_points(const FigObject* obj)
 // The style an object shows to the style tools: none for an edit-locked one.
 uint32_t style_mask(Figure* fig, FigObject* obj)
 {
-    if (tool_is(obj, TOOL_POLYGON_EDGE) || fig_is_edit_locked(fig, obj))
+    if (tool_is(obj, TT_POLYGON_EDGE) || fig_is_edit_locked(fig, obj))
         return 0;
     return obj_style_attribute_mask(obj);
 }
@@ -210,7 +210,7 @@ bool always(Figure*, FigObject*, int32_t)
 
 bool pick_animanipulation(Figure* fig, FigObject* obj, int32_t)
 {
-    return tool_is(obj, TOOL_ON_CARRIER) && obj_is_animatable(obj, fig);
+    return tool_is(obj, TT_ON_CARRIER) && obj_is_animatable(obj, fig);
 }
 
 bool pick_delete_unlocked(Figure* fig, FigObject* obj, int32_t)
@@ -255,7 +255,7 @@ bool pick_valuable(Figure* fig, FigObject* obj, int32_t)
         return true;
     if (valued && fraction_term(obj) && obj->composite == valued->composite)
         return false;
-    if (label_of_free_number(obj) || obj_label_expression(obj, nullptr) || tool_is(obj, TOOL_CELL_TEXT) ||
+    if (label_of_free_number(obj) || obj_label_expression(obj, nullptr) || tool_is(obj, TT_CELL_TEXT) ||
         obj_is_text_zone(obj))
         return true;
     if (!valued)
@@ -267,12 +267,12 @@ bool pick_valuable(Figure* fig, FigObject* obj, int32_t)
 
 bool pick_resetable(Figure*, FigObject* obj, int32_t)
 {
-    if (tool_is(obj->composite, TOOL_FRACTION_ZONE))
+    if (tool_is(obj->composite, TT_FRACTION_ZONE))
         return false;
     FigObject* number = nullptr;
     if (obj_label_number(obj, &number))
-        return tool_is(number, TOOL_FREE_NUMBER) || obj_is_timer_number(number);
-    return obj_label_slider(obj, nullptr) || tool_is(obj, TOOL_RESETABLE);
+        return tool_is(number, TT_FREE_NUMBER) || obj_is_timer_number(number);
+    return obj_label_slider(obj, nullptr) || tool_is(obj, TT_RESETABLE);
 }
 
 bool pick_increment(Figure*, FigObject* obj, int32_t)
@@ -282,10 +282,10 @@ bool pick_increment(Figure*, FigObject* obj, int32_t)
 
 bool pick_pulse(Figure*, FigObject* obj, int32_t)
 {
-    if (tool_is(obj, TOOL_CELL_TEXT))
+    if (tool_is(obj, TT_CELL_TEXT))
         return false;
     return !obj_is_label_number_like(obj) || obj_is_slider(obj) || obj_is_text_zone(obj) ||
-           tool_is(obj, TOOL_FRACTION_BAR);
+           tool_is(obj, TT_FRACTION_BAR);
 }
 
 bool pick_container(Figure*, FigObject* obj, int32_t)
@@ -305,12 +305,12 @@ bool pick_mask_unlocked(Figure* fig, FigObject* obj, int32_t modifiers)
 
 bool pick_piece(Figure*, FigObject* obj, int32_t)
 {
-    return tool_is(obj, TOOL_PIECE_SHAPE) && parents_free_points(obj);
+    return tool_is(obj, TT_PIECE_SHAPE) && parents_free_points(obj);
 }
 
 bool pick_template(Figure*, FigObject* obj, int32_t)
 {
-    return tool_is(obj, TOOL_TEMPLATE_SHAPE) && parents_free_points(obj);
+    return tool_is(obj, TT_TEMPLATE_SHAPE) && parents_free_points(obj);
 }
 
 bool pick_score(Figure*, FigObject* obj, int32_t)
@@ -463,7 +463,7 @@ bool mark_part(int32_t part)
 
 bool mark_needs_unlocked(const FigObject* obj, int32_t part)
 {
-    return obj_is_container(obj) || obj_is_grid(obj) || tool_is(obj, TOOL_AXIS) || part == kPartMediaResize ||
+    return obj_is_container(obj) || obj_is_grid(obj) || tool_is(obj, TT_AXIS) || part == kPartMediaResize ||
            part == kPartContainerResize;
 }
 
@@ -523,14 +523,14 @@ const char* hint_key_for(Figure* fig, FigObject* obj, const HitPart& mark, const
 
 bool text_is_editable(Figure* fig, FigObject* obj)
 {
-    return obj_is_text(obj) && !tool_is(obj, TOOL_AXIS_TEXT) && !fig_is_edit_locked(fig, obj);
+    return obj_is_text(obj) && !tool_is(obj, TT_AXIS_TEXT) && !fig_is_edit_locked(fig, obj);
 }
 
 int32_t mark_cursor(FigObject* obj, const HitPart& mark, int32_t cursor)
 {
     bool even = mark.index1 == 0 || mark.index1 == 2;
     bool odd = mark.index1 == 1 || mark.index1 == 3;
-    bool zone = tool_is(obj, TOOL_TEXT_BOX);
+    bool zone = tool_is(obj, TT_TEXT_BOX);
     switch (mark.part) {
     case kPartSliderResize: case kPartTableResize: case kPartChartResize: case kPartContainerResize:
     case kPartTextWidth: case kPartQuestionCorner:
@@ -581,7 +581,7 @@ int32_t hover_pointer_family(Figure* fig, int32_t modifiers, const Vec2* world)
     for (int pass = 0; pass < 6; ++pass) {
         for (int32_t i = 0; i < c.count; ++i) {
             FigObject* obj = c.items[i];
-            if (tool_is(obj, TOOL_POLYGON_EDGE) || !shows_for_hover(fig, obj) || !tool_pick_accepts(fig, obj, modifiers))
+            if (tool_is(obj, TT_POLYGON_EDGE) || !shows_for_hover(fig, obj) || !tool_pick_accepts(fig, obj, modifiers))
                 continue;
             HitPart mark = pointer && pass == 1 ? read_mark(fig, obj, world) : HitPart{};
             if (!accepted_in_pass(pass, obj, mark))
@@ -739,7 +739,7 @@ int fig_hint_set(Figure* fig, const char* key, FigObject* obj, int32_t value)
     if (fig_object_pick_blocked(obj, fig))
         return 1;
     FigObject* subject = obj;
-    if (tool_is(obj, TOOL_SHOWS_REFERENCE) && obj->reference_count == 1 &&
+    if (tool_is(obj, TT_SHOWS_REFERENCE) && obj->reference_count == 1 &&
         obj->references[0].target)
         subject = obj->references[0].target;
     if (!fig_set_hint(fig, key, nullptr))

@@ -15,8 +15,8 @@ namespace {
 
 uint64_t button_traits(const FigObject* obj)
 {
-    uint64_t traits = TOOL_MOVES_ALONE | TOOL_IGNORES_MOVE_LOCK;
-    return obj->kind == KIND_BUTTON_ICON ? traits | TOOL_CARRIES_OTHERS | TOOL_ICON_BUTTON : traits;
+    uint64_t traits = TT_MOVES_ALONE | TT_IGNORES_MOVE_LOCK;
+    return obj->kind == KIND_BUTTON_ICON ? traits | TT_CARRIES_OTHERS | TT_ICON_BUTTON : traits;
 }
 
 bool drag_button(MoveStep& s, FigObject* obj)

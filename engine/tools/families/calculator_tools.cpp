@@ -13,7 +13,7 @@ namespace {
 
 uint64_t calculator_traits(const FigObject*)
 {
-    return TOOL_MOVES_ALONE;
+    return TT_MOVES_ALONE;
 }
 
 bool drag_calculator(MoveStep& s, FigObject* calculator)

@@ -15,7 +15,7 @@ namespace {
 
 uint64_t circle_traits(const FigObject* obj)
 {
-    return obj->kind == KIND_CIRCLE_RADIUS ? TOOL_RADIUS_CIRCLE : 0;
+    return obj->kind == KIND_CIRCLE_RADIUS ? TT_RADIUS_CIRCLE : 0;
 }
 
 bool pull_circle_radius(MoveStep& s, FigObject* circle)

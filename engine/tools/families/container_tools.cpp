@@ -16,7 +16,7 @@ namespace {
 
 uint64_t container_traits(const FigObject* obj)
 {
-    return obj->kind == KIND_CONTAINER ? TOOL_MOVES_ALONE | TOOL_CARRIES_OTHERS : TOOL_CARRIES_OTHERS;
+    return obj->kind == KIND_CONTAINER ? TT_MOVES_ALONE | TT_CARRIES_OTHERS : TT_CARRIES_OTHERS;
 }
 
 // The held tokens are laid out again in the new size.

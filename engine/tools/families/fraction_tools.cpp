@@ -9,7 +9,7 @@ namespace {
 
 uint64_t fraction_traits(const FigObject* obj)
 {
-    return obj->kind == KIND_FRACTION_ZONE ? TOOL_FRACTION_ZONE : 0;
+    return obj->kind == KIND_FRACTION_ZONE ? TT_FRACTION_ZONE : 0;
 }
 
 // A hint names the fraction kinds by their own codes.

@@ -21,8 +21,8 @@ constexpr double kGridMinSide = 1.0;  // the left and top sides stay this far fr
 uint64_t grid_traits(const FigObject* obj)
 {
     const FigObject* system = obj->parent_count > 0 ? obj->parents[0] : nullptr;
-    const uint64_t traits = TOOL_MOVES_ALONE | TOOL_CARRIES_OTHERS;
-    return system && system->kind == KIND_COORDSYS_3P ? traits | TOOL_MOVES_SYSTEM : traits;
+    const uint64_t traits = TT_MOVES_ALONE | TT_CARRIES_OTHERS;
+    return system && system->kind == KIND_COORDSYS_3P ? traits | TT_MOVES_SYSTEM : traits;
 }
 
 // The sides a grid handle moves: left, bottom, right, top.

@@ -28,11 +28,11 @@ bool is_three_point_axis(const FigObject* obj)
 uint64_t line_traits(const FigObject* obj)
 {
     switch (obj->kind) {
-    case KIND_EDGE: return TOOL_POLYGON_EDGE;
-    case KIND_SEGMENT: return TOOL_SEGMENT;
-    case KIND_AXIS: return is_three_point_axis(obj) ? TOOL_AXIS | TOOL_THREE_POINT_AXIS : TOOL_AXIS;
+    case KIND_EDGE: return TT_POLYGON_EDGE;
+    case KIND_SEGMENT: return TT_SEGMENT;
+    case KIND_AXIS: return is_three_point_axis(obj) ? TT_AXIS | TT_THREE_POINT_AXIS : TT_AXIS;
     case KIND_LINE_POINT_DIR:
-    case KIND_RAY_POINT_DIR: return TOOL_LINE_BY_DIRECTION;
+    case KIND_RAY_POINT_DIR: return TT_LINE_BY_DIRECTION;
     default: return 0;
     }
 }

@@ -12,7 +12,7 @@ namespace {
 
 uint64_t mcq_traits(const FigObject*)
 {
-    return TOOL_MOVES_ALONE | TOOL_CARRIES_OTHERS | TOOL_IGNORES_MOVE_LOCK | TOOL_RESETABLE;
+    return TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_IGNORES_MOVE_LOCK | TT_RESETABLE;
 }
 
 bool drag_question(MoveStep& s, FigObject* obj)

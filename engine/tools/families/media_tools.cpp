@@ -18,8 +18,8 @@ constexpr double kMediaMinSize = 0.25;  // an image is never resized to this or 
 
 uint64_t media_traits(const FigObject* obj)
 {
-    const uint64_t shape = obj->kind == KIND_MEDIA_ON_POINT ? TOOL_TEMPLATE_SHAPE : 0;
-    return obj->kind == KIND_FREE_MEDIA || obj->composite ? shape | TOOL_MOVES_WITH_GROUP : shape;
+    const uint64_t shape = obj->kind == KIND_MEDIA_ON_POINT ? TT_TEMPLATE_SHAPE : 0;
+    return obj->kind == KIND_FREE_MEDIA || obj->composite ? shape | TT_MOVES_WITH_GROUP : shape;
 }
 
 int get_media(FigObject* obj, Vec2* out)

@@ -13,8 +13,8 @@ namespace {
 uint64_t model_traits(const FigObject* obj)
 {
     switch (obj->kind) {
-    case KIND_FREE_MODEL3D: return TOOL_MOVES_ALONE;
-    case KIND_MODEL3D_ON_POINT: return TOOL_TEMPLATE_SHAPE;
+    case KIND_FREE_MODEL3D: return TT_MOVES_ALONE;
+    case KIND_MODEL3D_ON_POINT: return TT_TEMPLATE_SHAPE;
     default: return 0;
     }
 }

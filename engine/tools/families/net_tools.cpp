@@ -7,7 +7,7 @@ namespace {
 
 uint64_t net_traits(const FigObject* obj)
 {
-    return obj->kind == KIND_NET ? TOOL_MOVES_ALONE : 0;
+    return obj->kind == KIND_NET ? TT_MOVES_ALONE : 0;
 }
 
 }  // namespace

@@ -11,11 +11,11 @@ namespace {
 uint64_t number_traits(const FigObject* obj)
 {
     if (obj->kind == KIND_FREE_NUMBER)
-        return TOOL_FREE_NUMBER | TOOL_UNBUILT_NUMBER;
+        return TT_FREE_NUMBER | TT_UNBUILT_NUMBER;
     if (obj->kind == KIND_SYMBOLIC_NUMBER)
-        return TOOL_UNBUILT_NUMBER;
+        return TT_UNBUILT_NUMBER;
     if (obj->kind == KIND_BUILT_NUMBER && obj_get_build_subtype(const_cast<FigObject*>(obj)) == SUB_NUMBER_COPY)
-        return TOOL_NUMBER_COPY;
+        return TT_NUMBER_COPY;
     return 0;
 }
 

@@ -33,16 +33,16 @@ uint64_t point_traits(const FigObject* obj)
 {
     switch (obj->kind) {
     case KIND_FREE_POINT:
-        return TOOL_DRAG_POINT | TOOL_FREE_POINT | TOOL_MOVES_WITH_GROUP | TOOL_CARRIES_OTHERS;
-    case KIND_POINT_ON: return TOOL_DRAG_POINT | TOOL_SLIDES | TOOL_ON_CARRIER | TOOL_MAY_BE_CARRIED;
+        return TT_DRAG_POINT | TT_FREE_POINT | TT_MOVES_WITH_GROUP | TT_CARRIES_OTHERS;
+    case KIND_POINT_ON: return TT_DRAG_POINT | TT_SLIDES | TT_ON_CARRIER | TT_MAY_BE_CARRIED;
     case KIND_POINT_IN:
-        return TOOL_DRAG_POINT | TOOL_SLIDES | TOOL_IN_REGION | TOOL_MOVES_ALONE | TOOL_CARRIES_OTHERS |
-               TOOL_MAY_BE_CARRIED;
+        return TT_DRAG_POINT | TT_SLIDES | TT_IN_REGION | TT_MOVES_ALONE | TT_CARRIES_OTHERS |
+               TT_MAY_BE_CARRIED;
     case KIND_POLYGON_VERTEX: {
-        const uint64_t traits = TOOL_DRAG_POINT | TOOL_MAY_BE_CARRIED | TOOL_POLYGON_VERTEX;
-        return is_regular_vertex(obj) ? traits | TOOL_REGULAR_VERTEX : traits;
+        const uint64_t traits = TT_DRAG_POINT | TT_MAY_BE_CARRIED | TT_POLYGON_VERTEX;
+        return is_regular_vertex(obj) ? traits | TT_REGULAR_VERTEX : traits;
     }
-    case KIND_POINT_INTER: return TOOL_INTERSECTION_POINT;
+    case KIND_POINT_INTER: return TT_INTERSECTION_POINT;
     default: return 0;
     }
 }
@@ -134,7 +134,7 @@ bool limit_point(MoveStep& s, FigObject* obj)
 {
     Vec2& d = s.delta;
     Vec2 position{};
-    if (!(point_traits(obj) & TOOL_DRAG_POINT) || !obj_get_point(obj, &position))
+    if (!(point_traits(obj) & TT_DRAG_POINT) || !obj_get_point(obj, &position))
         return false;
     PointGrids grids = grids_of_point(s.fig, obj);
     if (grids.confined)
@@ -227,7 +227,7 @@ bool drag_point(MoveStep& s, FigObject* obj)
 
 void count_point(MoveCounts* counts, const FigObject* obj)
 {
-    if (point_traits(obj) & TOOL_DRAG_POINT)
+    if (point_traits(obj) & TT_DRAG_POINT)
         ++counts->points;
 }
 

@@ -9,8 +9,8 @@ namespace {
 uint64_t polygon_traits(const FigObject* obj)
 {
     switch (obj->kind) {
-    case KIND_POLYGON: return TOOL_PIECE_SHAPE | TOOL_TEMPLATE_SHAPE;
-    case KIND_REGULAR_POLYGON: return TOOL_PIECE_SHAPE | TOOL_TEMPLATE_SHAPE | TOOL_REGULAR_POLYGON;
+    case KIND_POLYGON: return TT_PIECE_SHAPE | TT_TEMPLATE_SHAPE;
+    case KIND_REGULAR_POLYGON: return TT_PIECE_SHAPE | TT_TEMPLATE_SHAPE | TT_REGULAR_POLYGON;
     default: return 0;
     }
 }

@@ -15,7 +15,7 @@
 bool drag_solid_height(MoveStep& s, FigObject* solid)
 {
     FigObject* number = obj_parent_at(solid, 1);
-    if (!tool_is(number, TOOL_UNBUILT_NUMBER))
+    if (!tool_is(number, TT_UNBUILT_NUMBER))
         return false;
     DragHandles& h = s.drag->handles;
     NumberValue record{};

@@ -20,7 +20,7 @@ constexpr double kSliderReach = 1.5;      // a thumb pulled farther returns to i
 
 uint64_t slider_traits(const FigObject*)
 {
-    return TOOL_MOVES_ALONE | TOOL_CARRIES_OTHERS | TOOL_IGNORES_MOVE_LOCK | TOOL_RESETABLE;
+    return TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_IGNORES_MOVE_LOCK | TT_RESETABLE;
 }
 
 // The long side follows the pointer (at least 3.0); the other keeps the

@@ -38,23 +38,23 @@ bool label_follows(const FigObject* obj)
 
 uint64_t text_traits(const FigObject* obj)
 {
-    uint64_t traits = is_text_kind(obj) ? TOOL_PLAIN_TEXT : 0;
+    uint64_t traits = is_text_kind(obj) ? TT_PLAIN_TEXT : 0;
     switch (obj->kind) {
-    case KIND_CELL_TEXT: return traits | TOOL_CELL_TEXT | TOOL_MAY_BE_CARRIED;
-    case KIND_FREE_TEXT: traits |= TOOL_FREE_TEXT | TOOL_TAKES_DROPPED_TEXT; break;
-    case KIND_ANSWER_TEXT: traits |= TOOL_ANSWER_TEXT | TOOL_TAKES_DROPPED_TEXT | TOOL_PLAYER_HIDDEN; break;
-    case KIND_FRACTION_TEXT: traits |= TOOL_FRACTION_BAR | TOOL_TAKES_DROPPED_TEXT; break;
-    case KIND_AXIS_TEXT: traits |= TOOL_AXIS_TEXT; break;
-    case KIND_TEXT_NOTE: traits |= TOOL_TEXT_NOTE | TOOL_TEXT_BOX | TOOL_PLAYER_HIDDEN | TOOL_RESETABLE; break;
-    case KIND_TEXT_ZONE: traits |= TOOL_TEXT_BOX | TOOL_SHOWS_REFERENCE | TOOL_PLAYER_HIDDEN | TOOL_RESETABLE; break;
+    case KIND_CELL_TEXT: return traits | TT_CELL_TEXT | TT_MAY_BE_CARRIED;
+    case KIND_FREE_TEXT: traits |= TT_FREE_TEXT | TT_TAKES_DROPPED_TEXT; break;
+    case KIND_ANSWER_TEXT: traits |= TT_ANSWER_TEXT | TT_TAKES_DROPPED_TEXT | TT_PLAYER_HIDDEN; break;
+    case KIND_FRACTION_TEXT: traits |= TT_FRACTION_BAR | TT_TAKES_DROPPED_TEXT; break;
+    case KIND_AXIS_TEXT: traits |= TT_AXIS_TEXT; break;
+    case KIND_TEXT_NOTE: traits |= TT_TEXT_NOTE | TT_TEXT_BOX | TT_PLAYER_HIDDEN | TT_RESETABLE; break;
+    case KIND_TEXT_ZONE: traits |= TT_TEXT_BOX | TT_SHOWS_REFERENCE | TT_PLAYER_HIDDEN | TT_RESETABLE; break;
     case KIND_LABEL:
-        traits |= TOOL_LABEL | TOOL_SHOWS_REFERENCE;
+        traits |= TT_LABEL | TT_SHOWS_REFERENCE;
         if (label_follows(obj))
-            traits |= TOOL_MAY_BE_CARRIED;
+            traits |= TT_MAY_BE_CARRIED;
         break;
     default: break;
     }
-    return traits | TOOL_MOVES_WITH_GROUP;
+    return traits | TT_MOVES_WITH_GROUP;
 }
 
 // A zone's corner or edge handle moves its sides; the left and bottom

@@ -16,7 +16,7 @@ bool has_parent(const FigObject* obj, const FigObject* parent)
 
 uint64_t vector_traits(const FigObject* obj)
 {
-    return obj->kind == KIND_VECTOR_2P ? TOOL_TWO_POINT_VECTOR : 0;
+    return obj->kind == KIND_VECTOR_2P ? TT_TWO_POINT_VECTOR : 0;
 }
 
 int vector_parent_moves(FigObject* obj, int32_t i)

@@ -18,9 +18,7 @@
 #include "kernel/figure_traverse.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
-#include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
-#include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -431,7 +429,8 @@ bool carried_by(FigObject* obj, FigObject* carrier)
 {
     if (carrier == obj)
         return false;
-    if (obj_is_grid(carrier) && carrier->parent_count > 0 && obj_depends_on(obj, carrier->parents[0]))
+    if (tool_is(carrier, TT_CARRIES_SYSTEM) && carrier->parent_count > 0 &&
+        obj_depends_on(obj, carrier->parents[0]))
         return true;
     if (!carries_others(carrier))
         return false;

@@ -22,6 +22,8 @@
 
 namespace {
 
+constexpr double kRegionFollow = 0.99;  // share of the squared displacement an object must follow
+
 // The absent page position of a family without the hook is none.
 bool page_position_of(FigObject* obj, Vec2* out)
 {
@@ -80,8 +82,6 @@ void count_families(MoveStep& s)
 }  // namespace
 
 // ---- Shared helpers -------------------------------------------------------------------------
-
-constexpr double kRegionFollow = 0.99;  // share of the squared displacement an object must follow
 
 static bool follows_box_point(const MoveStep& s, FigObject* obj)
 {

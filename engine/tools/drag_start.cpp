@@ -320,8 +320,7 @@ bool shows_handles(Figure* fig, FigObject* obj)
 {
     if (obj_has_line(obj) && obj_line_extent_enabled(obj))
         return true;
-    if (obj_is_media(obj) || obj_is_slider(obj) || obj_is_cellarray(obj) || tool_is(obj, TT_AXIS) ||
-        obj_is_container(obj) || obj_is_dataview(obj) || obj_is_grid(obj) || obj_is_mcq_group(obj))
+    if (tool_is(obj, TT_HAS_HANDLES | TT_AXIS))
         return true;
     return obj_is_text(obj) && obj_text_edit_allowed(fig->current_tool, obj, fig);
 }

@@ -444,9 +444,7 @@ bool button_usable(Figure* fig, FigObject* obj)
 // Objects whose handles and marks the pointer tool reads.
 bool has_handles(const FigObject* obj)
 {
-    return obj_has_line(obj) || obj_is_grid(obj) || obj_is_media(obj) || obj_is_slider(obj) ||
-           obj_is_cellarray(obj) || obj_is_mcq_group(obj) || obj_is_container(obj) || obj_is_dataview(obj) ||
-           obj_is_text(obj);
+    return obj_has_line(obj) || tool_is(obj, TT_HAS_HANDLES) || obj_is_text(obj);
 }
 
 bool mark_part(int32_t part)

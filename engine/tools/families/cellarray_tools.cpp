@@ -18,7 +18,7 @@ constexpr double kTableMinSize = 0.15;
 
 uint64_t table_traits(const FigObject*)
 {
-    return TT_MOVES_ALONE | TT_CARRIES_OTHERS;
+    return TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_HAS_HANDLES;
 }
 
 // A row border sets the height of its row from the row's top edge, a

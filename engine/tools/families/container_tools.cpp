@@ -16,7 +16,8 @@ namespace {
 
 uint64_t container_traits(const FigObject* obj)
 {
-    return obj->kind == KIND_CONTAINER ? TT_MOVES_ALONE | TT_CARRIES_OTHERS : TT_CARRIES_OTHERS;
+    const uint64_t traits = TT_CARRIES_OTHERS | TT_HAS_HANDLES;
+    return obj->kind == KIND_CONTAINER ? traits | TT_MOVES_ALONE : traits;
 }
 
 // The held tokens are laid out again in the new size.

@@ -12,7 +12,7 @@ namespace {
 
 uint64_t chart_traits(const FigObject* obj)
 {
-    return obj->kind == KIND_DATA_VIEW ? TT_MOVES_ALONE | TT_CARRIES_OTHERS : 0;
+    return obj->kind == KIND_DATA_VIEW ? TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_HAS_HANDLES : TT_HAS_HANDLES;
 }
 
 bool drag_chart(MoveStep& s, FigObject* chart)

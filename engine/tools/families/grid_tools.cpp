@@ -21,7 +21,7 @@ constexpr double kGridMinSide = 1.0;  // the left and top sides stay this far fr
 uint64_t grid_traits(const FigObject* obj)
 {
     const FigObject* system = obj->parent_count > 0 ? obj->parents[0] : nullptr;
-    const uint64_t traits = TT_MOVES_ALONE | TT_CARRIES_OTHERS;
+    const uint64_t traits = TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_CARRIES_SYSTEM | TT_HAS_HANDLES;
     return system && system->kind == KIND_COORDSYS_3P ? traits | TT_MOVES_SYSTEM : traits;
 }
 

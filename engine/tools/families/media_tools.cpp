@@ -18,7 +18,7 @@ constexpr double kMediaMinSize = 0.25;  // an image is never resized to this or 
 
 uint64_t media_traits(const FigObject* obj)
 {
-    const uint64_t shape = obj->kind == KIND_MEDIA_ON_POINT ? TT_TEMPLATE_SHAPE : 0;
+    const uint64_t shape = obj->kind == KIND_MEDIA_ON_POINT ? TT_TEMPLATE_SHAPE | TT_HAS_HANDLES : TT_HAS_HANDLES;
     return obj->kind == KIND_FREE_MEDIA || obj->composite ? shape | TT_MOVES_WITH_GROUP : shape;
 }
 

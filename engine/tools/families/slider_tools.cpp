@@ -20,7 +20,7 @@ constexpr double kSliderReach = 1.5;      // a thumb pulled farther returns to i
 
 uint64_t slider_traits(const FigObject*)
 {
-    return TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_IGNORES_MOVE_LOCK | TT_RESETABLE;
+    return TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_IGNORES_MOVE_LOCK | TT_RESETABLE | TT_HAS_HANDLES;
 }
 
 // The long side follows the pointer (at least 3.0); the other keeps the

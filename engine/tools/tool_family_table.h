@@ -66,8 +66,8 @@ constexpr uint64_t TT_PLAYER_HIDDEN = 1ull << 41;       // a player profile offe
 constexpr uint64_t TT_RESETABLE = 1ull << 42;           // its value can be reset to its start
 constexpr uint64_t TT_ICON_BUTTON = 1ull << 43;         // a button that shows an icon
 
-// A family's tools row. Every hook may be absent; the dispatchers below
-// state the answer an absent hook gives.
+// A family's tools row. Every hook may be absent; each says what its
+// dispatcher answers then.
 struct ToolFamilyOps {
     // The tool traits (TT_ bits) of the object. Absent: none.
     uint64_t (*traits)(const FigObject* obj);

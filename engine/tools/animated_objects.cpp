@@ -1,4 +1,5 @@
 #include "tools/animated_objects.h"
+#include "tools/tool_family_table.h"
 
 #include <cmath>
 
@@ -48,7 +49,7 @@ int obj_animate_point_step(FigObject* point, AnimateStep* record)
     record->turned = 0;
     // Only a point on an object has a path; the kernel's displacement of
     // such a point is a signed walk along it that stops at the carrier's ends.
-    if (!point || point->kind != KIND_POINT_ON || !std::isfinite(record->step))
+    if (!tool_is(point, TT_ON_CARRIER) || !std::isfinite(record->step))
         return 0;
     JitterRequest request = {record->step, 0, 0};
     if (!obj_jitter_point(point, &request))

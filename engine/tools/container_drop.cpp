@@ -1,4 +1,5 @@
 #include "tools/container_drop.h"
+#include "tools/tool_family_table.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -75,7 +76,7 @@ bool limit_entry(const std::string& entry, std::string* class_name, int32_t* lim
 
 bool obj_is_token(FigObject* obj, Figure* /*fig*/)
 {
-    return obj && obj->kind == KIND_FREE_POINT && obj->properties && obj->properties->count > 0;
+    return tool_is(obj, TT_FREE_POINT) && obj->properties && obj->properties->count > 0;
 }
 
 bool container_count_class_tokens(FigObject* container, const char* class_name, int32_t* out_count)

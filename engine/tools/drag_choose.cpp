@@ -12,6 +12,7 @@
 #include "kernel/object_roles.h"
 #include "kernel/setters.h"
 #include "tools/drag.h"
+#include "tools/tool_family_table.h"
 
 namespace {
 
@@ -25,22 +26,11 @@ constexpr double kCircleTolerance = 0.1;
 constexpr double kSmallCirclePixels = 3.0;
 constexpr double kCentreShiftTolerance = 1e-8;
 
-bool is_regular_polygon_vertex(const FigObject* obj)
-{
-    return obj && obj->kind == KIND_POLYGON_VERTEX && obj->parent_count > 0 && obj->parents[0] &&
-           obj->parents[0]->kind == KIND_REGULAR_POLYGON;
-}
-
-bool is_line_by_direction(const FigObject* obj)
-{
-    return obj && (obj->kind == KIND_LINE_POINT_DIR || obj->kind == KIND_RAY_POINT_DIR || obj->kind == KIND_AXIS);
-}
-
 // While the rotation-axis hint shows, a label that only names an object is
 // no candidate: pressing it would drag the labelled object's parents.
 bool text_counts(Figure* fig, FigObject* obj)
 {
-    if (!fig->pointer.rotationHint || obj->kind != KIND_LABEL || obj->parent_count != 1)
+    if (!fig->pointer.rotationHint || !tool_is(obj, TT_LABEL) || obj->parent_count != 1)
         return true;
     FigObject* parent = obj->parents[0];
     return obj_is_label_number_like(parent) || obj_is_expression(parent);
@@ -67,17 +57,18 @@ struct ChoiceTally {
 
 void tally(Figure* fig, FigObject* obj, ChoiceTally& t)
 {
-    if (obj->kind == KIND_FREE_POINT)
+    const uint64_t traits = tool_traits(obj);
+    if (traits & TT_FREE_POINT)
         t.free_points.add(obj);
-    else if (obj->kind == KIND_POINT_ON)
+    else if (traits & TT_ON_CARRIER)
         t.points_on.add(obj);
-    else if (obj->kind == KIND_POINT_IN)
+    else if (traits & TT_IN_REGION)
         t.points_in.add(obj);
-    else if (is_regular_polygon_vertex(obj))
+    else if (traits & TT_REGULAR_VERTEX)
         t.vertices.add(obj, true);
-    else if (is_line_by_direction(obj))
+    else if (traits & (TT_LINE_BY_DIRECTION | TT_AXIS))
         t.lines.add(obj);
-    else if (obj->kind == KIND_CIRCLE_RADIUS)
+    else if (traits & TT_RADIUS_CIRCLE)
         t.circles.add(obj);
     else if (obj_is_button(obj))
         t.buttons.add(obj);
@@ -156,7 +147,7 @@ bool has_uniform_dependent(Figure* fig, FigObject* point)
 
 bool point_turns_freely(Figure* fig, FigObject* point, bool check_uniform)
 {
-    if (!point || point->kind != KIND_FREE_POINT || point->container)
+    if (!tool_is(point, TT_FREE_POINT) || point->container)
         return false;
     if (fig_is_move_locked(fig, point) || (point->state & STATE_TEMPLATE))
         return false;
@@ -190,18 +181,19 @@ bool tool_object_rotatable(Figure* fig, FigObject* obj)
         return false;
     if ((obj->state & STATE_TEMPLATE) || fig_is_move_locked(fig, obj))
         return false;
-    const bool straight = obj->kind == KIND_SEGMENT || obj->kind == KIND_VECTOR_2P;
-    if (!straight && obj->kind != KIND_POLYGON && obj->kind != KIND_REGULAR_POLYGON)
+    const uint64_t traits = tool_traits(obj);
+    const bool straight = (traits & (TT_SEGMENT | TT_TWO_POINT_VECTOR)) != 0;
+    if (!straight && !(traits & TT_PIECE_SHAPE))
         return false;
     // A regular polygon turns about its centre and a vector about its tail:
     // those parents stay where they are.
-    const int32_t first = obj->kind == KIND_REGULAR_POLYGON || obj->kind == KIND_VECTOR_2P ? 1 : 0;
+    const int32_t first = traits & (TT_REGULAR_POLYGON | TT_TWO_POINT_VECTOR) ? 1 : 0;
     if (obj->parent_count <= first)
         return false;
     for (int32_t i = first; i < obj->parent_count; ++i)
         if (!point_turns_freely(fig, obj->parents[i], straight))
             return false;
-    return obj->kind != KIND_REGULAR_POLYGON || centre_stays(obj);
+    return !(traits & TT_REGULAR_POLYGON) || centre_stays(obj);
 }
 
 FigObject* fig_drag_choose_object(Figure* fig, FigObject* const* candidates, int32_t count)

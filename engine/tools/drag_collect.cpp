@@ -18,9 +18,7 @@
 #include "kernel/figure_traverse.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
-#include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
-#include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -28,6 +26,7 @@
 #include "kernel/walk_marks.h"
 #include "kernel/work_stack.h"
 #include "tools/container_drop.h"
+#include "tools/tool_family_table.h"
 
 namespace {
 
@@ -91,127 +90,44 @@ bool in_transform_block(int32_t subtype, int32_t* step)
     return false;
 }
 
-bool one_depends_on_other(FigObject* a, FigObject* b)
-{
-    return obj_depends_on(a, b) || obj_depends_on(b, a);
-}
-
-bool has_parent(const FigObject* obj, const FigObject* parent)
-{
-    for (int32_t i = 0; i < obj->parent_count; ++i)
-        if (obj->parents[i] == parent)
-            return true;
-    return false;
-}
-
-bool is_solid_on_base(const FigObject* obj)
-{
-    return obj_is_prism(obj) || obj_is_pyramid(obj) || obj_is_cylinder(obj) || obj_is_cone(obj) ||
-           obj_is_sphere(obj);
-}
-
 // Whether the parent at index i carries the move of the built object:
 // numbers that fix an angle, a ratio or a length stay, and of two parents
-// that decide the same thing only the one the user would drag moves.
+// that decide the same thing only the one the user would drag moves. The
+// family decides first; the image under a plane transformation keeps the
+// angle of its rotation and the ratio of its dilation; every other parent
+// moves.
 bool parent_moves(FigObject* obj, int32_t i)
 {
-    FigObject* const* p = obj->parents;
-    int32_t n = obj->parent_count;
-    if (obj->kind == KIND_VECTOR_POINT_2V && n == 3)
-        return i == 0 || has_parent(p[i], p[0]);
-    if ((obj_is_locus(obj) || is_solid_on_base(obj)) && n == 2)
-        return i == 0;
-    if (obj_is_graph(obj) && n > 2)
-        return false;
-    if (obj->kind == KIND_SECTOR_POINT_NUMBER && n == 3)
-        return i < 2;
-    if (obj_is_trace(obj))
-        return false;
-
-    int32_t subtype = obj_get_build_subtype(obj);
+    const ToolFamilyOps* row = tool_ops(obj->kind);
+    int own = row && row->parent_moves ? row->parent_moves(obj, i) : -1;
+    if (own >= 0)
+        return own != 0;
     int32_t step = 0;
-    if (in_transform_block(subtype, &step))
-        return !((step == TRANSFORM_ROTATE || step == TRANSFORM_DILATE) && n == 3) || i < 2;
-    switch (subtype) {
-    case PT_TWO_NUMBERS:
-        return false;
-    case PT_MEASURE_TRANSFER:
-        return n == 2 ? i == 1 : true;
-    case PT_MEASURE_TRANSFER_EX:
-        return n == 3 ? i == 1 : true;
-    case SUB_COMPASS_2P:
-        if (n != 3)
-            return true;
-        return p[2] == p[0] || p[2] == p[1] ? i < 2 : i == 2;
-    case SUB_COMPASS_SEGMENT:
-        if (n != 2)
-            return true;
-        if (p[1]->kind != KIND_POINT_ON && one_depends_on_other(p[0], p[1]))
-            return i == 0;
-        return i == 1;
-    case SUB_COMPASS_CIRCLE:
-    case SUB_COMPASS_NUMBER:
-        return n == 2 ? i == 1 : true;
-    case LN_PERPENDICULAR:
-    case LN_PARALLEL:
-        return n == 2 && !one_depends_on_other(p[0], p[1]) ? i == 1 : true;
-    default:
-        return true;
-    }
+    if (in_transform_block(obj_get_build_subtype(obj), &step))
+        return !((step == TRANSFORM_ROTATE || step == TRANSFORM_DILATE) && obj->parent_count == 3) || i < 2;
+    return true;
 }
 
 bool skipped(FigObject* obj)
 {
-    if (obj->kind == KIND_MACRO || obj->kind == KIND_SEQUENCE || obj_is_expression(obj))
+    if (obj_is_macro(obj) || obj_is_sequence(obj) || obj_is_expression(obj))
         return true;
     return obj_is_number(obj) && !obj_is_slider(obj) && !obj_is_text(obj);
 }
 
-// Free objects that move themselves after the members of their group.
-bool moves_with_its_group(const FigObject* obj)
-{
-    if (obj->kind == KIND_FREE_POINT || obj->kind == KIND_FREE_MEDIA)
-        return true;
-    if (obj_is_text(obj))
-        return obj->kind != KIND_CELL_TEXT;
-    return obj_is_media(obj) && obj->composite;
-}
-
-// Objects that move themselves, whatever they are built on.
-bool moves_alone(const FigObject* obj)
-{
-    switch (obj->kind) {
-    case KIND_POINT_IN:
-    case KIND_FREE_MODEL3D:
-    case KIND_CONTAINER:
-    case KIND_NET:
-    case KIND_GRID:
-    case KIND_SLIDER:
-    case KIND_MCQ:
-    case KIND_MCQ_GROUP:
-    case KIND_CELL_ARRAY:
-    case KIND_DATA_VIEW:
-    case KIND_CALCULATOR:
-        return true;
-    default:
-        return obj_is_button(obj);
-    }
-}
-
-// The vertex of a regular polygon whose first vertex is a free point: the
+// The vertex of a regular polygon whose point is a free point: the
 // polygon, through it, turns and scales about its centre.
 bool is_turning_vertex(const FigObject* obj)
 {
-    if (obj->kind != KIND_POLYGON_VERTEX || obj->parent_count < 1)
+    if (!tool_is(obj, TT_REGULAR_VERTEX))
         return false;
     const FigObject* polygon = obj->parents[0];
-    return polygon && polygon->kind == KIND_REGULAR_POLYGON && polygon->parent_count >= 2 &&
-           polygon->parents[1] && polygon->parents[1]->kind == KIND_FREE_POINT;
+    return polygon->parent_count >= 2 && tool_is(polygon->parents[1], TT_FREE_POINT);
 }
 
 bool refuses_drag(Figure* fig, FigObject* obj)
 {
-    if (obj_is_button(obj) || obj_is_mcq(obj) || obj_is_mcq_group(obj) || obj_is_slider(obj))
+    if (tool_is(obj, TT_IGNORES_MOVE_LOCK))
         return false;
     return fig_is_move_locked(fig, obj) != 0;
 }
@@ -287,21 +203,21 @@ struct Collector {
         obj_set_walk_mark(fig, obj);
         if (skipped(obj))
             return 1;
-        if (moves_with_its_group(obj))
+        const uint64_t traits = tool_traits(obj);
+        if (traits & TT_MOVES_WITH_GROUP)
             return queue_leaves(obj, depth + 1, obj) ? 1 : 0;
-        if (moves_alone(obj)) {
+        if (traits & TT_MOVES_ALONE) {
             if (!drag_list_add(out, obj))
                 return 0;
-            FigObject* system = obj->kind == KIND_GRID && obj->parent_count > 0 ? obj->parents[0] : nullptr;
-            if (system && system->kind == KIND_COORDSYS_3P) {
+            if (traits & TT_MOVES_SYSTEM) {
                 int32_t begin = arena.count;
-                return arena.push(system) && queue(begin, depth + 1, nullptr) ? 1 : 0;
+                return arena.push(obj->parents[0]) && queue(begin, depth + 1, nullptr) ? 1 : 0;
             }
             return 1;
         }
         if (is_turning_vertex(obj) && depth == 0 && (!line_info || line_info->state == 2))
             return drag_list_add(out, obj);
-        if (obj->kind == KIND_POINT_ON && line_info)
+        if ((traits & TT_ON_CARRIER) && line_info)
             return point_may_slide(obj, line_info) && drag_list_add(out, obj) ? 1 : 0;
         // The leaves are queued first so that the parents, on top, are
         // collected before them.
@@ -383,10 +299,10 @@ void drop_nulls_and_repeats(DragList* list)
 // vertex cannot turn the polygon about that centre.
 bool vertex_on_dependent_centre(FigObject* obj)
 {
-    if (obj->kind != KIND_POLYGON_VERTEX || obj->parent_count < 1)
+    if (!tool_is(obj, TT_REGULAR_VERTEX))
         return false;
     FigObject* polygon = obj->parents[0];
-    if (!polygon || polygon->kind != KIND_REGULAR_POLYGON || polygon->parent_count < 2)
+    if (polygon->parent_count < 2)
         return false;
     return obj_depends_on(polygon->parents[0], polygon->parents[1]);
 }
@@ -502,49 +418,19 @@ void gather_partners(Figure* fig, DragList* list, ListRole role)
     }
 }
 
-// The objects that carry another listed object, which then need not move
+// An object that carries another listed object, which then need not move
 // itself.
 bool carries_others(const FigObject* obj)
 {
-    switch (obj->kind) {
-    case KIND_FREE_POINT:
-    case KIND_POINT_IN:
-    case KIND_BUTTON_ICON:
-    case KIND_CELL_ARRAY:
-    case KIND_DATA_VIEW:
-    case KIND_GRID:
-    case KIND_SLIDER:
-    case KIND_MCQ:
-        return obj->dependent_count > 0;
-    default:
-        return obj_is_container(obj) && obj->dependent_count > 0;
-    }
-}
-
-// A glued label follows its object unless it was released from it; only a
-// label that follows can be carried.
-bool may_be_carried(FigObject* obj)
-{
-    switch (obj->kind) {
-    case KIND_POINT_ON:
-    case KIND_POINT_IN:
-    case KIND_POLYGON_VERTEX:
-    case KIND_CELL_TEXT:
-        return true;
-    case KIND_LABEL: {
-        Vec2 offset;
-        return obj_get_glue_offset(obj, &offset) == 1;
-    }
-    default:
-        return false;
-    }
+    return tool_is(obj, TT_CARRIES_OTHERS) && obj->dependent_count > 0;
 }
 
 bool carried_by(FigObject* obj, FigObject* carrier)
 {
     if (carrier == obj)
         return false;
-    if (carrier->kind == KIND_GRID && carrier->parent_count > 0 && obj_depends_on(obj, carrier->parents[0]))
+    if (tool_is(carrier, TT_CARRIES_SYSTEM) && carrier->parent_count > 0 &&
+        obj_depends_on(obj, carrier->parents[0]))
         return true;
     if (!carries_others(carrier))
         return false;
@@ -562,13 +448,13 @@ void drop_carried(Figure* fig, DragList* list)
             return;
     FigObject* edited = fig->edit_text;
     FigObject* edited_table =
-        edited && edited->kind == KIND_CELL_TEXT && edited->parent_count > 0 ? edited->parents[0] : nullptr;
+        tool_is(edited, TT_CELL_TEXT) && edited->parent_count > 0 ? edited->parents[0] : nullptr;
     FigObject** items = list->items;
     int32_t count = list->count;
     keep_entries(list, [&](FigObject* obj) {
         if (obj == edited_table || (obj->container && listed.contains(obj->container)))
             return false;
-        if (!may_be_carried(obj))
+        if (!tool_is(obj, TT_MAY_BE_CARRIED))
             return true;
         for (int32_t i = 0; i < count; ++i)
             if (carried_by(obj, items[i]))

@@ -10,6 +10,7 @@
 
 struct Figure;
 struct FigObject;
+struct HitPart;
 
 inline Vec2 vec_add(Vec2 a, Vec2 b)
 {
@@ -83,11 +84,27 @@ typedef int (*DragPositionSet)(FigObject* obj, const Vec2* position);
 bool drag_grab_move(const MoveStep& s, FigObject* obj, DragGrab* grab, int32_t family_count, DragPositionGet get,
                     DragPositionSet set, bool keep_in_page);
 
-// The widget rows of the application table (drag_move_widgets.cpp): true
-// in *handled when a row took the object; the answer is whether it changed.
-bool drag_move_widget(MoveStep& s, FigObject* obj, bool* handled);
-// Counts the widget families of one moved object.
-void drag_count_widget(MoveCounts* counts, FigObject* obj);
+// The smallest rectangle of a shown, non-empty grid: true and *rect; false
+// for a grid without size or corners.
+bool drag_grid_bounds(FigObject* grid, WorldRect* rect);
+// The point pulled into the rectangle.
+Vec2 drag_clamped(Vec2 p, const WorldRect& r);
+// Cuts *d to what an object could follow (r). With stop_short, an object
+// that can follow less than 99% of a diagonal move stops the drag rather
+// than sliding along a border. True when limiting ends.
+bool drag_follow(Vec2* d, Vec2 r, bool stop_short);
+// The part of the object under the point (5 view pixels around it).
+bool drag_hit_at(Figure* fig, FigObject* obj, Vec2 point, HitPart* hit);
+// The bottom-right corner of a box follows the snapped pointer from the
+// box's position; the box is highlighted. True when the size was taken.
+bool drag_resize_box(MoveStep& s, FigObject* obj, DragPositionGet get, int (*set_size)(FigObject*, double, double));
+
+// Hit parts of the press targets that follow the pointer.
+constexpr int32_t kDragHitContainerBar = 42;  // 42, 43, 44 for the three bars
+constexpr int32_t kDragHitCalculatorKey = 47;
+constexpr int32_t kDragHitAnswer = 55;
+constexpr int32_t kDragHitTableCell = 59;
+
 // Refreshes the press targets that follow the pointer (after the objects,
 // also when nothing moved).
 void drag_refresh_press_targets(MoveStep& s);

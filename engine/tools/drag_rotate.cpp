@@ -3,6 +3,7 @@
 // diagonal resize cursor and the marker of valued objects.
 
 #include "tools/drag.h"
+#include "tools/tool_family_table.h"
 
 #include <cmath>
 
@@ -145,7 +146,8 @@ FigObject* copy_polygon(CopyWork& w, FigObject* model)
         if (!(points[i] = copy_point(w, model->parents[i])))
             return nullptr;
     FigObject* polygon = nullptr;
-    if (model->kind == KIND_REGULAR_POLYGON) {
+    const bool regular = tool_is(model, TT_REGULAR_POLYGON);
+    if (regular) {
         int32_t step = 0, count = 0;
         if (!obj_get_regular_polygon_params(model, &step, &count))
             return nullptr;
@@ -155,12 +157,12 @@ FigObject* copy_polygon(CopyWork& w, FigObject* model)
     }
     if (!remember(w, polygon) || !adopt_copy(w.fig, polygon, model) || !copy_parameters(polygon, model))
         return nullptr;
-    if (model->kind != KIND_REGULAR_POLYGON)
+    if (!regular)
         return polygon;
     for (int32_t i = 0; i < model->dependent_count; ++i) {
         FigObject* vertex = model->dependents[i];
         int32_t index = -1;
-        if (vertex->kind != KIND_POLYGON_VERTEX || !obj_vertex_polygon_index(&index, vertex))
+        if (!tool_is(vertex, TT_POLYGON_VERTEX) || !obj_vertex_polygon_index(&index, vertex))
             continue;
         FigObject* copy = obj_create_vertex_polygon(w.fig->objects, polygon, index);
         if (!remember(w, copy) || !adopt_copy(w.fig, copy, vertex))
@@ -177,13 +179,13 @@ bool take_copy(Figure* fig, FigObject* copy)
     drag_list_free(&d.moved);
     drag_list_free(&d.rotated);
     for (int32_t i = 0; i < copy->parent_count; ++i)
-        if (copy->parents[i]->kind == KIND_FREE_POINT && !drag_list_add(&d.moved, copy->parents[i]))
+        if (tool_is(copy->parents[i], TT_FREE_POINT) && !drag_list_add(&d.moved, copy->parents[i]))
             return false;
     d.handles.templateCopy = copy;
     Vec2 centre{};
     if (tool_object_rotatable(fig, copy) && fig_rotation_center(copy, fig, &centre)) {
         for (int32_t i = 0; i < copy->parent_count; ++i)
-            if (copy->parents[i]->kind == KIND_FREE_POINT && !drag_list_add(&d.rotated, copy->parents[i]))
+            if (tool_is(copy->parents[i], TT_FREE_POINT) && !drag_list_add(&d.rotated, copy->parents[i]))
                 return false;
         d.rotationCentre = centre;
     }
@@ -271,7 +273,7 @@ bool fig_drag_rotate(Figure* fig, int32_t modifiers, const Vec2* world)
     for (int32_t i = 0; i < d.rotated.count; ++i) {
         FigObject* point = d.rotated.items[i];
         Vec2 at{};
-        if (point->kind != KIND_FREE_POINT || !obj_get_point(point, &at) ||
+        if (!tool_is(point, TT_FREE_POINT) || !obj_get_point(point, &at) ||
             geo_rotate_points(&d.rotationCentre, 1, &at, turn) != 1)
             continue;
         moved = obj_move_point(point, &at, 0) || moved;
@@ -295,7 +297,7 @@ int fig_drag_copy_template(Figure* fig)
         return 0;
     FigObject* model = fig->drag->templates.items[0];
     drag_list_free(&fig->drag->templates);
-    if (!model || (model->kind != KIND_POLYGON && model->kind != KIND_REGULAR_POLYGON))
+    if (!tool_is(model, TT_PIECE_SHAPE))
         return 0;
     CopyWork work{};
     work.fig = fig;
@@ -317,23 +319,14 @@ int fig_drag_copy_template(Figure* fig)
 
 bool fig_drag_handle_alt_cursor(FigObject* obj, Figure* fig)
 {
-    if (!obj)
-        return false;
-    switch (obj->kind) {
-    case KIND_FREE_TEXT: return true;  // no text here says it runs right to left
-    case KIND_FREE_MEDIA: {
-        const DragState* d = fig ? fig->drag : nullptr;
-        return d && d->handles.imageResize && (d->handles.imageHandle == 0 || d->handles.imageHandle == 2);
-    }
-    case KIND_MCQ_GROUP: return obj_get_mcq_flag(obj) == 0;
-    default: return false;
-    }
+    const ToolFamilyOps* row = obj ? tool_ops(obj->kind) : nullptr;
+    return row && row->alt_cursor && row->alt_cursor(obj, fig ? fig->drag : nullptr);
 }
 
 int fig_show_valuation_marker(Figure* fig, FigObject* obj)
 {
     WorldRect box{};
-    if (!fig || !obj || obj->kind == KIND_FRACTION_TEXT || !box_of(obj, &box))
+    if (!fig || !obj || tool_is(obj, TT_FRACTION_BAR) || !box_of(obj, &box))
         return 0;
     reset_feedback_style(&fig->feedback_style);
     fig->feedback_style.pensize = 2.0;

@@ -29,6 +29,7 @@
 #include "objects/action_trigger.h"
 #include "tools/drag.h"
 #include "tools/pointer_handlers.h"
+#include "tools/tool_family_table.h"
 #include "tools/tool_hover.h"
 
 namespace {
@@ -183,8 +184,7 @@ FigObject* template_of_candidates(const DragList& cands)
 
 bool is_three_point_axis(const FigObject* obj)
 {
-    return obj && obj->kind == KIND_AXIS && obj->parent_count == 1 && obj->parents[0] &&
-           obj->parents[0]->kind == KIND_COORDSYS_3P;
+    return tool_is(obj, TT_THREE_POINT_AXIS);
 }
 
 // The free points of the uniform constructions the candidates belong to
@@ -212,15 +212,15 @@ bool is_text(const FigObject* obj)
 
 bool shares_press_with_texts(const FigObject* obj)
 {
-    return obj_is_text(obj) || obj_kind_either(obj, KIND_SEGMENT, KIND_VECTOR_2P) || obj_is_arc(obj) ||
-           (obj && obj->kind == KIND_POINT_INTER);
+    return obj_is_text(obj) || obj_is_arc(obj) ||
+           tool_is(obj, TT_SEGMENT | TT_TWO_POINT_VECTOR | TT_INTERSECTION_POINT);
 }
 
 bool is_fraction_zone_unit(FigObject* obj)
 {
     FigObject* zone = obj_get_composite(obj);
     int32_t count = 0;
-    FigObject** members = zone && zone->kind == KIND_FRACTION_ZONE ? obj_get_members(zone, &count) : nullptr;
+    FigObject** members = tool_is(zone, TT_FRACTION_ZONE) ? obj_get_members(zone, &count) : nullptr;
     return members && count > FRACTION_UNIT && members[FRACTION_UNIT] == obj;
 }
 
@@ -234,7 +234,7 @@ void choose_solid_handle(Press& p)
             if (!h.is_kind(c))
                 continue;
             FigObject* size = obj_parent_at(c, 1);
-            bool number = obj_kind_either(size, KIND_FREE_NUMBER, KIND_SYMBOLIC_NUMBER);
+            bool number = tool_is(size, TT_UNBUILT_NUMBER);
             if ((h.part == 30 || number) && (!h.needs_first_sub_part || p.query.part_index == 1))
                 p.chosen = c;
             return;
@@ -248,7 +248,7 @@ bool refine_choice(Press& p)
     FigObject* chosen = p.chosen;
     if (is_three_point_axis(chosen))
         return false;
-    if (chosen && chosen->kind == KIND_FREE_POINT)
+    if (tool_is(chosen, TT_FREE_POINT))
         add_uniform_partners(p);
     bool text_rule = false;
     if (chosen && obj_is_text(chosen) && !is_selected(chosen)) {
@@ -298,17 +298,17 @@ void gather_selection(Press& p)
         if (!is_selected(obj))
             continue;
         FigObject* unit = obj;
-        if (obj->kind == KIND_POLYGON_VERTEX && obj != chosen && obj_parent_at(obj, 0))
+        if (tool_is(obj, TT_POLYGON_VERTEX) && obj != chosen && obj_parent_at(obj, 0))
             unit = obj->parents[0];
         add_leaves(unit, &group);
     }
-    if (chosen && chosen->kind == KIND_POLYGON_VERTEX && is_selected(chosen)) {
+    if (tool_is(chosen, TT_POLYGON_VERTEX) && is_selected(chosen)) {
         FigObject* polygon = obj_parent_at(chosen, 0);
         add_leaves(group.count > 0 && polygon ? polygon : chosen, &group);
     }
     drag_list_free(&p.cands);
     p.cands = group;
-    if (p.cands.count == 1 && obj_kind_either(chosen, KIND_POINT_ON, KIND_POINT_IN)) {
+    if (p.cands.count == 1 && tool_is(chosen, TT_SLIDES)) {
         drag_list_add(&p.drag->moved, chosen);
         p.drag->dragChosen = 1;
         list_clear(&p.cands);
@@ -321,8 +321,7 @@ bool shows_handles(Figure* fig, FigObject* obj)
 {
     if (obj_has_line(obj) && obj_line_extent_enabled(obj))
         return true;
-    if (obj_is_media(obj) || obj_is_slider(obj) || obj_is_cellarray(obj) || obj->kind == KIND_AXIS ||
-        obj_is_container(obj) || obj_is_dataview(obj) || obj_is_grid(obj) || obj_is_mcq_group(obj))
+    if (tool_is(obj, TT_HAS_HANDLES | TT_AXIS))
         return true;
     return obj_is_text(obj) && obj_text_edit_allowed(fig->current_tool, obj, fig);
 }
@@ -341,7 +340,7 @@ WorldRect hit_box(const Press& p, FigObject* obj, bool* out_box_point)
 
 bool is_zone_or_note(const FigObject* obj)
 {
-    return obj_kind_either(obj, KIND_TEXT_ZONE, KIND_TEXT_NOTE);
+    return tool_is(obj, TT_TEXT_BOX);
 }
 
 double axis_unit(FigObject* axis)
@@ -445,7 +444,7 @@ bool apply_handle(Press& p, FigObject* obj, const HitPart& hit, bool* resize)
         }
         return true;
     case HIT_AXIS_GRADUATION:
-        if (obj->kind != KIND_AXIS || hit.index1 == 0)
+        if (!tool_is(obj, TT_AXIS) || hit.index1 == 0)
             return false;
         *resize = false;
         if (!edit_locked) {
@@ -520,7 +519,7 @@ bool search_handles(Press& p)
 
 bool is_free_unlocked_point(Figure* fig, FigObject* obj)
 {
-    return obj && obj->kind == KIND_FREE_POINT && !fig_is_move_locked(fig, obj);
+    return tool_is(obj, TT_FREE_POINT) && !fig_is_move_locked(fig, obj);
 }
 
 bool is_piece(Figure* fig, FigObject* obj)
@@ -551,9 +550,10 @@ void choose_piece(Press& p)
 // then the others.
 bool rotation_pass_accepts(int pass, Press& p, FigObject* obj, const Vec2& centre)
 {
+    const bool segment = tool_is(obj, TT_SEGMENT);
     if (pass == 0)
-        return obj->kind == KIND_SEGMENT;
-    if (obj->kind == KIND_SEGMENT)
+        return segment;
+    if (segment)
         return false;
     return pass == 2 || fig_rotation_handle_hit(obj, p.fig, &p.drag->pressPoint, &centre);
 }
@@ -712,8 +712,8 @@ void press_widget(Press& p, FigObject* obj)
 bool is_press_widget(const FigObject* obj)
 {
     return obj_is_calculator(obj) || obj_is_slider(obj) || obj_is_mcq(obj) || obj_is_mcq_group(obj) ||
-           obj_is_cellarray(obj) || obj_kind_either(obj, KIND_CELL_TEXT, KIND_LABEL) ||
-           (obj && obj->kind == KIND_MACRO_TEXT);
+           obj_is_cellarray(obj) || (obj_is_text(obj) && !tool_is(obj, TT_PLAIN_TEXT)) ||
+           tool_is(obj, TT_CELL_TEXT | TT_LABEL);
 }
 
 // The three members of one fraction drag as the number it shows.
@@ -722,7 +722,8 @@ void press_fraction(Press& p)
     const DragList& moved = p.drag->moved;
     FigObject* fraction = moved.count == 3 ? obj_get_composite(moved.items[0]) : nullptr;
     int32_t count = 0;
-    FigObject** members = fraction && fraction->kind == KIND_FRACTION ? obj_get_members(fraction, &count) : nullptr;
+    const bool single = obj_is_fraction(fraction) && !tool_is(fraction, TT_FRACTION_ZONE);
+    FigObject** members = single ? obj_get_members(fraction, &count) : nullptr;
     if (!members || count != 3)
         return;
     for (int32_t i = 0; i < count; ++i)
@@ -741,7 +742,7 @@ void find_press_targets(Press& p)
         FigObject* obj = moved.items[0];
         if (obj_is_button(obj))
             press_button(p, obj);
-        if (obj->kind == KIND_CELL_TEXT && obj_parent_at(obj, 0)) {
+        if (tool_is(obj, TT_CELL_TEXT) && obj_parent_at(obj, 0)) {
             obj = obj->parents[0];
             moved.items[0] = obj;
         }
@@ -926,7 +927,7 @@ bool fig_drag_moves_edited_text(Figure* fig)
         return false;
     const DragList& moved = drag->moved;
     const bool free_text_corner =
-        drag->handles.boxCorner && moved.count == 1 && moved.items[0] && moved.items[0]->kind == KIND_FREE_TEXT;
+        drag->handles.boxCorner && moved.count == 1 && tool_is(moved.items[0], TT_FREE_TEXT);
     if (free_text_corner || drag->handles.questionResize)
         return false;
     for (int32_t i = 0; i < moved.count; ++i)

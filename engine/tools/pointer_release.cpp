@@ -31,6 +31,7 @@
 #include "tools/pointer_handlers.h"
 #include "tools/release_tools.h"
 #include "tools/tool_activate.h"
+#include "tools/tool_family_table.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 #include "tools/tool_settings.h"
@@ -103,7 +104,7 @@ FigObject* user_change_counter_of(FigObject* question)
 void release_answer(Figure* fig, const DragHandles& h)
 {
     FigObject* question = h.answerObject;
-    bool editable = !fig_is_edit_locked(fig, question) || question->kind == KIND_MCQ;
+    bool editable = !fig_is_edit_locked(fig, question) || obj_is_mcq(question);
     if ((h.answerPart != 2 && h.answerPart != 3) || fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE || !editable)
         return;
     int32_t changed = 0;
@@ -176,7 +177,7 @@ void release_animation_speed(ReleaseWork* work, DragState* d)
         return;
     FigObject* point = d->moved.items[0];
     Vec2 tangent = {}, at = {};
-    if (!point || point->kind != KIND_POINT_ON || !tool_pick_accepts(fig, point, work->modifiers) ||
+    if (!tool_is(point, TT_ON_CARRIER) || !tool_pick_accepts(fig, point, work->modifiers) ||
         !obj_get_point_on_direction(point, &tangent) || !obj_get_point(point, &at))
         return;
     double length = std::hypot(tangent.x, tangent.y);

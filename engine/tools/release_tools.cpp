@@ -22,6 +22,7 @@
 #include "objects/text_services.h"
 #include "tools/pointer_handlers.h"
 #include "tools/pointer_release.h"
+#include "tools/tool_family_table.h"
 #include "tools/tool_hover.h"
 
 namespace {
@@ -44,7 +45,6 @@ enum : int32_t {
     TOOL_PEN_COLOUR = 34,
     TOOL_FILL_COLOUR = 35,
     TOOL_PEN_FILL_COLOUR = 36,
-    BUILD_NUMBER_COPY = 112,
 };
 
 struct Candidates {
@@ -145,7 +145,7 @@ void pick_release(const ReleaseWork* work, Candidates* out)
 
 bool is_fraction_bar(const FigObject* obj)
 {
-    return obj->kind == KIND_FRACTION_TEXT;
+    return tool_is(obj, TT_FRACTION_BAR);
 }
 
 // ---- Second click to edit -----------------------------------------------------------------
@@ -189,9 +189,9 @@ bool second_click_edits(ReleaseWork* work, const Candidates& c)
         FigObject* obj = c.items[i];
         if (fig_is_edit_locked(fig, obj))
             continue;
-        if (!obj_is_text(obj) || obj->kind == KIND_AXIS_TEXT)
+        if (!obj_is_text(obj) || tool_is(obj, TT_AXIS_TEXT))
             return false;
-        bool one_click = fig->edit_text_one_click || (obj->kind == KIND_TEXT_NOTE && fig_is_move_locked(fig, obj));
+        bool one_click = fig->edit_text_one_click || (tool_is(obj, TT_TEXT_NOTE) && fig_is_move_locked(fig, obj));
         bool selected_alone = (obj->state & STATE_SELECTED) && work->modifiers == 0 &&
                               fig_selected_count(fig) == whole_selection_size(obj);
         if (!one_click && !selected_alone)
@@ -213,7 +213,7 @@ bool in_pass(int pass, FigObject* obj)
     switch (pass) {
     case 0: return obj_is_point(obj);
     case 1: return obj_has_line(obj) || obj_is_arc(obj);
-    case 2: return obj_is_composite(obj) || obj->kind == KIND_AXIS;
+    case 2: return obj_is_composite(obj) || tool_is(obj, TT_AXIS);
     case 3: return (obj->state & (STATE_TANGRAM | STATE_BLOCK_PATTERN)) != 0;
     default: return true;
     }
@@ -226,7 +226,7 @@ FigObject* toggle_subject(int32_t tool, FigObject* obj)
     if (tool == TOOL_TIMER_CHOOSE || tool == TOOL_FREEZE_TIMER)
         return obj_label_number(obj, &shown) && obj_is_timer_number(shown) ? shown : nullptr;
     if (tool == TOOL_CMD_VALUABLE_CHOOSE || tool == TOOL_INCREMENT_CHOOSE) {
-        if (obj_label_number(obj, &shown) && shown->kind == KIND_FREE_NUMBER)
+        if (obj_label_number(obj, &shown) && tool_is(shown, TT_FREE_NUMBER))
             return shown;
         if (obj_label_expression(obj, &shown) || obj_label_last_number(obj, &shown))
             return shown;
@@ -306,7 +306,7 @@ bool toggle_candidates(ReleaseWork* work, const Candidates& c, int32_t modifiers
     for (int pass = work->rectangle ? 4 : 0; pass <= 4 && !acted; ++pass) {
         for (int32_t i = 0; i < c.count; ++i) {
             FigObject* obj = c.items[i];
-            if (obj->kind == KIND_EDGE || !in_pass(pass, obj) || !tool_pick_accepts(fig, obj, modifiers))
+            if (tool_is(obj, TT_POLYGON_EDGE) || !in_pass(pass, obj) || !tool_pick_accepts(fig, obj, modifiers))
                 continue;
             if (FigObject* subject = toggle_subject(tool, obj))
                 toggle_one(work, ops, modifiers, subject);
@@ -346,7 +346,7 @@ void clear_selection_keeping_questions(Figure* fig, const Candidates& c)
     fig_select_all(fig, 0, 0);
     for (int32_t i = 0; i < c.count; ++i) {
         FigObject* question = c.items[i]->composite;
-        if (c.items[i]->kind == KIND_ANSWER_TEXT && question && !(question->state & STATE_SELECTED))
+        if (tool_is(c.items[i], TT_ANSWER_TEXT) && question && !(question->state & STATE_SELECTED))
             fig_select_object(fig, question, 1);
     }
 }
@@ -438,7 +438,7 @@ int release_style_tools(ReleaseWork* work)
         bool in_this_pass = false;
         for (int32_t i = 0; i < c.count; ++i) {
             FigObject* obj = c.items[i];
-            if (styled[i] || obj->kind == KIND_EDGE || !in_style_pass(pass, obj) ||
+            if (styled[i] || tool_is(obj, TT_POLYGON_EDGE) || !in_style_pass(pass, obj) ||
                 !tool_pick_accepts(fig, obj, work->modifiers))
                 continue;
             if (fig_apply_style_tool(shift, obj, fig)) {
@@ -493,14 +493,14 @@ bool fig_text_accepts_numbers(FigObject* obj, Figure* fig)
 {
     if (!obj || !fig || fig->sequence_recording)
         return false;
-    if (obj->kind == KIND_FREE_TEXT || obj->kind == KIND_CELL_TEXT || obj->kind == KIND_ANSWER_TEXT)
+    if (tool_is(obj, TT_FREE_TEXT | TT_CELL_TEXT | TT_ANSWER_TEXT))
         return true;
     if (obj_label_target(obj, nullptr) || obj_is_fraction_term(obj))
         return true;
     FigObject* number = nullptr;
-    bool plain_number = obj_label_number(obj, &number) && number->kind == KIND_FREE_NUMBER;
-    FigObject* shown = obj->kind == KIND_LABEL && obj->parent_count == 1 ? obj->parents[0] : nullptr;
-    bool copy = shown && shown->kind == KIND_BUILT_NUMBER && obj_get_build_subtype(shown) == BUILD_NUMBER_COPY;
+    bool plain_number = obj_label_number(obj, &number) && tool_is(number, TT_FREE_NUMBER);
+    FigObject* shown = tool_is(obj, TT_LABEL) && obj->parent_count == 1 ? obj->parents[0] : nullptr;
+    bool copy = tool_is(shown, TT_NUMBER_COPY);
     if (!plain_number && !copy)
         return false;
     char* markup = nullptr;

@@ -15,6 +15,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "tools/tool_activation_table.h"
+#include "tools/tool_family_table.h"
 #include "tools/tool_pick.h"
 #include "tools/tool_record.h"
 #include "tools/tool_settings.h"
@@ -235,21 +236,14 @@ Figure* figure_of(void* figure)
     return static_cast<Figure*>(figure);
 }
 
-bool is_slider_or_text_zone_or_text(int32_t kind)
-{
-    return kind == KIND_SLIDER || tool_kind_is_text(kind);
-}
-
 // Both the same family for style purposes: sliders, text zones, other texts.
 bool style_follows(FigObject* new_obj, FigObject* old_obj)
 {
-    if (!is_slider_or_text_zone_or_text(new_obj->kind))
+    if (!obj_is_slider(new_obj) && !obj_is_text(new_obj))
         return true;
-    if (new_obj->kind == KIND_SLIDER || old_obj->kind == KIND_SLIDER)
+    if (obj_is_slider(new_obj) || obj_is_slider(old_obj) || obj_is_text_zone(new_obj) || obj_is_text_zone(old_obj))
         return new_obj->kind == old_obj->kind;
-    if (new_obj->kind == KIND_TEXT_ZONE || old_obj->kind == KIND_TEXT_ZONE)
-        return new_obj->kind == old_obj->kind;
-    return tool_kind_is_text(old_obj->kind);
+    return obj_is_text(old_obj);
 }
 
 bool construction_engine(Figure* fig)
@@ -488,7 +482,7 @@ void fig_tool_object_held(FigObject* obj, void* figure)
         return;
     int32_t id = fig->current_tool;
     bool extends = id == 44 || id == 45 || id == 132 || id == 139;
-    if (extends && (obj->kind == KIND_LINE_POINT_DIR || obj->kind == KIND_RAY_POINT_DIR)) {
+    if (extends && tool_is(obj, TT_LINE_BY_DIRECTION)) {
         Vec2 pointer = {0.0, 0.0};
         if (fig_screen_point_to_world(fig->pointer.x, fig->pointer.y, fig, &pointer))
             obj_extend_line_end(obj, &pointer, 2);
@@ -532,11 +526,11 @@ void fig_tool_object_finalised(FigObject* obj, void* figure)
     if (!obj || !fig)
         return;
     bool held = fig->tool && obj->pick_count > 0;
-    if (fig->current_tool == TOOL_CMD_MEDIA && obj->kind == KIND_BUTTON_ICON)
+    if (fig->current_tool == TOOL_CMD_MEDIA && tool_is(obj, TT_ICON_BUTTON))
         held = false;
     else if (!held)
         fig_set_object_flags(fig, obj, 0, STATE_MASKED);
-    if (obj->kind == KIND_CONTAINER || obj->kind == KIND_ATTACHED_CONTAINER) {
+    if (obj_is_container(obj)) {
         if (!obj->properties)
             obj->properties = kv_new();
         if (obj->properties && !(obj->properties->text && *obj->properties->text))

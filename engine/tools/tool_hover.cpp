@@ -25,6 +25,7 @@
 #include "kernel/util.h"
 #include "objects/text_reference.h"
 #include "tools/pointer_handlers.h"
+#include "tools/tool_family_table.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ constexpr int32_t kPartGridOrigin = 68;
 // Kinds that no choose, lock or mask tool offers.
 bool is_never_chosen(const FigObject* obj)
 {
-    return obj->kind == KIND_EDGE || obj->kind == KIND_CELL_TEXT || obj->kind == KIND_MACRO ||
-           obj->kind == KIND_SEQUENCE;
+    return tool_is(obj, TT_POLYGON_EDGE | TT_CELL_TEXT) || obj_is_macro(obj) || obj_is_sequence(obj);
 }
 
 // ---- Hint classification -----------------------------------------------------------------
@@ -62,12 +62,12 @@ void clear_roles(HoverHint* hint)
         *role = -1;
 }
 
-// The class code a hint gives a kind: the fraction kinds keep their own code.
+// The class code a hint gives a kind: the family's own, or else the kind's
+// style class.
 int32_t hint_class_of_kind(int32_t kind)
 {
-    if (kind == KIND_FRACTION || kind == KIND_FRACTION_ZONE)
-        return kind;
-    return style_class_of_kind(kind);
+    const ToolFamilyOps* row = tool_ops(kind);
+    return row && row->hint_class ? row->hint_class(kind) : style_class_of_kind(kind);
 }
 
 bool is_coordsys_origin(const FigObject* point)
@@ -84,7 +84,7 @@ int32_t number_role(FigObject* obj)
 {
     if (obj_is_timer_number(obj))
         return 1;
-    if (obj->kind == KIND_FRACTION_TEXT)
+    if (tool_is(obj, TT_FRACTION_BAR))
         return 3;
     return 0;
 }
@@ -100,7 +100,7 @@ int32_t conic_kind(FigObject* obj)
 // valuable-choose and resetable-choose tools, is named by its class alone.
 bool zone_named_by_class(Figure* fig, FigObject* obj)
 {
-    if (obj->kind != KIND_TEXT_ZONE)
+    if (!obj_is_text_zone(obj))
         return false;
     return fig->current_tool == TOOL_CMD_VALUABLE_CHOOSE || fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE ||
            fig_tool_holds_provisional(fig, obj);
@@ -113,7 +113,7 @@ void classify_roles(HoverHint* hint, FigObject* obj)
             hint->numberRole = number_role(obj);
     } else if (obj_is_point(obj)) {
         hint->pointRole = is_coordsys_origin(obj) ? 1 : 0;
-    } else if (obj_family(obj) == FAM_LINE && hint->objectClass != 15 && hint->objectClass != 95) {
+    } else if (obj_has_line(obj) && !obj_is_vector(obj) && hint->objectClass != 15 && hint->objectClass != 95) {
         hint->lineShape = obj_line_mode(obj);
     } else if (obj_is_conic(obj)) {
         hint->conicKind = conic_kind(obj);
@@ -158,8 +158,7 @@ bool unlocked_rule(Figure* fig, FigObject* obj)
         return false;
     if (!(fig->permissions & 0x20))
         return true;
-    int32_t k = obj->kind;
-    return k != KIND_TEXT_ZONE && k != KIND_TEXT_NOTE && k != KIND_MCQ_GROUP && k != KIND_ANSWER_TEXT;
+    return !tool_is(obj, TT_PLAYER_HIDDEN);
 }
 
 bool label_of_timer(FigObject* obj)
@@ -171,7 +170,7 @@ bool label_of_timer(FigObject* obj)
 bool label_of_free_number(FigObject* obj)
 {
     FigObject* number = nullptr;
-    return obj_label_number(obj, &number) && number->kind == KIND_FREE_NUMBER;
+    return obj_label_number(obj, &number) && tool_is(number, TT_FREE_NUMBER);
 }
 
 bool fraction_term(const FigObject* obj)
@@ -182,7 +181,7 @@ bool fraction_term(const FigObject* obj)
 bool parents_free_points(const FigObject* obj)
 {
     for (int32_t i = 0; i < obj->parent_count; ++i)
-        if (!obj->parents[i] || obj->parents[i]->kind != KIND_FREE_POINT)
+        if (!tool_is(obj->parents[i], TT_FREE_POINT))
             return false;
     return true;
 }
@@ -190,7 +189,7 @@ bool parents_free_points(const FigObject* obj)
 // The style an object shows to the style tools: none for an edit-locked one.
 uint32_t style_mask(Figure* fig, FigObject* obj)
 {
-    if (obj->kind == KIND_EDGE || fig_is_edit_locked(fig, obj))
+    if (tool_is(obj, TT_POLYGON_EDGE) || fig_is_edit_locked(fig, obj))
         return 0;
     return obj_style_attribute_mask(obj);
 }
@@ -211,7 +210,7 @@ bool always(Figure*, FigObject*, int32_t)
 
 bool pick_animanipulation(Figure* fig, FigObject* obj, int32_t)
 {
-    return obj->kind == KIND_POINT_ON && obj_is_animatable(obj, fig);
+    return tool_is(obj, TT_ON_CARRIER) && obj_is_animatable(obj, fig);
 }
 
 bool pick_delete_unlocked(Figure* fig, FigObject* obj, int32_t)
@@ -256,8 +255,8 @@ bool pick_valuable(Figure* fig, FigObject* obj, int32_t)
         return true;
     if (valued && fraction_term(obj) && obj->composite == valued->composite)
         return false;
-    if (label_of_free_number(obj) || obj_label_expression(obj, nullptr) || obj->kind == KIND_CELL_TEXT ||
-        obj->kind == KIND_TEXT_ZONE)
+    if (label_of_free_number(obj) || obj_label_expression(obj, nullptr) || tool_is(obj, TT_CELL_TEXT) ||
+        obj_is_text_zone(obj))
         return true;
     if (!valued)
         return false;
@@ -268,13 +267,12 @@ bool pick_valuable(Figure* fig, FigObject* obj, int32_t)
 
 bool pick_resetable(Figure*, FigObject* obj, int32_t)
 {
-    if (obj->composite && obj->composite->kind == KIND_FRACTION_ZONE)
+    if (tool_is(obj->composite, TT_FRACTION_ZONE))
         return false;
     FigObject* number = nullptr;
     if (obj_label_number(obj, &number))
-        return number->kind == KIND_FREE_NUMBER || obj_is_timer_number(number);
-    return obj_label_slider(obj, nullptr) || obj->kind == KIND_TEXT_NOTE || obj->kind == KIND_TEXT_ZONE ||
-           obj->kind == KIND_SLIDER || obj->kind == KIND_MCQ || obj->kind == KIND_MCQ_GROUP;
+        return tool_is(number, TT_FREE_NUMBER) || obj_is_timer_number(number);
+    return obj_label_slider(obj, nullptr) || tool_is(obj, TT_RESETABLE);
 }
 
 bool pick_increment(Figure*, FigObject* obj, int32_t)
@@ -284,10 +282,10 @@ bool pick_increment(Figure*, FigObject* obj, int32_t)
 
 bool pick_pulse(Figure*, FigObject* obj, int32_t)
 {
-    if (obj->kind == KIND_CELL_TEXT)
+    if (tool_is(obj, TT_CELL_TEXT))
         return false;
-    return !obj_is_label_number_like(obj) || obj_is_slider(obj) || obj->kind == KIND_TEXT_ZONE ||
-           obj->kind == KIND_FRACTION_TEXT;
+    return !obj_is_label_number_like(obj) || obj_is_slider(obj) || obj_is_text_zone(obj) ||
+           tool_is(obj, TT_FRACTION_BAR);
 }
 
 bool pick_container(Figure*, FigObject* obj, int32_t)
@@ -307,14 +305,12 @@ bool pick_mask_unlocked(Figure* fig, FigObject* obj, int32_t modifiers)
 
 bool pick_piece(Figure*, FigObject* obj, int32_t)
 {
-    return (obj->kind == KIND_POLYGON || obj->kind == KIND_REGULAR_POLYGON) && parents_free_points(obj);
+    return tool_is(obj, TT_PIECE_SHAPE) && parents_free_points(obj);
 }
 
 bool pick_template(Figure*, FigObject* obj, int32_t)
 {
-    int32_t k = obj->kind;
-    bool kind = k == KIND_POLYGON || k == KIND_REGULAR_POLYGON || k == KIND_MEDIA_ON_POINT || k == KIND_MODEL3D_ON_POINT;
-    return kind && parents_free_points(obj);
+    return tool_is(obj, TT_TEMPLATE_SHAPE) && parents_free_points(obj);
 }
 
 bool pick_score(Figure*, FigObject* obj, int32_t)
@@ -448,9 +444,7 @@ bool button_usable(Figure* fig, FigObject* obj)
 // Objects whose handles and marks the pointer tool reads.
 bool has_handles(const FigObject* obj)
 {
-    return obj_has_line(obj) || obj_is_grid(obj) || obj_is_media(obj) || obj_is_slider(obj) ||
-           obj_is_cellarray(obj) || obj_is_mcq_group(obj) || obj_is_container(obj) || obj_is_dataview(obj) ||
-           obj_is_text(obj);
+    return obj_has_line(obj) || tool_is(obj, TT_HAS_HANDLES) || obj_is_text(obj);
 }
 
 bool mark_part(int32_t part)
@@ -467,7 +461,7 @@ bool mark_part(int32_t part)
 
 bool mark_needs_unlocked(const FigObject* obj, int32_t part)
 {
-    return obj_is_container(obj) || obj_is_grid(obj) || obj->kind == KIND_AXIS || part == kPartMediaResize ||
+    return obj_is_container(obj) || obj_is_grid(obj) || tool_is(obj, TT_AXIS) || part == kPartMediaResize ||
            part == kPartContainerResize;
 }
 
@@ -527,14 +521,14 @@ const char* hint_key_for(Figure* fig, FigObject* obj, const HitPart& mark, const
 
 bool text_is_editable(Figure* fig, FigObject* obj)
 {
-    return obj_is_text(obj) && obj->kind != KIND_AXIS_TEXT && !fig_is_edit_locked(fig, obj);
+    return obj_is_text(obj) && !tool_is(obj, TT_AXIS_TEXT) && !fig_is_edit_locked(fig, obj);
 }
 
 int32_t mark_cursor(FigObject* obj, const HitPart& mark, int32_t cursor)
 {
     bool even = mark.index1 == 0 || mark.index1 == 2;
     bool odd = mark.index1 == 1 || mark.index1 == 3;
-    bool zone = obj->kind == KIND_TEXT_ZONE || obj->kind == KIND_TEXT_NOTE;
+    bool zone = tool_is(obj, TT_TEXT_BOX);
     switch (mark.part) {
     case kPartSliderResize: case kPartTableResize: case kPartChartResize: case kPartContainerResize:
     case kPartTextWidth: case kPartQuestionCorner:
@@ -585,7 +579,7 @@ int32_t hover_pointer_family(Figure* fig, int32_t modifiers, const Vec2* world)
     for (int pass = 0; pass < 6; ++pass) {
         for (int32_t i = 0; i < c.count; ++i) {
             FigObject* obj = c.items[i];
-            if (obj->kind == KIND_EDGE || !shows_for_hover(fig, obj) || !tool_pick_accepts(fig, obj, modifiers))
+            if (tool_is(obj, TT_POLYGON_EDGE) || !shows_for_hover(fig, obj) || !tool_pick_accepts(fig, obj, modifiers))
                 continue;
             HitPart mark = pointer && pass == 1 ? read_mark(fig, obj, world) : HitPart{};
             if (!accepted_in_pass(pass, obj, mark))
@@ -743,7 +737,7 @@ int fig_hint_set(Figure* fig, const char* key, FigObject* obj, int32_t value)
     if (fig_object_pick_blocked(obj, fig))
         return 1;
     FigObject* subject = obj;
-    if ((obj->kind == KIND_LABEL || obj->kind == KIND_TEXT_ZONE) && obj->reference_count == 1 &&
+    if (tool_is(obj, TT_SHOWS_REFERENCE) && obj->reference_count == 1 &&
         obj->references[0].target)
         subject = obj->references[0].target;
     if (!fig_set_hint(fig, key, nullptr))

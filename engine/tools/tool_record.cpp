@@ -1,3 +1,4 @@
+#include "tools/tool_family_table.h"
 #include "tools/tool_record.h"
 
 #include <initializer_list>
@@ -103,11 +104,6 @@ void release_all(ToolRecord* record, ToolObjectList& list)
     }
 }
 
-bool is_data_view_kind(int32_t kind)
-{
-    return kind == KIND_DATA_VIEW || kind == KIND_MACRO_DATA_VIEW;
-}
-
 // The media and model tools change an existing object while the pointer is
 // over it; a reset gives it back what it had. Setters refuse the kinds they
 // do not apply to.
@@ -127,7 +123,7 @@ void restore_replaced_media(ToolRecord* record)
             obj_set_model3_depth(obj, size[2]);
             obj_set_model3_file(obj, file);
         }
-        if (obj->kind == KIND_BUTTON_ICON) {
+        if (tool_is(obj, TT_ICON_BUTTON)) {
             obj_set_button_icon(obj, file);
             obj_set_button_option(obj, record->replaced_button_option);
         }
@@ -319,7 +315,7 @@ int32_t tool_hover_state(ToolRecord* record)
     if (engine == 83 || engine == 89)
         return 3;
     if (FigObject* candidate = record->candidate)
-        return tool_object_is_provisional(candidate) && candidate->kind != KIND_EDGE ? 2 : 1;
+        return tool_object_is_provisional(candidate) && !tool_is(candidate, TT_POLYGON_EDGE) ? 2 : 1;
     if (record->previews.count == 0)
         return 0;
     for (int32_t i = 0; i < record->previews.count; ++i)
@@ -371,8 +367,7 @@ bool tool_object_is_involved(int previews_excluded, ToolRecord* record, FigObjec
         return record->candidate == obj;
     FigObject* candidate = record->candidate;
     return candidate == obj && tool_object_is_provisional(candidate) &&
-           (candidate->kind == KIND_POINT_ON || candidate->kind == KIND_POINT_IN ||
-            candidate->kind == KIND_POINT_INTER);
+           tool_is(candidate, TT_SLIDES | TT_INTERSECTION_POINT);
 }
 
 bool tool_is_redefinition_target(ToolRecord* record, FigObject* obj)
@@ -392,7 +387,7 @@ int tool_forget_macro_object(ToolRecord* record, FigObject* obj)
 
 bool tool_kind_is_text(int32_t kind)
 {
-    return (kind >= KIND_FREE_TEXT && kind <= KIND_FRACTION_TEXT) || kind == KIND_MACRO_TEXT;
+    return (obj_kind_traits(kind) & TRAIT_TEXT) != 0;
 }
 
 int tool_place_macro_output(FigObject* obj, int is_new, ToolMacroPlacement* placement)
@@ -400,7 +395,7 @@ int tool_place_macro_output(FigObject* obj, int is_new, ToolMacroPlacement* plac
     if (!obj || !placement)
         return 0;
     bool text = tool_kind_is_text(obj->kind);
-    if (is_new && (text || is_data_view_kind(obj->kind))) {
+    if (is_new && (text || obj_is_dataview(obj))) {
         if (placement->placed_count == 0) {
             placement->y -= 1.0;
         } else {

@@ -137,6 +137,20 @@ bool put_serials(TextBuf* record, FigObject* const* objects, int32_t count)
     return true;
 }
 
+// A point's position and a number's value once the object is up to date: a
+// read leaves whatever depends on other objects to be computed on demand,
+// and what is stored is stale until then.
+const Vec2* current_position(FigObject* obj)
+{
+    obj_is_defined(obj);
+    return obj_point_coords(obj);
+}
+const NumberValue* current_number(FigObject* obj)
+{
+    obj_is_defined(obj);
+    return obj_number_value(obj);
+}
+
 bool put_values(TextBuf* record, FigObject* obj)
 {
     void* data = obj_family_data(obj);
@@ -146,16 +160,19 @@ bool put_values(TextBuf* record, FigObject* obj)
         return p && put_numbers(record, {p->x, p->y});
     }
     case KIND_POINT_ON: {
+        const Vec2* p = current_position(obj);
         const PointOnData* d = static_cast<const PointOnData*>(data);
-        return put_numbers(record, {d->position.x, d->position.y, d->parameter});
+        return p && put_numbers(record, {p->x, p->y, d->parameter});
     }
     case KIND_POINT_IN: {
+        const Vec2* p = current_position(obj);
         const PointInData* d = static_cast<const PointInData*>(data);
-        return put_numbers(record, {d->position.x, d->position.y, d->param_a, d->param_b});
+        return p && put_numbers(record, {p->x, p->y, d->param_a, d->param_b});
     }
     case KIND_POINT_INTER: {
+        const Vec2* p = current_position(obj);
         const InterPointData* d = static_cast<const InterPointData*>(data);
-        return put_numbers(record, {d->position.x, d->position.y}) && put_int_value(record, d->index);
+        return p && put_numbers(record, {p->x, p->y}) && put_int_value(record, d->index);
     }
     case KIND_LINE_VERTEX:
     case KIND_POLYGON_VERTEX:
@@ -254,13 +271,13 @@ bool put_free_record(TextBuf* record, FigObject* obj, int short_codes)
 {
     int32_t family = obj_family(obj);
     if (family == FAM_POINT) {
-        const Vec2* p = obj_point_coords(obj);
+        const Vec2* p = current_position(obj);
         const char* name = io_command_name(KIND_FREE_POINT, 0, short_codes);
         return p && name && put_text(record, name) && put_text(record, "(") && put_int(record, obj->text_number) &&
                put_numbers(record, {p->x, p->y});
     }
     if (family == FAM_NUMBER && obj->kind != KIND_FREE_NUMBER) {
-        const NumberValue* value = obj_number_value(obj);
+        const NumberValue* value = current_number(obj);
         const char* name = io_command_name(KIND_FREE_NUMBER, 0, short_codes);
         return value && name && put_text(record, name) && put_text(record, "(") &&
                put_int(record, obj->text_number) && put_number_record(record, *value);

@@ -738,7 +738,10 @@ FigObject* construct(ObjectList* list, int32_t type, int32_t subkind, FigObject*
             return nullptr;
         Vec2 position = {x, y};
         obj_set_grid_position(obj, &position);
-        if (!obj_set_grid_size(obj, w, h, 1)) {
+        // Zero both ways is the unbounded grid, which a clamp would shrink
+        // to one square.
+        int at_least_one = w == 0 && h == 0 ? 0 : 1;
+        if (!obj_set_grid_size(obj, w, h, at_least_one)) {
             refuse_new(list, obj, before);
             return nullptr;
         }

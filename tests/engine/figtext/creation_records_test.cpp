@@ -42,6 +42,11 @@ TEST(CreationRecords, ReadAndWrittenAgain)
         const char* written;
     } cases[] = {
         {"grid ends with an empty field", "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,-1,2,4,3,);", nullptr},
+        {"unbounded grid stays unbounded", "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,0,0,0,0,);", nullptr},
+        {"grid empty one way only is raised to one", "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,0,0,0,2.5,);",
+         "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,0,0,1,2.5,);"},
+        {"grid below one is raised to one", "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,0,0,0.25,-3,);",
+         "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,0,0,1,1,);"},
         {"point on placed by position", "k00(1,0,0);k00(2,4,0);k14(3,1,2);k05(4,3,1,0,undefined);",
          "k00(1,0,0);k00(2,4,0);k14(3,1,2);k05(4,3,1,0,0.25);"},
         {"free numbers with and without unit", "k26(1,2.5);k26(2,-3,\"deg\");k26(3,1,\"cm[3]\");", nullptr},

@@ -3,6 +3,7 @@
 // scripts, unique identifiers) is finished once the closing tag is read.
 #include <cstring>
 
+#include "formats/io_family_table.h"
 #include "formats/io_figure_text.h"
 #include "formats/io_values.h"
 #include "formats/io_view.h"
@@ -127,11 +128,12 @@ int offer_record(FigureReadContext* context, const char* record, ReadLists* list
     result = io_read_creation(context, record, &obj);
     if (result == 1) {
         bool ok = index_note(index, context, obj);
-        if (obj->kind == KIND_MACRO)
+        FormatReadFinish finish = io_family_read_finish(obj);
+        if (obj_is_macro(obj))
             ok = bag_add(&lists->macros, obj);
-        else if (obj->kind == KIND_ACTION || obj_is_button(obj))
+        else if (finish == IO_FINISH_SCRIPT)
             ok = bag_add(&lists->scripts, obj);
-        else if (obj->kind == KIND_CONTAINER || obj->kind == KIND_ATTACHED_CONTAINER)
+        else if (finish == IO_FINISH_CONTAINER)
             ok = bag_add(&lists->containers, obj);
         return ok ? 1 : -1;
     }
@@ -183,18 +185,13 @@ void merge_equal_macros(ObjectList* list, ObjectBag* macros, const SerialMapEntr
     }
 }
 
-// The last step of each object read: draws recorded but not yet replayed
-// become the draws to replay, and an object up to date is brought out of
-// date with everything built on it. Neither looks at ids.
+// The last step of each object read: its family's own (a measure's draws
+// recorded but not yet replayed become the draws to replay), then an object
+// up to date is brought out of date with everything built on it. Neither
+// looks at ids.
 int finish_object(FigObject* obj, void*)
 {
-    if (obj->kind == KIND_BUILT_NUMBER) {
-        BuiltNumberData* data = static_cast<BuiltNumberData*>(obj_kind_data(obj));
-        if (!data->input_text && data->result_text) {
-            data->input_text = data->result_text;
-            data->result_text = nullptr;
-        }
-    }
+    io_family_finish_read(obj);
     if (obj->up_to_date)
         obj_invalidate(obj);
     return 1;
@@ -360,25 +357,6 @@ int io_read_objects(ObjectList* list, IoByteSource source, void* source_data, co
 
 namespace {
 
-// Moves an object read from a pasted text by the offset, when its kind has
-// a position of its own.
-void offset_object(FigObject* obj, double dx, double dy)
-{
-    if (obj->kind == KIND_FREE_POINT && !obj->container) {
-        if (const Vec2* p = obj_point_coords(obj)) {
-            Vec2 moved = {p->x + dx, p->y + dy};
-            obj_set_free_point(&moved, obj, 0);
-        }
-    } else if (obj->kind == KIND_GRID) {
-        Vec2 position;
-        if (obj_grid_position_data(obj, &position)) {
-            position.x += dx;
-            position.y += dy;
-            obj_set_grid_position(obj, &position);
-        }
-    }
-}
-
 // The layers that the options give an object just read.
 void adjust_read_layers(Figure* fig, FigObject* obj, const FigureReadOptions* options)
 {
@@ -406,8 +384,6 @@ void adjust_read_layers(Figure* fig, FigObject* obj, const FigureReadOptions* op
     if (options->inherit_owner_layers) {
         if (!obj_is_text(obj) && obj->referrer_count == 1 && obj->referrers[0])
             obj_copy_layers(obj, obj->referrers[0]);
-        else if (obj->kind == KIND_ANSWER_TEXT && obj->composite)
-            obj_copy_layers(obj, obj->composite);
     }
 }
 
@@ -466,7 +442,7 @@ int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOpti
         double dy_sign = fig->y_down ? -1.0 : 1.0;
         for (FigObject* obj = list->first; obj; obj = obj->next)
             if (obj->text_number > 0)
-                offset_object(obj, options->offset_x, options->offset_y * dy_sign);
+                io_family_offset(obj, options->offset_x, options->offset_y * dy_sign);
     }
     if (ok) {
         // The sequences read follow the identifiers that the read changed.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "formats/io_attribute_fields.h"
 #include "formats/io_record_fields.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
@@ -82,7 +83,15 @@ struct FormatFamilyOps {
     // Moves an object read from a pasted text, when it has a position of
     // its own.
     void (*offset)(FigObject* obj, double dx, double dy);
+    // Appends the family's own attributes to its set_attributes record.
+    void (*write_attributes)(AttributeWriter& w, FigObject* obj);
+    // Applies one attribute; codes that are not the family's are passed
+    // over. False only when memory runs out.
+    bool (*read_attribute)(AttributeReader& r, int32_t code, const char* value);
     FormatReadFinish read_finish;
+    // 1: the objects lie on no layer, and no layer attribute is written or
+    // read for them.
+    uint8_t no_layers;
 };
 
 struct FormatOpsTable {
@@ -162,6 +171,28 @@ inline void io_family_offset(FigObject* obj, double dx, double dy)
     const FormatFamilyOps* ops = io_family_ops(obj->kind);
     if (ops && ops->offset)
         ops->offset(obj, dx, dy);
+}
+
+// Nothing without the hook.
+inline void io_family_write_attributes(AttributeWriter& w, FigObject* obj)
+{
+    const FormatFamilyOps* ops = io_family_ops(obj->kind);
+    if (ops && ops->write_attributes)
+        ops->write_attributes(w, obj);
+}
+
+// True (the attribute passed over) without the hook.
+inline bool io_family_read_attribute(AttributeReader& r, int32_t code, const char* value)
+{
+    const FormatFamilyOps* ops = io_family_ops(r.obj->kind);
+    return !ops || !ops->read_attribute || ops->read_attribute(r, code, value);
+}
+
+// False (on layers like any object) without a row.
+inline bool io_family_no_layers(const FigObject* obj)
+{
+    const FormatFamilyOps* ops = io_family_ops(obj->kind);
+    return ops && ops->no_layers;
 }
 
 // IO_FINISH_NONE without a row.

@@ -33,9 +33,32 @@ bool action_write_values(TextBuf* record, FigObject* obj)
     return io_put_string_value(record, d->script ? d->script : "", true);
 }
 
+// The event that ran the script last.
+void action_write_attributes(AttributeWriter& w, FigObject* obj)
+{
+    if (const ActionData* action = obj_action_data(obj))
+        io_attr_put(w, ATTR_ACTIONEXECUTEDREASON, action->pending_event);
+}
+
+bool action_read_attribute(AttributeReader& r, int32_t code, const char* value)
+{
+    if (code != ATTR_ACTIONEXECUTEDREASON)
+        return true;
+    ActionData* action = obj_action_data(r.obj);
+    return !action || str_assign(&action->pending_event, value);
+}
+
 }  // namespace
 
-extern const FormatFamilyOps action_format_ops = {
-    action_shape, action_construct, nullptr, action_write_values, nullptr, nullptr, nullptr, nullptr, nullptr,
-    IO_FINISH_SCRIPT,
-};
+extern constexpr FormatFamilyOps action_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = action_shape;
+    ops.construct = action_construct;
+    ops.write_values = action_write_values;
+    ops.read_finish = IO_FINISH_SCRIPT;
+    ops.write_attributes = action_write_attributes;
+    ops.read_attribute = action_read_attribute;
+    // An action works on the whole figure, on no layer of its own.
+    ops.no_layers = 1;
+    return ops;
+}();

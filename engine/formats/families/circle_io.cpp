@@ -66,7 +66,10 @@ bool circle_write_values(TextBuf* record, FigObject* obj)
 
 }  // namespace
 
-extern const FormatFamilyOps circle_format_ops = {
-    circle_shape, circle_construct, nullptr, circle_write_values, nullptr, nullptr, nullptr, nullptr, nullptr,
-    IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps circle_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = circle_shape;
+    ops.construct = circle_construct;
+    ops.write_values = circle_write_values;
+    return ops;
+}();

@@ -34,6 +34,9 @@ FigObject* conic_construct(const CreationInput* in, RecordFields*)
 
 }  // namespace
 
-extern const FormatFamilyOps conic_format_ops = {
-    conic_shape, conic_construct, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps conic_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = conic_shape;
+    ops.construct = conic_construct;
+    return ops;
+}();

@@ -1,5 +1,7 @@
 // Creation records of containers, free or attached to a point: position
 // and size, then the serials of their tokens.
+#include <cstring>
+
 #include "formats/io_family_table.h"
 #include "kernel/accessors.h"
 #include "kernel/composite_constructors.h"
@@ -66,9 +68,63 @@ uint32_t container_write_rules(const FigObject*)
     return IO_WRITE_FREE | IO_WRITE_FREE_WITHOUT_PARENT;
 }
 
+void container_write_attributes(AttributeWriter& w, FigObject* obj)
+{
+    int32_t closed = 0, iconized = 0, opaque = 0;
+    if (obj_get_container_state(obj, &closed, &iconized, &opaque)) {
+        char text[32] = "";
+        const char* words[] = {closed ? "closed" : nullptr, iconized ? "iconized" : nullptr,
+                               opaque ? "opaque" : nullptr};
+        for (const char* word : words) {
+            if (!word)
+                continue;
+            if (*text)
+                std::strcat(text, "|");
+            std::strcat(text, word);
+        }
+        io_attr_put(w, ATTR_CONTAINERSTATE, *text ? text : "default");
+    }
+    int32_t columns = 0, rows = 0;
+    if (obj_get_container_grid(obj, &columns, &rows)) {
+        char text[32];
+        io_attr_int_text(rows < 1 ? 0 : rows, text);
+        std::strcat(text, ",");
+        io_attr_int_text(columns < 1 ? 0 : columns, text + std::strlen(text));
+        io_attr_put(w, ATTR_CONTAINERGRID, text);
+    }
+}
+
+void read_grid(FigObject* obj, const char* value)
+{
+    int32_t rows = 0, columns = 0;
+    if (!io_attr_scan_d(&value, &rows) || !io_attr_scan_comma(&value) || !io_attr_scan_d(&value, &columns))
+        return;
+    if (rows < 1 || columns < 1)
+        rows = columns = 0;
+    obj_set_container_grid(obj, columns, rows);
+}
+
+bool container_read_attribute(AttributeReader& r, int32_t code, const char* value)
+{
+    if (code == ATTR_CONTAINERSTATE)
+        obj_set_container_state(r.obj, std::strstr(value, "closed") != nullptr,
+                                std::strstr(value, "iconized") != nullptr, std::strstr(value, "opaque") != nullptr);
+    else if (code == ATTR_CONTAINERGRID)
+        read_grid(r.obj, value);
+    return true;
+}
+
 }  // namespace
 
-extern const FormatFamilyOps container_format_ops = {
-    container_shape, container_construct, container_link_tokens, container_write_values, nullptr,
-    container_write_rules, nullptr, nullptr, nullptr, IO_FINISH_CONTAINER,
-};
+extern constexpr FormatFamilyOps container_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = container_shape;
+    ops.construct = container_construct;
+    ops.link_members = container_link_tokens;
+    ops.write_values = container_write_values;
+    ops.write_rules = container_write_rules;
+    ops.read_finish = IO_FINISH_CONTAINER;
+    ops.write_attributes = container_write_attributes;
+    ops.read_attribute = container_read_attribute;
+    return ops;
+}();

@@ -7,6 +7,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/object_list.h"
+#include "kernel/setters.h"
 
 namespace {
 
@@ -72,9 +73,30 @@ int coordsys_write_followers(FigObject* obj, int32_t* counter, FigureWriter* wri
     return 1;
 }
 
+// The clip flag is written only when it is off.
+void coordsys_write_attributes(AttributeWriter& w, FigObject* obj)
+{
+    if (!obj_coordsystem_clip_data(obj))
+        io_attr_put(w, ATTR_COORDSYSTEMCLIP, "0");
+}
+
+bool coordsys_read_attribute(AttributeReader& r, int32_t code, const char* value)
+{
+    int32_t n = 0;
+    if (code == ATTR_COORDSYSTEMCLIP && io_attr_read_int_any_base(value, &n))
+        obj_set_coordsystem_clip(r.obj, n != 0);
+    return true;
+}
+
 }  // namespace
 
-extern const FormatFamilyOps coordsys_format_ops = {
-    coordsys_shape, coordsys_construct, nullptr, coordsys_write_values, nullptr, nullptr, coordsys_write_followers,
-    nullptr, nullptr, IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps coordsys_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = coordsys_shape;
+    ops.construct = coordsys_construct;
+    ops.write_values = coordsys_write_values;
+    ops.write_followers = coordsys_write_followers;
+    ops.write_attributes = coordsys_write_attributes;
+    ops.read_attribute = coordsys_read_attribute;
+    return ops;
+}();

@@ -46,7 +46,12 @@ uint32_t expression_write_rules(const FigObject*)
 
 }  // namespace
 
-extern const FormatFamilyOps expression_format_ops = {
-    expression_shape, expression_construct, nullptr, expression_write_values, expression_write_free,
-    expression_write_rules, nullptr, nullptr, nullptr, IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps expression_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = expression_shape;
+    ops.construct = expression_construct;
+    ops.write_values = expression_write_values;
+    ops.write_free = expression_write_free;
+    ops.write_rules = expression_write_rules;
+    return ops;
+}();

@@ -43,7 +43,12 @@ uint32_t fraction_write_rules(const FigObject* obj)
 
 }  // namespace
 
-extern const FormatFamilyOps fraction_format_ops = {
-    fraction_shape, fraction_construct, fraction_link_members, fraction_write_values, nullptr, fraction_write_rules,
-    nullptr, nullptr, nullptr, IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps fraction_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = fraction_shape;
+    ops.construct = fraction_construct;
+    ops.link_members = fraction_link_members;
+    ops.write_values = fraction_write_values;
+    ops.write_rules = fraction_write_rules;
+    return ops;
+}();

@@ -53,7 +53,11 @@ void grid_offset(FigObject* obj, double dx, double dy)
 
 }  // namespace
 
-extern const FormatFamilyOps grid_format_ops = {
-    grid_shape, grid_construct, nullptr, grid_write_values, nullptr, nullptr, nullptr, nullptr, grid_offset,
-    IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps grid_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = grid_shape;
+    ops.construct = grid_construct;
+    ops.write_values = grid_write_values;
+    ops.offset = grid_offset;
+    return ops;
+}();

@@ -37,7 +37,12 @@ uint32_t group_write_rules(const FigObject* obj)
 
 }  // namespace
 
-extern const FormatFamilyOps group_format_ops = {
-    group_shape, group_construct, group_link_members, group_write_values, nullptr, group_write_rules, nullptr,
-    nullptr, nullptr, IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps group_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = group_shape;
+    ops.construct = group_construct;
+    ops.link_members = group_link_members;
+    ops.write_values = group_write_values;
+    ops.write_rules = group_write_rules;
+    return ops;
+}();

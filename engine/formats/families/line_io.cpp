@@ -1,7 +1,15 @@
 // Creation records of lines: by a point and a direction, through two
 // points, segments, edges, axes and built lines.
+#include "formats/families/line_io.h"
+
+#include <cmath>
+#include <cstring>
+
 #include "formats/io_family_table.h"
+#include "formats/io_figure.h"
+#include "kernel/accessors.h"
 #include "kernel/constructors.h"
+#include "kernel/kind_table.h"
 #include "kernel/kinds/line.h"
 #include "kernel/setters.h"
 
@@ -84,9 +92,81 @@ bool line_write_values(TextBuf* record, FigObject* obj)
     }
 }
 
+// The first build whose smart-line lengths are stored as they are drawn.
+constexpr FigureTextVersion kSmartLineVersion = {1, 0, 1, 239, 1, 0};
+
+// The distance between the two points that define a line or ray through two
+// points; 0 when it cannot be computed.
+double defining_distance(FigObject* obj)
+{
+    Vec2 a, b;
+    if (obj->parent_count < 2 || !obj_get_point(obj->parents[0], &a) || !obj_get_point(obj->parents[1], &b))
+        return 0.0;
+    double d = std::hypot(b.x - a.x, b.y - a.y);
+    return std::isfinite(d) ? d : 0.0;
+}
+
+void read_extent(AttributeReader& r, const char* value)
+{
+    int32_t enabled = 0, auto_start = 0, auto_end = 0;
+    double start = 0.0, end = 0.0;
+    const char* p = value;
+    if (!obj_has_line(r.obj) || !io_attr_scan_d(&p, &enabled) || !io_attr_scan_comma(&p) ||
+        !io_attr_scan_lf(&p, &start) || !io_attr_scan_comma(&p) || !io_attr_scan_d(&p, &auto_start) ||
+        !io_attr_scan_comma(&p) || !io_attr_scan_lf(&p, &end) || !io_attr_scan_comma(&p) ||
+        !io_attr_scan_d(&p, &auto_end))
+        return;
+    // Older builds stored the second length from the second defining point
+    // and drew both ends 1.5 shorter.
+    if (io_attr_version_below(r.context->version, kSmartLineVersion)) {
+        if (end > 0.0 && (r.obj->kind == KIND_LINE_2P || r.obj->kind == KIND_RAY_2P))
+            end -= defining_distance(r.obj);
+        start += 1.5;
+        end += 1.5;
+    }
+    line_extent_set(enabled, start, auto_start, end, auto_end, r.obj);
+}
+
 }  // namespace
 
-extern const FormatFamilyOps line_format_ops = {
-    line_shape, line_construct, nullptr, line_write_values, nullptr, nullptr, nullptr, nullptr, nullptr,
-    IO_FINISH_NONE,
-};
+void line_io_write_attributes(AttributeWriter& w, FigObject* obj)
+{
+    const LineData* line = obj_line_geometry(obj);
+    if (!line || (line->mode != 0 && line->mode != 1))
+        return;
+    const LineExtent& e = line->extent;
+    char start[IO_NUMBER_TEXT_SIZE];
+    char end[IO_NUMBER_TEXT_SIZE];
+    io_format_number(e.min_start, "%.6lf", start);
+    io_format_number(e.min_end, "%.6lf", end);
+    char text[2 * IO_NUMBER_TEXT_SIZE + 16];
+    char* p = text;
+    *p++ = e.enabled ? '1' : '0';
+    *p++ = ',';
+    p = std::strcpy(p, start) + std::strlen(start);
+    *p++ = ',';
+    *p++ = e.auto_start ? '1' : '0';
+    *p++ = ',';
+    p = std::strcpy(p, end) + std::strlen(end);
+    *p++ = ',';
+    *p++ = e.auto_end ? '1' : '0';
+    *p = '\0';
+    io_attr_put(w, ATTR_SMARTLINE, text);
+}
+
+bool line_io_read_attribute(AttributeReader& r, int32_t code, const char* value)
+{
+    if (code == ATTR_SMARTLINE)
+        read_extent(r, value);
+    return true;
+}
+
+extern constexpr FormatFamilyOps line_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = line_shape;
+    ops.construct = line_construct;
+    ops.write_values = line_write_values;
+    ops.write_attributes = line_io_write_attributes;
+    ops.read_attribute = line_io_read_attribute;
+    return ops;
+}();

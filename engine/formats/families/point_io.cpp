@@ -191,7 +191,13 @@ void point_offset(FigObject* obj, double dx, double dy)
 
 }  // namespace
 
-extern const FormatFamilyOps point_format_ops = {
-    point_shape, point_construct, nullptr, point_write_values, point_write_free, point_write_rules, nullptr,
-    nullptr, point_offset, IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps point_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = point_shape;
+    ops.construct = point_construct;
+    ops.write_values = point_write_values;
+    ops.write_free = point_write_free;
+    ops.write_rules = point_write_rules;
+    ops.offset = point_offset;
+    return ops;
+}();

@@ -44,7 +44,10 @@ bool polygon_write_values(TextBuf* record, FigObject* obj)
 
 }  // namespace
 
-extern const FormatFamilyOps polygon_format_ops = {
-    polygon_shape, polygon_construct, nullptr, polygon_write_values, nullptr, nullptr, nullptr, nullptr, nullptr,
-    IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps polygon_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = polygon_shape;
+    ops.construct = polygon_construct;
+    ops.write_values = polygon_write_values;
+    return ops;
+}();

@@ -53,7 +53,12 @@ uint32_t sequence_write_rules(const FigObject*)
 
 }  // namespace
 
-extern const FormatFamilyOps sequence_format_ops = {
-    sequence_shape, sequence_construct, nullptr, sequence_write_values, sequence_write_free, sequence_write_rules,
-    nullptr, nullptr, nullptr, IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps sequence_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = sequence_shape;
+    ops.construct = sequence_construct;
+    ops.write_values = sequence_write_values;
+    ops.write_free = sequence_write_free;
+    ops.write_rules = sequence_write_rules;
+    return ops;
+}();

@@ -1,4 +1,6 @@
 // Creation records of vectors: through two points, as a sum, and built.
+#include "formats/families/line_io.h"
+
 #include "formats/io_family_table.h"
 #include "kernel/constructors.h"
 
@@ -29,6 +31,11 @@ FigObject* vector_construct(const CreationInput* in, RecordFields*)
 
 }  // namespace
 
-extern const FormatFamilyOps vector_format_ops = {
-    vector_shape, vector_construct, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, IO_FINISH_NONE,
-};
+extern constexpr FormatFamilyOps vector_format_ops = [] {
+    FormatFamilyOps ops = {};
+    ops.creation_shape = vector_shape;
+    ops.construct = vector_construct;
+    ops.write_attributes = line_io_write_attributes;
+    ops.read_attribute = line_io_read_attribute;
+    return ops;
+}();

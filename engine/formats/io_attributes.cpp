@@ -14,15 +14,9 @@
 #include "formats/io_command_table.h"
 #include "formats/io_family_table.h"
 #include "formats/io_figure.h"
-#include "formats/io_number.h"
 #include "formats/io_values.h"
-#include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
-#include "kernel/kind_table.h"
-#include "kernel/kinds/coordsys.h"
-#include "kernel/kinds/line.h"
-#include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/params.h"
@@ -31,8 +25,6 @@
 #include "kernel/style_access.h"
 #include "kernel/text_buf.h"
 #include "kernel/util.h"
-#include "objects/action_kind.h"
-#include "objects/expr_value.h"
 
 
 

@@ -12,7 +12,6 @@
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
-#include "kernel/object_kinds.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
 

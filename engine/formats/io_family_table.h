@@ -50,13 +50,6 @@ constexpr uint32_t IO_WRITE_FREE_ALONE = 0x8;
 // In a selection whenever its first parent is.
 constexpr uint32_t IO_WRITE_WITH_FIRST_PARENT = 0x10;
 
-// What the reader keeps an object for until every object is read.
-enum FormatReadFinish : uint8_t {
-    IO_FINISH_NONE,
-    IO_FINISH_SCRIPT,     // its script's references are rewritten
-    IO_FINISH_CONTAINER,  // its tokens are put in order
-};
-
 struct FormatFamilyOps {
     // The shape of the creation record of a kind and build subtype; false
     // for a kind or subtype without a creation record.
@@ -88,7 +81,12 @@ struct FormatFamilyOps {
     // Applies one attribute; codes that are not the family's are passed
     // over. False only when memory runs out.
     bool (*read_attribute)(AttributeReader& r, int32_t code, const char* value);
-    FormatReadFinish read_finish;
+    // Runs for each object of the family that a read created, once every
+    // object of the read exists.
+    void (*finish_after_all)(FigObject* obj);
+    // 1: the creation record carries a script, whose references the reader
+    // rewrites with every other script of the read.
+    uint8_t has_script;
     // 1: the objects lie on no layer, and no layer attribute is written or
     // read for them.
     uint8_t no_layers;
@@ -195,9 +193,22 @@ inline bool io_family_no_layers(const FigObject* obj)
     return ops && ops->no_layers;
 }
 
-// IO_FINISH_NONE without a row.
-inline FormatReadFinish io_family_read_finish(const FigObject* obj)
+// Nothing without the hook.
+inline bool io_family_has_finish_after_all(const FigObject* obj)
 {
     const FormatFamilyOps* ops = io_family_ops(obj->kind);
-    return ops ? ops->read_finish : IO_FINISH_NONE;
+    return ops && ops->finish_after_all;
+}
+inline void io_family_finish_after_all(FigObject* obj)
+{
+    const FormatFamilyOps* ops = io_family_ops(obj->kind);
+    if (ops && ops->finish_after_all)
+        ops->finish_after_all(obj);
+}
+
+// False (no script of its own in its creation record) without a row.
+inline bool io_family_has_script(const FigObject* obj)
+{
+    const FormatFamilyOps* ops = io_family_ops(obj->kind);
+    return ops && ops->has_script;
 }

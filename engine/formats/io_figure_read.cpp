@@ -55,7 +55,7 @@ struct ReadLists {
     ObjectBag scripts;
     ObjectBag sequence_marks;
     ObjectBag macros;
-    ObjectBag containers;
+    ObjectBag finish_after_all;
 };
 
 void read_lists_free(ReadLists* lists)
@@ -63,7 +63,7 @@ void read_lists_free(ReadLists* lists)
     bag_free(&lists->scripts);
     bag_free(&lists->sequence_marks);
     bag_free(&lists->macros);
-    bag_free(&lists->containers);
+    bag_free(&lists->finish_after_all);
 }
 
 // Objects by serial, so that a record finds its parents at once however far
@@ -124,13 +124,12 @@ int offer_record(FigureReadContext* context, const char* record, ReadLists* list
     result = io_read_creation(context, record, &obj);
     if (result == 1) {
         bool ok = index_note(index, context, obj);
-        FormatReadFinish finish = io_family_read_finish(obj);
         if (obj_is_macro(obj))
             ok = bag_add(&lists->macros, obj);
-        else if (finish == IO_FINISH_SCRIPT)
+        else if (io_family_has_script(obj))
             ok = bag_add(&lists->scripts, obj);
-        else if (finish == IO_FINISH_CONTAINER)
-            ok = bag_add(&lists->containers, obj);
+        else if (io_family_has_finish_after_all(obj))
+            ok = bag_add(&lists->finish_after_all, obj);
         return ok ? 1 : -1;
     }
     if (result < 0)
@@ -234,15 +233,8 @@ bool finish_read(ObjectList* list, ReadLists* lists, const SerialMapEntry* map, 
         return false;
     if (fig && fig->document_hooks.tie_sequence_marks && lists->sequence_marks.count > 0)
         fig->document_hooks.tie_sequence_marks(fig, lists->sequence_marks.items, lists->sequence_marks.count);
-    // Items stand in front of their container in the list.
-    for (int32_t i = 0; i < lists->containers.count; ++i) {
-        FigObject* container = lists->containers.items[i];
-        for (int32_t j = 0; j < container->dependent_count; ++j) {
-            FigObject* item = container->dependents[j];
-            if (item && item->container == container)
-                obj_list_move_before(container, item, list);
-        }
-    }
+    for (int32_t i = 0; i < lists->finish_after_all.count; ++i)
+        io_family_finish_after_all(lists->finish_after_all.items[i]);
     // One walk for the repairs of repeated ids and sequence numbers and the
     // last step of each object: a large figure does not fit in the cache,
     // and every walk over it costs a miss per object. Without memory for

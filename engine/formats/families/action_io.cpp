@@ -55,7 +55,7 @@ extern constexpr FormatFamilyOps action_format_ops = [] {
     ops.creation_shape = action_shape;
     ops.construct = action_construct;
     ops.write_values = action_write_values;
-    ops.read_finish = IO_FINISH_SCRIPT;
+    ops.has_script = 1;
     ops.write_attributes = action_write_attributes;
     ops.read_attribute = action_read_attribute;
     // An action works on the whole figure, on no layer of its own.

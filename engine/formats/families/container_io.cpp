@@ -114,6 +114,16 @@ bool container_read_attribute(AttributeReader& r, int32_t code, const char* valu
     return true;
 }
 
+// Items stand in front of their container in the list.
+void container_finish_after_all(FigObject* container)
+{
+    for (int32_t j = 0; j < container->dependent_count; ++j) {
+        FigObject* item = container->dependents[j];
+        if (item && item->container == container)
+            obj_list_move_before(container, item, container->list);
+    }
+}
+
 }  // namespace
 
 extern constexpr FormatFamilyOps container_format_ops = [] {
@@ -123,7 +133,7 @@ extern constexpr FormatFamilyOps container_format_ops = [] {
     ops.link_members = container_link_tokens;
     ops.write_values = container_write_values;
     ops.write_rules = container_write_rules;
-    ops.read_finish = IO_FINISH_CONTAINER;
+    ops.finish_after_all = container_finish_after_all;
     ops.write_attributes = container_write_attributes;
     ops.read_attribute = container_read_attribute;
     return ops;

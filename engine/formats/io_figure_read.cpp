@@ -3,6 +3,7 @@
 // scripts, unique identifiers) is finished once the closing tag is read.
 #include <cstring>
 
+#include "formats/io_family_table.h"
 #include "formats/io_figure_text.h"
 #include "formats/io_values.h"
 #include "formats/io_view.h"
@@ -12,11 +13,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
-#include "kernel/kinds/grid.h"
-#include "kernel/kinds/point.h"
-#include "kernel/number_value.h"
 #include "kernel/object.h"
-#include "kernel/object_kinds.h"
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/setters.h"
@@ -58,7 +55,7 @@ struct ReadLists {
     ObjectBag scripts;
     ObjectBag sequence_marks;
     ObjectBag macros;
-    ObjectBag containers;
+    ObjectBag finish_after_all;
 };
 
 void read_lists_free(ReadLists* lists)
@@ -66,7 +63,7 @@ void read_lists_free(ReadLists* lists)
     bag_free(&lists->scripts);
     bag_free(&lists->sequence_marks);
     bag_free(&lists->macros);
-    bag_free(&lists->containers);
+    bag_free(&lists->finish_after_all);
 }
 
 // Objects by serial, so that a record finds its parents at once however far
@@ -127,12 +124,12 @@ int offer_record(FigureReadContext* context, const char* record, ReadLists* list
     result = io_read_creation(context, record, &obj);
     if (result == 1) {
         bool ok = index_note(index, context, obj);
-        if (obj->kind == KIND_MACRO)
+        if (obj_is_macro(obj))
             ok = bag_add(&lists->macros, obj);
-        else if (obj->kind == KIND_ACTION || obj_is_button(obj))
+        else if (io_family_has_script(obj))
             ok = bag_add(&lists->scripts, obj);
-        else if (obj->kind == KIND_CONTAINER || obj->kind == KIND_ATTACHED_CONTAINER)
-            ok = bag_add(&lists->containers, obj);
+        else if (io_family_has_finish_after_all(obj))
+            ok = bag_add(&lists->finish_after_all, obj);
         return ok ? 1 : -1;
     }
     if (result < 0)
@@ -183,18 +180,13 @@ void merge_equal_macros(ObjectList* list, ObjectBag* macros, const SerialMapEntr
     }
 }
 
-// The last step of each object read: draws recorded but not yet replayed
-// become the draws to replay, and an object up to date is brought out of
-// date with everything built on it. Neither looks at ids.
+// The last step of each object read: its family's own (a measure's draws
+// recorded but not yet replayed become the draws to replay), then an object
+// up to date is brought out of date with everything built on it. Neither
+// looks at ids.
 int finish_object(FigObject* obj, void*)
 {
-    if (obj->kind == KIND_BUILT_NUMBER) {
-        BuiltNumberData* data = static_cast<BuiltNumberData*>(obj_kind_data(obj));
-        if (!data->input_text && data->result_text) {
-            data->input_text = data->result_text;
-            data->result_text = nullptr;
-        }
-    }
+    io_family_finish_read(obj);
     if (obj->up_to_date)
         obj_invalidate(obj);
     return 1;
@@ -241,15 +233,8 @@ bool finish_read(ObjectList* list, ReadLists* lists, const SerialMapEntry* map, 
         return false;
     if (fig && fig->document_hooks.tie_sequence_marks && lists->sequence_marks.count > 0)
         fig->document_hooks.tie_sequence_marks(fig, lists->sequence_marks.items, lists->sequence_marks.count);
-    // Items stand in front of their container in the list.
-    for (int32_t i = 0; i < lists->containers.count; ++i) {
-        FigObject* container = lists->containers.items[i];
-        for (int32_t j = 0; j < container->dependent_count; ++j) {
-            FigObject* item = container->dependents[j];
-            if (item && item->container == container)
-                obj_list_move_before(container, item, list);
-        }
-    }
+    for (int32_t i = 0; i < lists->finish_after_all.count; ++i)
+        io_family_finish_after_all(lists->finish_after_all.items[i]);
     // One walk for the repairs of repeated ids and sequence numbers and the
     // last step of each object: a large figure does not fit in the cache,
     // and every walk over it costs a miss per object. Without memory for
@@ -360,25 +345,6 @@ int io_read_objects(ObjectList* list, IoByteSource source, void* source_data, co
 
 namespace {
 
-// Moves an object read from a pasted text by the offset, when its kind has
-// a position of its own.
-void offset_object(FigObject* obj, double dx, double dy)
-{
-    if (obj->kind == KIND_FREE_POINT && !obj->container) {
-        if (const Vec2* p = obj_point_coords(obj)) {
-            Vec2 moved = {p->x + dx, p->y + dy};
-            obj_set_free_point(&moved, obj, 0);
-        }
-    } else if (obj->kind == KIND_GRID) {
-        Vec2 position;
-        if (obj_grid_position_data(obj, &position)) {
-            position.x += dx;
-            position.y += dy;
-            obj_set_grid_position(obj, &position);
-        }
-    }
-}
-
 // The layers that the options give an object just read.
 void adjust_read_layers(Figure* fig, FigObject* obj, const FigureReadOptions* options)
 {
@@ -406,8 +372,6 @@ void adjust_read_layers(Figure* fig, FigObject* obj, const FigureReadOptions* op
     if (options->inherit_owner_layers) {
         if (!obj_is_text(obj) && obj->referrer_count == 1 && obj->referrers[0])
             obj_copy_layers(obj, obj->referrers[0]);
-        else if (obj->kind == KIND_ANSWER_TEXT && obj->composite)
-            obj_copy_layers(obj, obj->composite);
     }
 }
 
@@ -466,7 +430,7 @@ int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOpti
         double dy_sign = fig->y_down ? -1.0 : 1.0;
         for (FigObject* obj = list->first; obj; obj = obj->next)
             if (obj->text_number > 0)
-                offset_object(obj, options->offset_x, options->offset_y * dy_sign);
+                io_family_offset(obj, options->offset_x, options->offset_y * dy_sign);
     }
     if (ok) {
         // The sequences read follow the identifiers that the read changed.

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "formats/io_envelope.h"
+#include "formats/io_family_table.h"
 #include "formats/io_figure_text.h"
 #include "formats/io_view.h"
 #include "kernel/dispatch.h"
@@ -11,63 +12,25 @@
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
-#include "kernel/object_kinds.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
 
 bool io_can_write_free(FigObject* obj)
 {
-    if (!obj)
-        return false;
-    int32_t kind = obj->kind;
-    if ((kind >= KIND_FREE_POINT && kind <= KIND_BUILT_POINT) || (kind >= KIND_FREE_NUMBER && kind <= KIND_BUILT_NUMBER))
-        return true;
-    switch (kind) {
-    case KIND_EXPRESSION:
-    case KIND_FREE_TEXT:
-    case KIND_TEXT_NOTE:
-    case KIND_TEXT_ZONE:
-    case KIND_LABEL:
-    case KIND_ANSWER_TEXT:
-    case KIND_FRACTION_TEXT:
-    case KIND_BUTTON_ICON:
-    case KIND_CELL_ARRAY:
-    case KIND_FREE_MEDIA:
-    case KIND_FREE_MODEL3D:
-    case KIND_CONTAINER:
-    case KIND_ATTACHED_CONTAINER:
-    case KIND_NET:
-    case KIND_CALCULATOR:
-    case KIND_SLIDER:
-    case KIND_MCQ:
-    case KIND_MACRO:
-    case KIND_MACRO_POINT:
-    case KIND_MACRO_NUMBER:
-    case KIND_MACRO_TEXT:
-    case KIND_MACRO_NET:
-    case KIND_SEQUENCE:
-        return true;
-    case KIND_FRACTION:
-    case KIND_FRACTION_ZONE:
-    case KIND_GROUP:
-    case KIND_MCQ_GROUP:
-        // Composites only while they have no member.
-        return obj->parent_count == 0 && obj_get_dependent_count(obj) == 0;
-    default:
-        return false;
-    }
+    return obj && (io_family_write_rules(obj) & IO_WRITE_FREE);
 }
 
 // ---- Filter ------------------------------------------------------------------------------------
 
-// Selected, or a vertex or cell text whose first parent passes the same test.
+// Selected, or an object that goes with its first parent (a vertex) whose
+// first parent passes the same test.
 static bool selected_or_owned(Figure* fig, FigObject* obj, int depth)
 {
     if (!obj || depth > 64)
         return false;
     if (obj_is_selected(fig, obj))
         return true;
-    bool owned = (obj->kind >= KIND_LINE_VERTEX && obj->kind <= KIND_SECTOR_VERTEX) || obj->kind == KIND_CELL_TEXT;
+    bool owned = (io_family_write_rules(obj) & IO_WRITE_WITH_FIRST_PARENT) != 0;
     return owned && obj->parent_count > 0 && selected_or_owned(fig, obj->parents[0], depth + 1);
 }
 
@@ -79,7 +42,7 @@ int io_write_filter(FigObject* obj, void* data)
     Figure* fig = f->fig;
     if ((obj->state & STATE_GHOST) && obj->parent_count == 0 && obj->dependent_count == 0)
         return 0;
-    if (f->exclude_calculator && obj->kind == KIND_CALCULATOR)
+    if (f->exclude_calculator && obj_is_calculator(obj))
         return 0;
     if (f->exclude_provisional && fig && fig->services && fig->services->object_is_provisional &&
         fig->services->object_is_provisional(fig, obj))
@@ -95,7 +58,7 @@ int io_write_filter(FigObject* obj, void* data)
     if (f->exclude_paste_sources) {
         for (int32_t i = 0; i < f->paste_source_count; ++i) {
             FigObject* source = f->paste_sources[i];
-            if (source == obj || (obj->kind == KIND_LABEL && obj->parent_count == 1 && obj->parents[0] == source))
+            if (source == obj)
                 return 0;
         }
     }
@@ -123,14 +86,13 @@ static bool written_free(FigureWriter* writer, FigObject* obj)
         return false;
     if (filter_rejects(writer, obj))
         return true;
-    bool carries_value = obj->kind == KIND_LABEL || obj->kind == KIND_MACRO_TEXT || obj_is_number(obj) ||
-                         obj->kind == KIND_CONTAINER || obj->kind == KIND_ATTACHED_CONTAINER;
-    if (carries_value) {
+    uint32_t rules = io_family_write_rules(obj);
+    if (rules & IO_WRITE_FREE_WITHOUT_PARENT) {
         for (int32_t i = 0; i < obj->parent_count; ++i)
             if (!obj->parents[i] || filter_rejects(writer, obj->parents[i]))
                 return true;
     }
-    if (obj->kind == KIND_SYMBOLIC_NUMBER && obj->parent_count == 0) {
+    if (rules & IO_WRITE_FREE_WITHOUT_REFERENCE) {
         for (int32_t i = 0; i < obj->reference_count; ++i)
             if (!obj->references[i].target || filter_rejects(writer, obj->references[i].target))
                 return true;
@@ -174,7 +136,7 @@ int io_write_object_tree(FigObject* obj, int32_t* counter, FigureWriter* writer)
         if (obj->text_number > 0)
             return 0;
     }
-    if (!(free_flag && obj->kind == KIND_SYMBOLIC_NUMBER)) {
+    if (!(free_flag && (io_family_write_rules(obj) & IO_WRITE_FREE_ALONE))) {
         for (int32_t i = 0; i < obj->reference_count; ++i) {
             FigObject* target = obj->references[i].target;
             if (!target)
@@ -201,28 +163,7 @@ int io_write_object_tree(FigObject* obj, int32_t* counter, FigureWriter* writer)
     if (result < 0)
         return result;
     ++*counter;
-
-    // Axes, their texts and the grid come directly behind their system.
-    if (obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P) {
-        for (int32_t i = 0; i < obj->dependent_count; ++i) {
-            FigObject* axis = obj->dependents[i];
-            if (!axis || axis->kind != KIND_AXIS || axis->parent_count != 1 || !obj_is_coordsystem(axis->parents[0]))
-                continue;
-            if ((result = io_write_object_tree(axis, counter, writer)) < 0)
-                return result;
-            for (int32_t j = 0; j < axis->dependent_count; ++j) {
-                FigObject* text = axis->dependents[j];
-                if (text && text->kind == KIND_AXIS_TEXT && (result = io_write_object_tree(text, counter, writer)) < 0)
-                    return result;
-            }
-        }
-        for (int32_t i = 0; i < obj->dependent_count; ++i) {
-            FigObject* grid = obj->dependents[i];
-            if (grid && grid->kind == KIND_GRID && (result = io_write_object_tree(grid, counter, writer)) < 0)
-                return result;
-        }
-    }
-    return 1;
+    return io_family_write_followers(obj, counter, writer);
 }
 
 int io_write_objects(const ObjectFilter* filter, IoTextSink sink, ObjectList* list, void* sink_data)

@@ -145,8 +145,7 @@ bool is_movelocked(const FigObject* obj)
 // The net or polyhedron a facet belongs to; null for anything else.
 FigObject* facet_owner(FigObject* obj)
 {
-    bool facet = obj->kind == KIND_POLYHEDRON_FACET || obj->kind == KIND_NET_FACET || obj->kind == KIND_MACRO_FACET;
-    if (!facet || obj->parent_count < 1)
+    if (!obj_is_facet(obj) || obj->parent_count < 1)
         return nullptr;
     FigObject* owner = obj->parents[0];
     return obj_is_net(owner) || obj_is_polyhedron(owner) ? owner : nullptr;

@@ -15,6 +15,9 @@
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/history.h"
+#include "kernel/kinds/conic.h"
+#include "kernel/kinds/point.h"
+#include "kernel/object_list.h"
 #include "kernel/number_constructors.h"
 #include "kernel/ptr_array.h"
 
@@ -175,6 +178,38 @@ TEST(DocRoundTrip, ReadDocumentsArePlainAndUnmodified)
     EXPECT_EQ(r.doc->figure->current_tool, 1);
     EXPECT_EQ(r.doc->current_page, 1u);
     EXPECT_EQ(r.doc->figure->page_confinement, 1);
+}
+
+TEST(DocRoundTrip, OpenedAndSavedUnchangedKeepsPointsOnObjects)
+{
+    // Points on a segment, a circle and a conic and two crossings depend on
+    // other objects; saved straight after opening, they keep their positions.
+    DocPtr doc = make_doc(DOC_PROFILE_CREATOR, 1, 1);
+    ObjectList* l = doc->figure->objects;
+    FigObject* a = obj_create_freepoint(l, 0, 0);
+    FigObject* b = obj_create_freepoint(l, 4, 0);
+    FigObject* c = obj_create_freepoint(l, 1, 3);
+    FigObject* carriers[] = {obj_create_segment(l, a, b), obj_create_circle2pts(l, a, c),
+                             obj_create_parabolafopt(l, c, b)};
+    const double parameters[] = {0.25, 0.3, 0.6};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(carriers[i], nullptr);
+        FigObject* p = obj_create_pointon(l, carriers[i]);
+        ASSERT_NE(p, nullptr);
+        obj_point_on_set_parameter(p, parameters[i]);
+    }
+    FigObject* line = obj_create_line2pts(l, b, c);
+    Vec2 hints[] = {{4, 0}, {-1, 5}};
+    for (const Vec2& hint : hints)
+        ASSERT_NE(obj_create_pointinter(l, line, carriers[1], &hint), nullptr);
+    obj_list_recompute_all(l, nullptr);
+    std::string text = write_doc(doc.get());
+    ASSERT_FALSE(text.empty());
+    ASSERT_NE(text.find("create_pointon(7,4,1,0,0.25)"), std::string::npos) << text;
+
+    ReadResult opened = read_doc(text);
+    ASSERT_EQ(opened.ok, 1) << opened.key;
+    EXPECT_EQ(difference(write_doc(opened.doc.get()), text), "");
 }
 
 struct Damage {

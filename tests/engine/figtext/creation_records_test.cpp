@@ -5,10 +5,14 @@
 #include "kernel/constructors.h"
 #include "kernel/figure_layers.h"
 #include "kernel/object_kinds.h"
+#include "kernel/polygon_constructors.h"
 
 #include <cstring>
 #include <string>
+#include <vector>
 #include "kernel/figure_settings.h"
+#include "kernel/figure_state.h"
+#include "kernel/kinds/conic.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
@@ -41,6 +45,11 @@ TEST(CreationRecords, ReadAndWrittenAgain)
         const char* written;
     } cases[] = {
         {"grid ends with an empty field", "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,-1,2,4,3,);", nullptr},
+        {"unbounded grid stays unbounded", "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,0,0,0,0,);", nullptr},
+        {"grid empty one way only is raised to one", "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,0,0,0,2.5,);",
+         "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,0,0,1,2.5,);"},
+        {"grid below one is raised to one", "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,0,0,0.25,-3,);",
+         "k00(1,0,0);k63(2,1,0,0,1,0,0,1);k64(3,2,0,0,1,1,);"},
         {"point on placed by position", "k00(1,0,0);k00(2,4,0);k14(3,1,2);k05(4,3,1,0,undefined);",
          "k00(1,0,0);k00(2,4,0);k14(3,1,2);k05(4,3,1,0,0.25);"},
         {"free numbers with and without unit", "k26(1,2.5);k26(2,-3,\"deg\");k26(3,1,\"cm[3]\");", nullptr},
@@ -240,4 +249,83 @@ TEST(CreationRecords, CountsBeyondWhatAFigureHoldsFailTheRead)
             EXPECT_EQ(figure_text(h.fig, 0), before);
         }
     }
+// The text of a figure written just as it is, without bringing it up to date
+// first: what saving straight after opening writes.
+std::string text_as_it_is(Figure* fig)
+{
+    FigureWriteOptions options = {};
+    options.short_codes = 1;
+    int32_t length = 0;
+    char* text = nullptr;
+    if (!io_write_figure(nullptr, &options, fig, &length, &text))
+        return "";
+    std::string out(text, static_cast<size_t>(length));
+    mem_free(text);
+    return out;
+}
+
+TEST(CreationRecords, ReadThenWrittenKeepsThePositionsOfPointsOnObjects)
+{
+    // A point on a segment, a circle and an ellipse, a point in a polygon,
+    // and both crossings of a line with a circle, written once after being
+    // computed; read into a fresh figure and written at once, each record
+    // carries the same position, not a stale one.
+    FigureHolder h;
+    ObjectList* l = h.fig->objects;
+    FigObject* a = obj_create_freepoint(l, 0, 0);
+    FigObject* b = obj_create_freepoint(l, 4, 0);
+    FigObject* c = obj_create_freepoint(l, 1, 3);
+    FigObject* segment = obj_create_segment(l, a, b);
+    FigObject* circle = obj_create_circle2pts(l, a, c);
+    FigObject* ellipse = obj_create_ellipse2fo1pt(l, a, b, c);
+    FigObject* triangle = obj_create_polygon(l, 3, std::vector<FigObject*>{a, b, c}.data());
+    FigObject* line = obj_create_line2pts(l, b, c);
+    ASSERT_TRUE(segment && circle && ellipse && triangle && line);
+    const struct {
+        FigObject* carrier;
+        double t;
+    } ons[] = {{segment, 0.25}, {circle, 0.3}, {ellipse, 0.7}};
+    for (const auto& on : ons) {
+        FigObject* p = obj_create_pointon(l, on.carrier);
+        ASSERT_NE(p, nullptr);
+        obj_point_on_set_parameter(p, on.t);
+    }
+    FigObject* in = obj_create_pointin(l, triangle);
+    ASSERT_NE(in, nullptr);
+    obj_point_in_set_parameters(in, 0.25, 0.5);
+    Vec2 near_b = {4, 0}, far = {-1, 5};
+    ASSERT_NE(obj_create_pointinter(l, line, circle, &near_b), nullptr);
+    ASSERT_NE(obj_create_pointinter(l, line, circle, &far), nullptr);
+    std::string text = command_text(h.fig);
+    ASSERT_NE(text.find("k05(9,4,1,0,0.25);"), std::string::npos) << text;
+
+    FigureHolder opened;
+    ASSERT_EQ(read_into(opened.fig, text), 1);
+    std::string again = text_as_it_is(opened.fig);
+    EXPECT_EQ(again.substr(0, again.find(kClose) + kClose.size()), text);
+}
+
+TEST(CreationRecords, ReadThenWrittenFreeKeepsComputedPositionsAndValues)
+{
+    // Written from a selection, a point on a segment whose carrier stays out
+    // becomes a free point at its position, and a length a free number of
+    // its value, even before anything was computed after the read.
+    FigureHolder h;
+    ASSERT_EQ(read_into(h.fig, kOpen + "k00(1,0,0);k00(2,4,0);k14(3,1,2);k05(4,3,1,0,0.25);k00(5,0,3);k14(6,4,5);"
+                                       "knb04(7,3);" + kClose),
+              1);
+    fig_init_all_object_states(h.fig);
+    for (FigObject* obj = h.fig->objects->first; obj; obj = obj->next)
+        if (obj->text_number == 6 || obj->text_number == 7)
+            fig_select_object(h.fig, obj, 1);
+    FigureWriteOptions options = {};
+    options.short_codes = 1;
+    options.selection_only = 1;
+    int32_t length = 0;
+    char* text = nullptr;
+    ASSERT_EQ(io_write_figure(nullptr, &options, h.fig, &length, &text), 1);
+    std::string written(text, static_cast<size_t>(length));
+    mem_free(text);
+    EXPECT_NE(written.find("k00(1,1,0);"), std::string::npos) << written;
+    EXPECT_NE(written.find("k26(4,4,\"cm[1]\");"), std::string::npos) << written;
 }

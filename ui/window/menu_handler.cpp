@@ -5,9 +5,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/application.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
+#include "ui/window/window_shell.h"
 
 MenuHandler::MenuHandler(QObject* owner, MainWindow* window, Document* document)
     : m_owner(owner)
@@ -26,8 +26,8 @@ MenuHandler::MenuHandler(QObject* owner, MainWindow* window, Document* document)
     QAction* quit = addAction("file_exit_menu", QKeySequence(Qt::CTRL + Qt::Key_Q), &MenuHandler::exit);
     quit->setMenuRole(QAction::QuitRole);
     m_fileMenu->addAction(quit);
-    if (Application* app = Application::instance())
-        connect(app, &Application::languageChanged, this, &MenuHandler::onLanguageChanged);
+    if (WindowShell* app = WindowShell::instance())
+        connect(app->notifier(), &ShellNotifier::languageChanged, this, &MenuHandler::onLanguageChanged);
     onLanguageChanged();
 }
 
@@ -63,20 +63,20 @@ QAction* MenuHandler::action(const QString& key) const
 
 void MenuHandler::onLanguageChanged()
 {
-    m_fileMenu->setTitle(Application::text("file_menu"));
+    m_fileMenu->setTitle(WindowShell::text("file_menu"));
     for (QAction* action : qAsConst(m_actions))
-        action->setText(Application::text(action->objectName().toLatin1().constData()));
+        action->setText(WindowShell::text(action->objectName().toLatin1().constData()));
 }
 
 void MenuHandler::newDocument()
 {
-    if (Application* app = Application::instance())
+    if (WindowShell* app = WindowShell::instance())
         app->createNewDocument();
 }
 
 void MenuHandler::openFile()
 {
-    if (Application* app = Application::instance())
+    if (WindowShell* app = WindowShell::instance())
         app->openDocumentDialog(m_window);
 }
 
@@ -100,7 +100,7 @@ void MenuHandler::closeFile()
 
 void MenuHandler::exit()
 {
-    if (Application* app = Application::instance())
+    if (WindowShell* app = WindowShell::instance())
         app->closeAllAndQuit();
 }
 

@@ -5,12 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "document/tool_layout.h"
-
-AppSettings::~AppSettings()
-{
-    tool_layout_free(&editorTools);
-}
+#include "document/vkd_doc.h"
 
 namespace {
 

@@ -1,51 +1,17 @@
-// The installation settings ("default_settings.ini" beside the program) and
-// the start-up choices made from them: working folder and default document.
+// Reading the installation settings ("default_settings.ini" beside the
+// program, the record in ui/window/window_shell.h) and the start-up choices
+// made from them: working folder and default document.
 #pragma once
 
-#include <QKeySequence>
-#include <QMap>
 #include <QString>
 
-struct ToolLayout;
-
-// The role the program runs in.
-enum AppMode { ModePlayer = 0, ModeTranslator = 1, ModeEditor = 2, ModeCreator = 3 };
+#include "ui/window/window_shell.h"
 
 // Window options added by the Player group of the installation settings.
 enum : int {
     WindowOptionNoOpenFile = 0x10,
     WindowOptionNoCopyFile = 0x80,
     WindowOptionNoInfo = 0x100,
-};
-
-struct AppSettings {
-    QString customName;
-    QString installationLanguage;
-    QString defaultSkin = QStringLiteral("standard");
-    QString skin;
-    bool showFrameRate = false;
-    bool showSpirals = false;
-    bool workingFolderFixed = false;
-    QString defaultFile;
-    QString fontFolder = QStringLiteral("fonts");
-    bool textViewEnabled = false;
-    bool publishSnapshot = false;
-    int snapshotScale = 50;
-    QString snapshotMethod = QStringLiteral("smooth");
-    int snapshotShadowOffset = 10;
-    bool template3d = false;
-    bool textsExportEnabled = false;
-    bool figureImportEnabled = false;
-    QString figureImportScript;
-    bool globalLockAccess = false;
-    QMap<QString, QKeySequence> shortcuts;
-    bool scormAvailable = false;
-    ToolLayout* editorTools = nullptr; // owned; null when the Editor tools list is empty
-
-    AppSettings() = default;
-    ~AppSettings();
-    AppSettings(const AppSettings&) = delete;
-    AppSettings& operator=(const AppSettings&) = delete;
 };
 
 // True when the file reads as INI text: every line blank, a comment, a

@@ -7,7 +7,7 @@
 #include <QStyleOption>
 #include <QTabBar>
 
-#include "app/lazy_icon_engine.h"
+#include "ui/window/lazy_icon_engine.h"
 
 namespace {
 

@@ -15,16 +15,16 @@
 #include <ctime>
 #include <utility>
 
-#include "ui/window/document.h"
-#include "ui/window/main_window.h"
 #include "app/app_style.h"
 #include "app/process_constants.h"
-#include "app/prompter.h"
 #include "app/recent_files.h"
 #include "command_line.h"
-#include "document/app_context.h"
+#include "document/vkd_doc.h"
 #include "kernel/random15.h"
 #include "single_instance.h"
+#include "ui/window/document.h"
+#include "ui/window/main_window.h"
+#include "ui/window/prompter.h"
 
 namespace {
 
@@ -150,6 +150,8 @@ Application::Application(const QString& id, int& argc, char** argv, QStringList*
     connect(this, &QApplication::lastWindowClosed, this, &QApplication::quit);
     connect(this, &QApplication::aboutToQuit, this, &Application::onAboutToQuit);
     connect(this, &Application::languageChanged, this, &Application::onLanguageChanged);
+    connect(this, &Application::languageChanged, notifier(), &ShellNotifier::languageChanged);
+    connect(notifier(), &ShellNotifier::stopEdition, this, &Application::stopEdition);
 
     const CommandLine line = splitCommandLine(arguments());
     m_launcherPath = line.launcherPath;
@@ -201,32 +203,6 @@ Application::~Application()
 Application* Application::instance()
 {
     return qobject_cast<Application*>(QCoreApplication::instance());
-}
-
-QString Application::name()
-{
-    return QStringLiteral("Vezna");
-}
-
-QString Application::text(const char* key)
-{
-    const char* value = res_get_string(ctx_get_strings(ctx_get()), key);
-    return value ? QString::fromUtf8(value) : QString::fromLatin1(key);
-}
-
-void Application::setWaitCursor()
-{
-    setOverrideCursor(Qt::WaitCursor);
-}
-
-void Application::setArrowCursor()
-{
-    setOverrideCursor(Qt::ArrowCursor);
-}
-
-void Application::restoreCursor()
-{
-    restoreOverrideCursor();
 }
 
 int Application::mode() const
@@ -284,12 +260,9 @@ SingleInstance& Application::singleInstance()
     return *m_singleInstance;
 }
 
-QVariant Application::userSetting(const QString& key, const QVariant& fallback)
+QVariant Application::storedSetting(const QString& key, const QVariant& fallback)
 {
-    Application* app = instance();
-    if (!app)
-        return QSettings().value(key, fallback);
-    const StoreScope scope(app);
+    const StoreScope scope(this);
     return scope.store().value(key, fallback);
 }
 
@@ -688,6 +661,11 @@ QString Application::editionName(const QString& id) const
 QString Application::editionKey(const QString& id) const
 {
     return ::editionKey(editions(), id);
+}
+
+int Application::scramblerAddend() const
+{
+    return readScramblerAddend(QLatin1String(kEditionFile));
 }
 
 QString Application::currentLanguage() const

@@ -16,6 +16,7 @@
 
 #include "app/app_settings.h"
 #include "app/version_info.h"
+#include "ui/window/window_shell.h"
 
 struct AppContext;
 class MainWindow;
@@ -37,7 +38,7 @@ enum : int {
     WindowOptionsPlayer = 0x4e,
 };
 
-class Application : public QApplication {
+class Application : public QApplication, public WindowShell {
     Q_OBJECT
 public:
     // Builds the application for the single-instance identifier id; the
@@ -53,33 +54,26 @@ public:
 
     // The running application, or null when none (or another kind) runs.
     static Application* instance();
-    // "Vezna", the title of every message box and window.
-    static QString name();
-    // The translation of key in the current strings, the key itself when
-    // there is none.
-    static QString text(const char* key);
-    static void setWaitCursor();
-    static void setArrowCursor();
-    // Pops one override cursor; nothing when none is pushed.
-    static void restoreCursor();
+    // name(), text(), the override cursors and userSetting() are the
+    // shell's (ui/window/window_shell.h).
 
     // The mode chosen at start (AppMode, 0–3).
-    int mode() const;
+    int mode() const override;
     // The kernel profile of new documents: 3 − mode for modes 0–3, else 3.
-    int profile() const;
+    int profile() const override;
     static int profileForMode(int mode);
     // The option bits every new window gets.
     int windowOptions() const;
     // The "?launcher=" path, or empty.
     QString launcherPath() const;
     // The values read at start-up.
-    const AppSettings& settings() const;
+    const AppSettings& settings() const override;
     // The open windows in creation order.
     QList<MainWindow*> windows() const;
     // The window raised for a second start's message (null when none).
     MainWindow* activationWindow() const;
     // The window an activation makes the one raised for that message.
-    void setActivationWindow(MainWindow* window);
+    void setActivationWindow(MainWindow* window) override;
     // The program folder, then "/resources/" (or the "?resources=" folder
     // with a trailing "/").
     QString resourcesPath() const;
@@ -90,16 +84,16 @@ public:
     // file is open already (its window is raised), for an empty path with a
     // target window, when a confirmation was refused or a new window could
     // not be made or load the file. See the flags above.
-    bool openDocument(const QString& path, int flags, MainWindow* window);
+    bool openDocument(const QString& path, int flags, MainWindow* window) override;
     // A new window with path loaded (or, for an empty path, a new name in
     // translator and creator modes and the open dialog in the others); false
     // when memory is short, the load fails or the dialog is cancelled.
     bool createMainWindow(int windowOptions, const QString& path);
     // Asks for a file and opens it into parent's window; nothing on cancel.
-    void openDocumentDialog(QWidget* parent);
+    void openDocumentDialog(QWidget* parent) override;
     // Names the window's untitled document with the smallest free number
     // 1–999 of new_file_name; nothing for null or when all are taken.
-    void assignNewFileName(MainWindow* window);
+    void assignNewFileName(MainWindow* window) override;
     // The documents of a first start (the program path first): the
     // default file when there is none, else each in order until one fails.
     void openStartDocuments(const QStringList& documents);
@@ -114,7 +108,7 @@ public:
     void setRecentFiles(const QVector<QString>& files);
     void clearRecentFiles();
     // recentFilesAdd for the application's mode: true when the path joined.
-    bool addRecentFile(const QString& path);
+    bool addRecentFile(const QString& path) override;
     // Reloads the list from the store: false in player mode, else true (an
     // unusable store gives an empty list).
     bool loadRecentFiles();
@@ -128,13 +122,15 @@ public:
     // What readVersionInfo read.
     const VersionInfo& versionInfo() const;
     // The target product ("kwo" in the shipped build).
-    QString targetProduct() const;
+    QString targetProduct() const override;
     // The edition ids whose keys open scrambled documents (one entry).
-    QStringList documentKeys() const;
+    QStringList documentKeys() const override;
     // The edition's plain display name and decoded key; empty for an
     // unknown id (the key also for the base edition).
     QString editionName(const QString& id) const;
-    QString editionKey(const QString& id) const;
+    QString editionKey(const QString& id) const override;
+    // The edition file's scrambler addend.
+    int scramblerAddend() const override;
     // The locale code last loaded, possibly "system".
     QString currentLanguage() const;
     // resourcesPath() + "docs/<current language>/Summary.vkdc", or the
@@ -160,7 +156,7 @@ public:
     void loadIcons(const QString& path);
     // Reads the icons file the start left unread; nothing once read or
     // replaced by loadIcons.
-    void loadPendingIcons();
+    void loadPendingIcons() override;
     // The font list: "Arial", "Times New Roman" and the families of the
     // folder's font files, sorted, without repeats.
     void loadFonts(const QString& folder);
@@ -176,7 +172,7 @@ public:
     QMap<QString, QImage> skinImages(const QString& name, const QSize& size = QSize(),
         const QString& skin = QString()) const;
     // The plain state's image; null when there is none.
-    QImage image(const QString& name, const QSize& size = QSize(), const QString& skin = QString()) const;
+    QImage image(const QString& name, const QSize& size = QSize(), const QString& skin = QString()) const override;
     // An icon of the plain state, with the hovered state as its active
     // pixmap and, for the "clean" skin, a greyed disabled one.
     QIcon icon(const QString& name, const QSize& size = QSize(), const QString& skin = QString()) const;
@@ -184,14 +180,14 @@ public:
     QDomDocument xmlDocument(const QString& name, const QString& skin = QString()) const;
     // The cursor of kernel cursor code index (0–21) from the skinned or
     // plain table; other indices give the skin table's entry 1 or the arrow.
-    QCursor cursor(int index, bool skinned) const;
+    QCursor cursor(int index, bool skinned) const override;
     // The tool cursors.
-    QCursor crystalBallCursor() const;
-    QCursor crystalBallHorizontalCursor() const;
-    QCursor crystalBallVerticalCursor() const;
-    QCursor eraserCursor() const;
+    QCursor crystalBallCursor() const override;
+    QCursor crystalBallHorizontalCursor() const override;
+    QCursor crystalBallVerticalCursor() const override;
+    QCursor eraserCursor() const override;
     QCursor showHideCursor() const;
-    QCursor brushCursor() const;
+    QCursor brushCursor() const override;
     QCursor pipetteCursor() const;
     // The font families and the font-size text offered by text tools.
     QStringList fontFamilies() const;
@@ -199,9 +195,6 @@ public:
 
     // Writes line to standard output when started with "?trace".
     void trace(const QString& line) const;
-    // The per-user setting key as the store holds it now, fallback when it
-    // is unset (read from a new store object when no application runs).
-    static QVariant userSetting(const QString& key, const QVariant& fallback = QVariant());
 
     // Keys typed into a focused field go to the field, except Ctrl+Q and
     // Ctrl+S, which stay shortcuts.
@@ -224,15 +217,19 @@ public Q_SLOTS:
     // Rebuilds the texts that depend on the language; none yet.
     void onLanguageChanged();
     // A new window with an empty document.
-    void createNewDocument();
+    void createNewDocument() override;
     // Asks every window to close; quits when none refused.
-    void closeAllAndQuit();
+    void closeAllAndQuit() override;
     // The product name and version in a box over the activation window.
     void showAbout();
     // A second start's documents: each existing .vkd/.vkdc part opens in
     // order until one fails; an empty message opens as a start without
     // documents does.
     void handleMessage(const QString& message);
+
+protected:
+    // The per-user setting key as the store holds it now.
+    QVariant storedSetting(const QString& key, const QVariant& fallback) override;
 
 private:
     void loadStrings();

@@ -11,10 +11,10 @@
 #include <algorithm>
 
 #include "app/process_constants.h"
-#include "app/resource_store.h"
-#include "document/app_context.h"
+#include "document/vkd_doc.h"
 #include "kernel/ui_defaults.h"
 #include "ui/window/image_operations.h"
+#include "ui/window/resource_store.h"
 
 namespace {
 

@@ -6,6 +6,7 @@ cd "$(dirname "$0")/.."
 
 ./scripts/setup.sh
 ./scripts/check_layers.sh
+./scripts/check_kinds.sh
 
 build=build-test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVKD_SANITIZE=ON -DVKD_BUILD_TESTS=ON

@@ -163,9 +163,9 @@ bool doc_key_press(DocRecord* doc, int32_t code, int32_t repeated)
         return false;
     if (!fig_key_press(doc->figure, code))
         return false;
-    doc->dirty |= DIRTY_CONTENT | DIRTY_VIEW;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
     if (!is_modifier_key(code) && !is_navigation_key(code))
-        doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW | DIRTY_SELECTION;
+        doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_CURSOR | DIRTY_SELECTION;
     doc->untouched = 0;
     return true;
 }
@@ -187,9 +187,9 @@ bool doc_key_release(DocRecord* doc, int32_t code, int32_t repeated)
     close_key_bracket(doc);
     if (!handled)
         return false;
-    doc->dirty |= DIRTY_CONTENT | DIRTY_VIEW;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
     if (!is_modifier_key(code) && !is_navigation_key(code))
-        doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW;
+        doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_CURSOR;
     doc->untouched = 0;
     return true;
 }

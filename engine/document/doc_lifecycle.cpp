@@ -24,11 +24,11 @@
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/setters.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 
 namespace {
 
-const int32_t kPointerTool = 1;
 const int32_t kCapturing = 2;
 const int32_t kPlaying = 2;
 const int32_t kMediaNameCapacity = 8;
@@ -373,7 +373,7 @@ int doc_select_layer_objects(DocRecord* doc, int32_t layer)
     Figure* fig = figure_of(doc);
     if (!fig)
         return 0;
-    if (fig->current_tool != kPointerTool || fig->sequence_recording)
+    if (fig->current_tool != TOOL_CMD_POINTER || fig->sequence_recording)
         return 1;
     fig_select_layer(1, fig, layer, 1);
     fig->locks_suspended = 0;

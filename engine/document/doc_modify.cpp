@@ -38,10 +38,10 @@ enum : uint8_t {
     OPEN_CAPTURE = 0x2,
 };
 
-const uint32_t kFigureRestoreBits = 0x205;
-const uint32_t kDocumentRestoreBits = 0x8;
-const uint32_t kPageTurnBits = 0x800 | 0x1000;
-const uint32_t kAllDirtyBits = 0x3FFFF;
+const uint32_t kFigureRestoreBits = DIRTY_CONTENT | DIRTY_CURSOR | DIRTY_SELECTION;
+const uint32_t kDocumentRestoreBits = DIRTY_STRUCTURE;
+const uint32_t kPageTurnBits = DIRTY_PAGE_TURN;
+const uint32_t kAllDirtyBits = DIRTY_ALL;
 
 // ---- Byte form of the document structure ----------------------------------------------------
 // Numbers are written byte by byte, least significant first, so the form
@@ -546,7 +546,7 @@ void reapply_animated(DocRecord* doc, int32_t animated)
     if (doc->settings.animated == animated)
         return;
     doc->settings.animated = animated;
-    doc->dirty |= 0x1;
+    doc->dirty |= DIRTY_CONTENT;
     doc->forced_modified = 1;
 }
 
@@ -881,7 +881,7 @@ uint32_t doc_take_all_dirty_flags(DocRecord* doc)
 void doc_mark_view_dirty(DocRecord* doc)
 {
     if (doc)
-        doc->dirty |= 0x5;
+        doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
 }
 
 int doc_get_pending_message(char** out, DocRecord* doc)

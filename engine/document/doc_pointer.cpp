@@ -42,13 +42,13 @@ void mark_touched(DocRecord* doc, uint32_t bits)
 int32_t text_tool_for(int32_t class_code, int32_t label_kind)
 {
     if (class_code != 46)
-        return 27;
+        return TOOL_CMD_TEXT;
     switch (label_kind) {
-    case 1: return 31;
-    case 2: return 28;
-    case 5: return 37;
-    case 6: return 30;
-    default: return 27;
+    case 1: return TOOL_CMD_EXPRESSION;
+    case 2: return TOOL_CMD_FREE_NUMBER;
+    case 5: return TOOL_CMD_CALCULATOR;
+    case 6: return TOOL_CMD_FREE_TIMER;
+    default: return TOOL_CMD_TEXT;
     }
 }
 
@@ -75,7 +75,7 @@ bool double_click_visit(DocRecord* doc, Figure* fig, int32_t modifiers)
                 return true;
         } else if (class_code >= 42 && class_code <= 49 && text_free) {
             int32_t tool = text_tool_for(class_code, label_kind);
-            if (locked || (tool == 37 && (doc->record_state == 2 || doc->play_state == kPlaying)))
+            if (locked || (tool == TOOL_CMD_CALCULATOR && (doc->record_state == 2 || doc->play_state == kPlaying)))
                 continue;
             doc_select_tool(doc, tool, 1, nullptr);
             return true;
@@ -153,7 +153,7 @@ bool doc_pointer_press(DocRecord* doc, int32_t button, int32_t modifiers, int32_
     }
     if (!fig_pointer_press_at(fig, button, modifiers, x, y))
         return false;
-    mark_touched(doc, DIRTY_CONTENT | DIRTY_VIEW);
+    mark_touched(doc, DIRTY_CONTENT | DIRTY_CURSOR);
     return true;
 }
 
@@ -171,7 +171,7 @@ bool doc_pointer_move(DocRecord* doc, int32_t held, int32_t modifiers, int32_t x
         doc_begin_modification(doc, 0);
     if (!fig_pointer_move_at(fig, modifiers, x, y))
         return false;
-    doc->dirty |= DIRTY_CONTENT | DIRTY_VIEW;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
     return true;
 }
 
@@ -188,7 +188,7 @@ bool doc_pointer_release(DocRecord* doc, int32_t button, int32_t modifiers, int3
     const int released = fig_pointer_release_at(fig, x, y);
     fig_pointer_move_at(fig, modifiers, x, y);
     if (released)
-        mark_touched(doc, DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW | DIRTY_SELECTION);
+        mark_touched(doc, DIRTY_CONTENT | DIRTY_TOOL | DIRTY_CURSOR | DIRTY_SELECTION);
     if (!fig_text_is_editing(fig))
         doc_end_modification(doc);
     return released != 0;
@@ -201,7 +201,7 @@ bool doc_pointer_double_click(DocRecord* doc, int32_t button, int32_t modifiers,
     Figure* fig = doc->figure;
     const bool pointer_tool = fig->current_tool == TOOL_CMD_POINTER;
     if (pointer_tool && fig_index_at_view_point(fig, x, y, 0) && double_click_visit(doc, fig, modifiers))
-        mark_touched(doc, DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW);
+        mark_touched(doc, DIRTY_CONTENT | DIRTY_TOOL | DIRTY_CURSOR);
     doc_end_key_step(doc);
     doc_begin_modification(doc, 0);
     fig_pointer_press_at(fig, button, modifiers, x, y);

@@ -20,8 +20,8 @@
 
 namespace {
 
-const uint32_t kPageFormatBits = 0x4000 | DIRTY_LAYERS;
-const uint32_t kRevealBits = 0x2000 | DIRTY_CONTENT;
+const uint32_t kPageFormatBits = DIRTY_PAGE_FORMAT | DIRTY_STRUCTURE;
+const uint32_t kRevealBits = DIRTY_TEXT_CACHE | DIRTY_CONTENT;
 
 struct ProfileRow {
     const char* keyword;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "document/doc_codes.h"
 #include "kernel/style.h"
 
 struct Figure;
@@ -15,30 +16,6 @@ struct StyleApplier;
 struct KmtArea;
 struct DocRecord;
 struct ToolLayout;
-
-// Document profiles.
-enum DocProfile : int32_t {
-    DOC_PROFILE_CREATOR = 0,
-    DOC_PROFILE_EDITOR = 1,
-    DOC_PROFILE_TRANSLATOR = 2,
-    DOC_PROFILE_PLAYER = 3,
-};
-
-// Dirty bits drained by the host.
-enum DirtyFlags : uint32_t {
-    DIRTY_CONTENT = 0x1,
-    DIRTY_TOOL = 0x2,
-    DIRTY_VIEW = 0x4,
-    DIRTY_LAYERS = 0x8,
-    DIRTY_MEDIA = 0x80,
-    DIRTY_ACTIONS = 0x100,
-    DIRTY_SELECTION = 0x200,
-    DIRTY_UNDO = 0x800,
-    DIRTY_REDO = 0x1000,
-    DIRTY_RECORD_STATE = 0x8000,
-    DIRTY_PLAY_STATE = 0x10000,
-    DIRTY_MESSAGE = 0x20000,
-};
 
 // One of the document's 32 default styles.
 struct DocStyleSlot {

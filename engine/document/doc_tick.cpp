@@ -19,7 +19,7 @@ namespace {
 // always asks for the fast pace.
 bool tool_blinks(const Figure* fig)
 {
-    return fig->current_tool >= TOOL_CMD_MASK && fig->current_tool <= 20;
+    return fig->current_tool >= TOOL_CMD_MASK && fig->current_tool <= TOOL_CMD_LOCK_EDIT;
 }
 
 // Everything that keeps a clock value moves back with a clock that was set
@@ -76,7 +76,7 @@ bool doc_tick(DocRecord* doc, double now, int32_t* fast)
     if (!d && (fig->revealed || tool_blinks(fig)))
         d = true;
     if (e)
-        doc->dirty |= DIRTY_CONTENT | DIRTY_VIEW;
+        doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
     double interval = d ? doc->animation_redraw_interval : doc->idle_redraw_interval;
     if (now - doc->last_drawing > interval)
         doc->dirty |= DIRTY_CONTENT;
@@ -96,7 +96,7 @@ int doc_view_timer1_elapsed(DocRecord* doc, int32_t phase)
         return 0;
     if (doc->figure->blink_phase != phase) {
         doc->figure->blink_phase = phase;
-        doc->dirty |= DIRTY_CONTENT | DIRTY_VIEW;
+        doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
     }
     return 1;
 }
@@ -106,7 +106,7 @@ int doc_view_timer2_elapsed(DocRecord* doc)
     if (!doc || !doc->figure)
         return 0;
     fig_long_press_detach(doc->figure);
-    doc->dirty |= DIRTY_CONTENT | DIRTY_VIEW;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
     return 1;
 }
 
@@ -115,7 +115,7 @@ int doc_view_timer3_elapsed(DocRecord* doc)
     if (!doc || !doc->figure)
         return 0;
     fig_long_press(doc->figure);
-    doc->dirty |= DIRTY_CONTENT | DIRTY_VIEW;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
     return 1;
 }
 

@@ -73,7 +73,7 @@ int doc_select_tool(DocRecord* doc, int32_t command_id, int32_t one_shot, ToolSe
         !seq_tool_recordable(command_id - 2))
         warn_unrecordable(doc, command_id);
     int activated = fig_activate_tool(settings, doc->figure, command_id);
-    doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_CURSOR;
     return activated == 1 ? 1 : 0;
 }
 
@@ -90,7 +90,7 @@ int doc_escape_tool(DocRecord* doc)
     if (!doc)
         return 0;
     int done = fig_tool_escape(doc->figure);
-    doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_CURSOR;
     return done;
 }
 
@@ -100,7 +100,7 @@ int doc_reset_tool(DocRecord* doc)
         return 0;
     if (doc->figure)
         tool_reset(doc->figure->tool);
-    doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_VIEW;
+    doc->dirty |= DIRTY_CONTENT | DIRTY_TOOL | DIRTY_CURSOR;
     return 1;
 }
 

@@ -27,6 +27,7 @@
 #include "kernel/figure_queries.h"
 #include "kernel/ptr_array.h"
 #include "kernel/strbuf.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "tools/tool_activate.h"
 
@@ -1408,7 +1409,7 @@ int io_read_document(DocRecord* doc, int32_t length, const char* text, const cha
             *error_key = "objects_parse_error";
     } else {
         fig_clear_contents(doc->figure);
-        fig_activate_tool(nullptr, doc->figure, 1);
+        fig_activate_tool(nullptr, doc->figure, TOOL_CMD_POINTER);
         if (!read_figure_block(doc, length, text)) {
             if (error_key)
                 *error_key = "objects_parse_error";
@@ -1420,7 +1421,7 @@ int io_read_document(DocRecord* doc, int32_t length, const char* text, const cha
             ok = 1;
         }
     }
-    doc->dirty &= ~uint32_t(DIRTY_UNDO | DIRTY_REDO);
+    doc->dirty &= ~uint32_t(DIRTY_NEXT_PAGE | DIRTY_PREVIOUS_PAGE);
     return ok;
 }
 

@@ -6,6 +6,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_queries.h"
 #include "kernel/object_list.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "tools/tool_activate.h"
 
@@ -82,7 +83,7 @@ int fig_merge_text(FigureReadRequest* request, Figure* fig, int32_t length, cons
 {
     if (!request || !fig || !text || request->result_name || capturing(fig))
         return 0;
-    fig_activate_tool(nullptr, fig, 1);
+    fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
     FigureReadOptions options;
     if (!fig_read_options_init(&options, request))
         return 0;
@@ -109,7 +110,7 @@ int fig_write_selection_text(Figure* fig, int32_t* out_length, char** out_text)
         *out_length = 0;
     if (out_text)
         *out_text = nullptr;
-    if (!fig || !out_length || !out_text || capturing(fig) || fig->current_tool != 1)
+    if (!fig || !out_length || !out_text || capturing(fig) || fig->current_tool != TOOL_CMD_POINTER)
         return 0;
     FigureWriteOptions options = {};
     options.selection_only = 1;

@@ -9,6 +9,7 @@
 #include "document/page_lists.h"
 #include "document/pages.h"
 #include "document/script_refs.h"
+#include "kernel/delete_selection.h"
 #include "kernel/figure.h"
 #include "kernel/figure_queries.h"
 #include "kernel/figure_state.h"
@@ -16,13 +17,13 @@
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/setters.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 
 namespace {
 
-const uint32_t kLayersBit = 0x40;
-const uint32_t kLayersAndContentBits = 0x41;
-const int32_t kPointerTool = 1;
+const uint32_t kLayersBit = DIRTY_PAGE_LAYERS;
+const uint32_t kLayersAndContentBits = DIRTY_PAGE_LAYERS | DIRTY_CONTENT;
 const int32_t kSettingsKind = 0;
 const int32_t kStructureKind = 1;
 const char kMissingPrefix[] = "Missing_";
@@ -81,25 +82,6 @@ bool sequence_busy(DocRecord* doc)
     return fig_is_capturing(doc->figure) || doc->play_state != 0;
 }
 
-// Stands in for the kernel's deletion of the selection until it exists:
-// each selected object goes with everything built on it, locks aside.
-void delete_selected_objects(Figure* fig)
-{
-    FigObject* obj = fig->objects ? fig->objects->first : nullptr;
-    while (obj) {
-        if (!obj_is_selected(fig, obj)) {
-            obj = obj->next;
-            continue;
-        }
-        FigObject* holder = obj;
-        // A deletion may take any later object with it, so the scan
-        // starts again; a refused one is deselected so the scan ends.
-        if (!fig_delete_object(&holder, fig))
-            fig_select_object(fig, obj, 0);
-        obj = fig->objects->first;
-    }
-}
-
 // Appends the recovery page and makes it current; false when memory runs out.
 bool append_recovery_page(DocRecord* doc)
 {
@@ -143,7 +125,7 @@ bool page_set_layer_flags(DocRecord* doc, int32_t position, uint32_t flags, int3
     doc_apply_page_layers(doc, 1);
     Figure* fig = doc->figure;
     bool masked_now = (flags & PAGE_LAYER_MASKED) && !(before & PAGE_LAYER_MASKED);
-    if (masked_now && fig && fig->current_tool == kPointerTool) {
+    if (masked_now && fig && fig->current_tool == TOOL_CMD_POINTER) {
         fig_select_layer(0, fig, page_layer_at(doc, position), 0);
         fig->locks_suspended = 0;
     }
@@ -294,7 +276,7 @@ bool doc_delete_layer_objects(DocRecord* doc, int32_t layer_id)
     fig->locks_suspended = 1;
     fig_select_layer(1, fig, layer_id, 1);
     if (!sequence_busy(doc))
-        delete_selected_objects(fig);
+        fig_delete_selection(fig);
     fig->locks_suspended = 0;
     return true;
 }

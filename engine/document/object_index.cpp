@@ -366,7 +366,7 @@ constexpr StateBit kStateBits[] = {
 };
 
 // What a change of states tells the host: the figure and the states.
-constexpr uint32_t kStatesDirty = DIRTY_CONTENT | 0x400;
+constexpr uint32_t kStatesDirty = DIRTY_CONTENT | DIRTY_SELECTION_VALUES;
 
 // The states that an undo step records.
 constexpr uint32_t kRecordedStates = INDEXED_MASKED | INDEXED_ANIMATED | INDEXED_EDIT_LOCKED | INDEXED_MOVE_LOCKED;

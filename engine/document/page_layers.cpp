@@ -9,7 +9,7 @@
 
 namespace {
 
-const uint32_t kPageLayersBit = 0x40;
+const uint32_t kPageLayersBit = DIRTY_PAGE_LAYERS;
 
 bool document_locked(DocRecord* doc)
 {

@@ -31,19 +31,16 @@ namespace {
 const char kPageNameKey[] = "page_new_name";
 const char kDuplicateNameKey[] = "page_new_duplicate_name";
 
-const uint32_t kTurnBits = 0x2e;
-const uint32_t kPageListBits = 0x29;
-const uint32_t kMoveBits = 0x20;
+const uint32_t kTurnBits = DIRTY_TOOL | DIRTY_CURSOR | DIRTY_STRUCTURE | DIRTY_PAGE_LIST;
+const uint32_t kPageListBits = DIRTY_CONTENT | DIRTY_STRUCTURE | DIRTY_PAGE_LIST;
+const uint32_t kMoveBits = DIRTY_PAGE_LIST;
 const uint32_t kSelectionBits = DIRTY_SELECTION | DIRTY_CONTENT;
-
-// Tools that keep their work across a page turn: the score tool and 102.
-const int32_t kScoreTool = 26;
-const int32_t kKeptTool = 102;
 
 // Style tools that make no sense on a page without the style palette.
 bool needs_style_palette(int32_t tool)
 {
-    return tool == 4 || tool == 18 || tool == 32 || tool == 33 || tool == 35 || tool == 36;
+    return tool == TOOL_CMD_DELETE_UNLOCKED || tool == TOOL_CMD_MASK_UNLOCKED || tool == TOOL_CMD_SET_POINT_SHAPE
+        || tool == TOOL_CMD_SET_PEN_SIZE || tool == TOOL_CMD_SET_FILL_COLOR || tool == TOOL_CMD_SET_PEN_FILL_COLOR;
 }
 
 void free_layer_entry(LayerEntry* layer)
@@ -121,13 +118,13 @@ void end_text_edit(Figure* fig)
 }
 
 // A construction half made on the page left behind must not reach into
-// the next one.
+// the next one. The score tool and the number copy keep their work.
 void drop_tool_work(DocRecord* doc)
 {
     Figure* fig = doc->figure;
     if (!fig)
         return;
-    if (fig->current_tool != kScoreTool && fig->current_tool != kKeptTool) {
+    if (fig->current_tool != TOOL_CMD_SELECT_SCORE && fig->current_tool != TOOL_CMD_NUMBER_COPY) {
         fig_abandon_tool_input(fig);
         end_text_edit(fig);
     }
@@ -357,12 +354,12 @@ bool doc_goto_page(DocRecord* doc, int32_t n, int32_t run_script)
         doc->modified = modified;
         doc->forced_modified = forced;
     }
-    // 0x800 and 0x1000 also tell the host which way the page turned.
+    // The turn bits also tell the host which way the page turned.
     doc->dirty |= kTurnBits;
     if (n > previous)
-        doc->dirty |= DIRTY_UNDO;
+        doc->dirty |= DIRTY_NEXT_PAGE;
     else if (n < previous)
-        doc->dirty |= DIRTY_REDO;
+        doc->dirty |= DIRTY_PREVIOUS_PAGE;
     return true;
 }
 
@@ -613,6 +610,6 @@ bool doc_apply_setup(DocRecord* doc, const DocSetup* setup)
     }
     doc_apply_animated(doc);
     doc_clear_history(doc);
-    doc->dirty &= ~uint32_t(DIRTY_UNDO | DIRTY_REDO);
+    doc->dirty &= ~uint32_t(DIRTY_NEXT_PAGE | DIRTY_PREVIOUS_PAGE);
     return done;
 }

@@ -10,8 +10,8 @@
 
 namespace {
 
-const uint32_t kPageStateBit = 0x10;
-const uint32_t kCalculatorBits = 0x11;
+const uint32_t kPageStateBit = DIRTY_PAGE_STATES;
+const uint32_t kCalculatorBits = DIRTY_PAGE_STATES | DIRTY_CONTENT;
 const double kRestoreDuration = 1500.0;
 
 const double kSheetColor[4] = {1.0, 1.0, 1.0, 1.0};

@@ -3,22 +3,45 @@
 // the kernel itself; each entry point takes the document first, answers 0,
 // false or null for a missing argument, and hands out texts that the caller
 // frees with mem_free.
+//
+// The user interface includes this header for the engine. Beside it, only
+// the headers of this list (scripts/check_layers.sh reads it):
+//   render/draw_slots.h   the drawing host's slots that the view fills
+//   render/gl_batch.h     the view draws the engine's batches with OpenGL
+//   render/gl_camera.h
+//   render/gl_page.h
+//   render/gl_pass.h
+//   render/gl_sprite.h
+//   render/gl_stroke.h
+//   render/gl_style.h
+//   kernel/style.h        the style records handed to the drawing host
+//   kernel/ui_defaults.h  the skin's button metrics
+//   kernel/random15.h     the program seeds the engine's generator at start
 #pragma once
 
 #include "document/app_context.h"
+#include "document/doc_codes.h"
+#include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
 #include "document/doc_properties.h"
+#include "document/doc_requests.h"
+#include "document/doc_saving.h"
 #include "document/doc_styles.h"
 #include "document/doc_texts.h"
+#include "document/doc_tick.h"
 #include "document/doc_tools.h"
 #include "document/doc_view.h"
+#include "document/doc_window_state.h"
 #include "document/doc_xml_read.h"
 #include "document/doc_xml_write.h"
+#include "document/draw_callbacks.h"
 #include "document/layer_ops.h"
 #include "document/media_store.h"
+#include "document/object_events.h"
 #include "document/object_index.h"
+#include "document/page_bounds.h"
 #include "document/page_layers.h"
 #include "document/page_lists.h"
 #include "document/page_ops.h"
@@ -26,4 +49,6 @@
 #include "document/script_refs.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"
+#include "kernel/ptr_array.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"

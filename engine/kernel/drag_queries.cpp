@@ -10,7 +10,7 @@ namespace {
 
 // The pointer family ends with the style tools; the ids above it belong to
 // the construction tools, whose clicks leave widgets working.
-constexpr int32_t kLastPointerFamilyTool = 36;
+constexpr int32_t kLastPointerFamilyTool = TOOL_CMD_SET_PEN_FILL_COLOR;
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "kernel/object_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/snapshots.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 
 namespace {
@@ -43,9 +44,9 @@ void free_object_lists(Figure* fig)
 void activate_pointer_tool(Figure* fig)
 {
     if (fig->services && fig->services->activate_tool)
-        fig->services->activate_tool(nullptr, fig, 1);
+        fig->services->activate_tool(nullptr, fig, TOOL_CMD_POINTER);
     else
-        fig->current_tool = 1;
+        fig->current_tool = TOOL_CMD_POINTER;
 }
 
 }  // namespace
@@ -62,7 +63,7 @@ Figure* fig_new(void)
     }
     fig_install_callbacks(fig, fig->objects);
     reset_pointer(fig);
-    fig->current_tool = 1;  // the pointer tool
+    fig->current_tool = TOOL_CMD_POINTER;
     fig->zoom = 1.0;
     fig->px_per_unit_x = 37.8;
     fig->px_per_unit_y = 37.8;

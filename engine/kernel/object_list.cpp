@@ -5,6 +5,7 @@
 #include "kernel/graph.h"
 #include "kernel/object.h"
 #include "kernel/object_pool.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 
 #include <algorithm>
@@ -402,7 +403,7 @@ static int default_fire_action(ObjectList* /*list*/, const char* event, const ch
         if (services && services->apply_text_edit)
             services->apply_text_edit(fig);
         if (fig->tool_options && services && services->activate_tool)
-            services->activate_tool(nullptr, fig, 1);
+            services->activate_tool(nullptr, fig, TOOL_CMD_POINTER);
     }
     int handled = 0;
     if (services && services->execute_command)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "kernel/res_entry.h"
 #include "kernel/util.h"
 
 PtrArray* ptr_array_new(int32_t capacity)
@@ -84,17 +83,6 @@ void* ptr_array_shift(PtrArray* array)
     void* item = array->items[0];
     ptr_array_remove_at(0, array);
     return item;
-}
-
-int ptr_array_sort(PtrArray* array)
-{
-    if (!ptr_array_is_sound(array))
-        return 0;
-    std::stable_sort(array->items, array->items + array->count, [](const void* a, const void* b) {
-        return res_entry_compare(static_cast<const ResourceEntry*>(a), static_cast<const ResourceEntry*>(b)) < 0;
-    });
-    array->sorted = 1;
-    return 1;
 }
 
 bool ptr_array_is_sound(const PtrArray* array)

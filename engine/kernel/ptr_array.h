@@ -7,7 +7,7 @@
 struct PtrArray {
     int32_t capacity; // at least 1
     int32_t count;
-    int32_t sorted;   // set by ptr_array_sort, cleared by every push
+    int32_t sorted;   // set by ptr_array_sort (res_entry.h), cleared by every push
     void** items;     // owned array of capacity slots
 };
 
@@ -30,9 +30,6 @@ int ptr_array_remove_at(int32_t index, PtrArray* array);
 void* ptr_array_pop(PtrArray* array);
 // The first item, removed (the others move down); null when empty.
 void* ptr_array_shift(PtrArray* array);
-// Sorts the items as ResourceEntry records (res_entry_compare, res_entry.h;
-// equal entries keep their order) and sets sorted; 1, or 0 for a null array.
-int ptr_array_sort(PtrArray* array);
 // True when the record holds together: slots allocated, a capacity of at
 // least 1 and a count within it. False for null.
 bool ptr_array_is_sound(const PtrArray* array);

@@ -1,5 +1,6 @@
 #include "kernel/res_entry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/util.h"
@@ -50,4 +51,15 @@ int res_entry_compare(const ResourceEntry* a, const ResourceEntry* b)
         return (b->name == nullptr) - (a->name == nullptr);
     int order = std::strcmp(a->name, b->name);
     return (order > 0) - (order < 0);
+}
+
+int ptr_array_sort(PtrArray* array)
+{
+    if (!ptr_array_is_sound(array))
+        return 0;
+    std::stable_sort(array->items, array->items + array->count, [](const void* a, const void* b) {
+        return res_entry_compare(static_cast<const ResourceEntry*>(a), static_cast<const ResourceEntry*>(b)) < 0;
+    });
+    array->sorted = 1;
+    return 1;
 }

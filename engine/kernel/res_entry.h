@@ -23,3 +23,6 @@ int res_clear_entry_stack(PtrArray* stack);
 // Orders by kind, then by the bytes of the name; a missing entry or name
 // sorts first. -1, 0 or 1.
 int res_entry_compare(const ResourceEntry* a, const ResourceEntry* b);
+// Sorts the items of a stack as ResourceEntry records (res_entry_compare;
+// equal entries keep their order) and sets sorted; 1, or 0 for a null array.
+int ptr_array_sort(PtrArray* array);

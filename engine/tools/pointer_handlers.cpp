@@ -144,7 +144,7 @@ void hover_cursor(Figure* fig, int32_t modifiers, const Vec2* world, const Vec2*
         return;
     }
     p.cursor = tool_hover_pass(fig, modifiers, world, box);
-    if (p.cursor == 1 && fig->current_tool >= 5 && fig->current_tool <= 16)
+    if (p.cursor == 1 && tool_is_choose_command(fig->current_tool))
         p.cursor = 2;
 }
 

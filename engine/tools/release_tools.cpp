@@ -71,7 +71,7 @@ bool is_delete_tool(int32_t tool)
 
 bool is_toggle_tool(int32_t tool)
 {
-    return tool == TOOL_CMD_POINTER || is_delete_tool(tool) || (tool >= TOOL_CMD_CHOOSE_FIRST && tool <= 26);
+    return tool == TOOL_CMD_POINTER || is_delete_tool(tool) || (tool >= TOOL_CMD_CHOOSE_FIRST && tool <= TOOL_CMD_SELECT_SCORE);
 }
 
 ToggleOps toggle_ops(int32_t tool)

@@ -812,9 +812,10 @@ int32_t tool_hover_pass(Figure* fig, int32_t modifiers, const Vec2* world, const
     int32_t tool = fig->current_tool;
     if (tool == TOOL_CMD_CALCULATOR)
         return hover_calculator(fig, world, box);
-    if (tool >= 27 && tool <= 31)
+    if (tool >= TOOL_CMD_TEXT && tool <= TOOL_CMD_FREE_VALUE_LAST)
         return hover_text_tool(fig, world);
-    if ((tool >= 1 && tool <= 26) || (tool >= 32 && tool <= 36))
+    if ((tool >= TOOL_CMD_POINTER && tool <= TOOL_CMD_SELECT_SCORE)
+        || (tool >= TOOL_CMD_SET_POINT_SHAPE && tool <= TOOL_CMD_SET_PEN_FILL_COLOR))
         return hover_pointer_family(fig, modifiers, world);
     return 1;
 }

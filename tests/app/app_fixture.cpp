@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QSettings>
 
-#include "app/prompter.h"
+#include "ui/window/prompter.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_xml_write.h"
 #include "kernel/util.h"

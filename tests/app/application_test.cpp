@@ -9,7 +9,7 @@
 
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
-#include "app/prompter.h"
+#include "ui/window/prompter.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/page_ops.h"

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/prompter.h"
+#include "ui/window/prompter.h"
 #include "ui/window/document.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"

@@ -22,7 +22,7 @@
 #include "ui/window/document.h"
 #include "ui/window/document_format.h"
 #include "ui/window/main_window.h"
-#include "app/prompter.h"
+#include "ui/window/prompter.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"

@@ -15,7 +15,7 @@
 
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
-#include "app/prompter.h"
+#include "ui/window/prompter.h"
 #include "document/vkd_doc.h"
 #include "document/doc_tick.h"
 

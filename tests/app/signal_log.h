@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/prompter.h"
+#include "ui/window/prompter.h"
 #include "ui/window/document.h"
 
 class SignalLog {

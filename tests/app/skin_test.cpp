@@ -16,7 +16,7 @@
 #include <QtEndian>
 
 #include "app_fixture.h"
-#include "app/resource_store.h"
+#include "ui/window/resource_store.h"
 #include "document/app_context.h"
 #include "formats/res_catalog.h"
 #include "kernel/ui_defaults.h"

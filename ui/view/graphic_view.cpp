@@ -13,18 +13,12 @@
 #include <climits>
 #include <cmath>
 
-#include "app/application.h"
-#include "document/doc_lifecycle.h"
-#include "document/doc_properties.h"
-#include "document/doc_tick.h"
-#include "document/doc_tools.h"
-#include "document/doc_window_state.h"
-#include "document/draw_callbacks.h"
-#include "document/pages.h"
+#include "document/vkd_doc.h"
 #include "render/gl_batch.h"
 #include "render/gl_camera.h"
 #include "render/gl_page.h"
 #include "ui/window/document.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -133,7 +127,7 @@ QImage standardTextureImage(const StandardTexture& texture)
     const QString source = QString::fromLatin1(texture.source);
     if (source.contains(QLatin1Char(':')))
         return QImage(source);
-    const Application* app = Application::instance();
+    const WindowShell* app = WindowShell::instance();
     return app ? app->image(source, QSize(32, 32)) : QImage();
 }
 
@@ -144,7 +138,7 @@ const QImage& imageOnce(QImage** slot, const char* name)
 {
     if (!*slot) {
         const QString source = QString::fromLatin1(name);
-        const Application* app = Application::instance();
+        const WindowShell* app = WindowShell::instance();
         *slot = new QImage(source.startsWith(QLatin1String(":/")) ? QImage(source)
                 : app ? app->image(source) : QImage());
     }
@@ -238,14 +232,14 @@ GraphicView::GraphicView(Document* document, const QGLFormat& format, QWidget* p
     // The context menu opens from the mouse release, not from a menu event.
     setFocusPolicy(Qt::StrongFocus);
     const int profile = doc_get_profile(record());
-    m_editable = profile != ProfilePlayer;
-    m_creatorEdit = m_creatorMenus = profile == ProfileCreator;
+    m_editable = profile != DOC_PROFILE_PLAYER;
+    m_creatorEdit = m_creatorMenus = profile == DOC_PROFILE_CREATOR;
 
     m_drawCallbacks = draw_callbacks_new();
     draw_callbacks_set_document(m_drawCallbacks, record());
     draw_callbacks_set_scale(m_drawCallbacks, 37.8, 37.8);
     installHostTable();
-    if (const Application* app = Application::instance())
+    if (const WindowShell* app = WindowShell::instance())
         m_showSpirals = app->settings().showSpirals;
 
     m_textures = new uint32_t[StandardTextureCount]();
@@ -267,8 +261,10 @@ GraphicView::GraphicView(Document* document, const QGLFormat& format, QWidget* p
         connect(m_document, &Document::viewPaintRequest, this, &GraphicView::paintView);
         connect(m_document, &Document::profileChanged, this, &GraphicView::onProfileChanged);
     }
-    if (Application* app = Application::instance())
-        connect(app, &Application::languageChanged, this, &GraphicView::onLanguageChanged);
+    if (WindowShell* app = WindowShell::instance()) {
+        connect(app->notifier(), &ShellNotifier::languageChanged, this, &GraphicView::onLanguageChanged);
+        connect(this, &GraphicView::stopEdition, app->notifier(), &ShellNotifier::stopEdition);
+    }
     m_frameClock.start();
 }
 
@@ -512,7 +508,7 @@ void GraphicView::paintGL()
     gl_begin_frame(&frame);
     const bool pageShown = !(m_document && m_document->canTurnPage());
     gl_draw_backdrop(&frame, m_textures, pageShown ? 1 : 0);
-    const bool player = doc_get_profile(core) == ProfilePlayer;
+    const bool player = doc_get_profile(core) == DOC_PROFILE_PLAYER;
     if (player) {
         glScissor(truncated(std::floor(0.5 - left * zoom) + 1.5 * zoom),
             truncated(std::floor(0.5 - top * zoom) + 1.5 * zoom),
@@ -556,7 +552,7 @@ void GraphicView::paintGL()
 bool GraphicView::pageTurnAvailable()
 {
     DocRecord* core = record();
-    if (doc_get_profile(core) != ProfilePlayer || doc_get_turnpage_enabled(core) != 1
+    if (doc_get_profile(core) != DOC_PROFILE_PLAYER || doc_get_turnpage_enabled(core) != 1
         || doc_get_turnpage_active(core) != 1)
         return false;
     int tw = 0, th = 0;
@@ -746,14 +742,14 @@ void pageCurlColumns(double q, bool rtl, PageCurl* out)
 
 void GraphicView::updateCursor()
 {
-    const Application* app = Application::instance();
+    const WindowShell* app = WindowShell::instance();
     DocRecord* core = record();
     if (!app || !core)
         return;
     if (m_rotating) {
         int32_t locked = 0;
         doc_is_locked(core, &locked);
-        if (doc_get_profile(core) != ProfilePlayer && !locked) {
+        if (doc_get_profile(core) != DOC_PROFILE_PLAYER && !locked) {
             showCursor(this, app->crystalBallCursor());
             return;
         }
@@ -769,15 +765,15 @@ void GraphicView::updateCursor()
     }
     int shape = doc_get_cursor_shape(core);
     const int tool = doc_get_tool(core, nullptr);
-    if (shape == 6 && tool == 4) {
+    if (shape == 6 && tool == TOOL_CMD_DELETE_UNLOCKED) {
         showCursor(this, app->eraserCursor());
         return;
     }
-    if (shape == 6 && (tool == 35 || tool == 36)) {
+    if (shape == 6 && (tool == TOOL_CMD_SET_FILL_COLOR || tool == TOOL_CMD_SET_PEN_FILL_COLOR)) {
         showCursor(this, app->brushCursor());
         return;
     }
-    if (shape == 1 && tool == 26)
+    if (shape == 1 && tool == TOOL_CMD_SELECT_SCORE)
         shape = 2;
     if (m_document->canTurnPage())
         shape = 21;
@@ -797,8 +793,8 @@ void GraphicView::onLanguageChanged()
 void GraphicView::onProfileChanged()
 {
     const int profile = doc_get_profile(record());
-    m_editable = profile != ProfilePlayer;
-    m_creatorEdit = m_creatorMenus = profile == ProfileCreator;
+    m_editable = profile != DOC_PROFILE_PLAYER;
+    m_creatorEdit = m_creatorMenus = profile == DOC_PROFILE_CREATOR;
 }
 
 void GraphicView::onSequenceStateChanged()

@@ -178,6 +178,8 @@ public Q_SLOTS:
     void onToolChanged();
 
 Q_SIGNALS:
+    // An in-place edition must end: a press went through to the document.
+    void stopEdition();
     // Frame rates measured while painting: frames per second between two
     // paint starts, and what the last paint alone would allow (-1 when
     // unknown).

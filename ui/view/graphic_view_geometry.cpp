@@ -3,10 +3,7 @@
 // renderer's camera.
 #include "ui/view/graphic_view.h"
 
-#include "document/doc_properties.h"
-#include "document/doc_view.h"
-#include "document/page_bounds.h"
-#include "document/pages.h"
+#include "document/vkd_doc.h"
 #include "render/gl_camera.h"
 #include "ui/window/document.h"
 
@@ -19,7 +16,7 @@ void GraphicView::refreshGeometry() const
     m_geometry.pageWidth = pw;
     m_geometry.pageHeight = ph;
     m_geometry.rightToLeft = core && doc_get_rtl_orientation(core) == 1;
-    m_geometry.playerProfile = core && doc_get_profile(core) == 3;
+    m_geometry.playerProfile = core && doc_get_profile(core) == DOC_PROFILE_PLAYER;
 }
 
 double GraphicView::setZoom(double zoom)

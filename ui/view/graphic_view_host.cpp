@@ -10,7 +10,7 @@
 // first, so that the drawing order stays the figure's.
 #include "ui/view/graphic_view.h"
 
-#include "document/draw_callbacks.h"
+#include "document/vkd_doc.h"
 #include "kernel/style.h"
 #include "render/draw_slots.h"
 #include "render/gl_batch.h"

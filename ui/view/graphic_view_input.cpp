@@ -15,15 +15,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/application.h"
-#include "document/doc_properties.h"
-#include "document/doc_tick.h"
-#include "document/doc_lifecycle.h"
-#include "document/doc_tools.h"
-#include "document/doc_window_state.h"
-#include "document/object_index.h"
-#include "document/pages.h"
+#include "document/vkd_doc.h"
 #include "ui/window/document.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -129,7 +123,7 @@ void GraphicView::turnPageView(int x, int y, bool snap)
 {
     bool elevationLocked = m_document->isPageElevationLocked();
     bool azimuthLocked = m_document->isPageAzimuthLocked();
-    if (m_document->profile() != ProfilePlayer && !m_document->isLocked())
+    if (m_document->profile() != DOC_PROFILE_PLAYER && !m_document->isLocked())
         elevationLocked = azimuthLocked = false;
     double a = azimuthLocked ? m_rotateAzimuth : wrapAzimuth(m_rotateAzimuth - 0.3 * (x - m_rotateX));
     double e = elevationLocked ? m_rotateElevation
@@ -296,8 +290,7 @@ void GraphicView::mouseReleaseEvent(QMouseEvent* event)
         m_pressForcedMoved = false;
         m_pressForcedCtrl = false;
     }
-    if (Application* app = Application::instance())
-        Q_EMIT app->stopEdition();
+    Q_EMIT stopEdition();
     event->accept();
 }
 

@@ -22,11 +22,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/application.h"
-#include "app/prompter.h"
-#include "document/doc_modify.h"
-#include "document/doc_properties.h"
+#include "document/vkd_doc.h"
 #include "ui/window/document.h"
+#include "ui/window/prompter.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -152,7 +151,7 @@ void GraphicView::onPrintRequest(QPrinter* printer)
         wcm = hcm = 0;
     const double dpi = printer ? printer->resolution() : 0;
 
-    Application::setWaitCursor();
+    WindowShell::setWaitCursor();
     if (textEditWidget() && m_document)
         m_document->resetTool();
 
@@ -180,11 +179,11 @@ void GraphicView::onPrintRequest(QPrinter* printer)
             doc_mark_saved(core);
         m_document->dispatchChanges();
     }
-    Application::restoreCursor();
+    WindowShell::restoreCursor();
 
     if (!opened) {
-        Application::setArrowCursor();
-        prompter().critical(window(), Application::text("print_error"));
-        Application::restoreCursor();
+        WindowShell::setArrowCursor();
+        prompter().critical(window(), WindowShell::text("print_error"));
+        WindowShell::restoreCursor();
     }
 }

@@ -7,19 +7,9 @@
 #include <QUuid>
 #include <QWidget>
 
-#include "app/application.h"
+#include "document/vkd_doc.h"
 #include "ui/window/main_window.h"
-#include "document/doc_lifecycle.h"
-#include "document/doc_modify.h"
-#include "document/doc_properties.h"
-#include "document/doc_tick.h"
-#include "document/doc_tools.h"
-#include "document/doc_window_state.h"
-#include "document/layer_ops.h"
-#include "document/media_store.h"
-#include "document/page_layers.h"
-#include "document/page_lists.h"
-#include "document/page_ops.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -81,9 +71,11 @@ Document::Document(int windowOptions, QWidget* parentWindow)
     , m_parentWindow(parentWindow)
     , m_windowOptions(windowOptions)
 {
-    Application* app = Application::instance();
+    WindowShell* app = WindowShell::instance();
     m_core = doc_create(app ? app->profile() : 0);
     m_readOnly = app && app->mode() != ModeCreator;
+    if (app)
+        connect(this, &Document::stopEdition, app->notifier(), &ShellNotifier::stopEdition);
     applyCoreSettings(false, false);
     setFileName(QString());
     // A new document starts without properties, whatever the core's default.
@@ -158,7 +150,7 @@ int Document::profile() const
 // as current.
 void Document::previewProfile(int old, int p)
 {
-    Application::setWaitCursor();
+    WindowShell::setWaitCursor();
     QByteArray bytes;
     const bool control = QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
     if (serialize(m_core, &bytes, true, false, false, true, control, true, false, nullptr)) {
@@ -191,7 +183,7 @@ void Document::previewProfile(int old, int p)
             }
         }
     }
-    Application::restoreCursor();
+    WindowShell::restoreCursor();
 }
 
 bool Document::buildPreview(const QByteArray& bytes, int profile, const char** errorKey)
@@ -233,23 +225,23 @@ void Document::applyCoreSettings(bool loaded, bool firstPage)
     // Every applied core is a new place for the engine, even for the same file.
     doc_set_location(core, QUuid::createUuid().toString().toLatin1().constData());
     doc_set_host_callback(core, &Document::hostCallback);
-    doc_set_uncheck_mcq_on_click(core, profile != 3);
-    doc_start_edit_clock(core, profile == 3);
-    if (profile != 0 || !loaded)
-        doc_set_locked(core, profile == 3);
-    const Application* app = Application::instance();
-    if (profile == 0 && !(app && app->settings().globalLockAccess))
+    doc_set_uncheck_mcq_on_click(core, profile != DOC_PROFILE_PLAYER);
+    doc_start_edit_clock(core, profile == DOC_PROFILE_PLAYER);
+    if (profile != DOC_PROFILE_CREATOR || !loaded)
+        doc_set_locked(core, profile == DOC_PROFILE_PLAYER);
+    const WindowShell* app = WindowShell::instance();
+    if (profile == DOC_PROFILE_CREATOR && !(app && app->settings().globalLockAccess))
         doc_set_locked(core, 0);
-    doc_set_authoring_display(core, profile != 3);
-    if (profile == 3)
+    doc_set_authoring_display(core, profile != DOC_PROFILE_PLAYER);
+    if (profile == DOC_PROFILE_PLAYER)
         doc_set_animated(core, 1);
-    else if (profile == 1)
+    else if (profile == DOC_PROFILE_EDITOR)
         doc_set_animated(core, 0);
-    doc_set_displaytooltip_mode(core, profile == 3 ? doc_get_tooltips_enabled(core) == 1 : 1);
+    doc_set_displaytooltip_mode(core, profile == DOC_PROFILE_PLAYER ? doc_get_tooltips_enabled(core) == 1 : 1);
     int32_t locked = 0;
     doc_is_locked(core, &locked);
-    doc_set_edittext_oneclick(core, profile == 3 || locked);
-    if (profile == 2) {
+    doc_set_edittext_oneclick(core, profile == DOC_PROFILE_PLAYER || locked);
+    if (profile == DOC_PROFILE_TRANSLATOR) {
         doc_set_revealed(core, 1);
         doc_set_locked(core, 0);
         doc_set_animated(core, 0);
@@ -257,7 +249,7 @@ void Document::applyCoreSettings(bool loaded, bool firstPage)
     doc_update_figure_size(core);
     if (firstPage)
         doc_goto_page(core, 1, 0);
-    if (loaded && profile == 0)
+    if (loaded && profile == DOC_PROFILE_CREATOR)
         repairLoadedLayers();
     doc_apply_page_layers(core, 1);
     doc_clear_history(core);
@@ -277,7 +269,7 @@ void Document::repairLoadedLayers()
 
 void Document::applyLanguageSettings()
 {
-    QString language = Application::userSetting(QStringLiteral("language")).toString();
+    QString language = WindowShell::userSetting(QStringLiteral("language")).toString();
     doc_set_arrows_on_lines(m_core, language == QLatin1String("en_US"));
     Q_EMIT emptyTextCache();
     dispatchChanges();
@@ -435,7 +427,7 @@ bool Document::close()
         return true;
     }
     ParentDocument* parent = m_parentDocuments.takeLast();
-    Application* app = Application::instance();
+    WindowShell* app = WindowShell::instance();
     if (!app || !app->openDocument(parent->path, 0x81, qobject_cast<MainWindow*>(m_parentWindow))) {
         m_parentDocuments.append(parent);
         return false;
@@ -443,7 +435,7 @@ bool Document::close()
     if (parent->page != doc_current_page(m_core)) {
         doc_deselect_all(m_core);
         dispatchChanges();
-        Q_EMIT app->stopEdition();
+        Q_EMIT stopEdition();
         if (doc_goto_page(m_core, parent->page, 1))
             dispatchChanges();
     }

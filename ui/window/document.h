@@ -59,9 +59,6 @@ struct PageAppearanceData {
     QByteArray cachedImageData;  // carried along unchanged
 };
 
-// The document's profiles: who is working with it.
-enum : int { ProfileCreator = 0, ProfileEditor = 1, ProfileTranslator = 2, ProfilePlayer = 3 };
-
 // Load flags of Document::loadFile.
 enum : int {
     LoadClearParents = 0x02,     // clear the parent-document stack on success
@@ -385,6 +382,8 @@ Q_SIGNALS:
     void viewPaintRequest();
     void emptyTextCache();
     void fileDialogOpened(bool open);
+    // An in-place edition must end: the page is about to change.
+    void stopEdition();
 
 protected:
     void timerEvent(QTimerEvent* event) override;

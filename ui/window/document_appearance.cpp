@@ -1,7 +1,7 @@
 // The current page's appearances in the form the window's parts use.
 #include "ui/window/document.h"
 
-#include "document/pages.h"
+#include "document/vkd_doc.h"
 
 namespace {
 

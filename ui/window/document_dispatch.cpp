@@ -6,57 +6,17 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/application.h"
-#include "app/prompter.h"
-#include "document/doc_lifecycle.h"
-#include "document/doc_modify.h"
-#include "document/doc_pointer.h"
-#include "document/doc_keys.h"
-#include "document/doc_properties.h"
-#include "document/doc_requests.h"
-#include "document/doc_tools.h"
-#include "document/doc_window_state.h"
-#include "document/object_index.h"
-#include "document/page_lists.h"
-#include "document/page_ops.h"
-#include "document/pages.h"
-#include "kernel/ptr_array.h"
-#include "kernel/util.h"
+#include "document/vkd_doc.h"
+#include "ui/window/prompter.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
-// Dirty bits as the dispatch reads them.
-enum : uint32_t {
-    BitContent = 0x1,
-    BitTools = 0x2,
-    BitCursor = 0x4,
-    BitPagesReloaded = 0x8,
-    BitPageStates = 0x10,
-    BitPageTurned = 0x20,
-    BitPageLayers = 0x40,
-    BitMedia = 0x80,
-    BitActions = 0x100,
-    BitSelection = 0x200,
-    BitSelectionValues = 0x400,
-    BitNextPage = 0x800,
-    BitPreviousPage = 0x1000,
-    BitTextCache = 0x2000,
-    BitFormat = 0x4000,
-    BitRecording = 0x8000,
-    BitPlaying = 0x10000,
-    BitMessage = 0x20000,
-    BitTurnDirection = BitNextPage | BitPreviousPage,
-    BitDocumentChanged = BitContent | BitPagesReloaded | BitPageLayers | BitSelection | BitSelectionValues,
-};
+// The bits whose change is a change of the document for its listeners.
+constexpr uint32_t kDocumentChangedBits =
+    DIRTY_CONTENT | DIRTY_STRUCTURE | DIRTY_PAGE_LAYERS | DIRTY_SELECTION | DIRTY_SELECTION_VALUES;
 
-constexpr int kCreatorProfile = 0;
 constexpr int kLeftButton = 1;
-// Tools that keep the edit-buttons mode: the pointer and the two that
-// place buttons; the calculator's placement belongs to its page.
-constexpr int32_t kPointerTool = 1;
-constexpr int32_t kCalculatorTool = 37;
-constexpr int32_t kPushButtonTool = 106;
-constexpr int32_t kToggleButtonTool = 107;
 
 struct KeyCode {
     int qtKey;
@@ -131,16 +91,16 @@ void Document::dispatchChanges()
 {
     uint32_t bits = doc_take_all_dirty_flags(m_core);
     // The message explains what follows, so it comes before any signal.
-    if (bits & BitMessage) {
+    if (bits & DIRTY_MESSAGE) {
         char* text = nullptr;
         doc_get_pending_message(&text, m_core);
         const QString message = QString::fromUtf8(text ? text : "");
         mem_free(text);
         prompter().warning(m_parentWindow, message);
     }
-    if (bits & BitPageTurned)
+    if (bits & DIRTY_PAGE_LIST)
         stopSounds(false);
-    if (bits & BitActions) {
+    if (bits & DIRTY_ACTIONS) {
         const QString fileName = m_fileName;
         const int page = doc_current_page(m_core);
         PtrArray* requests = doc_take_action_requests(m_core);
@@ -156,41 +116,43 @@ void Document::dispatchChanges()
         }
     }
     const int profile = doc_get_profile(m_core);
-    if (profile == ProfilePlayer && doc_get_turnpage_enabled(m_core) == 1 && doc_get_turnpage_active(m_core) == 1)
-        bits |= doc_take_dirty_flags(m_core, BitTurnDirection);
+    if (profile == DOC_PROFILE_PLAYER && doc_get_turnpage_enabled(m_core) == 1 && doc_get_turnpage_active(m_core) == 1)
+        bits |= doc_take_dirty_flags(m_core, DIRTY_PAGE_TURN);
 
-    if (bits & BitNextPage)
+    if (bits & DIRTY_NEXT_PAGE)
         Q_EMIT documentNextPage();
-    if (bits & BitPreviousPage)
+    if (bits & DIRTY_PREVIOUS_PAGE)
         Q_EMIT documentPreviousPage();
-    if (bits & BitTextCache)
+    if (bits & DIRTY_TEXT_CACHE)
         Q_EMIT emptyTextCache();
-    if (bits & BitRecording) {
+    if (bits & DIRTY_RECORD_STATE) {
         Q_EMIT recordingStateChanged();
         if (doc_get_sequence_record_state(m_core) == 2 && m_editButtonsMode) {
             m_editButtonsMode = false;
             Q_EMIT toolbarChanged();
         }
     }
-    if (bits & BitPlaying)
+    if (bits & DIRTY_PLAY_STATE)
         Q_EMIT playingStateChanged();
 
-    if (bits & BitDocumentChanged) {
+    if (bits & kDocumentChangedBits) {
+        // The pointer and the two tools that place buttons keep the
+        // edit-buttons mode; the calculator's placement belongs to its page.
         const int32_t tool = doc_get_tool(m_core, nullptr);
-        const bool keepsButtonsMode = tool == kPointerTool || tool == kPushButtonTool || tool == kToggleButtonTool
-            || isChooseToolActive();
+        const bool keepsButtonsMode = tool == TOOL_CMD_POINTER || tool == TOOL_CMD_PUSH_BUTTON
+            || tool == TOOL_CMD_TOGGLE_BUTTON || isChooseToolActive();
         if (m_editButtonsMode && !keepsButtonsMode) {
             m_editButtonsMode = false;
             Q_EMIT toolbarChanged();
-        } else if (tool == kCalculatorTool) {
+        } else if (tool == TOOL_CMD_CALCULATOR) {
             // The engine's three calculator syncs are mode, precision and
             // position; the first two are page states.
             if (page_sync_calculator_precision(m_core))
-                bits |= BitPageStates;
+                bits |= DIRTY_PAGE_STATES;
             if (page_sync_calculator_mode(m_core))
-                bits |= BitPageStates;
+                bits |= DIRTY_PAGE_STATES;
             if (page_sync_calculator_position(m_core))
-                bits |= BitContent;
+                bits |= DIRTY_CONTENT;
         }
         Q_EMIT documentChanged();
     }
@@ -200,42 +162,42 @@ void Document::dispatchChanges()
     // stack ran out. The turn answers a change: the view dispatches before
     // every pointer event, and a page that turned on an empty dispatch
     // would turn for a mere move of the pointer.
-    if (bits && !m_turningPage && canTurnPage() && (profile != kCreatorProfile || (bits & BitActions))) {
-        bits |= doc_take_dirty_flags(m_core, BitTurnDirection);
+    if (bits && !m_turningPage && canTurnPage() && (profile != DOC_PROFILE_CREATOR || (bits & DIRTY_ACTIONS))) {
+        bits |= doc_take_dirty_flags(m_core, DIRTY_PAGE_TURN);
         const int page = doc_current_page(m_core);
         m_turningPage = true;
         if (page == 1)
             gotoNextPage();
         else if (page == doc_page_count(m_core))
             gotoPreviousPage();
-        else if (bits & BitNextPage)
+        else if (bits & DIRTY_NEXT_PAGE)
             gotoNextPage();
-        else if (bits & BitPreviousPage)
+        else if (bits & DIRTY_PREVIOUS_PAGE)
             gotoPreviousPage();
         m_turningPage = false;
     }
-    if ((bits & BitPageLayers) && canTurnPage())
-        bits |= BitCursor;
+    if ((bits & DIRTY_PAGE_LAYERS) && canTurnPage())
+        bits |= DIRTY_CURSOR;
 
-    if (bits & BitTools)
+    if (bits & DIRTY_TOOL)
         Q_EMIT toolsChanged();
-    if (bits & BitCursor)
+    if (bits & DIRTY_CURSOR)
         Q_EMIT cursorChanged();
-    if (bits & BitSelection)
+    if (bits & DIRTY_SELECTION)
         Q_EMIT selectionChanged();
-    if (bits & BitSelectionValues)
+    if (bits & DIRTY_SELECTION_VALUES)
         Q_EMIT selectionValuesChanged();
-    if (bits & (BitPagesReloaded | BitPageTurned))
+    if (bits & (DIRTY_STRUCTURE | DIRTY_PAGE_LIST))
         Q_EMIT documentPagesChanged();
-    if (bits & (BitPagesReloaded | BitPageStates | BitPageTurned))
+    if (bits & (DIRTY_STRUCTURE | DIRTY_PAGE_STATES | DIRTY_PAGE_LIST))
         Q_EMIT pageStatesChanged();
-    if (bits & (BitPagesReloaded | BitPageTurned | BitPageLayers)) {
+    if (bits & (DIRTY_STRUCTURE | DIRTY_PAGE_LIST | DIRTY_PAGE_LAYERS)) {
         Q_EMIT pageLayersChanged();
         Q_EMIT pageContentsChanged();
     }
-    if (bits & BitMedia)
+    if (bits & DIRTY_MEDIA)
         Q_EMIT mediaListChanged();
-    if (bits & BitFormat)
+    if (bits & DIRTY_PAGE_FORMAT)
         Q_EMIT documentFormatChanged();
 }
 
@@ -255,8 +217,7 @@ void Document::gotoPreviousPage()
 {
     m_lastDisplayedPath.clear();
     m_lastDisplayedPage = 0;
-    if (Application* app = Application::instance())
-        Q_EMIT app->stopEdition();
+    Q_EMIT stopEdition();
     if (doc_goto_previous_page(m_core))
         dispatchChanges();
 }
@@ -265,8 +226,7 @@ void Document::gotoNextPage()
 {
     m_lastDisplayedPath.clear();
     m_lastDisplayedPage = 0;
-    if (Application* app = Application::instance())
-        Q_EMIT app->stopEdition();
+    Q_EMIT stopEdition();
     if (doc_goto_next_page(m_core))
         dispatchChanges();
 }
@@ -277,8 +237,7 @@ void Document::gotoPage(int page)
     m_lastDisplayedPage = 0;
     doc_deselect_all(m_core);
     dispatchChanges();
-    if (Application* app = Application::instance())
-        Q_EMIT app->stopEdition();
+    Q_EMIT stopEdition();
     if (doc_goto_page(m_core, page, 1))
         dispatchChanges();
 }

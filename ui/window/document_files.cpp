@@ -9,43 +9,33 @@
 #include <QVarLengthArray>
 #include <QWidget>
 
-#include "app/application.h"
+#include "document/vkd_doc.h"
 #include "ui/window/document_format.h"
-#include "app/prompter.h"
-#include "app/version_info.h"
-#include "document/doc_lifecycle.h"
-#include "document/doc_modify.h"
-#include "document/doc_properties.h"
-#include "document/doc_saving.h"
-#include "document/doc_xml_read.h"
-#include "document/doc_xml_write.h"
-#include "document/page_layers.h"
-#include "document/page_lists.h"
-#include "kernel/util.h"
+#include "ui/window/prompter.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
-const char kEditionFile[] = ":/resources/settings/editions.ini";
-
 int appMode()
 {
-    Application* app = Application::instance();
+    WindowShell* app = WindowShell::instance();
     return app ? app->mode() : ModeCreator;
 }
 
 QString editionKey(const QString& id)
 {
-    Application* app = Application::instance();
+    WindowShell* app = WindowShell::instance();
     return app ? app->editionKey(id) : QString();
 }
 
-// The addend lives in the compiled-in edition file, which the application
-// registers: read it once one runs.
+// The addend lives in the program's compiled-in edition file: read it once
+// the program runs.
 int scramblerAddend()
 {
     static int addend = -1;
-    if (addend < 0 && Application::instance())
-        addend = readScramblerAddend(QLatin1String(kEditionFile));
+    if (addend < 0)
+        if (const WindowShell* shell = WindowShell::instance())
+            addend = shell->scramblerAddend();
     return addend < 0 ? 0 : addend;
 }
 
@@ -68,16 +58,16 @@ void combineWithKey(char* bytes, int length, const QString& key)
 // A translation with its "%1" filled (texts without one stay whole).
 QString textWith(const char* key, const QString& argument)
 {
-    const QString text = Application::text(key);
+    const QString text = WindowShell::text(key);
     return text.contains(QLatin1String("%1")) ? text.arg(argument) : text;
 }
 
 int ask(QWidget* parent, QMessageBox::Icon icon, const QString& text, QMessageBox::StandardButtons buttons,
     QMessageBox::StandardButton defaultButton)
 {
-    Application::setArrowCursor();
+    WindowShell::setArrowCursor();
     const int answer = prompter().ask(parent, icon, text, int(buttons), int(defaultButton));
-    Application::restoreCursor();
+    WindowShell::restoreCursor();
     return answer;
 }
 
@@ -156,9 +146,9 @@ bool Document::decodeScrambled(const QByteArray& bytes, const QStringList& keyId
 
 bool Document::loadFile(const QString& path, int flags)
 {
-    Application* app = Application::instance();
+    WindowShell* app = WindowShell::instance();
     const int mode = appMode();
-    const bool restorePreview = (flags & LoadKeepView) && mode == ModeEditor && profile() == 3;
+    const bool restorePreview = (flags & LoadKeepView) && mode == ModeEditor && profile() == DOC_PROFILE_PLAYER;
     const int loadProfile = restorePreview ? 1 : profile();
     if (m_parentWindow && m_parentWindow->isHidden())
         m_parentWindow->show();
@@ -199,12 +189,12 @@ bool Document::loadFile(const QString& path, int flags)
         if ((flags & LoadCheckStoredCopy) || mode == ModeEditor) {
             if (copy.differentAnswered && copy.different == QLatin1String("true")) {
                 if (mode == ModeEditor
-                    || ask(m_parentWindow, QMessageBox::Question, Application::text("file_reset"),
+                    || ask(m_parentWindow, QMessageBox::Question, WindowShell::text("file_reset"),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                         != QMessageBox::Yes) {
                     differentKept = true;
                 } else {
-                    Application::setWaitCursor();
+                    WindowShell::setWaitCursor();
                     const VkdFileLookups stored = vkdFileLookUp(text, true);
                     const QByteArray base64 = stored.copyText.toUtf8();
                     int32_t length = 0;
@@ -214,7 +204,7 @@ bool Document::loadFile(const QString& path, int flags)
                     if (built)
                         text = QByteArray(reset, length);
                     mem_free(reset);
-                    Application::restoreCursor();
+                    WindowShell::restoreCursor();
                     if (!built)
                         return fail("file_reset_error", nullptr);
                     resetDone = true;
@@ -224,7 +214,7 @@ bool Document::loadFile(const QString& path, int flags)
     }
 
     const int page = m_core ? doc_current_page(m_core) : 1;
-    int parseFlags = differentKept && (loadProfile == 0 || loadProfile == 1) ? ParseDifferentKept : 0;
+    int parseFlags = differentKept && (loadProfile == DOC_PROFILE_CREATOR || loadProfile == DOC_PROFILE_EDITOR) ? ParseDifferentKept : 0;
     if (flags & LoadKeepContext)
         parseFlags |= ParseKeepContext;
     m_loading = true;
@@ -274,7 +264,7 @@ bool Document::loadFile(const QString& path, int flags)
 
 bool Document::parseIntoNewCore(const QByteArray& bytes, int flags, int profile, const char** errorKey)
 {
-    Application::setWaitCursor();
+    WindowShell::setWaitCursor();
     stopSounds(false);
     const char* error = nullptr;
     bool parsed = false;
@@ -306,7 +296,7 @@ bool Document::parseIntoNewCore(const QByteArray& bytes, int flags, int profile,
     const int shown = this->profile();
     if (m_core && (shown == 3 || shown == 1) && page_set_current_layer(m_core, 1))
         dispatchChanges();
-    Application::restoreCursor();
+    WindowShell::restoreCursor();
     if (errorKey)
         *errorKey = error;
     return parsed;
@@ -316,7 +306,7 @@ bool Document::parseDocument(const QByteArray& bytes, int flags, int profile, co
 {
     if (m_parentWindow && m_parentWindow->isHidden())
         m_parentWindow->show();
-    if (profile == 3)
+    if (profile == DOC_PROFILE_PLAYER)
         doc_set_pagesbrowser_enabled(m_core, 1);
     const char* error = nullptr;
     if (!io_read_document(m_core, bytes.size(), bytes.constData(), &error)) {
@@ -362,8 +352,8 @@ bool Document::writeFile(const QString& path, const QString* keyId)
 {
     if (!keyId && m_readOnly)
         return false;
-    Application* app = Application::instance();
-    Application::setWaitCursor();
+    WindowShell* app = WindowShell::instance();
+    WindowShell::setWaitCursor();
     const QString target = path.isEmpty() ? m_fileName : path;
     const bool v = vkdFileIsScrambled(target);
     const int m = appMode();
@@ -394,7 +384,7 @@ bool Document::writeFile(const QString& path, const QString* keyId)
         if (app)
             app->addRecentFile(target);
     }
-    Application::restoreCursor();
+    WindowShell::restoreCursor();
     return written;
 }
 
@@ -412,7 +402,7 @@ int Document::askSaveFailed(bool withCancel)
     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    return ask(m_parentWindow, QMessageBox::Critical, Application::text("file_not_recorded_error"), buttons,
+    return ask(m_parentWindow, QMessageBox::Critical, WindowShell::text("file_not_recorded_error"), buttons,
         withCancel ? QMessageBox::Cancel : QMessageBox::No);
 }
 
@@ -434,7 +424,7 @@ QString withExtension(QString name, const QString& extension)
 
 bool Document::saveasFile(bool asCopy)
 {
-    Application* app = Application::instance();
+    WindowShell* app = WindowShell::instance();
     const int mode = appMode();
     const bool wasActive = isActive();
     setActive(false);
@@ -455,7 +445,7 @@ bool Document::saveasFile(bool asCopy)
     bool saved = false;
     for (;;) {
         Q_EMIT fileDialogOpened(true);
-        QString chosen = prompter().saveFile(m_parentWindow, Application::text("file_saveas_title"), suggested, filter);
+        QString chosen = prompter().saveFile(m_parentWindow, WindowShell::text("file_saveas_title"), suggested, filter);
         Q_EMIT fileDialogOpened(false);
         if (chosen.isEmpty())
             break;
@@ -511,7 +501,7 @@ bool Document::confirmClose()
     if (player && doc_get_autosave_enabled(core) != 1)
         return true;
     const int answer = ask(m_parentWindow, QMessageBox::Warning,
-        Application::text(player ? "confirm_on_close_player" : "confirm_on_close"),
+        WindowShell::text(player ? "confirm_on_close_player" : "confirm_on_close"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer == QMessageBox::Save)
         return player ? saveasFile(true) : saveFile();
@@ -542,12 +532,12 @@ bool Document::revertFile()
 
 void Document::showErrorDetails(const char* key, const char* detail, const QString& path)
 {
-    QString text = path.isNull() ? Application::text(key) : textWith(key, path);
+    QString text = path.isNull() ? WindowShell::text(key) : textWith(key, path);
     if (detail && *detail)
-        text += QStringLiteral("\n\n") + Application::text(detail);
-    Application::setArrowCursor();
+        text += QStringLiteral("\n\n") + WindowShell::text(detail);
+    WindowShell::setArrowCursor();
     prompter().critical(m_parentWindow, text);
-    Application::restoreCursor();
+    WindowShell::restoreCursor();
 }
 
 void Document::updateReadOnly()

@@ -3,20 +3,7 @@
 // does, and the page's view angles that a right-button drag turns.
 #include "ui/window/document.h"
 
-#include "document/doc_properties.h"
-#include "document/doc_tools.h"
-#include "document/object_events.h"
-#include "document/object_index.h"
-#include "document/pages.h"
-#include "kernel/util.h"
-
-namespace {
-
-// The two tools that place action buttons in the edit-buttons mode.
-constexpr int32_t kPushButtonTool = 106;
-constexpr int32_t kToggleButtonTool = 107;
-
-}  // namespace
+#include "document/vkd_doc.h"
 
 QString Document::objectScript(int index) const
 {
@@ -46,7 +33,7 @@ QVector<int> Document::objectIdVector(int index) const
 bool Document::isButtonToolActive() const
 {
     const int32_t tool = doc_get_tool(m_core, nullptr);
-    return tool == kPushButtonTool || tool == kToggleButtonTool;
+    return tool == TOOL_CMD_PUSH_BUTTON || tool == TOOL_CMD_TOGGLE_BUTTON;
 }
 
 bool Document::isPageElevationLocked() const

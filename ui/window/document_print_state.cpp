@@ -2,8 +2,7 @@
 // page renders off screen, and the tool reset that ends an edit first.
 #include "ui/window/document.h"
 
-#include "document/doc_properties.h"
-#include "document/doc_tools.h"
+#include "document/vkd_doc.h"
 
 bool Document::areTooltipsShown() const
 {

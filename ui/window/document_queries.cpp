@@ -3,16 +3,8 @@
 
 #include <QFileInfo>
 
-#include "app/resource_store.h"
-#include "document/doc_keys.h"
-#include "document/doc_lifecycle.h"
-#include "document/doc_modify.h"
-#include "document/doc_properties.h"
-#include "document/doc_texts.h"
-#include "document/doc_tools.h"
-#include "document/doc_window_state.h"
-#include "document/page_lists.h"
-#include "document/page_ops.h"
+#include "document/vkd_doc.h"
+#include "ui/window/resource_store.h"
 
 namespace {
 

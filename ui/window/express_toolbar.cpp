@@ -1,6 +1,6 @@
 #include "ui/window/express_toolbar.h"
 
-#include "app/application.h"
+#include "ui/window/window_shell.h"
 
 ExpressToolbar::ExpressToolbar(Document* document, MenuHandler* menus, QWidget* parent)
     : QToolBar(parent)
@@ -10,7 +10,7 @@ ExpressToolbar::ExpressToolbar(Document* document, MenuHandler* menus, QWidget* 
     setObjectName(QStringLiteral("expressToolbar"));
     setMovable(false);
     setFloatable(false);
-    m_fullScreen = Application::userSetting(QStringLiteral("fullScreen"), true).toBool();
+    m_fullScreen = WindowShell::userSetting(QStringLiteral("fullScreen"), true).toBool();
 }
 
 bool ExpressToolbar::fullScreenShown() const

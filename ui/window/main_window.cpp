@@ -25,13 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/application.h"
-#include "app/lazy_icon_engine.h"
-#include "document/doc_lifecycle.h"
-#include "document/doc_properties.h"
-#include "document/doc_window_state.h"
-#include "document/page_lists.h"
-#include "document/tool_layout.h"
+#include "document/vkd_doc.h"
 #include "ui/actions/tab_button.h"
 #include "ui/panels/attributes_view.h"
 #include "ui/panels/container_view.h"
@@ -43,10 +37,12 @@
 #include "ui/view/text_view.h"
 #include "ui/window/document.h"
 #include "ui/window/express_toolbar.h"
+#include "ui/window/lazy_icon_engine.h"
 #include "ui/window/menu_handler.h"
-#include "ui/window/tool_menu_bar.h"
 #include "ui/window/scroll_layout.h"
+#include "ui/window/tool_menu_bar.h"
 #include "ui/window/view_scroll_area.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -70,13 +66,13 @@ const QString kZoomContentsItem = QStringLiteral("zoom_contents_item");
 
 int appMode()
 {
-    Application* app = Application::instance();
+    WindowShell* app = WindowShell::instance();
     return app ? app->mode() : ModeCreator;
 }
 
 bool fullScreenSetting()
 {
-    return Application::userSetting(kFullScreenKey, true).toBool();
+    return WindowShell::userSetting(kFullScreenKey, true).toBool();
 }
 
 // The screen that holds the point; the primary screen when none does.
@@ -119,7 +115,7 @@ QIcon pngIcon(const QString& file)
 // open (its on state).
 QImage tabImage(bool open)
 {
-    Application* app = Application::instance();
+    WindowShell* app = WindowShell::instance();
     if (!app)
         return QImage();
     return open ? app->image(QStringLiteral("attributes-panel/tab_off"))
@@ -178,7 +174,7 @@ private:
 
 QDockWidget* newDock(const char* titleKey, const QString& name, QMainWindow* window)
 {
-    QDockWidget* dock = new QDockWidget(Application::text(titleKey), window);
+    QDockWidget* dock = new QDockWidget(WindowShell::text(titleKey), window);
     dock->setObjectName(name);
     dock->setFeatures(QDockWidget::NoDockWidgetFeatures);
     dock->hide();
@@ -267,11 +263,11 @@ MainWindow::MainWindow(int windowOptions, QWidget* parent)
     connect(m_document, &Document::updateWindowContextRequest, this, &MainWindow::onUpdateWindowContextRequest);
     connect(m_document, &Document::documentFormatChanged, this, &MainWindow::onDocumentFormatChanged);
     connect(m_document, &Document::pageContentsChanged, this, &MainWindow::onPageContentsChanged);
-    if (m_document->profile() != ProfilePlayer)
+    if (m_document->profile() != DOC_PROFILE_PLAYER)
         connect(m_document, &Document::pageStatesChanged, this,
             static_cast<void (MainWindow::*)()>(&MainWindow::onPageStatesChanged));
-    if (Application* app = Application::instance())
-        connect(app, &Application::languageChanged, this, &MainWindow::onLanguageChanged);
+    if (WindowShell* app = WindowShell::instance())
+        connect(app->notifier(), &ShellNotifier::languageChanged, this, &MainWindow::onLanguageChanged);
     if (m_layersTabs)
         connect(m_document, &Document::pageLayersChanged, m_layersTabs, &LayersTabs::onLayersModified);
     connect(m_document, &Document::recordingStateChanged, m_view, &GraphicView::onSequenceStateChanged);
@@ -344,10 +340,10 @@ void MainWindow::buildToolBar()
     m_buttonsSeparator->setVisible(false);
 
     m_editButtonsAction = new QAction(pngIcon(QStringLiteral(":/resources/bitmaps/editbuttons.png")),
-        Application::text("edit_buttons_mode"), this);
+        WindowShell::text("edit_buttons_mode"), this);
     m_editButtonsAction->setObjectName(QStringLiteral("edit_buttons_mode"));
-    m_editButtonsAction->setToolTip(Application::text("edit_buttons_mode"));
-    if (Application* app = Application::instance()) {
+    m_editButtonsAction->setToolTip(WindowShell::text("edit_buttons_mode"));
+    if (WindowShell* app = WindowShell::instance()) {
         const auto shortcut = app->settings().shortcuts.constFind(QStringLiteral("edit_buttons_mode"));
         if (shortcut != app->settings().shortcuts.constEnd())
             m_editButtonsAction->setShortcut(*shortcut);
@@ -379,7 +375,7 @@ void MainWindow::buildCentralArea()
     // pipeline, which only a compatibility context offers.
     format.setProfile(QGLFormat::CompatibilityProfile);
     m_view = new GraphicView(m_document, format, nullptr);
-    if (Application* app = Application::instance())
+    if (WindowShell* app = WindowShell::instance())
         m_view->setTemplate3d(app->settings().template3d);
     m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
@@ -462,7 +458,7 @@ void MainWindow::buildStatusBar()
     bar->setSizeGripEnabled(mode != ModePlayer);
     bar->setEnabled(false);
 
-    Application* app = Application::instance();
+    WindowShell* app = WindowShell::instance();
     if (app && app->settings().showFrameRate) {
         m_fpsLabel = new QLabel(bar);
         m_fpsLabel->setObjectName(QStringLiteral("fpsLabel"));
@@ -473,8 +469,8 @@ void MainWindow::buildStatusBar()
         m_zoomBox->setObjectName(QStringLiteral("zoomBox"));
         for (const char* percent : { "50%", "75%", "100%", "125%", "150%", "200%" })
             m_zoomBox->addItem(QString::fromLatin1(percent));
-        m_zoomBox->addItem(Application::text("zoom_menu_page"), kZoomPageItem);
-        m_zoomBox->addItem(Application::text("zoom_menu_contents"), kZoomContentsItem);
+        m_zoomBox->addItem(WindowShell::text("zoom_menu_page"), kZoomPageItem);
+        m_zoomBox->addItem(WindowShell::text("zoom_menu_contents"), kZoomContentsItem);
         m_zoomBox->setMaxVisibleItems(8);
         m_zoomBox->setEditable(true);
         m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
@@ -491,15 +487,15 @@ void MainWindow::buildStatusBar()
     }
     m_pagesBrowser = new PagesBrowser(m_document, bar);
     bar->addPermanentWidget(m_pagesBrowser);
-    m_pagesBrowser->setVisible(m_document->profile() != ProfilePlayer);
+    m_pagesBrowser->setVisible(m_document->profile() != DOC_PROFILE_PLAYER);
 }
 
 // The box shows the zoom with the fit mode's name beside it, which is
 // longer than any of its items: it takes the width of the longest such text.
 void MainWindow::fitZoomBoxWidth()
 {
-    const QString page = Application::text("zoom_menu_page");
-    const QString contents = Application::text("zoom_menu_contents");
+    const QString page = WindowShell::text("zoom_menu_page");
+    const QString contents = WindowShell::text("zoom_menu_contents");
     const QFontMetrics metrics(m_zoomBox->font());
     int widest = 0;
     for (const ZoomMode mode : { ZoomMode::FitPage, ZoomMode::FitContents })
@@ -532,7 +528,7 @@ void MainWindow::showStylePaletteFrame(bool show)
 
 QAction* MainWindow::addPageAction(QMenu* menu, const char* key, void (Document::*slot)())
 {
-    QAction* action = menu->addAction(Application::text(key));
+    QAction* action = menu->addAction(WindowShell::text(key));
     action->setObjectName(QString::fromLatin1(key));
     connect(action, &QAction::triggered, m_document, slot);
     return action;
@@ -569,7 +565,7 @@ void MainWindow::buildPageFrame()
     m_pageButton = new QToolButton(frame);
     m_pageButton->setObjectName(QStringLiteral("pageButton"));
     m_pageButton->setIcon(pngIcon(QStringLiteral(":/resources/bitmaps/page.png")));
-    m_pageButton->setToolTip(Application::text("page_management"));
+    m_pageButton->setToolTip(WindowShell::text("page_management"));
     m_pageButton->setPopupMode(QToolButton::InstantPopup);
     m_pageButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_pageButton->setMinimumWidth(26);
@@ -671,7 +667,7 @@ void MainWindow::showPanels(bool show)
     if (m_mediaDock)
         m_mediaDock->setVisible(show);
     if (m_tokensDock)
-        m_tokensDock->setVisible(show && m_document->profile() == ProfileCreator);
+        m_tokensDock->setVisible(show && m_document->profile() == DOC_PROFILE_CREATOR);
 }
 
 void MainWindow::onToolbarChanged()
@@ -688,32 +684,32 @@ void MainWindow::onToolbarChanged()
 void MainWindow::onLanguageChanged()
 {
     if (m_editButtonsAction) {
-        m_editButtonsAction->setText(Application::text("edit_buttons_mode"));
-        m_editButtonsAction->setToolTip(Application::text("edit_buttons_mode"));
+        m_editButtonsAction->setText(WindowShell::text("edit_buttons_mode"));
+        m_editButtonsAction->setToolTip(WindowShell::text("edit_buttons_mode"));
     }
     for (QAction* action : { m_insertPageAction, m_duplicatePageAction, m_movePagePreviousAction,
              m_movePageNextAction, m_removePageAction })
         if (action)
-            action->setText(Application::text(action->objectName().toLatin1().constData()));
+            action->setText(WindowShell::text(action->objectName().toLatin1().constData()));
     if (m_pageButton)
-        m_pageButton->setToolTip(Application::text("page_management"));
+        m_pageButton->setToolTip(WindowShell::text("page_management"));
     if (m_attributesDock)
-        m_attributesDock->setWindowTitle(Application::text("panel_attributes"));
+        m_attributesDock->setWindowTitle(WindowShell::text("panel_attributes"));
     if (m_mediaDock)
-        m_mediaDock->setWindowTitle(Application::text("panel_media"));
+        m_mediaDock->setWindowTitle(WindowShell::text("panel_media"));
     if (m_tokensDock)
-        m_tokensDock->setWindowTitle(Application::text("panel_tokens"));
+        m_tokensDock->setWindowTitle(WindowShell::text("panel_tokens"));
     if (m_zoomBox) {
         m_updatingZoomBox = true;
         const int count = m_zoomBox->count();
-        m_zoomBox->setItemText(count - 2, Application::text("zoom_menu_page"));
-        m_zoomBox->setItemText(count - 1, Application::text("zoom_menu_contents"));
+        m_zoomBox->setItemText(count - 2, WindowShell::text("zoom_menu_page"));
+        m_zoomBox->setItemText(count - 1, WindowShell::text("zoom_menu_contents"));
         fitZoomBoxWidth();
         if (m_zoomBox->lineEdit())
             m_zoomBox->lineEdit()->setText(m_viewScrollArea->zoomText());
         m_updatingZoomBox = false;
     }
-    Application* app = Application::instance();
+    WindowShell* app = WindowShell::instance();
     if (app && m_document->isUntitled() && app->mode() != ModePlayer)
         app->assignNewFileName(this);
     m_document->applyLanguageSettings();
@@ -741,7 +737,7 @@ void MainWindow::onDocumentChanged()
     const bool editButtons = m_document->isEditButtonsMode();
     m_editButtonsAction->setChecked(editButtons);
     if (editButtons)
-        statusBar()->showMessage(Application::text(
+        statusBar()->showMessage(WindowShell::text(
             m_document->isChooseToolActive() ? "edit_buttons_choose_help" : "edit_buttons_pointer_help"));
     else
         statusBar()->clearMessage();
@@ -749,9 +745,9 @@ void MainWindow::onDocumentChanged()
 
 void MainWindow::onDocumentLoaded()
 {
-    Application* app = Application::instance();
-    const int appProfile = app ? app->profile() : ProfileCreator;
-    if (appProfile == ProfileCreator || appProfile == ProfileEditor) {
+    WindowShell* app = WindowShell::instance();
+    const int appProfile = app ? app->profile() : DOC_PROFILE_CREATOR;
+    if (appProfile == DOC_PROFILE_CREATOR || appProfile == DOC_PROFILE_EDITOR) {
         const char* stored = doc_get_window_context(m_document->record());
         const QString context = stored ? QString::fromLatin1(stored) : QString();
         if (!context.isEmpty()) {
@@ -769,7 +765,7 @@ void MainWindow::onDocumentLoaded()
 
 void MainWindow::onPagesChanged()
 {
-    if (m_document->profile() == ProfilePlayer) {
+    if (m_document->profile() == DOC_PROFILE_PLAYER) {
         if (pageOffersStylePalette()) {
             showStylePaletteFrame(true);
             if (statusBar()->isHidden())
@@ -827,22 +823,22 @@ void MainWindow::onProfileChanged()
     setUpdatesEnabled(false);
     if (!m_document->isLoading()) {
         if (m_toolBar)
-            m_toolBar->setVisible(p == ProfileCreator);
+            m_toolBar->setVisible(p == DOC_PROFILE_CREATOR);
         if (m_layersTabs)
-            m_layersTabs->setVisible(p == ProfileCreator);
+            m_layersTabs->setVisible(p == DOC_PROFILE_CREATOR);
         if (m_attributesTabButton)
-            m_attributesTabButton->setVisible(p != ProfilePlayer);
+            m_attributesTabButton->setVisible(p != DOC_PROFILE_PLAYER);
         if (QWidget* bar = menuWidget())
-            bar->setVisible(p != ProfilePlayer);
+            bar->setVisible(p != DOC_PROFILE_PLAYER);
         if (m_zoomBox)
-            m_zoomBox->setVisible(p != ProfilePlayer);
+            m_zoomBox->setVisible(p != DOC_PROFILE_PLAYER);
         if (m_pageButton)
-            m_pageButton->setVisible(p != ProfilePlayer);
+            m_pageButton->setVisible(p != DOC_PROFILE_PLAYER);
         for (QAction* action : { m_insertPageAction, m_duplicatePageAction, m_movePagePreviousAction,
                  m_movePageNextAction, m_pageMenuSeparator1, m_pageMenuSeparator2 })
             if (action)
-                action->setVisible(p == ProfileCreator);
-        if (p == ProfilePlayer) {
+                action->setVisible(p == DOC_PROFILE_CREATOR);
+        if (p == DOC_PROFILE_PLAYER) {
             const bool palette = pageOffersStylePalette();
             const bool pages = doc_get_pagesbrowser_enabled(m_document->record()) == 1;
             showStylePaletteFrame(palette);
@@ -858,7 +854,7 @@ void MainWindow::onProfileChanged()
             if (m_panelsToShow)
                 buildSidePanels();
             if (m_tokensDock)
-                m_tokensDock->setVisible(p == ProfileCreator && m_panelsToShow);
+                m_tokensDock->setVisible(p == DOC_PROFILE_CREATOR && m_panelsToShow);
             if (m_mediaDock)
                 m_mediaDock->setVisible(m_panelsToShow);
             if (m_attributesDock)
@@ -869,7 +865,7 @@ void MainWindow::onProfileChanged()
     if (!context.isEmpty()) {
         applyWindowContext(context, false, true);
     } else {
-        if (p == ProfileEditor || p == ProfileTranslator)
+        if (p == DOC_PROFILE_EDITOR || p == DOC_PROFILE_TRANSLATOR)
             m_viewScrollArea->fitContents();
         else
             m_viewScrollArea->fitPage();
@@ -893,8 +889,8 @@ void MainWindow::updateWindowTitle()
         title = QStringLiteral("Untitled");
     title += QStringLiteral("[*]");
     if (m_document->isReadOnly())
-        title += QStringLiteral(" (%1)").arg(Application::text("read_only"));
-    setWindowTitle(title + QStringLiteral(" - ") + Application::name());
+        title += QStringLiteral(" (%1)").arg(WindowShell::text("read_only"));
+    setWindowTitle(title + QStringLiteral(" - ") + WindowShell::name());
 }
 
 void MainWindow::updatePageActions()
@@ -1028,7 +1024,7 @@ void MainWindow::adjustSizeToScreen()
         return;
     }
     const QRect area = screen->availableGeometry();
-    const int extra = m_document->profile() == ProfilePlayer ? 0 : kExtraWidth;
+    const int extra = m_document->profile() == DOC_PROFILE_PLAYER ? 0 : kExtraWidth;
     const int quickWidth = m_expressToolBar ? m_expressToolBar->sizeHint().width() : 0;
     const QSize hint = sizeHint();
     resize(qMin(qMax(hint.width() + extra, quickWidth), area.width()),
@@ -1067,7 +1063,7 @@ bool MainWindow::event(QEvent* event)
     if (event->type() == QEvent::WindowActivate) {
         m_document->setActive(true);
         m_document->updateReadOnly();
-        if (Application* app = Application::instance())
+        if (WindowShell* app = WindowShell::instance())
             app->setActivationWindow(this);
     } else if (event->type() == QEvent::WindowDeactivate && !m_document->isChooseToolActive()
         && !m_reportingAutosave) {

@@ -5,11 +5,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app/application.h"
-#include "document/doc_modify.h"
-#include "document/doc_window_state.h"
+#include "document/vkd_doc.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -51,8 +50,8 @@ MenuHandler::MenuHandler(QObject* owner, MainWindow* window, Document* document)
             connect(m_document, changed, this, &MenuHandler::updateEditMenu);
     }
     updateEditMenu();
-    if (Application* app = Application::instance())
-        connect(app, &Application::languageChanged, this, &MenuHandler::onLanguageChanged);
+    if (WindowShell* app = WindowShell::instance())
+        connect(app->notifier(), &ShellNotifier::languageChanged, this, &MenuHandler::onLanguageChanged);
     onLanguageChanged();
 }
 
@@ -91,21 +90,21 @@ QAction* MenuHandler::action(const QString& key) const
 
 void MenuHandler::onLanguageChanged()
 {
-    m_fileMenu->setTitle(Application::text("file_menu"));
-    m_editMenu->setTitle(Application::text("edit_menu"));
+    m_fileMenu->setTitle(WindowShell::text("file_menu"));
+    m_editMenu->setTitle(WindowShell::text("edit_menu"));
     for (QAction* action : qAsConst(m_actions))
-        action->setText(Application::text(action->objectName().toLatin1().constData()));
+        action->setText(WindowShell::text(action->objectName().toLatin1().constData()));
 }
 
 void MenuHandler::newDocument()
 {
-    if (Application* app = Application::instance())
+    if (WindowShell* app = WindowShell::instance())
         app->createNewDocument();
 }
 
 void MenuHandler::openFile()
 {
-    if (Application* app = Application::instance())
+    if (WindowShell* app = WindowShell::instance())
         app->openDocumentDialog(m_window);
 }
 
@@ -129,7 +128,7 @@ void MenuHandler::closeFile()
 
 void MenuHandler::exit()
 {
-    if (Application* app = Application::instance())
+    if (WindowShell* app = WindowShell::instance())
         app->closeAllAndQuit();
 }
 

@@ -5,9 +5,9 @@
 #include <QPalette>
 #include <QScrollBar>
 
-#include "app/application.h"
 #include "ui/view/graphic_view.h"
 #include "ui/window/scroll_layout.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -206,7 +206,7 @@ QString ViewScrollArea::zoomText() const
     if (!shown)
         return QString();
     const ZoomMode mode = m_fitPage ? ZoomMode::FitPage : m_fitContents ? ZoomMode::FitContents : ZoomMode::FixedZoom;
-    return ::zoomText(shown->zoom(), mode, Application::text("zoom_menu_page"), Application::text("zoom_menu_contents"));
+    return ::zoomText(shown->zoom(), mode, WindowShell::text("zoom_menu_page"), WindowShell::text("zoom_menu_contents"));
 }
 
 void ViewScrollArea::sliderFractions(double hv[2]) const

@@ -269,7 +269,7 @@ TEST(DocRead, SettingsStylesAndToolbar)
     EXPECT_STREQ(tool_layout_entry_name(doc->toolbar, 2, 0), "freepoint");
     // Read documents are not modified and offer no undo.
     EXPECT_EQ(doc_is_modified(doc), 0);
-    EXPECT_EQ(doc->dirty & (DIRTY_UNDO | DIRTY_REDO), 0u);
+    EXPECT_EQ(doc->dirty & (DIRTY_NEXT_PAGE | DIRTY_PREVIOUS_PAGE), 0u);
 }
 
 // The stored-copy lines of a document read from text.

@@ -282,7 +282,7 @@ TEST(DocRoundTrip, DamagedDocumentsFailWithTheirKeyAndTouchNothingElse)
         if (r.ok) {
             EXPECT_TRUE(xml_parses(write_doc(r.doc.get())));
         }
-        EXPECT_EQ(r.doc->dirty & (DIRTY_UNDO | DIRTY_REDO), 0u);
+        EXPECT_EQ(r.doc->dirty & (DIRTY_NEXT_PAGE | DIRTY_PREVIOUS_PAGE), 0u);
     }
     EXPECT_EQ(difference(write_doc(open.get()), before), "");
 }

@@ -102,7 +102,7 @@ TEST(DocRecord, NewRecordHasItsDefaults)
     EXPECT_EQ(doc->default_font_size, 18);
     EXPECT_DOUBLE_EQ(doc->page_width, 21.0);
     EXPECT_DOUBLE_EQ(doc->page_height, 14.85);
-    EXPECT_EQ(doc->dirty & uint32_t(DIRTY_UNDO | DIRTY_REDO), 0u) << "no page turn to report";
+    EXPECT_EQ(doc->dirty & uint32_t(DIRTY_NEXT_PAGE | DIRTY_PREVIOUS_PAGE), 0u) << "no page turn to report";
 }
 
 TEST(DocRecord, CreatorsAndTranslatorsGetTheDefaultStyles)

@@ -249,6 +249,8 @@ TEST(CreationRecords, CountsBeyondWhatAFigureHoldsFailTheRead)
             EXPECT_EQ(figure_text(h.fig, 0), before);
         }
     }
+}
+
 // The text of a figure written just as it is, without bringing it up to date
 // first: what saving straight after opening writes.
 std::string text_as_it_is(Figure* fig)

@@ -163,7 +163,7 @@ TEST_F(HoverTest, EachToolFindsItsCandidateHintAndCursor)
         SCOPED_TRACE(c.what);
         fig->current_tool = c.tool;
         ASSERT_TRUE(hover_at(c.at.x, c.at.y));
-        EXPECT_EQ(doc->dirty, DIRTY_CONTENT | DIRTY_VIEW);
+        EXPECT_EQ(doc->dirty, DIRTY_CONTENT | DIRTY_CURSOR);
         if (c.key)
             EXPECT_STREQ(hint_key(), c.key);
         else

@@ -190,7 +190,7 @@ TEST_F(Keys, ModifierKeysRefreshTheHoverWithoutStoringTheirBit)
     doc->dirty = 0;
     EXPECT_TRUE(doc_key_press(doc.get(), ENGINE_KEY_SHIFT, 0));
     EXPECT_EQ(fig->pointer.modifiers, 0x2);
-    EXPECT_EQ(doc->dirty, uint32_t(DIRTY_CONTENT | DIRTY_VIEW)) << "no content change for a modifier";
+    EXPECT_EQ(doc->dirty, uint32_t(DIRTY_CONTENT | DIRTY_CURSOR)) << "no content change for a modifier";
     EXPECT_TRUE(doc_key_release(doc.get(), ENGINE_KEY_SHIFT, 0));
     EXPECT_EQ(fig->pointer.modifiers, 0x2);
     EXPECT_EQ(fig_key_release(fig, ENGINE_KEY_CONTROL), 1);

@@ -77,7 +77,7 @@ TEST_F(PointerTest, PressRecordsThePressAndRunsTheMoveThere)
     EXPECT_EQ(p.fromPress, 0);
     EXPECT_EQ(p.cursor, 1) << "nothing under the pointer";
     EXPECT_EQ(p.rotationHint, 0) << "the move clears what the press kept";
-    EXPECT_EQ(doc->dirty, DIRTY_CONTENT | DIRTY_VIEW);
+    EXPECT_EQ(doc->dirty, DIRTY_CONTENT | DIRTY_CURSOR);
     EXPECT_EQ(doc->untouched, 0);
 }
 

@@ -145,7 +145,7 @@ TEST_F(Tick, AnimatedPointsTickFast)
     EXPECT_EQ(tick(1000.0).fast, 0) << "the first tick takes the time";
     Answer a = tick(1500.0);
     EXPECT_EQ(a.fast, 1);
-    EXPECT_EQ(a.dirty & (DIRTY_CONTENT | DIRTY_VIEW), uint32_t(DIRTY_CONTENT | DIRTY_VIEW));
+    EXPECT_EQ(a.dirty & (DIRTY_CONTENT | DIRTY_CURSOR), uint32_t(DIRTY_CONTENT | DIRTY_CURSOR));
     EXPECT_NEAR(x_of(p), 6.0, 1e-12);
     ASSERT_EQ(doc_set_animated(doc.get(), 0), 1);
     EXPECT_EQ(tick(2000.0).fast, 0);
@@ -276,13 +276,13 @@ TEST_F(Tick, ViewTimers)
 {
     EXPECT_EQ(doc_view_timer1_elapsed(doc.get(), 1), 1);
     EXPECT_EQ(fig->blink_phase, 1);
-    EXPECT_EQ(doc->dirty, uint32_t(DIRTY_CONTENT | DIRTY_VIEW));
+    EXPECT_EQ(doc->dirty, uint32_t(DIRTY_CONTENT | DIRTY_CURSOR));
     doc->dirty = 0;
     EXPECT_EQ(doc_view_timer1_elapsed(doc.get(), 1), 1);
     EXPECT_EQ(doc->dirty, 0u);
     EXPECT_EQ(doc_view_timer2_elapsed(doc.get()), 1);
     EXPECT_EQ(doc_view_timer3_elapsed(doc.get()), 1);
-    EXPECT_EQ(doc->dirty, uint32_t(DIRTY_CONTENT | DIRTY_VIEW));
+    EXPECT_EQ(doc->dirty, uint32_t(DIRTY_CONTENT | DIRTY_CURSOR));
     EXPECT_EQ(fig->pointer.dragConsumed, 0) << "no object was taken by a press";
     EXPECT_EQ(doc_view_timer1_elapsed(nullptr, 1), 0);
     EXPECT_EQ(doc_view_timer2_elapsed(nullptr), 0);

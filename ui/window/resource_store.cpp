@@ -1,9 +1,9 @@
-#include "app/resource_store.h"
+#include "ui/window/resource_store.h"
 
 #include <QBitmap>
 
-#include "app/application.h"
-#include "document/app_context.h"
+#include "document/vkd_doc.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ namespace {
 // than at start.
 void readPendingIcons()
 {
-    if (Application* app = Application::instance())
+    if (WindowShell* app = WindowShell::instance())
         app->loadPendingIcons();
 }
 

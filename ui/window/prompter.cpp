@@ -1,10 +1,10 @@
-#include "prompter.h"
+#include "ui/window/prompter.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "app/application.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ Prompter dialogPrompter()
             QFileDialog::DontConfirmOverwrite | QFileDialog::DontResolveSymlinks);
     };
     answers.ask = [](QWidget* parent, int icon, const QString& text, int buttons, int defaultButton) {
-        QMessageBox box(QMessageBox::Icon(icon), Application::name(), text, QMessageBox::StandardButtons(buttons),
+        QMessageBox box(QMessageBox::Icon(icon), WindowShell::name(), text, QMessageBox::StandardButtons(buttons),
             parent);
         box.setDefaultButton(QMessageBox::StandardButton(defaultButton));
         return box.exec();
@@ -28,7 +28,7 @@ Prompter dialogPrompter()
         QMessageBox::critical(parent, QApplication::applicationName(), text, QMessageBox::Ok);
     };
     answers.warning = [](QWidget* parent, const QString& text) {
-        QMessageBox::warning(parent, Application::name(), text, QMessageBox::Ok);
+        QMessageBox::warning(parent, WindowShell::name(), text, QMessageBox::Ok);
     };
     return answers;
 }

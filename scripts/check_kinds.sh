@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Counts the kind tests outside the kind families: every comparison with a
+# kind or family code (== KIND_…, != KIND_…, KIND_… ==, likewise FAM_…) and
+# every switch whose cases are kind or family codes, in engine/, app/ and
+# ui/ apart from the family files and family tables of each layer. Prints
+# the count per file, per layer and in total, and fails when a file that is
+# not listed below has any. Trait tests through kind_table.h are not kind
+# tests: they are what the families answer in common.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Files that may test kinds, one per line as "file|reason". Only rules
+# about a tool or a gesture belong here, never what a kind is.
+exceptions=(
+)
+
+# Files whose tests move into their families' rows in each layer.
+# ---- awaiting the family rows ----
+awaiting=(
+  engine/document/doc_lifecycle.cpp
+  engine/document/doc_modify.cpp
+  engine/document/object_events.cpp
+  engine/document/object_index.cpp
+  engine/document/script_refs.cpp
+  engine/formats/io_attributes.cpp
+  engine/formats/io_creation.cpp
+  engine/formats/io_figure_read.cpp
+  engine/formats/io_figure_write.cpp
+  engine/formats/io_view.cpp
+  engine/kernel/accessors.cpp
+  engine/kernel/accessors_widgets.cpp
+  engine/kernel/box_objects.cpp
+  engine/kernel/construct_match.cpp
+  engine/kernel/constructors.cpp
+  engine/kernel/delete_selection.cpp
+  engine/kernel/dispatch.cpp
+  engine/kernel/drag_queries.cpp
+  engine/kernel/figure_bounds.cpp
+  engine/kernel/figure_gestures.cpp
+  engine/kernel/figure_pick.cpp
+  engine/kernel/figure_queries.cpp
+  engine/kernel/figure_rotation.cpp
+  engine/kernel/figure_state.cpp
+  engine/kernel/geo_plane_objects.cpp
+  engine/kernel/graph.cpp
+  engine/kernel/object.cpp
+  engine/kernel/object_roles.cpp
+  engine/kernel/object_style.cpp
+  engine/kernel/setters.cpp
+  engine/kernel/setters_widgets.cpp
+  engine/kernel/style_access.cpp
+  engine/kernel/style_defaults.cpp
+  engine/objects/action_script.cpp
+  engine/objects/action_trigger.cpp
+  engine/objects/object_describe.cpp
+  engine/render/render_emit.cpp
+  engine/render/render_pass.cpp
+  engine/tools/animated_objects.cpp
+  engine/tools/container_drop.cpp
+  engine/tools/drag_choose.cpp
+  engine/tools/drag_collect.cpp
+  engine/tools/drag_move.cpp
+  engine/tools/drag_move_widgets.cpp
+  engine/tools/drag_rotate.cpp
+  engine/tools/drag_start.cpp
+  engine/tools/pointer_release.cpp
+  engine/tools/release_tools.cpp
+  engine/tools/tool_activate.cpp
+  engine/tools/tool_hover.cpp
+  engine/tools/tool_record.cpp
+)
+# ---- end of awaiting the family rows ----
+
+# The family files and family tables of each layer.
+is_family_file() {
+  case "$1" in
+    engine/kernel/kinds/*) return 0 ;;
+    engine/kernel/kind_table.h) return 0 ;;
+    engine/objects/*_kind.h | engine/objects/*_kind.cpp) return 0 ;;
+    engine/objects/family_table.cpp) return 0 ;;
+    engine/formats/families/*) return 0 ;;
+    engine/formats/io_family_table.h | engine/formats/io_family_table.cpp) return 0 ;;
+    engine/tools/families/*) return 0 ;;
+    engine/tools/tool_family_table.h | engine/tools/tool_family_table.cpp) return 0 ;;
+    engine/render/families/*) return 0 ;;
+    engine/render/render_family_table.h | engine/render/render_family_table.cpp) return 0 ;;
+  esac
+  return 1
+}
+
+declare -A allowed=()
+for e in "${exceptions[@]+"${exceptions[@]}"}"; do
+  allowed["${e%%|*}"]="${e#*|}"
+done
+for e in "${awaiting[@]+"${awaiting[@]}"}"; do
+  allowed["$e"]="awaiting the family rows"
+done
+
+files=()
+while IFS= read -r -d '' file; do
+  is_family_file "$file" || files+=("$file")
+done < <(find engine app ui -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+
+# One pass over every file: "count file" for each file with kind tests.
+# Comments and literals are blanked first; a switch counts once, when the
+# first case after it names a kind or family code.
+counts=$(awk '
+  function flush() { if (file != "" && n > 0) print n, file }
+  FNR == 1 { flush(); file = FILENAME; n = 0; pending = 0; incomment = 0 }
+  {
+    line = $0
+    if (incomment) {
+      if (!match(line, /\*\//)) next
+      line = substr(line, RSTART + 2); incomment = 0
+    }
+    gsub(/"([^"\\]|\\.)*"/, "\"\"", line)
+    gsub(/'"'"'([^'"'"'\\]|\\.)*'"'"'/, "0", line)
+    while ((start = index(line, "/*")) > 0) {
+      rest = substr(line, start + 2)
+      if ((stop = index(rest, "*/")) > 0) {
+        line = substr(line, 1, start - 1) " " substr(rest, stop + 2)
+      } else {
+        line = substr(line, 1, start - 1); incomment = 1
+      }
+    }
+    sub(/\/\/.*/, "", line)
+    t = line; n += gsub(/[=!]=[ \t]*(KIND|FAM)_[A-Z0-9_]+/, "", t)
+    t = line; n += gsub(/(^|[^A-Za-z0-9_])(KIND|FAM)_[A-Z0-9_]+[ \t]*[=!]=/, "", t)
+    if (line ~ /(^|[^A-Za-z0-9_])switch[ \t]*\(/) pending = 1
+    if (pending && match(line, /(^|[^A-Za-z0-9_])case[ \t]+[A-Za-z_]/)) {
+      if (substr(line, RSTART) ~ /^[^A-Za-z0-9_]?case[ \t]+(KIND|FAM)_/) n++
+      pending = 0
+    }
+  }
+  END { flush() }
+' "${files[@]}")
+
+layer_of() {
+  case "$1" in
+    engine/kernel/*) echo engine/kernel ;;
+    engine/*) local rest="${1#engine/}"; echo "engine/${rest%%/*}" ;;
+    *) echo "${1%%/*}" ;;
+  esac
+}
+
+total=0
+breaches=0
+declare -A per_layer=()
+while read -r n file; do
+  [ -n "${n:-}" ] || continue
+  total=$((total + n))
+  layer=$(layer_of "$file")
+  per_layer["$layer"]=$(( ${per_layer["$layer"]:-0} + n ))
+  if [ -n "${allowed["$file"]+set}" ]; then
+    printf '%5d  %s (%s)\n' "$n" "$file" "${allowed["$file"]}"
+  else
+    printf '%5d  %s\n' "$n" "$file"
+    echo "kind breach: $file tests kind codes outside its family; give the test to the family's row in its layer"
+    breaches=$((breaches + 1))
+  fi
+done <<<"$counts"
+
+for layer in engine/kernel engine/objects engine/formats engine/render engine/tools engine/document app ui; do
+  printf '%5d  in %s\n' "${per_layer["$layer"]:-0}" "$layer"
+done
+echo "check_kinds: $total kind test(s) outside the families"
+if [ "$breaches" -gt 0 ]; then
+  echo "check_kinds: $breaches file(s) not on the exception list"
+  exit 1
+fi

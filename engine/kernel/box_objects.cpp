@@ -9,24 +9,12 @@ namespace {
 
 bool label_parent_is_box(FigObject* parent)
 {
-    switch (parent->kind) {
-    case KIND_FREE_NUMBER:
-    case KIND_SYMBOLIC_NUMBER:
-    case KIND_FRACTION:
-    case KIND_FRACTION_ZONE:
-    case KIND_EXPRESSION:
-    case KIND_CELL_ARRAY:
-    case KIND_DATA_VIEW:
-    case KIND_SLIDER:
-    case KIND_MCQ:
+    if (obj_traits(parent) & TRAIT_BOXED_VALUE)
         return true;
-    case KIND_BUILT_NUMBER: {
-        int32_t sub = obj_number_build_subtype(parent);
-        return (sub >= 104 && sub <= 107) || sub == 112;
-    }
-    default:
+    if (!obj_is_built_number(parent))
         return false;
-    }
+    const int32_t sub = obj_number_build_subtype(parent);
+    return (sub >= 104 && sub <= 107) || sub == 112;
 }
 
 bool is_box(FigObject* obj, int depth)
@@ -37,18 +25,16 @@ bool is_box(FigObject* obj, int depth)
         FigObject* source = obj_macro_template_object(obj);
         return source && source != obj && is_box(source, depth + 1);
     }
-    switch (obj->kind) {
-    case KIND_AXIS_TEXT:
+    if (obj_is_axis_text(obj))
         return false;
-    case KIND_CELL_TEXT:
+    if (obj_is_cell_text(obj))
         return obj->parent_count > 0 && is_box(obj->parents[0], depth + 1);
-    case KIND_LABEL:
+    if (obj_is_label(obj)) {
         if (obj->parent_count > 0 && is_box(obj->parents[0], depth + 1))
             return true;
         return obj->parent_count == 1 && label_parent_is_box(obj->parents[0]);
-    default:
-        return obj_is_widget(obj);
     }
+    return obj_is_widget(obj);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "kernel/construct_match.h"
 
+#include "kernel/kind_table.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
@@ -10,29 +11,7 @@
 
 int obj_build_parents_ordered(const char* operator_text, int32_t kind, int32_t subtype)
 {
-    switch (kind) {
-    case KIND_RAY_2P:
-    case KIND_VECTOR_2P:
-    case KIND_CIRCLE_POINT:
-    case KIND_CIRCLE_3P:
-    case KIND_ARC_3P:
-    case KIND_POLYGON:
-    case KIND_REGULAR_POLYGON:
-    case KIND_LOCUS:
-    case KIND_GRAPH:
-    case KIND_CONIC_5P:
-    case KIND_ELLIPSE:
-    case KIND_HYPERBOLA:
-    case KIND_PARABOLA:
-    case KIND_COORDSYS_3P:
-    case KIND_REGULAR_POLYHEDRON:
-    case KIND_ANGLE_MARK:
-    case KIND_SECTOR_2P:
-        return 1;
-    default:
-        break;
-    }
-    if (obj_kind_is_macro_instance(kind))
+    if ((obj_kind_traits(kind) & TRAIT_ORDERED_PARENTS) || obj_kind_is_macro_instance(kind))
         return 1;
     switch (subtype) {
     // Constructions whose parents play different parts: the start and the

@@ -28,7 +28,7 @@ bool fig_button_accepts_press(FigObject* button, Figure* fig)
 
 bool obj_text_edit_allowed(int32_t tool, FigObject* obj, Figure* fig)
 {
-    if (!fig || !obj_is_text(obj) || obj->kind == KIND_AXIS_TEXT)
+    if (!fig || !obj_is_text(obj) || obj_is_axis_text(obj))
         return false;
     if (fig_is_edit_locked(fig, obj))
         return false;

@@ -116,11 +116,11 @@ void add_round(Collect* c, FigObject* obj, const ObjGeometry* geom)
 
 bool without_end(FigObject* obj, const ObjGeometry* geom)
 {
-    switch (obj_family(obj)) {
-    case FAM_LINE: return geom->shape != GEO_SEGMENT;
-    case FAM_GRID: return geom->shape == 1;
-    default: return false;
-    }
+    if (obj_is_line(obj))
+        return geom->shape != GEO_SEGMENT;
+    if (obj_is_grid(obj))
+        return geom->shape == 1;
+    return false;
 }
 
 void add_geometry(Collect* c, FigObject* obj, const ObjGeometry* geom)
@@ -129,9 +129,7 @@ void add_geometry(Collect* c, FigObject* obj, const ObjGeometry* geom)
         c->unbounded = true;
         return;
     }
-    const int32_t family = obj_family(obj);
-    const bool round = family == FAM_CIRCLE || family == FAM_SECTOR || family == FAM_ANGLEMARK;
-    if (round)
+    if (obj_is_circle(obj) || obj_is_circle_sector(obj) || obj_is_anglemark(obj))
         add_round(c, obj, geom);
     else
         for (int32_t i = 0; i < geom->crossings.count; ++i)

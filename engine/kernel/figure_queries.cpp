@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "kernel/accessors.h"
+#include "kernel/kind_table.h"
 #include "kernel/figure.h"
 #include "kernel/figure_settings.h"
 #include "kernel/number_value.h"
@@ -107,7 +108,7 @@ int fig_clear_number_texts(ObjectList* list)
     if (!list)
         return 0;
     for (FigObject* obj = list->first; obj; obj = obj->next)
-        if (obj->kind == KIND_BUILT_NUMBER)
+        if (obj_is_built_number(obj))
             obj_set_number_input_text(obj, nullptr);
     return 1;
 }

@@ -75,6 +75,8 @@ enum KindTraits : uint32_t {
     TRAIT_ON_POINT = 0x40000,  // a picture or model that a point carries
     TRAIT_KEPT_IN_PAGE = 0x80000,  // a confined drag keeps it inside the page
     TRAIT_NOT_REUSED = 0x100000,  // constructors never find an equal one to reuse
+    TRAIT_BOXED_VALUE = 0x200000,  // a value shown in a box, and so is a label glued to it
+    TRAIT_ORDERED_PARENTS = 0x400000,  // its parents play different parts: their order matters
 };
 
 // One row of the kind table: the kinds first..last (inclusive) of a family.
@@ -175,7 +177,15 @@ constexpr uint32_t kind_own_traits(int32_t kind)
            kind_trait_if(kind_in(kind, {KIND_FREE_MEDIA, KIND_FREE_MODEL3D, KIND_NET}), TRAIT_KEPT_IN_PAGE) |
            kind_trait_if(kind_in(kind, {KIND_REGULAR_POLYHEDRON, KIND_POLYHEDRON_FACET, KIND_NET_FACET,
                                         KIND_CELL_TEXT, KIND_AXIS_TEXT}),
-                         TRAIT_NOT_REUSED);
+                         TRAIT_NOT_REUSED) |
+           kind_trait_if(kind_in(kind, {KIND_FREE_NUMBER, KIND_SYMBOLIC_NUMBER, KIND_FRACTION, KIND_FRACTION_ZONE,
+                                        KIND_EXPRESSION, KIND_CELL_ARRAY, KIND_DATA_VIEW, KIND_SLIDER, KIND_MCQ}),
+                         TRAIT_BOXED_VALUE) |
+           kind_trait_if(kind_in(kind, {KIND_RAY_2P, KIND_VECTOR_2P, KIND_CIRCLE_POINT, KIND_CIRCLE_3P, KIND_ARC_3P,
+                                        KIND_POLYGON, KIND_REGULAR_POLYGON, KIND_LOCUS, KIND_GRAPH, KIND_CONIC_5P,
+                                        KIND_ELLIPSE, KIND_HYPERBOLA, KIND_PARABOLA, KIND_COORDSYS_3P,
+                                        KIND_REGULAR_POLYHEDRON, KIND_ANGLE_MARK, KIND_SECTOR_2P}),
+                         TRAIT_ORDERED_PARENTS);
 }
 
 constexpr KindTable kind_table_build()
@@ -293,6 +303,8 @@ inline bool obj_is_mcq_group(const FigObject* obj) { return obj && obj->kind == 
 inline bool obj_is_cellarray(const FigObject* obj) { return obj && obj->kind == KIND_CELL_ARRAY; }
 inline bool obj_is_dataview(const FigObject* obj) { return obj_family(obj) == FAM_DATAVIEW; }
 inline bool obj_is_trace(const FigObject* obj) { return obj_family(obj) == FAM_TRACE; }
+inline bool obj_is_group(const FigObject* obj) { return obj_family(obj) == FAM_GROUP; }
+inline bool obj_is_line(const FigObject* obj) { return obj_family(obj) == FAM_LINE; }
 inline bool obj_is_anglemark(const FigObject* obj) { return obj_family(obj) == FAM_ANGLEMARK; }
 inline bool obj_is_circle_sector(const FigObject* obj) { return obj_family(obj) == FAM_SECTOR; }
 

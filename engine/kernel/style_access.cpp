@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kernel/kind_table.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/style.h"
@@ -65,13 +66,11 @@ uint32_t mask_at_depth(const FigObject* obj, int depth)
 {
     if (!obj || depth > MASK_DEPTH_LIMIT)
         return 0;
-    switch (obj->kind) {
-    case KIND_TRACE:
-    case KIND_BUILT_TRACE:
-    case KIND_MACRO_TRACE: return trace_mask(obj, depth);
-    case KIND_GROUP: return group_mask(obj, depth);
-    default: return kind_mask(obj->kind);
-    }
+    if (obj_is_trace(obj))
+        return trace_mask(obj, depth);
+    if (obj_is_group(obj))
+        return group_mask(obj, depth);
+    return kind_mask(obj->kind);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 
+struct DeleteScan;
 struct LocusSample;
 struct NumberValue;
 
@@ -146,6 +147,14 @@ struct FamilyOps {
                                 const Vec2* line_p1, const Vec2* line_p2);
     int (*refine_pair_crossing)(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1,
                                 const LocusSample* a2, const LocusSample* b1, const LocusSample* b2);
+    // What deleting the object brings about beyond itself: notes through
+    // the scan (kernel/delete_selection.h) the objects that go with it and
+    // answers the object's own DeleteFate, given the fate the scan proposes.
+    // Absent: the proposed fate, nothing more taken.
+    int32_t (*delete_rule)(FigObject* obj, DeleteScan* scan, int32_t fate);
+    // 1 when deleting the object leaves the free parents that only it used
+    // (a midpoint leaves its two points). Absent: 0, they go with it.
+    int (*delete_keeps_parents)(FigObject* obj);
 };
 
 // The engine's families by kind code, filled from the sorted family table:

@@ -62,6 +62,11 @@ enum KindTraits : uint32_t {
     TRAIT_NO_COMPUTE = 0x40,   // nothing to compute: always defined
     TRAIT_COMPUTE_DEFINES = 0x80,  // defined whatever its computation answers (containers lay out)
     TRAIT_BUILT = 0x100,       // a built kind, which carries a build subtype
+    TRAIT_PIECE = 0x200,       // a piece of its first parent (vertex, facet): it goes, the parent goes
+    TRAIT_TEXT_BOX = 0x400,    // a text placed by its own box, not following an object
+    TRAIT_FRAME_TEXT = 0x800,  // a text drawn in a frame, which stays when emptied
+    TRAIT_KEPT_PARENT = 0x1000,  // a free parent that outlives the dependents it serves
+    TRAIT_KEEPS_PARENTS = 0x2000,  // deleting it leaves the free parents that only it used
 };
 
 // One row of the kind table: the kinds first..last (inclusive) of a family.
@@ -120,17 +125,31 @@ constexpr uint32_t kind_own_traits(int32_t kind)
     switch (kind) {
     case KIND_ELLIPSE: case KIND_HYPERBOLA: case KIND_PARABOLA:
         return TRAIT_ORTHONORMAL;
-    case KIND_FREE_POINT: case KIND_FREE_NUMBER: case KIND_SYMBOLIC_NUMBER: case KIND_FREE_TEXT:
-    case KIND_TEXT_NOTE: case KIND_ANSWER_TEXT: case KIND_FRACTION_TEXT: case KIND_BUTTON_ICON:
+    case KIND_FREE_TEXT: case KIND_ANSWER_TEXT: case KIND_FRACTION_TEXT:
+        return TRAIT_NO_COMPUTE | TRAIT_TEXT_BOX;
+    case KIND_TEXT_NOTE:
+        return TRAIT_NO_COMPUTE | TRAIT_TEXT_BOX | TRAIT_FRAME_TEXT | TRAIT_KEPT_PARENT;
+    case KIND_TEXT_ZONE:
+        return TRAIT_TEXT_BOX | TRAIT_FRAME_TEXT | TRAIT_KEPT_PARENT;
+    case KIND_FREE_POINT: case KIND_FREE_NUMBER: case KIND_SYMBOLIC_NUMBER: case KIND_BUTTON_ICON:
     case KIND_BUTTON_MACRO: case KIND_BUTTON_SEQUENCE: case KIND_GRID:
         return TRAIT_NO_COMPUTE;
     case KIND_CONTAINER:
-        return TRAIT_COMPUTE_DEFINES;
+        return TRAIT_COMPUTE_DEFINES | TRAIT_KEPT_PARENT;
+    case KIND_ATTACHED_CONTAINER: case KIND_SLIDER:
+        return TRAIT_KEPT_PARENT;
+    case KIND_LINE_VERTEX: case KIND_POLYGON_VERTEX: case KIND_ARC_VERTEX: case KIND_SECTOR_VERTEX:
+    case KIND_POLYHEDRON_FACET: case KIND_NET_FACET:
+        return TRAIT_PIECE;
     case KIND_BUILT_POINT: case KIND_BUILT_LINE: case KIND_BUILT_VECTOR: case KIND_BUILT_CIRCLE:
     case KIND_BUILT_ARC: case KIND_BUILT_POLYGON: case KIND_BUILT_NUMBER: case KIND_BUILT_LOCUS:
-    case KIND_BUILT_CONIC: case KIND_BUILT_MEDIA: case KIND_BUILT_TRACE: case KIND_BUILT_ANGLE_MARK:
-    case KIND_BUILT_SECTOR:
+    case KIND_BUILT_CONIC: case KIND_BUILT_MEDIA: case KIND_BUILT_SECTOR:
         return TRAIT_BUILT;
+    case KIND_BUILT_TRACE: case KIND_BUILT_ANGLE_MARK:
+        return TRAIT_BUILT | TRAIT_KEEPS_PARENTS;
+    case KIND_CELL_TEXT: case KIND_DATA_VIEW: case KIND_ANGLE_MARK: case KIND_MACRO_TEXT: case KIND_TRACE:
+    case KIND_MACRO_TRACE:
+        return TRAIT_KEEPS_PARENTS;
     default: return 0;
     }
 }
@@ -240,3 +259,21 @@ inline bool obj_is_dataview(const FigObject* obj) { return obj_family(obj) == FA
 inline bool obj_is_trace(const FigObject* obj) { return obj_family(obj) == FAM_TRACE; }
 inline bool obj_is_anglemark(const FigObject* obj) { return obj_family(obj) == FAM_ANGLEMARK; }
 inline bool obj_is_circle_sector(const FigObject* obj) { return obj_family(obj) == FAM_SECTOR; }
+
+// ---- Single kinds that rules elsewhere name by what they are --------------------------
+
+inline bool obj_kind_has(const FigObject* obj, uint32_t trait) { return obj && (obj_kind_traits(obj->kind) & trait); }
+inline bool obj_is_free_point(const FigObject* obj) { return obj && obj->kind == KIND_FREE_POINT; }
+inline bool obj_is_point_on(const FigObject* obj) { return obj && obj->kind == KIND_POINT_ON; }
+inline bool obj_is_point_in(const FigObject* obj) { return obj && obj->kind == KIND_POINT_IN; }
+inline bool obj_is_edge(const FigObject* obj) { return obj && obj->kind == KIND_EDGE; }
+inline bool obj_is_symbolic_number(const FigObject* obj) { return obj && obj->kind == KIND_SYMBOLIC_NUMBER; }
+inline bool obj_is_built_number(const FigObject* obj) { return obj && obj->kind == KIND_BUILT_NUMBER; }
+inline bool obj_is_macro_number(const FigObject* obj) { return obj && obj->kind == KIND_MACRO_NUMBER; }
+inline bool obj_is_free_text(const FigObject* obj) { return obj && obj->kind == KIND_FREE_TEXT; }
+inline bool obj_is_text_note(const FigObject* obj) { return obj && obj->kind == KIND_TEXT_NOTE; }
+inline bool obj_is_fraction_text(const FigObject* obj) { return obj && obj->kind == KIND_FRACTION_TEXT; }
+inline bool obj_is_label(const FigObject* obj) { return obj && obj->kind == KIND_LABEL; }
+inline bool obj_is_cell_text(const FigObject* obj) { return obj && obj->kind == KIND_CELL_TEXT; }
+inline bool obj_is_axis_text(const FigObject* obj) { return obj && obj->kind == KIND_AXIS_TEXT; }
+inline bool obj_is_macro_text(const FigObject* obj) { return obj && obj->kind == KIND_MACRO_TEXT; }

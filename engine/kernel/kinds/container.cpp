@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/delete_selection.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_polygon.h"
@@ -735,6 +736,15 @@ static int container_remove_member(FigObject* holder, FigObject* member)
     return 1;
 }
 
+// A deleted container takes what it holds.
+static int32_t container_delete_rule(FigObject* container, DeleteScan* scan, int32_t fate)
+{
+    ContainerData* data = obj_container_data(container);
+    for (int32_t i = 0; data && i < data->member_count; ++i)
+        delete_scan_take(scan, data->members[i]);
+    return fate;
+}
+
 constexpr FamilyOps container_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = container_compute;
@@ -747,5 +757,6 @@ constexpr FamilyOps container_family_ops = [] {
     ops.free_data = container_free_data;
     ops.follow_member = container_follow_member;
     ops.remove_member = container_remove_member;
+    ops.delete_rule = container_delete_rule;
     return ops;
 }();

@@ -271,6 +271,7 @@ inline bool obj_is_symbolic_number(const FigObject* obj) { return obj && obj->ki
 inline bool obj_is_built_number(const FigObject* obj) { return obj && obj->kind == KIND_BUILT_NUMBER; }
 inline bool obj_is_macro_number(const FigObject* obj) { return obj && obj->kind == KIND_MACRO_NUMBER; }
 inline bool obj_is_free_text(const FigObject* obj) { return obj && obj->kind == KIND_FREE_TEXT; }
+inline bool obj_is_fraction_zone(const FigObject* obj) { return obj && obj->kind == KIND_FRACTION_ZONE; }
 inline bool obj_is_text_note(const FigObject* obj) { return obj && obj->kind == KIND_TEXT_NOTE; }
 inline bool obj_is_fraction_text(const FigObject* obj) { return obj && obj->kind == KIND_FRACTION_TEXT; }
 inline bool obj_is_label(const FigObject* obj) { return obj && obj->kind == KIND_LABEL; }

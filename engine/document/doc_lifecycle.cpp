@@ -12,6 +12,7 @@
 #include "formats/res_catalog.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/figure_view.h"
 #include "kernel/figure_layers.h"
@@ -114,8 +115,7 @@ void free_array(PtrArray** holder)
 // the polygon edges, answers and actions that come along with it.
 bool acts_on(Figure* fig, FigObject* obj)
 {
-    return obj_is_selected(fig, obj) && obj->kind != KIND_EDGE && obj->kind != KIND_ACTION &&
-           !obj_is_mcq_answer(obj);
+    return obj_is_selected(fig, obj) && !obj_is_edge(obj) && !obj_is_action(obj) && !obj_is_mcq_answer(obj);
 }
 
 FigObject* first_object(Figure* fig)
@@ -126,17 +126,12 @@ FigObject* first_object(Figure* fig)
 // A grid, or an axis whose one parent is a coordinate system.
 bool has_clipping(FigObject* obj)
 {
-    if (obj->kind == KIND_GRID)
-        return true;
-    if (obj->kind != KIND_AXIS || obj->parent_count != 1 || !obj->parents[0])
-        return false;
-    int32_t parent = obj->parents[0]->kind;
-    return parent == KIND_COORDSYS_1P || parent == KIND_COORDSYS_3P;
+    return obj_is_grid(obj) || obj_is_coordsystem_axis(obj);
 }
 
 bool is_multiple_question(FigObject* obj)
 {
-    if (obj->kind != KIND_MCQ_GROUP)
+    if (!obj_is_mcq_group(obj))
         return false;
     int32_t mode = obj_get_mcq_mode(obj);
     return mode != 0 && mode != -1;

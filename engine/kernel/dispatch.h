@@ -12,6 +12,8 @@
 #include "kernel/object.h"
 
 struct DeleteScan;
+struct Figure;
+struct ObjectDescriptor;
 struct LocusSample;
 struct NumberValue;
 
@@ -155,6 +157,12 @@ struct FamilyOps {
     // 1 when deleting the object leaves the free parents that only it used
     // (a midpoint leaves its two points). Absent: 0, they go with it.
     int (*delete_keeps_parents)(FigObject* obj);
+    // Reads the family's own sections of the descriptor that d->mask asks
+    // for: 1, or 0 when one cannot be read. Absent: 1, nothing to read.
+    int (*describe)(Figure* fig, FigObject* obj, ObjectDescriptor* d);
+    // Writes them back: 1, or 0 when one cannot be written; *changed set to
+    // 1 when what the object computes from changed. Absent: 1, unchanged.
+    int (*apply_description)(Figure* fig, FigObject* obj, const ObjectDescriptor* d, int* changed);
 };
 
 // The engine's families by kind code, filled from the sorted family table:

@@ -67,6 +67,9 @@ enum KindTraits : uint32_t {
     TRAIT_FRAME_TEXT = 0x800,  // a text drawn in a frame, which stays when emptied
     TRAIT_KEPT_PARENT = 0x1000,  // a free parent that outlives the dependents it serves
     TRAIT_KEEPS_PARENTS = 0x2000,  // deleting it leaves the free parents that only it used
+    TRAIT_DRAGGED = 0x4000,    // the pointer drags it by itself, so it shows the drag hint
+    TRAIT_OWN_SCRIPT = 0x8000,  // a plane figure, which carries a script of its own
+    TRAIT_PICK_HANDLES = 0x10000,  // the pointer takes its parts as handles
 };
 
 // One row of the kind table: the kinds first..last (inclusive) of a family.
@@ -120,36 +123,87 @@ constexpr uint32_t kind_family_traits(KindFamily f)
     }
 }
 
-constexpr uint32_t kind_own_traits(int32_t kind)
+constexpr uint32_t kind_compute_traits(int32_t kind)
 {
     switch (kind) {
     case KIND_ELLIPSE: case KIND_HYPERBOLA: case KIND_PARABOLA:
         return TRAIT_ORTHONORMAL;
-    case KIND_FREE_TEXT: case KIND_ANSWER_TEXT: case KIND_FRACTION_TEXT:
-        return TRAIT_NO_COMPUTE | TRAIT_TEXT_BOX;
-    case KIND_TEXT_NOTE:
-        return TRAIT_NO_COMPUTE | TRAIT_TEXT_BOX | TRAIT_FRAME_TEXT | TRAIT_KEPT_PARENT;
-    case KIND_TEXT_ZONE:
-        return TRAIT_TEXT_BOX | TRAIT_FRAME_TEXT | TRAIT_KEPT_PARENT;
-    case KIND_FREE_POINT: case KIND_FREE_NUMBER: case KIND_SYMBOLIC_NUMBER: case KIND_BUTTON_ICON:
+    case KIND_FREE_POINT: case KIND_FREE_NUMBER: case KIND_SYMBOLIC_NUMBER: case KIND_FREE_TEXT:
+    case KIND_TEXT_NOTE: case KIND_ANSWER_TEXT: case KIND_FRACTION_TEXT: case KIND_BUTTON_ICON:
     case KIND_BUTTON_MACRO: case KIND_BUTTON_SEQUENCE: case KIND_GRID:
         return TRAIT_NO_COMPUTE;
     case KIND_CONTAINER:
-        return TRAIT_COMPUTE_DEFINES | TRAIT_KEPT_PARENT;
-    case KIND_ATTACHED_CONTAINER: case KIND_SLIDER:
-        return TRAIT_KEPT_PARENT;
+        return TRAIT_COMPUTE_DEFINES;
+    case KIND_BUILT_POINT: case KIND_BUILT_LINE: case KIND_BUILT_VECTOR: case KIND_BUILT_CIRCLE:
+    case KIND_BUILT_ARC: case KIND_BUILT_POLYGON: case KIND_BUILT_NUMBER: case KIND_BUILT_LOCUS:
+    case KIND_BUILT_CONIC: case KIND_BUILT_MEDIA: case KIND_BUILT_TRACE: case KIND_BUILT_ANGLE_MARK:
+    case KIND_BUILT_SECTOR:
+        return TRAIT_BUILT;
+    default: return 0;
+    }
+}
+
+// What deleting an object of the kind does to the objects around it.
+constexpr uint32_t kind_deletion_traits(int32_t kind)
+{
+    switch (kind) {
     case KIND_LINE_VERTEX: case KIND_POLYGON_VERTEX: case KIND_ARC_VERTEX: case KIND_SECTOR_VERTEX:
     case KIND_POLYHEDRON_FACET: case KIND_NET_FACET:
         return TRAIT_PIECE;
-    case KIND_BUILT_POINT: case KIND_BUILT_LINE: case KIND_BUILT_VECTOR: case KIND_BUILT_CIRCLE:
-    case KIND_BUILT_ARC: case KIND_BUILT_POLYGON: case KIND_BUILT_NUMBER: case KIND_BUILT_LOCUS:
-    case KIND_BUILT_CONIC: case KIND_BUILT_MEDIA: case KIND_BUILT_SECTOR:
-        return TRAIT_BUILT;
-    case KIND_BUILT_TRACE: case KIND_BUILT_ANGLE_MARK:
-        return TRAIT_BUILT | TRAIT_KEEPS_PARENTS;
-    case KIND_CELL_TEXT: case KIND_DATA_VIEW: case KIND_ANGLE_MARK: case KIND_MACRO_TEXT: case KIND_TRACE:
-    case KIND_MACRO_TRACE:
+    case KIND_TEXT_NOTE: case KIND_TEXT_ZONE: case KIND_CONTAINER: case KIND_ATTACHED_CONTAINER: case KIND_SLIDER:
+        return TRAIT_KEPT_PARENT;
+    case KIND_CELL_TEXT: case KIND_DATA_VIEW: case KIND_ANGLE_MARK: case KIND_BUILT_ANGLE_MARK: case KIND_MACRO_TEXT:
+    case KIND_TRACE: case KIND_BUILT_TRACE: case KIND_MACRO_TRACE:
         return TRAIT_KEEPS_PARENTS;
+    default: return 0;
+    }
+}
+
+constexpr uint32_t kind_text_traits(int32_t kind)
+{
+    switch (kind) {
+    case KIND_FREE_TEXT: case KIND_ANSWER_TEXT: case KIND_FRACTION_TEXT:
+        return TRAIT_TEXT_BOX;
+    case KIND_TEXT_NOTE: case KIND_TEXT_ZONE:
+        return TRAIT_TEXT_BOX | TRAIT_FRAME_TEXT;
+    default: return 0;
+    }
+}
+
+constexpr uint32_t kind_pointer_traits(int32_t kind)
+{
+    switch (kind) {
+    case KIND_FREE_POINT: case KIND_POINT_ON: case KIND_POINT_IN: case KIND_LINE_POINT_DIR:
+    case KIND_RAY_POINT_DIR: case KIND_CIRCLE_RADIUS: case KIND_FREE_TEXT: case KIND_TEXT_NOTE: case KIND_TEXT_ZONE:
+    case KIND_LABEL: case KIND_ANSWER_TEXT: case KIND_AXIS_TEXT: case KIND_FRACTION_TEXT: case KIND_CELL_ARRAY:
+    case KIND_DATA_VIEW: case KIND_GRID: case KIND_FREE_MEDIA: case KIND_FREE_MODEL3D: case KIND_NET_FACET:
+    case KIND_NET: case KIND_SLIDER: case KIND_MCQ:
+        return TRAIT_DRAGGED;
+    default: return 0;
+    }
+}
+
+constexpr uint32_t kind_pick_traits(int32_t kind)
+{
+    switch (kind) {
+    case KIND_GRID: case KIND_CONTAINER: case KIND_ATTACHED_CONTAINER: case KIND_MCQ_GROUP:
+        return TRAIT_PICK_HANDLES;
+    default: return 0;
+    }
+}
+
+constexpr uint32_t kind_own_traits(int32_t kind)
+{
+    return kind_compute_traits(kind) | kind_deletion_traits(kind) | kind_text_traits(kind) |
+           kind_pointer_traits(kind) | kind_pick_traits(kind);
+}
+
+constexpr uint32_t kind_family_script_traits(KindFamily f)
+{
+    switch (f) {
+    case FAM_POINT: case FAM_LINE: case FAM_VECTOR: case FAM_CIRCLE: case FAM_POLYGON: case FAM_LOCUS:
+    case FAM_GRAPH: case FAM_CONIC: case FAM_ANGLEMARK: case FAM_SECTOR:
+        return TRAIT_OWN_SCRIPT;
     default: return 0;
     }
 }
@@ -160,7 +214,7 @@ constexpr KindTable kind_table_build()
     for (const KindRange& r : kKindRanges) {
         for (int32_t k = r.first; k <= r.last; ++k) {
             t.family[k] = r.family;
-            t.traits[k] = kind_family_traits(r.family) | kind_own_traits(k);
+            t.traits[k] = kind_family_traits(r.family) | kind_family_script_traits(r.family) | kind_own_traits(k);
         }
     }
     return t;
@@ -263,6 +317,7 @@ inline bool obj_is_circle_sector(const FigObject* obj) { return obj_family(obj) 
 // ---- Single kinds that rules elsewhere name by what they are --------------------------
 
 inline bool obj_kind_has(const FigObject* obj, uint32_t trait) { return obj && (obj_kind_traits(obj->kind) & trait); }
+inline bool obj_is_line(const FigObject* obj) { return obj_family(obj) == FAM_LINE; }
 inline bool obj_is_free_point(const FigObject* obj) { return obj && obj->kind == KIND_FREE_POINT; }
 inline bool obj_is_point_on(const FigObject* obj) { return obj && obj->kind == KIND_POINT_ON; }
 inline bool obj_is_point_in(const FigObject* obj) { return obj && obj->kind == KIND_POINT_IN; }
@@ -274,6 +329,10 @@ inline bool obj_is_free_text(const FigObject* obj) { return obj && obj->kind == 
 inline bool obj_is_fraction_zone(const FigObject* obj) { return obj && obj->kind == KIND_FRACTION_ZONE; }
 inline bool obj_is_text_note(const FigObject* obj) { return obj && obj->kind == KIND_TEXT_NOTE; }
 inline bool obj_is_fraction_text(const FigObject* obj) { return obj && obj->kind == KIND_FRACTION_TEXT; }
+inline bool obj_is_polygon_vertex(const FigObject* obj) { return obj && obj->kind == KIND_POLYGON_VERTEX; }
+inline bool obj_is_macro_button(const FigObject* obj) { return obj && obj->kind == KIND_BUTTON_MACRO; }
+inline bool obj_is_sequence_button(const FigObject* obj) { return obj && obj->kind == KIND_BUTTON_SEQUENCE; }
+inline bool obj_is_answer_text(const FigObject* obj) { return obj && obj->kind == KIND_ANSWER_TEXT; }
 inline bool obj_is_label(const FigObject* obj) { return obj && obj->kind == KIND_LABEL; }
 inline bool obj_is_cell_text(const FigObject* obj) { return obj && obj->kind == KIND_CELL_TEXT; }
 inline bool obj_is_axis_text(const FigObject* obj) { return obj && obj->kind == KIND_AXIS_TEXT; }

@@ -19,6 +19,7 @@
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/history.h"
+#include "kernel/kinds/coordsys.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
@@ -123,10 +124,10 @@ FigObject* first_object(Figure* fig)
     return fig && fig->objects ? fig->objects->first : nullptr;
 }
 
-// A grid, or an axis whose one parent is a coordinate system.
+// The parts of a coordinate system carry its clipping switch.
 bool has_clipping(FigObject* obj)
 {
-    return obj_is_grid(obj) || obj_is_coordsystem_axis(obj);
+    return obj_is_coordsystem_part(obj);
 }
 
 bool is_multiple_question(FigObject* obj)

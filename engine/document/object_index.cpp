@@ -12,6 +12,7 @@
 #include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
 #include "kernel/figure_view.h"
+#include "kernel/kinds/coordsys.h"
 #include "kernel/object.h"
 #include "kernel/object_descriptor.h"
 #include "kernel/object_list.h"
@@ -130,7 +131,7 @@ void push_parent(ObjectArray* out, FigObject* obj, FigObject* parent)
         push(out, parent);
         return;
     }
-    if (obj_is_coordsystem_axis(obj) || obj_is_grid(obj)) {
+    if (obj_is_coordsystem_part(obj)) {
         for (int32_t i = 0; i < parent->parent_count; ++i)
             if (parent->parents[i] && !(parent->parents[i]->state & STATE_GHOST))
                 push(out, parent->parents[i]);

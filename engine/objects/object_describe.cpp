@@ -15,6 +15,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/figure_tool_questions.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
@@ -388,9 +389,9 @@ int read_data_view(FigObject* obj, ObjectDescriptor* d)
            obj_get_dataview_range(obj, &d->dataview_min, &d->dataview_max);
 }
 
-void read_grid_axis(Figure* fig, FigObject* obj, ObjectDescriptor* d)
+void read_system_part(Figure* fig, FigObject* obj, ObjectDescriptor* d)
 {
-    if (obj_is_grid(obj) || obj_is_coordsystem_axis(obj))
+    if (obj_is_coordsystem_part(obj))
         d->axis_editable = !edit_locked(fig, obj);
 }
 
@@ -434,7 +435,7 @@ int read_groups(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     if ((m & DESC_DATA_VIEW) && !read_data_view(obj, d))
         return 0;
     if (m & DESC_GRID_AXIS)
-        read_grid_axis(fig, obj, d);
+        read_system_part(fig, obj, d);
     return 1;
 }
 

@@ -351,6 +351,11 @@ int obj_coordsys_free_data(FigObject* obj)
 
 // ---- The coordinate-system family's row ------------------------------------------------------
 
+bool obj_is_coordsystem_part(const FigObject* obj)
+{
+    return obj_is_grid(obj) || obj_is_coordsystem_axis(obj);
+}
+
 int32_t obj_coordsystem_axes_of(FigObject* cs, FigObject** out, int32_t capacity)
 {
     int32_t n = 0;

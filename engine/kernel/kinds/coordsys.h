@@ -96,6 +96,9 @@ int obj_coordsystem_degenerate_segment(FigObject* obj, Vec2* out_start, Vec2* ou
 // kind 59 exactly one coordinate system. 1 when they fit, 0 when not.
 int obj_check_coordsystem_parents(FigObject* const* parents, int32_t count, int32_t kind);
 
+// A part of a coordinate system: its grid, or an axis built on the system
+// alone. False for a missing object.
+bool obj_is_coordsystem_part(const FigObject* obj);
 // The axes built on the system alone (at most capacity, each once), in
 // dependent order: their count; 0 for a missing system.
 int32_t obj_coordsystem_axes_of(FigObject* cs, FigObject** out, int32_t capacity);

@@ -12,12 +12,14 @@
 #include "formats/res_catalog.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/figure_view.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/history.h"
+#include "kernel/kinds/coordsys.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
@@ -114,8 +116,7 @@ void free_array(PtrArray** holder)
 // the polygon edges, answers and actions that come along with it.
 bool acts_on(Figure* fig, FigObject* obj)
 {
-    return obj_is_selected(fig, obj) && obj->kind != KIND_EDGE && obj->kind != KIND_ACTION &&
-           !obj_is_mcq_answer(obj);
+    return obj_is_selected(fig, obj) && !obj_is_edge(obj) && !obj_is_action(obj) && !obj_is_mcq_answer(obj);
 }
 
 FigObject* first_object(Figure* fig)
@@ -123,20 +124,15 @@ FigObject* first_object(Figure* fig)
     return fig && fig->objects ? fig->objects->first : nullptr;
 }
 
-// A grid, or an axis whose one parent is a coordinate system.
+// The parts of a coordinate system carry its clipping switch.
 bool has_clipping(FigObject* obj)
 {
-    if (obj->kind == KIND_GRID)
-        return true;
-    if (obj->kind != KIND_AXIS || obj->parent_count != 1 || !obj->parents[0])
-        return false;
-    int32_t parent = obj->parents[0]->kind;
-    return parent == KIND_COORDSYS_1P || parent == KIND_COORDSYS_3P;
+    return obj_is_coordsystem_part(obj);
 }
 
 bool is_multiple_question(FigObject* obj)
 {
-    if (obj->kind != KIND_MCQ_GROUP)
+    if (!obj_is_mcq_group(obj))
         return false;
     int32_t mode = obj_get_mcq_mode(obj);
     return mode != 0 && mode != -1;

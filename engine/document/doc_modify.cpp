@@ -12,6 +12,7 @@
 #include "formats/io_figure.h"
 #include "formats/io_figure_text.h"
 #include "kernel/accessors.h"
+#include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/object_kinds.h"
 #include "kernel/number_value.h"
@@ -940,9 +941,9 @@ char* doc_collect_action_scripts(DocRecord* doc)
     for (FigObject* obj = doc->figure && doc->figure->objects ? doc->figure->objects->first : nullptr; ok && obj;
          obj = obj->next) {
         char* script = nullptr;
-        if (obj->kind == KIND_BUTTON_ICON || obj->kind == KIND_BUTTON_MACRO || obj->kind == KIND_BUTTON_SEQUENCE)
+        if (obj_is_button(obj))
             ok = obj_get_button_script(obj, &script) || !script;
-        else if (obj->kind == KIND_ACTION)
+        else if (obj_is_action(obj))
             ok = act_get_action_script(obj, &script) == 1;
         if (ok && script)
             ok = str_append(&all, script);

@@ -3,6 +3,7 @@
 #include "document/doc_record.h"
 #include "document/object_index.h"
 #include "kernel/accessors.h"
+#include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/object.h"
 #include "kernel/object_descriptor.h"
@@ -18,14 +19,14 @@ int32_t event_kind_of(const ObjectDescriptor& desc, FigObject* obj)
     if (desc.class_code == kButtonClass)
         return desc.button_mode >= 0 && desc.button_mode <= 2 ? EVENT_KIND_PUSH_BUTTON << desc.button_mode
                                                                : EVENT_KIND_PUSH_BUTTON;
-    if (obj->kind == KIND_ACTION)
+    if (obj_is_action(obj))
         return EVENT_KIND_CONDITION;
     if (desc.number_present)
         return EVENT_KIND_NUMBER;
     // The number read leaves its flag clear for the answers of a question.
     if (obj_is_mcq_answer(obj))
         return EVENT_KIND_QUESTION;
-    if (obj->kind == KIND_COORDSYS_1P || obj->kind == KIND_COORDSYS_3P)
+    if (obj_is_coordsystem(obj))
         return EVENT_KIND_COORDSYS;
     if (desc.is_text_zone)
         return EVENT_KIND_TEXT_ZONE;

@@ -12,6 +12,7 @@
 #include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
 #include "kernel/figure_view.h"
+#include "kernel/kinds/coordsys.h"
 #include "kernel/object.h"
 #include "kernel/object_descriptor.h"
 #include "kernel/object_list.h"
@@ -83,7 +84,7 @@ bool valid_position(Figure* fig, int32_t position)
 
 bool moved_behind(FigObject* obj)
 {
-    return obj->kind == KIND_MACRO || obj->kind == KIND_SEQUENCE;
+    return obj_is_macro(obj) || obj_is_sequence(obj);
 }
 
 // The counter that tells at once that no object passes the filter, or null.
@@ -130,7 +131,7 @@ void push_parent(ObjectArray* out, FigObject* obj, FigObject* parent)
         push(out, parent);
         return;
     }
-    if (obj_is_coordsystem_axis(obj) || obj_is_grid(obj)) {
+    if (obj_is_coordsystem_part(obj)) {
         for (int32_t i = 0; i < parent->parent_count; ++i)
             if (parent->parents[i] && !(parent->parents[i]->state & STATE_GHOST))
                 push(out, parent->parents[i]);
@@ -240,9 +241,7 @@ int32_t position_among(FigObject* const* items, int32_t count, FigObject* wanted
 
 bool is_solid_or_net(const FigObject* obj)
 {
-    int32_t k = obj->kind;
-    return (k >= KIND_PRISM && k <= KIND_REGULAR_POLYHEDRON) || k == KIND_NET ||
-           (k >= KIND_MACRO_PRISM && k <= KIND_MACRO_POLYHEDRON) || k == KIND_MACRO_NET;
+    return obj_is_polyhedron(obj) || obj_is_net(obj);
 }
 
 int32_t main_of_two(FigObject* o0, FigObject* o1)
@@ -258,7 +257,7 @@ int32_t main_of_two(FigObject* o0, FigObject* o1)
             return 0;
         return -1;
     }
-    bool button = o0->kind == KIND_BUTTON_MACRO || o0->kind == KIND_BUTTON_SEQUENCE;
+    bool button = obj_is_macro_button(o0) || obj_is_sequence_button(o0);
     if (button && obj_parent_at(o0, 0) == o1 && (obj_is_macro(o1) || obj_is_sequence(o1)))
         return 0;
     return -1;
@@ -266,11 +265,11 @@ int32_t main_of_two(FigObject* o0, FigObject* o1)
 
 int32_t main_of_three(FigObject* o0, FigObject* o1, FigObject* o2)
 {
-    if (obj_is_number(o2) && obj_is_cellarray(o1) && o0->kind == KIND_CELL_TEXT && depends_on(o0, o1))
+    if (obj_is_number(o2) && obj_is_cellarray(o1) && obj_is_cell_text(o0) && depends_on(o0, o1))
         return 1;
     if (is_pair_partner(o0, o1, o2))
         return 1;
-    if (o0->kind == KIND_FRACTION_TEXT && o0->composite && is_fraction_term_of(o0->composite, o1))
+    if (obj_is_fraction_bar_text(o0) && o0->composite && is_fraction_term_of(o0->composite, o1))
         return 0;
     return -1;
 }
@@ -286,7 +285,7 @@ int32_t main_position(FigObject* const* o, int32_t n)
         found = main_of_three(o[0], o[1], o[2]);
     else if (n == 6 && obj_is_fraction(o[5]))
         found = position_among(o, 5, fraction_member(o[5], FRACTION_TEXT));
-    else if (n == 7 && o[6]->kind == KIND_FRACTION_ZONE)
+    else if (n == 7 && obj_is_fraction_zone(o[6]))
         found = position_among(o, 6, fraction_member(o[6], ZONE_TEXT));
     if (n > 0 && is_solid_or_net(o[0]))
         return 0;
@@ -298,23 +297,20 @@ int32_t main_position(FigObject* const* o, int32_t n)
 FigObject* first_action_of(FigObject* number)
 {
     for (int32_t i = 0; i < number->dependent_count; ++i)
-        if (number->dependents[i]->kind == KIND_ACTION)
+        if (obj_is_action(number->dependents[i]))
             return number->dependents[i];
     return nullptr;
 }
 
-// Points, lines, vectors, circles, polygons, loci, conics, angle marks and
-// sectors carry a script of their own.
+// Plane figures carry a script of their own; a macro's instances run none.
 bool is_plain_geometric(const FigObject* obj)
 {
-    int32_t k = obj->kind;
-    return (k >= KIND_FREE_POINT && k <= KIND_BUILT_POLYGON) || (k >= KIND_LOCUS && k <= KIND_BUILT_CONIC) ||
-           (k >= KIND_ANGLE_MARK && k <= KIND_BUILT_SECTOR);
+    return obj_kind_has(obj, TRAIT_OWN_SCRIPT) && !obj_is_macro_instance(obj);
 }
 
 bool runs_scripts(const FigObject* obj)
 {
-    return obj_is_button(obj) || obj->kind == KIND_ACTION || is_plain_geometric(obj);
+    return obj_is_button(obj) || obj_is_action(obj) || is_plain_geometric(obj);
 }
 
 // ---- Document helpers -----------------------------------------------------------------------
@@ -394,24 +390,23 @@ bool append_layer(int32_t** ids, int32_t* count, int32_t* capacity, int32_t id)
 
 int index_filter_selected(Figure* /*fig*/, FigObject* obj)
 {
-    return obj && (obj->state & STATE_SELECTED) && obj->kind != KIND_EDGE && obj->kind != KIND_ANSWER_TEXT &&
-           obj->kind != KIND_ACTION;
+    return obj && (obj->state & STATE_SELECTED) && !obj_is_edge(obj) && !obj_is_answer_text(obj) &&
+           !obj_is_action(obj);
 }
 
 int index_filter_macro(Figure* /*fig*/, FigObject* obj)
 {
-    return obj && obj->kind == KIND_MACRO;
+    return obj_is_macro(obj);
 }
 
 int index_filter_sequence(Figure* /*fig*/, FigObject* obj)
 {
-    return obj && obj->kind == KIND_SEQUENCE;
+    return obj_is_sequence(obj);
 }
 
 int index_filter_button_or_media(Figure* /*fig*/, FigObject* obj)
 {
-    return obj && (obj_is_button(obj) || (obj->kind >= KIND_FREE_MEDIA && obj->kind <= KIND_BUILT_MEDIA) ||
-                   obj->kind == KIND_MACRO_MEDIA);
+    return obj_is_button(obj) || obj_is_media(obj);
 }
 
 int index_filter_animatable(Figure* fig, FigObject* obj)
@@ -525,7 +520,7 @@ int fig_index_buttons_and_actions(Figure* fig)
         return 0;
     ObjectArray array = {};
     for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
-        if (obj_is_button(obj) || obj->kind == KIND_ACTION)
+        if (obj_is_button(obj) || obj_is_action(obj))
             push(&array, obj);
     return adopt(fig, &array);
 }

@@ -5,6 +5,7 @@
 
 #include "document/doc_record.h"
 #include "document/pages.h"
+#include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
@@ -203,7 +204,7 @@ bool rewrite_script(char** text, const Rewrite& rule)
 // objects, whose scripts belong to the object that owns them.
 bool owns_its_script(const FigObject* obj)
 {
-    return obj->kind != KIND_EDGE && obj->kind != KIND_ANSWER_TEXT && obj->kind != KIND_ACTION;
+    return !obj_is_edge(obj) && !obj_is_answer_text(obj) && !obj_is_action(obj);
 }
 
 // The objects of the figure in list order, gathered first because writing a

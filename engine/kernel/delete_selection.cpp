@@ -11,7 +11,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/composite.h"
-#include "kernel/kinds/container.h"
+#include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/accessors.h"
 #include "kernel/graph.h"
@@ -32,15 +32,19 @@ constexpr uint32_t kHideMark = STATE_DELETE_MARK_C;
 constexpr int32_t kPermitTranslator = 0x8;
 constexpr int32_t kSubtypeCalculatorResult = 105;
 
-enum class Action { None, Delete, Hide };
+}  // namespace
 
-struct Run {
+struct DeleteScan {
     Figure* fig;
     FigObject* kept;
     PtrSet refused;  // objects whose deletion failed: the scan passes them over
     bool deleted;
     bool relayout;
 };
+
+namespace {
+
+using Run = DeleteScan;
 
 bool marked(const FigObject* obj, uint32_t mark)
 {
@@ -62,17 +66,6 @@ void unmark(Run* run, FigObject* obj, uint32_t bits)
 bool only_dependent_is(const FigObject* parent, const FigObject* obj)
 {
     return parent->dependent_count == 1 && parent->dependents[0] == obj;
-}
-
-bool is_text_box_kind(int32_t kind)
-{
-    return kind == KIND_FREE_TEXT || kind == KIND_TEXT_NOTE || kind == KIND_TEXT_ZONE || kind == KIND_ANSWER_TEXT ||
-           kind == KIND_FRACTION_TEXT;
-}
-
-bool is_container_kind(const FigObject* obj)
-{
-    return obj && (obj->kind == KIND_CONTAINER || obj->kind == KIND_ATTACHED_CONTAINER);
 }
 
 // The stored text of an object with text data, through the text module:
@@ -112,9 +105,9 @@ bool takes(Run* run, FigObject* obj)
 {
     if (obj == run->kept || run->refused.contains(obj))
         return false;
-    if (obj->kind == KIND_MACRO || obj->kind == KIND_SEQUENCE)
+    if (obj_is_macro(obj) || obj_is_sequence(obj))
         return obj->dependent_count == 0 || marked(obj, kDeleteMark);
-    if (obj->kind == KIND_CELL_TEXT && fig_cell_deletable(run->fig, obj)) {
+    if (obj_is_cell_text(obj) && fig_cell_deletable(run->fig, obj)) {
         mark(run, obj, kDeleteMark);
         return true;
     }
@@ -133,175 +126,83 @@ FigObject* next_taken(Run* run)
 
 // ---- Kind rules ---------------------------------------------------------------------------
 
-// The axes of a coordinate system: the axes built on it alone.
-int32_t axes_of(FigObject* cs, FigObject** out, int32_t capacity)
-{
-    int32_t n = 0;
-    for (int32_t i = 0; cs && i < cs->dependent_count; ++i) {
-        FigObject* d = cs->dependents[i];
-        if (obj_is_coordsystem_axis(d) && n < capacity) {
-            bool listed = false;
-            for (int32_t k = 0; k < n; ++k)
-                listed = listed || out[k] == d;
-            if (!listed)
-                out[n++] = d;
-        }
-    }
-    return n;
-}
-
-void delete_axis_with_system(Run* run, FigObject* axis)
-{
-    FigObject* cs = axis->parents[0];
-    fig_select_object(run->fig, cs, 1);
-    FigObject* axes[4] = {};
-    int32_t n = axes_of(cs, axes, 4);
-    for (int32_t i = 0; i < n; ++i)
-        if (axes[i] != axis)
-            fig_select_object(run->fig, axes[i], 1);
-}
-
-// An arc drawn on a ghost circle through three points of its own takes the
-// circle along.
-void arc_takes_ghost_circle(Run* run, FigObject* arc)
-{
-    if (arc->parent_count != 3)
-        return;
-    FigObject* circle = nullptr;
-    for (int32_t i = 0; i < 3; ++i) {
-        FigObject* p = arc->parents[i];
-        if (!p || p->kind != KIND_POINT_ON || p->parent_count < 1 || !only_dependent_is(p, arc))
-            return;
-        if (circle && p->parents[0] != circle)
-            return;
-        circle = p->parents[0];
-    }
-    if (obj_is_circle(circle) && (circle->state & STATE_GHOST))
-        mark(run, circle, kDeleteMark);
-}
-
 // A text takes along the free objects that only it shows.
 bool shown_only_by_text(FigObject* target)
 {
-    return !obj_is_slider(target) && target->kind != KIND_TEXT_ZONE && !obj_is_fraction_bar(target) &&
+    return !obj_is_slider(target) && !obj_is_text_zone(target) && !obj_is_fraction_bar(target) &&
            !obj_is_mcq_answer(target) && obj_referrer_count(target) <= 1 && target->parent_count == 0 &&
            target->dependent_count == 0;
 }
 
-Action text_box_rule(Run* run, FigObject* text, Action action)
+int32_t text_box_rule(Run* run, FigObject* text, int32_t fate)
 {
     Figure* fig = run->fig;
     if (fig->edit_text == text && fig->edit_text_target) {
         run->kept = text;
         if (shown_only_by_text(fig->edit_text_target))
             mark(run, fig->edit_text_target, kDeleteMark);
-        return Action::None;
+        return DELETE_STAYS;
     }
     for (int32_t i = 0; i < obj_reference_count(text); ++i) {
         FigObject* target = obj_reference_at(i, text);
         if (target && shown_only_by_text(target))
             mark(run, target, kDeleteMark);
     }
-    return action;
+    return fate;
 }
 
 void label_rule(Run* run, FigObject* label)
 {
     FigObject* target = nullptr;
-    if (label->kind == KIND_LABEL && obj_label_target(label, &target))
+    if (obj_is_label(label) && obj_label_target(label, &target))
         return;
     for (int32_t i = 0; i < obj_reference_count(label); ++i) {
         FigObject* shown = obj_reference_at(i, label);
-        if (shown && !obj_is_slider(shown) && shown->kind != KIND_TEXT_ZONE)
+        if (shown && !obj_is_slider(shown) && !obj_is_text_zone(shown))
             mark(run, shown, kDeleteMark);
     }
 }
 
-bool axis_gone_or_hidden(Run* run, FigObject* axis)
+// The texts have no family row in the kernel yet: their rules are kept here.
+int32_t text_rules(Run* run, FigObject* obj, int32_t fate)
 {
-    return fig_object_is_hidden(run->fig, axis) || marked(axis, kHideMark);
-}
-
-// A grid is hidden while its coordinate system still shows an axis; with
-// none left showing, the system goes and the grid with it.
-Action grid_rule(Run* run, FigObject* grid)
-{
-    FigObject* cs = obj_parent_at(grid, 0);
-    FigObject* axes[4] = {};
-    int32_t n = axes_of(cs, axes, 4);
-    for (int32_t i = 0; i < n; ++i)
-        if (!axis_gone_or_hidden(run, axes[i]))
-            return Action::Hide;
-    if (!obj_is_coordsystem(cs))
-        return Action::Hide;
-    mark(run, cs, kDeleteMark);
-    return Action::Delete;
-}
-
-void container_rule(Run* run, FigObject* container)
-{
-    ContainerData* data = obj_container_data(container);
-    for (int32_t i = 0; data && i < data->member_count; ++i)
-        mark(run, data->members[i], kDeleteMark);
-}
-
-Action apply_kind_rules(Run* run, FigObject* obj, Action action)
-{
-    int32_t kind = obj->kind;
-    if ((kind >= KIND_LINE_VERTEX && kind <= KIND_SECTOR_VERTEX) || kind == KIND_POLYHEDRON_FACET ||
-        kind == KIND_NET_FACET) {
-        mark(run, obj_parent_at(obj, 0), kDeleteMark);
-    } else if (kind == KIND_AXIS && obj_is_coordsystem_axis(obj)) {
-        if (action == Action::Delete)
-            delete_axis_with_system(run, obj);
-    } else if (kind == KIND_ARC_3P) {
-        arc_takes_ghost_circle(run, obj);
-    } else if (is_text_box_kind(kind)) {
-        action = text_box_rule(run, obj, action);
-    } else if (kind == KIND_LABEL || kind == KIND_MACRO_TEXT) {
+    if (obj_kind_has(obj, TRAIT_TEXT_BOX))
+        return text_box_rule(run, obj, fate);
+    if (obj_is_label(obj) || obj_is_macro_text(obj))
         label_rule(run, obj);
-    } else if (kind == KIND_AXIS_TEXT) {
-        if (!marked(obj, kDeleteMark))
-            action = Action::Hide;
-    } else if (kind == KIND_GRID) {
-        if (!marked(obj, kDeleteMark))
-            action = grid_rule(run, obj);
-    } else if (is_container_kind(obj)) {
-        container_rule(run, obj);
+    else if (obj_is_axis_text(obj) && !marked(obj, kDeleteMark))
+        return DELETE_HIDDEN;
+    return fate;
+}
+
+int32_t apply_kind_rules(Run* run, FigObject* obj, int32_t fate)
+{
+    if (obj_kind_has(obj, TRAIT_PIECE)) {
+        mark(run, obj_parent_at(obj, 0), kDeleteMark);
+        return fate;
     }
-    return action;
+    if (obj_is_text(obj))
+        return text_rules(run, obj, fate);
+    const FamilyOps* ops = obj_is_macro_instance(obj) ? nullptr : kind_ops(obj->kind);
+    return ops && ops->delete_rule ? ops->delete_rule(obj, run, fate) : fate;
 }
 
 // ---- Step C: free parents that only the deleted object used -------------------------------
-
-bool system_left_bare(Run* run, FigObject* cs)
-{
-    FigObject* grid = obj_find_grid(cs);
-    if (grid && !marked(grid, kDeleteMark) && !fig_object_is_hidden(run->fig, grid))
-        return false;
-    FigObject* axes[4] = {};
-    int32_t n = axes_of(cs, axes, 4);
-    for (int32_t i = 0; i < n; ++i)
-        if (!marked(axes[i], kDeleteMark))
-            return false;
-    return true;
-}
 
 void take_free_parents(Run* run, FigObject* obj)
 {
     for (int32_t i = 0; i < obj->parent_count; ++i) {
         FigObject* p = obj->parents[i];
-        if (!p || obj_is_slider(p) || p->kind == KIND_TEXT_ZONE || p->kind == KIND_TEXT_NOTE || is_container_kind(p) ||
-            obj_is_mcq_answer(p))
+        if (!p || obj_kind_has(p, TRAIT_KEPT_PARENT) || obj_is_mcq_answer(p))
             continue;
-        bool free_kind = p->kind == KIND_POINT_ON || p->kind == KIND_POINT_IN || p->parent_count == 0;
+        bool free_kind = obj_is_point_on(p) || obj_is_point_in(p) || p->parent_count == 0;
         if (free_kind && only_dependent_is(p, obj)) {
             mark(run, p, kDeleteMark);
             // A number built on a fraction's bar leaves the fraction whole.
-            if (obj->kind == KIND_BUILT_NUMBER && obj_is_fraction_bar(p))
+            if (obj_is_built_number(obj) && obj_is_fraction_bar(p))
                 unmark(run, p, kDeleteMark);
         }
-        if (obj_is_coordsystem(p) && system_left_bare(run, p))
+        if (obj_is_coordsystem(p) && coordsys_left_bare(p, run))
             mark(run, p, kDeleteMark);
     }
 }
@@ -310,7 +211,7 @@ void take_free_parents(Run* run, FigObject* obj)
 
 bool is_calculator_result(FigObject* obj)
 {
-    return obj && obj->kind == KIND_BUILT_NUMBER && obj_get_build_subtype(obj) == kSubtypeCalculatorResult;
+    return obj_is_built_number(obj) && obj_get_build_subtype(obj) == kSubtypeCalculatorResult;
 }
 
 void take_calculator_results(Run* run, FigObject* holder)
@@ -326,23 +227,22 @@ void drag_along(Run* run, FigObject* obj)
 {
     for (int32_t i = 0; i < obj->parent_count; ++i) {
         FigObject* p = obj->parents[i];
-        if (p && p->kind == KIND_EDGE && only_dependent_is(p, obj))
+        if (obj_is_edge(p) && only_dependent_is(p, obj))
             mark(run, p, kDeleteMark);
     }
     for (int32_t i = 0; i < obj_referrer_count(obj); ++i) {
         FigObject* r = obj_referrer_at(i, obj);
-        if (r && r->kind == KIND_SYMBOLIC_NUMBER)
+        if (obj_is_symbolic_number(r))
             mark(run, r, kDeleteMark);
     }
-    if (obj->kind == KIND_FREE_TEXT || obj->kind == KIND_CELL_TEXT)
+    if (obj_is_free_text(obj) || obj_is_cell_text(obj))
         take_calculator_results(run, obj);
-    if (obj->kind == KIND_CELL_ARRAY)
+    if (obj_is_cellarray(obj))
         for (int32_t i = 0; i < obj->dependent_count; ++i)
-            if (obj->dependents[i]->kind == KIND_CELL_TEXT)
+            if (obj_is_cell_text(obj->dependents[i]))
                 take_calculator_results(run, obj->dependents[i]);
     FigObject* owner = obj->composite;
-    bool owning_kind = owner && (obj_is_fraction(owner) || owner->kind == KIND_GROUP || owner->kind == KIND_MCQ_GROUP);
-    if (owning_kind && !obj_is_fraction(obj) && obj_is_member_of(owner, obj) && obj_get_member_count(owner) <= 2)
+    if (obj_is_composite(owner) && !obj_is_fraction(obj) && obj_is_member_of(owner, obj) && obj_get_member_count(owner) <= 2)
         mark(run, owner, kDeleteMark);
     for (int32_t i = 0; i < obj_referrer_count(obj); ++i) {
         FigObject* r = obj_referrer_at(i, obj);
@@ -380,14 +280,14 @@ void hide_one(Run* run, FigObject* obj)
 
 void process(Run* run, FigObject* obj)
 {
-    Action action = marked(obj, kDeleteMark) || !marked(obj, kHideMark) ? Action::Delete : Action::Hide;
-    action = apply_kind_rules(run, obj, action);
-    if (action == Action::Delete && obj_delete_takes_parents(obj))
+    int32_t fate = marked(obj, kDeleteMark) || !marked(obj, kHideMark) ? DELETE_GOES : DELETE_HIDDEN;
+    fate = apply_kind_rules(run, obj, fate);
+    if (fate == DELETE_GOES && obj_delete_takes_parents(obj))
         take_free_parents(run, obj);
     drag_along(run, obj);
-    if (action == Action::Delete)
+    if (fate == DELETE_GOES)
         delete_one(run, obj);
-    else if (action == Action::Hide)
+    else if (fate == DELETE_HIDDEN)
         hide_one(run, obj);
 }
 
@@ -396,7 +296,7 @@ void process(Run* run, FigObject* obj)
 // A text left without content goes, except the boxes that stay as frames.
 bool text_left_empty(Run* run, FigObject* obj)
 {
-    if (!obj_is_text(obj) || obj->kind == KIND_TEXT_ZONE || obj->kind == KIND_TEXT_NOTE)
+    if (!obj_is_text(obj) || obj_kind_has(obj, TRAIT_FRAME_TEXT))
         return false;
     return text_is_empty(run->fig, obj) == 1;
 }
@@ -429,7 +329,7 @@ void clear_table_cells(Run* run)
         obj_clear_cellarray_selection_cells(table);
     obj_clear_cellarray_selection(table);
     for (int32_t i = 0; i < table->dependent_count; ++i)
-        if (table->dependents[i]->kind == KIND_CELL_TEXT) {
+        if (obj_is_cell_text(table->dependents[i])) {
             mark(run, table->dependents[i], kLayoutMark);
             run->relayout = true;
         }
@@ -450,7 +350,7 @@ int fig_cell_deletable(Figure* fig, FigObject* obj)
 {
     if (!fig || !obj)
         return 0;
-    if (obj->kind != KIND_CELL_TEXT)
+    if (!obj_is_cell_text(obj))
         return 1;
     if (obj->name && *obj->name)
         return 0;
@@ -461,6 +361,33 @@ int fig_cell_deletable(Figure* fig, FigObject* obj)
     bool empty = read && (!shown || !*shown);
     mem_free(shown);
     return empty ? 1 : 0;
+}
+
+void delete_scan_take(DeleteScan* scan, FigObject* obj)
+{
+    if (scan)
+        mark(scan, obj, kDeleteMark);
+}
+
+bool delete_scan_taken(const DeleteScan* scan, const FigObject* obj)
+{
+    return scan && marked(obj, kDeleteMark);
+}
+
+bool delete_scan_hidden(DeleteScan* scan, FigObject* obj)
+{
+    return scan && obj && fig_object_is_hidden(scan->fig, obj);
+}
+
+bool delete_scan_to_hide(const DeleteScan* scan, const FigObject* obj)
+{
+    return scan && marked(obj, kHideMark);
+}
+
+void delete_scan_select(DeleteScan* scan, FigObject* obj)
+{
+    if (scan && obj)
+        fig_select_object(scan->fig, obj, 1);
 }
 
 int fig_delete_selection(Figure* fig)

@@ -2,6 +2,8 @@
 // them, keeping what the locks protect.
 #pragma once
 
+#include <cstdint>
+
 struct Figure;
 struct FigObject;
 
@@ -20,3 +22,25 @@ int fig_delete_selection(Figure* fig);
 // text, shown text and name are all empty; 0 for a cell with content or
 // whose text cannot be read, and for a missing argument.
 int fig_cell_deletable(Figure* fig, FigObject* obj);
+
+// ---- The scan as a family's deletion rule sees it ----------------------------------------
+
+struct DeleteScan;
+
+// What becomes of an object the scan processes.
+enum DeleteFate : int32_t {
+    DELETE_STAYS = 0,   // left as it is
+    DELETE_GOES = 1,    // deleted with its dependents
+    DELETE_HIDDEN = 2,  // hidden and unselected instead
+};
+
+// Notes that the object goes in this run too; nothing for a null object.
+void delete_scan_take(DeleteScan* scan, FigObject* obj);
+// Whether the object is noted to go in this run.
+bool delete_scan_taken(const DeleteScan* scan, const FigObject* obj);
+// Whether the object is hidden in the figure; whether it is noted to be
+// hidden in this run.
+bool delete_scan_hidden(DeleteScan* scan, FigObject* obj);
+bool delete_scan_to_hide(const DeleteScan* scan, const FigObject* obj);
+// Selects the object, so that the scan takes it as the user's choice.
+void delete_scan_select(DeleteScan* scan, FigObject* obj);

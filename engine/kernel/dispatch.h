@@ -11,6 +11,10 @@
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 
+struct DeleteScan;
+struct Figure;
+struct ObjectDescriptor;
+
 // Which part of an object a hit test found: a part code and two indexes whose
 // meaning the kind gives. All zero when nothing was hit.
 struct HitPart {
@@ -92,6 +96,20 @@ struct FamilyOps {
     // Takes a member, token or operand out of the holder's own lists: 1, or
     // 0 when it was not there. Absent: 0.
     int (*remove_member)(FigObject* holder, FigObject* member);
+    // What deleting the object brings about beyond itself: notes through
+    // the scan (kernel/delete_selection.h) the objects that go with it and
+    // answers the object's own DeleteFate, given the fate the scan proposes.
+    // Absent: the proposed fate, nothing more taken.
+    int32_t (*delete_rule)(FigObject* obj, DeleteScan* scan, int32_t fate);
+    // 1 when deleting the object leaves the free parents that only it used
+    // (a midpoint leaves its two points). Absent: 0, they go with it.
+    int (*delete_keeps_parents)(FigObject* obj);
+    // Reads the family's own sections of the descriptor that d->mask asks
+    // for: 1, or 0 when one cannot be read. Absent: 1, nothing to read.
+    int (*describe)(Figure* fig, FigObject* obj, ObjectDescriptor* d);
+    // Writes them back: 1, or 0 when one cannot be written; *changed set to
+    // 1 when what the object computes from changed. Absent: 1, unchanged.
+    int (*apply_description)(Figure* fig, FigObject* obj, const ObjectDescriptor* d, int* changed);
 };
 
 // The engine's families by kind code, filled from the sorted family table:

@@ -4,6 +4,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/object.h"
 #include "kernel/setters.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 bool is_piece(const FigObject* obj)
 {
-    return obj->kind == KIND_POLYGON && (obj->state & (STATE_TANGRAM | STATE_BLOCK_PATTERN));
+    return obj_polygon_first_vertex_parent(obj) == 0 && (obj->state & (STATE_TANGRAM | STATE_BLOCK_PATTERN));
 }
 
 // The vertices may all move when each is a free point the locks leave alone.
@@ -23,7 +24,7 @@ bool vertices_free(Figure* fig, FigObject* piece, Vec2* out_mean)
     for (int32_t i = 0; i < piece->parent_count; ++i) {
         FigObject* vertex = piece->parents[i];
         Vec2 p = {};
-        if (vertex->kind != KIND_FREE_POINT || fig_is_move_locked(fig, vertex) || !obj_get_point(vertex, &p))
+        if (!obj_is_free_point(vertex) || fig_is_move_locked(fig, vertex) || !obj_get_point(vertex, &p))
             return false;
         sum.x += p.x;
         sum.y += p.y;

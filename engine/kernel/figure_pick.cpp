@@ -65,7 +65,7 @@ bool pick_opaque(FigObject* obj)
 // what they belong to.
 bool is_box_object(FigObject* obj)
 {
-    if (obj->kind == KIND_LABEL || obj->kind == KIND_CELL_TEXT || obj->kind == KIND_AXIS_TEXT)
+    if (obj_is_label(obj) || obj_is_cell_text(obj) || obj_is_axis_text(obj))
         return false;
     return obj_is_widget(obj);
 }
@@ -238,7 +238,7 @@ bool try_object(PlanePass* pass, FigObject* obj)
         verdict = judge_part(fig, obj, part.part, &pass->result);
     }
     // A cell is taken by its own box only.
-    if (point_query && obj->kind == KIND_CELL_TEXT && !part.part)
+    if (point_query && obj_is_cell_text(obj) && !part.part)
         hit = false;
     hit = hit || (inside_mode && verdict.counts);
     if (hit && fig_object_pick_blocked(obj, fig)) {
@@ -390,14 +390,14 @@ int fig_pick_rect_around(WorldRect* rect, Figure* fig, const Vec2* point)
 
 bool obj_has_pick_handles(const FigObject* obj)
 {
-    return obj_is_grid(obj) || obj_is_container(obj) || obj_is_mcq_group(obj);
+    return obj_kind_has(obj, TRAIT_PICK_HANDLES);
 }
 
 int fig_is_pick_candidate(FigObject* obj, Figure* fig, const PickQuery* query)
 {
     if (!obj || !fig || !query)
         return 0;
-    if ((obj->state & STATE_GHOST) || obj->kind == KIND_EDGE)
+    if ((obj->state & STATE_GHOST) || obj_is_edge(obj))
         return 0;
     if (query->point && (obj_is_polyhedron(obj) || obj_is_net(obj)))
         return 0;

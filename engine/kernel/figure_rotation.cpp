@@ -13,6 +13,7 @@
 #include "kernel/geometry/geo_points.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/composite.h"
+#include "kernel/kinds/polygon.h"
 #include "kernel/object.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
@@ -103,7 +104,7 @@ bool rotatable(Figure* fig, FigObject* obj)
     if (!is_segment_like(obj) || obj->parent_count != 2)
         return false;
     for (int32_t i = 0; i < 2; ++i)
-        if (!obj->parents[i] || obj->parents[i]->kind != KIND_FREE_POINT)
+        if (!obj_is_free_point(obj->parents[i]))
             return false;
     return true;
 }
@@ -135,14 +136,14 @@ int fig_polygon_vertices_free(Figure* fig, FigObject* polygon)
 {
     if (!fig || !polygon)
         return 0;
-    if (polygon->kind != KIND_POLYGON && polygon->kind != KIND_REGULAR_POLYGON)
+    int32_t first = obj_polygon_first_vertex_parent(polygon);
+    if (first < 0)
         return 0;
     if (polygon->state & kStateTopBit)
         return 0;
-    int32_t first = polygon->kind == KIND_REGULAR_POLYGON ? 1 : 0;
     for (int32_t i = first; i < polygon->parent_count; ++i) {
         FigObject* vertex = polygon->parents[i];
-        if (!vertex || vertex->kind != KIND_FREE_POINT)
+        if (!obj_is_free_point(vertex))
             return 0;
         if (fig_move_locks_in_force(fig, vertex) && fig_walk_finds_move_lock(fig, vertex))
             return 0;
@@ -223,7 +224,8 @@ int fig_rotation_angle(Figure* fig, FigObject* obj, double* angle)
     Vec2 c = {}, p = {};
     if (!fig_rotation_center(obj, fig, &c))
         return 0;
-    FigObject* reference = obj_parent_at(obj, obj->kind == KIND_POLYGON ? 0 : 1);
+    // A polygon turns about its first vertex, a segment about its second end.
+    FigObject* reference = obj_parent_at(obj, obj_polygon_first_vertex_parent(obj) == 0 ? 0 : 1);
     if (!obj_is_point(reference) || !obj_get_point(reference, &p))
         return 0;
     Vec2 along = {c.x + 2.0, c.y};

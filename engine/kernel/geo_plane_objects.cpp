@@ -86,7 +86,7 @@ int obj_hit_mcq_group(FigObject* group, double x0, double y0, double x1, double 
         return 0;
     set_hit(out, 0, 0, 0);
     QuestionFrameView view;
-    if (!group || group->kind != KIND_MCQ_GROUP || question_group_frame(group, &view) != 1)
+    if (!obj_is_mcq_group(group) || question_group_frame(group, &view) != 1)
         return 0;
     return geo_hit_question_frame(view.corners, view.cells, view.cell_count, x0, y0, x1, y1, out);
 }

@@ -77,6 +77,14 @@ enum KindTraits : uint32_t {
     TRAIT_NOT_REUSED = 0x100000,  // constructors never find an equal one to reuse
     TRAIT_BOXED_VALUE = 0x200000,  // a value shown in a box, and so is a label glued to it
     TRAIT_ORDERED_PARENTS = 0x400000,  // its parents play different parts: their order matters
+    TRAIT_PIECE = 0x800000,       // a piece of its first parent (vertex, facet): it goes, the parent goes
+    TRAIT_TEXT_BOX = 0x1000000,    // a text placed by its own box, not following an object
+    TRAIT_FRAME_TEXT = 0x2000000,  // a text drawn in a frame, which stays when emptied
+    TRAIT_KEPT_PARENT = 0x4000000,  // a free parent that outlives the dependents it serves
+    TRAIT_KEEPS_PARENTS = 0x8000000,  // deleting it leaves the free parents that only it used
+    TRAIT_DRAGGED = 0x10000000,    // the pointer drags it by itself, so it shows the drag hint
+    TRAIT_OWN_SCRIPT = 0x20000000,  // a plane figure, which carries a script of its own
+    TRAIT_PICK_HANDLES = 0x40000000,  // the pointer takes its parts as handles
 };
 
 // One row of the kind table: the kinds first..last (inclusive) of a family.
@@ -147,7 +155,7 @@ constexpr uint32_t kind_trait_if(bool on, uint32_t trait)
     return on ? trait : 0;
 }
 
-constexpr uint32_t kind_own_traits(int32_t kind)
+constexpr uint32_t kind_compute_traits(int32_t kind)
 {
     return kind_trait_if(kind_in(kind, {KIND_ELLIPSE, KIND_HYPERBOLA, KIND_PARABOLA}), TRAIT_ORTHONORMAL) |
            kind_trait_if(kind_in(kind, {KIND_FREE_POINT, KIND_FREE_NUMBER, KIND_SYMBOLIC_NUMBER, KIND_FREE_TEXT,
@@ -188,13 +196,78 @@ constexpr uint32_t kind_own_traits(int32_t kind)
                          TRAIT_ORDERED_PARENTS);
 }
 
+// What deleting an object of the kind does to the objects around it.
+constexpr uint32_t kind_deletion_traits(int32_t kind)
+{
+    switch (kind) {
+    case KIND_LINE_VERTEX: case KIND_POLYGON_VERTEX: case KIND_ARC_VERTEX: case KIND_SECTOR_VERTEX:
+    case KIND_POLYHEDRON_FACET: case KIND_NET_FACET:
+        return TRAIT_PIECE;
+    case KIND_TEXT_NOTE: case KIND_TEXT_ZONE: case KIND_CONTAINER: case KIND_ATTACHED_CONTAINER: case KIND_SLIDER:
+        return TRAIT_KEPT_PARENT;
+    case KIND_CELL_TEXT: case KIND_DATA_VIEW: case KIND_ANGLE_MARK: case KIND_BUILT_ANGLE_MARK: case KIND_MACRO_TEXT:
+    case KIND_TRACE: case KIND_BUILT_TRACE: case KIND_MACRO_TRACE:
+        return TRAIT_KEEPS_PARENTS;
+    default: return 0;
+    }
+}
+
+constexpr uint32_t kind_text_traits(int32_t kind)
+{
+    switch (kind) {
+    case KIND_FREE_TEXT: case KIND_ANSWER_TEXT: case KIND_FRACTION_TEXT:
+        return TRAIT_TEXT_BOX;
+    case KIND_TEXT_NOTE: case KIND_TEXT_ZONE:
+        return TRAIT_TEXT_BOX | TRAIT_FRAME_TEXT;
+    default: return 0;
+    }
+}
+
+constexpr uint32_t kind_pointer_traits(int32_t kind)
+{
+    switch (kind) {
+    case KIND_FREE_POINT: case KIND_POINT_ON: case KIND_POINT_IN: case KIND_LINE_POINT_DIR:
+    case KIND_RAY_POINT_DIR: case KIND_CIRCLE_RADIUS: case KIND_FREE_TEXT: case KIND_TEXT_NOTE: case KIND_TEXT_ZONE:
+    case KIND_LABEL: case KIND_ANSWER_TEXT: case KIND_AXIS_TEXT: case KIND_FRACTION_TEXT: case KIND_CELL_ARRAY:
+    case KIND_DATA_VIEW: case KIND_GRID: case KIND_FREE_MEDIA: case KIND_FREE_MODEL3D: case KIND_NET_FACET:
+    case KIND_NET: case KIND_SLIDER: case KIND_MCQ:
+        return TRAIT_DRAGGED;
+    default: return 0;
+    }
+}
+
+constexpr uint32_t kind_pick_traits(int32_t kind)
+{
+    switch (kind) {
+    case KIND_GRID: case KIND_CONTAINER: case KIND_ATTACHED_CONTAINER: case KIND_MCQ_GROUP:
+        return TRAIT_PICK_HANDLES;
+    default: return 0;
+    }
+}
+
+constexpr uint32_t kind_own_traits(int32_t kind)
+{
+    return kind_compute_traits(kind) | kind_deletion_traits(kind) | kind_text_traits(kind) |
+           kind_pointer_traits(kind) | kind_pick_traits(kind);
+}
+
+constexpr uint32_t kind_family_script_traits(KindFamily f)
+{
+    switch (f) {
+    case FAM_POINT: case FAM_LINE: case FAM_VECTOR: case FAM_CIRCLE: case FAM_POLYGON: case FAM_LOCUS:
+    case FAM_GRAPH: case FAM_CONIC: case FAM_ANGLEMARK: case FAM_SECTOR:
+        return TRAIT_OWN_SCRIPT;
+    default: return 0;
+    }
+}
+
 constexpr KindTable kind_table_build()
 {
     KindTable t = {};
     for (const KindRange& r : kKindRanges) {
         for (int32_t k = r.first; k <= r.last; ++k) {
             t.family[k] = r.family;
-            t.traits[k] = kind_family_traits(r.family) | kind_own_traits(k);
+            t.traits[k] = kind_family_traits(r.family) | kind_family_script_traits(r.family) | kind_own_traits(k);
         }
     }
     return t;
@@ -322,3 +395,11 @@ inline bool obj_is_macro_button(const FigObject* obj) { return obj_kind_is(obj, 
 inline bool obj_is_sequence_button(const FigObject* obj) { return obj_kind_is(obj, KIND_BUTTON_SEQUENCE); }
 inline bool obj_is_free_media(const FigObject* obj) { return obj_kind_is(obj, KIND_FREE_MEDIA); }
 inline bool obj_is_free_dataview(const FigObject* obj) { return obj_kind_is(obj, KIND_DATA_VIEW); }
+inline bool obj_is_point_on(const FigObject* obj) { return obj_kind_is(obj, KIND_POINT_ON); }
+inline bool obj_is_point_in(const FigObject* obj) { return obj_kind_is(obj, KIND_POINT_IN); }
+inline bool obj_is_macro_number(const FigObject* obj) { return obj_kind_is(obj, KIND_MACRO_NUMBER); }
+inline bool obj_is_free_text(const FigObject* obj) { return obj_kind_is(obj, KIND_FREE_TEXT); }
+inline bool obj_is_polygon_vertex(const FigObject* obj) { return obj_kind_is(obj, KIND_POLYGON_VERTEX); }
+
+// The kind of the object has the trait.
+inline bool obj_kind_has(const FigObject* obj, uint32_t trait) { return obj && (obj_kind_traits(obj->kind) & trait); }

@@ -14,19 +14,9 @@
 
 namespace {
 
-bool is_label(const FigObject* obj)
-{
-    return obj && obj->kind == KIND_LABEL;
-}
-
 FigObject* sole_parent(const FigObject* obj)
 {
     return obj && obj->parent_count == 1 ? obj->parents[0] : nullptr;
-}
-
-bool is_free_number(const FigObject* obj)
-{
-    return obj && (obj->kind == KIND_FREE_NUMBER || obj->kind == KIND_SYMBOLIC_NUMBER);
 }
 
 bool answer(FigObject** out, FigObject* found)
@@ -52,23 +42,23 @@ bool obj_is_label_number_like(FigObject* obj)
 bool obj_label_number(FigObject* label, FigObject** out_number)
 {
     clear_out(out_number);
-    FigObject* parent = is_label(label) ? sole_parent(label) : nullptr;
-    return is_free_number(parent) && answer(out_number, parent);
+    FigObject* parent = obj_is_label(label) ? sole_parent(label) : nullptr;
+    return obj_is_free_number(parent) && answer(out_number, parent);
 }
 
 bool obj_macro_text_number(FigObject* text, FigObject** out_number)
 {
     clear_out(out_number);
-    if (!text || text->kind != KIND_MACRO_TEXT || text->reference_count != 1 || !text->references)
+    if (!obj_is_macro_text(text) || text->reference_count != 1 || !text->references)
         return false;
     FigObject* target = text->references[0].target;
-    return target && target->kind == KIND_MACRO_NUMBER && answer(out_number, target);
+    return obj_is_macro_number(target) && answer(out_number, target);
 }
 
 bool obj_label_last_number(FigObject* label, FigObject** out_number)
 {
     clear_out(out_number);
-    if (!is_label(label) || label->parent_count < 1)
+    if (!obj_is_label(label) || label->parent_count < 1)
         return false;
     FigObject* last = label->parents[label->parent_count - 1];
     if (!obj_is_number(last) || obj_label_number(label, nullptr))
@@ -79,14 +69,14 @@ bool obj_label_last_number(FigObject* label, FigObject** out_number)
 bool obj_label_expression(FigObject* label, FigObject** out_expression)
 {
     clear_out(out_expression);
-    FigObject* parent = is_label(label) ? sole_parent(label) : nullptr;
+    FigObject* parent = obj_is_label(label) ? sole_parent(label) : nullptr;
     return obj_is_expression(parent) && answer(out_expression, parent);
 }
 
 bool obj_label_target(FigObject* label, FigObject** out_target)
 {
     clear_out(out_target);
-    FigObject* parent = is_label(label) ? sole_parent(label) : nullptr;
+    FigObject* parent = obj_is_label(label) ? sole_parent(label) : nullptr;
     if (!parent || obj_is_expression(parent) || obj_is_label_number_like(parent))
         return false;
     return answer(out_target, parent);
@@ -95,7 +85,7 @@ bool obj_label_target(FigObject* label, FigObject** out_target)
 bool obj_label_slider(FigObject* label, FigObject** out_slider)
 {
     clear_out(out_slider);
-    if (!is_label(label) || label->parent_count != 2 || !obj_is_slider(label->parents[0]))
+    if (!obj_is_label(label) || label->parent_count != 2 || !obj_is_slider(label->parents[0]))
         return false;
     return answer(out_slider, label->parents[0]);
 }
@@ -103,7 +93,7 @@ bool obj_label_slider(FigObject* label, FigObject** out_slider)
 bool obj_label_button(FigObject* label, FigObject** out_button)
 {
     clear_out(out_button);
-    FigObject* parent = is_label(label) ? sole_parent(label) : nullptr;
+    FigObject* parent = obj_is_label(label) ? sole_parent(label) : nullptr;
     return obj_is_button(parent) && answer(out_button, parent);
 }
 
@@ -111,7 +101,7 @@ bool obj_is_static_text(FigObject* obj)
 {
     if (!obj)
         return false;
-    if (obj->kind == KIND_FREE_TEXT || obj->kind == KIND_TEXT_NOTE)
+    if (obj_is_free_text(obj) || obj_is_text_note(obj))
         return true;
     return obj_label_target(obj, nullptr);
 }
@@ -130,63 +120,39 @@ bool obj_shows_text(Figure* fig, FigObject* obj)
 {
     if (!obj)
         return false;
-    switch (obj->kind) {
-    case KIND_LABEL:
+    if (obj_is_label(obj)) {
         if (obj_label_target(obj, nullptr) || obj_label_expression(obj, nullptr))
             return true;
         return obj_label_last_number(obj, nullptr) && !obj_text_is_only_references(fig, obj);
-    case KIND_CELL_TEXT:
-    case KIND_MACRO_TEXT:
+    }
+    if (obj_is_cell_text(obj) || obj_is_macro_text(obj))
         return !obj_text_is_only_references(fig, obj);
-    case KIND_FREE_TEXT:
-    case KIND_TEXT_NOTE:
-    case KIND_TEXT_ZONE:
-    case KIND_ANSWER_TEXT:
-    case KIND_AXIS_TEXT:
-    case KIND_MCQ:
-        return true;
-    case KIND_CELL_ARRAY:
+    if (obj_is_cellarray(obj)) {
         for (int32_t i = 0; i < obj->dependent_count; ++i) {
             FigObject* cell = obj->dependents[i];
-            if (cell->kind == KIND_CELL_TEXT && obj_shows_text(fig, cell))
+            if (obj_is_cell_text(cell) && obj_shows_text(fig, cell))
                 return true;
         }
         return false;
-    default:
-        return false;
     }
+    // Every other text shows, apart from a fraction's bar.
+    return (obj_is_text(obj) && !obj_is_fraction_bar_text(obj)) || obj_is_mcq(obj);
 }
 
 bool obj_delete_takes_parents(FigObject* obj)
 {
     if (!obj)
         return false;
-    int32_t subtype = obj_get_build_subtype(obj);
-    switch (obj->kind) {
-    case KIND_BUILT_POINT:
-        return subtype != PT_MIDDLE_2P;
-    case KIND_BUILT_LINE:
-        return subtype != LN_PERP_BISECTOR_2P;
-    case KIND_BUILT_NUMBER:
-        return subtype != SUB_X_COORDINATE && subtype != SUB_Y_COORDINATE && subtype != SUB_INSIDE_COUNTER;
-    case KIND_CELL_TEXT:
-    case KIND_DATA_VIEW:
-    case KIND_ANGLE_MARK:
-    case KIND_BUILT_ANGLE_MARK:
-    case KIND_MACRO_TEXT:
-    case KIND_TRACE:
-    case KIND_BUILT_TRACE:
-    case KIND_MACRO_TRACE:
+    if (obj_kind_has(obj, TRAIT_KEEPS_PARENTS))
         return false;
-    case KIND_LABEL: {
+    if (obj_is_label(obj)) {
         if (obj->parent_count != 1)
             return true;
         FigObject* parent = obj->parents[0];
         return obj_is_label_number_like(parent) || obj_is_expression(parent);
     }
-    default:
-        return true;
-    }
+    const FamilyOps* ops = obj_is_macro_instance(obj) ? nullptr : kind_ops(obj->kind);
+    return !(ops && ops->delete_keeps_parents && ops->delete_keeps_parents(obj));
 }
 
 // Without the fraction editing of the text module, dissolving only marks
@@ -231,7 +197,7 @@ int obj_dissolve_dependent_fractions(Figure* fig, FigObject* number)
 
 bool obj_is_timer_number(FigObject* obj)
 {
-    if (!obj || obj->kind != KIND_SYMBOLIC_NUMBER)
+    if (!obj_is_symbolic_number(obj))
         return false;
     char* source = nullptr;
     bool timer = obj_get_symbol_source(obj, &source) && str_equal(source, "timer");

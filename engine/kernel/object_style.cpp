@@ -50,7 +50,7 @@ void flag_if(DrawStyle* out, bool on, uint32_t bit)
 void copy_own_style(FigObject* obj, DrawStyle* out)
 {
     ObjectStyle* style = drawstyle_object_style(out);
-    FigObject* table = obj->kind == KIND_CELL_TEXT ? obj_parent_at(obj, 0) : nullptr;
+    FigObject* table = obj_is_cell_text(obj) ? obj_parent_at(obj, 0) : nullptr;
     obj_get_style(table ? table : obj, style);
     if (table)
         style->filled = 0;
@@ -108,23 +108,20 @@ void add_tool_highlight(Figure* fig, DrawStyle* out)
 
 void add_kind_bits(Figure* fig, FigObject* obj, DrawStyle* out)
 {
-    if (obj->kind == KIND_PRISM) {
+    if (obj_is_prism(obj) && !obj_is_macro_instance(obj)) {
         FigObject* base = obj_parent_at(obj, 0);
         flag_if(out, base && obj_is_tangram(fig, base), STYLE_FLAG_TANGRAM);
         flag_if(out, base && obj_is_blockpattern(fig, base), STYLE_FLAG_BLOCK_PATTERN);
     }
     flag_if(out, obj_is_text(obj) && obj_text_is_fixed(obj), STYLE_FLAG_FIXED_TEXT);
-    switch (obj->kind) {
-    case KIND_TEXT_ZONE:
+    if (obj_is_text_zone(obj)) {
         out->flags |= STYLE_FLAG_TEXT_ZONE;
         out->boxframe = BOXFRAME_TEXT_ZONE;
-        break;
-    case KIND_TEXT_NOTE: out->boxframe = BOXFRAME_NOTE; break;
-    case KIND_CELL_TEXT:
+    } else if (obj_is_text_note(obj)) {
+        out->boxframe = BOXFRAME_NOTE;
+    } else if (obj_is_cell_text(obj)) {
         out->flags |= STYLE_FLAG_CELL;
         out->flags &= ~(STYLE_FLAG_FIXED_TEXT | STYLE_FLAG_SELECTED);
-        break;
-    default: break;
     }
 }
 
@@ -136,43 +133,21 @@ void add_pressed_bit(Figure* fig, FigObject* obj, DrawStyle* out)
     FigObject* owner = obj_parent_at(obj, 0);
     if (!owner)
         return;
-    if (obj->kind == KIND_BUTTON_MACRO)
+    if (obj_is_macro_button(obj))
         flag_if(out, fig->current_tool == TOOL_MACRO_INSTANTIATION && owner == fig->chosen_macro, STYLE_FLAG_PRESSED);
-    else if (obj->kind == KIND_BUTTON_SEQUENCE)
+    else if (obj_is_sequence_button(obj))
         flag_if(out, owner == fig->active_sequence, STYLE_FLAG_PRESSED);
 }
 
+// A vertex is dragged through its polygon, which must be free to move.
 bool kind_takes_drag_hint(FigObject* obj)
 {
-    switch (obj->kind) {
-    case KIND_FREE_POINT:
-    case KIND_POINT_ON:
-    case KIND_POINT_IN:
-    case KIND_LINE_POINT_DIR:
-    case KIND_RAY_POINT_DIR:
-    case KIND_CIRCLE_RADIUS:
-    case KIND_FREE_TEXT:
-    case KIND_TEXT_NOTE:
-    case KIND_TEXT_ZONE:
-    case KIND_LABEL:
-    case KIND_ANSWER_TEXT:
-    case KIND_AXIS_TEXT:
-    case KIND_FRACTION_TEXT:
-    case KIND_CELL_ARRAY:
-    case KIND_DATA_VIEW:
-    case KIND_GRID:
-    case KIND_FREE_MEDIA:
-    case KIND_FREE_MODEL3D:
-    case KIND_NET_FACET:
-    case KIND_NET:
-    case KIND_SLIDER:
-    case KIND_MCQ: return true;
-    case KIND_POLYGON_VERTEX: {
-        FigObject* polygon = obj_parent_at(obj, 0);
-        return obj_is_polygon(polygon) && polygon->kind != KIND_BUILT_POLYGON;
-    }
-    default: return false;
-    }
+    if (obj_kind_has(obj, TRAIT_DRAGGED))
+        return true;
+    if (!obj_is_polygon_vertex(obj))
+        return false;
+    FigObject* polygon = obj_parent_at(obj, 0);
+    return obj_is_polygon(polygon) && !obj_kind_has(polygon, TRAIT_BUILT);
 }
 
 // Only while the pointer rests in the view: no press and no drag under way.
@@ -290,7 +265,7 @@ void spread_to_edges(Figure* fig, const DrawStyle* style, FigObject* polygon)
     edge_style.filled = 0;
     for (int32_t i = 0; i < polygon->dependent_count; ++i) {
         FigObject* dependent = polygon->dependents[i];
-        if (dependent && dependent->kind == KIND_EDGE)
+        if (obj_is_edge(dependent))
             fig_set_object_style(fig, &edge_style, dependent);
     }
 }

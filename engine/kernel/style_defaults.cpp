@@ -1,5 +1,7 @@
 #include "kernel/style_defaults.h"
 
+#include <cstddef>
+
 #include "kernel/figure.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/point.h"
@@ -42,103 +44,192 @@ void set_color(double* dst, Rgba c)
     dst[3] = c.a;
 }
 
-void set_pen(ObjectStyle* style, Rgba pen)
+// What a paint sets of the style; the rest stays.
+enum PaintParts : uint8_t {
+    PAINT_PEN = 0x1,
+    PAINT_FILL = 0x2,  // fill colour and filled switch
+    PAINT_SHAPE = 0x4,
+    PAINT_PENSIZE = 0x8,
+    PAINT_ALPHA = 0x10,
+};
+
+struct Paint {
+    uint8_t parts;
+    Rgba pen;
+    Rgba fill;
+    int32_t filled;
+    int32_t pointshape;
+    double pensize;
+};
+
+constexpr Paint pen(Rgba c)
 {
-    set_color(style->pencolor, pen);
+    return Paint{PAINT_PEN, c, {}, 0, 0, 0.0};
 }
 
-void set_pen_fill(ObjectStyle* style, Rgba pen, Rgba fill, int32_t filled)
+constexpr Paint pen_fill(Rgba c, Rgba fill, int32_t filled)
 {
-    set_color(style->pencolor, pen);
-    set_color(style->fillcolor, fill);
-    style->filled = filled;
+    return Paint{PAINT_PEN | PAINT_FILL, c, fill, filled, 0, 0.0};
 }
 
-// The first kind of object that matches decides the colours; what no case
-// names keeps the black pen of the start.
-void apply_family_colors(FigObject* obj, ObjectStyle* style)
+constexpr Paint with_shape(Paint p, int32_t shape)
 {
-    if (obj_is_point(obj)) {
-        set_pen(style, kRed);
-        style->pointshape = 1;
-        return;
+    p.parts |= PAINT_SHAPE;
+    p.pointshape = shape;
+    return p;
+}
+
+constexpr Paint shape_only(int32_t shape)
+{
+    return Paint{PAINT_SHAPE, {}, {}, 0, shape, 0.0};
+}
+
+// The colours of each family; what no row names keeps the black pen of the
+// start. Sorted by family.
+struct FamilyPaint {
+    KindFamily family;
+    Paint paint;
+};
+
+constexpr Paint kCompositePaint = {PAINT_PEN | PAINT_FILL | PAINT_PENSIZE, with_alpha(kGreen, 0),
+                                   with_alpha(kGreen, 0.25), 0, 0, 4.0};
+constexpr Paint kSolidPaint = pen_fill(kGrey, kPaleYellow, 1);
+constexpr Paint kTablePaint = pen_fill(kBlack, kWhite, 1);
+
+constexpr FamilyPaint kFamilyPaints[] = {
+    {FAM_POINT, with_shape(pen(kRed), 1)},
+    {FAM_LINE, pen(kGreen)},
+    {FAM_VECTOR, pen(kBrightGreen)},
+    {FAM_CIRCLE, pen_fill(kDarkBlue, with_alpha(kPaleGrey, 0.5), 1)},
+    {FAM_POLYGON, pen_fill(kOrange, with_alpha(kPaleGrey, 0.5), 1)},
+    {FAM_FRACTION, kCompositePaint},
+    {FAM_LOCUS, pen(kRed)},
+    {FAM_CONIC, pen(kBlue)},
+    {FAM_TEXT, pen_fill(kBlack, with_alpha(kWhite, 0.5), 0)},
+    {FAM_BUTTON, pen_fill(kBlack, kPaleGrey, 1)},
+    {FAM_CELLARRAY, kTablePaint},
+    {FAM_DATAVIEW, kTablePaint},
+    {FAM_GRID, pen_fill(kGrey, with_alpha(kPaleGrey, 0.2), 1)},
+    {FAM_MEDIA, pen_fill(kGrey, kPaleGrey, 0)},
+    {FAM_MODEL3D, pen_fill(kGrey, kPaleGrey, 1)},
+    {FAM_TRACE, {PAINT_PEN | PAINT_FILL | PAINT_SHAPE | PAINT_ALPHA, kBlue, kPaleGrey, 0, 1, 0.0}},
+    {FAM_PRISM, kSolidPaint},
+    {FAM_POLYHEDRON, kSolidPaint},
+    {FAM_ROUNDSOLID, kSolidPaint},
+    {FAM_FACET, pen_fill(kGrey, kLightBlue, 1)},
+    {FAM_ANGLEMARK, pen(kDarkBlue)},
+    {FAM_SECTOR, pen_fill(kOrange, with_alpha(kPaleYellow, 0.5), 1)},
+    {FAM_CONTAINER, pen_fill(with_alpha(kGrey, 0.65), with_alpha(kPaleYellow, 0.25), 1)},
+    {FAM_GROUP, kCompositePaint},
+    {FAM_NET, kSolidPaint},
+    {FAM_CALCULATOR, pen_fill(with_alpha(kGrey, 0.65), kPaleGrey, 1)},
+    {FAM_SLIDER, pen_fill(kPaleGrey, with_alpha(kPaleGrey, 0.5), 0)},
+    {FAM_MCQ, pen_fill(kBlack, with_alpha(kPaleGrey, 0.5), 0)},
+    {FAM_MCQGROUP, kCompositePaint},
+};
+
+// Kinds that stand apart from their family: each row takes the place of
+// the family's colours.
+struct KindPaint {
+    int32_t kind;
+    Paint paint;
+};
+
+constexpr KindPaint kKindPaints[] = {
+    {KIND_EDGE, pen(kOrange)},
+    {KIND_ARC_3P, pen(kLightBlue)},
+    {KIND_BUILT_ARC, pen(kLightBlue)},
+    {KIND_TEXT_NOTE, pen_fill(kBlack, kWhite, 1)},
+    {KIND_TEXT_ZONE, pen_fill(kBlack, kWhite, 1)},
+    {KIND_MACRO_ARC, pen(kLightBlue)},
+};
+
+// A few kinds change a part of their colours afterwards.
+constexpr KindPaint kKindTouches[] = {
+    {KIND_POINT_ON, pen(kOrange)},
+    {KIND_POINT_IN, pen(kBrightGreen)},
+    {KIND_POINT_INTER, shape_only(8)},
+    {KIND_LINE_VERTEX, pen(kLightBlue)},
+    {KIND_POLYGON_VERTEX, pen(kLightBlue)},
+    {KIND_ARC_VERTEX, pen(kLightBlue)},
+    {KIND_SECTOR_VERTEX, pen(kLightBlue)},
+    {KIND_SEGMENT, pen(kBrightGreen)},
+};
+
+template <class Row, size_t N, class Key>
+constexpr bool sorted_by(const Row (&rows)[N], Key key)
+{
+    for (size_t i = 1; i < N; ++i)
+        if (key(rows[i - 1]) >= key(rows[i]))
+            return false;
+    return true;
+}
+static_assert(sorted_by(kFamilyPaints, [](const FamilyPaint& r) { return static_cast<int32_t>(r.family); }),
+              "one row per family, sorted by family");
+static_assert(sorted_by(kKindPaints, [](const KindPaint& r) { return r.kind; }), "sorted by kind");
+static_assert(sorted_by(kKindTouches, [](const KindPaint& r) { return r.kind; }), "sorted by kind");
+
+struct PaintTable {
+    Paint base[KIND_LAST + 1];
+    Paint touch[KIND_LAST + 1];
+};
+
+constexpr PaintTable paint_table_build()
+{
+    PaintTable t = {};
+    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
+        for (const FamilyPaint& row : kFamilyPaints)
+            if (row.family == kKindTable.family[kind])
+                t.base[kind] = row.paint;
+    for (const KindPaint& row : kKindPaints)
+        t.base[row.kind] = row.paint;
+    for (const KindPaint& row : kKindTouches)
+        t.touch[row.kind] = row.paint;
+    return t;
+}
+
+constexpr PaintTable kPaints = paint_table_build();
+
+void apply_paint(ObjectStyle* style, const Paint& paint)
+{
+    if (paint.parts & PAINT_PEN)
+        set_color(style->pencolor, paint.pen);
+    if (paint.parts & PAINT_FILL) {
+        set_color(style->fillcolor, paint.fill);
+        style->filled = paint.filled;
     }
-    if (obj_is_vector(obj))
-        return set_pen(style, kBrightGreen);
-    if (obj->kind == KIND_EDGE)
-        return set_pen(style, kOrange);
-    switch (obj_family(obj)) {
-    case FAM_LINE: return set_pen(style, kGreen);
-    case FAM_POLYGON: return set_pen_fill(style, kOrange, with_alpha(kPaleGrey, 0.5), 1);
-    case FAM_SECTOR: return set_pen_fill(style, kOrange, with_alpha(kPaleYellow, 0.5), 1);
-    default: break;
-    }
-    if (obj_is_arc(obj))
-        return set_pen(style, kLightBlue);
-    switch (obj_family(obj)) {
-    case FAM_CIRCLE: return set_pen_fill(style, kDarkBlue, with_alpha(kPaleGrey, 0.5), 1);
-    case FAM_LOCUS: return set_pen(style, kRed);
-    case FAM_CONIC: return set_pen(style, kBlue);
-    case FAM_BUTTON: return set_pen_fill(style, kBlack, kPaleGrey, 1);
-    case FAM_TEXT:
-        if (obj->kind == KIND_TEXT_ZONE || obj->kind == KIND_TEXT_NOTE)
-            return set_pen_fill(style, kBlack, kWhite, 1);
-        return set_pen_fill(style, kBlack, with_alpha(kWhite, 0.5), 0);
-    case FAM_MEDIA: return set_pen_fill(style, kGrey, kPaleGrey, 0);
-    case FAM_TRACE:
-        set_pen_fill(style, kBlue, kPaleGrey, 0);
-        style->pointshape = 1;
+    if (paint.parts & PAINT_SHAPE)
+        style->pointshape = paint.pointshape;
+    if (paint.parts & PAINT_PENSIZE)
+        style->pensize = paint.pensize;
+    if (paint.parts & PAINT_ALPHA)
         style->alphavariant = 1;
+}
+
+// Images of a point under a measure transfer or a symmetry show what made
+// them.
+void apply_built_point_colors(FigObject* obj, ObjectStyle* style)
+{
+    switch (obj_point_build_subtype(obj)) {
+    case PT_MEASURE_TRANSFER:
+    case PT_MEASURE_TRANSFER_EX:
+        set_color(style->pencolor, kOrange);
+        style->pointshape = 8;
         return;
-    case FAM_FRACTION:
-    case FAM_GROUP:
-    case FAM_MCQGROUP:
-        set_pen_fill(style, with_alpha(kGreen, 0), with_alpha(kGreen, 0.25), 0);
-        style->pensize = 4.0;
-        return;
-    case FAM_FACET: return set_pen_fill(style, kGrey, kLightBlue, 1);
-    case FAM_MODEL3D: return set_pen_fill(style, kGrey, kPaleGrey, 1);
-    case FAM_PRISM:
-    case FAM_POLYHEDRON:
-    case FAM_ROUNDSOLID:
-    case FAM_NET: return set_pen_fill(style, kGrey, kPaleYellow, 1);
-    case FAM_ANGLEMARK: return set_pen(style, kDarkBlue);
-    case FAM_CONTAINER: return set_pen_fill(style, with_alpha(kGrey, 0.65), with_alpha(kPaleYellow, 0.25), 1);
-    case FAM_CALCULATOR: return set_pen_fill(style, with_alpha(kGrey, 0.65), kPaleGrey, 1);
-    case FAM_SLIDER: return set_pen_fill(style, kPaleGrey, with_alpha(kPaleGrey, 0.5), 0);
-    case FAM_MCQ: return set_pen_fill(style, kBlack, with_alpha(kPaleGrey, 0.5), 0);
-    case FAM_CELLARRAY:
-    case FAM_DATAVIEW: return set_pen_fill(style, kBlack, kWhite, 1);
-    case FAM_GRID: return set_pen_fill(style, kGrey, with_alpha(kPaleGrey, 0.2), 1);
+    case PT_CENTRAL_SYMMETRY:
+    case PT_AXIAL_SYMMETRY: return set_color(style->pencolor, kLightBlue);
     default: return;
     }
 }
 
-// A few kinds stand out from their family.
 void apply_kind_colors(FigObject* obj, ObjectStyle* style)
 {
-    switch (obj->kind) {
-    case KIND_POINT_ON: return set_pen(style, kOrange);
-    case KIND_POINT_IN:
-    case KIND_SEGMENT: return set_pen(style, kBrightGreen);
-    case KIND_POINT_INTER: style->pointshape = 8; return;
-    case KIND_LINE_VERTEX:
-    case KIND_POLYGON_VERTEX:
-    case KIND_ARC_VERTEX:
-    case KIND_SECTOR_VERTEX: return set_pen(style, kLightBlue);
-    case KIND_BUILT_POINT:
-        switch (obj_point_build_subtype(obj)) {
-        case PT_MEASURE_TRANSFER:
-        case PT_MEASURE_TRANSFER_EX:
-            set_pen(style, kOrange);
-            style->pointshape = 8;
-            return;
-        case PT_CENTRAL_SYMMETRY:
-        case PT_AXIAL_SYMMETRY: return set_pen(style, kLightBlue);
-        default: return;
-        }
-    default: return;
-    }
+    if (static_cast<uint32_t>(obj->kind) > static_cast<uint32_t>(KIND_LAST))
+        return;
+    apply_paint(style, kPaints.base[obj->kind]);
+    apply_paint(style, kPaints.touch[obj->kind]);
+    if (obj_is_point(obj) && obj_kind_has(obj, TRAIT_BUILT))
+        apply_built_point_colors(obj, style);
 }
 
 // Copies the first parent's style when it is of the wanted sort; false
@@ -173,7 +264,6 @@ int obj_apply_builtin_style(FigObject* obj)
     style.filled = 0;
     style.alphavariant = 0;
     style.pensize = 2.0;
-    apply_family_colors(obj, &style);
     apply_kind_colors(obj, &style);
     return obj_set_style(obj, &style);
 }
@@ -184,7 +274,7 @@ int fig_apply_default_style(Figure* fig, FigObject* obj)
     if (fig_get_object_style(&style, fig, obj) != 1)
         return 0;
     ObjectStyle* own = drawstyle_object_style(&style);
-    if (obj->kind == KIND_EDGE && take_parent_style(obj, is_polygon, own)) {
+    if (obj_is_edge(obj) && take_parent_style(obj, is_polygon, own)) {
         own->filled = 0;
         return fig_set_object_style(fig, &style, obj);
     }

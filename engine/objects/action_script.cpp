@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "kernel/accessors.h"
+#include "kernel/dispatch.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
 #include "kernel/object_list.h"
@@ -227,7 +228,7 @@ enum class Home { action, button, header };
 
 bool is_button(const FigObject* obj)
 {
-    return obj->kind == KIND_BUTTON_ICON || obj->kind == KIND_BUTTON_MACRO || obj->kind == KIND_BUTTON_SEQUENCE;
+    return obj_is_button(obj);
 }
 
 enum class Load { loaded, no_script, bad_syntax, out_of_memory };
@@ -236,7 +237,7 @@ enum class Load { loaded, no_script, bad_syntax, out_of_memory };
 Load load_script(FigObject* obj, ActionTable* table, Home* home)
 {
     char* text = nullptr;
-    if (obj->kind == KIND_ACTION) {
+    if (obj_is_action(obj)) {
         *home = Home::action;
         ActionData* data = obj_action_data(obj);
         if (data && data->script && !(text = str_dup(data->script)))

@@ -20,7 +20,7 @@ bool has_text(const char* text)
 bool script_and_event(FigObject* obj, const char* given, char** script, const char** event)
 {
     *event = given;
-    if (obj->kind == KIND_ACTION) {
+    if (obj_is_action(obj)) {
         ActionData* data = obj_action_data(obj);
         if (!has_text(given))
             *event = data ? data->pending_event : nullptr;
@@ -40,7 +40,7 @@ bool script_and_event(FigObject* obj, const char* given, char** script, const ch
 
 bool press_left_to_caller(const FigObject* obj)
 {
-    return obj->kind == KIND_BUTTON_MACRO || obj->kind == KIND_BUTTON_SEQUENCE;
+    return obj_is_macro_button(obj) || obj_is_sequence_button(obj);
 }
 
 }  // namespace
@@ -70,7 +70,7 @@ int act_trigger_object(const char* event, FigObject* obj)
         mem_free(script);
         return 0;
     }
-    bool plain = obj->kind != KIND_ACTION && !obj_is_button(obj);
+    bool plain = !obj_is_action(obj) && !obj_is_button(obj);
     int result = 0;
     if (!has_text(script))
         result = (plain || press_left_to_caller(obj)) ? 1 : 0;

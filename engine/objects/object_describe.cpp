@@ -16,6 +16,7 @@
 #include "kernel/figure_tool_questions.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/container.h"
+#include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
@@ -55,20 +56,16 @@ bool edit_locked(Figure* fig, FigObject* obj)
 // elsewhere; every other object, texts included, carries its own.
 bool is_plain_object(FigObject* obj)
 {
-    switch (obj->kind) {
-    case KIND_CELL_TEXT: case KIND_BUTTON_ICON: case KIND_BUTTON_MACRO: case KIND_BUTTON_SEQUENCE: case KIND_MCQ:
-    case KIND_SLIDER: case KIND_CALCULATOR: case KIND_MACRO: case KIND_SEQUENCE: case KIND_ACTION:
+    if (obj_is_cell_text(obj) || obj_is_button(obj) || obj_is_mcq(obj) || obj_is_slider(obj) ||
+        obj_is_calculator(obj) || obj_is_macro(obj) || obj_is_sequence(obj) || obj_is_action(obj))
         return false;
-    default:
-        return !obj_is_boolean(obj);
-    }
+    return !obj_is_boolean(obj);
 }
 
 // Edges, cells, macros and sequences follow their owners' states.
 bool follows_owner(const FigObject* obj)
 {
-    return obj->kind == KIND_EDGE || obj->kind == KIND_CELL_TEXT || obj->kind == KIND_MACRO ||
-           obj->kind == KIND_SEQUENCE;
+    return obj_is_edge(obj) || obj_is_cell_text(obj) || obj_is_macro(obj) || obj_is_sequence(obj);
 }
 
 bool can_hide(Figure* fig, FigObject* obj)
@@ -94,14 +91,14 @@ bool is_plain_number(FigObject* obj)
 // The free point whose parameters the object shows: itself or its first parent.
 FigObject* params_point(FigObject* obj)
 {
-    FigObject* point = obj->kind == KIND_FREE_POINT ? obj : obj_parent_at(obj, 0);
-    return point && point->kind == KIND_FREE_POINT ? point : nullptr;
+    FigObject* point = obj_is_free_point(obj) ? obj : obj_parent_at(obj, 0);
+    return obj_is_free_point(point) ? point : nullptr;
 }
 
 FigObject* first_action_of(FigObject* number)
 {
     for (int32_t i = 0; i < number->dependent_count; ++i)
-        if (number->dependents[i]->kind == KIND_ACTION)
+        if (obj_is_action(number->dependents[i]))
             return number->dependents[i];
     return nullptr;
 }
@@ -162,7 +159,7 @@ int read_identity(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     d->transient = (obj->state & STATE_TRANSIENT) || fig_tool_holds_provisional(fig, obj);
     d->style_attributes = d->edit_locked ? 0 : static_cast<int32_t>(obj_style_attribute_mask(obj));
     d->text_free = obj_is_text(obj) && obj_text_is_movable(obj);
-    if (obj_family(obj) == FAM_LINE) {
+    if (obj_is_line(obj)) {
         d->line_shape = obj_line_mode(obj);
     } else if (obj_is_conic(obj)) {
         int32_t type = 0;
@@ -246,43 +243,17 @@ int read_point_params(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     return obj_get_params_text(point, &d->properties);
 }
 
-// The tokens a container holds, counted from the tokens' side.
-int32_t token_count(Figure* fig, FigObject* container)
+// The sections that the object's family describes itself.
+int read_family(Figure* fig, FigObject* obj, ObjectDescriptor* d)
 {
-    int32_t count = 0;
-    for (FigObject* o = fig->objects->first; o; o = o->next)
-        count += o->container == container;
-    return count;
-}
-
-int read_container_params(Figure* fig, FigObject* obj, ObjectDescriptor* d)
-{
-    if (!obj_is_container(obj))
-        return 1;
-    d->container_present = 1;
-    d->container_empty = token_count(fig, obj) == 0;
-    return obj_get_params_text(obj, &d->container_params);
-}
-
-int read_container_state(Figure* fig, FigObject* obj, ObjectDescriptor* d)
-{
-    if (!obj_is_container(obj))
-        return 1;
-    d->container_token_count = token_count(fig, obj);
-    return obj_get_container_state(obj, &d->container_closed, &d->container_iconized, &d->container_opaque);
-}
-
-int read_container_grid(FigObject* obj, ObjectDescriptor* d)
-{
-    if (!obj_is_container(obj))
-        return 1;
-    return obj_get_container_grid(obj, &d->container_grid_columns, &d->container_grid_rows);
+    const FamilyOps* ops = obj_is_macro_instance(obj) ? nullptr : kind_ops(obj->kind);
+    return ops && ops->describe ? ops->describe(fig, obj, d) : 1;
 }
 
 int read_line_clip(FigObject* obj, ObjectDescriptor* d)
 {
     int32_t mode = obj_line_mode(obj);
-    if (obj_family(obj) != FAM_LINE || (mode != 0 && mode != 1))
+    if (!obj_is_line(obj) || (mode != 0 && mode != 1))
         return 1;
     d->smartline_present = 1;
     d->smartline = obj_line_extent_is_enabled(obj) ? 1 : 0;
@@ -323,16 +294,16 @@ int read_number(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     bool answer = obj_is_mcq_answer(obj) != 0;
     int32_t subtype = obj_get_build_subtype(obj);
     d->number_present = !answer;
-    d->number_free = obj->kind == KIND_FREE_NUMBER || obj->kind == KIND_SYMBOLIC_NUMBER;
+    d->number_free = obj_is_free_number(obj);
     d->number_shown_by_text = first_referrer_is_text(obj);
-    d->number_fraction_bar = obj->kind == KIND_FRACTION_TEXT && obj_is_fraction(obj->composite);
+    d->number_fraction_bar = obj_is_fraction_bar_text(obj) && obj_is_fraction(obj->composite);
     d->number_boolean = !answer && obj_is_boolean(obj);
-    d->number_symbolic = obj->kind == KIND_SYMBOLIC_NUMBER;
+    d->number_symbolic = obj_is_symbolic_number(obj);
     d->number_timer = obj_is_timer_number(obj);
     d->number_timer_frozen = obj_is_timer_frozen(fig, obj) ? 1 : 0;
     d->number_slider_value = obj_is_slider_value_number(obj);
     d->number_count_result =
-        obj->kind == KIND_BUILT_NUMBER &&
+        obj_is_built_number(obj) &&
         (subtype == SUB_INSIDE_COUNTER || subtype == SUB_CARDINAL || subtype == SUB_MCQ_RESULT);
     d->number_coordinate = obj_is_coordinate_number(obj);
     d->number_equation_coefficient = obj_is_equation_number(obj);
@@ -389,7 +360,7 @@ int read_button_type(FigObject* obj, ObjectDescriptor* d)
 FigObject* related_text(FigObject* obj)
 {
     for (int32_t i = 0; i < obj->dependent_count; ++i)
-        if (obj->dependents[i]->kind == KIND_LABEL)
+        if (obj_is_label(obj->dependents[i]))
             return obj->dependents[i];
     for (int32_t i = 0; i < obj_referrer_count(obj); ++i)
         if (obj_is_text(obj_referrer_at(i, obj)))
@@ -414,14 +385,14 @@ int read_data_view(FigObject* obj, ObjectDescriptor* d)
 {
     if (!obj_is_dataview(obj))
         return 1;
-    d->dataview_writable = obj->kind == KIND_DATA_VIEW;
+    d->dataview_writable = !obj_is_macro_instance(obj);
     return obj_get_dataview_free(obj, &d->dataview_free) &&
            obj_get_dataview_range(obj, &d->dataview_min, &d->dataview_max);
 }
 
-void read_grid_axis(Figure* fig, FigObject* obj, ObjectDescriptor* d)
+void read_system_part(Figure* fig, FigObject* obj, ObjectDescriptor* d)
 {
-    if (obj_is_grid(obj) || obj_is_coordsystem_axis(obj))
+    if (obj_is_coordsystem_part(obj))
         d->axis_editable = !edit_locked(fig, obj);
 }
 
@@ -444,11 +415,7 @@ int read_groups(Figure* fig, FigObject* obj, ObjectDescriptor* d)
         return 0;
     if ((m & DESC_POINT_PARAMS) && !read_point_params(fig, obj, d))
         return 0;
-    if ((m & DESC_CONTAINER_PARAMS) && !read_container_params(fig, obj, d))
-        return 0;
-    if ((m & DESC_CONTAINER_STATE) && !read_container_state(fig, obj, d))
-        return 0;
-    if ((m & DESC_CONTAINER_GRID) && !read_container_grid(obj, d))
+    if (!read_family(fig, obj, d))
         return 0;
     if ((m & DESC_LINE_CLIP) && !read_line_clip(obj, d))
         return 0;
@@ -469,7 +436,7 @@ int read_groups(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     if ((m & DESC_DATA_VIEW) && !read_data_view(obj, d))
         return 0;
     if (m & DESC_GRID_AXIS)
-        read_grid_axis(fig, obj, d);
+        read_system_part(fig, obj, d);
     return 1;
 }
 
@@ -575,50 +542,20 @@ int write_point_params(ApplyState& s, const ObjectDescriptor* d)
     return 1;
 }
 
-// The accepted tokens and their limit may change only while none is held.
-int write_container_params(ApplyState& s, const ObjectDescriptor* d)
+int write_family(ApplyState& s, const ObjectDescriptor* d)
 {
-    if (!obj_is_container(s.obj) || token_count(s.fig, s.obj) > 0)
-        return 1;
-    char* current = nullptr;
-    if (!obj_get_params_text(s.obj, &current))
-        return 0;
-    bool same = same_text(current, d->container_params);
-    mem_free(current);
-    if (same)
-        return 1;
-    if (!obj_set_params(d->container_params, s.obj))
-        return 0;
-    s.changed = s.data_changed = true;
-    return 1;
-}
-
-int write_container_state(ApplyState& s, const ObjectDescriptor* d)
-{
-    if (!obj_is_container(s.obj))
-        return 1;
-    if (!obj_set_container_state(s.obj, d->container_closed ? 1 : 0, d->container_iconized ? 1 : 0,
-                                 d->container_opaque ? 1 : 0))
-        return 0;
-    s.changed = s.data_changed = true;
-    return 1;
-}
-
-int write_container_grid(ApplyState& s, const ObjectDescriptor* d)
-{
-    if (!obj_is_container(s.obj))
-        return 1;
-    bool both = d->container_grid_columns >= 1 && d->container_grid_rows >= 1;
-    if (!obj_set_container_grid(s.obj, both ? d->container_grid_columns : 0, both ? d->container_grid_rows : 0))
-        return 0;
-    s.changed = s.data_changed = true;
-    return 1;
+    const FamilyOps* ops = obj_is_macro_instance(s.obj) ? nullptr : kind_ops(s.obj->kind);
+    int changed = 0;
+    int ok = ops && ops->apply_description ? ops->apply_description(s.fig, s.obj, d, &changed) : 1;
+    if (changed)
+        s.changed = s.data_changed = true;
+    return ok;
 }
 
 int write_line_clip(ApplyState& s, const ObjectDescriptor* d)
 {
     int32_t mode = obj_line_mode(s.obj);
-    if (obj_family(s.obj) != FAM_LINE || (mode != 0 && mode != 1))
+    if (!obj_is_line(s.obj) || (mode != 0 && mode != 1))
         return 1;
     int on = d->smartline ? 1 : 0;
     if ((obj_line_extent_is_enabled(s.obj) ? 1 : 0) == on)
@@ -814,7 +751,7 @@ int write_states(ApplyState& s, const ObjectDescriptor* d)
 
 int write_data_view(ApplyState& s, const ObjectDescriptor* d)
 {
-    if (!obj_is_dataview(s.obj) || s.obj->kind != KIND_DATA_VIEW)
+    if (!obj_is_dataview(s.obj) || obj_is_macro_instance(s.obj))
         return 1;
     double maximum = d->dataview_max < d->dataview_min ? d->dataview_min : d->dataview_max;
     if (!obj_set_dataview_free(s.obj, d->dataview_free ? 1 : 0) ||
@@ -831,9 +768,7 @@ int write_groups(ApplyState& s, const ObjectDescriptor* d)
            (!(m & DESC_BUTTON_ICON) || write_button_icon(s, d)) &&
            (!(m & DESC_ANIMATION) || write_animation(s, d)) && (!(m & DESC_MEDIA) || write_media(s, d)) &&
            (!(m & DESC_MODEL) || write_model(s, d)) && (!(m & DESC_POINT_PARAMS) || write_point_params(s, d)) &&
-           (!(m & DESC_CONTAINER_PARAMS) || write_container_params(s, d)) &&
-           (!(m & DESC_CONTAINER_STATE) || write_container_state(s, d)) &&
-           (!(m & DESC_CONTAINER_GRID) || write_container_grid(s, d)) &&
+           write_family(s, d) &&
            (!(m & DESC_LINE_CLIP) || write_line_clip(s, d)) && (!(m & DESC_SCRIPT) || write_script(s, d)) &&
            (!(m & DESC_NUMBER) || write_number(s, d)) && (!(m & DESC_SLIDER) || write_slider(s, d)) &&
            (!(m & DESC_NAME) || write_name(s, d)) && (!(m & DESC_BUTTON_TYPE) || write_button_type(s, d)) &&

@@ -1,6 +1,7 @@
-// Drawing of figure objects by kind: which slots an object reaches, with
-// which coordinates and which style, once the kernel has worked out what of
-// it shows in the area being drawn.
+// The geometry callback of the render pass: which objects are drawn, with
+// which style and clipping; each family's own drawing is reached through
+// its render row (render_family_table.h). Also the drawing routines that
+// the families, the widget drawing and the grid drawing share.
 #include "render/render_emit.h"
 
 #include <cmath>
@@ -27,7 +28,8 @@
 #include "objects/rich_text.h"
 #include "render/draw_slots.h"
 #include "render/render_arc.h"
-#include "render/render_grid.h"
+#include "render/render_family_table.h"
+#include "render/render_heap.h"
 #include "render/render_pass.h"
 
 namespace {
@@ -35,27 +37,17 @@ namespace {
 // Interior part codes of obj_hit_part that cover the whole area.
 enum : int32_t { PART_POLYGON_INSIDE = 6, PART_DISC_INSIDE = 8, PART_MEDIA_INSIDE = 16 };
 
-constexpr double kSameEnd = 1e-8;
 constexpr int32_t kSolidPeriod = 20;
 
 struct ViewRect {
     double x, y, w, h;
 };
 
-// An edge of a polygon shows only while it is being pointed at or a tool
-// works with it; otherwise the polygon's own outline stands for it.
-bool edge_shows(Figure* fig, FigObject* edge)
-{
-    if (fig->current_tool == TOOL_CMD_POINTER && (edge->state & STATE_DESIGNATED))
-        return true;
-    return fig_tool_involves(fig, edge, 1);
-}
-
 // Kinds that have no drawn form of their own.
 bool never_drawn(FigObject* obj)
 {
     if (obj_is_macro(obj) || obj_is_sequence(obj) || obj_is_expression(obj) || obj_is_action(obj) ||
-        obj_is_polyhedron(obj) || obj_is_net(obj) || obj_is_coordsystem(obj) || obj->kind == KIND_CELL_TEXT)
+        obj_is_polyhedron(obj) || obj_is_net(obj) || obj_is_coordsystem(obj))
         return true;
     return obj_is_number(obj) && !obj_is_slider(obj) && !obj_is_text(obj);
 }
@@ -70,11 +62,6 @@ bool is_interactive(FigObject* obj)
 bool may_cover_area(FigObject* obj)
 {
     return (is_interactive(obj) || obj_is_media(obj) || obj_is_3d(obj)) && !obj_is_composite(obj);
-}
-
-bool is_box_object(Figure* fig, FigObject* obj)
-{
-    return fig_object_on_screen_layer(fig, obj);
 }
 
 void take_depth(RenderContext* ctx, FigObject* obj, DrawStyle* style)
@@ -100,348 +87,6 @@ bool clip_rect(Figure* fig, FigObject* obj, double* r)
     return obj_coordsystem_clip_rect(obj, fig, &r[0], &r[1], &r[2], &r[3]);
 }
 
-// An array on the engine's heap, released with its scope; ok is false when
-// the allocation failed.
-template <class T>
-struct HeapArray {
-    T* data = nullptr;
-    bool ok = true;
-
-    explicit HeapArray(int64_t n)
-    {
-        if (n > 0) {
-            data = static_cast<T*>(mem_alloc_zeroed(sizeof(T) * static_cast<size_t>(n)));
-            ok = data != nullptr;
-        }
-    }
-    ~HeapArray() { mem_free(data); }
-    HeapArray(const HeapArray&) = delete;
-    HeapArray& operator=(const HeapArray&) = delete;
-};
-
-void flatten(const Vec2* points, int32_t count, double* out)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        out[2 * i] = points[i].x;
-        out[2 * i + 1] = points[i].y;
-    }
-}
-
-bool same_point(const Vec2& a, const Vec2& b)
-{
-    return std::fabs(a.x - b.x) <= kSameEnd && std::fabs(a.y - b.y) <= kSameEnd;
-}
-
-// ---- Points, lines, axes and vectors --------------------------------------------------
-
-void emit_line(RenderContext* ctx, const ObjGeometry* geom, const DrawStyle* style)
-{
-    const Vec2& a = geom->crossings.points[0];
-    const Vec2& b = geom->crossings.points[1];
-    if (!ctx->flags[RF_ARROWS_ON_LINES] || geom->shape == GEO_SEGMENT) {
-        render_segment(ctx->figure, &a, &b, style);
-        return;
-    }
-    render_arrow(style, ctx->figure, &a, &b);
-    if (geom->shape == GEO_LINE)
-        render_arrow(style, ctx->figure, &b, &a);
-}
-
-// The dashes of an axis fall on its graduations: one period is one step of
-// the system along the axis, counted from the system's origin.
-void emit_axis(RenderContext* ctx, FigObject* axis, const ObjGeometry* geom, const DrawStyle* style)
-{
-    Vec2 direction{}, origin{}, steps{1.0, 1.0};
-    if (!obj_get_axis_vector(axis, &direction) || !obj_get_coordsystem_origin(axis, &origin))
-        return;
-    obj_get_coordsystem_grad_steps(axis, &steps);
-    const double unit = obj_get_axis_index(axis) == 1 ? steps.y : steps.x;
-    const double period = unit * std::hypot(direction.x, direction.y);
-    render_axis(style, period, &geom->crossings.points[0], ctx->figure, &geom->crossings.points[1], &origin);
-}
-
-void emit_vector(RenderContext* ctx, FigObject* obj, const ObjGeometry* geom, const DrawStyle* style)
-{
-    DrawStyle s = *style;
-    if (obj->kind == KIND_VECTOR_2P && s.arrowshape == 0)
-        s.arrowshape = 1;
-    const Vec2& a = geom->crossings.points[0];
-    const Vec2& b = geom->crossings.points[1];
-    Vec2 tail{}, head{};
-    // A head cut off by the area would put a false arrow at the area's edge.
-    if (obj_get_vector_points(obj, &tail, &head) && same_point(head, b))
-        render_arrow(&s, ctx->figure, &a, &b);
-    else
-        render_segment(ctx->figure, &a, &b, &s);
-}
-
-// ---- Circles, arcs, angle marks and sectors ------------------------------------------
-
-void set_frame(DrawStyle* style, const Vec2& origin, const Vec2& u, const Vec2& v)
-{
-    style->has_frame = 1;
-    style->frame_origin[0] = origin.x;
-    style->frame_origin[1] = origin.y;
-    style->frame_xaxis[0] = u.x;
-    style->frame_xaxis[1] = u.y;
-    style->frame_yaxis[0] = v.x;
-    style->frame_yaxis[1] = v.y;
-}
-
-bool normalise(Vec2* v)
-{
-    const double length = std::hypot(v->x, v->y);
-    if (!(length > 0.0))
-        return false;
-    v->x /= length;
-    v->y /= length;
-    return true;
-}
-
-// Each pair of crossings is a visible arc, counterclockwise from its first
-// point to its second, with their angles.
-void emit_arcs(Figure* fig, const GeoCrossings& arcs, const Vec2& centre, double radius, const DrawStyle* style)
-{
-    for (int32_t i = 0; i + 1 < arcs.count; i += 2)
-        render_arc(&arcs.points[i + 1], fig, &centre, &arcs.points[i], 0, 0, style, radius, arcs.params[i],
-                   arcs.params[i + 1]);
-}
-
-// A circle in a coordinate system follows the system's axes: its radius is
-// measured in the system, so it is drawn in the system's frame. The frame is
-// scaled by the larger graduation step and the radius divided by it, which
-// draws the same curve with better conditioned numbers.
-bool frame_for(FigObject* obj, bool mark, bool pieces, DrawStyle* style, double* radius)
-{
-    FigObject* cs = obj_get_first_coordsystem(obj);
-    if (!cs)
-        return true;
-    Vec2 origin{}, u{}, v{}, steps{1.0, 1.0};
-    if (!obj_get_coordsystem_origin(cs, &origin) || !obj_get_coordsystem_axes(cs, &u, &v))
-        return false;
-    obj_get_coordsystem_grad_steps(cs, &steps);
-    const double g = std::fmax(steps.x, steps.y) > 0.0 ? std::fmax(steps.x, steps.y) : 1.0;
-    if (mark) {
-        if (!normalise(&u) || !normalise(&v))
-            return false;
-        if (!pieces)
-            set_frame(style, origin, u, v);
-        return true;
-    }
-    *radius /= g;
-    u = Vec2{u.x * g, u.y * g};
-    v = Vec2{v.x * g, v.y * g};
-    set_frame(style, origin, u, v);
-    return true;
-}
-
-void emit_circle(Figure* fig, FigObject* obj, const ObjGeometry* geom, const DrawStyle* style)
-{
-    const bool mark = obj_is_anglemark(obj);
-    Vec2 centre{};
-    double radius = 0.0;
-    if (!(mark ? obj_get_anglemark_center_radius(obj, &centre, &radius)
-               : obj_get_circle_center_radius(obj, &centre, &radius)))
-        return;
-    const bool pieces = mark && geom->point_count > 0 && geom->points;
-    DrawStyle s = *style;
-    if (!frame_for(obj, mark, pieces, &s, &radius))
-        return;
-    if (s.filled && obj_is_circle(obj) && !obj_is_arc(obj))
-        render_disc(fig, &centre, &s, radius);
-    s.filled = 0;
-    if (pieces)
-        render_polyline_pieces(fig, geom->point_count, geom->points, &s);
-    else if (geom->crossings.count == -1)
-        render_full_circle(radius, &centre, fig, &s);
-    else
-        emit_arcs(fig, geom->crossings, centre, radius, &s);
-}
-
-// Sectors: values[3] the start angle and values[4] the sweep, as circles
-// give them; the visible arcs in crossings; the straight sides in points.
-void emit_sector(RenderContext* ctx, FigObject* obj, const ObjGeometry* geom, const DrawStyle* style)
-{
-    Figure* fig = ctx->figure;
-    Vec2 centre{};
-    double radius = 0.0;
-    if (!obj_get_circle_sector_center_radius(obj, &centre, &radius))
-        return;
-    if (style->filled) {
-        const double start = geom->values[3], end = geom->values[3] + geom->values[4];
-        const Vec2 a{centre.x + radius * std::cos(start), centre.y + radius * std::sin(start)};
-        const Vec2 b{centre.x + radius * std::cos(end), centre.y + radius * std::sin(end)};
-        render_arc(&b, fig, &centre, &a, 1, ctx->flags[RF_INNER], style, radius, start, end);
-    }
-    DrawStyle s = *style;
-    s.filled = 0;
-    emit_arcs(fig, geom->crossings, centre, radius, &s);
-    for (int32_t i = 0; geom->points && i + 1 < geom->point_count; i += 2) {
-        const Vec2 a{geom->points[2 * i], geom->points[2 * i + 1]};
-        const Vec2 b{geom->points[2 * i + 2], geom->points[2 * i + 3]};
-        render_segment(fig, &a, &b, &s);
-    }
-}
-
-// ---- Polygons and curves ---------------------------------------------------------------
-
-// The polygon's vertices as the outline and, with inner, its triangulation
-// with the edges that lie on the outline flagged.
-void fill_polygon(Figure* fig, FigObject* polygon, int inner, const DrawStyle* style)
-{
-    int32_t count = 0;
-    const Vec2* vertices = obj_get_polygon_points(polygon, &count);
-    if (!vertices || count < 3)
-        return;
-    HeapArray<double> outline(2 * static_cast<int64_t>(count));
-    if (!outline.ok)
-        return;
-    flatten(vertices, count, outline.data);
-    PolygonTriangle* triangles = nullptr;
-    int32_t triangle_count = 0;
-    if (!inner || !obj_get_polygon_triangles(polygon, &triangles, &triangle_count)) {
-        render_filled_polygon(count, fig, outline.data, 0, nullptr, nullptr, style);
-        return;
-    }
-    HeapArray<double> corners(6 * static_cast<int64_t>(triangle_count));
-    HeapArray<int32_t> flags(3 * static_cast<int64_t>(triangle_count));
-    if (corners.ok && flags.ok) {
-        for (int32_t t = 0; t < triangle_count; ++t) {
-            flatten(triangles[t].corners, 3, corners.data + 6 * t);
-            for (int k = 0; k < 3; ++k)
-                flags.data[3 * t + k] = triangles[t].on_edge[k] ? 1 : 0;
-        }
-        render_filled_polygon(count, fig, outline.data, triangle_count, corners.data, flags.data, style);
-    }
-    mem_free(triangles);
-}
-
-void emit_outlined(RenderContext* ctx, FigObject* obj, const ObjGeometry* geom, const DrawStyle* style)
-{
-    if (style->filled && obj_is_polygon(obj))
-        fill_polygon(ctx->figure, obj, ctx->flags[RF_INNER], style);
-    if (geom->points && geom->point_count > 1)
-        render_polyline_pieces(ctx->figure, geom->point_count, geom->points, style);
-}
-
-// ---- Widgets, media and solids ------------------------------------------------------
-
-// Tables, charts, sliders and questions are drawn by the widget drawing,
-// which does not exist yet: until it does they draw nothing.
-void emit_widget_not_built(RenderContext*, FigObject*, const DrawStyle*) {}
-
-void emit_fraction(RenderContext* ctx, FigObject* fraction, DrawStyle* style)
-{
-    Figure* fig = ctx->figure;
-    if (!fig_has_draw_slot(fig, DRAW_RECT_HALO))
-        return;
-    if (fraction->kind == KIND_FRACTION_ZONE &&
-        (fig->current_tool == TOOL_CMD_VALUABLE_CHOOSE || fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE)) {
-        FigObject* zone_text = obj_get_fraction_zone_text(fraction);
-        if (zone_text && (zone_text->state & STATE_VALUED) && (style->flags & STYLE_FLAG_VALUED)) {
-            style->flags &= ~STYLE_FLAG_VALUED;
-            fig_set_object_style(fig, style, fraction);
-        }
-    }
-    render_fraction_halo(fraction, fig, style);
-}
-
-void emit_button(Figure* fig, FigObject* button, DrawStyle* style)
-{
-    Vec2 centre{};
-    double width = 0.0, height = 0.0, scale = 1.0;
-    if (!obj_get_button_position(button, &centre) || !obj_get_button_size(button, &width, &height) ||
-        !obj_get_button_scale(button, &scale))
-        return;
-    char* icon = nullptr;
-    obj_get_button_icon(button, &icon);
-    render_button_highlight(fig, button, style);
-    render_button(icon, is_box_object(fig, button) ? 0 : 1, style, obj_get_button_option(button), centre.x, centre.y,
-                  width * scale, height * scale, fig);
-    str_free(&icon);
-}
-
-void emit_media(Figure* fig, FigObject* media, const DrawStyle* style)
-{
-    Vec2 quad[4];
-    char* name = nullptr;
-    if (!obj_get_media_corners(media, quad) || !obj_get_media_file(media, &name))
-        return;
-    double corners[8];
-    flatten(quad, 4, corners);
-    render_image(fig, corners, name, style, is_box_object(fig, media) ? 1 : 0);
-    str_free(&name);
-}
-
-void emit_model(Figure* fig, FigObject* model, const DrawStyle* style)
-{
-    Vec2 quad[4];
-    double depth = 0.0;
-    char* name = nullptr;
-    if (!obj_get_model3_corners(model, quad, &depth) || !obj_get_model3_file(model, &name))
-        return;
-    double corners[8];
-    flatten(quad, 4, corners);
-    render_model(name, style, depth, fig, corners);
-    str_free(&name);
-}
-
-void emit_round_solid(Figure* fig, FigObject* obj, const DrawStyle* style)
-{
-    if (obj_is_sphere(obj))
-        render_sphere(fig, obj, style);
-    else
-        render_cylinder_or_cone(obj, fig, style);
-}
-
-void emit_kind(RenderContext* ctx, FigObject* obj, const ObjGeometry* geom, DrawStyle* style)
-{
-    Figure* fig = ctx->figure;
-    const int32_t ends = geom->crossings.count;
-    switch (obj_family(obj)) {
-    case FAM_POINT:
-        if (ends >= 1)
-            render_point(fig, &geom->crossings.points[0], style);
-        break;
-    case FAM_LINE:
-        if (ends < 2)
-            break;
-        if (obj->kind == KIND_AXIS)
-            emit_axis(ctx, obj, geom, style);
-        else
-            emit_line(ctx, geom, style);
-        break;
-    case FAM_VECTOR:
-        if (ends >= 2)
-            emit_vector(ctx, obj, geom, style);
-        break;
-    case FAM_CIRCLE:
-    case FAM_ANGLEMARK: emit_circle(fig, obj, geom, style); break;
-    case FAM_SECTOR: emit_sector(ctx, obj, geom, style); break;
-    case FAM_POLYGON:
-    case FAM_LOCUS:
-    case FAM_GRAPH:
-    case FAM_CONIC:
-    case FAM_GROUP: emit_outlined(ctx, obj, geom, style); break;
-    case FAM_FRACTION: emit_fraction(ctx, obj, style); break;
-    case FAM_TEXT: render_text(obj, fig, ctx->flags[RF_INNER], style); break;
-    case FAM_BUTTON: emit_button(fig, obj, style); break;
-    case FAM_GRID: render_grid(fig, obj, style, ctx->area); break;
-    case FAM_CELLARRAY:
-    case FAM_DATAVIEW:
-    case FAM_SLIDER:
-    case FAM_MCQ:
-    case FAM_MCQGROUP: emit_widget_not_built(ctx, obj, style); break;
-    case FAM_MEDIA: emit_media(fig, obj, style); break;
-    case FAM_MODEL3D: emit_model(fig, obj, style); break;
-    case FAM_ROUNDSOLID: emit_round_solid(fig, obj, style); break;
-    case FAM_FACET: render_facet(obj, fig, ctx->flags[RF_INNER], style); break;
-    case FAM_CONTAINER: render_container(fig, obj, ctx->flags[RF_INNER], style); break;
-    case FAM_CALCULATOR: ctx->calculator = obj; break;
-    default: break;
-    }
-}
-
 // ---- Objects without geometry ----------------------------------------------------------
 
 // The area (or the part of it the object's coordinate system lets show) as
@@ -463,31 +108,59 @@ void fill_area(RenderContext* ctx, FigObject* obj, const DrawStyle* style)
         render_filled_polygon(4, ctx->figure, outline, 0, nullptr, nullptr, style);
 }
 
-void emit_without_geometry(RenderContext* ctx, FigObject* obj, DrawStyle* style)
+}  // namespace
+
+// ---- Drawing that the families share ------------------------------------------------------
+
+bool render_is_box_object(Figure* fig, FigObject* obj)
 {
-    switch (obj_family(obj)) {
-    case FAM_POLYGON:
-    case FAM_CIRCLE:
-    case FAM_MEDIA: {
-        WorldRect area{};
-        rect_assign(&area, ctx->area[0], ctx->area[1], ctx->area[2], ctx->area[3]);
-        HitPart hit{};
-        if (!obj_hit_part(&area, obj, &hit))
-            return;
-        if (hit.part == PART_POLYGON_INSIDE || hit.part == PART_DISC_INSIDE)
-            fill_area(ctx, obj, style);
-        else if (hit.part == PART_MEDIA_INSIDE && obj_is_media(obj))
-            emit_media(ctx->figure, obj, style);
-        return;
-    }
-    // Solids and facets covering the whole area need their base and mesh,
-    // which their families do not give yet; sectors, containers, grids,
-    // calculators, texts and buttons never cover it.
-    default: return;
+    return fig_object_on_screen_layer(fig, obj);
+}
+
+void render_flatten(const Vec2* points, int32_t count, double* out)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        out[2 * i] = points[i].x;
+        out[2 * i + 1] = points[i].y;
     }
 }
 
-}  // namespace
+bool render_normalise(Vec2* v)
+{
+    const double length = std::hypot(v->x, v->y);
+    if (!(length > 0.0))
+        return false;
+    v->x /= length;
+    v->y /= length;
+    return true;
+}
+
+void render_visible_arcs(Figure* fig, const GeoCrossings* arcs, const Vec2* centre, double radius,
+                         const DrawStyle* style)
+{
+    for (int32_t i = 0; i + 1 < arcs->count; i += 2)
+        render_arc(&arcs->points[i + 1], fig, centre, &arcs->points[i], 0, 0, style, radius, arcs->params[i],
+                   arcs->params[i + 1]);
+}
+
+void render_emitted_pieces(RenderContext* ctx, const ObjGeometry* geom, const DrawStyle* style)
+{
+    if (geom->points && geom->point_count > 1)
+        render_polyline_pieces(ctx->figure, geom->point_count, geom->points, style);
+}
+
+void render_fill_when_inside(RenderContext* ctx, FigObject* obj, DrawStyle* style)
+{
+    WorldRect area{};
+    rect_assign(&area, ctx->area[0], ctx->area[1], ctx->area[2], ctx->area[3]);
+    HitPart hit{};
+    if (!obj_hit_part(&area, obj, &hit))
+        return;
+    if (hit.part == PART_POLYGON_INSIDE || hit.part == PART_DISC_INSIDE)
+        fill_area(ctx, obj, style);
+    else if (hit.part == PART_MEDIA_INSIDE && obj_is_media(obj))
+        render_media(ctx->figure, obj, style);
+}
 
 int render_emit_with_style(RenderContext* ctx, FigObject* obj, int32_t phase, const ObjGeometry* geom,
                            DrawStyle* style)
@@ -497,7 +170,9 @@ int render_emit_with_style(RenderContext* ctx, FigObject* obj, int32_t phase, co
     if (phase == GEOM_FAILED) {
         if (may_cover_area(obj)) {
             take_depth(ctx, obj, style);
-            emit_without_geometry(ctx, obj, style);
+            const RenderFamilyOps* row = render_family_ops(obj->kind);
+            if (row && row->draw_covering)
+                row->draw_covering(ctx, obj, style);
         }
         return 1;
     }
@@ -510,7 +185,9 @@ int render_emit_with_style(RenderContext* ctx, FigObject* obj, int32_t phase, co
     const ViewRect v = clipped ? view_rect(fig, clip) : ViewRect{};
     if (clipped)
         fig_clip_rect_begin(fig, v.x, v.y, v.w, v.h, style);
-    emit_kind(ctx, obj, geom, style);
+    const RenderFamilyOps* row = render_family_ops(obj->kind);
+    if (row && row->draw)
+        row->draw(ctx, obj, geom, style);
     if (clipped)
         fig_clip_rect_inner(fig, v.x, v.y, v.w, v.h, style);
     return 1;
@@ -525,7 +202,8 @@ int render_emit_object(FigObject* obj, int32_t phase, const ObjGeometry* geom, v
     if (phase == GEOM_BEGIN) {
         if (never_drawn(obj))
             return 0;
-        return obj->kind == KIND_EDGE && !edge_shows(fig, obj) ? 0 : 1;
+        const RenderFamilyOps* row = render_family_ops(obj->kind);
+        return row && row->shows ? row->shows(fig, obj) : 1;
     }
     if (phase != GEOM_EMIT && phase != GEOM_FAILED)
         return 1;
@@ -546,7 +224,7 @@ bool text_anchor(Figure* fig, FigObject* text, Vec2* anchor)
 {
     if (!obj_get_text_position(text, anchor))
         return false;
-    return is_box_object(fig, text) || fig_project_point(anchor, fig);
+    return render_is_box_object(fig, text) || fig_project_point(anchor, fig);
 }
 
 // The least drawing of a text: its markup as one tree at its place and
@@ -576,9 +254,9 @@ void render_text(FigObject* text, Figure* fig, int inner, DrawStyle* style)
     (void)inner;
     if (!text || !fig || !style)
         return;
-    if (text->kind == KIND_CELL_TEXT && !(obj_is_defined(text) && obj_cell_text_flag(text)))
+    if (obj_is_cell_text(text) && !(obj_is_defined(text) && obj_cell_text_flag(text)))
         return;
-    if (text->kind == KIND_AXIS_TEXT && !(obj_is_defined(text) && obj_axis_text_is_shown(text)))
+    if (obj_is_axis_text(text) && !(obj_is_defined(text) && obj_axis_text_is_shown(text)))
         return;
     if (obj_is_mcq_answer(text))
         return;
@@ -675,7 +353,7 @@ void render_fraction_halo(FigObject* fraction, Figure* fig, const DrawStyle* sty
 {
     if (!fraction || !fig || !style || !fig_has_draw_slot(fig, DRAW_RECT_HALO))
         return;
-    FigObject* zone_text = fraction->kind == KIND_FRACTION_ZONE ? obj_get_fraction_zone_text(fraction) : nullptr;
+    FigObject* zone_text = obj_is_fraction_zone(fraction) ? obj_get_fraction_zone_text(fraction) : nullptr;
     double r[4];
     if (!zone_text || !obj_is_selected(fig, zone_text)) {
         FractionFrame frame{};
@@ -753,7 +431,7 @@ void render_mcq_answer(DrawStyle* style, Figure* fig, FigObject* answer)
     fig_set_object_style(fig, &whole, group);
 }
 
-// ---- Buttons and containers ------------------------------------------------------------------
+// ---- Buttons ------------------------------------------------------------------
 
 void render_button_highlight(Figure* fig, FigObject* button, DrawStyle* style)
 {
@@ -774,48 +452,6 @@ void render_button(const char* icon, int projection, const DrawStyle* style, int
     const double w = fig_view_length(fig, width), h = fig_view_length(fig, height);
     fig_draw_button(fig, icon, fig_view_x(fig, centre.x) - w / 2.0, fig_view_y(fig, centre.y) - h / 2.0, w, h, style,
                     option);
-}
-
-namespace {
-
-void outline_quad(Figure* fig, const Vec2* quad, const DrawStyle* style)
-{
-    double closed[10];
-    flatten(quad, 4, closed);
-    closed[8] = quad[0].x;
-    closed[9] = quad[0].y;
-    render_polyline(fig, 5, closed, style);
-}
-
-}  // namespace
-
-void render_container(Figure* fig, FigObject* container, int inner, const DrawStyle* style)
-{
-    Vec2 quad[4];
-    if (!fig || !container || !style || !obj_get_container_rect(container, quad))
-        return;
-    if (style->filled) {
-        double corners[8];
-        flatten(quad, 4, corners);
-        // Two triangles across a diagonal: only the rectangle's sides are edges.
-        const double triangles[12] = {quad[0].x, quad[0].y, quad[1].x, quad[1].y, quad[2].x, quad[2].y,
-                                      quad[0].x, quad[0].y, quad[2].x, quad[2].y, quad[3].x, quad[3].y};
-        const int32_t flags[6] = {1, 1, 0, 0, 1, 1};
-        render_filled_polygon(4, fig, corners, inner ? 2 : 0, inner ? triangles : nullptr, inner ? flags : nullptr,
-                              style);
-    }
-    outline_quad(fig, quad, style);
-    if (obj_is_movelocked(fig, container) || obj_is_editlocked(fig, container))
-        return;
-    DrawStyle bar = *style;
-    bar.pensize = 1.0;
-    bar.flags &= ~(STYLE_FLAG_SELECTED | STYLE_FLAG_HIGHLIGHT);
-    bar.filled = 0;
-    int (*const bars[3])(FigObject*, Vec2*) = {obj_get_container_button_quad, obj_get_container_second_button_quad,
-                                               obj_get_container_third_button_quad};
-    for (auto* get : bars)
-        if (get(container, quad))
-            outline_quad(fig, quad, &bar);
 }
 
 // ---- Solids and facets -------------------------------------------------------------------
@@ -870,7 +506,7 @@ void render_facet(FigObject* facet, Figure* fig, int inner, const DrawStyle* sty
     HeapArray<double> view(3 * static_cast<int64_t>(count));
     if (view.ok) {
         Vec2 normal{normal3.x, fig->y_down ? -normal3.y : normal3.y};
-        if (!normalise(&normal))
+        if (!render_normalise(&normal))
             normal = Vec2{};
         if ((style->flags & STYLE_FLAG_ANIMATION) || style->fillcolor[3] <= 0.95) {
             facet_face(fig, points, count, normal, 0.0, false, view.data);
@@ -935,7 +571,7 @@ void render_dispenser_hint(Figure* fig, FigObject* obj, const DrawStyle* style)
     double f = 0.66;
     if (!dispenser_anchor(obj, &point, &f))
         return;
-    const int box = is_box_object(fig, obj) ? 1 : 0;
+    const int box = render_is_box_object(fig, obj) ? 1 : 0;
     if (!box && !fig_project_point(&point, fig))
         return;
     const double s = fig_view_length(fig, 0.66);

@@ -72,10 +72,6 @@ void render_button_highlight(Figure* fig, FigObject* button, DrawStyle* style);
 // slot 13 or when the projection fails.
 void render_button(const char* icon, int projection, const DrawStyle* style, int32_t option, double x, double y,
                    double width, double height, Figure* fig);
-// The container's rectangle (filled when the style says so, with its two
-// triangles when inner is set) and its outline; its three bars too unless
-// it is move- or edit-locked.
-void render_container(Figure* fig, FigObject* container, int inner, const DrawStyle* style);
 // A facet through draw_3d_triangles: once when translucent, else as two
 // faces 0.1 pixel apart along its normal with opposite windings.
 void render_facet(FigObject* facet, Figure* fig, int inner, const DrawStyle* style);
@@ -87,3 +83,31 @@ void render_sphere(Figure* fig, FigObject* obj, const DrawStyle* style);
 // (polygons: the vertex nearest to it); nothing without slot 36 or for a
 // kind whose box is not known.
 void render_dispenser_hint(Figure* fig, FigObject* obj, const DrawStyle* style);
+
+// ---- Drawing that the families share ----------------------------------------------------
+// Called by the family rows (render_family_table.h) with non-null arguments.
+
+// Whether the object lies on a screen layer (drawn in view units, not
+// projected through the 3D view).
+bool render_is_box_object(Figure* fig, FigObject* obj);
+// The points as count (x, y) pairs into out.
+void render_flatten(const Vec2* points, int32_t count, double* out);
+// Scales v to length 1: true, or false (v unchanged) for a zero vector.
+bool render_normalise(Vec2* v);
+// Each pair of crossings is a visible arc, counterclockwise from its first
+// point to its second, with their angles.
+void render_visible_arcs(Figure* fig, const GeoCrossings* arcs, const Vec2* centre, double radius,
+                         const DrawStyle* style);
+// The emitted points as connected pieces of polyline, when there are two or
+// more.
+void render_emitted_pieces(RenderContext* ctx, const ObjGeometry* geom, const DrawStyle* style);
+// The object covers the whole area when the area's rectangle lies inside
+// it: the area filled (clipped by its coordinate system), or a picture
+// drawn whole.
+void render_fill_when_inside(RenderContext* ctx, FigObject* obj, DrawStyle* style);
+// A picture over its four corners; nothing when they cannot be read.
+void render_media(Figure* fig, FigObject* media, const DrawStyle* style);
+// A circle, an arc or an angle mark: the disc of a filled circle, then the
+// visible arcs, in the frame of the object's coordinate system.
+void render_round_outline(RenderContext* ctx, FigObject* obj, const ObjGeometry* geom, DrawStyle* style);
+

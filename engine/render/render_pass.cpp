@@ -20,6 +20,7 @@
 #include "render/draw_slots.h"
 #include "render/render_cache.h"
 #include "render/render_emit.h"
+#include "render/render_family_table.h"
 
 namespace {
 
@@ -55,16 +56,6 @@ bool hidden_object_drawn(Figure* fig, FigObject* obj)
     return fig->current_tool == TOOL_CMD_MASK_UNLOCKED && !fig_is_edit_locked(fig, obj);
 }
 
-bool has_text_box(FigObject* obj)
-{
-    switch (obj->kind) {
-    case KIND_FREE_TEXT: case KIND_TEXT_NOTE: case KIND_TEXT_ZONE: case KIND_ANSWER_TEXT: case KIND_FRACTION_TEXT:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The box of a screen object whose corner is its upper-left corner.
 bool top_left_box(FigObject* obj, Vec2* corner, double* w, double* h)
 {
@@ -84,7 +75,7 @@ bool box_outside_page(Figure* fig, FigObject* obj)
     Vec2 corner{};
     double w = 0.0, h = 0.0;
     Vec2 centre{};
-    if (has_text_box(obj) && obj_get_text_position(obj, &corner) && obj_get_text_size(obj, &w, &h))
+    if (obj_kind_has(obj, TRAIT_TEXT_BOX) && obj_get_text_position(obj, &corner) && obj_get_text_size(obj, &w, &h))
         centre = Vec2{corner.x + w / 2, corner.y + h / 2};
     else if (top_left_box(obj, &corner, &w, &h))
         centre = Vec2{corner.x + w / 2, corner.y - h / 2};
@@ -97,13 +88,10 @@ bool box_outside_page(Figure* fig, FigObject* obj)
            centre.y > page[3] + 0.1;
 }
 
-// An undefined, reduced or opaque container hides what it holds.
-bool container_hides(FigObject* container)
+bool hides_members(FigObject* holder)
 {
-    int32_t closed = 0, reduced = 0, opaque = 0;
-    if (!obj_get_container_state(container, &closed, &reduced, &opaque))
-        return true;
-    return reduced || opaque;
+    const RenderFamilyOps* row = render_family_ops(holder->kind);
+    return row && row->hides_members && row->hides_members(holder);
 }
 
 bool inside_hiding_container(Figure* fig, FigObject* obj)
@@ -121,7 +109,7 @@ bool inside_hiding_container(Figure* fig, FigObject* obj)
             visited = seen.items[i] == item;
         if (visited || !seen.push(item))
             continue;
-        if (item->container && container_hides(item->container))
+        if (item->container && hides_members(item->container))
             return true;
         for (int32_t i = 0; i < item->parent_count; ++i)
             if (!pending.push(item->parents[i]))
@@ -268,7 +256,7 @@ void apply_state_marks(Figure* fig, FigObject* obj, DrawStyle* style)
         style->flags |= 0x1;
     if (fig->hover_object == obj)
         style->flags ^= 0x40;
-    if (obj->kind == KIND_EDGE)
+    if (obj_is_edge(obj))
         style->flags &= ~0x10u;
 }
 

@@ -9,6 +9,8 @@
 #include "kernel/construct_match.h"
 #include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/delete_selection.h"
+#include "kernel/kind_table.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
@@ -840,6 +842,26 @@ int32_t obj_circle_build_subtype(FigObject* obj)
     return 0;
 }
 
+// An arc drawn on a ghost circle through three points of its own takes the
+// circle along.
+static int32_t circle_delete_rule(FigObject* arc, DeleteScan* scan, int32_t fate)
+{
+    if (arc->kind != KIND_ARC_3P || arc->parent_count != 3)
+        return fate;
+    FigObject* circle = nullptr;
+    for (int32_t i = 0; i < 3; ++i) {
+        FigObject* p = arc->parents[i];
+        if (!obj_is_point_on(p) || p->parent_count < 1 || p->dependent_count != 1 || p->dependents[0] != arc)
+            return fate;
+        if (circle && p->parents[0] != circle)
+            return fate;
+        circle = p->parents[0];
+    }
+    if (obj_is_circle(circle) && (circle->state & STATE_GHOST))
+        delete_scan_take(scan, circle);
+    return fate;
+}
+
 // ---- The circle family's row ---------------------------------------------------------------
 
 constexpr FamilyOps circle_family_ops = [] {
@@ -853,6 +875,7 @@ constexpr FamilyOps circle_family_ops = [] {
     ops.parents_valid = obj_circle_parents_valid;
     ops.copy_data = obj_circle_copy_data;
     ops.build_subtype = obj_circle_build_subtype;
+    ops.delete_rule = circle_delete_rule;
     return ops;
 }();
 

@@ -8,7 +8,10 @@
 #include <cstring>
 
 #include "kernel/accessor_util.h"
+#include "kernel/accessors.h"
+#include "kernel/delete_selection.h"
 #include "kernel/dispatch.h"
+#include "kernel/figure.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/geometry/geo_vec.h"
@@ -16,7 +19,9 @@
 #include "kernel/keyvalue.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
+#include "kernel/object_descriptor.h"
 #include "kernel/object_list.h"
+#include "kernel/params.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "kernel/work_stack.h"
@@ -742,6 +747,80 @@ static int container_copy_data(FigObject* /*dst*/, const FigObject* /*src*/)
     return 1;
 }
 
+// A deleted container takes what it holds.
+static int32_t container_delete_rule(FigObject* container, DeleteScan* scan, int32_t fate)
+{
+    ContainerData* data = obj_container_data(container);
+    for (int32_t i = 0; data && i < data->member_count; ++i)
+        delete_scan_take(scan, data->members[i]);
+    return fate;
+}
+
+// The tokens a container holds, counted from the tokens' side.
+static int32_t container_token_count(Figure* fig, FigObject* container)
+{
+    int32_t count = 0;
+    for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o; o = o->next)
+        count += o->container == container;
+    return count;
+}
+
+static int container_describe(Figure* fig, FigObject* obj, ObjectDescriptor* d)
+{
+    if (d->mask & DESC_CONTAINER_PARAMS) {
+        d->container_present = 1;
+        d->container_empty = container_token_count(fig, obj) == 0;
+        if (!obj_get_params_text(obj, &d->container_params))
+            return 0;
+    }
+    if (d->mask & DESC_CONTAINER_STATE) {
+        d->container_token_count = container_token_count(fig, obj);
+        if (!obj_get_container_state(obj, &d->container_closed, &d->container_iconized, &d->container_opaque))
+            return 0;
+    }
+    if ((d->mask & DESC_CONTAINER_GRID) &&
+        !obj_get_container_grid(obj, &d->container_grid_columns, &d->container_grid_rows))
+        return 0;
+    return 1;
+}
+
+// The accepted tokens and their limit may change only while none is held.
+static int container_apply_params(Figure* fig, FigObject* obj, const ObjectDescriptor* d, int* changed)
+{
+    if (container_token_count(fig, obj) > 0)
+        return 1;
+    char* current = nullptr;
+    if (!obj_get_params_text(obj, &current))
+        return 0;
+    bool same = str_equal(current ? current : "", d->container_params ? d->container_params : "");
+    mem_free(current);
+    if (same)
+        return 1;
+    if (!obj_set_params(d->container_params, obj))
+        return 0;
+    *changed = 1;
+    return 1;
+}
+
+static int container_apply_description(Figure* fig, FigObject* obj, const ObjectDescriptor* d, int* changed)
+{
+    if ((d->mask & DESC_CONTAINER_PARAMS) && !container_apply_params(fig, obj, d, changed))
+        return 0;
+    if (d->mask & DESC_CONTAINER_STATE) {
+        if (!obj_set_container_state(obj, d->container_closed ? 1 : 0, d->container_iconized ? 1 : 0,
+                                     d->container_opaque ? 1 : 0))
+            return 0;
+        *changed = 1;
+    }
+    if (d->mask & DESC_CONTAINER_GRID) {
+        bool both = d->container_grid_columns >= 1 && d->container_grid_rows >= 1;
+        if (!obj_set_container_grid(obj, both ? d->container_grid_columns : 0, both ? d->container_grid_rows : 0))
+            return 0;
+        *changed = 1;
+    }
+    return 1;
+}
+
 constexpr FamilyOps container_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = container_compute;
@@ -755,6 +834,9 @@ constexpr FamilyOps container_family_ops = [] {
     ops.free_data = container_free_data;
     ops.follow_member = container_follow_member;
     ops.remove_member = container_remove_member;
+    ops.delete_rule = container_delete_rule;
+    ops.describe = container_describe;
+    ops.apply_description = container_apply_description;
     return ops;
 }();
 

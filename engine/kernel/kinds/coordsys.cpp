@@ -7,6 +7,7 @@
 
 #include "kernel/accessor_util.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/delete_selection.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
@@ -350,6 +351,40 @@ int obj_coordsys_free_data(FigObject* obj)
 }
 
 // ---- The coordinate-system family's row ------------------------------------------------------
+
+bool obj_is_coordsystem_part(const FigObject* obj)
+{
+    return obj_is_grid(obj) || obj_is_coordsystem_axis(obj);
+}
+
+int32_t obj_coordsystem_axes_of(FigObject* cs, FigObject** out, int32_t capacity)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; cs && i < cs->dependent_count; ++i) {
+        FigObject* d = cs->dependents[i];
+        if (obj_is_coordsystem_axis(d) && n < capacity) {
+            bool listed = false;
+            for (int32_t k = 0; k < n; ++k)
+                listed = listed || out[k] == d;
+            if (!listed)
+                out[n++] = d;
+        }
+    }
+    return n;
+}
+
+bool coordsys_left_bare(FigObject* cs, DeleteScan* scan)
+{
+    FigObject* grid = obj_find_grid(cs);
+    if (grid && !delete_scan_taken(scan, grid) && !delete_scan_hidden(scan, grid))
+        return false;
+    FigObject* axes[4] = {};
+    int32_t n = obj_coordsystem_axes_of(cs, axes, 4);
+    for (int32_t i = 0; i < n; ++i)
+        if (!delete_scan_taken(scan, axes[i]))
+            return false;
+    return true;
+}
 
 constexpr FamilyOps coordsys_family_ops = [] {
     FamilyOps ops = {};

@@ -16,6 +16,7 @@
 #include "kernel/geometry/geo_types.h"
 #include "kernel/kinds/grid.h"
 
+struct DeleteScan;
 struct FigObject;
 
 // Kind data of kinds 57 and 58.
@@ -94,6 +95,16 @@ int obj_coordsystem_degenerate_segment(FigObject* obj, Vec2* out_start, Vec2* ou
 // Parent rules: kind 57 exactly one point, kind 58 exactly three points,
 // kind 59 exactly one coordinate system. 1 when they fit, 0 when not.
 int obj_check_coordsystem_parents(FigObject* const* parents, int32_t count, int32_t kind);
+
+// A part of a coordinate system: its grid, or an axis built on the system
+// alone. False for a missing object.
+bool obj_is_coordsystem_part(const FigObject* obj);
+// The axes built on the system alone (at most capacity, each once), in
+// dependent order: their count; 0 for a missing system.
+int32_t obj_coordsystem_axes_of(FigObject* cs, FigObject** out, int32_t capacity);
+// Whether the system is left with nothing to show once the deletion scan
+// has taken what it notes: its grid goes or is hidden, and every axis goes.
+bool coordsys_left_bare(FigObject* cs, DeleteScan* scan);
 
 // x raised to the integer power n by binary exponentiation; n < 0 gives the
 // reciprocal, n = 0 gives 1.

@@ -7,6 +7,7 @@
 
 #include "kernel/accessor_util.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/delete_selection.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
@@ -339,6 +340,24 @@ int obj_grid_free_data(FigObject* obj)
 
 // ---- The grid family's row ---------------------------------------------------------------
 
+// A grid is hidden while its coordinate system still shows an axis; with
+// none left showing, the system goes and the grid with it.
+int32_t obj_grid_delete_rule(FigObject* grid, DeleteScan* scan, int32_t fate)
+{
+    if (delete_scan_taken(scan, grid))
+        return fate;
+    FigObject* cs = obj_parent_at(grid, 0);
+    FigObject* axes[4] = {};
+    int32_t n = obj_coordsystem_axes_of(cs, axes, 4);
+    for (int32_t i = 0; i < n; ++i)
+        if (!delete_scan_hidden(scan, axes[i]) && !delete_scan_to_hide(scan, axes[i]))
+            return DELETE_HIDDEN;
+    if (!obj_is_coordsystem(cs))
+        return DELETE_HIDDEN;
+    delete_scan_take(scan, cs);
+    return DELETE_GOES;
+}
+
 constexpr FamilyOps grid_family_ops = [] {
     FamilyOps ops = {};
     ops.emit = obj_grid_emit;
@@ -348,6 +367,7 @@ constexpr FamilyOps grid_family_ops = [] {
     ops.distance = obj_grid_distance;
     ops.copy_data = obj_grid_copy_data;
     ops.free_data = obj_grid_free_data;
+    ops.delete_rule = obj_grid_delete_rule;
     return ops;
 }();
 

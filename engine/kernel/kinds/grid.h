@@ -6,6 +6,7 @@
 
 #include "kernel/geometry/geo_types.h"
 
+struct DeleteScan;
 struct FigObject;
 struct FamilyOps;
 struct HitPart;
@@ -68,3 +69,6 @@ int obj_grid_distance(FigObject* obj, Vec2 point, double* distance);
 int obj_grid_copy_data(FigObject* dst, const FigObject* src);
 // Resets the grid record: 1, or 0.
 int obj_grid_free_data(FigObject* obj);
+// Deleting a grid hides it while its system still shows an axis, else takes
+// the system along; a grid the scan already takes keeps the proposed fate.
+int32_t obj_grid_delete_rule(FigObject* grid, DeleteScan* scan, int32_t fate);

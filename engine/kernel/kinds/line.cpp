@@ -11,6 +11,7 @@
 #include "kernel/construct_match.h"
 #include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/delete_selection.h"
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
@@ -1161,6 +1162,27 @@ int32_t obj_line_edge_index(FigObject* obj)
     return obj && obj->kind == KIND_EDGE ? obj_line_geometry(obj)->edge_index : 0;
 }
 
+// An axis deleted on purpose takes its coordinate system and the system's
+// other axes.
+static int32_t line_delete_rule(FigObject* line, DeleteScan* scan, int32_t fate)
+{
+    if (fate != DELETE_GOES || !obj_is_coordsystem_axis(line))
+        return fate;
+    FigObject* cs = line->parents[0];
+    delete_scan_select(scan, cs);
+    FigObject* axes[4] = {};
+    int32_t n = obj_coordsystem_axes_of(cs, axes, 4);
+    for (int32_t i = 0; i < n; ++i)
+        if (axes[i] != line)
+            delete_scan_select(scan, axes[i]);
+    return fate;
+}
+
+static int line_delete_keeps_parents(FigObject* line)
+{
+    return line->kind == KIND_BUILT_LINE && obj_line_build_subtype(line) == LN_PERP_BISECTOR_2P;
+}
+
 // ---- The line family's row -----------------------------------------------------------------
 
 constexpr FamilyOps line_family_ops = [] {
@@ -1175,6 +1197,8 @@ constexpr FamilyOps line_family_ops = [] {
     ops.copy_data = obj_line_copy_data;
     ops.build_subtype = obj_line_build_subtype;
     ops.construction_parameter = obj_line_edge_index;
+    ops.delete_rule = line_delete_rule;
+    ops.delete_keeps_parents = line_delete_keeps_parents;
     return ops;
 }();
 

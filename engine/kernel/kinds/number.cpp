@@ -1095,12 +1095,22 @@ int obj_number_to_text(FigObject* obj, NumberValue* out_record, char** out_text)
     return 1;
 }
 
+// A coordinate or a count reads its parents without being built on them.
+static int number_delete_keeps_parents(FigObject* number)
+{
+    if (number->kind != KIND_BUILT_NUMBER)
+        return 0;
+    int32_t subtype = obj_number_build_subtype(number);
+    return subtype == SUB_X_COORDINATE || subtype == SUB_Y_COORDINATE || subtype == SUB_INSIDE_COUNTER;
+}
+
 constexpr FamilyOps number_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = obj_compute_measure;
     ops.parents_valid = obj_number_parents_valid;
     ops.free_data = obj_number_free_data;
     ops.build_subtype = obj_number_build_subtype;
+    ops.delete_keeps_parents = number_delete_keeps_parents;
     return ops;
 }();
 

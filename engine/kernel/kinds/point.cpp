@@ -1221,6 +1221,11 @@ int32_t obj_point_construction_index(FigObject* obj)
 
 // ---- The point family's row ----------------------------------------------------------------
 
+static int point_delete_keeps_parents(FigObject* point)
+{
+    return point->kind == KIND_BUILT_POINT && obj_point_build_subtype(point) == PT_MIDDLE_2P;
+}
+
 constexpr FamilyOps point_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = obj_point_compute;
@@ -1231,6 +1236,7 @@ constexpr FamilyOps point_family_ops = [] {
     ops.parents_valid = obj_point_parents_valid;
     ops.copy_data = obj_point_copy_data;
     ops.build_subtype = obj_point_build_subtype;
+    ops.delete_keeps_parents = point_delete_keeps_parents;
     ops.construction_parameter = obj_point_construction_index;
     return ops;
 }();

@@ -250,6 +250,15 @@ int obj_compute_polygon_image(FigObject* obj)
     return 1;
 }
 
+int32_t obj_polygon_first_vertex_parent(const FigObject* obj)
+{
+    if (!obj)
+        return -1;
+    if (obj->kind == KIND_POLYGON)
+        return 0;
+    return obj->kind == KIND_REGULAR_POLYGON ? 1 : -1;
+}
+
 int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_step, int32_t* out_count)
 {
     if (out_step)

@@ -62,6 +62,11 @@ int obj_compute_polygon_image(FigObject* obj);
 // Stored; a regular polygon (28): 1 with its step and vertex count. Both
 // outputs are required; 0 with every supplied one zeroed otherwise.
 int obj_get_regular_polygon_params(FigObject* obj, int32_t* out_step, int32_t* out_count);
+// The index of the first parent that is a vertex of the polygon: 0 for a
+// polygon through its vertices, 1 for a regular polygon (its centre comes
+// first); -1 for an image or an instance, whose vertices are no parents, and
+// for any other object.
+int32_t obj_polygon_first_vertex_parent(const FigObject* obj);
 // Copies vertices and shape flags, keeping dst's own triangle array and
 // marking it stale: 1; 0 with dst freed and zeroed on any failure.
 int obj_copy_polygon_data(PolygonData* dst, const PolygonData* src);

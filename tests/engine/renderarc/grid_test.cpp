@@ -15,7 +15,7 @@
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
-#include "render/render_grid.h"
+#include "render/families/grid_render.h"
 #include "renderarc_fixture.h"
 
 namespace {

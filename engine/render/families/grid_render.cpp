@@ -1,6 +1,6 @@
 // Grids (kind 59): the filled area, the lines of both directions and the
 // frame, or the tool icon for a grid of size 0.
-#include "render/render_grid.h"
+#include "render/families/grid_render.h"
 
 #include <climits>
 #include <cmath>
@@ -14,6 +14,8 @@
 #include "kernel/style.h"
 #include "render/draw_slots.h"
 #include "render/render_emit.h"
+#include "render/render_family_table.h"
+#include "render/render_pass.h"
 
 using namespace geo_vec;
 
@@ -247,3 +249,18 @@ int32_t render_grid_lines(const Vec2* origin, const Vec2* step, const Vec2* dire
     }
     return drawn;
 }
+
+namespace {
+
+void grid_draw(RenderContext* ctx, FigObject* grid, const ObjGeometry*, DrawStyle* style)
+{
+    render_grid(ctx->figure, grid, style, ctx->area);
+}
+
+}  // namespace
+
+extern const RenderFamilyOps grid_render_ops = [] {
+    RenderFamilyOps ops = {};
+    ops.draw = grid_draw;
+    return ops;
+}();

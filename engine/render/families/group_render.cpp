@@ -1,0 +1,19 @@
+// Groups: the emitted outline pieces.
+#include "kernel/dispatch.h"
+#include "render/render_emit.h"
+#include "render/render_family_table.h"
+
+namespace {
+
+void group_draw(RenderContext* ctx, FigObject*, const ObjGeometry* geom, DrawStyle* style)
+{
+    render_emitted_pieces(ctx, geom, style);
+}
+
+}  // namespace
+
+extern const RenderFamilyOps group_render_ops = [] {
+    RenderFamilyOps ops = {};
+    ops.draw = group_draw;
+    return ops;
+}();

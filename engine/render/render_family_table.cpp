@@ -1,0 +1,67 @@
+// The table of the render layer's family rows: one row per family that
+// draws, sorted by family. A new family adds its file and one row.
+#include "render/render_family_table.h"
+
+#include <cstddef>
+
+#include "kernel/kind_table.h"
+
+extern const RenderFamilyOps point_render_ops, line_render_ops, vector_render_ops, circle_render_ops,
+    polygon_render_ops, fraction_render_ops, locus_render_ops, graph_render_ops, conic_render_ops, text_render_ops,
+    button_render_ops, grid_render_ops, media_render_ops, model3d_render_ops, roundsolid_render_ops,
+    facet_render_ops, anglemark_render_ops, sector_render_ops, container_render_ops, group_render_ops,
+    calculator_render_ops;
+
+namespace {
+
+struct RenderRow {
+    KindFamily family;
+    const RenderFamilyOps* ops;
+};
+
+constexpr RenderRow kRenderRows[] = {
+    {FAM_POINT, &point_render_ops},
+    {FAM_LINE, &line_render_ops},
+    {FAM_VECTOR, &vector_render_ops},
+    {FAM_CIRCLE, &circle_render_ops},
+    {FAM_POLYGON, &polygon_render_ops},
+    {FAM_FRACTION, &fraction_render_ops},
+    {FAM_LOCUS, &locus_render_ops},
+    {FAM_GRAPH, &graph_render_ops},
+    {FAM_CONIC, &conic_render_ops},
+    {FAM_TEXT, &text_render_ops},
+    {FAM_BUTTON, &button_render_ops},
+    {FAM_GRID, &grid_render_ops},
+    {FAM_MEDIA, &media_render_ops},
+    {FAM_MODEL3D, &model3d_render_ops},
+    {FAM_ROUNDSOLID, &roundsolid_render_ops},
+    {FAM_FACET, &facet_render_ops},
+    {FAM_ANGLEMARK, &anglemark_render_ops},
+    {FAM_SECTOR, &sector_render_ops},
+    {FAM_CONTAINER, &container_render_ops},
+    {FAM_GROUP, &group_render_ops},
+    {FAM_CALCULATOR, &calculator_render_ops},
+};
+
+constexpr bool rows_sorted()
+{
+    for (size_t i = 1; i < sizeof(kRenderRows) / sizeof(kRenderRows[0]); ++i)
+        if (kRenderRows[i - 1].family >= kRenderRows[i].family)
+            return false;
+    return true;
+}
+static_assert(rows_sorted(), "one row per family, sorted by family");
+
+constexpr RenderOpsTable render_ops_build()
+{
+    RenderOpsTable table = {};
+    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
+        for (const RenderRow& row : kRenderRows)
+            if (row.family == kKindTable.family[kind])
+                table.ops[kind] = row.ops;
+    return table;
+}
+
+}  // namespace
+
+constexpr RenderOpsTable kRenderOps = render_ops_build();

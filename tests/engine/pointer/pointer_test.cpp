@@ -269,31 +269,42 @@ TEST_F(PointerTest, ARefusedSecondPressKeepsThePressAsOneUndoStep)
     }
 }
 
-// The double click mirrors a tangram piece under it, as one undo step.
+// The double click mirrors a tangram piece under it, as one undo step,
+// wherever the view's origin stands: it finds the piece through the same
+// mapping as the press.
 TEST_F(PointerTest, ADoubleClickMirrorsThePieceUnderItAsOneStep)
 {
-    FigObject* vertices[3] = {};
-    const double places[3][2] = {{0, 0}, {2, 0}, {0, 3}};
-    for (int i = 0; i < 3; ++i)
-        vertices[i] = place(obj_create_freepoint(fig->objects, places[i][0], places[i][1]));
-    FigObject* piece = place(obj_create_polygon(fig->objects, 3, vertices), 1);
-    ASSERT_NE(piece, nullptr);
-    ASSERT_EQ(fig_set_object_tangram(fig, piece, 1), 1);
-    // An empty step gives every object its lasting identifier first.
-    doc_begin_modification(doc.get(), 0);
-    doc_end_modification(doc.get());
-    doc_clear_history(doc.get());
-    const std::string before = figure_text(doc.get());
-    Vec2 inside = {};
-    ASSERT_EQ(fig_world_point_to_screen(0.5, 1.0, fig, &inside), 1);
-    ASSERT_TRUE(doc_pointer_double_click(doc.get(), 1, 0, int32_t(inside.x), int32_t(inside.y)));
-    EXPECT_TRUE(doc_pointer_release(doc.get(), 1, 0, int32_t(inside.x), int32_t(inside.y)));
-    Vec2 top = {};
-    ASSERT_EQ(obj_get_point(vertices[2], &top), 1);
-    EXPECT_DOUBLE_EQ(top.y, -1.0) << "turned over about y = 1";
-    ASSERT_EQ(doc_undo(doc.get()), 1);
-    EXPECT_EQ(figure_text(doc.get()), before);
-    EXPECT_EQ(doc_can_undo(doc.get()), 0);
+    const int32_t origins[][2] = {{400, 300}, {250, 120}, {610, 500}};
+    for (const auto& origin : origins) {
+        SCOPED_TRACE(testing::Message() << origin[0] << "," << origin[1]);
+        TearDown();
+        SetUp();
+        FigObject* vertices[3] = {};
+        const double places[3][2] = {{0, 0}, {2, 0}, {0, 3}};
+        for (int i = 0; i < 3; ++i)
+            vertices[i] = place(obj_create_freepoint(fig->objects, places[i][0], places[i][1]));
+        FigObject* piece = place(obj_create_polygon(fig->objects, 3, vertices), 1);
+        ASSERT_NE(piece, nullptr);
+        ASSERT_EQ(fig_set_object_tangram(fig, piece, 1), 1);
+        fig->screen_origin_x = origin[0];
+        fig->screen_origin_y = origin[1];
+        // An empty step gives every object its lasting identifier first.
+        doc_begin_modification(doc.get(), 0);
+        doc_end_modification(doc.get());
+        doc_clear_history(doc.get());
+        const std::string before = figure_text(doc.get());
+        Vec2 inside = {};
+        ASSERT_EQ(fig_world_point_to_screen(0.5, 1.0, fig, &inside), 1);
+        const int32_t x = int32_t(inside.x), y = int32_t(inside.y);
+        ASSERT_TRUE(doc_pointer_double_click(doc.get(), 1, 0, x, y));
+        EXPECT_TRUE(doc_pointer_release(doc.get(), 1, 0, x, y));
+        Vec2 top = {};
+        ASSERT_EQ(obj_get_point(vertices[2], &top), 1);
+        EXPECT_DOUBLE_EQ(top.y, -1.0) << "turned over about y = 1";
+        ASSERT_EQ(doc_undo(doc.get()), 1);
+        EXPECT_EQ(figure_text(doc.get()), before);
+        EXPECT_EQ(doc_can_undo(doc.get()), 0);
+    }
 }
 
 TEST_F(PointerTest, ReleaseRaisesItsBitsAndLeavesTheHoverFollowing)

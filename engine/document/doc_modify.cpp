@@ -31,7 +31,7 @@ enum : int32_t {
     SLOT_FIGURE = 0,
     SLOT_DOCUMENT = 1,
     SLOT_VIEW = 2,
-    VIEW_SLOT_SIZE = 24,
+    VIEW_SLOT_SIZE = 28,
 };
 
 enum : uint8_t {
@@ -261,6 +261,7 @@ void put_page(ByteWriter* w, const PageRecord& page)
     put_double(w, page.calculator.x);
     put_double(w, page.calculator.y);
     put_i32(w, page.current_layer);
+    put_i32(w, int32_t(page.history_key));
     put_i32(w, page.layer_count);
     for (int32_t i = 0; i < page.layer_count; ++i) {
         const PageLayer& entry = page.layers[i];
@@ -292,6 +293,7 @@ bool get_page(ByteReader* r, PageRecord* page, PtrArray* layers)
     page->calculator.x = get_double(r);
     page->calculator.y = get_double(r);
     page->current_layer = get_i32(r);
+    page->history_key = uint32_t(get_i32(r));
     int32_t count = get_i32(r);
     if (r->failed || count < 0 || count > (r->length - r->position) / 8)
         return false;
@@ -443,10 +445,32 @@ bool restore_document(DocRecord* doc, const HistSlot* slot)
 
 // ---- View slot ------------------------------------------------------------------------------
 
+// Gives every page still without one its history key. The view slot names
+// its page by that key, since a step that moves or removes pages leaves
+// another page at the number the view had.
+void key_pages(DocRecord* doc)
+{
+    for (int32_t i = 0; i < ptr_array_count(doc->pages); ++i) {
+        PageRecord* page = static_cast<PageRecord*>(doc->pages->items[i]);
+        if (!page->history_key)
+            page->history_key = ++doc->last_page_key;
+    }
+}
+
+// The number of the page with the key; 0 when no page has it.
+int32_t page_number_of_key(DocRecord* doc, uint32_t key)
+{
+    for (int32_t i = 0; key && i < ptr_array_count(doc->pages); ++i)
+        if (static_cast<const PageRecord*>(doc->pages->items[i])->history_key == key)
+            return i + 1;
+    return 0;
+}
+
 void put_view(ByteWriter* w, DocRecord* doc)
 {
     PageRecord* page = doc_current_page_record(doc);
     put_i32(w, int32_t(doc->current_page));
+    put_i32(w, page ? int32_t(page->history_key) : 0);
     put_i32(w, page ? page_layer_position(doc, page->current_layer) : 0);
     put_double(w, page ? page->azimuth : 0.0);
     put_double(w, page ? page->elevation : 90.0);
@@ -456,14 +480,19 @@ void restore_view(DocRecord* doc, const HistSlot* slot)
 {
     ByteReader reader = {static_cast<const unsigned char*>(slot->data), slot->size, 0, false};
     int32_t number = get_i32(&reader);
+    uint32_t key = uint32_t(get_i32(&reader));
     int32_t layer_position = get_i32(&reader);
     double azimuth = get_double(&reader);
     double elevation = get_double(&reader);
     if (reader.failed)
         return;
-    // A redo of a page's removal cannot go back to that page: the page now
-    // current keeps its own layer and angles rather than the lost page's.
-    bool reached = doc_set_current_page_number(doc, number) == 1;
+    // A redo can move the view's page elsewhere or remove it. A removed page
+    // cannot be shown again: the view keeps its number, whose page keeps
+    // its own layer and angles rather than the lost page's.
+    const int32_t found = page_number_of_key(doc, key);
+    bool reached = found > 0 && doc_set_current_page_number(doc, found) == 1;
+    if (!reached)
+        doc_set_current_page_number(doc, number);
     PageRecord* page = doc_current_page_record(doc);
     if (!page)
         return;
@@ -687,6 +716,7 @@ void hist_capture_entry(HistSlot* slot, int32_t index, int32_t kind, void* user)
     if (index != SLOT_DOCUMENT && index != SLOT_VIEW)
         return;
     ByteWriter writer = {};
+    key_pages(doc);
     if (index == SLOT_DOCUMENT)
         put_document(&writer, doc);
     else

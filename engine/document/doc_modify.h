@@ -5,8 +5,11 @@
 // A snapshot node holds three slots: the figure as figure text, the
 // document's structure (settings, properties, page size, layers and pages)
 // in a compact byte form, and the view (current page, position of its
-// current layer, its azimuth and elevation). A bracket records an undo step
-// when any slot's bytes differ between its begin and its end.
+// current layer, its azimuth and elevation). Pages carry a history key in
+// the structure slot, and the view names its page by that key as well as
+// by number, so that a step that moves or removes pages brings the view
+// back to its own page. A bracket records an undo step when any slot's
+// bytes differ between its begin and its end.
 #pragma once
 
 #include <cstdint>

@@ -98,6 +98,23 @@ Vec2 mapped_pointer(Figure* fig, double x, double y)
     return at;
 }
 
+// Opens the undo step of a press or a double click. Another press while
+// one is down would replace the bracket of the press still down and leave
+// its changes without their step, so it is refused (false). A text being
+// edited, or a tool that brackets on its first move, keeps the step to
+// itself.
+bool begin_press_step(DocRecord* doc)
+{
+    Figure* fig = doc->figure;
+    if (fig->pointer.down)
+        return false;
+    if (!fig_text_is_editing(fig) && !doc_tool_brackets_on_move(doc)) {
+        doc_end_key_step(doc);
+        doc_begin_modification(doc, 0);
+    }
+    return true;
+}
+
 }  // namespace
 
 int fig_pointer_press_at(Figure* fig, int32_t button, int32_t modifiers, double x, double y)
@@ -143,14 +160,8 @@ bool doc_pointer_press(DocRecord* doc, int32_t button, int32_t modifiers, int32_
         return false;
     Figure* fig = doc->figure;
     doc->active_overlay = nullptr;
-    // A second press would replace the bracket of the press still down and
-    // leave that press's changes without their undo step.
-    if (fig->pointer.down)
+    if (!begin_press_step(doc))
         return false;
-    if (!fig_text_is_editing(fig) && !doc_tool_brackets_on_move(doc)) {
-        doc_end_key_step(doc);
-        doc_begin_modification(doc, 0);
-    }
     if (!fig_pointer_press_at(fig, button, modifiers, x, y))
         return false;
     mark_touched(doc, DIRTY_CONTENT | DIRTY_CURSOR);
@@ -199,11 +210,13 @@ bool doc_pointer_double_click(DocRecord* doc, int32_t button, int32_t modifiers,
     if (refused(doc))
         return false;
     Figure* fig = doc->figure;
+    // The step opens first, so that what the visit changes (a mirrored
+    // piece) is part of it.
+    if (!begin_press_step(doc))
+        return false;
     const bool pointer_tool = fig->current_tool == TOOL_CMD_POINTER;
     if (pointer_tool && fig_index_at_view_point(fig, x, y, 0) && double_click_visit(doc, fig, modifiers))
         mark_touched(doc, DIRTY_CONTENT | DIRTY_TOOL | DIRTY_CURSOR);
-    doc_end_key_step(doc);
-    doc_begin_modification(doc, 0);
     fig_pointer_press_at(fig, button, modifiers, x, y);
     return pointer_tool;
 }

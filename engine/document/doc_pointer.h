@@ -31,11 +31,12 @@ bool doc_pointer_move(DocRecord* doc, int32_t held, int32_t modifiers, int32_t x
 // still goes through when its press was taken, so the button never stays
 // down.
 bool doc_pointer_release(DocRecord* doc, int32_t button, int32_t modifiers, int32_t x, int32_t y);
-// A double click. With the pointer tool it opens the editing tool of a text
+// A double click. It opens its modification as a press does; with the
+// pointer tool it then mirrors a piece or opens the editing tool of a text
 // under the pointer; in every case not refused the figure is then pressed
 // at the position. True when the pointer tool was current; false for a
-// missing document, while the view animation runs, over an overlay, or
-// with another tool.
+// missing document, while the view animation runs, over an overlay, with
+// another tool, or while a press is down (nothing changes then).
 bool doc_pointer_double_click(DocRecord* doc, int32_t button, int32_t modifiers, int32_t x, int32_t y);
 // True when the current tool opens its modification on the first move
 // rather than at the press: the media and model tools with their insertion

@@ -121,6 +121,7 @@ struct DocRecord {
     double page_width, page_height;    // centimetres
     PtrArray* layers;                  // owned LayerEntry records
     PtrArray* pages;                   // owned PageRecord records
+    uint32_t last_page_key;            // the history key given last (PageRecord::history_key)
     StyleApplier* style_applier;       // owned
     PtrArray* media;                   // owned MediaEntry records
     DocSettings settings;

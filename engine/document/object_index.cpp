@@ -11,12 +11,12 @@
 #include "kernel/figure_gestures.h"
 #include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
-#include "kernel/figure_view.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/object.h"
 #include "kernel/object_descriptor.h"
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
+#include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "objects/action_trigger.h"
@@ -457,10 +457,10 @@ int fig_index_at_point(Figure* fig, double x, double y, int keep_selection)
 
 int fig_index_at_view_point(Figure* fig, double view_x, double view_y, int keep_selection)
 {
-    double x = 0.0, y = 0.0;
-    if (!fig || !fig_view_to_figure(fig, view_x, view_y, &x, &y))
+    Vec2 at = {};
+    if (!fig_pointer_to_ground(fig, view_x, view_y, &at))
         return 0;
-    return fig_index_at_point(fig, x, y, keep_selection);
+    return fig_index_at_point(fig, at.x, at.y, keep_selection);
 }
 
 int fig_index_filtered(Figure* fig, IndexFilter filter)

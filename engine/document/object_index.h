@@ -47,9 +47,10 @@ int index_filter_designated(Figure* fig, FigObject* obj);
 // what was picked (nothing on an empty spot). 1; 0 for a missing figure or
 // when picking fails (the index and the selection untouched).
 int fig_index_at_point(Figure* fig, double x, double y, int keep_selection);
-// fig_index_at_point at the figure position of a view point (pixels); the
-// pointer's recorded position does not change. 0 as there, and for a view
-// mapping that cannot convert.
+// fig_index_at_point at the figure position under a pointer position
+// (pixels), mapped as the pointer handlers map it (fig_pointer_to_ground);
+// the pointer's recorded position does not change. 0 as there, and for a
+// figure without scale.
 int fig_index_at_view_point(Figure* fig, double view_x, double view_y, int keep_selection);
 // Indexes the objects that pass the filter in creation order, macros (89)
 // and sequences (114) moved behind all others. With the selected, valued,

@@ -67,6 +67,7 @@ struct PageRecord {
     int32_t layer_capacity;
     PageLayer* layers;                 // owned storage, position 1 first
     char* action_script;               // owned; null when none
+    uint32_t history_key;              // names the page in undo snapshots, unique in its document; 0 until one
 };
 
 // ---- Records ----------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "kernel/frame_constructors.h"
 
 #include "kernel/constructors.h"
+#include "kernel/graph.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/object.h"
@@ -30,12 +31,22 @@ static FigObject* find_or_create(ObjectList* list, int32_t kind, size_t family_s
     return new_prepared(list, kind, family_size, count, parents, init);
 }
 
+// What is built on a system's points (the coordinates measured on them)
+// reads its values in the system they now lie in, so it waits for the next
+// recompute. The system, or null.
+static FigObject* with_points_changed(FigObject* system)
+{
+    for (int32_t i = 0; system && i < system->parent_count; ++i)
+        obj_mark_changed(system->parents[i]);
+    return system;
+}
+
 FigObject* obj_create_coordsystem_1pt(ObjectList* list, FigObject* origin)
 {
     if (!origin)
         return nullptr;
-    return find_or_create(list, KIND_COORDSYS_1P, sizeof(CoordSystemData), 1, &origin, false,
-                          obj_init_coordsystem_data);
+    return with_points_changed(find_or_create(list, KIND_COORDSYS_1P, sizeof(CoordSystemData), 1, &origin, false,
+                                              obj_init_coordsystem_data));
 }
 
 FigObject* obj_create_coordsystem_3pts(ObjectList* list, FigObject* origin, FigObject* first, FigObject* second)
@@ -43,8 +54,8 @@ FigObject* obj_create_coordsystem_3pts(ObjectList* list, FigObject* origin, FigO
     if (!origin || !first || !second)
         return nullptr;
     FigObject* parents[] = {origin, first, second};
-    return find_or_create(list, KIND_COORDSYS_3P, sizeof(CoordSystemData), 3, parents, true,
-                          obj_init_coordsystem_data);
+    return with_points_changed(find_or_create(list, KIND_COORDSYS_3P, sizeof(CoordSystemData), 3, parents, true,
+                                              obj_init_coordsystem_data));
 }
 
 FigObject* obj_create_grid(ObjectList* list, FigObject* coordsystem)

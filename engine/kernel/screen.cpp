@@ -152,6 +152,19 @@ int fig_pointer_to_plane(double* out_x, double screen_x, double screen_y, int re
     return 1;
 }
 
+int fig_pointer_to_ground(Figure* fig, double screen_x, double screen_y, Vec2* out)
+{
+    if (!fig || !out)
+        return 0;
+    const double kept_x = fig->last_pointer_x, kept_y = fig->last_pointer_y;
+    Vec2 at = {screen_x, screen_y};
+    if (!fig_pointer_to_plane(&at.x, screen_x, screen_y, 0, fig, &at.y))
+        at = Vec2{screen_x, screen_y};
+    fig->last_pointer_x = kept_x;
+    fig->last_pointer_y = kept_y;
+    return fig_screen_point_to_world(at.x, at.y, fig, out);
+}
+
 namespace {
 
 // Where the host's 3D view shows the world point lifted by the given pixels,

@@ -39,6 +39,12 @@ int fig_get_page_rect(double* x_min, double* x_max, double* y_min, double* y_max
 // host gives no ray or the ray runs parallel to the ground (nothing changes).
 int fig_pointer_to_plane(double* out_x, double screen_x, double screen_y, int record, Figure* fig,
                          double* out_y);
+// The world position of the ground point under the pointer position, as
+// the pointer handlers take it: through fig_pointer_to_plane, or the
+// position as it stands when that gives none (no ray from the host). The
+// recorded pointer and ray stay as they were. 1; 0 for a missing argument
+// or a figure without scale (*out then 0, 0).
+int fig_pointer_to_ground(Figure* fig, double screen_x, double screen_y, Vec2* out);
 // In 3D, the world position where the ground point appears (in place);
 // unchanged in 2D. 0 when the host's projection is missing or fails.
 int fig_project_point(Vec2* point, Figure* fig);

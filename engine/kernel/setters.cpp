@@ -12,6 +12,7 @@
 #include "kernel/graph.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
+#include "kernel/kinds/container.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
 #include "kernel/object_list.h"
@@ -58,8 +59,10 @@ int obj_jitter_point(FigObject* obj, JitterRequest* request)
         return 0;
     if (request && request->changed) {
         obj_mark_changed(obj);
+        // The container lays its tokens out again, so a shaken token finds
+        // its cell or its place inside once more.
         if (obj_is_container(obj->container))
-            obj_follow_member(obj->container, obj);
+            obj_container_arrange(obj->container, nullptr, nullptr);
     }
     return 1;
 }

@@ -53,7 +53,8 @@ int obj_extend_line_end(FigObject* obj, const Vec2* point, int32_t end);
 // Circles by centre and radius (21): the absolute radius; rounded with
 // SET_ROUND_HALF, a radius rounded to 0 becoming 0.5.
 int obj_set_circle_radius(FigObject* obj, int32_t flags, double radius);
-// Random displacement of a point (the scatter command). Without a request
+// Random displacement of a point (the scatter command); a moved token of a
+// container has the container lay out its tokens again. Without a request
 // only answers whether the point can be moved.
 int obj_jitter_point(FigObject* obj, JitterRequest* request);
 int obj_can_jitter(FigObject* obj);

@@ -621,7 +621,10 @@ int graph_refine_graph_intersection(FigObject* a, FigObject* b, Vec2* point, con
 {
     GraphContext ca;
     GraphContext cb;
-    if (!point || !a1 || !a2 || !b1 || !b2 || !context_open(a, &ca))
+    // The refinement compares both functions at one x, which means the same
+    // thing to both only in a shared system.
+    if (!point || !a1 || !a2 || !b1 || !b2 || !a || !b || a->parent_count < 2 || b->parent_count < 2 ||
+        a->parents[1] != b->parents[1] || !context_open(a, &ca))
         return 0;
     if (!context_open(b, &cb)) {
         context_free(&ca);

@@ -76,7 +76,8 @@ int graph_refine_line_intersection(FigObject* graph, Vec2* point, const LocusSam
 // The point where graphs a and b (sharing their system) meet, refined from
 // the rough *point by regula falsi on fa − fb over the overlap of the sample
 // pairs (a1, a2) and (b1, b2); a rough point on both to 1e-15 stands. 1 and
-// *point, or 0 as graph_refine_line_intersection.
+// *point, or 0 as graph_refine_line_intersection, and 0 for graphs in two
+// systems, whose x values are not comparable.
 int graph_refine_graph_intersection(FigObject* a, FigObject* b, Vec2* point, const LocusSample* a1,
                                     const LocusSample* a2, const LocusSample* b1, const LocusSample* b2);
 // The nearest point of the drawn polyline to point (the first on ties):

@@ -370,35 +370,60 @@ TEST_F(DocumentFilesTest, BadFilesAreReportedAndLeaveTheDocumentAsItWas)
     EXPECT_EQ(d->record(), spare);
 }
 
-// The save runs in a child whose files may not grow past 16 kB; the write
-// fails half-way and the old file must survive whole.
+// The save runs in a child whose files may not grow past a limit; the write
+// fails and the old file must survive whole. A document larger than the
+// file's 16 kB write buffer fails while it is written, a smaller one only
+// when the buffer is flushed.
 TEST_F(DocumentFilesTest, SaveFailingMidWriteLeavesTheOldFileAndAsks)
 {
-    const QString target = document("kept.vkdc");
-    const QByteArray old = readAll(target);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit { 16384, 16384 };
-        setrlimit(RLIMIT_FSIZE, &limit);
-        Document* doc = open();
-        QStringList asked;
-        prompter().ask = [&](QWidget*, int, const QString& text, int, int) {
-            asked << text;
-            return int(QMessageBox::No);
-        };
-        bool ok = doc->loadFile(target, 0);
-        for (int i = 0; i < 100; ++i)
-            doc_insert_page(doc->record());
-        ok = ok && !doc->saveFile() && asked == QStringList { Application::text("file_not_recorded_error") };
-        std::_Exit(ok && !HasFailure() ? 0 : 1);
+    const struct {
+        const char* name;
+        rlim_t limit;
+        int added_pages;
+    } cases[] = {
+        { "larger than the write buffer", 16384, 100 },
+        { "within the write buffer", 2048, 0 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What the save would write, unlimited.
+        const QString probe = document("probe.vkdc");
+        Document* sized = open();
+        ASSERT_TRUE(sized->loadFile(probe, 0));
+        for (int i = 0; i < c.added_pages; ++i)
+            doc_insert_page(sized->record());
+        ASSERT_TRUE(sized->saveFile());
+        const qint64 size = QFileInfo(probe).size();
+        EXPECT_GT(size, qint64(c.limit));
+        EXPECT_EQ(size > 16384, c.added_pages > 0) << size << " bytes";
+        QFile::remove(probe);
+
+        const QString target = document("kept.vkdc");
+        const QByteArray old = readAll(target);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit { c.limit, c.limit };
+            setrlimit(RLIMIT_FSIZE, &limit);
+            Document* doc = open();
+            QStringList asked;
+            prompter().ask = [&](QWidget*, int, const QString& text, int, int) {
+                asked << text;
+                return int(QMessageBox::No);
+            };
+            bool ok = doc->loadFile(target, 0);
+            for (int i = 0; i < c.added_pages; ++i)
+                doc_insert_page(doc->record());
+            ok = ok && !doc->saveFile() && asked == QStringList { Application::text("file_not_recorded_error") };
+            std::_Exit(ok && !HasFailure() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(readAll(target), old);
+        EXPECT_EQ(QDir(path("")).entryList({ "kept*" }, QDir::Files), QStringList { "kept.vkdc" });
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(readAll(target), old);
-    EXPECT_EQ(QDir(path("")).entryList({ "kept*" }, QDir::Files), QStringList { "kept.vkdc" });
 }
 
 TEST_F(DocumentFilesTest, SaveAsNamesTheFileWithTheModesExtension)

@@ -406,6 +406,29 @@ TEST_F(CompositeTest, GridLayoutLeavesATokenOnItsCentreToItself)
     EXPECT_AT(1.4, 0.4, at(far));  // the callback moved nothing
 }
 
+// A token that the scatter command shakes goes back to its cell: the
+// container it lies in arranges its tokens again.
+TEST_F(CompositeTest, JitteringATokenArrangesItsContainerAgain)
+{
+    FigObject* c = obj_create_freecontainer(list);
+    Vec2 pos = {0, 2};
+    ASSERT_EQ(obj_set_container_position(c, &pos), 1);
+    ASSERT_EQ(obj_set_container_size(c, 2, 2), 1);
+    ASSERT_EQ(obj_set_container_grid(c, 2, 2), 1);
+    FigObject* token = free_point(1.5, 0.5);
+    FigObject* loose = free_point(1.5, 0.5);
+    ASSERT_EQ(obj_container_add(c, token), 1);
+    ASSERT_EQ(obj_recompute(c), 1);
+    for (FigObject* p : {token, loose}) {
+        JitterRequest request{0.3, 0, 0};
+        ASSERT_EQ(obj_jitter_point(p, &request), 1);
+        EXPECT_EQ(request.changed, 1);
+    }
+    EXPECT_AT(1.5, 0.5, at(token)) << "back on its cell's centre";
+    Vec2 shaken = at(loose);
+    EXPECT_NEAR(std::hypot(shaken.x - 1.5, shaken.y - 0.5), 0.3, 1e-12) << "a point in no container stays shaken";
+}
+
 TEST_F(CompositeTest, LayoutWithoutGridPullsOutsideTokensInwards)
 {
     FigObject* c = obj_create_freecontainer(list);

@@ -1,14 +1,18 @@
 // Coordinate systems and grids: which calls find the system or grid that
-// exists, and what a new system does to the systems cached below its points.
+// exists, and what a new system does to the systems cached below its points
+// and to the coordinates measured on them.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/frame_constructors.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/coordsys.h"
+#include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
@@ -129,6 +133,38 @@ TEST_F(FrameConstructors, SystemOnAPointIsSeenByWhatIsBuiltOnIt)
     ASSERT_NE(cs, nullptr);
     EXPECT_EQ(obj_find_coordsystem(o), cs);
     EXPECT_EQ(obj_find_coordsystem(line), cs);
+}
+
+// The coordinates measured on a point are read in the system the point
+// lies in: a system made on the point itself, or on three points, brings
+// them up to date at the next recompute.
+TEST_F(FrameConstructors, NewSystemBringsTheMeasuresOfItsPointsUpToDate)
+{
+    struct Case {
+        const char* name;
+        bool three_points;
+    };
+    const Case cases[] = {{"one point", false}, {"three points", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FigObject* o = point(1.0 / 3.0, 5);
+        FigObject* x = placed(obj_create_nb_xcoord(list, o));
+        FigObject* y = placed(obj_create_nb_ycoord(list, o));
+        ASSERT_TRUE(x && y);
+        ASSERT_EQ(obj_list_recompute_all(list, nullptr), 1);
+        NumberValue value = {};
+        ASSERT_EQ(obj_get_number_value(x, &value), 1);
+        ASSERT_NEAR(value.value, 1.0 / 3.0, 1e-12);
+
+        FigObject* cs = c.three_points ? obj_create_coordsystem_3pts(list, o, point(2, 5), point(1.0 / 3.0, 7))
+                                       : obj_create_coordsystem_1pt(list, o);
+        ASSERT_NE(placed(cs), nullptr);
+        ASSERT_EQ(obj_list_recompute_all(list, nullptr), 1);
+        ASSERT_EQ(obj_get_number_value(x, &value), 1);
+        EXPECT_NEAR(value.value, 0.0, 1e-12) << "the origin in its own system";
+        ASSERT_EQ(obj_get_number_value(y, &value), 1);
+        EXPECT_NEAR(value.value, 0.0, 1e-12);
+    }
 }
 
 TEST_F(FrameConstructors, RefusalsLeaveTheListAsItWas)

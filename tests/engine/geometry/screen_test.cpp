@@ -202,6 +202,33 @@ TEST_F(Screen, PointerToPlaneIn3D)
     EXPECT_EQ(0, fig_pointer_to_plane(&x, 100, 200, 1, fig, &y));
 }
 
+// What the pointer handlers take as the world point under the pointer,
+// without touching the recorded pointer or ray.
+TEST_F(Screen, PointerToGround)
+{
+    fig->last_pointer_x = 7;
+    fig->last_pointer_y = 8;
+    fig->last_ray_near = Vec3{1, 1, 1};
+    Vec2 at = {};
+    ASSERT_EQ(1, fig_pointer_to_ground(fig, 437.8, 262.2, &at));
+    EXPECT_NEAR(1.0, at.x, 1e-12);
+    EXPECT_NEAR(1.0, at.y, 1e-12);
+    fig->view_3d = 1;
+    ASSERT_EQ(1, fig_pointer_to_ground(fig, 437.8, 262.2, &at)) << "no ray: the position as it stands";
+    EXPECT_NEAR(1.0, at.y, 1e-12);
+    fig->document_hooks.unproject_ray = unproject;
+    ASSERT_EQ(1, fig_pointer_to_ground(fig, 100, 200, &at));
+    EXPECT_NEAR(3.0, at.x, 1e-12);
+    EXPECT_NEAR(6.0, at.y, 1e-12);
+    EXPECT_EQ(7.0, fig->last_pointer_x);
+    EXPECT_EQ(8.0, fig->last_pointer_y);
+    EXPECT_EQ(1.0, fig->last_ray_near.z);
+    fig->zoom = 0;
+    EXPECT_EQ(0, fig_pointer_to_ground(fig, 100, 200, &at));
+    EXPECT_EQ(0, fig_pointer_to_ground(nullptr, 100, 200, &at));
+    EXPECT_EQ(0, fig_pointer_to_ground(fig, 100, 200, nullptr));
+}
+
 TEST_F(Screen, ProjectionThroughTheHost)
 {
     Vec2 p{1, 1};

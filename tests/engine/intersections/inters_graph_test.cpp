@@ -105,6 +105,30 @@ TEST_F(GraphIntersTest, TwoGraphsRefinedInTheOrderFound)
     EXPECT_TRUE(same_slots(got, want, 1e-12));
 }
 
+// Graphs in two systems: the refinement between graphs alone stays off,
+// since their x values differ, and the crossings of their chains stand;
+// each graph is still refined against a line.
+TEST_F(GraphIntersTest, GraphsInTwoSystemsKeepTheirChainCrossings)
+{
+    random15_seed(4);
+    FigObject* parabola = graph_of("x*x-1");
+    FigObject* origin = object(KIND_FREE_POINT, sizeof(FreePointData));
+    *obj_point_coords(origin) = {1, 0};
+    system = object(KIND_COORDSYS_1P, sizeof(CoordSystemData), {origin});
+    obj_init_coordsystem_data(system);
+    grid = object(KIND_GRID, sizeof(GridData), {system});
+    obj_init_grid_data(grid);
+    // y = X − 1 in the figure's own x: X² − 1 = X − 1 at X = 0 and X = 1.
+    FigObject* shifted = graph_of("x");
+    int result = 0;
+    std::vector<IntersectionSlot> got = run(parabola, shifted, &result);
+    EXPECT_EQ(result, 2);
+    EXPECT_TRUE(same_slots(got, {{0, {0, -1}}, {1, {1, 0}}}, 1e-2));
+
+    got = run(line({0.5, -5}, {0.5, 5}), shifted, &result);
+    EXPECT_TRUE(same_slots(got, {{0, {0.5, -0.5}}}, 1e-12)) << "the line refinement stays on";
+}
+
 TEST_F(GraphIntersTest, CircleConicAndPolygonUseTheChain)
 {
     random15_seed(5);

@@ -95,6 +95,43 @@ std::vector<Vec2> crossings_with(const Ellipse& e, G g, bool* near_tangent)
     return out;
 }
 
+// The conic's own parameter of a point on it: the t whose point
+// base + 2t·tangent + t²·far (homogeneous) is the point. Each coordinate
+// gives a quadratic in t; of their roots the one whose point lies nearest.
+double shape_parameter(const ConicShape& s, Vec2 q)
+{
+    long double best_t = 0, best_d = INFINITY;
+    auto consider = [&](long double t) {
+        long double w = s.base.w + 2 * t * s.tangent.w + t * t * s.far.w;
+        long double x = (s.base.x + 2 * t * s.tangent.x + t * t * s.far.x) / w;
+        long double y = (s.base.y + 2 * t * s.tangent.y + t * t * s.far.y) / w;
+        long double d = std::hypot(x - q.x, y - q.y);
+        if (d < best_d) {
+            best_d = d;
+            best_t = t;
+        }
+    };
+    const long double coordinates[2][3] = {{s.base.x, s.tangent.x, s.far.x}, {s.base.y, s.tangent.y, s.far.y}};
+    const long double along[2] = {q.x, q.y};
+    for (int k = 0; k < 2; ++k) {
+        long double a = coordinates[k][2] - along[k] * s.far.w;
+        long double b = 2 * (coordinates[k][1] - along[k] * s.tangent.w);
+        long double c = coordinates[k][0] - along[k] * s.base.w;
+        long double disc = b * b - 4 * a * c;
+        if (std::fabs(a) < 1e-300L) {
+            if (b != 0)
+                consider(-c / b);
+        } else if (disc >= 0) {
+            long double root = std::sqrt(disc);
+            long double first = (-b - (b < 0 ? -root : root)) / (2 * a);
+            consider(first);
+            if (first != 0)
+                consider(c / (a * first));
+        }
+    }
+    return double(best_t);
+}
+
 }  // namespace
 
 class ShapesTest : public IntersTest {
@@ -235,24 +272,22 @@ TEST_F(ShapesTest, CircleAndEllipseByAngleOnTheCircleAndTwoEllipses)
         EXPECT_TRUE(same_slots(solve(c, circle, 0), want, 1e-7)) << "trial " << trial;
         compared += int(roots.size());
 
-        // Two ellipses: the same points in some order (numbered by the
-        // second conic's own parameter), each on both.
+        // Two ellipses: the points numbered by the second conic's own
+        // parameter.
         Ellipse e2 = random_ellipse(1.5);
         FigObject* c2 = conic(e2);
         auto g2 = [&](long double x, long double y, long double* gx, long double* gy) { return e2.f(x, y, gx, gy); };
         std::vector<Vec2> roots2 = crossings_with(e, g2, &near_tangent);
         if (near_tangent || !c2)
             continue;
-        std::vector<IntersectionSlot> got = solve(c, c2, 0);
-        ASSERT_EQ(got.size(), roots2.size()) << "trial " << trial;
-        for (size_t i = 0; i < got.size(); ++i) {
-            EXPECT_EQ(got[i].index, int32_t(i));
-            double best = 1e9;
-            for (Vec2 p : roots2)
-                best = std::min(best, std::hypot(p.x - got[i].point.x, p.y - got[i].point.y));
-            EXPECT_LT(best, 1e-7) << "trial " << trial;
-        }
-        compared += int(got.size());
+        const ConicShape& shape = obj_conic_data(c2)->record->shape;
+        std::sort(roots2.begin(), roots2.end(),
+                  [&](Vec2 l, Vec2 rr) { return shape_parameter(shape, l) < shape_parameter(shape, rr); });
+        std::vector<Expected> want2;
+        for (size_t i = 0; i < roots2.size(); ++i)
+            want2.push_back({int32_t(i), roots2[i]});
+        EXPECT_TRUE(same_slots(solve(c, c2, 0), want2, 1e-7)) << "trial " << trial;
+        compared += int(roots2.size());
     }
     EXPECT_GT(compared, 100);
 }

@@ -97,12 +97,9 @@ TEST_F(ObjIndexTest, TheViewPointIsMappedToTheFigure)
     ASSERT_EQ(fig_set_zoom(fig, 2.0), 1);
     fig->screen_origin_x = 300;
     fig->screen_origin_y = 200;
-    int32_t vx = 0, vy = 0;
-    ASSERT_EQ(fig_figure_to_view(fig, 2, 2, &vx, &vy), 1);
-    EXPECT_EQ(doc_index_objects_at(doc.get(), vx, vy), 1);
+    EXPECT_EQ(index_at(2, 2), 1);
     EXPECT_EQ(index(), (Objects{b}));
-    ASSERT_EQ(fig_figure_to_view(fig, 1, 1, &vx, &vy), 1);
-    EXPECT_EQ(doc_index_objects_at(doc.get(), vx, vy), 1);
+    EXPECT_EQ(index_at(1, 1), 1);
     EXPECT_EQ(index(), (Objects{a}));
 }
 

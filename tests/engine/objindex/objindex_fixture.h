@@ -27,6 +27,7 @@
 #include "kernel/figure_view.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
 
@@ -73,13 +74,13 @@ protected:
                            parents.empty() ? nullptr : parents.data()));
     }
 
-    // The view pixel of a figure position.
+    // The pointer position over a figure position.
     void view_of(double x, double y, double* vx, double* vy)
     {
-        int32_t ix = 0, iy = 0;
-        ASSERT_EQ(fig_figure_to_view(fig, x, y, &ix, &iy), 1);
-        *vx = ix;
-        *vy = iy;
+        Vec2 at = {};
+        ASSERT_EQ(fig_world_point_to_screen(x, y, fig, &at), 1);
+        *vx = at.x;
+        *vy = at.y;
     }
     int32_t index_at(double x, double y)
     {

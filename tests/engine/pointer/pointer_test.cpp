@@ -5,13 +5,19 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
 #include "document/doc_record.h"
+#include "kernel/accessors.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_state.h"
+#include "kernel/polygon_constructors.h"
+#include "kernel/screen.h"
+#include "support/figure_text.h"
 #include "support/pointer_document.h"
 #include "support/sample_figure.h"
 #include "tools/drag.h"
@@ -29,6 +35,12 @@ protected:
     {
         PointerDocumentTest::SetUp();
         doc->settings.undo_active = 1;
+    }
+
+    // The object on the current layer, drawn in black (filled when asked).
+    FigObject* place(FigObject* obj, int32_t filled = 0)
+    {
+        return obj ? sample_figure_place(doc.get(), obj, sample_style(1, 0, 0, 0, 1, 1, filled)) : nullptr;
     }
 
     // Adds a point to the figure, a change that the undo history records.
@@ -243,12 +255,56 @@ TEST_F(PointerTest, AReleaseDuringTheViewAnimationEndsATakenPress)
 
 TEST_F(PointerTest, ARefusedSecondPressKeepsThePressAsOneUndoStep)
 {
-    ASSERT_EQ(doc_can_undo(doc.get()), 0);
-    ASSERT_TRUE(doc_pointer_press(doc.get(), 1, 0, 10, 10));
-    change_figure();
-    EXPECT_FALSE(doc_pointer_press(doc.get(), 1, 0, 20, 20));
-    EXPECT_TRUE(doc_pointer_release(doc.get(), 1, 0, 10, 10));
-    EXPECT_EQ(doc_can_undo(doc.get()), 1);
+    typedef bool (*SecondPress)(DocRecord*, int32_t, int32_t, int32_t, int32_t);
+    const SecondPress seconds[] = {doc_pointer_press, doc_pointer_double_click};
+    for (SecondPress second : seconds) {
+        doc_clear_history(doc.get());
+        ASSERT_EQ(doc_can_undo(doc.get()), 0);
+        ASSERT_TRUE(doc_pointer_press(doc.get(), 1, 0, 10, 10));
+        change_figure();
+        EXPECT_FALSE(second(doc.get(), 1, 0, 20, 20));
+        EXPECT_EQ(fig->pointer.pressX, 10) << "the press stays as it was";
+        EXPECT_TRUE(doc_pointer_release(doc.get(), 1, 0, 10, 10));
+        EXPECT_EQ(doc_can_undo(doc.get()), 1);
+    }
+}
+
+// The double click mirrors a tangram piece under it, as one undo step,
+// wherever the view's origin stands: it finds the piece through the same
+// mapping as the press.
+TEST_F(PointerTest, ADoubleClickMirrorsThePieceUnderItAsOneStep)
+{
+    const int32_t origins[][2] = {{400, 300}, {250, 120}, {610, 500}};
+    for (const auto& origin : origins) {
+        SCOPED_TRACE(testing::Message() << origin[0] << "," << origin[1]);
+        TearDown();
+        SetUp();
+        FigObject* vertices[3] = {};
+        const double places[3][2] = {{0, 0}, {2, 0}, {0, 3}};
+        for (int i = 0; i < 3; ++i)
+            vertices[i] = place(obj_create_freepoint(fig->objects, places[i][0], places[i][1]));
+        FigObject* piece = place(obj_create_polygon(fig->objects, 3, vertices), 1);
+        ASSERT_NE(piece, nullptr);
+        ASSERT_EQ(fig_set_object_tangram(fig, piece, 1), 1);
+        fig->screen_origin_x = origin[0];
+        fig->screen_origin_y = origin[1];
+        // An empty step gives every object its lasting identifier first.
+        doc_begin_modification(doc.get(), 0);
+        doc_end_modification(doc.get());
+        doc_clear_history(doc.get());
+        const std::string before = figure_text(doc.get());
+        Vec2 inside = {};
+        ASSERT_EQ(fig_world_point_to_screen(0.5, 1.0, fig, &inside), 1);
+        const int32_t x = int32_t(inside.x), y = int32_t(inside.y);
+        ASSERT_TRUE(doc_pointer_double_click(doc.get(), 1, 0, x, y));
+        EXPECT_TRUE(doc_pointer_release(doc.get(), 1, 0, x, y));
+        Vec2 top = {};
+        ASSERT_EQ(obj_get_point(vertices[2], &top), 1);
+        EXPECT_DOUBLE_EQ(top.y, -1.0) << "turned over about y = 1";
+        ASSERT_EQ(doc_undo(doc.get()), 1);
+        EXPECT_EQ(figure_text(doc.get()), before);
+        EXPECT_EQ(doc_can_undo(doc.get()), 0);
+    }
 }
 
 TEST_F(PointerTest, ReleaseRaisesItsBitsAndLeavesTheHoverFollowing)

@@ -2,9 +2,11 @@
 // alone: pointer presses, moves, releases and double clicks (also at the
 // 32-bit ends), key presses and releases (also unknown codes and releases
 // without their press), ticks (also set back or no number) and tool
-// changes. After every event no object is held by a tool and the figure's
-// state counters agree with a recount; at the end, undoing every step gives
-// back the figure's starting text.
+// changes, a third of them on a point of the figure. After every event no
+// object is held by a tool and the figure's state counters agree with a
+// recount; each drag adds one undo step when it changed the figure and none
+// when not; at the end, undoing every step gives back the figure's starting
+// text.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,10 +26,12 @@
 #include "document/pages.h"
 #include "document/object_index.h"
 #include "formats/io_figure.h"
+#include "kernel/accessors.h"
 #include "kernel/figure.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
 #include "kernel/object_list.h"
+#include "kernel/screen.h"
 #include "kernel/util.h"
 #include "support/figure_text.h"
 #include "support/pointer_document.h"
@@ -83,7 +87,10 @@ protected:
         auto coordinate = [&](int32_t span) {
             return rng.below(20) == 0 ? extremes[rng.below(4)] : rng.below(span);
         };
-        const int32_t x = coordinate(800), y = coordinate(600);
+        int32_t x = coordinate(800), y = coordinate(600);
+        // Now and then on a point, so that drags move objects.
+        if (rng.below(3) == 0 && fig->objects->count > 0)
+            aim_at_point(rng.below(fig->objects->count), &x, &y);
         const int32_t modifiers = rng.below(4);
         const int32_t keys[] = {ENGINE_KEY_ESCAPE, ENGINE_KEY_RETURN, ENGINE_KEY_SPACE, ENGINE_KEY_BACKSPACE,
                                 ENGINE_KEY_DELETE, ENGINE_KEY_CONTROL, ENGINE_KEY_SHIFT, ENGINE_KEY_UP,
@@ -145,6 +152,28 @@ protected:
         }
     }
 
+    // The view position of the figure's n-th object when it is a point.
+    void aim_at_point(int32_t n, int32_t* x, int32_t* y)
+    {
+        FigObject* obj = fig->objects->first;
+        for (; obj && n > 0; --n)
+            obj = obj->next;
+        Vec2 at{}, screen{};
+        if (obj && obj_get_point(obj, &at) && fig_world_point_to_screen(at.x, at.y, fig, &screen)) {
+            *x = static_cast<int32_t>(std::lround(screen.x));
+            *y = static_cast<int32_t>(std::lround(screen.y));
+        }
+    }
+
+    // The steps on the undo stack.
+    int undo_depth() const
+    {
+        int depth = 0;
+        for (const HistoryNode* node = doc->undo_history->undo; node; node = node->next)
+            ++depth;
+        return depth;
+    }
+
     SampleFigure sample;
     std::string log;  // the events so far, to tell what a failure followed
 };
@@ -161,14 +190,26 @@ TEST_F(RandomEvents, StateStaysConsistentAndUndoGivesBackTheStart)
         double now = 1000;
         log.clear();
         std::string before = start;
+        // A drag is one undo step when it changes the figure, none when not:
+        // the history grows by that from the moment its press was taken.
+        int drag_depth = 0;
+        std::string drag_start;
         for (int step = 0; step < 300; ++step) {
+            const bool was_down = fig->pointer.down;
             event(rng, now);
             expect_consistent(step);
-            // A change of the figure is always an undo step, or inside one.
             const std::string after = figure_text(doc.get());
+            // A change of the figure is always an undo step, or inside one.
             if (after != before) {
                 EXPECT_TRUE(doc_can_undo(doc.get()) || doc_modification_open(doc.get()))
                     << "step " << step << " changed the figure with no step to undo: " << log;
+            }
+            if (!was_down && fig->pointer.down) {
+                drag_depth = undo_depth();
+                drag_start = before;
+            } else if (was_down && !fig->pointer.down) {
+                EXPECT_EQ(undo_depth(), drag_depth + (after != drag_start ? 1 : 0))
+                    << "the drag ended at step " << step << ": " << log;
             }
             before = after;
             if (HasFailure())

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "kernel/accessors.h"
+#include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
@@ -188,7 +189,15 @@ TEST_F(Polygons, DraggingAVertexRecomputesWhatIsBuiltOnThePolygonOnly)
     FigObject* other = polygon({e, f, g});
     FigObject* other_area = placed(obj_create_nb_area(list, other));
     FigObject* segment = placed(obj_create_segment(list, e, f));
-    ASSERT_TRUE(image && image_vertex && edge && on && in && area && perimeter && other && segment);
+    // Each polygon in a group, the dragged one's group inside another.
+    FigObject* group = placed(obj_create_group(list));
+    FigObject* outer = placed(obj_create_group(list));
+    FigObject* other_group = placed(obj_create_group(list));
+    ASSERT_TRUE(image && image_vertex && edge && on && in && area && perimeter && other && segment && group && outer &&
+                other_group);
+    ASSERT_EQ(1, obj_add_member(group, p));
+    ASSERT_EQ(1, obj_add_member(outer, group));
+    ASSERT_EQ(1, obj_add_member(other_group, other));
     EXPECT_EQ(KIND_POLYGON_VERTEX, image_vertex->kind);
     EXPECT_EQ(KIND_EDGE, edge->kind);
     ASSERT_EQ(1, obj_point_on_set_parameter(on, 3.25));  // a quarter along D→A
@@ -200,11 +209,13 @@ TEST_F(Polygons, DraggingAVertexRecomputesWhatIsBuiltOnThePolygonOnly)
     EXPECT_DOUBLE_EQ(16.0, value(area));
     EXPECT_DOUBLE_EQ(16.0, value(perimeter));
     Vec2 in_before = at(in);
+    for (FigObject* x : {group, outer, other_group})
+        ASSERT_EQ(1, x->up_to_date);
 
     move(a, Vec2{-4, 0});
-    for (FigObject* x : {p, image, image_vertex, edge, on, in, area, perimeter})
+    for (FigObject* x : {p, image, image_vertex, edge, on, in, area, perimeter, group, outer})
         EXPECT_EQ(0, x->up_to_date) << "kind " << x->kind << " follows the vertex";
-    for (FigObject* x : {b, c, d, o, e, f, g, other, other_area, segment})
+    for (FigObject* x : {b, c, d, o, e, f, g, other, other_area, segment, other_group})
         EXPECT_EQ(1, x->up_to_date) << "kind " << x->kind << " does not depend on it";
     obj_list_recompute_all(list, nullptr);
 

@@ -1,7 +1,8 @@
 // Random walks of changes, undos and redos over one document: every undo
 // must bring back the figure text, the document's structure and the view
 // byte for byte as they were before its step, every redo the figure and
-// the structure as they were after it (the view stays where it is).
+// the structure as they were after it, the view staying on the page it was
+// on, wherever the step put that page.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -25,6 +26,7 @@
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
 #include "kernel/object_list.h"
+#include "kernel/ptr_array.h"
 #include "kernel/random15.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
@@ -36,6 +38,20 @@ struct DocDeleter {
     void operator()(DocRecord* doc) const { doc_delete(doc); }
 };
 using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
+
+// The page with the number (from 1).
+PageRecord* page_record(DocRecord* doc, int32_t number)
+{
+    return static_cast<PageRecord*>(doc->pages->items[number - 1]);
+}
+
+// The walk tells pages apart by a stamp of its own: their opening
+// elevation, which none of its changes touches.
+void stamp_page(PageRecord* page)
+{
+    static double next = 1000.0;
+    page->opening_elevation = ++next;
+}
 
 // A creator's document of three pages, each showing a layer of its own as
 // its current layer.
@@ -52,6 +68,8 @@ DocPtr make_doc()
     }
     EXPECT_EQ(doc_set_current_page_number(doc.get(), 1), 1);
     EXPECT_EQ(doc_apply_page_layers(doc.get(), 1), 1);
+    for (int32_t n = 1; n <= 3; ++n)
+        stamp_page(page_record(doc.get(), n));
     doc->untouched = 0;
     return doc;
 }
@@ -92,15 +110,6 @@ std::string objects_part(const std::string& figure)
 {
     size_t end = figure.find("</rn_figure>");
     return end == std::string::npos ? figure : figure.substr(0, end);
-}
-
-// The page number a view slot holds.
-int32_t page_of(const Snapshot& s)
-{
-    uint32_t number = 0;
-    for (size_t i = 0; i < 4 && i < s.view.size(); ++i)
-        number |= uint32_t(static_cast<unsigned char>(s.view[i])) << (8 * i);
-    return int32_t(number);
 }
 
 int32_t stack_depth(const HistoryNode* top)
@@ -236,7 +245,12 @@ bool number_decimals(DocRecord* d)
 
 bool insert_page(DocRecord* d)
 {
-    return bracketed(d, [&] { return doc_insert_page_after_current(d, doc_current_page_record(d)) == 1; });
+    return bracketed(d, [&] {
+        if (doc_insert_page_after_current(d, doc_current_page_record(d)) != 1)
+            return false;
+        stamp_page(doc_current_page_record(d));
+        return true;
+    });
 }
 
 bool erase_page(DocRecord* d)
@@ -453,6 +467,46 @@ const Change kChanges[] = {
 };
 const int32_t kChangeCount = int32_t(sizeof kChanges / sizeof kChanges[0]);
 
+// The page a view is on (by its stamp and its number), its layer position
+// and angles.
+struct ViewOnPage {
+    double stamp;
+    int32_t number;
+    int32_t layer_position;
+    double azimuth, elevation;
+};
+
+// The document slot of the document that the bytes hold, seen from the
+// view: the stamped page, when it is there, shows the view's layer and
+// angles. *page is the number the view then shows.
+std::string document_with_view(const std::string& bytes, const ViewOnPage& view, int32_t* page)
+{
+    DocPtr scratch(doc_create_blank(DOC_PROFILE_CREATOR));
+    EXPECT_NE(scratch, nullptr);
+    if (!scratch)
+        return "";
+    DocHistContext context = {scratch.get(), 0, 0};
+    HistSlot slot = {const_cast<char*>(bytes.data()), int32_t(bytes.size()), 0};
+    hist_restore_entry(&slot, 1, &context);
+    const int32_t count = doc_page_count(scratch.get());
+    *page = view.number < count ? view.number : count;
+    for (int32_t n = 1; n <= count; ++n) {
+        PageRecord* record = page_record(scratch.get(), n);
+        if (record->opening_elevation != view.stamp)
+            continue;
+        *page = n;
+        if (view.layer_position >= 1 && view.layer_position <= record->layer_count)
+            record->current_layer = record->layers[view.layer_position - 1].layer->id;
+        record->azimuth = view.azimuth;
+        record->elevation = view.elevation;
+    }
+    HistSlot captured = {};
+    hist_capture_entry(&captured, 1, 0, &context);
+    std::string result(static_cast<const char*>(captured.data), size_t(captured.size));
+    hist_free_entry(&captured, 1);
+    return result;
+}
+
 // The walk keeps its own model of the two stacks: the state before each
 // step that can be undone, and the state each redo must give.
 struct Walk {
@@ -503,26 +557,32 @@ struct Walk {
         expect_depths();
     }
 
-    // A redo keeps the view where it found it, which is where its step
-    // began. A step that left the view alone comes back whole; one that
-    // moved it (another page, layer or angle) brings back its objects and
-    // stays on the page the view is on. When the step took away that page,
-    // the view cannot stay: it ends on the last page, which the step left
-    // current, as the step left it.
+    // A redo brings back the document of its step and keeps the view on
+    // the page it found it on, wherever the step put that page, with the
+    // view's layer and angles. A step that took that page away leaves the
+    // view at its number (or on the last page, when it was beyond), on a
+    // page that keeps its own layer and angles. A step that left the view
+    // alone comes back whole.
     void redo_one()
     {
         log += " redo";
         Snapshot present = snapshot_of(doc);
+        const PageRecord* viewed = doc_current_page_record(doc);
+        ASSERT_NE(viewed, nullptr);
+        const ViewOnPage view = {viewed->opening_elevation, doc_current_page(doc),
+                                 page_layer_position(doc, viewed->current_layer), viewed->azimuth,
+                                 viewed->elevation};
         ASSERT_EQ(doc_redo(doc), 1) << log;
         Snapshot got = snapshot_of(doc);
         const Snapshot& want = redo.back();
-        if (want.view == present.view || page_of(present) > doc_page_count(doc)) {
+        int32_t page = 0;
+        EXPECT_EQ(got.document, document_with_view(want.document, view, &page)) << log;
+        EXPECT_EQ(doc_current_page(doc), page) << log;
+        if (want.view == present.view) {
             EXPECT_EQ(got.figure, want.figure) << log;
-            EXPECT_EQ(got.document, want.document) << log;
             EXPECT_EQ(got.view, want.view) << log;
         } else {
             EXPECT_EQ(objects_part(got.figure), objects_part(want.figure)) << log;
-            EXPECT_EQ(page_of(got), page_of(present)) << log;
         }
         redo.pop_back();
         undo.push_back(present);
@@ -636,6 +696,55 @@ TEST(UndoRandom, RedoOfRemovingTheViewedPageLeavesTheOthersAngles)
     EXPECT_EQ(azimuth, 45.0);
     EXPECT_EQ(page_layer_position(d, doc_current_page_record(d)->current_layer), 1);
     EXPECT_TRUE(snapshot_of(d) == after);
+}
+
+// A redo that moves the viewed page, or removes it from among others,
+// keeps the view on its own page; no other page takes the viewed page's
+// angles or current layer.
+TEST(UndoRandom, RedoOfMovingOrRemovingTheViewedPageLeavesTheOthersAlone)
+{
+    struct Case {
+        const char* name;
+        bool (*step)(DocRecord*);
+        int32_t page_after;           // where the view ends
+        double azimuth_after;         // of the page it ends on
+        const double azimuths[3];     // of the pages in order afterwards
+    };
+    const Case cases[] = {
+        {"move to the end", [](DocRecord* d) { return doc_move_current_page(d, 3) == 1; }, 3, 30.0, {60.0, 90.0, 30.0}},
+        {"erase among others", erase_page, 1, 60.0, {60.0, 90.0, 0.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocPtr doc = make_doc();
+        DocRecord* d = doc.get();
+        // Each page its own azimuth and its layer at position 1; the first
+        // page shows a second layer, current there.
+        for (int32_t n = 1; n <= 3; ++n) {
+            ASSERT_EQ(doc_set_current_page_number(d, n), 1);
+            ASSERT_EQ(page_set_azimuth(d, 30.0 * n), 1);
+        }
+        ASSERT_EQ(doc_set_current_page_number(d, 1), 1);
+        ASSERT_TRUE(page_append_layer(d, doc_layer_at(d, 2), 0x7));
+        ASSERT_EQ(page_set_current_layer(d, 2), 1);
+        doc_apply_page_layers(d, 1);
+
+        ASSERT_TRUE(bracketed(d, [&] { return c.step(d); }));
+        ASSERT_EQ(doc_undo(d), 1);
+        ASSERT_EQ(doc_current_page(d), 1);
+        ASSERT_EQ(doc_redo(d), 1);
+        EXPECT_EQ(doc_current_page(d), c.page_after);
+        double azimuth = 0.0;
+        ASSERT_EQ(page_get_azimuth(d, &azimuth), 1);
+        EXPECT_EQ(azimuth, c.azimuth_after);
+        for (int32_t n = 1; n <= doc_page_count(d); ++n) {
+            const PageRecord* page = page_record(d, n);
+            EXPECT_EQ(page->azimuth, c.azimuths[n - 1]) << "page " << n;
+            const int32_t position = page->azimuth == 30.0 ? 2 : 1;
+            ASSERT_GE(page->layer_count, position);
+            EXPECT_EQ(page->current_layer, page->layers[position - 1].layer->id) << "page " << n;
+        }
+    }
 }
 
 } // namespace

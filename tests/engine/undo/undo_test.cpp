@@ -3,7 +3,6 @@
 // that the host drains.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -59,6 +58,7 @@ struct State {
     int32_t pages;
     int32_t current;
     std::string page_names;
+    std::string current_name;  // "-" for an unnamed page
     bool operator==(const State& o) const
     {
         return figure == o.figure && pages == o.pages && current == o.current && page_names == o.page_names;
@@ -72,16 +72,20 @@ State state_of(DocRecord* doc)
         const char* name = doc_page_name(doc, i);
         names += std::string(name ? name : "-") + ";";
     }
-    return State{figure_text(doc), doc_page_count(doc), doc_current_page(doc), names};
+    const char* current = doc_page_name(doc, doc_current_page(doc));
+    return State{figure_text(doc), doc_page_count(doc), doc_current_page(doc), names, current ? current : "-"};
 }
 
-// A redo leaves the view where it is (the page kept in range); an undo
-// takes it back to where the step began.
-void expect_state(const State& got, const State& want, const char* what, size_t step, int32_t view_page = 0)
+// A redo leaves the view on the page it found it on, wherever the step put
+// that page; an undo takes it back to where the step began.
+void expect_state(const State& got, const State& want, const char* what, size_t step, const State* viewed = nullptr)
 {
     EXPECT_EQ(got.figure, want.figure) << what << " " << step;
     EXPECT_EQ(got.pages, want.pages) << what << " " << step;
-    EXPECT_EQ(got.current, view_page ? std::min(view_page, want.pages) : want.current) << what << " " << step;
+    if (viewed)
+        EXPECT_EQ(got.current_name, viewed->current_name) << what << " " << step;
+    else
+        EXPECT_EQ(got.current, want.current) << what << " " << step;
     EXPECT_EQ(got.page_names, want.page_names) << what << " " << step;
 }
 
@@ -133,9 +137,9 @@ TEST(Undo, EveryStepComesBackExactly)
     EXPECT_EQ(doc_can_undo(d), 0);
     EXPECT_EQ(doc_undo(d), 0);
     for (size_t i = 1; i <= changes.size(); ++i) {
-        int32_t view_page = doc_current_page(d);
+        const State viewed = state_of(d);
         ASSERT_EQ(doc_redo(d), 1) << "redo " << i;
-        expect_state(state_of(d), states[i], "redo of step", i, view_page);
+        expect_state(state_of(d), states[i], "redo of step", i, &viewed);
     }
     EXPECT_EQ(doc_can_redo(d), 0);
     EXPECT_EQ(doc_redo(d), 0);

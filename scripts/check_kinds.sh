@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Counts the kind tests outside the kind families: every comparison with a
-# kind or family code (== KIND_…, != KIND_…, KIND_… ==, likewise FAM_…) and
+# kind or family code (== KIND_…, != KIND_…, KIND_… ==, likewise FAM_…, and
+# the kind table's obj_kind_is and obj_kind_either, which compare codes) and
 # every switch whose cases are kind or family codes, in engine/, app/ and
 # ui/ apart from the family files and family tables of each layer. Prints
 # the count per file, per layer and in total, and fails when a file that is
@@ -13,63 +14,6 @@ cd "$(dirname "$0")/.."
 # about a tool or a gesture belong here, never what a kind is.
 exceptions=(
 )
-
-# Files whose tests move into their families' rows in each layer.
-# ---- awaiting the family rows ----
-awaiting=(
-  engine/document/doc_lifecycle.cpp
-  engine/document/doc_modify.cpp
-  engine/document/object_events.cpp
-  engine/document/object_index.cpp
-  engine/document/script_refs.cpp
-  engine/formats/io_attributes.cpp
-  engine/formats/io_creation.cpp
-  engine/formats/io_figure_read.cpp
-  engine/formats/io_figure_write.cpp
-  engine/formats/io_view.cpp
-  engine/kernel/accessors.cpp
-  engine/kernel/accessors_widgets.cpp
-  engine/kernel/box_objects.cpp
-  engine/kernel/construct_match.cpp
-  engine/kernel/constructors.cpp
-  engine/kernel/delete_selection.cpp
-  engine/kernel/dispatch.cpp
-  engine/kernel/drag_queries.cpp
-  engine/kernel/figure_bounds.cpp
-  engine/kernel/figure_gestures.cpp
-  engine/kernel/figure_pick.cpp
-  engine/kernel/figure_queries.cpp
-  engine/kernel/figure_rotation.cpp
-  engine/kernel/figure_state.cpp
-  engine/kernel/geo_plane_objects.cpp
-  engine/kernel/graph.cpp
-  engine/kernel/object.cpp
-  engine/kernel/object_roles.cpp
-  engine/kernel/object_style.cpp
-  engine/kernel/setters.cpp
-  engine/kernel/setters_widgets.cpp
-  engine/kernel/style_access.cpp
-  engine/kernel/style_defaults.cpp
-  engine/objects/action_script.cpp
-  engine/objects/action_trigger.cpp
-  engine/objects/object_describe.cpp
-  engine/render/render_emit.cpp
-  engine/render/render_pass.cpp
-  engine/tools/animated_objects.cpp
-  engine/tools/container_drop.cpp
-  engine/tools/drag_choose.cpp
-  engine/tools/drag_collect.cpp
-  engine/tools/drag_move.cpp
-  engine/tools/drag_move_widgets.cpp
-  engine/tools/drag_rotate.cpp
-  engine/tools/drag_start.cpp
-  engine/tools/pointer_release.cpp
-  engine/tools/release_tools.cpp
-  engine/tools/tool_activate.cpp
-  engine/tools/tool_hover.cpp
-  engine/tools/tool_record.cpp
-)
-# ---- end of awaiting the family rows ----
 
 # The family files and family tables of each layer.
 is_family_file() {
@@ -91,9 +35,6 @@ is_family_file() {
 declare -A allowed=()
 for e in "${exceptions[@]+"${exceptions[@]}"}"; do
   allowed["${e%%|*}"]="${e#*|}"
-done
-for e in "${awaiting[@]+"${awaiting[@]}"}"; do
-  allowed["$e"]="awaiting the family rows"
 done
 
 files=()
@@ -126,6 +67,7 @@ counts=$(awk '
     sub(/\/\/.*/, "", line)
     t = line; n += gsub(/[=!]=[ \t]*(KIND|FAM)_[A-Z0-9_]+/, "", t)
     t = line; n += gsub(/(^|[^A-Za-z0-9_])(KIND|FAM)_[A-Z0-9_]+[ \t]*[=!]=/, "", t)
+    t = line; n += gsub(/(^|[^A-Za-z0-9_])obj_kind_(is|either)[ \t]*\(/, "", t)
     if (line ~ /(^|[^A-Za-z0-9_])switch[ \t]*\(/) pending = 1
     if (pending && match(line, /(^|[^A-Za-z0-9_])case[ \t]+[A-Za-z_]/)) {
       if (substr(line, RSTART) ~ /^[^A-Za-z0-9_]?case[ \t]+(KIND|FAM)_/) n++

@@ -3,6 +3,7 @@
 // its family's row. A new family adds its file and one row.
 #include "formats/io_family_table.h"
 
+#include "kernel/family_rows.h"
 #include "kernel/kind_table.h"
 
 extern const FormatFamilyOps point_format_ops, line_format_ops, vector_format_ops, circle_format_ops,
@@ -12,10 +13,7 @@ extern const FormatFamilyOps point_format_ops, line_format_ops, vector_format_op
 
 namespace {
 
-struct FormatRow {
-    KindFamily family;
-    const FormatFamilyOps* ops;
-};
+using FormatRow = FamilyRowOf<FormatFamilyOps>;
 
 constexpr FormatRow kFormatRows[] = {
     {FAM_POINT, &point_format_ops},
@@ -36,25 +34,8 @@ constexpr FormatRow kFormatRows[] = {
     {FAM_SEQUENCE, &sequence_format_ops},
 };
 
-constexpr bool rows_sorted()
-{
-    for (size_t i = 1; i < sizeof(kFormatRows) / sizeof(kFormatRows[0]); ++i)
-        if (kFormatRows[i - 1].family >= kFormatRows[i].family)
-            return false;
-    return true;
-}
-static_assert(rows_sorted(), "one row per family, sorted by family");
-
-constexpr FormatOpsTable format_ops_build()
-{
-    FormatOpsTable table = {};
-    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
-        for (const FormatRow& row : kFormatRows)
-            if (row.family == kKindTable.family[kind])
-                table.ops[kind] = row.ops;
-    return table;
-}
+static_assert(family_rows_sorted(kFormatRows), "one row per family, sorted by family");
 
 }  // namespace
 
-constexpr FormatOpsTable kFormatOps = format_ops_build();
+constexpr FormatOpsTable kFormatOps = family_ops_by_kind<FormatOpsTable>(kFormatRows);

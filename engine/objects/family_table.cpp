@@ -5,6 +5,7 @@
 // its file and one row.
 
 #include "kernel/dispatch.h"
+#include "kernel/family_rows.h"
 #include "kernel/family_services.h"
 
 extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, circle_family_ops, conic_family_ops,
@@ -41,33 +42,22 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_SEQUENCE, &sequence_family_ops, nullptr},
 };
 
-constexpr bool rows_sorted()
-{
-    for (size_t i = 1; i < sizeof(kFamilyRows) / sizeof(kFamilyRows[0]); ++i)
-        if (kFamilyRows[i - 1].family >= kFamilyRows[i].family)
-            return false;
-    return true;
-}
-static_assert(rows_sorted(), "one row per family, sorted by family");
+static_assert(family_rows_sorted(kFamilyRows), "one row per family, sorted by family");
 
 constexpr FamilyServices family_services_build()
 {
     FamilyServices services = {};
     services.expression = &expression_services;
-    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
-        for (const FamilyRow& row : kFamilyRows)
-            if (row.family == kKindTable.family[kind])
-                services.sampled_curve[kind] = row.sampled_curve;
+    family_rows_by_kind(kFamilyRows, [&services](int32_t kind, const FamilyRow& row) {
+        services.sampled_curve[kind] = row.sampled_curve;
+    });
     return services;
 }
 
 constexpr KindOpsTable kind_ops_build()
 {
     KindOpsTable table = {};
-    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
-        for (const FamilyRow& row : kFamilyRows)
-            if (row.family == kKindTable.family[kind])
-                table.ops[kind] = row.ops;
+    family_rows_by_kind(kFamilyRows, [&table](int32_t kind, const FamilyRow& row) { table.ops[kind] = row.ops; });
     return table;
 }
 

@@ -2,6 +2,7 @@
 // draws, sorted by family. A new family adds its file and one row.
 #include "render/render_family_table.h"
 
+#include "kernel/family_rows.h"
 #include <cstddef>
 
 #include "kernel/kind_table.h"
@@ -14,10 +15,7 @@ extern const RenderFamilyOps point_render_ops, line_render_ops, vector_render_op
 
 namespace {
 
-struct RenderRow {
-    KindFamily family;
-    const RenderFamilyOps* ops;
-};
+using RenderRow = FamilyRowOf<RenderFamilyOps>;
 
 constexpr RenderRow kRenderRows[] = {
     {FAM_POINT, &point_render_ops},
@@ -43,25 +41,8 @@ constexpr RenderRow kRenderRows[] = {
     {FAM_CALCULATOR, &calculator_render_ops},
 };
 
-constexpr bool rows_sorted()
-{
-    for (size_t i = 1; i < sizeof(kRenderRows) / sizeof(kRenderRows[0]); ++i)
-        if (kRenderRows[i - 1].family >= kRenderRows[i].family)
-            return false;
-    return true;
-}
-static_assert(rows_sorted(), "one row per family, sorted by family");
-
-constexpr RenderOpsTable render_ops_build()
-{
-    RenderOpsTable table = {};
-    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
-        for (const RenderRow& row : kRenderRows)
-            if (row.family == kKindTable.family[kind])
-                table.ops[kind] = row.ops;
-    return table;
-}
+static_assert(family_rows_sorted(kRenderRows), "one row per family, sorted by family");
 
 }  // namespace
 
-constexpr RenderOpsTable kRenderOps = render_ops_build();
+constexpr RenderOpsTable kRenderOps = family_ops_by_kind<RenderOpsTable>(kRenderRows);

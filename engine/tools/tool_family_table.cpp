@@ -4,6 +4,8 @@
 
 #include "tools/tool_family_table.h"
 
+#include "kernel/family_rows.h"
+
 extern const ToolFamilyOps point_tool_ops, line_tool_ops, vector_tool_ops, circle_tool_ops, polygon_tool_ops,
     number_tool_ops, fraction_tool_ops, locus_tool_ops, graph_tool_ops, text_tool_ops, button_tool_ops,
     cellarray_tool_ops, dataview_tool_ops, grid_tool_ops, media_tool_ops, model3d_tool_ops, trace_tool_ops,
@@ -12,10 +14,7 @@ extern const ToolFamilyOps point_tool_ops, line_tool_ops, vector_tool_ops, circl
 
 namespace {
 
-struct ToolRow {
-    KindFamily family;
-    const ToolFamilyOps* ops;
-};
+using ToolRow = FamilyRowOf<ToolFamilyOps>;
 
 constexpr ToolRow kToolRows[] = {
     {FAM_POINT, &point_tool_ops},
@@ -46,25 +45,8 @@ constexpr ToolRow kToolRows[] = {
     {FAM_MCQGROUP, &mcqgroup_tool_ops},
 };
 
-constexpr bool rows_sorted()
-{
-    for (size_t i = 1; i < sizeof(kToolRows) / sizeof(kToolRows[0]); ++i)
-        if (kToolRows[i - 1].family >= kToolRows[i].family)
-            return false;
-    return true;
-}
-static_assert(rows_sorted(), "one row per family, sorted by family");
-
-constexpr ToolOpsTable tool_ops_build()
-{
-    ToolOpsTable table = {};
-    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
-        for (const ToolRow& row : kToolRows)
-            if (row.family == kKindTable.family[kind])
-                table.ops[kind] = row.ops;
-    return table;
-}
+static_assert(family_rows_sorted(kToolRows), "one row per family, sorted by family");
 
 }  // namespace
 
-constexpr ToolOpsTable kToolOps = tool_ops_build();
+constexpr ToolOpsTable kToolOps = family_ops_by_kind<ToolOpsTable>(kToolRows);

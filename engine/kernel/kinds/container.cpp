@@ -899,36 +899,34 @@ int obj_get_container_grid(FigObject* obj, int32_t* out_columns, int32_t* out_ro
     return obj_container_grid_data(obj, out_rows, out_columns);
 }
 
+// A setter's answer: when the data took the change, the container is
+// marked changed so that its layout and dependents follow.
+static int container_changed_if(FigObject* obj, int taken)
+{
+    if (!taken)
+        return 0;
+    obj_mark_changed(obj);
+    return 1;
+}
+
 int obj_set_container_position(FigObject* obj, const Vec2* position)
 {
     if (!obj_is_free_container(obj) || !acc_finite(position))
         return 0;
-    if (!obj_set_container_position_data(position, obj_container_data(obj)))
-        return 0;
-    obj_mark_changed(obj);
-    return 1;
+    return container_changed_if(obj, obj_set_container_position_data(position, obj_container_data(obj)));
 }
 
 int obj_set_container_size(FigObject* obj, double width, double height)
 {
-    if (!obj_set_container_size_data(obj, width, height))
-        return 0;
-    obj_mark_changed(obj);
-    return 1;
+    return container_changed_if(obj, obj_set_container_size_data(obj, width, height));
 }
 
 int obj_set_container_state(FigObject* obj, int32_t closed, int32_t iconized, int32_t opaque)
 {
-    if (!obj_set_container_state_data(obj, closed, iconized, opaque))
-        return 0;
-    obj_mark_changed(obj);
-    return 1;
+    return container_changed_if(obj, obj_set_container_state_data(obj, closed, iconized, opaque));
 }
 
 int obj_set_container_grid(FigObject* obj, int32_t columns, int32_t rows)
 {
-    if (!obj_set_container_grid_data(obj, columns, rows))
-        return 0;
-    obj_mark_changed(obj);
-    return 1;
+    return container_changed_if(obj, obj_set_container_grid_data(obj, columns, rows));
 }

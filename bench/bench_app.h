@@ -1,12 +1,15 @@
-// What the application benchmarks share: the clock and the median of
-// their timings, and what they set up before building an Application:
+// What the application benchmarks share: the clock, the median of their
+// timings, a wait for the window system, and what they set up before
+// building an Application:
 // the offscreen platform and, inside root, the resources folder (the
 // installation settings, the English strings, the icons and the skins) and
 // a private per-user store.
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 // Seconds on the monotonic clock.
@@ -39,6 +43,17 @@ struct BenchArguments {
     std::vector<char*> pointers;
     int count = 0;
 };
+
+// Handles events until `done` answers true or about five seconds pass;
+// what `done` answers last.
+inline bool benchWaitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
 
 // The median of the timings (the upper one of an even count).
 inline double benchMedian(std::vector<double> values)

@@ -16,7 +16,6 @@
 // under `xvfb-run -a -s "-screen 0 1280x1024x24"` with
 // LIBGL_ALWAYS_SOFTWARE=1 (without one the program stops after saying so).
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -85,15 +84,6 @@ void sendMouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButton butt
     QApplication::sendEvent(view, &event);
 }
 
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
 } // namespace
 
 int main()
@@ -113,7 +103,7 @@ int main()
     window.activateWindow();
     GraphicView* view = window.view();
     // A view that is not mapped yet would skip its paints.
-    if (!waitFor([&] { return window.isActiveWindow() && view->testAttribute(Qt::WA_Mapped); })) {
+    if (!benchWaitFor([&] { return window.isActiveWindow() && view->testAttribute(Qt::WA_Mapped); })) {
         std::fprintf(stderr, "the window did not become active and mapped\n");
         return 1;
     }

@@ -36,6 +36,7 @@
 #include "render/gl_camera.h"
 #include "render/gl_stroke.h"
 #include "render/gl_textures.h"
+#include "bench_page.h"
 #include "support/gui/gl_figure_host.h"
 #include "support/gui/gl_host.h"
 #include "support/recording_host.h"
@@ -60,28 +61,8 @@ GlPageSetup page_setup()
     return setup;
 }
 
-double uniform(double lo, double hi)
-{
-    return lo + (hi - lo) * random15_next() / 32767.0;
-}
-
-// A free point at a page pixel, by the mapping the render walks its area
-// with; not placed on a layer, so it is never drawn.
-FigObject* point_at(Figure* fig, double px, double py)
-{
-    Vec2 world{};
-    fig_screen_point_to_world(px, py, fig, &world);
-    return obj_create_freepoint(fig->objects, world.x, world.y);
-}
-
-ObjectStyle pen_style()
-{
-    const double pen = static_cast<double>(1 + random15_next() % 3);
-    return sample_style(0, uniform(0, 0.5), uniform(0, 0.5), uniform(0, 0.5), 1, pen);
-}
-
-// `count` circles (radius 10-80 px) and `count` segments, every position
-// on the page, pens 1 to 3 wide; the same figure for the same count.
+// `count` circles and `count` segments, every position on the page; the
+// same figure for the same count.
 DocRecord* build_page(int count)
 {
     DocRecord* doc = doc_create(DOC_PROFILE_CREATOR);
@@ -89,21 +70,7 @@ DocRecord* build_page(int count)
         doc_delete(doc);
         return nullptr;
     }
-    Figure* fig = doc->figure;
-    random15_seed(20261214u + static_cast<uint32_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const double r = uniform(10, 80);
-        const double cx = uniform(r, kWidth - r), cy = uniform(r, kHeight - r);
-        FigObject* centre = point_at(fig, cx, cy);
-        FigObject* rim = point_at(fig, cx + r, cy);
-        if (!sample_figure_place(doc, obj_create_circle2pts(fig->objects, centre, rim), pen_style()))
-            break;
-        FigObject* a = point_at(fig, uniform(0, kWidth), uniform(0, kHeight));
-        FigObject* b = point_at(fig, uniform(0, kWidth), uniform(0, kHeight));
-        if (!sample_figure_place(doc, obj_create_segment(fig->objects, a, b), pen_style()))
-            break;
-    }
-    obj_list_recompute_all(fig->objects, nullptr);
+    bench_page_fill(doc, kWidth, kHeight, count, 20261214u + static_cast<uint32_t>(count));
     return doc;
 }
 

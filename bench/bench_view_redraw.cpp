@@ -11,7 +11,6 @@
 // printed. Needs a display with OpenGL: run under
 // `xvfb-run -a -s "-screen 0 1280x1024x24"` with LIBGL_ALWAYS_SOFTWARE=1.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <GL/gl.h>
@@ -22,6 +21,7 @@
 
 #include "app/application.h"
 #include "bench_app.h"
+#include "bench_page.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
@@ -43,54 +43,7 @@ namespace {
 
 const int kPairs = 500;
 const int kRounds = 60;
-
-double uniform(double lo, double hi)
-{
-    return lo + (hi - lo) * random15_next() / 32767.0;
-}
-
-FigObject* point_at(Figure* fig, double px, double py)
-{
-    Vec2 world{};
-    fig_screen_point_to_world(px, py, fig, &world);
-    return obj_create_freepoint(fig->objects, world.x, world.y);
-}
-
-ObjectStyle pen_style()
-{
-    const double pen = static_cast<double>(1 + random15_next() % 3);
-    return sample_style(0, uniform(0, 0.5), uniform(0, 0.5), uniform(0, 0.5), 1, pen);
-}
-
-// The same circles and segments for the same page size, in page pixels.
-bool build_page(DocRecord* doc, double width, double height)
-{
-    Figure* fig = doc->figure;
-    random15_seed(20261215u);
-    for (int i = 0; i < kPairs; ++i) {
-        const double r = uniform(10, 80);
-        const double cx = uniform(r, width - r), cy = uniform(r, height - r);
-        FigObject* centre = point_at(fig, cx, cy);
-        FigObject* rim = point_at(fig, cx + r, cy);
-        if (!sample_figure_place(doc, obj_create_circle2pts(fig->objects, centre, rim), pen_style()))
-            return false;
-        FigObject* a = point_at(fig, uniform(0, width), uniform(0, height));
-        FigObject* b = point_at(fig, uniform(0, width), uniform(0, height));
-        if (!sample_figure_place(doc, obj_create_segment(fig->objects, a, b), pen_style()))
-            return false;
-    }
-    obj_list_recompute_all(fig->objects, nullptr);
-    return true;
-}
-
-bool waitFor(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 5000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+const uint32_t kSeed = 20261215u;
 
 // Pixels dark enough to be a pen's (every pen is dark).
 long inked(const std::function<QRgb(int, int)>& pixel, int width, int height)
@@ -131,7 +84,7 @@ int main()
     QApplication::setActiveWindow(&window);
     window.activateWindow();
     GraphicView* view = window.view();
-    if (!waitFor([&] { return window.isActiveWindow() && view->testAttribute(Qt::WA_Mapped); }) ||
+    if (!benchWaitFor([&] { return window.isActiveWindow() && view->testAttribute(Qt::WA_Mapped); }) ||
         !view->isValid()) {
         std::fprintf(stderr, "the view has no OpenGL window (a 24-bit screen is needed)\n");
         return 1;
@@ -139,7 +92,7 @@ int main()
     Document* document = window.document();
     DocRecord* core = document->record();
     const int width = view->width(), height = view->height();
-    if (!build_page(core, core->figure->view_width, core->figure->view_height)) {
+    if (!bench_page_fill(core, core->figure->view_width, core->figure->view_height, kPairs, kSeed)) {
         std::fprintf(stderr, "the window's page could not be built\n");
         return 1;
     }
@@ -157,7 +110,7 @@ int main()
     setup.page_height = core->figure->view_height;
     DocRecord* twin = doc_create(DOC_PROFILE_CREATOR);
     DrawCallbacks* table = nullptr;
-    if (!twin || !gl_figure_host_fit(twin, setup) || !build_page(twin, setup.page_width, setup.page_height) ||
+    if (!twin || !gl_figure_host_fit(twin, setup) || !bench_page_fill(twin, setup.page_width, setup.page_height, kPairs, kSeed) ||
         !(table = gl_figure_host_table(twin))) {
         std::fprintf(stderr, "the host's page could not be built\n");
         return 1;

@@ -3,6 +3,7 @@
 #include <QVariant>
 
 #include "debug_log.h"
+#include "qt_print.h"
 #include "ui/models/action_script.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "qt_print.h"
 #include "ui/models/button_presets.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "qt_print.h"
 #include "ui/models/qcm_question.h"
 #include "ui/models/text_escapes.h"
 

@@ -1,0 +1,12 @@
+// Texts in test failures printed as text rather than as arrays of
+// characters.
+#pragma once
+
+#include <QString>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

@@ -2,8 +2,9 @@
 // commands as many times over, so that both halves read the same number of
 // bytes: the counter "ratio" is how much the cost per byte grows with the
 // length of a script (the document's sound cache reads every script at
-// once). Both for well-formed scripts and for scripts whose last command
-// holds one character the grammar refuses, which spoils the whole event.
+// once). For well-formed scripts, for scripts whose last command holds one
+// character the grammar refuses, which spoils the whole event, and for
+// damaged texts of the same length made of one run of letters.
 #include <benchmark/benchmark.h>
 
 #include <QString>
@@ -13,8 +14,10 @@
 
 namespace {
 
+enum Form { WellFormed, Spoiled, WordRun };
+
 // A push button's script of `commands` commands of the common kinds.
-QString script(int commands, bool spoiled)
+QString script(int commands, Form form)
 {
     static const char* const forms[] = {
         "show_objects($%1,$%2)",
@@ -32,16 +35,17 @@ QString script(int commands, bool spoiled)
             command = command.arg(i);
         parts.append(command);
     }
-    if (spoiled)
+    if (form == Spoiled)
         parts.last() = QStringLiteral("hide_objects($1-$2)");
-    return QLatin1String("onClick(") + parts.join(QLatin1Char(';')) + QLatin1String(");");
+    const QString text = QLatin1String("onClick(") + parts.join(QLatin1Char(';')) + QLatin1String(");");
+    return form == WordRun ? QString(text.size(), QLatin1Char('a')) : text;
 }
 
 void BM_ReadScriptPerByte(benchmark::State& state)
 {
-    const bool spoiled = state.range(0) != 0;
-    const QString small = script(100, spoiled);
-    const QString large = script(10000, spoiled);
+    const Form form = Form(state.range(0));
+    const QString small = script(100, form);
+    const QString large = script(10000, form);
     const int repeats = large.size() / small.size();
     int sink = 0;
     HalfTotals totals = run_halves(
@@ -60,7 +64,13 @@ void BM_ReadScriptPerByte(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ReadScriptPerByte)->ArgName("spoiled")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadScriptPerByte)
+    ->ArgName("form")
+    ->Arg(WellFormed)
+    ->Arg(Spoiled)
+    ->Arg(WordRun)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,7 +11,8 @@ namespace {
 
 // The patterns of the reader, built once from the shared pieces: a
 // parameter is a quoted text, a named value or a plain value (possibly
-// empty), matched greedily, longest at the leftmost place.
+// empty), matched greedily, longest at the leftmost place. Events are
+// searched with indexOfWordCall, hence anchored.
 struct ScriptPatterns {
     QRegExp event;
     QRegExp command;
@@ -20,17 +21,11 @@ struct ScriptPatterns {
 
 const ScriptPatterns& scriptPatterns()
 {
-    static const ScriptPatterns patterns = [] {
-        const QString name = QLatin1String(kWordPattern);
-        const QString parameter = QLatin1Char('(') + QLatin1String(kQuotedTextPattern) + QLatin1Char('|')
-            + keyValuePattern() + QLatin1Char('|') + QLatin1String(kParameterNamePattern) + QLatin1Char(')');
-        const QString list = parameter + QLatin1String("(,") + parameter + QLatin1String(")*");
-        ScriptPatterns p;
-        p.event = QRegExp(name + QLatin1String("\\(((\\w+\\(") + list + QLatin1String("\\);?)*)\\);?"));
-        p.command = QRegExp(name + QLatin1String("\\((") + list + QLatin1String(")\\);?"));
-        p.parameterStep = QRegExp(parameter + QLatin1String(",?"));
-        return p;
-    }();
+    static const ScriptPatterns patterns = {
+        QRegExp(QLatin1Char('^') + actionEventPattern()),
+        QRegExp(actionCommandPattern()),
+        QRegExp(actionParameterStepPattern()),
+    };
     return patterns;
 }
 
@@ -274,7 +269,7 @@ ActionScript::ActionScript(int scriptKind, const QString& text)
 {
     QRegExp event = scriptPatterns().event;
     int at = 0;
-    for (int found; (found = event.indexIn(text, at)) >= 0 && event.matchedLength() > 0;) {
+    for (int found; (found = indexOfWordCall(event, text, at)) >= 0 && event.matchedLength() > 0;) {
         events.append(readEvent(event.cap(1), event.cap(2)));
         at = found + event.matchedLength();
     }

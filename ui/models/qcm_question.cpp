@@ -43,6 +43,7 @@ QLatin1String word(Word w)
 
 // Statement and argument patterns, minimal matching: a statement is a name
 // and one or more key="value" pairs between parentheses, closed by ");".
+// Statements are searched with indexOfWordCall, hence anchored.
 struct QcmPatterns {
     QRegExp statement;
     QRegExp argument;
@@ -51,11 +52,7 @@ struct QcmPatterns {
 const QcmPatterns& qcmPatterns()
 {
     static const QcmPatterns patterns = [] {
-        const QString pair = keyValuePattern();
-        QcmPatterns p;
-        p.statement = QRegExp(QLatin1String(kWordPattern) + QLatin1String("\\((") + pair + QLatin1String("(,") + pair
-            + QLatin1String(")*)\\);"));
-        p.argument = QRegExp(pair + QLatin1String(",?"));
+        QcmPatterns p { QRegExp(QLatin1Char('^') + qcmStatementPattern()), QRegExp(qcmArgumentPattern()) };
         p.statement.setMinimal(true);
         p.argument.setMinimal(true);
         return p;
@@ -163,7 +160,7 @@ QCMQuestion::QCMQuestion(const QString& form)
     // leaves out from the answer before it.
     QCMResponse scratch;
     int at = 0;
-    for (int found; (found = statementPattern.indexIn(form, at)) >= 0 && statementPattern.matchedLength() > 0;) {
+    for (int found; (found = indexOfWordCall(statementPattern, form, at)) >= 0 && statementPattern.matchedLength() > 0;) {
         at = found + statementPattern.matchedLength();
         const QString name = statementPattern.cap(1);
         const QString arguments = statementPattern.cap(2);

@@ -46,8 +46,9 @@ QStringList splitParameters(const QString& text)
     int at = 0;
     while (at < text.size()) {
         const int found = step.indexIn(text, at);
-        // A text the command pattern accepted always moves on; the test
-        // only keeps a stray empty match from looping.
+        // Every step over a text that the command pattern accepted takes
+        // at least one character; the length check only keeps a stray
+        // empty match from looping.
         if (found < 0 || step.matchedLength() == 0)
             break;
         parameters.append(step.cap(1));
@@ -167,14 +168,6 @@ ActionCommand::ActionCommand() = default;
 ActionCommand::ActionCommand(const QString& commandName)
     : name(commandName)
 {
-    static const char* const takeOneEmpty[] = {
-        "toggle_objects_visibility", "toggle_layers_visibility", "show_objects", "hide_objects", "show_layers",
-        "hide_layers", "animate_objects", "deanimate_objects", "lock_objects", "unlock_objects",
-        "edit_lock_objects", "edit_unlock_objects", "locate_objects", "valuate_objects", "locate_objects_ex",
-        "increment_objects", "decrement_objects", "reset_objects", "freeze_timers", "unfreeze_timers",
-        "reset_timers", "trigger_object_action", "pulse_objects", "unpulse_objects", "enable_turnpage",
-        "disable_turnpage", "play_beep", "open_document",
-    };
     if (name == QLatin1String("select_tool"))
         parameters = QStringList { QStringLiteral("point_tool"), QStringLiteral("1") };
     else if (name == QLatin1String("goto_page"))
@@ -187,8 +180,13 @@ ActionCommand::ActionCommand(const QString& commandName)
         parameters = QStringList { QStringLiteral("\"\"") };
     else if (name == QLatin1String("print_page"))
         parameters = QStringList { QStringLiteral("orientation=\"portrait\"") };
-    else if (std::any_of(std::begin(takeOneEmpty), std::end(takeOneEmpty),
-                 [&](const char* n) { return name == QLatin1String(n); }))
+    else if (isOneOf(name,
+                 { "open_document", "toggle_objects_visibility", "toggle_layers_visibility", "show_objects",
+                     "hide_objects", "show_layers", "hide_layers", "animate_objects", "deanimate_objects",
+                     "lock_objects", "unlock_objects", "edit_lock_objects", "edit_unlock_objects", "locate_objects",
+                     "valuate_objects", "locate_objects_ex", "increment_objects", "decrement_objects",
+                     "reset_objects", "freeze_timers", "unfreeze_timers", "reset_timers", "trigger_object_action",
+                     "pulse_objects", "unpulse_objects", "enable_turnpage", "disable_turnpage", "play_beep" }))
         parameters = QStringList { QString() };
 }
 

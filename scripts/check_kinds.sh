@@ -6,7 +6,9 @@
 # ui/ apart from the family files and family tables of each layer. Prints
 # the count per file, per layer and in total, and fails when a file that is
 # not listed below has any. Trait tests through kind_table.h are not kind
-# tests: they are what the families answer in common.
+# tests: they are what the families answer in common. The named tests of the
+# families built as one unit (listed below) count as kind tests too: such a
+# family is named only by its own files and the tables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +16,10 @@ cd "$(dirname "$0")/.."
 # about a tool or a gesture belong here, never what a kind is.
 exceptions=(
 )
+
+# The kind table's named tests of the families built as one unit. A family
+# that comes in as a unit adds its named tests here.
+unit_tests='obj_is_grid|obj_is_container|obj_is_free_container|obj_is_slider'
 
 # The family files and family tables of each layer.
 is_family_file() {
@@ -45,7 +51,7 @@ done < <(find engine app ui -type f \( -name '*.h' -o -name '*.cpp' \) -print0 |
 # One pass over every file: "count file" for each file with kind tests.
 # Comments and literals are blanked first; a switch counts once, when the
 # first case after it names a kind or family code.
-counts=$(awk '
+counts=$(awk -v unit_tests="$unit_tests" '
   function flush() { if (file != "" && n > 0) print n, file }
   FNR == 1 { flush(); file = FILENAME; n = 0; pending = 0; incomment = 0 }
   {
@@ -68,6 +74,7 @@ counts=$(awk '
     t = line; n += gsub(/[=!]=[ \t]*(KIND|FAM)_[A-Z0-9_]+/, "", t)
     t = line; n += gsub(/(^|[^A-Za-z0-9_])(KIND|FAM)_[A-Z0-9_]+[ \t]*[=!]=/, "", t)
     t = line; n += gsub(/(^|[^A-Za-z0-9_])obj_kind_(is|either)[ \t]*\(/, "", t)
+    t = line; n += gsub("(^|[^A-Za-z0-9_])(" unit_tests ")[ \t]*\\(", "", t)
     if (line ~ /(^|[^A-Za-z0-9_])switch[ \t]*\(/) pending = 1
     if (pending && match(line, /(^|[^A-Za-z0-9_])case[ \t]+[A-Za-z_]/)) {
       if (substr(line, RSTART) ~ /^[^A-Za-z0-9_]?case[ \t]+(KIND|FAM)_/) n++

@@ -12,6 +12,7 @@
 #include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
 #include "kernel/kinds/coordsys.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/object.h"
 #include "kernel/object_descriptor.h"
 #include "kernel/object_list.h"

@@ -8,6 +8,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/composite.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/accessor_util.h"
 #include "kernel/coordsys_access.h"
@@ -20,16 +21,7 @@
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 
-// ---- Points and numbers ---------------------------------------------------
-
-int obj_get_point(FigObject* obj, Vec2* out)
-{
-    const Vec2* p = out && acc_current(obj) ? obj_point_coords(obj) : nullptr;
-    if (!p)
-        return acc_fail(out);
-    *out = *p;
-    return 1;
-}
+// ---- Numbers ----------------------------------------------------------------
 
 int obj_get_value(FigObject* obj, double* out)
 {
@@ -49,86 +41,7 @@ int obj_get_number_value(FigObject* obj, NumberValue* out)
     return 1;
 }
 
-// ---- Lines, vectors, circles and marks --------------------------------------
-
-int obj_get_line_point_and_direction(FigObject* obj, Vec2* out_point, Vec2* out_direction)
-{
-    const LineData* line = out_point && out_direction && acc_current(obj) ? obj_line_geometry(obj) : nullptr;
-    if (!line)
-        return acc_fail(out_point, out_direction);
-    double dx = line->p1.x - line->p0.x;
-    double dy = line->p1.y - line->p0.y;
-    double length = std::hypot(dx, dy);
-    if (!(length > 0) || !std::isfinite(length))
-        return acc_fail(out_point, out_direction);
-    *out_point = line->p0;
-    *out_direction = Vec2{dx / length, dy / length};
-    return 1;
-}
-
-int obj_get_line_points(FigObject* obj, Vec2* out_p0, Vec2* out_p1)
-{
-    const LineData* line = out_p0 && out_p1 && acc_current(obj) ? obj_line_geometry(obj) : nullptr;
-    if (!line)
-        return acc_fail(out_p0, out_p1);
-    *out_p0 = line->p0;
-    *out_p1 = line->p1;
-    return 1;
-}
-
-int obj_is_line_or_ray(FigObject* obj)
-{
-    const LineData* line = acc_current(obj) ? obj_line_geometry(obj) : nullptr;
-    return line && line->mode < 2 ? 1 : 0;
-}
-
-int obj_get_line_drawn_end(FigObject* obj, int32_t end, Vec2* out)
-{
-    if (!out || (end != 1 && end != 2) || !acc_current(obj) || !obj_line_geometry(obj))
-        return acc_fail(out);
-    if (!obj_line_extended_end(obj, out, end))
-        return acc_fail(out);
-    return 1;
-}
-
-int obj_get_line_shape(FigObject* obj, int32_t* out)
-{
-    const LineData* line = obj_line_geometry(obj);
-    if (!line)
-        return acc_fail(out);
-    if (out)
-        *out = line->mode;
-    return 1;
-}
-
-int obj_get_conic_type(FigObject* obj, int32_t* out)
-{
-    const ConicData* c = out && acc_current(obj) ? obj_conic_data(obj) : nullptr;
-    if (!c)
-        return acc_fail(out);
-    *out = c->conic_type;
-    return 1;
-}
-
-int obj_get_vector_points(FigObject* obj, Vec2* out_start, Vec2* out_end)
-{
-    const VectorData* v = out_start && out_end && acc_current(obj) ? obj_vector_data(obj) : nullptr;
-    if (!v)
-        return acc_fail(out_start, out_end);
-    *out_start = v->tail;
-    *out_end = v->head;
-    return 1;
-}
-
-int obj_get_circle_center_radius(FigObject* obj, Vec2* out_center, double* out_radius)
-{
-    const CircleData* c = out_center && out_radius && acc_current(obj) ? obj_circle_data(obj) : nullptr;
-    if (!c)
-        return acc_fail(out_center, out_radius);
-    *out_center = c->center;
-    *out_radius = c->radius;
-    return 1;
-}
+// ---- Angle marks and sectors --------------------------------------------------
 
 int obj_get_anglemark_center_radius(FigObject* /*obj*/, Vec2* out_center, double* out_radius)
 {
@@ -140,67 +53,8 @@ int obj_get_circle_sector_center_radius(FigObject* /*obj*/, Vec2* out_center, do
     return acc_fail(out_center, out_radius);
 }
 
-// ---- Polygons, solids, facets and nets --------------------------------------
+// ---- Solids, facets and nets ----------------------------------------------------
 // The records of solids and nets come with their modules.
-
-// A current polygon with more than two vertices, else null.
-static PolygonData* current_polygon(FigObject* obj)
-{
-    PolygonData* d = obj_polygon_data(obj);
-    if (!d || !obj_is_defined(obj) || !d->vertices || d->count < 3)
-        return nullptr;
-    return d;
-}
-
-const Vec2* obj_get_polygon_points(FigObject* obj, int32_t* out_count)
-{
-    acc_clear(out_count);
-    PolygonData* d = current_polygon(obj);
-    if (!d || !out_count)
-        return nullptr;
-    *out_count = d->count;
-    return d->vertices;
-}
-
-int obj_get_polygon_info(FigObject* obj, int32_t* out_count, int32_t* out_convex, int32_t* out_regular,
-                         int32_t* out_regular_count, int32_t* out_regular_step)
-{
-    PolygonData* d = current_polygon(obj);
-    if (!d)
-        return acc_fail(out_count, out_convex, out_regular, out_regular_count, out_regular_step);
-    if (out_count)
-        *out_count = d->count;
-    if (out_convex)
-        *out_convex = d->convex ? 1 : 0;
-    if (out_regular)
-        *out_regular = d->regular ? 1 : 0;
-    if (out_regular_count)
-        *out_regular_count = d->regular_count;
-    if (out_regular_step)
-        *out_regular_step = d->regular_step;
-    return 1;
-}
-
-int obj_get_polygon_centroid(FigObject* obj, Vec2* out)
-{
-    if (!out || !current_polygon(obj))
-        return acc_fail(out);
-    return obj_polygon_centroid(obj, out) == 1 ? 1 : acc_fail(out);
-}
-
-int obj_get_polygon_vertex_mean(FigObject* obj, Vec2* out)
-{
-    if (!out || !current_polygon(obj))
-        return acc_fail(out);
-    return obj_polygon_vertex_average(obj, out) == 1 ? 1 : acc_fail(out);
-}
-
-int obj_get_polygon_triangles(FigObject* obj, PolygonTriangle** out, int32_t* out_count)
-{
-    if (!out || !out_count || !current_polygon(obj))
-        return acc_fail(out, out_count);
-    return obj_polygon_copy_triangles(obj, out_count, out) == 1 ? 1 : acc_fail(out, out_count);
-}
 
 int obj_get_solid_kind(FigObject* /*obj*/, int32_t* out)
 {

@@ -22,9 +22,9 @@
 // until the object is next recomputed, changed or deleted. Copied arrays
 // are new blocks the caller frees with mem_free.
 //
-// A getter that reads one family's data is defined in that family's file;
-// the containers, polygons, sequences and expressions declare theirs in
-// their own headers. Getters of the families not built yet (texts, buttons,
+// A getter that reads one family's data is defined and declared in that
+// family's own files; this header brings in the headers of the plane
+// families. Getters of the families not built yet (texts, buttons,
 // media, sliders, questions, tables, charts, calculators, solids, facets,
 // nets, marks and macros) fail and clear their outputs until their
 // families land.
@@ -33,6 +33,12 @@
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
+#include "kernel/kinds/circle.h"
+#include "kernel/kinds/conic.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
+#include "kernel/kinds/polygon.h"
+#include "kernel/kinds/vector.h"
 #include "kernel/number_value.h"
 
 struct FigObject;
@@ -59,12 +65,8 @@ struct CellBounds {
 
 enum { CALCULATOR_SETTINGS_WORDS = 7 };
 
-// ---- Points and numbers ---------------------------------------------------
+// ---- Numbers ----------------------------------------------------------------
 
-// Current; points (1-9, 90).
-int obj_get_point(FigObject* obj, Vec2* out);
-// Current; points on an object (2): the unit direction of the carrier there.
-int obj_get_point_on_direction(FigObject* obj, Vec2* out);
 // Current; objects with a NumberValue: its value, or a copy of the record.
 int obj_get_value(FigObject* obj, double* out);
 int obj_get_number_value(FigObject* obj, NumberValue* out);
@@ -77,43 +79,14 @@ int obj_get_symbol_name(FigObject* obj, char** out);
 // Current; the formula text of a built number (32).
 int obj_get_number_formula(FigObject* obj, char** out);
 
-// ---- Lines, vectors, circles and marks --------------------------------------
+// ---- Angle marks and sectors --------------------------------------------------
 
-// Current; 10 and 12: the stored direction; 17: the axis vector of its
-// coordinate system with the axis's index.
-int obj_get_line_direction(FigObject* obj, Vec2* out);
-// Current; line geometry (10-20, 91, 92): first point and unit direction to
-// the second; fails when the two coincide.
-int obj_get_line_point_and_direction(FigObject* obj, Vec2* out_point, Vec2* out_direction);
-int obj_get_line_points(FigObject* obj, Vec2* out_p0, Vec2* out_p1);
-// Predicate, current: a line (0) or a ray (1).
-int obj_is_line_or_ray(FigObject* obj);
-// Current; the drawn end 1 or 2 of a line or ray whose extent is on.
-int obj_get_line_drawn_end(FigObject* obj, int32_t end, Vec2* out);
-// Stored; 0 line, 1 ray, 2 segment. The output may be null.
-int obj_get_line_shape(FigObject* obj, int32_t* out);
-// Current; conics (38-42, 98).
-int obj_get_conic_type(FigObject* obj, int32_t* out);
-// Current; vectors (18-20, 92): tail and head.
-int obj_get_vector_points(FigObject* obj, Vec2* out_start, Vec2* out_end);
-// Current; circles and arcs (21-26, 93, 94).
-int obj_get_circle_center_radius(FigObject* obj, Vec2* out_center, double* out_radius);
 // Current; angle marks (75, 76, 110) and circle sectors (77-79, 111).
 int obj_get_anglemark_center_radius(FigObject* obj, Vec2* out_center, double* out_radius);
 int obj_get_circle_sector_center_radius(FigObject* obj, Vec2* out_center, double* out_radius);
 
-// ---- Polygons, solids, facets and nets --------------------------------------
+// ---- Solids, facets and nets ----------------------------------------------------
 
-// Current; polygons (27-29, 96) with more than two vertices: the borrowed
-// vertex array, or null.
-const Vec2* obj_get_polygon_points(FigObject* obj, int32_t* out_count);
-// Current; every output may be null.
-int obj_get_polygon_info(FigObject* obj, int32_t* out_count, int32_t* out_convex, int32_t* out_regular,
-                         int32_t* out_regular_count, int32_t* out_regular_step);
-int obj_get_polygon_centroid(FigObject* obj, Vec2* out);
-int obj_get_polygon_vertex_mean(FigObject* obj, Vec2* out);
-// Current; a copied array of the polygon's triangles.
-int obj_get_polygon_triangles(FigObject* obj, PolygonTriangle** out, int32_t* out_count);
 // Current; objects with a mesh.
 int obj_get_solid_kind(FigObject* obj, int32_t* out);
 // Stored; facets (73, 74).

@@ -9,6 +9,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/intersection.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
@@ -165,7 +166,7 @@ FigObject* obj_create_pointin(ObjectList* list, FigObject* region)
 {
     if (!list || !region)
         return nullptr;
-    if (obj_is_grid(region)) {
+    if (obj_kind_has(region, TRAIT_STANDS_FOR_SYSTEM)) {
         FigObject* cs = region->parent_count > 0 ? region->parents[0] : nullptr;
         if (!obj_is_coordsystem(cs))
             return nullptr;

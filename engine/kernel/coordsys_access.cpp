@@ -73,8 +73,7 @@ FigObject* current_coordsystem_of(FigObject* obj)
 // lengths of both directions.
 bool is_region_like(FigObject* obj)
 {
-    if (obj_is_circle(obj) || obj_is_polygon(obj) || obj_is_widget(obj) || obj_is_3d(obj) || obj_is_grid(obj) ||
-        obj_is_circle_sector(obj))
+    if (obj_kind_has(obj, TRAIT_AREA) || obj_is_widget(obj) || obj_is_3d(obj))
         return true;
     switch (obj_get_build_subtype(obj)) {
     case PT_ROTATE:
@@ -470,17 +469,6 @@ static FigObject* system_or_self(FigObject* obj)
     return cs ? cs : obj;
 }
 
-FigObject* obj_find_grid(FigObject* obj)
-{
-    FigObject* holder = system_or_self(obj);
-    if (!holder)
-        return nullptr;
-    for (int32_t i = 0; i < holder->dependent_count; ++i)
-        if (obj_is_grid(holder->dependents[i]))
-            return holder->dependents[i];
-    return nullptr;
-}
-
 FigObject* obj_find_axis(FigObject* obj, int32_t axis_index, int32_t* out_position)
 {
     FigObject* holder = system_or_self(obj);
@@ -524,34 +512,3 @@ int obj_get_axis_vector(FigObject* axis, Vec2* out_vector)
     return 1;
 }
 
-int obj_get_grid_position(FigObject* grid, Vec2* out_position)
-{
-    if (out_position)
-        *out_position = Vec2{};
-    if (!out_position || !obj_is_grid(grid) || !obj_is_defined(grid))
-        return 0;
-    return obj_grid_position_data(grid, out_position);
-}
-
-int obj_get_grid_size(FigObject* grid, double* out_width, double* out_height)
-{
-    if (out_width)
-        *out_width = 0.0;
-    if (out_height)
-        *out_height = 0.0;
-    if (!out_width || !out_height || !obj_is_grid(grid) || !obj_is_defined(grid))
-        return 0;
-    return obj_grid_size_data(grid, out_width, out_height);
-}
-
-int obj_get_grid_corners(FigObject* grid, Vec2* out_corners)
-{
-    if (!out_corners)
-        return 0;
-    if (!obj_is_grid(grid) || !obj_is_defined(grid)) {
-        for (int i = 0; i < 4; ++i)
-            out_corners[i] = Vec2{};
-        return 0;
-    }
-    return obj_grid_corner_points(grid, out_corners);
-}

@@ -88,9 +88,6 @@ int obj_get_axis_texts(FigObject* obj, FigObject*** out_texts, int32_t* out_coun
 
 // ---- Axes and grids ---------------------------------------------------------------
 
-// Stored: the first dependent grid (kind 59) of the coordinate system of
-// obj (obj itself when it is none of a system, an axis or a grid), or null.
-FigObject* obj_find_grid(FigObject* obj);
 // Stored: the first dependent axis with the given index of the coordinate
 // system of obj (obj itself when it has none), and its position among the
 // dependents; null and the dependent count when there is none (the
@@ -103,12 +100,6 @@ int32_t obj_get_axis_index(FigObject* axis);
 // the second for index 1; any other index fails with (0, 0). The output may
 // be null.
 int obj_get_axis_vector(FigObject* axis, Vec2* out_vector);
-
-// Current on the grid.
-int obj_get_grid_position(FigObject* grid, Vec2* out_position);
-int obj_get_grid_size(FigObject* grid, double* out_width, double* out_height);
-// Upper left, lower left, lower right, upper right.
-int obj_get_grid_corners(FigObject* grid, Vec2* out_corners /* [4] */);
 
 // ---- Clipping by a coordinate system ------------------------------------------------------
 

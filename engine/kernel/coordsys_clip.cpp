@@ -8,6 +8,7 @@
 #include "kernel/figure.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/grid.h"
 
 namespace {
 
@@ -23,7 +24,8 @@ bool refuse(double* a, double* b, double* c, double* d)
 // edge: none of them is cut at the grid.
 bool never_clipped(FigObject* obj)
 {
-    return obj_is_text(obj) || obj_is_widget(obj) || obj_is_grid(obj) || obj_is_coordsystem_axis(obj);
+    return obj_is_text(obj) || obj_is_widget(obj) || obj_kind_has(obj, TRAIT_STANDS_FOR_SYSTEM) ||
+           obj_is_coordsystem_axis(obj);
 }
 
 // The object's first coordinate system when that one clips; a point the

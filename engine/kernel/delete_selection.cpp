@@ -129,7 +129,7 @@ FigObject* next_taken(Run* run)
 // A text takes along the free objects that only it shows.
 bool shown_only_by_text(FigObject* target)
 {
-    return !obj_is_slider(target) && !obj_is_text_zone(target) && !obj_is_fraction_bar(target) &&
+    return !obj_kind_has(target, TRAIT_VALUE_IN_PLACE) && !obj_is_fraction_bar(target) &&
            !obj_is_mcq_answer(target) && obj_referrer_count(target) <= 1 && target->parent_count == 0 &&
            target->dependent_count == 0;
 }
@@ -158,7 +158,7 @@ void label_rule(Run* run, FigObject* label)
         return;
     for (int32_t i = 0; i < obj_reference_count(label); ++i) {
         FigObject* shown = obj_reference_at(i, label);
-        if (shown && !obj_is_slider(shown) && !obj_is_text_zone(shown))
+        if (shown && !obj_kind_has(shown, TRAIT_VALUE_IN_PLACE))
             mark(run, shown, kDeleteMark);
     }
 }

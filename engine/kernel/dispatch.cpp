@@ -239,6 +239,13 @@ void obj_follow_member(FigObject* holder, FigObject* member)
         ops->follow_member(holder, member);
 }
 
+void obj_rearrange_members(FigObject* holder)
+{
+    const FamilyOps* ops = ops_of(holder);
+    if (ops && ops->rearrange)
+        ops->rearrange(holder);
+}
+
 int obj_holder_remove(FigObject* holder, FigObject* member)
 {
     const FamilyOps* ops = ops_of(holder);

@@ -28,6 +28,7 @@ struct HitPart {
 // `points` after the callback.
 struct ObjGeometry {
     int32_t shape;           // family-defined shape code
+    int32_t unbounded;       // 1 when the form runs on past every rectangle (a line, an unbounded grid)
     GeoCrossings crossings;  // clipped pieces of curves and lines
     int32_t point_count;     // number of (x, y) pairs in `points`
     double* points;          // owned, malloc'd
@@ -93,6 +94,9 @@ struct FamilyOps {
     // container refreshes its layout, a live calculator its result).
     // Absent: nothing.
     void (*follow_member)(FigObject* holder, FigObject* member);
+    // Lays out again the members it holds after one moved by itself (a
+    // shaken token finds its cell once more). Absent: nothing.
+    void (*rearrange)(FigObject* holder);
     // Takes a member, token or operand out of the holder's own lists: 1, or
     // 0 when it was not there. Absent: 0.
     int (*remove_member)(FigObject* holder, FigObject* member);
@@ -258,6 +262,9 @@ void obj_follow_parent(FigObject* obj, FigObject* parent);
 // Tells a holder (container, calculator) that a member was recomputed;
 // nothing when the holder's family does not follow.
 void obj_follow_member(FigObject* holder, FigObject* member);
+// Lays out again what the holder holds; nothing when the holder's family
+// keeps no layout or the holder is missing.
+void obj_rearrange_members(FigObject* holder);
 // Takes the member out of the holder's lists: 1, or 0 when absent or the
 // holder's family keeps none.
 int obj_holder_remove(FigObject* holder, FigObject* member);

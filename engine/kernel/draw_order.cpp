@@ -6,6 +6,7 @@
 #include "kernel/figure.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/object_roles.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
 
@@ -31,7 +32,7 @@ bool listed_on_layer(FigObject* obj, uint32_t layer_flags)
 {
     if (layer_flags & LAYER_DRAWABLE)
         return true;
-    return obj_is_action(obj) || (obj_is_number(obj) && !obj_is_slider(obj));
+    return obj_is_action(obj) || obj_is_label_number_like(obj);
 }
 
 int build_layer(Figure* fig, const FigLayer& layer, FigObject*** out_items, int32_t* out_count)
@@ -71,7 +72,7 @@ int32_t own_draw_class(FigObject* obj)
         return DRAW_CLASS_BOX;
     if (obj_is_composite(obj))
         return DRAW_CLASS_GROUP;
-    if (obj_is_trace(obj) || obj_is_grid(obj) || obj_is_graph(obj))
+    if (obj_kind_has(obj, TRAIT_BACKGROUND))
         return DRAW_CLASS_BACKGROUND;
     return -1;
 }
@@ -86,7 +87,7 @@ int32_t obj_draw_class(FigObject* obj)
     if (own >= 0)
         return own;
     // Media inside a container are drawn with their container.
-    if (obj_is_media(obj) && obj->parent_count == 1 && obj_is_container(obj->parents[0])) {
+    if (obj_is_media(obj) && obj->parent_count == 1 && obj_kind_has(obj->parents[0], TRAIT_HOLDER)) {
         int32_t container = own_draw_class(obj->parents[0]);
         return container >= 0 ? container : DRAW_CLASS_GEOMETRY;
     }

@@ -245,8 +245,8 @@ static void uncount_kind(Figure* fig, FigObject* obj)
 {
     if (!obj->view_state)
         return;
-    if (obj_is_container(obj))
-        fig->count_containers--;
+    if (obj_kind_has(obj, TRAIT_HOLDER))
+        fig->count_holders--;
     else if (obj_is_cellarray(obj))
         fig->count_cellarrays--;
     else if (obj_is_dataview(obj))

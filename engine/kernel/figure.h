@@ -465,7 +465,7 @@ struct Figure {
     int32_t count_template;
     int32_t count_transient;
     int32_t count_designated;
-    int32_t count_containers;
+    int32_t count_holders;  // objects that hold tokens
     int32_t count_cellarrays;
     int32_t count_dataviews;
     int32_t count_macros;

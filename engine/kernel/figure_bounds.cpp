@@ -114,18 +114,9 @@ void add_round(Collect* c, FigObject* obj, const ObjGeometry* geom)
         add_arc(c, centre, radius, geom->crossings, i);
 }
 
-bool without_end(FigObject* obj, const ObjGeometry* geom)
-{
-    if (obj_is_line(obj))
-        return geom->shape != GEO_SEGMENT;
-    if (obj_is_grid(obj))
-        return geom->shape == 1;
-    return false;
-}
-
 void add_geometry(Collect* c, FigObject* obj, const ObjGeometry* geom)
 {
-    if (without_end(obj, geom)) {
+    if (geom->unbounded) {
         c->unbounded = true;
         return;
     }

@@ -312,8 +312,7 @@ bool take_held_list(Figure* fig, PickResult* result)
 
 bool is_reorderable_widget(const FigObject* obj)
 {
-    return obj_is_text(obj) || obj_is_button(obj) || obj_is_slider(obj) || obj_is_mcq(obj) || obj_is_mcq_group(obj) ||
-           obj_is_cellarray(obj) || obj_is_dataview(obj) || obj_is_calculator(obj);
+    return obj_kind_has(obj, TRAIT_WIDGET) && !obj_is_fraction(obj);
 }
 
 // Widgets drawn over a solid come before it.
@@ -422,7 +421,7 @@ int fig_is_pick_candidate(FigObject* obj, Figure* fig, const PickQuery* query)
     // The walk over the ancestors is spared in the many figures without a
     // container, since the candidate test runs on every pointer move.
     const ContainerRequest any = {1, 1, 1, 1};
-    return fig->count_containers > 0 && fig_ancestor_in_flagged_container(fig, obj, &any) ? 0 : 1;
+    return fig->count_holders > 0 && fig_ancestor_in_flagged_container(fig, obj, &any) ? 0 : 1;
 }
 
 int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObject*** out_objects, int /*area_test*/)

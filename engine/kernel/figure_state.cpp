@@ -12,6 +12,7 @@
 #include "kernel/graph.h"
 #include "kernel/dispatch.h"
 #include "kernel/kinds/fraction.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
@@ -147,7 +148,7 @@ bool is_value_parent(FigObject* obj)
 {
     if (obj_is_expression(obj))
         return true;
-    return obj_is_number(obj) && !obj_is_slider(obj) && !obj_is_text_zone(obj);
+    return obj_is_number(obj) && !obj_kind_has(obj, TRAIT_VALUE_IN_PLACE);
 }
 
 bool lock_modes_on(const Figure* fig, int32_t mode)
@@ -165,10 +166,10 @@ bool edit_locks_in_force(Figure* fig, FigObject* obj)
     return lock_modes_on(fig, fig->editlock_mode) || fig_object_is_layer_locked(fig, obj);
 }
 
-FigObject* first_dependent_of_kind(FigObject* obj, int32_t kind)
+FigObject* first_dependent_with(FigObject* obj, uint64_t trait)
 {
     for (int32_t i = 0; obj && i < obj->dependent_count; ++i)
-        if (obj->dependents[i]->kind == kind)
+        if (obj_kind_has(obj->dependents[i], trait))
             return obj->dependents[i];
     return nullptr;
 }
@@ -583,16 +584,12 @@ LockRule default_lock_rule(FigObject* obj)
         return LOCK_EDIT;
     if (is_mcq_answer(obj) || obj_is_text_zone(obj) || obj_is_text_note(obj) || obj_is_mcq_group(obj))
         return LOCK_MOVE;
-    if (obj_is_mcq(obj) || obj_is_slider(obj) || obj_is_button(obj) || obj_is_cellarray(obj))
-        return LOCK_BOTH;
-    if (obj_is_dataview(obj) || obj_is_grid(obj) || obj_is_text(obj))
+    if (obj_kind_has(obj, TRAIT_LOCKED) || obj_is_text(obj))
         return LOCK_BOTH;
     if (obj_is_point(obj) || obj_has_line(obj) || obj_is_circle(obj) || obj_is_polygon(obj) || obj_is_conic(obj) ||
         obj_is_locus(obj) || obj_is_trace(obj) || obj_is_anglemark(obj) || obj_is_circle_sector(obj) ||
         obj_is_media(obj))
         return LOCK_EDIT;
-    if (obj_is_container(obj) || obj_is_graph(obj))
-        return LOCK_BOTH;
     if (obj_is_3d(obj))
         return LOCK_EDIT;
     if (obj_is_number(obj) || obj_is_expression(obj) || obj_is_calculator(obj) || obj_is_action(obj) ||
@@ -683,8 +680,8 @@ int make_object_state(FigObject* obj, Figure* fig)
     if (!obj->view_state)
         return 0;
     if (fig) {
-        if (obj_is_container(obj))
-            fig->count_containers++;
+        if (obj_kind_has(obj, TRAIT_HOLDER))
+            fig->count_holders++;
         else if (obj_is_cellarray(obj))
             fig->count_cellarrays++;
         else if (obj_is_dataview(obj))
@@ -907,7 +904,7 @@ int fig_apply_default_locks(FigObject* obj, Figure* fig)
     case LOCK_UNCHANGED:
         break;
     }
-    if (obj_is_coordsystem_axis(obj) && first_dependent_of_kind(obj->parents[0], KIND_GRID))
+    if (obj_is_coordsystem_axis(obj) && first_dependent_with(obj->parents[0], TRAIT_STANDS_FOR_SYSTEM))
         fig_set_object_flags(fig, obj, 1, STATE_MOVE_LOCK);
     return 1;
 }
@@ -925,7 +922,7 @@ int fig_set_object_flags(Figure* fig, FigObject* obj, int set, uint32_t bits)
     if (fig->propagation_suspended)
         return 1;
 
-    if ((bits & STATE_MASKED) && obj_is_grid(obj))
+    if ((bits & STATE_MASKED) && obj_kind_has(obj, TRAIT_HIDES_LINES))
         spread_grid_hiding(fig, obj, set);
     spread_to_parts(fig, obj, set, bits);
     spread_to_owner(fig, obj, set, bits, old_state);
@@ -996,7 +993,7 @@ int fig_set_object_masked(Figure* fig, FigObject* obj, int set)
 {
     if (!fig || !obj)
         return 0;
-    if (obj_is_grid(obj)) {
+    if (obj_kind_has(obj, TRAIT_HIDES_LINES)) {
         if (!obj->style)
             return 0;
         obj->style->hasgridlines = set ? 0 : 1;
@@ -1011,7 +1008,7 @@ uint32_t fig_object_is_hidden(Figure* /*fig*/, FigObject* obj)
 {
     if (!obj)
         return 0;
-    if (obj_is_grid(obj) && (!obj->style || !obj->style->hasgridlines))
+    if (obj_kind_has(obj, TRAIT_HIDES_LINES) && (!obj->style || !obj->style->hasgridlines))
         return STATE_MASKED;
     return obj->state & STATE_MASKED;
 }

@@ -53,7 +53,7 @@ enum KindFamily : uint8_t {
 };
 
 // What the recomputation and the kind tests need to know of a kind.
-enum KindTraits : uint32_t {
+enum KindTraits : uint64_t {
     TRAIT_POINT = 0x1,
     TRAIT_LINE = 0x2,          // line data (lines and vectors)
     TRAIT_TRACE = 0x4,
@@ -85,6 +85,15 @@ enum KindTraits : uint32_t {
     TRAIT_DRAGGED = 0x10000000,    // the pointer drags it by itself, so it shows the drag hint
     TRAIT_OWN_SCRIPT = 0x20000000,  // a plane figure, which carries a script of its own
     TRAIT_PICK_HANDLES = 0x40000000,  // the pointer takes its parts as handles
+    TRAIT_OWN_VALUE_WIDGET = 0x80000000,  // a number set and shown through its own widget, never by a label
+    TRAIT_VALUE_IN_PLACE = 0x100000000,   // a value typed or set where it shows: a text naming it does not own it
+    TRAIT_SCRIPT_ELSEWHERE = 0x200000000,  // its scripts are kept by what it drives or stands for
+    TRAIT_LOCKED = 0x400000000,           // locked against moves and edits until the creator frees it
+    TRAIT_AREA = 0x800000000,             // covers a region of the plane
+    TRAIT_STANDS_FOR_SYSTEM = 0x1000000000,  // drawn for its coordinate system, which it stands for when picked
+    TRAIT_BACKGROUND = 0x2000000000,      // drawn behind the figure
+    TRAIT_HIDES_LINES = 0x4000000000,     // hiding it switches its lines off in its style; it stays in place
+    TRAIT_HOLDER = 0x8000000000,          // holds tokens, which follow its state and its layout
 };
 
 // One row of the kind table: the kinds first..last (inclusive) of a family.
@@ -119,10 +128,10 @@ inline constexpr KindRange kKindRanges[] = {
 
 struct KindTable {
     KindFamily family[KIND_LAST + 1];
-    uint32_t traits[KIND_LAST + 1];
+    uint64_t traits[KIND_LAST + 1];
 };
 
-constexpr uint32_t kind_family_traits(KindFamily f)
+constexpr uint64_t kind_family_traits(KindFamily f)
 {
     switch (f) {
     case FAM_POINT: return TRAIT_POINT | TRAIT_GEOMETRIC;
@@ -150,12 +159,12 @@ constexpr bool kind_in(int32_t kind, std::initializer_list<int32_t> kinds)
     return false;
 }
 
-constexpr uint32_t kind_trait_if(bool on, uint32_t trait)
+constexpr uint64_t kind_trait_if(bool on, uint64_t trait)
 {
     return on ? trait : 0;
 }
 
-constexpr uint32_t kind_compute_traits(int32_t kind)
+constexpr uint64_t kind_compute_traits(int32_t kind)
 {
     return kind_trait_if(kind_in(kind, {KIND_ELLIPSE, KIND_HYPERBOLA, KIND_PARABOLA}), TRAIT_ORTHONORMAL) |
            kind_trait_if(kind_in(kind, {KIND_FREE_POINT, KIND_FREE_NUMBER, KIND_SYMBOLIC_NUMBER, KIND_FREE_TEXT,
@@ -197,7 +206,7 @@ constexpr uint32_t kind_compute_traits(int32_t kind)
 }
 
 // What deleting an object of the kind does to the objects around it.
-constexpr uint32_t kind_deletion_traits(int32_t kind)
+constexpr uint64_t kind_deletion_traits(int32_t kind)
 {
     switch (kind) {
     case KIND_LINE_VERTEX: case KIND_POLYGON_VERTEX: case KIND_ARC_VERTEX: case KIND_SECTOR_VERTEX:
@@ -212,7 +221,7 @@ constexpr uint32_t kind_deletion_traits(int32_t kind)
     }
 }
 
-constexpr uint32_t kind_text_traits(int32_t kind)
+constexpr uint64_t kind_text_traits(int32_t kind)
 {
     switch (kind) {
     case KIND_FREE_TEXT: case KIND_ANSWER_TEXT: case KIND_FRACTION_TEXT:
@@ -223,7 +232,7 @@ constexpr uint32_t kind_text_traits(int32_t kind)
     }
 }
 
-constexpr uint32_t kind_pointer_traits(int32_t kind)
+constexpr uint64_t kind_pointer_traits(int32_t kind)
 {
     switch (kind) {
     case KIND_FREE_POINT: case KIND_POINT_ON: case KIND_POINT_IN: case KIND_LINE_POINT_DIR:
@@ -236,7 +245,7 @@ constexpr uint32_t kind_pointer_traits(int32_t kind)
     }
 }
 
-constexpr uint32_t kind_pick_traits(int32_t kind)
+constexpr uint64_t kind_pick_traits(int32_t kind)
 {
     switch (kind) {
     case KIND_GRID: case KIND_CONTAINER: case KIND_ATTACHED_CONTAINER: case KIND_MCQ_GROUP:
@@ -245,13 +254,13 @@ constexpr uint32_t kind_pick_traits(int32_t kind)
     }
 }
 
-constexpr uint32_t kind_own_traits(int32_t kind)
+constexpr uint64_t kind_own_traits(int32_t kind)
 {
     return kind_compute_traits(kind) | kind_deletion_traits(kind) | kind_text_traits(kind) |
            kind_pointer_traits(kind) | kind_pick_traits(kind);
 }
 
-constexpr uint32_t kind_family_script_traits(KindFamily f)
+constexpr uint64_t kind_family_script_traits(KindFamily f)
 {
     switch (f) {
     case FAM_POINT: case FAM_LINE: case FAM_VECTOR: case FAM_CIRCLE: case FAM_POLYGON: case FAM_LOCUS:
@@ -261,13 +270,37 @@ constexpr uint32_t kind_family_script_traits(KindFamily f)
     }
 }
 
+// What a family is to the figure around it: how it is locked, where it is
+// drawn, what it stands for.
+constexpr uint64_t kind_family_role_traits(KindFamily f)
+{
+    return kind_trait_if(f == FAM_MCQ || f == FAM_SLIDER || f == FAM_BUTTON || f == FAM_CELLARRAY ||
+                             f == FAM_DATAVIEW || f == FAM_GRID || f == FAM_CONTAINER || f == FAM_GRAPH,
+                         TRAIT_LOCKED) |
+           kind_trait_if(f == FAM_CIRCLE || f == FAM_POLYGON || f == FAM_SECTOR || f == FAM_GRID, TRAIT_AREA) |
+           kind_trait_if(f == FAM_TRACE || f == FAM_GRID || f == FAM_GRAPH, TRAIT_BACKGROUND) |
+           kind_trait_if(f == FAM_GRID, TRAIT_STANDS_FOR_SYSTEM | TRAIT_HIDES_LINES) |
+           kind_trait_if(f == FAM_CONTAINER, TRAIT_HOLDER);
+}
+
+constexpr uint64_t kind_value_traits(int32_t kind)
+{
+    return kind_trait_if(kind == KIND_SLIDER, TRAIT_OWN_VALUE_WIDGET) |
+           kind_trait_if(kind_in(kind, {KIND_SLIDER, KIND_TEXT_ZONE}), TRAIT_VALUE_IN_PLACE) |
+           kind_trait_if(kind_in(kind, {KIND_CELL_TEXT, KIND_BUTTON_ICON, KIND_BUTTON_MACRO, KIND_BUTTON_SEQUENCE,
+                                        KIND_MCQ, KIND_SLIDER, KIND_CALCULATOR, KIND_MACRO, KIND_SEQUENCE,
+                                        KIND_ACTION}),
+                         TRAIT_SCRIPT_ELSEWHERE);
+}
+
 constexpr KindTable kind_table_build()
 {
     KindTable t = {};
     for (const KindRange& r : kKindRanges) {
         for (int32_t k = r.first; k <= r.last; ++k) {
             t.family[k] = r.family;
-            t.traits[k] = kind_family_traits(r.family) | kind_family_script_traits(r.family) | kind_own_traits(k);
+            t.traits[k] = kind_family_traits(r.family) | kind_family_script_traits(r.family) |
+                          kind_family_role_traits(r.family) | kind_own_traits(k) | kind_value_traits(k);
         }
     }
     return t;
@@ -285,13 +318,13 @@ inline KindFamily kind_family(int32_t kind)
 }
 
 // The traits of a kind code; 0 for codes outside the engine's kinds.
-inline uint32_t obj_kind_traits(int32_t kind)
+inline uint64_t obj_kind_traits(int32_t kind)
 {
     return static_cast<uint32_t>(kind) <= static_cast<uint32_t>(KIND_LAST) ? kKindTable.traits[kind] : 0;
 }
 
 // The traits of an object's kind; 0 for a missing object.
-inline uint32_t obj_traits(const FigObject* obj)
+inline uint64_t obj_traits(const FigObject* obj)
 {
     return obj ? obj_kind_traits(obj->kind) : 0;
 }
@@ -402,4 +435,4 @@ inline bool obj_is_free_text(const FigObject* obj) { return obj_kind_is(obj, KIN
 inline bool obj_is_polygon_vertex(const FigObject* obj) { return obj_kind_is(obj, KIND_POLYGON_VERTEX); }
 
 // The kind of the object has the trait.
-inline bool obj_kind_has(const FigObject* obj, uint32_t trait) { return obj && (obj_kind_traits(obj->kind) & trait); }
+inline bool obj_kind_has(const FigObject* obj, uint64_t trait) { return obj && (obj_kind_traits(obj->kind) & trait); }

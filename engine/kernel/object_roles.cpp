@@ -36,7 +36,7 @@ void clear_out(FigObject** out)
 
 bool obj_is_label_number_like(FigObject* obj)
 {
-    return obj_is_number(obj) && !obj_is_slider(obj);
+    return obj_is_number(obj) && !obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET);
 }
 
 bool obj_label_number(FigObject* label, FigObject** out_number)
@@ -85,7 +85,7 @@ bool obj_label_target(FigObject* label, FigObject** out_target)
 bool obj_label_slider(FigObject* label, FigObject** out_slider)
 {
     clear_out(out_slider);
-    if (!obj_is_label(label) || label->parent_count != 2 || !obj_is_slider(label->parents[0]))
+    if (!obj_is_label(label) || label->parent_count != 2 || !obj_kind_has(label->parents[0], TRAIT_OWN_VALUE_WIDGET))
         return false;
     return answer(out_slider, label->parents[0]);
 }

@@ -168,7 +168,7 @@ void add_construction_bits(Figure* fig, FigObject* obj, DrawStyle* out)
     if (!fig_tool_is_running(fig))
         return;
     bool involved = fig_tool_involves(fig, obj, 0);
-    if (!involved && obj_is_grid(obj)) {
+    if (!involved && obj_kind_has(obj, TRAIT_STANDS_FOR_SYSTEM)) {
         FigObject* system = obj_parent_at(obj, 0);
         involved = system && fig_tool_involves(fig, system, 0);
     }
@@ -209,7 +209,7 @@ void filter_by_tool(Figure* fig, FigObject* obj, DrawStyle* out)
         cleared |= STYLE_FLAG_ANIMATED;
     if (tool != TOOL_SELECT_SCORE)
         cleared |= STYLE_FLAG_SCORE;
-    if (obj_is_grid(obj) && tool != TOOL_MASK)
+    if (obj_kind_has(obj, TRAIT_HIDES_LINES) && tool != TOOL_MASK)
         cleared |= STYLE_FLAG_HIDDEN;
     out->flags &= ~cleared;
 }

@@ -12,7 +12,6 @@
 #include "kernel/graph.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
-#include "kernel/kinds/container.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
 #include "kernel/object_list.h"
@@ -25,52 +24,6 @@
 // Marks a stored change and answers 1.
 
 // ---- Points, lines and circles ----------------------------------------------
-
-void obj_move_point_to(FigObject* obj, double x, double y)
-{
-    Vec2 p{x, y};
-    obj_move_point(obj, &p, 0);
-}
-
-int obj_set_line_extended(FigObject* obj, int on)
-{
-    const LineData* line = obj_line_geometry(obj);
-    if (!line || line->mode >= 2)
-        return 0;
-    return line_extent_enable(obj, on ? 1 : 0);
-}
-
-int obj_extend_line_end(FigObject* obj, const Vec2* point, int32_t end)
-{
-    if (!acc_finite(point) || (end != 1 && end != 2) || !acc_current(obj) || !obj_line_geometry(obj))
-        return 0;
-    return line_extent_drag_end(end, point, obj) ? acc_changed(obj) : 0;
-}
-
-int obj_jitter_point(FigObject* obj, JitterRequest* request)
-{
-    if (request) {
-        request->changed = 0;
-        request->bounded = 0;
-    }
-    if (!obj_point_coords(obj) || (request && !acc_current(obj)))
-        return 0;
-    if (!obj_point_jitter(request, obj))
-        return 0;
-    if (request && request->changed) {
-        obj_mark_changed(obj);
-        // The container lays its tokens out again, so a shaken token finds
-        // its cell or its place inside once more.
-        if (obj_is_container(obj->container))
-            obj_container_arrange(obj->container, nullptr, nullptr);
-    }
-    return 1;
-}
-
-int obj_can_jitter(FigObject* obj)
-{
-    return obj_jitter_point(obj, nullptr);
-}
 
 // ---- Numbers ----------------------------------------------------------------
 

@@ -16,9 +16,9 @@
 // A flags argument with SET_ROUND_HALF rounds a position or radius to
 // multiples of 0.5: x <- floor(2x + 0.5) * 0.5.
 //
-// A setter that stores one family's data is defined in that family's file;
-// the containers, sequences and expressions declare theirs in their own
-// headers. Setters of the families not built yet (texts, buttons, media, sliders,
+// A setter that stores one family's data is defined and declared in that
+// family's own files; this header brings in the headers of the plane
+// families. Setters of the families not built yet (texts, buttons, media, sliders,
 // questions, tables, charts, calculators and macros) fail until their
 // families land.
 #pragma once
@@ -26,6 +26,11 @@
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
+#include "kernel/kinds/circle.h"
+#include "kernel/kinds/coordsys.h"
+#include "kernel/kinds/grid.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
 
 struct FigObject;
@@ -35,29 +40,6 @@ struct JitterRequest;
 enum SetterFlags : int32_t {
     SET_ROUND_HALF = 1,
 };
-
-// ---- Points, lines and circles ----------------------------------------------
-
-// Free points (1), points on an object (2) and in a region (3). The flags
-// go on to the point's writer.
-int obj_move_point(FigObject* obj, const Vec2* position, int32_t flags);
-void obj_move_point_to(FigObject* obj, double x, double y);
-// Lines and rays by point and direction (10, 12) and axes (17). With
-// SET_ROUND_HALF the angle is rounded to a multiple of 15 degrees.
-int obj_set_line_direction(FigObject* obj, const Vec2* vector, int32_t flags);
-// Lines and rays: whether the drawn line stops at its extent. No marking.
-int obj_set_line_extended(FigObject* obj, int on);
-// Lines and rays: the extent of end 1 or 2 so that the drawn line reaches
-// the point (at least 0.5).
-int obj_extend_line_end(FigObject* obj, const Vec2* point, int32_t end);
-// Circles by centre and radius (21): the absolute radius; rounded with
-// SET_ROUND_HALF, a radius rounded to 0 becoming 0.5.
-int obj_set_circle_radius(FigObject* obj, int32_t flags, double radius);
-// Random displacement of a point (the scatter command); a moved token of a
-// container has the container lay out its tokens again. Without a request
-// only answers whether the point can be moved.
-int obj_jitter_point(FigObject* obj, JitterRequest* request);
-int obj_can_jitter(FigObject* obj);
 
 // ---- Numbers ----------------------------------------------------------------
 
@@ -140,20 +122,8 @@ int obj_set_dataview_free(FigObject* obj, int on);
 int obj_dataview_take_selection(FigObject* obj);
 int obj_dataview_show_selection(FigObject* obj);
 
-// ---- Coordinate systems, grids and macros -------------------------------------
+// ---- Macros ---------------------------------------------------------------------
 
-// The stored origin of a coordinate system (57, 58), or of the one an axis
-// or grid is built on, until the system follows its points again; the
-// position must be finite.
-int obj_set_coordsystem_origin(FigObject* obj, const Vec2* origin);
-// A coordinate system of kind 57, or an axis or grid built on one. Either
-// vector may be null; a given one must have a length within 5e-14 and 5e13.
-int obj_set_coordsystem_axes(FigObject* obj, const Vec2* second_axis, const Vec2* first_axis);
-int obj_set_coordsystem_clip(FigObject* obj, int on);
-int obj_set_grid_position(FigObject* obj, const Vec2* position);
-// Sizes of at least 0, or with at_least_one any finite sizes, each then
-// raised to at least 1.
-int obj_set_grid_size(FigObject* obj, double width, double height, int at_least_one);
 // No marking.
 int obj_set_macro_description(FigObject* obj, const char* text);
 

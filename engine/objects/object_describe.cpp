@@ -56,8 +56,7 @@ bool edit_locked(Figure* fig, FigObject* obj)
 // elsewhere; every other object, texts included, carries its own.
 bool is_plain_object(FigObject* obj)
 {
-    if (obj_is_cell_text(obj) || obj_is_button(obj) || obj_is_mcq(obj) || obj_is_slider(obj) ||
-        obj_is_calculator(obj) || obj_is_macro(obj) || obj_is_sequence(obj) || obj_is_action(obj))
+    if (obj_kind_has(obj, TRAIT_SCRIPT_ELSEWHERE))
         return false;
     return !obj_is_boolean(obj);
 }
@@ -105,7 +104,7 @@ FigObject* first_action_of(FigObject* number)
 
 bool has_number_action(FigObject* obj)
 {
-    return obj_is_number(obj) && !obj_is_slider(obj);
+    return obj_is_label_number_like(obj);
 }
 
 bool same_style(const ObjectStyle& a, const ObjectStyle& b)
@@ -316,7 +315,7 @@ int read_number(Figure* fig, FigObject* obj, ObjectDescriptor* d)
 
 int read_slider(Figure* fig, FigObject* obj, ObjectDescriptor* d)
 {
-    if (!obj_is_slider(obj))
+    if (!obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET))
         return 1;
     d->slider_editable = !edit_locked(fig, obj);
     return obj_get_slider_range(obj, &d->slider_min, &d->slider_max) &&
@@ -373,8 +372,8 @@ int read_identifiers(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     if (!obj_assign_id(fig->objects, obj))
         return 0;
     d->object_id = obj->id;
-    bool shown_by_text = (obj_is_number(obj) && !obj_is_slider(obj) && !obj_is_text_zone(obj)) ||
-                         obj_is_expression(obj);
+    bool shown_by_text =
+        (obj_is_number(obj) && !obj_kind_has(obj, TRAIT_VALUE_IN_PLACE)) || obj_is_expression(obj);
     FigObject* text = shown_by_text ? related_text(obj) : nullptr;
     if (text && obj_assign_id(fig->objects, text))
         d->related_id = text->id;
@@ -640,7 +639,7 @@ int write_script(ApplyState& s, const ObjectDescriptor* d)
 
 int write_number(ApplyState& s, const ObjectDescriptor* d)
 {
-    if (!obj_is_number(s.obj) || obj_is_slider(s.obj) || !d->number_timer || !obj_is_timer_number(s.obj))
+    if (!obj_is_label_number_like(s.obj) || !d->number_timer || !obj_is_timer_number(s.obj))
         return 1;
     int frozen = d->number_timer_frozen ? 1 : 0;
     if ((obj_is_timer_frozen(s.fig, s.obj) ? 1 : 0) == frozen)
@@ -664,7 +663,7 @@ double slider_value_in_range(double value, double minimum, double maximum, int c
 
 int write_slider(ApplyState& s, const ObjectDescriptor* d)
 {
-    if (!obj_is_slider(s.obj))
+    if (!obj_kind_has(s.obj, TRAIT_OWN_VALUE_WIDGET))
         return 1;
     int constrained = d->slider_constraint ? 1 : 0;
     int32_t ticks = d->slider_nticks < 2 ? 2 : d->slider_nticks;

@@ -20,6 +20,7 @@
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/object_kinds.h"
+#include "kernel/object_roles.h"
 #include "kernel/object_style.h"
 #include "kernel/screen.h"
 #include "kernel/style.h"
@@ -49,7 +50,7 @@ bool never_drawn(FigObject* obj)
     if (obj_is_macro(obj) || obj_is_sequence(obj) || obj_is_expression(obj) || obj_is_action(obj) ||
         obj_is_polyhedron(obj) || obj_is_net(obj) || obj_is_coordsystem(obj))
         return true;
-    return obj_is_number(obj) && !obj_is_slider(obj) && !obj_is_text(obj);
+    return obj_is_label_number_like(obj) && !obj_is_text(obj);
 }
 
 // The style of an object has no interactive switch of its own: a filled

@@ -11,6 +11,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/figure_tool_questions.h"
 #include "kernel/kinds/container.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/object.h"
 #include "kernel/object_roles.h"
 #include "kernel/object_style.h"
@@ -61,8 +62,6 @@ bool top_left_box(FigObject* obj, Vec2* corner, double* w, double* h)
 {
     if (obj_is_button(obj))
         return obj_get_button_position(obj, corner) && obj_get_button_size(obj, w, h);
-    if (obj_is_slider(obj))
-        return obj_get_slider_position(obj, corner) && obj_get_slider_size(obj, w, h);
     if (obj_is_mcq(obj))
         return obj_get_mcq_position(obj, corner) && obj_get_mcq_size(obj, w, h);
     return false;
@@ -96,7 +95,7 @@ bool hides_members(FigObject* holder)
 
 bool inside_hiding_container(Figure* fig, FigObject* obj)
 {
-    if (fig->count_containers <= 0)
+    if (fig->count_holders <= 0)
         return false;
     WorkStack<FigObject*> pending;
     WorkStack<FigObject*> seen;
@@ -145,7 +144,7 @@ int tool_visibility(Figure* fig, FigObject* obj)
         if (fig->current_tool == TOOL_CMD_VIRTUAL_COMPASS && obj_is_circle(obj) && obj_is_ghost(fig, obj))
             return 0;
         bool graph_tool = fig->current_tool == TOOL_CMD_GRAPH || fig->current_tool == TOOL_CMD_EXPRESSION_INSTANTIATION;
-        if (graph_tool && obj_is_grid(obj) && is_hidden(fig, obj) && !fig->revealed)
+        if (graph_tool && obj_kind_has(obj, TRAIT_HIDES_LINES) && is_hidden(fig, obj) && !fig->revealed)
             return 0;
         return 1;
     }
@@ -156,9 +155,9 @@ int tool_visibility(Figure* fig, FigObject* obj)
 
 // ---- Style rules -----------------------------------------------------------------------
 
-bool is_slider_or_zone(FigObject* obj)
+bool is_value_in_place(FigObject* obj)
 {
-    return obj_is_slider(obj) || obj_is_text_zone(obj);
+    return obj_kind_has(obj, TRAIT_VALUE_IN_PLACE);
 }
 
 typedef bool (*RefTest)(Figure* fig, FigObject* target);
@@ -188,12 +187,12 @@ bool ref_in_calculator(Figure*, FigObject* target)
 
 bool ref_valued(Figure* fig, FigObject* target)
 {
-    return !is_slider_or_zone(target) && obj_is_valued(fig, target);
+    return !is_value_in_place(target) && obj_is_valued(fig, target);
 }
 
 bool ref_scored(Figure* fig, FigObject* target)
 {
-    return !is_slider_or_zone(target) && obj_is_score(fig, target);
+    return !is_value_in_place(target) && obj_is_score(fig, target);
 }
 
 FigObject* first_parent(FigObject* obj)
@@ -221,7 +220,7 @@ void emphasise_calculator(Figure* fig, FigObject* obj, DrawStyle* style)
 {
     if (fig->current_tool != TOOL_CMD_CALCULATOR)
         return;
-    if (text_reference_where(fig, obj, ref_in_calculator) || (is_slider_or_zone(obj) && obj->calculator))
+    if (text_reference_where(fig, obj, ref_in_calculator) || (is_value_in_place(obj) && obj->calculator))
         style->flags |= 0x8;
 }
 

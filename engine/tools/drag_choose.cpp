@@ -75,7 +75,7 @@ void tally(Figure* fig, FigObject* obj, ChoiceTally& t)
     else if (obj_is_text(obj)) {
         if (text_counts(fig, obj))
             t.texts.add(obj);
-    } else if (obj_is_slider(obj))
+    } else if (obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET))
         t.sliders.add(obj);
     else if (obj_is_mcq(obj) || obj_is_mcq_group(obj))
         t.questions.add(obj);

@@ -3,6 +3,7 @@
 // the free objects they are built from. Every walk here keeps its own stack,
 // so a press on the end of a long chain of built objects costs no call depth.
 
+#include "kernel/object_roles.h"
 #include "tools/drag.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@
 #include "kernel/util.h"
 #include "kernel/walk_marks.h"
 #include "kernel/work_stack.h"
-#include "tools/container_drop.h"
+#include "tools/families/container_drop.h"
 #include "tools/tool_family_table.h"
 
 namespace {
@@ -112,7 +113,7 @@ bool skipped(FigObject* obj)
 {
     if (obj_is_macro(obj) || obj_is_sequence(obj) || obj_is_expression(obj))
         return true;
-    return obj_is_number(obj) && !obj_is_slider(obj) && !obj_is_text(obj);
+    return obj_is_label_number_like(obj) && !obj_is_text(obj);
 }
 
 // The vertex of a regular polygon whose point is a free point: the

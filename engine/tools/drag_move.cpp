@@ -15,6 +15,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/screen.h"
 #include "tools/drag_move_step.h"
 #include "tools/pointer_handlers.h"

@@ -100,10 +100,14 @@ bool drag_hit_at(Figure* fig, FigObject* obj, Vec2 point, HitPart* hit);
 bool drag_resize_box(MoveStep& s, FigObject* obj, DragPositionGet get, int (*set_size)(FigObject*, double, double));
 
 // Hit parts of the press targets that follow the pointer.
+constexpr int32_t kDragHitContainerCorner = 39;
 constexpr int32_t kDragHitContainerBar = 42;  // 42, 43, 44 for the three bars
+constexpr int32_t kDragHitSliderFrame = 48;
 constexpr int32_t kDragHitCalculatorKey = 47;
 constexpr int32_t kDragHitAnswer = 55;
 constexpr int32_t kDragHitTableCell = 59;
+// The sub-part of a frame hit that is its resize corner.
+constexpr int32_t kDragResizeCorner = 2;
 
 // Refreshes the press targets that follow the pointer (after the objects,
 // also when nothing moved).

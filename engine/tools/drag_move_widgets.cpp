@@ -62,7 +62,7 @@ void refresh_drop_container(MoveStep& s)
             break;
     const DragList& moved = s.drag->moved;
     h.dropContainer =
-        first_picked(s.fig, at, [&](FigObject* o) { return obj_is_container(o) && !drag_list_contains(&moved, o); });
+        first_picked(s.fig, at, [&](FigObject* o) { return obj_kind_has(o, TRAIT_HOLDER) && !drag_list_contains(&moved, o); });
     if (h.dropContainer)
         fig_set_object_highlight(h.dropContainer, s.fig, 1);
 }

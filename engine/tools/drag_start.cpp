@@ -28,6 +28,7 @@
 #include "kernel/work_stack.h"
 #include "objects/action_trigger.h"
 #include "tools/drag.h"
+#include "tools/drag_move_step.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_family_table.h"
 #include "tools/tool_hover.h"
@@ -45,11 +46,7 @@ enum DragHitPart : int32_t {
     HIT_TEXT_CORNER = 36,
     HIT_ZONE_EDGE = 37,
     HIT_LABEL_TEXT = 38,
-    HIT_CONTAINER_CORNER = 39,
-    HIT_CONTAINER_BAR_FIRST = 42,
-    HIT_CONTAINER_BAR_LAST = 44,
     HIT_CALCULATOR_KEY = 47,
-    HIT_SLIDER_FRAME = 48,
     HIT_SLIDER_THUMB = 51,
     HIT_QUESTION_FRAME = 52,
     HIT_QUESTION_ANSWER = 55,
@@ -58,13 +55,9 @@ enum DragHitPart : int32_t {
     HIT_TABLE_COLUMN_BORDER = 60,
     HIT_TABLE_ROW_BORDER = 61,
     HIT_CHART_FRAME = 62,
-    HIT_GRID_CORNER = 65,
-    HIT_GRID_SIDE = 66,
     HIT_AXIS_GRADUATION = 69,
 };
 
-// The sub-part of a frame hit that is its resize corner.
-constexpr int32_t kResizeCorner = 2;
 
 // Part codes a solid pick reports for the dimension handles of each kind.
 struct SolidHandle {
@@ -357,6 +350,9 @@ bool apply_handle(Press& p, FigObject* obj, const HitPart& hit, bool* resize)
     DragHandles& h = p.drag->handles;
     const bool edit_locked = fig_is_edit_locked(p.fig, obj) != 0;
     *resize = true;
+    const ToolFamilyOps* row = tool_ops(obj->kind);
+    if (row && row->take_handle && row->take_handle(obj, hit, edit_locked, h, resize))
+        return true;
     switch (hit.part) {
     case HIT_LINE_END:
         if (!obj_has_line(obj))
@@ -386,33 +382,20 @@ bool apply_handle(Press& p, FigObject* obj, const HitPart& hit, bool* resize)
         h.zoneEdge = 1;
         h.zoneEdgeIndex = hit.index1;
         return true;
-    case HIT_CONTAINER_CORNER: {
-        int32_t closed = 0, iconized = 0, opaque = 0;
-        if (!obj_is_container(obj) || edit_locked || hit.index1 != kResizeCorner || !obj_is_defined(obj) ||
-            !obj_get_container_state(obj, &closed, &iconized, &opaque) || iconized != 0)
-            return false;
-        h.containerResize = 1;
-        return true;
-    }
     case HIT_CHART_FRAME:
-        if (!obj_is_dataview(obj) || hit.index1 != kResizeCorner)
+        if (!obj_is_dataview(obj) || hit.index1 != kDragResizeCorner)
             return false;
         h.chartResize = 1;
         return true;
-    case HIT_SLIDER_FRAME:
-        if (!obj_is_slider(obj) || hit.index1 != kResizeCorner)
-            return false;
-        h.sliderResize = 1;
-        return true;
     case HIT_QUESTION_FRAME: {
-        const int32_t corner = obj_get_mcq_flag(obj) ? 3 : kResizeCorner;
+        const int32_t corner = obj_get_mcq_flag(obj) ? 3 : kDragResizeCorner;
         if (!obj_is_mcq_group(obj) || hit.index1 != corner)
             return false;
         h.questionResize = 1;
         return true;
     }
     case HIT_TABLE_FRAME:
-        if (!obj_is_cellarray(obj) || hit.index1 != kResizeCorner)
+        if (!obj_is_cellarray(obj) || hit.index1 != kDragResizeCorner)
             return false;
         h.tableResize = 1;
         return true;
@@ -426,23 +409,6 @@ bool apply_handle(Press& p, FigObject* obj, const HitPart& hit, bool* resize)
         h.borderColumn = column ? hit.index2 : -1;
         return true;
     }
-    case HIT_GRID_CORNER:
-    case HIT_GRID_SIDE:
-        if (!obj_is_grid(obj))
-            return false;
-        // An edit-locked grid keeps its size: it moves as a whole.
-        if (edit_locked) {
-            *resize = false;
-            return true;
-        }
-        if (hit.part == HIT_GRID_CORNER) {
-            h.gridCorner = 1;
-            h.gridCornerIndex = hit.index1;
-        } else {
-            h.gridEdge = 1;
-            h.gridSide = hit.index1;
-        }
-        return true;
     case HIT_AXIS_GRADUATION:
         if (!tool_is(obj, TT_AXIS) || hit.index1 == 0)
             return false;
@@ -454,13 +420,6 @@ bool apply_handle(Press& p, FigObject* obj, const HitPart& hit, bool* resize)
         return true;
     default:
         break;
-    }
-    if (hit.part >= HIT_CONTAINER_BAR_FIRST && hit.part <= HIT_CONTAINER_BAR_LAST && obj_is_container(obj) &&
-        !edit_locked) {
-        *resize = false;
-        h.containerBar[hit.part - HIT_CONTAINER_BAR_FIRST] = 1;
-        h.containerAnyBar = 1;
-        return true;
     }
     return false;
 }
@@ -685,7 +644,7 @@ void press_widget(Press& p, FigObject* obj)
         }
         break;
     case HIT_SLIDER_THUMB:
-        if (obj_is_slider(obj) && hit.index1 == 1) {
+        if (obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET) && hit.index1 == 1) {
             h.sliderThumbObject = obj;
             h.sliderThumb = 1;
             h.onSlider = 1;
@@ -711,7 +670,7 @@ void press_widget(Press& p, FigObject* obj)
 
 bool is_press_widget(const FigObject* obj)
 {
-    return obj_is_calculator(obj) || obj_is_slider(obj) || obj_is_mcq(obj) || obj_is_mcq_group(obj) ||
+    return obj_is_calculator(obj) || obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET) || obj_is_mcq(obj) || obj_is_mcq_group(obj) ||
            obj_is_cellarray(obj) || (obj_is_text(obj) && !tool_is(obj, TT_PLAIN_TEXT)) ||
            tool_is(obj, TT_CELL_TEXT | TT_LABEL);
 }

@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "kernel/accessors.h"
-#include "kernel/container_access.h"
+#include "kernel/kinds/container_access.h"
 #include "kernel/delete_selection.h"
 #include "kernel/figure.h"
 #include "kernel/figure_pick.h"
@@ -26,7 +26,7 @@
 #include "kernel/util.h"
 #include "objects/action_trigger.h"
 #include "objects/text_services.h"
-#include "tools/container_drop.h"
+#include "tools/families/container_drop.h"
 #include "tools/drag.h"
 #include "tools/pointer_handlers.h"
 #include "tools/release_tools.h"
@@ -159,7 +159,7 @@ void release_container_bars(ReleaseWork* work, const DragHandles& h)
         if (obj->state & STATE_SELECTED)
             container = obj;
     int32_t closed = 0, iconized = 0, opaque = 0;
-    if (!obj_is_container(container) || !obj_container_get_state(container, &closed, &iconized, &opaque))
+    if (!obj_kind_has(container, TRAIT_HOLDER) || !obj_container_get_state(container, &closed, &iconized, &opaque))
         return;
     iconized ^= h.containerBar[0] ? 1 : 0;
     closed ^= h.containerBar[1] ? 1 : 0;

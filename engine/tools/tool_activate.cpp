@@ -236,12 +236,13 @@ Figure* figure_of(void* figure)
     return static_cast<Figure*>(figure);
 }
 
-// Both the same family for style purposes: sliders, text zones, other texts.
+// Both the same family for style purposes: value widgets and text zones
+// each of their own kind, other texts.
 bool style_follows(FigObject* new_obj, FigObject* old_obj)
 {
-    if (!obj_is_slider(new_obj) && !obj_is_text(new_obj))
+    if (!obj_kind_has(new_obj, TRAIT_OWN_VALUE_WIDGET) && !obj_is_text(new_obj))
         return true;
-    if (obj_is_slider(new_obj) || obj_is_slider(old_obj) || obj_is_text_zone(new_obj) || obj_is_text_zone(old_obj))
+    if (obj_kind_has(new_obj, TRAIT_VALUE_IN_PLACE) || obj_kind_has(old_obj, TRAIT_VALUE_IN_PLACE))
         return new_obj->kind == old_obj->kind;
     return obj_is_text(old_obj);
 }
@@ -530,7 +531,8 @@ void fig_tool_object_finalised(FigObject* obj, void* figure)
         held = false;
     else if (!held)
         fig_set_object_flags(fig, obj, 0, STATE_MASKED);
-    if (obj_is_container(obj)) {
+    // A new container takes every token until its creator says otherwise.
+    if (obj_kind_has(obj, TRAIT_HOLDER)) {
         if (!obj->properties)
             obj->properties = kv_new();
         if (obj->properties && !(obj->properties->text && *obj->properties->text))

@@ -6,7 +6,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
-#include "tools/container_drop.h"
+#include "tools/families/container_drop.h"
 
 namespace {
 

@@ -11,7 +11,9 @@
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 
+struct DragHandles;
 struct DragState;
+struct HitPart;
 struct MoveStep;
 struct MoveCounts;
 
@@ -65,6 +67,7 @@ constexpr uint64_t TT_SHOWS_REFERENCE = 1ull << 40;     // a label or zone whose
 constexpr uint64_t TT_PLAYER_HIDDEN = 1ull << 41;       // a player profile offers it to no tool
 constexpr uint64_t TT_RESETABLE = 1ull << 42;           // its value can be reset to its start
 constexpr uint64_t TT_ICON_BUTTON = 1ull << 43;         // a button that shows an icon
+constexpr uint64_t TT_MARKS_NEED_UNLOCK = 1ull << 44;   // its corners, sides and bars show only while it is unlocked
 
 // A family's tools row. Every hook may be absent; each says what its
 // dispatcher answers then.
@@ -94,6 +97,11 @@ struct ToolFamilyOps {
     // Whether the resize handle of the object shows the other diagonal
     // cursor, given the drag in progress (null for none). Absent: false.
     bool (*alt_cursor)(FigObject* obj, const DragState* drag);
+    // Takes the handle that the pressed part names on the object: true when
+    // the press takes it. *resize starts true and is cleared for a handle
+    // that moves rather than resizes (sequence recording refuses resizes).
+    // Absent: false, the family has no handles of its own.
+    bool (*take_handle)(FigObject* obj, const HitPart& hit, bool edit_locked, DragHandles& h, bool* resize);
 };
 
 // The rows by kind code, filled from the sorted table: null where the

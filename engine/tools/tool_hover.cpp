@@ -109,7 +109,7 @@ bool zone_named_by_class(Figure* fig, FigObject* obj)
 void classify_roles(HoverHint* hint, FigObject* obj)
 {
     if (obj_is_label_number_like(obj) || obj_is_fraction(obj)) {
-        if (!obj_is_slider(obj))
+        if (!obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET))
             hint->numberRole = number_role(obj);
     } else if (obj_is_point(obj)) {
         hint->pointRole = is_coordsys_origin(obj) ? 1 : 0;
@@ -284,13 +284,13 @@ bool pick_pulse(Figure*, FigObject* obj, int32_t)
 {
     if (tool_is(obj, TT_CELL_TEXT))
         return false;
-    return !obj_is_label_number_like(obj) || obj_is_slider(obj) || obj_is_text_zone(obj) ||
+    return !obj_is_label_number_like(obj) || obj_kind_has(obj, TRAIT_VALUE_IN_PLACE) ||
            tool_is(obj, TT_FRACTION_BAR);
 }
 
 bool pick_container(Figure*, FigObject* obj, int32_t)
 {
-    return obj_is_container(obj);
+    return obj_kind_has(obj, TRAIT_HOLDER);
 }
 
 bool pick_mask(Figure*, FigObject* obj, int32_t)
@@ -461,7 +461,7 @@ bool mark_part(int32_t part)
 
 bool mark_needs_unlocked(const FigObject* obj, int32_t part)
 {
-    return obj_is_container(obj) || obj_is_grid(obj) || tool_is(obj, TT_AXIS) || part == kPartMediaResize ||
+    return tool_is(obj, TT_MARKS_NEED_UNLOCK) || part == kPartMediaResize ||
            part == kPartContainerResize;
 }
 

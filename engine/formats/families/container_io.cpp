@@ -5,7 +5,7 @@
 #include "formats/io_family_table.h"
 #include "kernel/accessors.h"
 #include "kernel/composite_constructors.h"
-#include "kernel/container_access.h"
+#include "kernel/kinds/container_access.h"
 #include "kernel/kinds/container.h"
 #include "kernel/object_list.h"
 #include "kernel/setters.h"

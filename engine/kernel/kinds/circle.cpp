@@ -888,6 +888,16 @@ int obj_set_circle_radius(FigObject* obj, int32_t flags, double radius)
     return circle_set_radius_snapped(flags, radius, obj) ? acc_changed(obj) : 0;
 }
 
+int obj_get_circle_center_radius(FigObject* obj, Vec2* out_center, double* out_radius)
+{
+    const CircleData* c = out_center && out_radius && acc_current(obj) ? obj_circle_data(obj) : nullptr;
+    if (!c)
+        return acc_fail(out_center, out_radius);
+    *out_center = c->center;
+    *out_radius = c->radius;
+    return 1;
+}
+
 // ---- What the constructors ask ----------------------------------------------------------
 
 size_t circle_record_size(int32_t kind)

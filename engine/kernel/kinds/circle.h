@@ -170,3 +170,11 @@ int obj_circle_parents_valid(FigObject* const* parents, int32_t count, int32_t k
 int obj_circle_copy_data(FigObject* dst, const FigObject* src);
 // The subtype of a built circle or arc (25, 26); 0 for every other object.
 int32_t obj_circle_build_subtype(FigObject* obj);
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// Current; circles and arcs (21-26, 93, 94).
+int obj_get_circle_center_radius(FigObject* obj, Vec2* out_center, double* out_radius);
+// Circles by centre and radius (21): the absolute radius; rounded with
+// SET_ROUND_HALF, a radius rounded to 0 becoming 0.5.
+int obj_set_circle_radius(FigObject* obj, int32_t flags, double radius);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "kernel/accessor_util.h"
 #include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/geometry/geo_points.h"
@@ -502,3 +503,14 @@ constexpr FamilyOps conic_family_ops = [] {
     ops.build_subtype = conic_build_subtype;
     return ops;
 }();
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+int obj_get_conic_type(FigObject* obj, int32_t* out)
+{
+    const ConicData* c = out && acc_current(obj) ? obj_conic_data(obj) : nullptr;
+    if (!c)
+        return acc_fail(out);
+    *out = c->conic_type;
+    return 1;
+}

@@ -118,3 +118,8 @@ FigObject* obj_create_co_dilate(ObjectList* list, FigObject* x, FigObject* centr
 // ---- Family operations -------------------------------------------------------------
 struct FamilyOps;
 extern const FamilyOps conic_family_ops;
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// Current; conics (38-42, 98).
+int obj_get_conic_type(FigObject* obj, int32_t* out);

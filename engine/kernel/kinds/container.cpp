@@ -732,6 +732,11 @@ static void container_follow_member(FigObject* holder, FigObject* /*member*/)
     container_record_offsets(relative_flag(holder), obj_container_data(holder));
 }
 
+static void container_rearrange(FigObject* holder)
+{
+    obj_container_arrange(holder, nullptr, nullptr);
+}
+
 static int container_remove_member(FigObject* holder, FigObject* member)
 {
     ContainerData* d = obj_container_data(holder);
@@ -833,6 +838,7 @@ constexpr FamilyOps container_family_ops = [] {
     ops.copy_data = container_copy_data;
     ops.free_data = container_free_data;
     ops.follow_member = container_follow_member;
+    ops.rearrange = container_rearrange;
     ops.remove_member = container_remove_member;
     ops.delete_rule = container_delete_rule;
     ops.describe = container_describe;

@@ -12,6 +12,7 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_vec.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/util.h"

@@ -121,3 +121,14 @@ int obj_coordsys_compute(FigObject* obj);
 int obj_coordsys_copy_data(FigObject* dst, const FigObject* src);
 // Frees the system's graduation texts: 1, or 0.
 int obj_coordsys_free_data(FigObject* obj);
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// The stored origin of a coordinate system (57, 58), or of the one an axis
+// or grid is built on, until the system follows its points again; the
+// position must be finite.
+int obj_set_coordsystem_origin(FigObject* obj, const Vec2* origin);
+// A coordinate system of kind 57, or an axis or grid built on one. Either
+// vector may be null; a given one must have a length within 5e-14 and 5e13.
+int obj_set_coordsystem_axes(FigObject* obj, const Vec2* second_axis, const Vec2* first_axis);
+int obj_set_coordsystem_clip(FigObject* obj, int on);

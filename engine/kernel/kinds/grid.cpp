@@ -247,6 +247,7 @@ int obj_grid_emit(FigObject* obj, const WorldRect* /*rect*/, ObjGeometry* geom)
         points[2 * i + 1] = c[i].y;
     }
     geom->shape = grid_is_unbounded(data) ? 1 : 0;
+    geom->unbounded = geom->shape;
     geom->points = points;
     geom->point_count = 4;
     geom->values[0] = data->position.x;
@@ -395,4 +396,51 @@ int obj_set_grid_size(FigObject* obj, double width, double height, int at_least_
         !obj_set_grid_size_data(obj, width, height, at_least_one))
         return 0;
     return acc_changed(obj);
+}
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// An axis or a grid stands for its coordinate system here.
+FigObject* obj_find_grid(FigObject* obj)
+{
+    FigObject* system = obj_get_coordsystem(obj);
+    FigObject* holder = system ? system : obj;
+    if (!holder)
+        return nullptr;
+    for (int32_t i = 0; i < holder->dependent_count; ++i)
+        if (obj_is_grid(holder->dependents[i]))
+            return holder->dependents[i];
+    return nullptr;
+}
+
+int obj_get_grid_position(FigObject* grid, Vec2* out_position)
+{
+    if (out_position)
+        *out_position = Vec2{};
+    if (!out_position || !obj_is_grid(grid) || !obj_is_defined(grid))
+        return 0;
+    return obj_grid_position_data(grid, out_position);
+}
+
+int obj_get_grid_size(FigObject* grid, double* out_width, double* out_height)
+{
+    if (out_width)
+        *out_width = 0.0;
+    if (out_height)
+        *out_height = 0.0;
+    if (!out_width || !out_height || !obj_is_grid(grid) || !obj_is_defined(grid))
+        return 0;
+    return obj_grid_size_data(grid, out_width, out_height);
+}
+
+int obj_get_grid_corners(FigObject* grid, Vec2* out_corners)
+{
+    if (!out_corners)
+        return 0;
+    if (!obj_is_grid(grid) || !obj_is_defined(grid)) {
+        for (int i = 0; i < 4; ++i)
+            out_corners[i] = Vec2{};
+        return 0;
+    }
+    return obj_grid_corner_points(grid, out_corners);
 }

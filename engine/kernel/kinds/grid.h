@@ -72,3 +72,18 @@ int obj_grid_free_data(FigObject* obj);
 // Deleting a grid hides it while its system still shows an axis, else takes
 // the system along; a grid the scan already takes keeps the proposed fate.
 int32_t obj_grid_delete_rule(FigObject* grid, DeleteScan* scan, int32_t fate);
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// Stored: the first dependent grid of the coordinate system of obj (obj
+// itself when it is none of a system, an axis or a grid), or null.
+FigObject* obj_find_grid(FigObject* obj);
+// Current on the grid.
+int obj_get_grid_position(FigObject* grid, Vec2* out_position);
+int obj_get_grid_size(FigObject* grid, double* out_width, double* out_height);
+// Upper left, lower left, lower right, upper right.
+int obj_get_grid_corners(FigObject* grid, Vec2* out_corners /* [4] */);
+int obj_set_grid_position(FigObject* obj, const Vec2* position);
+// Sizes of at least 0, or with at_least_one any finite sizes, each then
+// raised to at least 1.
+int obj_set_grid_size(FigObject* obj, double width, double height, int at_least_one);

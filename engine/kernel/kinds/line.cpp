@@ -20,6 +20,7 @@
 #include "kernel/graph.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/kinds/vector.h"
@@ -1109,6 +1110,7 @@ int obj_line_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
     if (!data || !rect || !geom)
         return 0;
     geom->shape = data->mode;
+    geom->unbounded = data->mode != GEO_SEGMENT;
     geom->values[0] = data->p0.x;
     geom->values[1] = data->p0.y;
     geom->values[2] = data->p1.x;
@@ -1251,6 +1253,71 @@ int obj_set_line_direction(FigObject* obj, const Vec2* vector, int32_t flags)
         return set_axis_direction(obj, v);
     obj_line_geometry(obj)->direction = v;
     return acc_changed(obj);
+}
+
+int obj_get_line_point_and_direction(FigObject* obj, Vec2* out_point, Vec2* out_direction)
+{
+    const LineData* line = out_point && out_direction && acc_current(obj) ? obj_line_geometry(obj) : nullptr;
+    if (!line)
+        return acc_fail(out_point, out_direction);
+    double dx = line->p1.x - line->p0.x;
+    double dy = line->p1.y - line->p0.y;
+    double length = std::hypot(dx, dy);
+    if (!(length > 0) || !std::isfinite(length))
+        return acc_fail(out_point, out_direction);
+    *out_point = line->p0;
+    *out_direction = Vec2{dx / length, dy / length};
+    return 1;
+}
+
+int obj_get_line_points(FigObject* obj, Vec2* out_p0, Vec2* out_p1)
+{
+    const LineData* line = out_p0 && out_p1 && acc_current(obj) ? obj_line_geometry(obj) : nullptr;
+    if (!line)
+        return acc_fail(out_p0, out_p1);
+    *out_p0 = line->p0;
+    *out_p1 = line->p1;
+    return 1;
+}
+
+int obj_is_line_or_ray(FigObject* obj)
+{
+    const LineData* line = acc_current(obj) ? obj_line_geometry(obj) : nullptr;
+    return line && line->mode < 2 ? 1 : 0;
+}
+
+int obj_get_line_drawn_end(FigObject* obj, int32_t end, Vec2* out)
+{
+    if (!out || (end != 1 && end != 2) || !acc_current(obj) || !obj_line_geometry(obj))
+        return acc_fail(out);
+    if (!obj_line_extended_end(obj, out, end))
+        return acc_fail(out);
+    return 1;
+}
+
+int obj_get_line_shape(FigObject* obj, int32_t* out)
+{
+    const LineData* line = obj_line_geometry(obj);
+    if (!line)
+        return acc_fail(out);
+    if (out)
+        *out = line->mode;
+    return 1;
+}
+
+int obj_set_line_extended(FigObject* obj, int on)
+{
+    const LineData* line = obj_line_geometry(obj);
+    if (!line || line->mode >= 2)
+        return 0;
+    return line_extent_enable(obj, on ? 1 : 0);
+}
+
+int obj_extend_line_end(FigObject* obj, const Vec2* point, int32_t end)
+{
+    if (!acc_finite(point) || (end != 1 && end != 2) || !acc_current(obj) || !obj_line_geometry(obj))
+        return 0;
+    return line_extent_drag_end(end, point, obj) ? acc_changed(obj) : 0;
 }
 
 // ---- What the constructors ask ----------------------------------------------------------

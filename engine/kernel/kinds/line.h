@@ -206,3 +206,27 @@ inline bool line_extent_needs_update(const FigObject* obj)
     bool outside_systems = data->mode == 2 || (obj->cs_cache_valid && obj->cs_cache_count <= 0);
     return !(outside_systems && (data->extent.frozen || data->extent.valid));
 }
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// Current; 10 and 12: the stored direction; 17: the axis vector of its
+// coordinate system with the axis's index.
+int obj_get_line_direction(FigObject* obj, Vec2* out);
+// Current; line geometry (10-20, 91, 92): first point and unit direction to
+// the second; fails when the two coincide.
+int obj_get_line_point_and_direction(FigObject* obj, Vec2* out_point, Vec2* out_direction);
+int obj_get_line_points(FigObject* obj, Vec2* out_p0, Vec2* out_p1);
+// Predicate, current: a line (0) or a ray (1).
+int obj_is_line_or_ray(FigObject* obj);
+// Current; the drawn end 1 or 2 of a line or ray whose extent is on.
+int obj_get_line_drawn_end(FigObject* obj, int32_t end, Vec2* out);
+// Stored; 0 line, 1 ray, 2 segment. The output may be null.
+int obj_get_line_shape(FigObject* obj, int32_t* out);
+// Lines and rays by point and direction (10, 12) and axes (17). With
+// SET_ROUND_HALF the angle is rounded to a multiple of 15 degrees.
+int obj_set_line_direction(FigObject* obj, const Vec2* vector, int32_t flags);
+// Lines and rays: whether the drawn line stops at its extent. No marking.
+int obj_set_line_extended(FigObject* obj, int on);
+// Lines and rays: the extent of end 1 or 2 so that the drawn line reaches
+// the point (at least 0.5).
+int obj_extend_line_end(FigObject* obj, const Vec2* point, int32_t end);

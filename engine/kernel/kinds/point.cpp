@@ -12,6 +12,7 @@
 #include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/intersection.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
@@ -1263,6 +1264,45 @@ int obj_move_point(FigObject* obj, const Vec2* position, int32_t flags)
     default: return 0;
     }
     return stored ? acc_changed(obj) : 0;
+}
+
+int obj_get_point(FigObject* obj, Vec2* out)
+{
+    const Vec2* p = out && acc_current(obj) ? obj_point_coords(obj) : nullptr;
+    if (!p)
+        return acc_fail(out);
+    *out = *p;
+    return 1;
+}
+
+void obj_move_point_to(FigObject* obj, double x, double y)
+{
+    Vec2 p{x, y};
+    obj_move_point(obj, &p, 0);
+}
+
+int obj_jitter_point(FigObject* obj, JitterRequest* request)
+{
+    if (request) {
+        request->changed = 0;
+        request->bounded = 0;
+    }
+    if (!obj_point_coords(obj) || (request && !acc_current(obj)))
+        return 0;
+    if (!obj_point_jitter(request, obj))
+        return 0;
+    if (request && request->changed) {
+        obj_mark_changed(obj);
+        // The container lays its tokens out again, so a shaken token finds
+        // its cell or its place inside once more.
+        obj_rearrange_members(obj->container);
+    }
+    return 1;
+}
+
+int obj_can_jitter(FigObject* obj)
+{
+    return obj_jitter_point(obj, nullptr);
 }
 
 // ---- Incidence by construction ----------------------------------------------------------

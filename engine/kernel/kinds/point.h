@@ -17,6 +17,7 @@
 #include "kernel/object_kinds.h"
 
 struct FigObject;
+struct JitterRequest;
 struct ObjGeometry;
 
 // Kinds 1 (free point) and 90 (macro-instance point, after its result index).
@@ -212,3 +213,19 @@ int32_t obj_point_build_subtype(FigObject* obj);
 int32_t obj_point_construction_index(FigObject* obj);
 // Copies the position of src into dst: 1, or 0 when either has none.
 int obj_point_copy_coords(FigObject* dst, FigObject* src);
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// Current; points (1-9, 90).
+int obj_get_point(FigObject* obj, Vec2* out);
+// Current; points on an object (2): the unit direction of the carrier there.
+int obj_get_point_on_direction(FigObject* obj, Vec2* out);
+// Free points (1), points on an object (2) and in a region (3). The flags
+// go on to the point's writer.
+int obj_move_point(FigObject* obj, const Vec2* position, int32_t flags);
+void obj_move_point_to(FigObject* obj, double x, double y);
+// Random displacement of a point (the scatter command); a moved token of a
+// container has the container lay out its tokens again. Without a request
+// only answers whether the point can be moved.
+int obj_jitter_point(FigObject* obj, JitterRequest* request);
+int obj_can_jitter(FigObject* obj);

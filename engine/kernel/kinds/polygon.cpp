@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "kernel/accessor_util.h"
 #include "kernel/construct_match.h"
 #include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
@@ -630,4 +631,65 @@ int polygon_edge_end_points(FigObject* polygon, int32_t index, FigObject** out_a
     *out_a = regular_vertex_object(polygon, index);
     *out_b = regular_vertex_object(polygon, next);
     return *out_a && *out_b;
+}
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// A current polygon with more than two vertices, else null.
+static PolygonData* current_polygon(FigObject* obj)
+{
+    PolygonData* d = obj_polygon_data(obj);
+    if (!d || !obj_is_defined(obj) || !d->vertices || d->count < 3)
+        return nullptr;
+    return d;
+}
+
+const Vec2* obj_get_polygon_points(FigObject* obj, int32_t* out_count)
+{
+    acc_clear(out_count);
+    PolygonData* d = current_polygon(obj);
+    if (!d || !out_count)
+        return nullptr;
+    *out_count = d->count;
+    return d->vertices;
+}
+
+int obj_get_polygon_info(FigObject* obj, int32_t* out_count, int32_t* out_convex, int32_t* out_regular,
+                         int32_t* out_regular_count, int32_t* out_regular_step)
+{
+    PolygonData* d = current_polygon(obj);
+    if (!d)
+        return acc_fail(out_count, out_convex, out_regular, out_regular_count, out_regular_step);
+    if (out_count)
+        *out_count = d->count;
+    if (out_convex)
+        *out_convex = d->convex ? 1 : 0;
+    if (out_regular)
+        *out_regular = d->regular ? 1 : 0;
+    if (out_regular_count)
+        *out_regular_count = d->regular_count;
+    if (out_regular_step)
+        *out_regular_step = d->regular_step;
+    return 1;
+}
+
+int obj_get_polygon_centroid(FigObject* obj, Vec2* out)
+{
+    if (!out || !current_polygon(obj))
+        return acc_fail(out);
+    return obj_polygon_centroid(obj, out) == 1 ? 1 : acc_fail(out);
+}
+
+int obj_get_polygon_vertex_mean(FigObject* obj, Vec2* out)
+{
+    if (!out || !current_polygon(obj))
+        return acc_fail(out);
+    return obj_polygon_vertex_average(obj, out) == 1 ? 1 : acc_fail(out);
+}
+
+int obj_get_polygon_triangles(FigObject* obj, PolygonTriangle** out, int32_t* out_count)
+{
+    if (!out || !out_count || !current_polygon(obj))
+        return acc_fail(out, out_count);
+    return obj_polygon_copy_triangles(obj, out_count, out) == 1 ? 1 : acc_fail(out, out_count);
 }

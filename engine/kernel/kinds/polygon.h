@@ -96,3 +96,16 @@ int obj_polygon_copy_triangles(FigObject* obj, int32_t* out_count, PolygonTriang
 int obj_polygon_tessellate(PolygonData* data);
 
 extern const FamilyOps polygon_family_ops;
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// Current; polygons (27-29, 96) with more than two vertices: the borrowed
+// vertex array, or null.
+const Vec2* obj_get_polygon_points(FigObject* obj, int32_t* out_count);
+// Current; every output may be null.
+int obj_get_polygon_info(FigObject* obj, int32_t* out_count, int32_t* out_convex, int32_t* out_regular,
+                         int32_t* out_regular_count, int32_t* out_regular_step);
+int obj_get_polygon_centroid(FigObject* obj, Vec2* out);
+int obj_get_polygon_vertex_mean(FigObject* obj, Vec2* out);
+// Current; a copied array of the polygon's triangles.
+int obj_get_polygon_triangles(FigObject* obj, PolygonTriangle** out, int32_t* out_count);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "kernel/accessor_util.h"
 #include "kernel/construct_match.h"
 #include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
@@ -287,4 +288,16 @@ constexpr FamilyOps vector_family_ops = [] {
 int vector_joins_points(const FigObject* obj)
 {
     return obj && obj->kind == KIND_VECTOR_2P ? 1 : 0;
+}
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+int obj_get_vector_points(FigObject* obj, Vec2* out_start, Vec2* out_end)
+{
+    const VectorData* v = out_start && out_end && acc_current(obj) ? obj_vector_data(obj) : nullptr;
+    if (!v)
+        return acc_fail(out_start, out_end);
+    *out_start = v->tail;
+    *out_end = v->head;
+    return 1;
 }

@@ -72,3 +72,8 @@ int obj_vector_parents_valid(FigObject* const* parents, int32_t count, int32_t k
 int obj_vector_copy_data(FigObject* dst, const FigObject* src);
 // The subtype of a built vector (20); 0 for every other object.
 int32_t obj_vector_build_subtype(FigObject* obj);
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+// Current; vectors (18-20, 92): tail and head.
+int obj_get_vector_points(FigObject* obj, Vec2* out_start, Vec2* out_end);

@@ -10,6 +10,7 @@
 #include "kernel/figure.h"
 #include "kernel/geometry/geo_vec.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/object.h"
 #include "kernel/style.h"
 #include "render/draw_slots.h"

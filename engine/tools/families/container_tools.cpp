@@ -16,7 +16,7 @@ namespace {
 
 uint64_t container_traits(const FigObject* obj)
 {
-    const uint64_t traits = TT_CARRIES_OTHERS | TT_HAS_HANDLES;
+    const uint64_t traits = TT_CARRIES_OTHERS | TT_HAS_HANDLES | TT_MARKS_NEED_UNLOCK;
     return obj->kind == KIND_CONTAINER ? traits | TT_MOVES_ALONE : traits;
 }
 
@@ -77,6 +77,28 @@ void count_container(MoveCounts* counts, const FigObject*)
     ++counts->containers;
 }
 
+// The corner of an unlocked, shown container resizes it; its three bars
+// switch its states at the release.
+bool take_container_handle(FigObject* container, const HitPart& hit, bool edit_locked, DragHandles& h, bool* resize)
+{
+    if (edit_locked)
+        return false;
+    if (hit.part == kDragHitContainerCorner) {
+        int32_t closed = 0, iconized = 0, opaque = 0;
+        if (hit.index1 != kDragResizeCorner || !obj_is_defined(container) ||
+            !obj_get_container_state(container, &closed, &iconized, &opaque) || iconized != 0)
+            return false;
+        h.containerResize = 1;
+        return true;
+    }
+    if (hit.part < kDragHitContainerBar || hit.part > kDragHitContainerBar + 2)
+        return false;
+    *resize = false;
+    h.containerBar[hit.part - kDragHitContainerBar] = 1;
+    h.containerAnyBar = 1;
+    return true;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps container_tool_ops;
@@ -85,5 +107,6 @@ constexpr ToolFamilyOps container_tool_ops = [] {
     ops.traits = container_traits;
     ops.count_moved = count_container;
     ops.drag_step = drag_container;
+    ops.take_handle = take_container_handle;
     return ops;
 }();

@@ -9,6 +9,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/setters.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
@@ -21,7 +22,8 @@ constexpr double kGridMinSide = 1.0;  // the left and top sides stay this far fr
 uint64_t grid_traits(const FigObject* obj)
 {
     const FigObject* system = obj->parent_count > 0 ? obj->parents[0] : nullptr;
-    const uint64_t traits = TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_CARRIES_SYSTEM | TT_HAS_HANDLES;
+    const uint64_t traits =
+        TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_CARRIES_SYSTEM | TT_HAS_HANDLES | TT_MARKS_NEED_UNLOCK;
     return system && system->kind == KIND_COORDSYS_3P ? traits | TT_MOVES_SYSTEM : traits;
 }
 
@@ -123,6 +125,26 @@ void count_grid(MoveCounts* counts, const FigObject*)
     ++counts->grids;
 }
 
+// A corner or a side resizes the grid; an edit-locked grid keeps its size
+// and moves as a whole.
+bool take_grid_handle(FigObject*, const HitPart& hit, bool edit_locked, DragHandles& h, bool* resize)
+{
+    if (hit.part != GRID_HIT_CORNER && hit.part != GRID_HIT_SIDE)
+        return false;
+    if (edit_locked) {
+        *resize = false;
+        return true;
+    }
+    if (hit.part == GRID_HIT_CORNER) {
+        h.gridCorner = 1;
+        h.gridCornerIndex = hit.index1;
+    } else {
+        h.gridEdge = 1;
+        h.gridSide = hit.index1;
+    }
+    return true;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps grid_tool_ops;
@@ -131,5 +153,6 @@ constexpr ToolFamilyOps grid_tool_ops = [] {
     ops.traits = grid_traits;
     ops.count_moved = count_grid;
     ops.drag_step = drag_grid;
+    ops.take_handle = take_grid_handle;
     return ops;
 }();

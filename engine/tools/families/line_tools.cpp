@@ -30,7 +30,9 @@ uint64_t line_traits(const FigObject* obj)
     switch (obj->kind) {
     case KIND_EDGE: return TT_POLYGON_EDGE;
     case KIND_SEGMENT: return TT_SEGMENT;
-    case KIND_AXIS: return is_three_point_axis(obj) ? TT_AXIS | TT_THREE_POINT_AXIS : TT_AXIS;
+    case KIND_AXIS:
+        return is_three_point_axis(obj) ? TT_AXIS | TT_THREE_POINT_AXIS | TT_MARKS_NEED_UNLOCK
+                                        : TT_AXIS | TT_MARKS_NEED_UNLOCK;
     case KIND_LINE_POINT_DIR:
     case KIND_RAY_POINT_DIR: return TT_LINE_BY_DIRECTION;
     default: return 0;

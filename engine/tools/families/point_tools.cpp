@@ -12,6 +12,7 @@
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/point.h"
 #include "kernel/setters.h"
 #include "tools/drag.h"

@@ -82,6 +82,14 @@ void count_slider(MoveCounts* counts, const FigObject*)
     ++counts->sliders;
 }
 
+bool take_slider_handle(FigObject*, const HitPart& hit, bool, DragHandles& h, bool*)
+{
+    if (hit.part != kDragHitSliderFrame || hit.index1 != kDragResizeCorner)
+        return false;
+    h.sliderResize = 1;
+    return true;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps slider_tool_ops;
@@ -90,5 +98,6 @@ constexpr ToolFamilyOps slider_tool_ops = [] {
     ops.traits = slider_traits;
     ops.count_moved = count_slider;
     ops.drag_step = drag_slider;
+    ops.take_handle = take_slider_handle;
     return ops;
 }();

@@ -10,7 +10,7 @@
 #include "kernel/accessors.h"
 #include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
-#include "kernel/container_access.h"
+#include "kernel/kinds/container_access.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/composite.h"

@@ -8,14 +8,14 @@
 
 #include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
-#include "kernel/container_access.h"
+#include "kernel/kinds/container_access.h"
 #include "kernel/keyvalue.h"
 #include "kernel/kinds/container.h"
 #include "kernel/object.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "support/layered_figure.h"
-#include "tools/container_drop.h"
+#include "tools/families/container_drop.h"
 #include "tools/tool_collect.h"
 
 namespace {

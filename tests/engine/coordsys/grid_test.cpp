@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cs_fixture.h"
+#include "kernel/kinds/grid.h"
 
 namespace {
 

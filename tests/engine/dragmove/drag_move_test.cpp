@@ -17,6 +17,7 @@
 #include "kernel/frame_constructors.h"
 #include "kernel/keyvalue.h"
 #include "kernel/kinds/container.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/object_list.h"
 #include "kernel/object_style.h"
 #include "kernel/polygon_constructors.h"

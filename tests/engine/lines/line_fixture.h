@@ -17,6 +17,7 @@
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
 #include "kernel/dispatch.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/vector.h"

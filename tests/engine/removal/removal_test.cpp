@@ -105,12 +105,12 @@ TEST_F(RemovalTest, KindCountersStayEqualToARecount)
             n += o->view_state && test(o) ? 1 : 0;
         return n;
     };
-    ASSERT_EQ(fig->count_containers, 1);
+    ASSERT_EQ(fig->count_holders, 1);
     ASSERT_EQ(remove(never_counted), 1);
-    EXPECT_EQ(fig->count_containers, recount(obj_is_container));
+    EXPECT_EQ(fig->count_holders, recount(obj_is_container));
     ASSERT_EQ(remove(counted), 1);
     ASSERT_EQ(remove(macro), 1);
-    EXPECT_EQ(fig->count_containers, 0);
+    EXPECT_EQ(fig->count_holders, 0);
     EXPECT_EQ(fig->count_macros, 0);
 }
 

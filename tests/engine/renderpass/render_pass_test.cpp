@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kernel/composite_constructors.h"
-#include "kernel/container_access.h"
+#include "kernel/kinds/container_access.h"
 #include "kernel/constructors.h"
 #include "kernel/figure_state.h"
 #include "kernel/kinds/container.h"

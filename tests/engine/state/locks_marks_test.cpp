@@ -517,7 +517,7 @@ TEST_F(ViewStateTest, InitCountsKindsAndGivesValuesIdentifiers)
     EXPECT_EQ(fig->draw_order.order_valid, 0);
     for (FigObject* o : objs)
         EXPECT_NE(o->view_state, nullptr);
-    EXPECT_EQ(fig->count_containers, 1);
+    EXPECT_EQ(fig->count_holders, 1);
     EXPECT_EQ(fig->count_cellarrays, 1);
     EXPECT_EQ(fig->count_dataviews, 1);
     EXPECT_EQ(fig->count_macros, 1);
@@ -532,7 +532,7 @@ TEST_F(ViewStateTest, InitCountsKindsAndGivesValuesIdentifiers)
     fig->draw_order.order_valid = 1;
     EXPECT_EQ(fig_register_object(objs[0], fig), 1);
     EXPECT_EQ(objs[0]->view_state, kept);
-    EXPECT_EQ(fig->count_containers, 1);
+    EXPECT_EQ(fig->count_holders, 1);
     EXPECT_EQ(fig->draw_order.order_valid, 0);
 }
 

@@ -86,7 +86,7 @@ protected:
                 expect.count_selected_answers += o->kind == KIND_ANSWER_TEXT;
                 expect.count_selected_fraction_parts += obj_is_fraction(o);
             }
-            expect.count_containers += obj_is_container(o);
+            expect.count_holders += obj_is_container(o);
             expect.count_cellarrays += obj_is_cellarray(o);
             expect.count_dataviews += obj_is_dataview(o);
             expect.count_macros += obj_is_macro(o);
@@ -116,7 +116,7 @@ protected:
         check("valued", fig->count_valued, expect.count_valued);
         check("transient", fig->count_transient, expect.count_transient);
         check("designated", fig->count_designated, expect.count_designated);
-        check("containers", fig->count_containers, expect.count_containers);
+        check("containers", fig->count_holders, expect.count_holders);
         check("cellarrays", fig->count_cellarrays, expect.count_cellarrays);
         check("dataviews", fig->count_dataviews, expect.count_dataviews);
         check("macros", fig->count_macros, expect.count_macros);

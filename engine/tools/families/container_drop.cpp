@@ -1,4 +1,4 @@
-#include "tools/container_drop.h"
+#include "tools/families/container_drop.h"
 #include "tools/tool_family_table.h"
 
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "kernel/accessors.h"
-#include "kernel/container_access.h"
+#include "kernel/kinds/container_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/keyvalue.h"
 #include "kernel/kind_table.h"

@@ -1,4 +1,4 @@
-#include "kernel/container_access.h"
+#include "kernel/kinds/container_access.h"
 
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"

@@ -137,7 +137,15 @@ void hover_cursor(Figure* fig, int32_t modifiers, const Vec2* world, const Vec2*
         if (!p.moved && fig->tool->hint_key) {
             ToolHint hint = {};
             if (tool_get_hint(fig->tool, &hint)) {
-                fig_hint_set(fig, hint.key, hint.object, hint.object_is_new);
+                // A key that names no object ("in this direction") is shown
+                // as it is.
+                if (hint.object)
+                    fig_hint_set(fig, hint.key, hint.object, hint.object_is_new);
+                else
+                    fig_set_hint(fig, hint.key, nullptr);
+                const int32_t engine = fig->tool->engine_tool;
+                if (hint.extra && (engine == 36 || engine == 49))
+                    fig_hint_set_text(fig, hint.extra);
                 mem_free(hint.key);
                 mem_free(hint.extra);
             }

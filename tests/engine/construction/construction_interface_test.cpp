@@ -150,4 +150,14 @@ TEST_F(ConstructionInterface, ToolChangesAndKeysShowTheNewPreviewsAtOnce)
     EXPECT_NE(fig->tool->candidate, nullptr) << "a new first end at once";
 }
 
+TEST_F(ConstructionInterface, AHintThatNamesNoObjectIsShownAsItIs)
+{
+    use("line_tool");
+    click(0.0, 0.0);
+    move(2.0, 1.0, POINTER_CONTROL);
+    ASSERT_STREQ(fig->tool->hint_key, "line_and_direction");
+    ASSERT_NE(fig->hint, nullptr) << "the hover hint beside the pointer";
+    EXPECT_STREQ(fig->hint->key, "line_and_direction");
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "tools/drag.h"
+#include "tools/tool_engine_pointer.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 
@@ -136,7 +137,15 @@ void hover_cursor(Figure* fig, int32_t modifiers, const Vec2* world, const Vec2*
         if (!p.moved && fig->tool->hint_key) {
             ToolHint hint = {};
             if (tool_get_hint(fig->tool, &hint)) {
-                fig_hint_set(fig, hint.key, hint.object, hint.object_is_new);
+                // A key that names no object ("in this direction") is shown
+                // as it is.
+                if (hint.object)
+                    fig_hint_set(fig, hint.key, hint.object, hint.object_is_new);
+                else
+                    fig_set_hint(fig, hint.key, nullptr);
+                const int32_t engine = fig->tool->engine_tool;
+                if (hint.extra && (engine == 36 || engine == 49))
+                    fig_hint_set_text(fig, hint.extra);
                 mem_free(hint.key);
                 mem_free(hint.extra);
             }
@@ -221,6 +230,7 @@ int fig_pointer_move(Figure* fig, int32_t modifiers, double x, double y)
         p.fromPress = p.refresh = 0;
         return 0;
     }
+    fig_tool_engine_hover(fig, modifiers, &world, &box);
     hover_cursor(fig, modifiers, &world, &box);
     p.fromPress = 0;
     p.refresh = 0;

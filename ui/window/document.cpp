@@ -342,8 +342,11 @@ bool Document::isActive() const
 void Document::selectTool(const QString& name, bool force)
 {
     Q_UNUSED(force);
-    if ((name.isEmpty() || name == QLatin1String("pointer_tool")) && doc_select_pointer_tool(m_core))
-        dispatchChanges();
+    // An empty name is the tool to restore when no other was current.
+    const QByteArray tool = name.isEmpty() ? QByteArrayLiteral("pointer_tool") : name.toLatin1();
+    doc_select_tool(m_core, tool_id_from_name(tool.constData()), -1, nullptr);
+    Q_EMIT stopEdition();
+    dispatchChanges();
 }
 
 void Document::setPointerTool()

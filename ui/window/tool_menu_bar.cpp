@@ -267,6 +267,9 @@ void VeznaToolbar::constructToolbar()
                 addToolAction(group, QString::fromLatin1(name), tool_layout_entry_tool(m_layout, i, j));
         addMenuWithGroup(group);
     }
+    // Read once per build: a refresh follows every tool change.
+    m_recordingOn = QPixmap::fromImage(skinImage(QStringLiteral("actions/sequence_recording_action_on")));
+    m_recordingOff = QPixmap::fromImage(skinImage(QStringLiteral("actions/sequence_recording_action_off")));
     m_currentTool = 0;
     updateCurrentTool(false);
 }
@@ -340,7 +343,7 @@ void VeznaToolbar::updateCurrentTool(bool force)
     if (!force && current == m_currentTool && current != kSequenceRecordingId)
         return;
     m_currentTool = current;
-    const bool capturing = doc_get_sequence_record_state(m_document->record()) != 0;
+    const QPixmap& recording = doc_get_sequence_record_state(m_document->record()) != 0 ? m_recordingOn : m_recordingOff;
     for (int i = 0; i < m_groups.size() && i < m_menus.size(); ++i) {
         VeznaMenu* menu = m_menus.at(i);
         menu->setHoldsCurrentTool(false);
@@ -348,9 +351,7 @@ void VeznaToolbar::updateCurrentTool(bool force)
             ToolBarAction* action = static_cast<ToolBarAction*>(entry);
             const int id = action->commandId();
             if (id == kSequenceRecordingId)
-                action->setPixmap(QPixmap::fromImage(skinImage(capturing
-                        ? QStringLiteral("actions/sequence_recording_action_on")
-                        : QStringLiteral("actions/sequence_recording_action_off"))));
+                action->setPixmap(recording);
             if (action->isSeparator())
                 continue;
             if (id == current) {

@@ -173,4 +173,7 @@ private:
     QPoint m_lastMousePosition;
     int m_currentTool = 0;
     const ToolLayout* m_layout = nullptr;
+    // The recording action's icons while steps are captured and otherwise.
+    QPixmap m_recordingOn;
+    QPixmap m_recordingOff;
 };

@@ -15,6 +15,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "tools/drag.h"
+#include "tools/tool_engine_pointer.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 
@@ -221,6 +222,7 @@ int fig_pointer_move(Figure* fig, int32_t modifiers, double x, double y)
         p.fromPress = p.refresh = 0;
         return 0;
     }
+    fig_tool_engine_hover(fig, modifiers, &world, &box);
     hover_cursor(fig, modifiers, &world, &box);
     p.fromPress = 0;
     p.refresh = 0;

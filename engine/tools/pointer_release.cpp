@@ -31,6 +31,7 @@
 #include "tools/pointer_handlers.h"
 #include "tools/release_tools.h"
 #include "tools/tool_activate.h"
+#include "tools/tool_engine_pointer.h"
 #include "tools/tool_family_table.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
@@ -325,8 +326,12 @@ int fig_pointer_release(Figure* fig, double x, double y)
             if (FigObject* dragged = d->handles.buttonDragObject)
                 fig_select_object(fig, dragged, 0);
             bool construction = fig->tool && fig->tool->engine_tool != 0;
-            if (!release_press_target(&work, d) && !construction)
-                release_by_tool(&work, d);
+            if (!release_press_target(&work, d)) {
+                if (construction)
+                    fig_tool_engine_release(&work, d);
+                else
+                    release_by_tool(&work, d);
+            }
         }
         release_common_end(fig, d);
         if (work.changed)

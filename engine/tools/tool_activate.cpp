@@ -14,8 +14,10 @@
 #include "kernel/style_defaults.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "tools/pointer_handlers.h"
 #include "tools/tool_activation_table.h"
 #include "tools/tool_family_table.h"
+#include "tools/tool_hover.h"
 #include "tools/tool_pick.h"
 #include "tools/tool_record.h"
 #include "tools/tool_settings.h"
@@ -49,12 +51,11 @@ void end_text_edit(Figure* fig)
         fig->edit_text = nullptr;
 }
 
-// The pointer handlers are not part of the engine yet: replaying the pointer
-// move only asks the host for a fresh drawing.
+// A new tool, or a pick taken back, shows its previews at once: the move
+// runs again at the pointer.
 void replay_pointer_move(Figure* fig)
 {
-    if (fig->pointer.inView)
-        fig->pointer.refresh = 1;
+    tool_refresh_hover(fig, -1);
 }
 
 void link_to_active_layer(Figure* fig, FigObject* obj)
@@ -381,9 +382,21 @@ int fig_tool_enter(Figure* fig)
 {
     if (!fig)
         return 0;
-    if (fig->current_tool == TOOL_CMD_CALCULATOR && fig->calculator_object)
+    if (fig->current_tool == TOOL_CMD_CALCULATOR && fig->calculator_object) {
         obj_calculator_press_key(fig->calculator_object, KEY_CALC_ENTER);
-    replay_pointer_move(fig);
+        replay_pointer_move(fig);
+        return 1;
+    }
+    PointerState& p = fig->pointer;
+    if (!p.inView)
+        return 1;
+    const double x = p.x;
+    const double y = p.y;
+    const int32_t modifiers = p.modifiers;
+    if (!p.down)
+        fig_pointer_press(1, modifiers, x, y, fig);
+    fig_pointer_release(fig, x, y);
+    fig_pointer_move(fig, modifiers, x, y);
     return 1;
 }
 

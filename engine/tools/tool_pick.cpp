@@ -1,14 +1,41 @@
 #include "tools/tool_pick.h"
 
 #include "tools/tool_record.h"
+#include "tools/tool_roles.h"
+
+namespace {
+
+constexpr int32_t kMacroInputsTool = 81;
+constexpr int32_t kMacroOutputsTool = 82;
+
+// The chosen objects of the macro tools are their inputs: the list follows
+// what is left after a step back, without touching hold counts.
+void follow_macro_list(ToolRecord* record)
+{
+    ToolObjectList* chosen = record->engine_tool == kMacroInputsTool    ? &record->macro_inputs
+                             : record->engine_tool == kMacroOutputsTool ? &record->macro_outputs
+                                                                        : nullptr;
+    if (!chosen)
+        return;
+    chosen->count = 0;
+    for (int32_t i = 0; i < record->inputs.count; ++i)
+        if (!tool_list_append(chosen, record->inputs.items[i]))
+            break;
+}
+
+}  // namespace
 
 int tool_undo_pick(ToolRecord* record)
 {
-    if (!record || record->inputs.count == 0)
+    if (!record)
         return 0;
-    while (record->previews.count > 0)
-        tool_release_hold(record, record->previews.items[--record->previews.count]);
-    tool_pop_input(record);
+    const int32_t inputs = record->inputs.count;
+    tool_restore_media(record);
+    tool_clear_role(TOOL_ROLE_PREVIEWS, record, 1);
+    tool_clear_role(TOOL_ROLE_CANDIDATE, record, 1);
+    tool_pop_role(record, TOOL_ROLE_INPUTS, 1);
     record->step = record->inputs.count > 0 ? 1 : 0;
-    return 1;
+    follow_macro_list(record);
+    tool_clear_hint(record);
+    return record->inputs.count < inputs ? 1 : 0;
 }

@@ -3,8 +3,11 @@
 
 struct ToolRecord;
 
-// Takes back the last picked input: releases the previews built from the
-// inputs and then that input (deleting what only the tool held); step
-// becomes 1 while inputs remain, else 0. 1 when an input was taken back; 0
-// when nothing is picked or for null.
+// Takes back the last picked input: gives back media a preview changed,
+// releases every preview, the candidate and then that input (deleting what
+// only the tool held), clears the hint; step becomes 1 while inputs remain,
+// else 0, and the macro input and output tools keep their lists in step
+// with the inputs. 1 when an input was taken back; 0 when nothing was
+// picked (the previews and the candidate are released all the same) or for
+// null.
 int tool_undo_pick(ToolRecord* record);

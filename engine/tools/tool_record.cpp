@@ -258,6 +258,29 @@ int tool_release_hold(ToolRecord* record, FigObject* obj)
     return obj_delete(record->objects, &holder, forget_deleted, record);
 }
 
+int tool_restore_media(ToolRecord* record)
+{
+    if (!record || !record->replaced_media_valid)
+        return 0;
+    restore_replaced_media(record);
+    record->replaced_media_valid = 0;
+    mem_free_and_null(&record->replaced_media_file);
+    return 1;
+}
+
+int tool_delete_unheld(ToolRecord* record, FigObject* obj)
+{
+    if (!record || !obj || obj->pick_count > 0)
+        return 0;
+    FigObject* holder = obj;
+    return obj_delete(record->objects, &holder, forget_deleted, record);
+}
+
+int tool_list_append(ToolObjectList* list, FigObject* obj)
+{
+    return list && obj ? list_push(*list, obj) : 0;
+}
+
 int tool_keep_object(FigObject* obj)
 {
     if (!obj)

@@ -148,6 +148,18 @@ int tool_hold_object(ToolRecord* record, int32_t role, FigObject* obj, int is_ne
 // the object-deleted callback sees each); an object with count 0 is left
 // alone. 1 when the object was deleted, 0 otherwise (and for null).
 int tool_release_hold(ToolRecord* record, FigObject* obj);
+// Deletes an object that the tool built and holds in no list (a test object
+// a filter made and does not use), with everything built on it; the tool's
+// lists forget each deleted object. 1 when deleted; 0 for null or an
+// object the tool holds.
+int tool_delete_unheld(ToolRecord* record, FigObject* obj);
+// Appends to a role list without touching the hold count: 1, or 0 for null
+// or when the list cannot grow (nothing changed then).
+int tool_list_append(ToolObjectList* list, FigObject* obj);
+// The media and model tools (57, 58) give back to every existing object
+// they changed for a preview its saved size, file and icon, and forget the
+// saved settings. 1; 0 for null or when nothing was replaced.
+int tool_restore_media(ToolRecord* record);
 // Makes the object permanent (hold count 0): 1, 0 for null.
 int tool_keep_object(FigObject* obj);
 // Takes the last input off the input list and releases it: 1, or 0 when

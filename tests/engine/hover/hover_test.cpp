@@ -296,8 +296,9 @@ TEST_F(HoverTest, AConstructionToolDecidesTheCursorItself)
     ASSERT_NE(fig->tool->engine_tool, 0);
     ASSERT_TRUE(hover_at(0, 2));
     EXPECT_TRUE(highlighted().empty()) << "no pass of the pointer tools";
-    EXPECT_EQ(hint_key(), nullptr);
-    EXPECT_EQ(doc_get_cursor_shape(doc.get()), 1) << "the tool holds nothing";
+    ASSERT_NE(hint_key(), nullptr);
+    EXPECT_STREQ(hint_key(), "line_segment_by_x") << "the engine's hint";
+    EXPECT_EQ(doc_get_cursor_shape(doc.get()), 6) << "an existing object as candidate";
 }
 
 TEST(HoverPredicates, EveryToolUpTo36HasOneAndNoOtherDoes)

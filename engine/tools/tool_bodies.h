@@ -1,0 +1,61 @@
+// The bodies of the engine tools and what they share: each chooses its
+// candidate, builds its previews and sets its hint, and answers the step.
+#pragma once
+
+#include <cstdint>
+
+struct FigObject;
+struct ObjectList;
+struct PointerInput;
+struct ToolRecord;
+
+struct ToolStep {
+    ObjectList* list;
+    ToolRecord* record;
+    PointerInput* input;
+    int32_t move_mode;
+};
+
+typedef int32_t (*ToolBody)(ToolStep& s);
+
+// ---- Shared steps ----------------------------------------------------------------------------
+
+// The point the filter bits allow (tool_pick_point with the move mode).
+FigObject* body_pick_point(ToolStep& s, int32_t bits, int* is_new);
+// The point the filter bits allow, or null when it is already an input
+// (deleted when the filter made it).
+FigObject* body_pick_new_input(ToolStep& s, int32_t bits, int* is_new);
+// The candidate of the midpoint-like tools: with nothing picked a point
+// that needs nothing new, else a segment or polygon edge (*segment set),
+// else any point; with one point picked any point; never an input.
+FigObject* body_point_or_segment(ToolStep& s, int* is_new, FigObject** segment);
+// Deletes a point a filter created and the body does not take.
+void body_drop_new(ToolStep& s, FigObject* obj, int is_new);
+// The number of inputs and the input at index i (null outside).
+int32_t body_input_count(const ToolStep& s);
+FigObject* body_input(const ToolStep& s, int32_t i);
+bool body_is_input(const ToolStep& s, FigObject* obj);
+// Adds the constructor's result to the previews, new when the list grew
+// past before; a new result that is not defined is deleted instead. Step 2
+// and true when a preview was added.
+bool body_add_result(ToolStep& s, FigObject* result, int32_t before);
+// The hint on the object; a null object leaves the hint empty.
+void body_hint(ToolStep& s, const char* key, FigObject* obj);
+// A hint that names no object.
+void body_hint_key(ToolStep& s, const char* key);
+// The first candidate under the pointer that the tool does not hold and
+// that fits; inputs are skipped unless allowed.
+FigObject* body_first_candidate(ToolStep& s, bool (*fits)(FigObject*), bool inputs_allowed);
+
+// ---- Bodies ----------------------------------------------------------------------------------
+
+int32_t body_points(ToolStep& s);
+int32_t body_crossings(ToolStep& s);
+int32_t body_midpoint(ToolStep& s);
+int32_t body_transfer(ToolStep& s);
+int32_t body_transfer_from_point(ToolStep& s);
+int32_t body_two_points(ToolStep& s);
+int32_t body_vector_sum(ToolStep& s);
+int32_t body_perpendicular_parallel(ToolStep& s);
+int32_t body_perpendicular_bisector(ToolStep& s);
+int32_t body_angle_bisector(ToolStep& s);

@@ -1,0 +1,230 @@
+#include "tools/tool_engine.h"
+
+#include "kernel/accessors.h"
+#include "kernel/constructors.h"
+#include "kernel/dispatch.h"
+#include "kernel/graph.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/setters.h"
+#include "tools/tool_bodies.h"
+#include "tools/tool_family_table.h"
+#include "tools/tool_filters.h"
+#include "tools/tool_record.h"
+#include "tools/tool_roles.h"
+
+namespace {
+
+constexpr int32_t kLastEngineTool = 89;
+
+// Bodies by number; tools that share a body share its number. A body not
+// built yet has no entry and its tools build nothing.
+enum BodyId : uint8_t {
+    B_NONE, B_POINTS, B_CROSSINGS, B_MIDPOINT, B_TWO_POINTS, B_VECTOR_SUM, B_PERPENDICULAR_PARALLEL,
+    B_PERPENDICULAR_BISECTOR, B_ANGLE_BISECTOR, B_CIRCLE_3P, B_CIRCLE_COMPASS, B_COMPASS, B_TRANSFER,
+    B_TRANSFER_FROM_POINT, B_ARC, B_SECTOR, B_POLYGON, B_REGULAR_POLYGON, B_SYMMETRY, B_TRANSLATION_2P,
+    B_TRANSLATION_VECTOR, B_TRANSLATION, B_ROTATION, B_DILATION, B_LOCUS, B_GRAPH, B_CONIC_5P, B_CONIC,
+    B_COORDINATES, B_ANGLE, B_DISTANCE, B_SLOPE, B_LENGTH, B_AREA, B_VOLUME, B_INSIDE_COUNTER,
+    B_EXPRESSION, B_BOOLEAN, B_BOOLEAN_NOT, B_CARDINAL, B_QUESTION_RESULT, B_SLIDER_VALUE, B_NUMBER_COPY,
+    B_CONTAINER_PROPERTY, B_MEDIA, B_MODEL, B_BUTTON, B_SLIDER, B_FREE_QUESTION, B_QUESTION,
+    B_CHANGE_COUNTER, B_TRACE, B_POLYHEDRON, B_PRISM_PYRAMID, B_CYLINDER_CONE, B_SPHERE, B_NET,
+    B_CONTAINER, B_TEXT_BOX, B_GRID_AXIS, B_MACRO, B_INSTRUMENT, B_COUNT
+};
+
+// Engine tool id to body.
+const uint8_t kBodyOfTool[kLastEngineTool + 1] = {
+    B_NONE,
+    B_POINTS, B_POINTS, B_POINTS, B_POINTS, B_CROSSINGS, B_MIDPOINT,                          // 1-6
+    B_TWO_POINTS, B_TWO_POINTS, B_TWO_POINTS, B_TWO_POINTS, B_VECTOR_SUM,                     // 7-11
+    B_PERPENDICULAR_PARALLEL, B_PERPENDICULAR_PARALLEL, B_PERPENDICULAR_BISECTOR,             // 12-14
+    B_ANGLE_BISECTOR, B_TWO_POINTS, B_CIRCLE_3P, B_CIRCLE_COMPASS, B_COMPASS,                 // 15-19
+    B_TRANSFER, B_TRANSFER_FROM_POINT, B_ARC, B_SECTOR, B_POLYGON, B_POLYGON, B_POLYGON,      // 20-26
+    B_REGULAR_POLYGON, B_SYMMETRY, B_SYMMETRY, B_TRANSLATION_2P, B_TRANSLATION_VECTOR,        // 27-31
+    B_TRANSLATION, B_ROTATION, B_DILATION, B_LOCUS, B_GRAPH, B_CONIC_5P, B_CONIC, B_CONIC,    // 32-39
+    B_CONIC, B_COORDINATES, B_ANGLE, B_DISTANCE, B_SLOPE, B_LENGTH, B_AREA, B_VOLUME,         // 40-47
+    B_INSIDE_COUNTER, B_EXPRESSION, B_BOOLEAN, B_BOOLEAN_NOT, B_CARDINAL, B_QUESTION_RESULT,  // 48-53
+    B_SLIDER_VALUE, B_NUMBER_COPY, B_CONTAINER_PROPERTY, B_MEDIA, B_MODEL, B_BUTTON,          // 54-59
+    B_SLIDER, B_FREE_QUESTION, B_QUESTION, B_CHANGE_COUNTER, B_TRACE, B_POLYHEDRON,           // 60-65
+    B_PRISM_PYRAMID, B_PRISM_PYRAMID, B_CYLINDER_CONE, B_CYLINDER_CONE, B_SPHERE, B_NET,      // 66-71
+    B_NET, B_CONTAINER, B_TEXT_BOX, B_TEXT_BOX, B_TEXT_BOX, B_TEXT_BOX, B_GRID_AXIS,          // 72-78
+    B_GRID_AXIS, B_MACRO, B_MACRO, B_MACRO, B_MACRO, B_MACRO, B_INSTRUMENT, B_INSTRUMENT,     // 79-86
+    B_INSTRUMENT, B_INSTRUMENT, B_MACRO,                                                      // 87-89
+};
+
+ToolBody body_of(int32_t engine_tool)
+{
+    static const ToolBody kBodies[B_COUNT] = {
+        nullptr, body_points, body_crossings, body_midpoint, body_two_points, body_vector_sum,
+        body_perpendicular_parallel, body_perpendicular_bisector, body_angle_bisector,
+        nullptr, nullptr, nullptr, body_transfer, body_transfer_from_point,
+    };
+    return kBodies[kBodyOfTool[engine_tool]];
+}
+
+bool candidates_agree(const PointerInput* input)
+{
+    if (input->candidate_count < 0)
+        return false;
+    return (input->candidate_count > 0) == (input->candidates != nullptr);
+}
+
+// The tool never picks its own previews or companions.
+void drop_own_objects(ToolRecord* record, PointerInput* input)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < input->candidate_count; ++i) {
+        FigObject* c = input->candidates[i];
+        bool own = tool_object_is_held(c) && (tool_role_contains(record, TOOL_ROLE_PREVIEWS, c) ||
+                                              tool_role_contains(record, TOOL_ROLE_COMPANIONS, c));
+        if (!own)
+            input->candidates[kept++] = c;
+    }
+    input->candidate_count = kept;
+}
+
+// Polygon edges are taken only when nothing else fits.
+bool is_edge(const FigObject* obj)
+{
+    return tool_is(obj, TT_POLYGON_EDGE);
+}
+
+void release_previews(ToolRecord* record)
+{
+    tool_restore_media(record);
+    tool_clear_role(TOOL_ROLE_PREVIEWS, record, 1);
+    record->step = 1;
+    tool_clear_hint(record);
+}
+
+void implied(ToolRecord* record, FigObject* made)
+{
+    if (made && !tool_role_contains(record, TOOL_ROLE_PREVIEWS, made))
+        tool_add_preview(made, record, 0);
+}
+
+template <typename Make>
+void implied_new(ToolRecord* record, Make make)
+{
+    ObjectList* list = record->objects;
+    const int32_t before = list->count;
+    FigObject* made = make();
+    if (!made)
+        return;
+    if (list->count > before)
+        tool_add_preview(made, record, 1);
+    else
+        implied(record, made);
+}
+
+void implied_parts_of(ToolRecord* record, FigObject* obj)
+{
+    ObjectList* list = record->objects;
+    const bool built = obj_kind_has(obj, TRAIT_BUILT);
+    int32_t shape = 0;
+    if (built && (obj_is_line(obj) || obj_is_vector(obj)) && obj_get_line_shape(obj, &shape) && shape != 0) {
+        for (int32_t end = 0; end < 2; ++end)
+            if (!(shape == 1 && end == 1))
+                implied_new(record, [&] { return obj_create_vertex_line(list, obj, end); });
+    } else if (obj_is_arc(obj)) {
+        for (int32_t end = 0; end < 2; ++end)
+            implied_new(record, [&] { return obj_create_vertex_circle(list, obj, end); });
+    } else if (obj_is_polygon(obj) && (built || tool_is(obj, TT_REGULAR_POLYGON))) {
+        int32_t count = 0;
+        obj_get_polygon_info(obj, &count, nullptr, nullptr, nullptr, nullptr);
+        for (int32_t i = built ? 0 : 1; i < count; ++i)
+            implied_new(record, [&] { return obj_create_vertex_polygon(list, obj, i); });
+    } else if (obj_is_circle_sector(obj)) {
+        for (int32_t which = 0; which < 3; ++which)
+            implied_new(record, [&] { return obj_create_vertex_circlesector(list, obj, which); });
+    }
+}
+
+}  // namespace
+
+int32_t tool_engine_step(ObjectList* list, ToolRecord* record, PointerInput* input, int32_t move_mode)
+{
+    if (!list || !record || !input)
+        return TOOL_ENGINE_BAD_ARGUMENT;
+    record->pointer_x = input->position.x;
+    record->pointer_y = input->position.y;
+    record->pointer_valid = 1;
+    if (list != record->objects)
+        return TOOL_ENGINE_OTHER_LIST;
+    if (!candidates_agree(input))
+        return TOOL_ENGINE_BAD_CANDIDATES;
+    if (record->previews.count > 0 || record->companions.count > 0)
+        drop_own_objects(record, input);
+    tool_candidates_last(input->candidate_count, input->candidates, is_edge);
+    release_previews(record);
+    const int32_t engine = record->engine_tool;
+    if (engine == 0)
+        return TOOL_ENGINE_NO_TOOL;
+    if (engine < 0 || engine > kLastEngineTool)
+        return TOOL_ENGINE_UNKNOWN_TOOL;
+    ToolStep s = {list, record, input, move_mode};
+    if (ToolBody body = body_of(engine))
+        record->step = body(s);
+    tool_add_implied_parts(record);
+    return record->step;
+}
+
+int tool_commit(FigObject** out, ObjectList* list, ToolRecord* record)
+{
+    if (out)
+        *out = nullptr;
+    if (!out || !list || !record)
+        return TOOL_ENGINE_BAD_ARGUMENT;
+    tool_clear_hint(record);
+    if (list != record->objects)
+        return TOOL_ENGINE_OTHER_LIST;
+    const int32_t engine = record->engine_tool;
+    if (engine < 0 || engine > kLastEngineTool)
+        return TOOL_ENGINE_UNKNOWN_TOOL;
+    if (engine == 0)
+        return -3;
+    if (record->step == 2 && record->previews.count > 0) {
+        *out = record->previews.items[0];
+        for (int32_t i = 0; i < record->previews.count; ++i)
+            if (record->object_finalised)
+                record->object_finalised(record->previews.items[i], record->user_data);
+        for (int32_t role : {TOOL_ROLE_PREVIEWS, TOOL_ROLE_INPUTS, TOOL_ROLE_CANDIDATE, TOOL_ROLE_COMPANIONS})
+            tool_clear_role(role, record, 0);
+        record->step = 0;
+        return 1;
+    }
+    if (!record->candidate)
+        return 0;
+    *out = record->candidate;
+    tool_accept_candidate(record, TOOL_ROLE_INPUTS);
+    return 0;
+}
+
+int tool_cancel_hover(ObjectList* list, ToolRecord* record)
+{
+    if (!list || !record)
+        return TOOL_ENGINE_BAD_ARGUMENT;
+    if (list != record->objects)
+        return TOOL_ENGINE_OTHER_LIST;
+    if (!record->candidate)
+        return 0;
+    tool_restore_media(record);
+    tool_clear_role(TOOL_ROLE_PREVIEWS, record, 1);
+    tool_clear_role(TOOL_ROLE_CANDIDATE, record, 1);
+    record->step = record->inputs.count > 0 ? 1 : 0;
+    tool_clear_hint(record);
+    return 1;
+}
+
+int tool_add_implied_parts(ToolRecord* record)
+{
+    if (!record || !record->objects)
+        return -1;
+    if (record->previews.count == 0)
+        return 0;
+    // Parts appended here are previews too, but imply nothing further.
+    const int32_t count = record->previews.count;
+    for (int32_t i = 0; i < count && i < record->previews.count; ++i)
+        if (tool_object_is_held(record->previews.items[i]))
+            implied_parts_of(record, record->previews.items[i]);
+    return 1;
+}

@@ -1,0 +1,185 @@
+#include "tools/tool_engine_pointer.h"
+
+#include "kernel/figure.h"
+#include "kernel/figure_pick.h"
+#include "kernel/kind_table.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/util.h"
+#include "tools/drag.h"
+#include "tools/release_tools.h"
+#include "tools/tool_engine.h"
+#include "tools/tool_record.h"
+#include "tools/tool_roles.h"
+
+namespace {
+
+enum : int32_t {
+    MOVE_MODE_SHIFT = 3,
+    MOVE_MODE_PLAIN = 4,
+    INSIDE_COUNTER_TOOL = 48,
+};
+
+// The engine tools that build from values the creation flag lets through.
+bool creates_from_values(int32_t engine)
+{
+    return engine == 36 || engine == 49 || engine == 50 || engine == 51 || engine == 55;
+}
+
+// Tools whose pick keeps out their own previews.
+bool excludes_previews(int32_t engine)
+{
+    return engine == 57 || (engine >= 59 && engine <= 62) || (engine >= 65 && engine <= 72) || engine == 76 ||
+           engine == 77 || engine == 83 || engine == 89;
+}
+
+bool interiors_always(int32_t engine)
+{
+    return engine == 46 || (engine >= 65 && engine <= 69) || engine == 71 || engine == 72 || engine == 79 ||
+           engine == 80;
+}
+
+// Tools that look inside shapes with Control held only when the outlines
+// give nothing.
+bool interiors_as_fallback(int32_t engine)
+{
+    return engine == 3 || (engine >= 28 && engine <= 34) || engine == 57 || engine == 64 || engine == 81 ||
+           engine == 82;
+}
+
+bool press_keeps_pointer(Figure* fig)
+{
+    const DragState* d = fig_drag_state(fig);
+    return d && (d->handles.buttonPressed || d->handles.sliderThumb || d->handles.answerPressed);
+}
+
+void fill_settings(const Figure* fig, PointerInput* input)
+{
+    const FigToolSettings& t = fig->tool_settings;
+    input->regular_vertices = t.polygon_sides;
+    input->regular_step = t.polygon_step;
+    input->media_option = t.media_flag;
+    input->media_width = t.media_width;
+    input->media_height = t.media_height;
+    input->media_file = t.media_name;
+    input->model_option = t.model_flag;
+    input->model_width = t.model_width;
+    input->model_height = t.model_height;
+    input->model_depth = t.model_depth;
+    input->model_file = t.model_name;
+    input->button_style = t.button_kind + 1;
+    input->button_flag = 1;
+    input->button_icon = t.button_texts[0];
+    input->button_script = t.button_texts[1];
+    input->button_text = t.button_texts[2];
+    input->trace_capacity = t.trace_length;
+    input->polyhedron_type = t.polyhedron_code;
+    input->solid_height = t.solid_count;
+    input->ruler_option = 1;
+    input->comparison = t.comparison;
+    input->slider_length = t.slider_length;
+    input->slider_thickness = t.slider_ratio;
+    input->slider_minimum = t.slider_min;
+    input->slider_maximum = t.slider_max;
+    input->slider_value = t.slider_value;
+    input->slider_flag = t.slider_flag;
+    input->slider_steps = t.slider_steps;
+    input->question_text = t.question_text;
+    input->text_content = t.zone_text;
+    input->text_width = t.zone_width;
+    input->text_height = t.zone_height;
+    input->sequence_name = t.sequence_text;
+    for (int i = 0; i < 4; ++i)
+        input->sequence_area[i] = t.sequence_rect[i];
+}
+
+bool pick(Figure* fig, const Vec2* world, int32_t mode, bool no_previews, int32_t* count, FigObject*** items)
+{
+    PickQuery query = {};
+    query.point = world;
+    query.mode = mode;
+    query.respect_visibility = 1;
+    query.segment_flag = 1;
+    query.ignore_provisional = no_previews ? 1 : 0;
+    return fig_pick_objects(fig, &query, count, items, 0) == 1;
+}
+
+bool pick_candidates(Figure* fig, const Vec2* world, bool control, int32_t* count, FigObject*** items)
+{
+    const int32_t engine = fig->tool->engine_tool;
+    const bool no_previews = excludes_previews(engine);
+    if (interiors_always(engine) || !control)
+        return pick(fig, world, PICK_OUTLINES | PICK_INTERIORS, no_previews, count, items);
+    if (!interiors_as_fallback(engine))
+        return pick(fig, world, PICK_OUTLINES, no_previews, count, items);
+    if (!pick(fig, world, PICK_OUTLINES, true, count, items))
+        return false;
+    if (*count > 0)
+        return true;
+    mem_free(*items);
+    *items = nullptr;
+    return pick(fig, world, PICK_OUTLINES | PICK_INTERIORS, no_previews, count, items);
+}
+
+// Texts stand for what they show; until a text can tell which number lies
+// under the pointer they are only tried last.
+bool is_text(const FigObject* obj)
+{
+    return obj_is_text(obj);
+}
+
+}  // namespace
+
+int fig_tool_engine_hover(Figure* fig, int32_t modifiers, const Vec2* world, const Vec2* box)
+{
+    if (!fig || !world || !box || !fig->tool || fig->tool->engine_tool == 0 || press_keeps_pointer(fig))
+        return 0;
+    ToolRecord* record = fig->tool;
+    PointerState& p = fig->pointer;
+    const DragState* d = fig_drag_state(fig);
+    if (record->engine_tool == INSIDE_COUNTER_TOOL && p.moved && !(d && d->objectDrag)) {
+        tool_cancel_hover(fig->objects, record);
+        p.areaSelect = 1;
+        return 0;
+    }
+    const bool control = (modifiers & 0x2) != 0;
+    int32_t count = 0;
+    FigObject** items = nullptr;
+    // An empty figure has nothing under the pointer, which the pick calls
+    // a failure; the tools still build on empty page there.
+    if (fig->objects->count > 0 && !pick_candidates(fig, world, control, &count, &items))
+        return 0;
+    tool_candidates_last(count, items, is_text);
+    PointerInput input = {};
+    input.position = *world;
+    input.box_point = *box;
+    input.candidate_count = count;
+    input.candidates = items;
+    input.control = control ? 1 : 0;
+    input.shift = (modifiers & 0x1) ? 1 : 0;
+    fill_settings(fig, &input);
+    if (record->engine_tool == 63)
+        input.symbolic_source = "object_user_change";
+    ObjectList* list = fig->objects;
+    const int32_t constructing = list->constructing;
+    if (creates_from_values(record->engine_tool))
+        list->constructing = 1;
+    tool_engine_step(list, record, &input, input.shift ? MOVE_MODE_SHIFT : MOVE_MODE_PLAIN);
+    list->constructing = constructing;
+    mem_free(items);
+    return 1;
+}
+
+int fig_tool_engine_release(ReleaseWork* work, const DragState* drag)
+{
+    if (!work || !work->fig || !work->fig->tool)
+        return 0;
+    Figure* fig = work->fig;
+    if (work->moved && drag && (drag->objectDrag || drag->viewPanned))
+        return 0;
+    FigObject* obj = nullptr;
+    const int result = tool_commit(&obj, fig->objects, fig->tool);
+    if (result == 1 && fig->tool_settings.one_shot)
+        work->returnToPointer = true;
+    return result;
+}

@@ -20,7 +20,12 @@
 #include "document/doc_tools.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"
+#include "kernel/figure.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
 #include "kernel/tool_commands.h"
+#include "tools/tool_record.h"
+#include "ui/view/graphic_view.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
 #include "ui/window/resource_store.h"
@@ -46,6 +51,15 @@ QStringList layoutNames(const ToolLayout* layout)
                 names << name;
         }
     return names;
+}
+
+// A click of the toolkit's test mouse on the view's own native window,
+// after a move there, as a pointer gives them.
+void clickView(QWidget* view, QPoint at)
+{
+    QTest::mouseMove(view->windowHandle(), at);
+    QTest::mousePress(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseRelease(view->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
 int toolId(const char* name)
@@ -79,6 +93,14 @@ protected:
     }
 
     Document* document() const { return m_window->document(); }
+    // The objects of the figure, without the previews a tool holds.
+    int objectCount() const
+    {
+        int n = 0;
+        for (FigObject* obj = document()->record()->figure->objects->first; obj; obj = obj->next)
+            n += tool_object_is_provisional(obj) ? 0 : 1;
+        return n;
+    }
     int currentTool() const { return doc_get_tool(document()->record(), nullptr); }
 
     // The menu holding the named tool's entry.
@@ -168,6 +190,64 @@ TEST_F(ToolMenuBarTest, EveryNameOfBothLayoutsHasItsIconAndAnEnglishText)
     EXPECT_EQ(icons.size(), names.size()) << "two names share an icon";
     for (const char* state : { "actions/sequence_recording_action_on", "actions/sequence_recording_action_off" })
         EXPECT_EQ(shell->image(QLatin1String(state)).size(), QSize(40, 40)) << state;
+}
+
+// Tried as a new user would: the segment tool picked from its item's menu
+// builds a segment with two clicks on the page, Ctrl+Z takes it back and
+// the pointer's item gives the pointer back.
+TEST_F(ToolMenuBarTest, SegmentChosenFromTheBarIsBuiltByTwoClicksAndUndoneByCtrlZ)
+{
+    VeznaToolbar* bar = openWindow();
+    GraphicView* view = m_window->view();
+    const int before = objectCount();
+    chooseFromMenu(bar, "segment_tool");
+    ASSERT_EQ(currentTool(), toolId("segment_tool"));
+
+    const QPoint a(view->width() / 2 - 120, view->height() / 2 - 60);
+    const QPoint b(view->width() / 2 + 120, view->height() / 2 + 60);
+    const QPoint middle = (a + b) / 2;
+    view->updateGL();
+    const QImage empty = view->grabFrameBuffer();
+    clickView(view, a);
+    clickView(view, b);
+    EXPECT_EQ(objectCount(), before + 3) << "two points and their segment";
+    view->updateGL();
+    const QImage built = view->grabFrameBuffer();
+    EXPECT_NE(built.pixel(middle), empty.pixel(middle)) << "the frame shows the segment between the clicks";
+    EXPECT_LT(qGray(built.pixel(middle)), qGray(empty.pixel(middle)));
+
+    VeznaMenu* menu = menuOf(bar, "segment_tool");
+    ToolBarAction* segment = bar->toolAction(QStringLiteral("segment_tool"));
+    EXPECT_EQ(currentTool(), toolId("segment_tool"));
+    EXPECT_TRUE(segment->isChecked());
+    EXPECT_TRUE(menu->holdsCurrentTool());
+    EXPECT_EQ(pixelsOf(menu->shownIcon().pixmap(40)), pixelsOf(segment->pixmap()));
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(objectCount(), before) << "one Ctrl+Z takes the whole construction back";
+
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, iconPoint(bar, menuOf(bar, "pointer_tool")));
+    EXPECT_EQ(currentTool(), int(TOOL_CMD_POINTER));
+    EXPECT_TRUE(menuOf(bar, "pointer_tool")->holdsCurrentTool());
+    EXPECT_FALSE(menu->holdsCurrentTool());
+}
+
+// The circle tool is chosen and marked the same way; what it builds comes
+// with the circle tools' own work.
+TEST_F(ToolMenuBarTest, CircleChosenFromTheBarIsCurrentAndShownChecked)
+{
+    VeznaToolbar* bar = openWindow();
+    chooseFromMenu(bar, "circle_and_compass_tool");
+    EXPECT_EQ(currentTool(), toolId("circle_and_compass_tool"));
+    VeznaMenu* menu = menuOf(bar, "circle_and_compass_tool");
+    ToolBarAction* circle = bar->toolAction(QStringLiteral("circle_and_compass_tool"));
+    EXPECT_TRUE(circle->isChecked());
+    EXPECT_TRUE(menu->holdsCurrentTool());
+    EXPECT_EQ(menu->shownId(), toolId("circle_and_compass_tool"));
+    EXPECT_EQ(pixelsOf(menu->shownIcon().pixmap(40)), pixelsOf(circle->pixmap()));
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, iconPoint(bar, menuOf(bar, "pointer_tool")));
+    EXPECT_EQ(currentTool(), int(TOOL_CMD_POINTER));
 }
 
 TEST_F(ToolMenuBarTest, OutsideTheCreatorProfileARebuildLeavesTheBarAsItIs)

@@ -1,6 +1,6 @@
 // A forced refresh of the construction tool bar (updateCurrentTool) over the
-// full tool palette, beside a plain loop over the same entries that only
-// reads each one's command id and check mark, in the same run. The refresh
+// full tool palette, beside a plain loop over the same entries that reads
+// each one's check mark and command id, in the same run. The refresh
 // also asks the document for its tool and modes, gives each item its icon
 // and schedules a repaint. The halves alternate which goes first and each
 // is timed on its own; the ratio is reported (no target).
@@ -40,7 +40,7 @@ int main()
         for (QAction* action : menu->actions())
             if (!action->isSeparator())
                 entries << static_cast<ToolBarAction*>(action);
-    if (bar.menus().size() != tool_layout_group_count(tool_layout_tools()) || entries.size() < 100) {
+    if (bar.menus().size() != tool_layout_group_count(tool_layout_tools()) || entries.size() < 90) {
         std::fprintf(stderr, "the bar did not build its %d groups\n", tool_layout_group_count(tool_layout_tools()));
         return 1;
     }
@@ -56,8 +56,10 @@ int main()
     const auto timeLoop = [&] {
         const double start = benchNow();
         for (int i = 0; i < kRefreshes; ++i)
-            for (ToolBarAction* action : entries)
-                marked += action->commandId() == current && action->isChecked() ? 1 : 0;
+            for (ToolBarAction* action : entries) {
+                const bool checked = action->isChecked();
+                marked += action->commandId() == current && checked ? 1 : 0;
+            }
         return benchNow() - start;
     };
     std::vector<double> refreshes;

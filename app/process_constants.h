@@ -6,11 +6,7 @@
 #include <QStringList>
 
 // The action-script model parser's patterns, as regular-expression texts.
-extern const char kWordPattern[];          // (\w+)
-extern const char kQuotedTextPattern[];    // a double-quoted text; a backslash escapes a quote or a backslash
-extern const char kParameterNamePattern[]; // [\w\d $@]*
-// The word pattern, "=", then the quoted-text pattern.
-QString keyValuePattern();
+#include "ui/models/action_patterns.h"
 
 // The font-size choices, "8,9,10,...,96".
 extern const char kFontSizes[];

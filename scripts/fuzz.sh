@@ -48,6 +48,19 @@ figure_dict="$build/figure_text.dict"
     cat engine/formats/io_command_table.cpp engine/formats/io_view.cpp | grep -oE '"[a-z][a-z0-9_]*"' | sort -u
 } >"$figure_dict"
 
+# The action-script and multiple-choice words, read from the models' own
+# tables, and the grammar's punctuation.
+script_dict="$build/action_script.dict"
+{
+    printf '"%s"\n' '(' ');' '));' ',' '$1' '=\"' '\"' '\\\"' '\\\\'
+    grep -ohE '"[a-zA-Z][a-zA-Z_]*"' ui/models/action_script.cpp ui/models/button_presets.cpp | sort -u
+} >"$script_dict"
+qcm_dict="$build/qcm_text.dict"
+{
+    printf '"%s"\n' '(' ');' ',' '=\"' '\"' '\\\"' '\\\\' '&lt;' '&gt;' '&amp;' '<br/>' '<tab>'
+    sed -n '/kWords\[WordCount\]/,/};/p' ui/models/qcm_question.cpp | grep -oE '"[a-z_]+"'
+} >"$qcm_dict"
+
 if [ "$#" -gt 0 ]; then
     targets=("$@")
 else
@@ -68,6 +81,8 @@ for name in "${targets[@]}"; do
     dict=()
     case "$name" in
     figread | cmdtext | docread) dict=(-dict="$figure_dict") ;;
+    actscript) dict=(-dict="$script_dict") ;;
+    qcmtext) dict=(-dict="$qcm_dict") ;;
     esac
     echo "== $name: ${seconds} s"
     # New inputs go to a scratch folder first; only those that add coverage

@@ -403,14 +403,34 @@ TEST_F(ToolMenuBarTest, EditButtonsModeWithThePointerMarksNoItemAndShowsTheButto
     EXPECT_TRUE(menuOf(bar, "pointer_tool")->holdsCurrentTool());
 }
 
-TEST_F(ToolMenuBarTest, LanguageChangeRetranslatesEveryEntry)
+// Button actions the author completes carry "..." until a language change
+// names every entry afresh, without it.
+TEST_F(ToolMenuBarTest, LanguageChangeRetranslatesEveryEntryAndDropsTheEllipsis)
 {
     VeznaToolbar* bar = openWindow();
-    ToolBarAction* segment = bar->toolAction(QStringLiteral("segment_tool"));
-    EXPECT_EQ(segment->text(), QStringLiteral("Segment"));
-    segment->setText(QStringLiteral("stale"));
+    VeznaToolbar* buttons = m_window->findChild<VeznaToolbar*>(QStringLiteral("buttonsToolMenuBar"));
+    document()->setEditButtonsModeForTesting(true);
+    Q_EMIT document()->toolbarChanged();
+    const struct {
+        VeznaToolbar* bar;
+        const char* name;
+        const char* built;
+        const char* renamed;
+    } cases[] = {
+        { bar, "segment_tool", "Segment", "Segment" },
+        { buttons, "next_page_action", "Next page", "Next page" },
+        { buttons, "goto_page_action", "Go to page...", "Go to page" },
+        { buttons, "generic_push_action", "Push button...", "Push button" },
+    };
+    for (const auto& c : cases) {
+        ToolBarAction* action = c.bar->toolAction(QLatin1String(c.name));
+        ASSERT_NE(action, nullptr) << c.name;
+        EXPECT_EQ(action->text(), QLatin1String(c.built)) << c.name;
+    }
+    bar->toolAction(QStringLiteral("segment_tool"))->setText(QStringLiteral("stale"));
     Q_EMIT WindowShell::instance()->notifier()->languageChanged();
-    EXPECT_EQ(segment->text(), QStringLiteral("Segment"));
+    for (const auto& c : cases)
+        EXPECT_EQ(c.bar->toolAction(QLatin1String(c.name))->text(), QLatin1String(c.renamed)) << c.name;
 }
 
 // The icon of a disabled item: each pixel the grey (11 r + 16 g + 5 b) / 32

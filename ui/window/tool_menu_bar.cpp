@@ -9,6 +9,7 @@
 #include <QTimerEvent>
 
 #include "document/vkd_doc.h"
+#include "ui/models/button_presets.h"
 #include "ui/window/document.h"
 #include "ui/window/resource_store.h"
 #include "ui/window/window_shell.h"
@@ -280,7 +281,11 @@ void VeznaToolbar::addToolAction(QActionGroup* group, const QString& name, int c
         group->addAction(new ToolBarAction(group));
         return;
     }
-    ToolBarAction* action = new ToolBarAction(commandId, translated(name), group);
+    QString text = translated(name);
+    // A button action whose preset the author completes says so.
+    if (commandId < 0 && buttonPresetMode(name) > 0)
+        text += QStringLiteral("...");
+    ToolBarAction* action = new ToolBarAction(commandId, text, group);
     action->setObjectName(name);
     group->addAction(action);
     action->setPixmap(toolPixmap(name));

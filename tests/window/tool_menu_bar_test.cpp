@@ -263,7 +263,7 @@ TEST_F(ToolMenuBarTest, OutsideTheCreatorProfileARebuildLeavesTheBarAsItIs)
     EXPECT_EQ(bar->menus().size(), tool_layout_group_count(tool_layout_tools()));
 }
 
-TEST_F(ToolMenuBarTest, OneToolItemSelectsOnPressAndReleaseWithoutAMenu)
+TEST_F(ToolMenuBarTest, OneToolItemSelectsOnPressAndReleaseWithoutAMenuAndFreeSpaceGivesThePointer)
 {
     openWindow();
     const char* const names[] = { "segment_tool" };
@@ -286,6 +286,17 @@ TEST_F(ToolMenuBarTest, OneToolItemSelectsOnPressAndReleaseWithoutAMenu)
             EXPECT_EQ(currentTool(), toolId("segment_tool"));
             document()->setPointerTool();
         }
+        // Return selects the active item's tool.
+        bar.setActiveAction(bar.itemOf(menu));
+        QTest::keyClick(&bar, Qt::Key_Return);
+        EXPECT_EQ(currentTool(), toolId("segment_tool"));
+        menu->hide();
+        // A click on the bar's free space gives the pointer back.
+        bar.resize(itemRect(&bar, menu).width() + 100, bar.height());
+        const QPoint free(bar.width() - 10, bar.height() / 2);
+        ASSERT_EQ(bar.actionAt(free), nullptr);
+        QTest::mouseClick(&bar, Qt::LeftButton, Qt::NoModifier, free);
+        EXPECT_EQ(currentTool(), int(TOOL_CMD_POINTER));
     }
     tool_layout_free(&layout);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "document/doc_record.h"
-#include "document/hint_text.h"
+#include "document/hint_format.h"
 #include "document/kmt_area.h"
 #include "kernel/figure.h"
 #include "kernel/figure_hooks.h"
@@ -284,7 +284,7 @@ void ad_tooltip(void* user, const HoverHint* hint, double x, double y)
     DrawTooltipFn fn = reinterpret_cast<DrawTooltipFn>(draw_callbacks_host_slot(table, DRAW_TOOLTIP));
     if (!fn)
         return;
-    const char* text = hint_text(hint, table->document);
+    const char* text = hint_format(hint, table->document);
     if (text)
         fn(table->user_data, text, x, y);
 }

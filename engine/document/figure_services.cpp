@@ -6,6 +6,7 @@
 #include "tools/object_removal.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
+#include "tools/transfer_direction.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ constexpr FigureServices kServices = [] {
     s.free_tool = tool_free;
     s.refresh_hover = refresh_hover;
     s.forget_object = tool_forget_leaving_object;
+    s.transfer_direction = fig_tool_transfer_direction;
     return s;
 }();
 

@@ -283,6 +283,10 @@ struct FigureServices {
     int (*refresh_hover)(struct Figure* fig);
     // The tools forget an object that leaves the figure.
     void (*forget_object)(struct Figure* fig, FigObject* obj);
+    // The measurement transfer tool's direction: 1 with the arrow's start
+    // and end in figure units while it has a start point on a support.
+    // Absent: no arrow.
+    int (*transfer_direction)(struct Figure* fig, Vec2* out_start, Vec2* out_end);
 };
 
 enum { FIGURE_DRAW_SLOTS = 40 };

@@ -521,6 +521,19 @@ void draw_tool_hint(Figure* fig, const uint8_t* flags)
     fig_draw_tooltip(fig, fig->hint, fig->pointer.x, fig->pointer.y);
 }
 
+// The way the measurement transfer would carry its length, in grey.
+void draw_transfer_arrow(Figure* fig, const uint8_t* flags)
+{
+    Vec2 start = {}, end = {};
+    if (!flags[RF_PLANE] || !fig->services || !fig->services->transfer_direction ||
+        !fig->services->transfer_direction(fig, &start, &end))
+        return;
+    DrawStyle style = plain_pen(0.5, 0);
+    style.pensize = 2.0;
+    style.arrowshape = 1;
+    render_arrow(&style, fig, &start, &end);
+}
+
 // A black band would vanish on a dark page.
 void draw_rubber_band(Figure* fig, const uint8_t* flags)
 {
@@ -581,10 +594,10 @@ int fig_render_pass(Figure* fig, const uint8_t* flags, const double* area, const
         fig_free_draw_order(&fig->draw_order);
 
     draw_feedback(fig, flags);
-    // The arrow of the measurement transfer and the pick hints of the
-    // virtual instruments come from the tools' snapping and pick states,
-    // and the calculator met in the walk is drawn by the widget drawing:
-    // none of these is offered to the render layer yet.
+    draw_transfer_arrow(fig, flags);
+    // The pick hints of the virtual instruments come from the tools' pick
+    // states, and the calculator met in the walk is drawn by the widget
+    // drawing: neither is offered to the render layer yet.
     draw_tool_hint(fig, flags);
     draw_rubber_band(fig, flags);
     // The replayed pointer shows only while a recorded sequence plays,

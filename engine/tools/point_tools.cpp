@@ -67,7 +67,8 @@ bool transfer_support(FigObject* obj)
 int32_t build_all_crossings(ToolStep& s, FigObject* a, FigObject* b)
 {
     int32_t built = 0;
-    for (int32_t n = 0; n < MAX_CROSSINGS; ++n) {
+    const int32_t crossings = obj_inters_solution_count(a, b);
+    for (int32_t n = 0; n < crossings && n < MAX_CROSSINGS; ++n) {
         const int32_t before = s.list->count;
         FigObject* p = obj_create_pointinter(s.list, a, b, nullptr);
         if (!p || s.list->count == before || !body_add_result(s, p, before))
@@ -208,11 +209,11 @@ int32_t body_crossings(ToolStep& s)
     }
     if (built == 0 && !r->pair_mode && input && candidate)
         built = show_existing_crossings(s, input, candidate);
-    if (built == 0) {
-        if (r->pair_mode) {
-            tool_clear_role(TOOL_ROLE_INPUTS, r, 1);
-            r->pair_mode = 0;
-        }
+    // A pair that gives no crossing is dropped whole; a single object stays
+    // the candidate, so that a click picks it.
+    if (built == 0 && r->pair_mode) {
+        tool_clear_role(TOOL_ROLE_INPUTS, r, 1);
+        r->pair_mode = 0;
         tool_set_candidate(r, nullptr, 0);
     }
     if (r->pair_mode)

@@ -88,10 +88,13 @@ bool is_edge(const FigObject* obj)
     return tool_is(obj, TT_POLYGON_EDGE);
 }
 
+// The previews of the last step are released once this step has built its
+// own: a construction that stays the same finds its previews again instead
+// of building them anew on every move.
 void release_previews(ToolRecord* record)
 {
     tool_restore_media(record);
-    tool_clear_role(TOOL_ROLE_PREVIEWS, record, 1);
+    tool_set_previews_aside(record);
     record->step = 1;
     tool_clear_hint(record);
 }
@@ -157,14 +160,15 @@ int32_t tool_engine_step(ObjectList* list, ToolRecord* record, PointerInput* inp
     tool_candidates_last(input->candidate_count, input->candidates, is_edge);
     release_previews(record);
     const int32_t engine = record->engine_tool;
-    if (engine == 0)
-        return TOOL_ENGINE_NO_TOOL;
-    if (engine < 0 || engine > kLastEngineTool)
-        return TOOL_ENGINE_UNKNOWN_TOOL;
+    if (engine <= 0 || engine > kLastEngineTool) {
+        tool_release_previews_aside(record);
+        return engine == 0 ? TOOL_ENGINE_NO_TOOL : TOOL_ENGINE_UNKNOWN_TOOL;
+    }
     ToolStep s = {list, record, input, move_mode};
     if (ToolBody body = body_of(engine))
         record->step = body(s);
     tool_add_implied_parts(record);
+    tool_release_previews_aside(record);
     return record->step;
 }
 

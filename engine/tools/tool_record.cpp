@@ -79,7 +79,7 @@ void forget_deleted(FigObject* obj, void* data)
     if (record->hint_object == obj)
         record->hint_object = nullptr;
     for (ToolObjectList* list : {&record->inputs, &record->previews, &record->companions, &record->macro_inputs,
-                                 &record->macro_outputs})
+                                 &record->macro_outputs, &record->stale_previews})
         list_remove(*list, obj);
     if (record->object_deleted)
         record->object_deleted(obj, record->user_data);
@@ -155,6 +155,7 @@ int tool_free(ToolRecord** holder)
     list_free(record->inputs);
     list_free(record->previews);
     list_free(record->companions);
+    list_free(record->stale_previews);
     mem_free(record);
     *holder = nullptr;
     return 1;
@@ -165,6 +166,7 @@ int tool_reset(ToolRecord* record)
     if (!record)
         return 0;
     restore_replaced_media(record);
+    release_all(record, record->stale_previews);
     release_all(record, record->previews);
     release_all(record, record->inputs);
     release_all(record, record->companions);
@@ -265,6 +267,25 @@ int tool_restore_media(ToolRecord* record)
     restore_replaced_media(record);
     record->replaced_media_valid = 0;
     mem_free_and_null(&record->replaced_media_file);
+    return 1;
+}
+
+int tool_set_previews_aside(ToolRecord* record)
+{
+    if (!record)
+        return 0;
+    tool_release_previews_aside(record);
+    ToolObjectList spare = record->stale_previews;
+    record->stale_previews = record->previews;
+    record->previews = spare;
+    return 1;
+}
+
+int tool_release_previews_aside(ToolRecord* record)
+{
+    if (!record)
+        return 0;
+    release_all(record, record->stale_previews);
     return 1;
 }
 

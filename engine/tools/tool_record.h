@@ -80,6 +80,7 @@ struct ToolRecord {
     ToolObjectList companions;
     ToolObjectList macro_inputs;
     ToolObjectList macro_outputs;
+    ToolObjectList stale_previews;  // the previews of the last step, released once the next one is built
     ToolObjectFn object_held;
     ToolObjectFn object_deleted;
     ToolObjectFlagFn set_ghost;
@@ -160,6 +161,12 @@ int tool_list_append(ToolObjectList* list, FigObject* obj);
 // they changed for a preview its saved size, file and icon, and forget the
 // saved settings. 1; 0 for null or when nothing was replaced.
 int tool_restore_media(ToolRecord* record);
+// Moves the previews aside, so that the next step may show the same objects
+// again without building them anew: 1, 0 for null.
+int tool_set_previews_aside(ToolRecord* record);
+// Releases the previews set aside (the ones shown again keep the hold the
+// new step gave them): 1, 0 for null.
+int tool_release_previews_aside(ToolRecord* record);
 // Makes the object permanent (hold count 0): 1, 0 for null.
 int tool_keep_object(FigObject* obj);
 // Takes the last input off the input list and releases it: 1, or 0 when

@@ -116,9 +116,11 @@ bool sample_figure_build(DocRecord* doc, SampleFigure* out)
     fig->feedback.band_on = 1;
     fig->feedback.band_a = {-9, 7};
     fig->feedback.band_b = {-5, 4};
-    if (fig_set_hint(fig, "hint_point_free", "A") != 1)
+    if (fig_set_hint(fig, "hint_point_free", nullptr) != 1)
         return false;
-    const std::string strings = "<r><string><id>hint_point_free</id><value>Move point ${0}</value></string></r>";
+    fig->hint->objectClass = 1;
+    const std::string strings = "<r><string><id>hint_point_free</id><value>Move ${0}</value></string>"
+                                "<string><id>this_point</id><value>point A</value></string></r>";
     if (!doc->resources)
         doc->resources = res_new(nullptr, 4);
     if (!doc->resources ||

@@ -517,16 +517,15 @@ bool intersectable(FigObject* obj)
            obj_is_locus(obj) || obj_is_graph(obj);
 }
 
+// The constructor's own question: a pair with no crossing to choose from
+// (a polygon without vertices) would give a point that is never defined.
 bool inters_pair_fits(FigObject* a, FigObject* b)
 {
     if (a == b || !intersectable(a) || !intersectable(b))
         return false;
     if ((obj_is_locus(a) && obj_is_graph(b)) || (obj_is_graph(a) && obj_is_locus(b)))
         return false;
-    auto edge_of = [](FigObject* edge, FigObject* polygon) {
-        return edge->kind == KIND_EDGE && edge->parent_count > 0 && edge->parents[0] == polygon;
-    };
-    return !edge_of(a, b) && !edge_of(b, a);
+    return obj_inters_pair_valid(a, b) == 1;
 }
 
 bool built_parents_fit(FigObject* const* p, int32_t count, int32_t subtype)

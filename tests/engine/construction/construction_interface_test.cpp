@@ -133,4 +133,21 @@ TEST_F(ConstructionInterface, BackspaceTakesBackOnePickAndReturnClicks)
     EXPECT_EQ(permanent(is_segment), 2);
 }
 
+TEST_F(ConstructionInterface, ToolChangesAndKeysShowTheNewPreviewsAtOnce)
+{
+    move(1.0, 1.0);
+    use("point_tool");
+    EXPECT_EQ(fig->tool->previews.count, 1) << "a new point under the pointer without a move";
+    EXPECT_EQ(doc_get_cursor_shape(doc.get()), 5);
+    use("segment_tool");
+    EXPECT_EQ(fig->tool->previews.count, 0);
+    EXPECT_NE(fig->tool->candidate, nullptr) << "the segment's first end";
+    click(-1.0, 0.0);
+    move(2.0, 1.0);
+    ASSERT_EQ(fig->tool->previews.count, 1);
+    key(ENGINE_KEY_BACKSPACE);
+    EXPECT_EQ(fig->tool->previews.count, 0) << "no segment without its first end";
+    EXPECT_NE(fig->tool->candidate, nullptr) << "a new first end at once";
+}
+
 }  // namespace

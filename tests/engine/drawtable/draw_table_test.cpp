@@ -15,7 +15,7 @@
 
 #include "document/doc_record.h"
 #include "document/draw_callbacks.h"
-#include "document/hint_text.h"
+#include "document/hint_format.h"
 #include "document/kmt_area.h"
 #include "formats/res_catalog.h"
 #include "kernel/figure.h"
@@ -410,20 +410,20 @@ TEST(DrawTableArguments, MissingArgumentsAreRefused)
 TEST_F(DrawTable, TooltipShowsTheHintTextFromTheCatalogue)
 {
     load_strings("<r>"
-                 "<string><id>pick</id><value>Pick ${0:point} then ${1}</value></string>"
+                 "<string><id>pick</id><value>Pick ${0} now</value></string>"
+                 "<string><id>this_segment</id><value>this segment</value></string>"
                  "<string><id>plain</id><value>Keep ${varname} and $1</value></string>"
                  "<string><id>open</id><value>Broken ${0</value></string>"
                  "</r>");
     struct Case {
         const char* key;
-        const char* arguments;
+        const char* extra;
         const char* text;  // null: nothing drawn
     };
     const Case cases[] = {
-        {"pick", "this point\nthat line", "Pick this point then that line"},
-        {"pick", "only one", nullptr},
-        {"plain", nullptr, "Keep ${varname} and $1"},
-        {"open", "x", nullptr},
+        {"pick", nullptr, "Pick this segment now"},
+        {"plain", "x", "Keep x and $1"},
+        {"open", nullptr, nullptr},
         {"absent", nullptr, nullptr},
         {nullptr, nullptr, nullptr},
     };
@@ -431,8 +431,11 @@ TEST_F(DrawTable, TooltipShowsTheHintTextFromTheCatalogue)
         SCOPED_TRACE(c.key ? c.key : "(no key)");
         host.clear();
         HoverHint hint{};
+        hint.numberRole = hint.pointRole = hint.conicKind = hint.polyhedronFaces = -1;
+        hint.axisTextKind = hint.equationKind = -1;
+        hint.lineShape = 2;
         hint.key = const_cast<char*>(c.key);
-        hint.arguments = const_cast<char*>(c.arguments);
+        hint.extraText = const_cast<char*>(c.extra);
         EXPECT_TRUE(fig_draw_tooltip(fig, &hint, 7, 8));
         if (!c.text) {
             EXPECT_TRUE(host.calls.empty());

@@ -1,0 +1,197 @@
+// The engine's picks over a fixed scene: what is under the pointer and what
+// was picked before decide the candidate, the previews, the hint and the
+// step.
+#include "engine_scene.h"
+
+#include <cmath>
+
+#include "kernel/accessors.h"
+#include "kernel/kind_table.h"
+#include "tools/tool_family_table.h"
+#include "tools/tool_pick.h"
+
+namespace {
+
+struct Event {
+    char type;  // 'c' click, 'h' hover
+    double x, y;
+    const char* under;
+    int32_t control;
+};
+
+struct Row {
+    const char* name;
+    int32_t engine;
+    std::vector<Event> events;  // the last one is a hover
+    int32_t code;
+    const char* candidate;      // a scene name, "new" or "none"
+    const char* first_preview;  // likewise
+    int32_t previews;
+    const char* hint;           // null for none
+    int32_t held;               // objects the tool holds after the hover
+};
+
+class EngineTable : public EngineScene {};
+
+TEST_F(EngineTable, PicksGiveTheirCandidatePreviewsHintAndStep)
+{
+    const Row rows[] = {
+        {"point tool over empty page", 1, {{'h', 6, 6, "", 0}}, 2, "none", "new", 1, "point_x", 1},
+        {"a point on a segment before a free point", 1, {{'h', 1, 0, "A P seg", 0}}, 2, "none", "P", 1, "point_x", 0},
+        {"a crossing 0.19 away is offered", 4, {{'h', 2, 3.19, "CD FG", 0}}, 2, "none", "new", 1, "point_x", 1},
+        {"a crossing 0.25 away is not", 4, {{'h', 2, 3.25, "CD FG", 0}}, 1, "none", "none", 0, nullptr, 0},
+        {"two polygons that cannot meet give no crossing", 4, {{'h', 25, 1, "T1 T2", 0}}, 1, "none", "none", 0,
+         nullptr, 0},
+        {"own previews are never candidates", 9,
+         {{'c', 0, 0, "A", 0}, {'h', 6, 6, "", 0}, {'h', 6.1, 6, "preview candidate", 0}}, 2, "new", "new", 1,
+         "line_and_x", 2},
+        {"a real segment before a polygon edge", 6, {{'h', 2, 0, "edge seg", 0}}, 2, "seg", "new", 1,
+         "midpoint_midpoint_of_x", 1},
+        {"the midpoint of a hovered segment", 6, {{'h', 2, 0.05, "seg", 0}}, 2, "seg", "new", 1,
+         "midpoint_midpoint_of_x", 1},
+        {"a hovered point is a candidate without preview", 6, {{'h', 0, 0, "A", 0}}, 1, "A", "none", 0,
+         "midpoint_midpoint_of_x", 0},
+        {"the midpoint of two points", 6, {{'c', 0, 0, "A", 0}, {'h', 4, 0, "B", 0}}, 2, "B", "new", 1,
+         "midpoint_and_x", 1},
+        {"the crossing under the pointer picks both objects", 5, {{'h', 11.73, 1, "h circle", 0}}, 2, "circle", "new", 1,
+         "points_intersection_intersect_these_two_objects", 1},
+        {"a line and a circle cross twice", 5, {{'c', 9, 1, "h", 0}, {'h', 10, 2, "circle", 0}}, 2, "circle", "new",
+         2, "points_intersection_with_x", 2},
+        {"the line's direction with Control", 7, {{'c', 0, 0, "A", 0}, {'h', 3, 2, "", 1}}, 2, "none", "new", 1,
+         "line_and_direction", 1},
+        {"the line over its own point", 7, {{'c', 0, 0, "A", 0}, {'h', 0, 0, "A", 0}}, 2, "none", "new", 1,
+         "line_and_direction", 1},
+        {"the segment towards a new point, Control or not", 9, {{'c', 0, 0, "A", 0}, {'h', 3, 2, "", 1}}, 2, "new",
+         "new", 1, "line_and_x", 2},
+        {"the parallel refuses a point on its line", 13, {{'c', 3, 0, "seg", 0}, {'h', 1, 0, "P seg", 0}}, 2, "new",
+         "new", 1, "parallel_line_by_x", 2},
+        {"the perpendicular through a point on its line", 12, {{'c', 3, 0, "seg", 0}, {'h', 1, 0, "P seg", 0}}, 2,
+         "P", "new", 1, "perpendicular_line_by_x", 1},
+        {"the vector sum keeps a picked vector when no other is under", 11,
+         {{'c', 0, 0, "A", 0}, {'c', 0, 1, "u", 0}, {'h', 0, 1.5, "u", 0}}, 2, "u", "new", 1, "vector_sum_and_x",
+         1},
+        {"the vector sum prefers another vector", 11,
+         {{'c', 0, 0, "A", 0}, {'c', 0, 1, "u", 0}, {'h', 2, 3, "u w", 0}}, 2, "w", "new", 1, "vector_sum_and_x",
+         1},
+        {"the vector sum from a point", 11, {{'c', 0, 1, "u", 0}, {'c', 4, 1, "v", 0}, {'h', 4, 3, "D", 0}}, 2, "D",
+         "new", 1, "vector_sum_with_origin_x", 1},
+        {"a transfer point off its support is refused", 21,
+         {{'c', 0, 0, "num", 0}, {'c', 12, 0, "circle", 0}, {'h', 5, 5, "", 0}}, 1, "none", "none", 0, nullptr, 0},
+        {"a transfer from a point on its support", 21,
+         {{'c', 0, 0, "num", 0}, {'c', 12, 0, "circle", 0}, {'h', 12, 0, "E circle", 0}}, 2, "E", "new", 1,
+         "measurement_transfer_ex_from_x", 1},
+        {"the angle bisector's vertex", 15, {{'c', 4, 0, "B", 0}, {'h', 0, 0, "A", 0}}, 1, "A", "none", 0,
+         "angle_bisector_in_x", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(tool_set_engine_tool(row.engine, tool), 1);
+        int32_t code = 0;
+        for (const Event& e : row.events)
+            code = e.type == 'c' ? click(e.x, e.y, e.under, e.control) : step(e.x, e.y, e.under, e.control);
+        EXPECT_EQ(code, row.code);
+        EXPECT_EQ(tool->step, row.code > 0 ? row.code : tool->step);
+        EXPECT_EQ(name_of(tool->candidate), row.candidate);
+        EXPECT_EQ(name_of(tool->previews.count ? tool->previews.items[0] : nullptr), row.first_preview);
+        EXPECT_EQ(tool->previews.count, row.previews);
+        if (row.hint)
+            EXPECT_STREQ(tool->hint_key, row.hint);
+        else
+            EXPECT_EQ(tool->hint_key, nullptr);
+        EXPECT_EQ(held(), row.held);
+        tool_reset(tool);
+        EXPECT_EQ(held(), 0) << "a reset releases everything";
+    }
+}
+
+TEST_F(EngineTable, BadCallsAnswerTheirCodes)
+{
+    ASSERT_EQ(tool_set_engine_tool(9, tool), 1);
+    ASSERT_EQ(click(0, 0, "A"), 0);
+    ASSERT_EQ(step(6, 6, ""), 2);
+    ASSERT_EQ(tool->previews.count, 1);
+    PointerInput input = {};
+    input.position = {7.0, 7.0};
+    EXPECT_EQ(tool_engine_step(nullptr, tool, &input, 4), -1);
+    EXPECT_EQ(tool_engine_step(list, nullptr, &input, 4), -1);
+    EXPECT_EQ(tool_engine_step(list, tool, nullptr, 4), -1);
+    ObjectList* other = obj_list_new();
+    EXPECT_EQ(tool_engine_step(other, tool, &input, 4), -2);
+    obj_list_free(&other);
+    EXPECT_EQ(tool->pointer_x, 7.0) << "-2 keeps the pointer";
+    const struct {
+        int32_t count;
+        bool array;
+    } mismatches[] = {{2, false}, {-1, false}, {0, true}};
+    FigObject* some[] = {named["A"]};
+    for (const auto& m : mismatches) {
+        input.candidate_count = m.count;
+        input.candidates = m.array ? some : nullptr;
+        EXPECT_EQ(tool_engine_step(list, tool, &input, 4), -3) << m.count;
+        EXPECT_EQ(tool->previews.count, 1) << "previews kept";
+    }
+    input.candidate_count = 0;
+    input.candidates = nullptr;
+    tool->engine_tool = 0;
+    EXPECT_EQ(tool_engine_step(list, tool, &input, 4), -98);
+    EXPECT_EQ(tool->previews.count, 0) << "released before the answer";
+    EXPECT_EQ(tool->hint_key, nullptr);
+    tool->engine_tool = 90;
+    EXPECT_EQ(tool_engine_step(list, tool, &input, 4), -99);
+    tool->engine_tool = 9;
+    FigObject* out = nullptr;
+    EXPECT_EQ(tool_commit(nullptr, list, tool), -1);
+    tool->engine_tool = 90;
+    EXPECT_EQ(tool_commit(&out, list, tool), -99);
+    tool->engine_tool = 0;
+    EXPECT_EQ(tool_commit(&out, list, tool), -3);
+    tool->engine_tool = 9;
+    EXPECT_EQ(tool_cancel_hover(nullptr, tool), -1);
+}
+
+TEST_F(EngineTable, UndoWithoutInputDropsPreviewsAndCandidate)
+{
+    ASSERT_EQ(tool_set_engine_tool(9, tool), 1);
+    ASSERT_EQ(click(0, 0, "A"), 0);
+    ASSERT_EQ(step(6, 6, ""), 2);
+    ASSERT_EQ(held(), 2);
+    EXPECT_EQ(tool_undo_pick(tool), 1) << "the first point";
+    EXPECT_EQ(held(), 0);
+    EXPECT_EQ(tool->step, 0);
+    ASSERT_EQ(step(6, 6, ""), 1);
+    ASSERT_NE(tool->candidate, nullptr);
+    EXPECT_EQ(tool_undo_pick(tool), 0) << "no input to take back";
+    EXPECT_EQ(tool->candidate, nullptr);
+    EXPECT_EQ(held(), 0);
+    EXPECT_EQ(tool->hint_key, nullptr);
+}
+
+TEST_F(EngineTable, TheLineOverItsOwnPointPointsAlongX)
+{
+    ASSERT_EQ(tool_set_engine_tool(7, tool), 1);
+    ASSERT_EQ(click(0, 0, "A"), 0);
+    ASSERT_EQ(step(0, 0, "A"), 2);
+    ASSERT_EQ(tool->previews.count, 1);
+    Vec2 direction = {};
+    ASSERT_EQ(obj_get_line_direction(tool->previews.items[0], &direction), 1);
+    EXPECT_TRUE(std::isfinite(direction.x) && std::isfinite(direction.y));
+    EXPECT_DOUBLE_EQ(direction.x, 1.0);
+    EXPECT_DOUBLE_EQ(direction.y, 0.0);
+}
+
+TEST_F(EngineTable, BothCrossingsExistingAreShownAndNoneIsBuilt)
+{
+    ASSERT_EQ(tool_set_engine_tool(5, tool), 1);
+    ASSERT_EQ(click(9, 1, "h"), 0);
+    ASSERT_EQ(click(10, 2, "circle"), 1);
+    const int32_t count = list->count;
+    ASSERT_EQ(click(9, 1, "h"), 0);
+    ASSERT_EQ(step(10, 2, "circle"), 2);
+    EXPECT_EQ(tool->previews.count, 2);
+    EXPECT_EQ(list->count, count) << "nothing new";
+    FigObject* out = nullptr;
+    EXPECT_EQ(tool_commit(&out, list, tool), 1);
+    EXPECT_EQ(list->count, count);
+}
+
+}  // namespace

@@ -249,6 +249,9 @@ public:
     QVector<int> objectIdVector(int index) const;
     // True while one of the two tools placing action buttons is current.
     bool isButtonToolActive() const;
+    // The tool or preset name of the last button-placing selection; empty
+    // before any.
+    QString lastButtonTool() const;
     // The current page's view-angle locks: true when the core answers and
     // the lock is set, false otherwise.
     bool isPageElevationLocked() const;

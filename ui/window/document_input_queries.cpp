@@ -36,6 +36,11 @@ bool Document::isButtonToolActive() const
     return tool == TOOL_CMD_PUSH_BUTTON || tool == TOOL_CMD_TOGGLE_BUTTON;
 }
 
+QString Document::lastButtonTool() const
+{
+    return m_lastButtonTool;
+}
+
 bool Document::isPageElevationLocked() const
 {
     int32_t locked = 0;

@@ -676,9 +676,7 @@ void MainWindow::onToolbarChanged()
         return;
     const bool editButtons = m_document->isEditButtonsMode();
     m_buttonsSeparator->setVisible(editButtons);
-    // The button-action layout comes with the tool menu bars' own work;
-    // until then the bar stays empty in either mode.
-    m_buttonsToolMenuBar->setToolLayout(nullptr);
+    m_buttonsToolMenuBar->setToolLayout(editButtons ? tool_layout_actions() : nullptr);
 }
 
 void MainWindow::onLanguageChanged()

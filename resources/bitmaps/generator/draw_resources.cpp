@@ -2,13 +2,16 @@
 // (window icon, page and edit-buttons icons, style palette, the view's
 // tooltip glow kernel and model placeholder), the cursors
 // and tool icons of the resource catalogue "icons.xml" with their hot
-// spots, and the scenes of the virtual instruments. Like draw_bitmaps,
+// spots, the scenes of the virtual instruments and the standard skin's
+// icons of the construction tools and button actions. Like draw_bitmaps,
 // every image comes from a few shapes with coverage sampled on a fixed
 // grid and every number is written from integers or fixed texts, so the
 // same program always writes the same bytes.
 //
-//   draw_resources <resources>          writes bitmaps/*.png, icons.xml and
-//                                       opengl/*.xml below the folder
+//   draw_resources <resources>          writes bitmaps/*.png, icons.xml,
+//                                       opengl/*.xml and
+//                                       skins/standard/actions/*.png below
+//                                       the folder
 //   draw_resources --check <resources>  answers 0 when those files hold
 //                                       exactly what the program draws
 //
@@ -496,6 +499,316 @@ std::vector<TextFile> scenes()
     return out;
 }
 
+// ---- Tool icons of the standard skin ------------------------------------------------------
+
+// The icons of the construction tools and button actions, 40 × 40, drawn
+// into skins/standard/actions: a tile tinted by the tool's family under a
+// figure of what the tool builds, with the points it asks for in blue and
+// what it adds in red.
+
+const double kIcon = 40;
+
+Shape stroke(double ax, double ay, double bx, double by, double w = 1.1)
+{
+    return capsule(ax, ay, bx, by, w);
+}
+
+// The line through a and b, across the whole icon.
+Shape through(double ax, double ay, double bx, double by, double w = 1.1)
+{
+    const double dx = bx - ax, dy = by - ay;
+    return capsule(ax - 8 * dx, ay - 8 * dy, bx + 8 * dx, by + 8 * dy, w);
+}
+
+Shape ring(double cx, double cy, double r, double w = 1.1)
+{
+    return minus(circle(cx, cy, r + w), circle(cx, cy, r - w));
+}
+
+// The stroke of the curve f = 0, its width taken along the gradient.
+Shape curve(std::function<double(double, double)> f, double w = 1.1)
+{
+    return [f, w](double x, double y) {
+        const double h = 1e-3;
+        const double gx = (f(x + h, y) - f(x - h, y)) / (2 * h);
+        const double gy = (f(x, y + h) - f(x, y - h)) / (2 * h);
+        const double g = std::hypot(gx, gy);
+        return g > 0 && std::fabs(f(x, y)) / g <= w;
+    };
+}
+
+Shape clipped(Shape s, double x0, double y0, double x1, double y1)
+{
+    return [s, x0, y0, x1, y1](double x, double y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1 && s(x, y); };
+}
+
+// The closed outline through the points.
+Shape outline(const std::vector<std::pair<double, double>>& p, double w = 1.1)
+{
+    std::vector<Shape> sides;
+    for (size_t i = 0; i < p.size(); ++i) {
+        const auto& a = p[i];
+        const auto& b = p[(i + 1) % p.size()];
+        sides.push_back(stroke(a.first, a.second, b.first, b.second, w));
+    }
+    return unite(sides);
+}
+
+std::vector<std::pair<double, double>> regular(int n, double cx, double cy, double r, double turn = 0)
+{
+    std::vector<std::pair<double, double>> p;
+    for (int k = 0; k < n; ++k) {
+        const double a = turn + (2 * k - 0.5 * n) * 3.141592653589793 / n;
+        p.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    }
+    return p;
+}
+
+Shape dashes(double ax, double ay, double bx, double by, int count)
+{
+    std::vector<Shape> parts;
+    for (int k = 0; k < count; ++k) {
+        const double t0 = (2.0 * k) / (2 * count - 1), t1 = (2.0 * k + 1) / (2 * count - 1);
+        parts.push_back(stroke(ax + t0 * (bx - ax), ay + t0 * (by - ay), ax + t1 * (bx - ax), ay + t1 * (by - ay), 0.9));
+    }
+    return unite(parts);
+}
+
+// A digit of seven segments in the box (x, y, w, h).
+Shape digit(int d, double x, double y, double w, double h)
+{
+    static const char* const lit[10] = {"abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"};
+    std::vector<Shape> parts;
+    const double m = y + h / 2, r = y + h;
+    for (const char* c = lit[d]; *c; ++c)
+        switch (*c) {
+        case 'a': parts.push_back(stroke(x, y, x + w, y)); break;
+        case 'b': parts.push_back(stroke(x + w, y, x + w, m)); break;
+        case 'c': parts.push_back(stroke(x + w, m, x + w, r)); break;
+        case 'd': parts.push_back(stroke(x, r, x + w, r)); break;
+        case 'e': parts.push_back(stroke(x, m, x, r)); break;
+        case 'f': parts.push_back(stroke(x, y, x, m)); break;
+        case 'g': parts.push_back(stroke(x, m, x + w, m)); break;
+        }
+    return unite(parts);
+}
+
+Shape arrow_to(double ax, double ay, double bx, double by)
+{
+    const double len = std::hypot(bx - ax, by - ay);
+    const double ux = (bx - ax) / len, uy = (by - ay) / len;
+    return unite({stroke(ax, ay, bx - 3 * ux, by - 3 * uy), head(bx - 4 * ux, by - 4 * uy, ux, uy, 4)});
+}
+
+Shape padlock(double x, double y)
+{
+    return unite({box(x, y + 6, x + 12, y + 16), minus(minus(circle(x + 6, y + 6, 5), circle(x + 6, y + 6, 3)), box(x, y + 6, x + 12, y + 12))});
+}
+
+Shape eye(double cx, double cy, double s)
+{
+    const Shape lens = [=](double x, double y) {
+        return std::hypot(x - cx, y - cy + s) <= 1.6 * s && std::hypot(x - cx, y - cy - s) <= 1.6 * s;
+    };
+    return unite({minus(lens, circle(cx, cy, 0.9 * s)), circle(cx, cy, 0.45 * s)});
+}
+
+// A figure shape placed by scaling about the origin and moving.
+Shape placed(Shape s, double dx, double dy, double k)
+{
+    return [s, dx, dy, k](double x, double y) { return s((x - dx) / k, (y - dy) / k); };
+}
+
+struct ToolIcon {
+    const char* name;
+    int tint;  // index into the family tints
+    std::vector<Layer> marks;
+};
+
+Layer ink(Shape s) { return colour(std::move(s), 35, 35, 45); }
+Layer given(Shape s) { return colour(std::move(s), 30, 90, 200); }
+Layer made(Shape s) { return colour(std::move(s), 210, 50, 40); }
+Layer light(Shape s) { return colour(std::move(s), 200, 215, 240); }
+
+// A point the tool asks for: blue with a dark rim.
+std::vector<Layer> pt(double x, double y)
+{
+    return {ink(circle(x, y, 3.0)), given(circle(x, y, 2.0))};
+}
+std::vector<Layer> newpt(double x, double y)
+{
+    return {ink(circle(x, y, 3.0)), made(circle(x, y, 2.0))};
+}
+
+std::vector<Layer> operator+(std::vector<Layer> a, const std::vector<Layer>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::vector<ToolIcon> tool_icons()
+{
+    using P = std::vector<std::pair<double, double>>;
+    const Shape arrow = placed(arrow_shape(), 8, 5, 1.0);
+    const P tri = {{8, 31}, {32, 31}, {17, 9}};
+    const auto small_tri = [](double dx, double dy, double k) {
+        return P{{dx, dy + 8 * k}, {dx + 10 * k, dy + 8 * k}, {dx + 3 * k, dy}};
+    };
+    const auto cube = [](double x, double y, double s, double d) {
+        return unite({outline({{x, y + d}, {x + s, y + d}, {x + s, y + d + s}, {x, y + d + s}}),
+            outline({{x + d, y}, {x + d + s, y}, {x + d + s, y + s}, {x + d, y + s}}), stroke(x, y + d, x + d, y),
+            stroke(x + s, y + d, x + d + s, y), stroke(x + s, y + d + s, x + d + s, y + s), stroke(x, y + d + s, x + d, y + s)});
+    };
+    const auto page = [](double x0, double y0, double x1, double y1) {
+        return std::vector<Layer>{ink(polygon({{x0, y0}, {x1 - 5, y0}, {x1, y0 + 5}, {x1, y1}, {x0, y1}})),
+            white(polygon({{x0 + 1.5, y0 + 1.5}, {x1 - 5.5, y0 + 1.5}, {x1 - 1.5, y0 + 5.5}, {x1 - 1.5, y1 - 1.5}, {x0 + 1.5, y1 - 1.5}}))};
+    };
+    const Shape ellipse = curve([](double x, double y) { return (x - 20) * (x - 20) / 196 + (y - 20) * (y - 20) / 64 - 1; });
+    std::vector<ToolIcon> out = {
+        // Pointer, manipulation, masks and locks, patterns.
+        {"pointer_tool", 0, {ink(grown(arrow, 1.2)), white(arrow)}},
+        {"animanipulation_tool", 0, {ink(grown(arrow, 1.2)), white(arrow), made(clipped(ring(26, 26, 9), 26, 17, 40, 40)), made(head(26, 35, -1, 0, 3.5))}},
+        {"mask_tool", 0, {ink(eye(20, 20, 9)), made(stroke(7, 33, 33, 7, 1.6))}},
+        {"lock_move_tool", 0, {ink(padlock(5, 12)), made(unite({arrow_to(28, 20, 37, 20), arrow_to(28, 20, 28, 8), arrow_to(28, 20, 28, 32), arrow_to(28, 20, 19, 20)}))}},
+        {"lock_edit_tool", 0, {ink(padlock(5, 12)), made(capsule(22, 32, 34, 10, 2.4)), ink(polygon({{20, 37}, {20.5, 31}, {24.5, 33}}))}},
+        {"redefinition_tool", 0, pt(10, 28) + std::vector<Layer>{made(arrow_to(13, 25, 27, 12))} + newpt(30, 10)},
+        {"block_pattern_tool", 0, {given(box(7, 7, 18, 18)), made(box(22, 7, 33, 18)), made(box(7, 22, 18, 33)), given(box(22, 22, 33, 33))}},
+        {"tangram_block_tool", 0, {given(polygon({{6, 6}, {34, 6}, {20, 20}})), made(polygon({{6, 6}, {20, 20}, {6, 34}})), colour(polygon({{34, 6}, {34, 34}, {20, 20}}), 240, 190, 40), light(polygon({{6, 34}, {34, 34}, {20, 20}})), ink(outline({{6, 6}, {34, 6}, {34, 34}, {6, 34}}, 0.8))}},
+        {"template_tool", 0, {ink(dashes(6, 6, 34, 6, 5)), ink(dashes(34, 6, 34, 34, 5)), ink(dashes(34, 34, 6, 34, 5)), ink(dashes(6, 34, 6, 6, 5)), given(outline(small_tri(12, 13, 1.6)))}},
+        // Points and lines.
+        {"point_tool", 1, {ink(circle(20, 20, 5)), made(circle(20, 20, 3.6))}},
+        {"point_s_inter_tool", 1, std::vector<Layer>{ink(through(6, 30, 34, 12)), ink(through(8, 8, 32, 32))} + newpt(20.7, 20.7)},
+        {"point_middle_tool", 1, std::vector<Layer>{ink(stroke(7, 30, 33, 10))} + pt(7, 30) + pt(33, 10) + newpt(20, 20)},
+        {"measurement_transfer_tool", 1, std::vector<Layer>{ink(stroke(6, 33, 20, 33)), made(clipped(ring(24, 14, 12), 0, 0, 40, 14)), ink(dashes(6, 33, 24, 14, 3))} + pt(24, 14) + newpt(36, 14)},
+        {"line_tool", 1, std::vector<Layer>{made(through(10, 28, 30, 12))} + pt(10, 28) + pt(30, 12)},
+        {"segment_tool", 1, std::vector<Layer>{made(stroke(8, 31, 32, 9, 1.3))} + pt(8, 31) + pt(32, 9)},
+        {"ray_tool", 1, std::vector<Layer>{made(stroke(8, 31, 40, 2.4, 1.3))} + pt(8, 31) + pt(22, 18)},
+        {"vector_tool", 1, std::vector<Layer>{made(arrow_to(8, 31, 34, 8))} + pt(8, 31)},
+        {"perpendicular_line_tool", 1, {ink(through(4, 28, 36, 28)), made(through(18, 4, 18, 36)), ink(outline({{18, 28}, {24, 28}, {24, 22}, {18, 22}}, 0.7))}},
+        {"parallel_line_tool", 1, {ink(through(4, 26, 30, 6)), made(through(10, 36, 36, 16))}},
+        {"perpendicular_bisector_tool", 1, std::vector<Layer>{ink(stroke(6, 26, 34, 26)), made(through(20, 4, 20, 36))} + pt(6, 26) + pt(34, 26)},
+        {"angle_bisector_tool", 1, std::vector<Layer>{ink(stroke(6, 32, 36, 32)), ink(stroke(6, 32, 30, 6)), made(stroke(6, 32, 38, 18))} + pt(6, 32)},
+        // Circles, polygons and conics.
+        {"circle_and_compass_tool", 2, std::vector<Layer>{made(ring(20, 20, 13)), ink(stroke(20, 20, 33, 20, 0.8))} + pt(20, 20)},
+        {"arc_of_circle_tool", 2, std::vector<Layer>{made(clipped(ring(20, 24, 13), 0, 0, 40, 24))} + pt(7, 24) + pt(20, 11) + pt(33, 24)},
+        {"circle_sector_tool", 2, {light(minus(circle(14, 28, 20), unite({box(-10, 28, 50, 50), [](double x, double y) { return y - 28 < -(x - 14) * 1.9 && x < 14; }}))), made(minus(ring(14, 28, 20), unite({box(-10, 29, 50, 50), box(-10, -10, 14, 50)}))), ink(stroke(14, 28, 34, 28)), ink(stroke(14, 28, 14, 8))}},
+        {"triangle_tool", 2, std::vector<Layer>{light(polygon(tri)), made(outline(tri))} + pt(8, 31) + pt(32, 31) + pt(17, 9)},
+        {"quadrilateral_tool", 2, std::vector<Layer>{light(polygon({{7, 30}, {31, 33}, {34, 10}, {13, 7}})), made(outline({{7, 30}, {31, 33}, {34, 10}, {13, 7}}))} + pt(7, 30) + pt(31, 33) + pt(34, 10) + pt(13, 7)},
+        {"polygon_tool", 2, {light(polygon({{6, 26}, {15, 34}, {33, 30}, {34, 12}, {20, 16}, {12, 6}})), made(outline({{6, 26}, {15, 34}, {33, 30}, {34, 12}, {20, 16}, {12, 6}}))}},
+        {"rp_triangle_tool", 2, {light(polygon(regular(3, 20, 22, 15))), made(outline(regular(3, 20, 22, 15)))}},
+        {"rp_square_tool", 2, {light(polygon(regular(4, 20, 20, 15, 3.141592653589793 / 4))), made(outline(regular(4, 20, 20, 15, 3.141592653589793 / 4)))}},
+        {"rp_pentagon_tool", 2, {light(polygon(regular(5, 20, 21, 15))), made(outline(regular(5, 20, 21, 15)))}},
+        {"rp_hexagon_tool", 2, {light(polygon(regular(6, 20, 20, 15))), made(outline(regular(6, 20, 20, 15)))}},
+        {"rp_octogon_tool", 2, {light(polygon(regular(8, 20, 20, 15, 3.141592653589793 / 8))), made(outline(regular(8, 20, 20, 15, 3.141592653589793 / 8)))}},
+        {"conic_ellipse_tool", 2, std::vector<Layer>{made(ellipse)} + pt(13, 20) + pt(27, 20)},
+        {"conic_parabola_tool", 2, std::vector<Layer>{made(curve([](double x, double y) { return y - 8 - (x - 20) * (x - 20) / 12; })), ink(through(4, 35, 36, 35))} + pt(20, 14)},
+        {"conic_hyperbola_tool", 2, std::vector<Layer>{made(curve([](double x, double y) { return (x - 20) * (x - 20) / 36 - (y - 20) * (y - 20) / 49 - 1; }))} + pt(11, 20) + pt(29, 20)},
+        {"conic_by_5_points_tool", 2, std::vector<Layer>{made(ellipse)} + pt(6, 20) + pt(34, 20) + pt(20, 12) + pt(12, 26.6) + pt(29, 26)},
+        // Solids.
+        {"prism_by_polygon_and_number_tool", 3, {made(unite({outline({{6, 14}, {22, 14}, {30, 8}}), outline({{6, 33}, {22, 33}, {30, 27}}), stroke(6, 14, 6, 33), stroke(22, 14, 22, 33), stroke(30, 8, 30, 27)}))}},
+        {"pyramid_by_polygon_and_number_tool", 3, {made(unite({outline({{6, 32}, {24, 34}, {34, 27}}), stroke(6, 32, 19, 5), stroke(24, 34, 19, 5), stroke(34, 27, 19, 5)}))}},
+        {"cylinder_by_circle_and_number_tool", 3, {made(unite({curve([](double x, double y) { return (x - 20) * (x - 20) / 169 + (y - 9) * (y - 9) / 16 - 1; }), clipped(curve([](double x, double y) { return (x - 20) * (x - 20) / 169 + (y - 31) * (y - 31) / 16 - 1; }), 0, 31, 40, 40), stroke(7, 9, 7, 31), stroke(33, 9, 33, 31)}))}},
+        {"cone_by_circle_and_number_tool", 3, {made(unite({curve([](double x, double y) { return (x - 20) * (x - 20) / 169 + (y - 31) * (y - 31) / 16 - 1; }), stroke(7, 31, 20, 4), stroke(33, 31, 20, 4)}))}},
+        {"sphere_by_point_and_number_tool", 3, std::vector<Layer>{made(ring(20, 20, 14)), ink(clipped(curve([](double x, double y) { return (x - 20) * (x - 20) / 196 + (y - 20) * (y - 20) / 20 - 1; }), 0, 20, 40, 40))} + pt(20, 20)},
+        {"rp_tetrahedron_tool", 3, {made(unite({outline({{5, 31}, {35, 31}, {20, 5}}), stroke(5, 31, 23, 24), stroke(35, 31, 23, 24), stroke(20, 5, 23, 24)}))}},
+        {"rp_cube_tool", 3, {made(cube(6, 6, 20, 8))}},
+        {"rp_octahedron_tool", 3, {made(unite({outline({{20, 3}, {36, 20}, {20, 37}, {4, 20}}), outline({{4, 20}, {15, 24}, {36, 20}}), stroke(20, 3, 15, 24), stroke(20, 37, 15, 24)}))}},
+        {"rp_dodecahedron_tool", 3, {made(unite({outline(regular(5, 20, 21, 16)), outline(regular(5, 20, 21, 8, 3.141592653589793 / 5))}))}},
+        {"rp_icosahedron_tool", 3, {made(unite({outline(regular(6, 20, 20, 16)), outline(regular(3, 20, 20, 9, 3.141592653589793 / 6)), stroke(20, 4, 20, 11), stroke(6.1, 28, 12.2, 24.5), stroke(33.9, 28, 27.8, 24.5)}))}},
+        {"free_net_oneclic_tool", 3, {light(unite({box(14, 3, 24, 37), box(4, 13, 34, 23)})), made(unite({outline({{14, 3}, {24, 3}, {24, 37}, {14, 37}}, 0.8), outline({{4, 13}, {34, 13}, {34, 23}, {4, 23}}, 0.8), stroke(14, 28, 24, 28, 0.8)}))}},
+        // Texts and values.
+        {"text_tool", 4, {ink(unite({box(8, 6, 32, 10), box(18, 6, 22, 34), box(14, 31, 26, 34)}))}},
+        {"text_zone_tool", 4, {ink(outline({{4, 6}, {36, 6}, {36, 34}, {4, 34}}, 0.8)), made(unite({box(8, 11, 32, 13), box(8, 17, 30, 19), box(8, 23, 32, 25), box(8, 29, 22, 31)}))}},
+        {"text_note_tool", 4, {colour(polygon({{6, 5}, {34, 5}, {34, 27}, {26, 35}, {6, 35}}), 250, 230, 120), ink(outline({{6, 5}, {34, 5}, {34, 27}, {26, 35}, {6, 35}}, 0.8)), ink(outline({{34, 27}, {26, 27}, {26, 35}}, 0.8)), ink(unite({box(10, 11, 30, 12.5), box(10, 17, 28, 18.5)}))}},
+        {"qcm_tool", 4, {ink(outline({{5, 7}, {14, 7}, {14, 16}, {5, 16}}, 0.8)), made(unite({stroke(6.5, 11.5, 9.5, 14.5), stroke(9.5, 14.5, 15, 5)})), ink(outline({{5, 24}, {14, 24}, {14, 33}, {5, 33}}, 0.8)), ink(unite({box(18, 10.5, 35, 12.5), box(18, 27.5, 33, 29.5)}))}},
+        {"free_number_tool", 4, {made(unite({digit(1, 6, 8, 10, 24), digit(2, 20, 8, 12, 24)}))}},
+        {"free_fraction_tool", 4, {made(unite({digit(1, 14, 3, 10, 13), digit(2, 14, 24, 10, 13)})), ink(box(8, 19, 32, 21))}},
+        {"slider_tool", 4, {ink(box(4, 19, 36, 21)), ink(outline({{4, 14}, {4, 26}}, 0.8)), ink(outline({{36, 14}, {36, 26}}, 0.8)), made(polygon({{20, 12}, {26, 12}, {26, 24}, {23, 28}, {20, 24}}))}},
+        {"free_timer_tool", 4, {ink(ring(20, 22, 13)), ink(box(17, 4, 23, 7)), made(unite({stroke(20, 22, 20, 13), stroke(20, 22, 27, 25)}))}},
+        {"expression_tool", 4, {ink(unite({stroke(10, 34, 12, 12), clipped(ring(17, 12, 5), 0, 0, 40, 12), stroke(7, 20, 17, 20)})), made(unite({stroke(21, 21, 33, 33), stroke(21, 33, 33, 21)}))}},
+        // Grids, containers and tables.
+        {"grid_tool", 5, {ink(unite({through(4, 5, 36, 5, 0.7), through(4, 15, 36, 15, 0.7), through(4, 25, 36, 25, 0.7), through(4, 35, 36, 35, 0.7), through(5, 4, 5, 36, 0.7), through(15, 4, 15, 36, 0.7), through(25, 4, 25, 36, 0.7), through(35, 4, 35, 36, 0.7)})), made(circle(15, 25, 2.5))}},
+        {"axis_tool", 5, {ink(unite({arrow_to(3, 28, 37, 28), arrow_to(10, 37, 10, 3)})), made(unite({stroke(17, 26, 17, 30, 0.8), stroke(24, 26, 24, 30, 0.8), stroke(8, 21, 12, 21, 0.8), stroke(8, 14, 12, 14, 0.8)}))}},
+        {"container_tool", 5, {ink(outline({{4, 8}, {36, 8}, {36, 34}, {4, 34}})), made(circle(12, 26, 3.5)), given(circle(21, 26, 3.5)), colour(circle(30, 26, 3.5), 240, 190, 40), made(circle(16, 17, 3.5))}},
+        {"cellarray_tool", 5, {light(box(4, 6, 36, 13)), ink(unite({outline({{4, 6}, {36, 6}, {36, 34}, {4, 34}}, 0.8), box(4, 12.6, 36, 13.4), box(4, 19.6, 36, 20.4), box(4, 26.6, 36, 27.4), box(14.6, 6, 15.4, 34), box(25.6, 6, 26.4, 34)})), made(box(16, 21, 25, 26))}},
+        {"dataview_tool", 5, {ink(unite({box(4, 34, 36, 35.5), box(4, 5, 5.5, 35)})), made(box(9, 20, 15, 34)), given(box(18, 10, 24, 34)), colour(box(27, 25, 33, 34), 240, 190, 40)}},
+        // Transformations and traces.
+        {"axial_symetry_tool", 6, {ink(dashes(20, 3, 20, 37, 6)), given(outline({{5, 30}, {15, 30}, {8, 12}})), made(outline({{35, 30}, {25, 30}, {32, 12}}))}},
+        {"central_symetry_tool", 6, std::vector<Layer>{given(outline({{4, 16}, {16, 16}, {7, 6}})), made(outline({{36, 24}, {24, 24}, {33, 34}})), ink(dashes(7, 6, 33, 34, 5))} + pt(20, 20)},
+        {"translation_tool", 6, {given(outline({{4, 34}, {14, 34}, {7, 24}})), made(outline({{24, 16}, {34, 16}, {27, 6}})), ink(arrow_to(12, 26, 28, 12))}},
+        {"rotation_tool", 6, std::vector<Layer>{given(outline({{24, 30}, {34, 30}, {30, 21}})), made(outline({{10, 4}, {10, 14}, {19, 10}})), ink(clipped(ring(20, 20, 12), 20, 0, 40, 40)), ink(head(21, 8, -1, 0, 3.5))} + pt(20, 20)},
+        {"dilation_tool", 6, std::vector<Layer>{given(outline({{12, 24}, {20, 24}, {15, 18}})), made(outline({{18, 36}, {36, 36}, {25, 22}})), ink(dashes(4, 8, 36, 36, 6))} + pt(4, 8)},
+        {"trace_tool", 6, std::vector<Layer>{given(circle(6, 30, 1.5)), given(circle(10, 24, 1.7)), given(circle(15, 19, 1.9)), given(circle(21, 16, 2.1)), given(circle(27, 15, 2.3))} + newpt(33, 16)},
+        {"locus_tool", 6, std::vector<Layer>{made(curve([](double x, double y) { return y - 20 - 9 * std::sin((x - 4) / 5.0); }))} + pt(20, 22.5)},
+        {"graph_tool", 6, {ink(unite({arrow_to(3, 30, 37, 30), arrow_to(6, 37, 6, 3)})), made(curve([](double x, double y) { return y - 30 + (x - 6) * (x - 6) / 40; }))}},
+        // Measures.
+        {"length_tool", 7, std::vector<Layer>{ink(stroke(6, 30, 34, 30))} + pt(6, 30) + pt(34, 30) + std::vector<Layer>{made(unite({arrow_to(20, 18, 6, 18), arrow_to(20, 18, 34, 18), stroke(6, 14, 6, 22, 0.7), stroke(34, 14, 34, 22, 0.7)}))}},
+        {"distance_tool", 7, std::vector<Layer>{ink(through(4, 32, 36, 32)), made(arrow_to(20, 12, 20, 31))} + pt(20, 10)},
+        {"area_tool", 7, {made(polygon({{6, 30}, {32, 34}, {34, 10}, {14, 6}})), ink(outline({{6, 30}, {32, 34}, {34, 10}, {14, 6}}))}},
+        {"volume_tool", 7, {made(polygon({{6, 14}, {14, 6}, {34, 6}, {34, 26}, {26, 34}, {6, 34}})), ink(cube(6, 6, 20, 8))}},
+        {"angle_of_3_points_tool", 7, std::vector<Layer>{ink(stroke(6, 32, 36, 32)), ink(stroke(6, 32, 28, 8)), made(clipped(ring(6, 32, 14), 6, 0, 40, 32))} + pt(6, 32) + pt(34, 32) + pt(27, 9)},
+        {"coordinates_equation_tool", 7, std::vector<Layer>{ink(unite({arrow_to(3, 32, 37, 32), arrow_to(6, 37, 6, 3)})), made(dashes(26, 12, 26, 32, 4)), made(dashes(26, 12, 6, 12, 4))} + pt(26, 12)},
+        {"container_property_tool", 7, {ink(outline({{4, 12}, {26, 12}, {26, 34}, {4, 34}})), given(circle(12, 26, 3.5)), made(ring(27, 13, 7, 1.5)), made(stroke(32, 18, 37, 23, 2))}},
+        {"inside_counter_tool", 7, {ink(outline({{4, 12}, {24, 12}, {24, 34}, {4, 34}})), given(circle(10, 27, 3)), given(circle(18, 20, 3)), made(digit(2, 28, 8, 8, 16))}},
+        {"user_change_counter_tool", 7, {ink(grown(placed(arrow_shape(), 2, 4, 0.8), 1)), white(placed(arrow_shape(), 2, 4, 0.8)), made(digit(5, 27, 14, 8, 18))}},
+        // Expressions and tests.
+        {"expression_instantiation_tool", 8, {ink(unite({stroke(5, 30, 7, 10), clipped(ring(11, 10, 4), 0, 0, 40, 10), stroke(3, 17, 11, 17)})), made(arrow_to(14, 22, 27, 22)), given(circle(33, 22, 3.5))}},
+        {"boolean_eq_tool", 8, {made(unite({box(8, 13, 32, 16), box(8, 24, 32, 27)}))}},
+        {"boolean_neq_tool", 8, {made(unite({box(8, 13, 32, 16), box(8, 24, 32, 27)})), ink(stroke(14, 35, 26, 5, 1.5))}},
+        {"boolean_lt_tool", 8, {made(unite({stroke(30, 8, 10, 20, 1.6), stroke(10, 20, 30, 32, 1.6)}))}},
+        {"boolean_and_tool", 8, {made(unite({stroke(8, 32, 20, 8, 1.6), stroke(20, 8, 32, 32, 1.6)}))}},
+        {"boolean_or_tool", 8, {made(unite({stroke(8, 8, 20, 32, 1.6), stroke(20, 32, 32, 8, 1.6)}))}},
+        {"boolean_not_tool", 8, {made(unite({stroke(6, 16, 32, 16, 1.6), stroke(32, 16, 32, 27, 1.6)}))}},
+        // Instruments.
+        {"virtual_calculator_tool", 9, {ink(polygon({{8, 3}, {32, 3}, {32, 37}, {8, 37}})), colour(box(11, 6, 29, 13), 200, 230, 200), white(unite({box(11, 17, 15, 21), box(18, 17, 22, 21), box(25, 17, 29, 21), box(11, 24, 15, 28), box(18, 24, 22, 28), box(11, 31, 15, 35), box(18, 31, 22, 35)})), made(box(25, 24, 29, 35))}},
+        {"virtual_compass_tool", 9, {ink(circle(20, 7, 3)), ink(unite({stroke(20, 8, 9, 35, 1.4), stroke(20, 8, 31, 35, 1.4)})), made(polygon({{29, 31}, {33, 31}, {31, 37}}))}},
+        {"virtual_ruler_tool", 9, {colour(polygon({{3, 24}, {27, 3}, {37, 15}, {13, 36}}), 240, 215, 120), ink(outline({{3, 24}, {27, 3}, {37, 15}, {13, 36}}, 0.7)), ink(unite({stroke(8, 20, 11, 23.5, 0.6), stroke(13, 16, 15, 18.5, 0.6), stroke(17, 12, 20, 15.5, 0.6), stroke(22, 8, 24, 10.5, 0.6)}))}},
+        {"virtual_triangle_draft_tool", 9, {colour(minus(polygon({{4, 36}, {4, 4}, {36, 36}}), polygon({{10, 30}, {10, 18}, {22, 30}})), 150, 200, 240), ink(outline({{4, 36}, {4, 4}, {36, 36}}, 0.7))}},
+        {"virtual_protractor_tool", 9, {colour(minus(circle(20, 30, 17), unite({box(0, 30, 40, 40), circle(20, 30, 5)})), 150, 200, 240), ink(box(2, 30, 38, 31.5)), ink(unite({stroke(20, 13, 20, 17, 0.6), stroke(8, 18, 11, 21, 0.6), stroke(32, 18, 29, 21, 0.6)}))}},
+        // Sequences and macros.
+        {"sequence_recording_action", 10, {ink(ring(20, 20, 14, 1.2)), made(circle(20, 20, 8))}},
+        {"sequence_recording_action_on", 10, {made(circle(20, 20, 14)), white(circle(20, 20, 7)), made(circle(20, 20, 5))}},
+        {"sequence_recording_action_off", 10, {ink(ring(20, 20, 14, 1.2)), colour(circle(20, 20, 8), 120, 120, 130)}},
+        {"macro_inputs_tool", 10, {ink(outline({{16, 8}, {36, 8}, {36, 32}, {16, 32}})), given(arrow_to(3, 20, 24, 20))}},
+        {"macro_outputs_tool", 10, {ink(outline({{4, 8}, {24, 8}, {24, 32}, {4, 32}})), made(arrow_to(16, 20, 37, 20))}},
+        {"macro_creation_tool", 10, {ink(outline({{4, 8}, {36, 8}, {36, 32}, {4, 32}})), given(circle(11, 20, 3)), made(unite({box(18, 18.5, 30, 21.5), box(22.5, 14, 25.5, 26)}))}},
+        // The button actions of the edit-buttons palette.
+        {"next_page_action", 11, page(4, 5, 24, 35) + std::vector<Layer>{made(arrow_to(18, 20, 37, 20))}},
+        {"previous_page_action", 11, page(16, 5, 36, 35) + std::vector<Layer>{made(arrow_to(22, 20, 3, 20))}},
+        {"goto_page_action", 11, page(10, 5, 30, 35) + std::vector<Layer>{made(digit(3, 15, 12, 10, 16))}},
+        {"open_url_action", 11, {given(circle(20, 20, 15)), white(unite({ring(20, 20, 15, 0.7), curve([](double x, double y) { return (x - 20) * (x - 20) / 49 + (y - 20) * (y - 20) / 225 - 1; }, 0.7), box(5, 19.5, 35, 20.5), box(19.5, 5, 20.5, 35)}))}},
+        {"open_document_action", 11, {colour(polygon({{3, 10}, {14, 10}, {17, 13}, {35, 13}, {35, 33}, {3, 33}}), 220, 170, 60), colour(polygon({{7, 18}, {38, 18}, {34, 33}, {3, 33}}), 245, 205, 100)}},
+        {"print_page_action", 11, {ink(box(4, 15, 36, 30)), white(box(10, 5, 30, 15)), ink(outline({{10, 5}, {30, 5}, {30, 15}, {10, 15}}, 0.7)), white(box(10, 24, 30, 36)), ink(outline({{10, 24}, {30, 24}, {30, 36}, {10, 36}}, 0.7)), made(circle(32, 19, 1.5))}},
+        {"hideshow_action", 11, {ink(eye(20, 20, 9)), made(circle(20, 20, 3))}},
+        {"animation_action", 11, {ink(outline({{4, 8}, {36, 8}, {36, 32}, {4, 32}})), made(polygon({{15, 13}, {28, 20}, {15, 27}}))}},
+        {"timers_action", 11, {ink(ring(20, 22, 13)), ink(box(17, 3, 23, 7)), ink(stroke(30, 9, 33, 6, 1.5)), made(polygon({{20, 22}, {20, 9}, {31, 15.5}}))}},
+        {"generic_push_action", 11, {ink(polygon({{4, 11}, {36, 11}, {36, 31}, {4, 31}})), light(box(5.5, 12.5, 34.5, 29.5)), ink(box(12, 20, 28, 22))}},
+        {"generic_toggle_action", 11, {ink(unite({circle(13, 20, 8), circle(27, 20, 8), box(13, 12, 27, 28)})), made(unite({circle(13, 20, 6.5), circle(27, 20, 6.5), box(13, 13.5, 27, 26.5)})), white(circle(27, 20, 5.5))}},
+    };
+    return out;
+}
+
+// The tile under a tool's figure, tinted by the tool's family.
+std::vector<Layer> tile(int tint)
+{
+    static const int tints[12][3] = {{120, 130, 150}, {60, 110, 200}, {60, 160, 90}, {220, 140, 50}, {140, 90, 190},
+        {40, 150, 160}, {200, 70, 70}, {150, 110, 70}, {130, 140, 50}, {90, 100, 120}, {190, 60, 150}, {210, 170, 40}};
+    const int* t = tints[tint];
+    const Shape outer = unite({box(3, 1, 37, 39), box(1, 3, 39, 37), circle(3, 3, 2), circle(37, 3, 2), circle(3, 37, 2), circle(37, 37, 2)});
+    const Shape inner = unite({box(3, 2.2, 37, 37.8), box(2.2, 3, 37.8, 37)});
+    return {colour(outer, t[0], t[1], t[2]), colour(inner, 255 - (255 - t[0]) / 8, 255 - (255 - t[1]) / 8, 255 - (255 - t[2]) / 8)};
+}
+
+void add_tool_icons(std::vector<TextFile>& files)
+{
+    for (const ToolIcon& icon : tool_icons()) {
+        std::vector<Layer> layers = tile(icon.tint);
+        layers.insert(layers.end(), icon.marks.begin(), icon.marks.end());
+        const int size = static_cast<int>(kIcon);
+        files.push_back({std::string("skins/standard/actions/") + icon.name + ".png", encode_png(paint(icon.name, size, size, layers))});
+    }
+}
+
 std::vector<TextFile> all_files()
 {
     std::vector<TextFile> files;
@@ -508,6 +821,7 @@ std::vector<TextFile> all_files()
     files.push_back({"icons.xml", icons_xml()});
     for (TextFile& scene : scenes())
         files.push_back(std::move(scene));
+    add_tool_icons(files);
     return files;
 }
 

@@ -130,16 +130,6 @@ int obj_get_circle_center_radius(FigObject* obj, Vec2* out_center, double* out_r
     return 1;
 }
 
-int obj_get_anglemark_center_radius(FigObject* /*obj*/, Vec2* out_center, double* out_radius)
-{
-    return acc_fail(out_center, out_radius);
-}
-
-int obj_get_circle_sector_center_radius(FigObject* /*obj*/, Vec2* out_center, double* out_radius)
-{
-    return acc_fail(out_center, out_radius);
-}
-
 // ---- Polygons, solids, facets and nets --------------------------------------
 // The records of solids and nets come with their modules.
 

@@ -156,6 +156,7 @@ double chord_distance(Vec2 p, Vec2 a, Vec2 b)
 // What one sampling holds: the chain, the driver and the traced point, and
 // the schedule.
 struct Sampler {
+    LocusData* data;
     LocusSampleList* list;
     FigObject* traced;
     FigObject* driver;
@@ -166,6 +167,7 @@ struct Sampler {
 
 bool evaluate(Sampler* s, double t, Vec2* point)
 {
+    ++s->data->evaluations;
     return locus_evaluate(t, s->traced, s->driver, point) == 1;
 }
 
@@ -447,7 +449,8 @@ struct SamplingScope {
 bool sample(LocusData* d, FigObject* traced, FigObject* driver)
 {
     SamplingScope scope(traced, driver);
-    Sampler s{&d->samples, traced, driver, d->schedule, nullptr, false};
+    d->evaluations = 0;
+    Sampler s{d, &d->samples, traced, driver, d->schedule, nullptr, false};
     if (!sample_breakpoints(&s) || !sample_open_ends(&s))
         return false;
     return refine(&s);
@@ -496,6 +499,12 @@ const LocusSchedule* obj_locus_schedule(FigObject* obj)
 {
     const LocusData* d = obj_locus_data(obj);
     return d ? d->schedule : nullptr;
+}
+
+int32_t obj_locus_evaluations(FigObject* obj)
+{
+    const LocusData* d = obj_locus_data(obj);
+    return d ? d->evaluations : 0;
 }
 
 int obj_check_locus_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)

@@ -33,6 +33,7 @@ struct LocusSchedule {
 struct LocusData {
     LocusSampleList samples;  // increasing parameter; spare records reused before allocating
     LocusSchedule* schedule;  // owned, null until the first computation of a kind 35 locus
+    int32_t evaluations;      // traced-point evaluations of the last sampling (kind 35)
 };
 
 // Kind data of kind 36.
@@ -64,6 +65,9 @@ const LocusSample* obj_locus_samples(FigObject* obj);
 // The schedule of a locus; null for another object or before the first
 // computation.
 const LocusSchedule* obj_locus_schedule(FigObject* obj);
+// The traced-point evaluations that the last sampling of the locus took; 0
+// for another object or before a sampling.
+int32_t obj_locus_evaluations(FigObject* obj);
 // 1 when the parents fit the kind and subtype: 35 the traced point and the
 // driver, two different points, the driver a point on an object and the
 // traced point depending on it; 36 a locus and the parents of the

@@ -287,3 +287,32 @@ TEST(LocusAnimation, TickMovesTheAnimatedPointAlongTheLocus)
 }
 
 }  // namespace
+
+namespace {
+
+// Shaking a point on a conic or a locus moves it along the curve.
+TEST_F(PointOnLocus, ShakenPointsOnConicsAndLociStayOnThem)
+{
+    build();
+    FigObject* five[5] = {pt(2, 0), pt(0, 1), pt(-2, 0), pt(0, -1), pt(std::sqrt(2.0), std::sqrt(0.5))};
+    FigObject* ellipse = obj_create_conic5pts(list, five);
+    FigObject* on_conic = obj_create_pointon(list, ellipse);
+    FigObject* on_locus = obj_create_pointon(list, locus);
+    ASSERT_EQ(obj_point_on_set_parameter(on_locus, 2.0), 1);
+    obj_mark_changed(on_locus);
+    for (FigObject* p : {on_conic, on_locus}) {
+        ASSERT_EQ(obj_is_defined(p), 1);
+        const Vec2 before = at(p);
+        JitterRequest request{0.2, 0, 0};
+        ASSERT_EQ(obj_jitter_point(p, &request), 1);
+        EXPECT_EQ(request.changed, 1);
+        const Vec2 after = at(p);
+        EXPECT_NEAR(std::hypot(after.x - before.x, after.y - before.y), 0.2, 0.05);
+        if (p == on_conic)
+            EXPECT_NEAR(after.x * after.x / 4 + after.y * after.y, 1.0, 1e-6);
+        else
+            EXPECT_LT(off_locus(locus, after), 1e-9);
+    }
+}
+
+}  // namespace

@@ -189,7 +189,8 @@ bool append(Sampler* s, double t, const Vec2& point)
 
 // Walks u from `from` by `first`, then by `later` for every further try,
 // towards `bound` (exclusive), until the traced point is defined there: 1
-// and the sample appended, 0 when the bound is reached. A step too small to
+// and the sample appended, 0 when the bound is reached, -1 when memory runs
+// out. A step too small to
 // move u at its magnitude ends the search as the bound would, or it would
 // never end.
 int search_end(Sampler* s, double from, double first, double later, double bound, int direction)
@@ -210,7 +211,9 @@ int search_end(Sampler* s, double from, double first, double later, double bound
     }
 }
 
-// The breakpoints (step 3 of the sampling): false when the locus fails.
+// A sample at each breakpoint, searched for inward from an end where the
+// traced point is undefined (an undefined inner breakpoint is skipped):
+// false when the locus fails.
 bool sample_breakpoints(Sampler* s)
 {
     const LocusSchedule* sc = s->schedule;
@@ -271,8 +274,8 @@ int bisect_edge(Sampler* s, double lo, double hi, double width, double* t, Vec2*
     return found;
 }
 
-// The open ends (step 4): the edge of a defined stretch that begins or ends
-// inside the range.
+// The open ends: the edge of a defined stretch that begins or ends inside
+// the range.
 bool sample_open_ends(Sampler* s)
 {
     const LocusSchedule* sc = s->schedule;
@@ -314,8 +317,10 @@ int search_defined(Sampler* s, double m, double bound, int direction, double* t,
     }
 }
 
-// One pair of a refinement pass (steps 5.1 to 5.6): true when something was
-// inserted after u.
+// One pair of a refinement pass: the middle is added where the chord is
+// long, bends or leaves the polyline more than the tolerance; an undefined
+// middle becomes a gap with the nearest defined samples found on each side.
+// True when something was inserted after u.
 bool refine_pair(Sampler* s, LocusSample* u, int32_t pass)
 {
     LocusSample* v = u->next;
@@ -384,7 +389,8 @@ bool refine_pair(Sampler* s, LocusSample* u, int32_t pass)
     return true;
 }
 
-// The refinement passes (step 5): false only when memory runs out.
+// The refinement passes, each from the first pair the previous pass split,
+// until a pass adds nothing: false only when memory runs out.
 bool refine(Sampler* s)
 {
     LocusSample* start = s->list->head;

@@ -231,6 +231,45 @@ TEST_F(Sectors, EdgeCases)
     EXPECT_EQ(hit.index1, 1);
 }
 
+TEST_F(Sectors, ImagesUnderTheSixTransformations)
+{
+    // The quarter of the circle of radius 2 about (1, 0) from (3, 0) to (1, 2).
+    FigObject* source = obj_create_circlesector_cc2pts(list, circle(1, 0, 2), pt(3, 0), pt(1, 2));
+    FigObject* o = pt(0, 0);
+    struct Row {
+        const char* name;
+        FigObject* image;
+        Vec2 start, center, end;
+    } rows[] = {
+        {"central symmetry", obj_create_cs_ctrsym(list, source, o), {-3, 0}, {-1, 0}, {-1, -2}},
+        {"axial symmetry", obj_create_cs_axisym(list, source, obj_create_line2pts(list, o, pt(0, 1))), {-1, 2}, {-1, 0}, {-3, 0}},
+        {"translation by a vector", obj_create_cs_transl_v(list, source, obj_create_vector2pts(list, o, pt(1, 1))), {4, 1}, {2, 1}, {2, 3}},
+        {"translation by two points", obj_create_cs_transl_2p(list, source, o, pt(0, -2)), {3, -2}, {1, -2}, {1, 0}},
+        {"rotation", obj_create_cs_rotate(list, source, o, number(90)), {0, 3}, {0, 1}, {-2, 1}},
+        {"dilation", obj_create_cs_dilate(list, source, o, number(2)), {6, 0}, {2, 0}, {2, 4}},
+        {"rotation by 0", obj_create_cs_rotate(list, source, o, number(0)), {3, 0}, {1, 0}, {1, 2}},
+        {"dilation by 1", obj_create_cs_dilate(list, source, o, number(1)), {3, 0}, {1, 0}, {1, 2}},
+        {"zero translation", obj_create_cs_transl_2p(list, source, o, pt(0, 0)), {3, 0}, {1, 0}, {1, 2}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.image, nullptr);
+        const CircleSectorData& d = sector(row.image);
+        EXPECT_NEAR(d.start.x, row.start.x, 1e-12);
+        EXPECT_NEAR(d.start.y, row.start.y, 1e-12);
+        EXPECT_NEAR(d.center.x, row.center.x, 1e-12);
+        EXPECT_NEAR(d.center.y, row.center.y, 1e-12);
+        EXPECT_NEAR(d.end.x, row.end.x, 1e-12);
+        EXPECT_NEAR(d.end.y, row.end.y, 1e-12);
+        // Every image still turns a quarter counterclockwise.
+        EXPECT_NEAR(d.arc.sweep, kPiM / 2, 1e-12);
+    }
+    for (int i = 6; i < 9; ++i) {
+        EXPECT_EQ(sector(rows[i].image).arc.start_angle, sector(source).arc.start_angle);
+        EXPECT_EQ(sector(rows[i].image).arc.radius, sector(source).arc.radius);
+    }
+}
+
 TEST_F(Sectors, NonFiniteNumbersLeaveSectorsUndefined)
 {
     FigObject* c = circle(0, 0, 2);

@@ -41,18 +41,6 @@ int obj_get_number_value(FigObject* obj, NumberValue* out)
     return 1;
 }
 
-// ---- Angle marks and sectors --------------------------------------------------
-
-int obj_get_anglemark_center_radius(FigObject* /*obj*/, Vec2* out_center, double* out_radius)
-{
-    return acc_fail(out_center, out_radius);
-}
-
-int obj_get_circle_sector_center_radius(FigObject* /*obj*/, Vec2* out_center, double* out_radius)
-{
-    return acc_fail(out_center, out_radius);
-}
-
 // ---- Solids, facets and nets ----------------------------------------------------
 // The records of solids and nets come with their modules.
 

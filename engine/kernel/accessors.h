@@ -33,11 +33,13 @@
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
+#include "kernel/kinds/anglemark.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/conic.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
+#include "kernel/kinds/sector.h"
 #include "kernel/kinds/vector.h"
 #include "kernel/number_value.h"
 
@@ -78,12 +80,6 @@ int obj_get_decimals(FigObject* obj, int32_t* out);
 int obj_get_symbol_name(FigObject* obj, char** out);
 // Current; the formula text of a built number (32).
 int obj_get_number_formula(FigObject* obj, char** out);
-
-// ---- Angle marks and sectors --------------------------------------------------
-
-// Current; angle marks (75, 76, 110) and circle sectors (77-79, 111).
-int obj_get_anglemark_center_radius(FigObject* obj, Vec2* out_center, double* out_radius);
-int obj_get_circle_sector_center_radius(FigObject* obj, Vec2* out_center, double* out_radius);
 
 // ---- Solids, facets and nets ----------------------------------------------------
 

@@ -449,6 +449,19 @@ static bool undefined_counts_as_defined(FigObject* obj, uint32_t traits)
     return (traits & TRAIT_TRACE) != 0;
 }
 
+static int32_t side_steps_held = 0;
+
+void obj_hold_side_steps(void)
+{
+    ++side_steps_held;
+}
+
+void obj_release_side_steps(void)
+{
+    if (side_steps_held > 0)
+        --side_steps_held;
+}
+
 // Steps that follow the decision whether an object is defined. The marks
 // of the dependents keep the common case (nothing follows the object) to a
 // few tests.
@@ -463,6 +476,8 @@ static void finish_recompute(FigObject* obj, bool defined)
     if ((traits & TRAIT_LINE) && line_extent_needs_update(obj))
         line_extent_update(obj);
 
+    if (side_steps_held)
+        return;
     uint32_t marks = obj->dependent_marks;
     if (defined && (marks & DEP_MARK_TRACE))
         recompute_following_traces(obj);

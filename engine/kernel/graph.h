@@ -55,6 +55,15 @@ int obj_invalidate_coordsystem_cache(FigObject* obj);
 // fails), which then stays out of date and undefined.
 int obj_recompute(FigObject* obj);
 
+// While held (holds nest), a recomputation brings only the object itself
+// up to date: the steps that follow it beyond itself (traces taking a
+// sample, containers and calculators following a member, driven actions,
+// hidden points and labels following at once) are left out. A locus holds
+// them while it moves its driver to sample, so that sampling leaves the
+// figure as it was. Release once per hold.
+void obj_hold_side_steps(void);
+void obj_release_side_steps(void);
+
 // Ancestry.
 
 // True when the ancestor is reached from obj by following parents (obj

@@ -1,7 +1,13 @@
 #include "kernel/locus_samples.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "kernel/dispatch.h"
+#include "kernel/geometry/geo_plane.h"
+#include "kernel/kinds/line.h"
+#include "kernel/util.h"
 
 LocusSample* locus_insert_sample(double t, LocusSample* after, LocusSampleList* list, const Vec2* point)
 {
@@ -48,4 +54,117 @@ void locus_free_samples(LocusSample* head)
 int locus_pair_drawable(const LocusSample* s)
 {
     return s && s->next && !s->invalid && !s->break_after && !s->next->invalid;
+}
+
+int locus_chain_point_at(const LocusSample* head, double t, Vec2* direction, Vec2* point)
+{
+    if (!point || !std::isfinite(t))
+        return 0;
+    for (const LocusSample* u = head; u; u = u->next) {
+        if (!locus_pair_drawable(u))
+            continue;
+        const LocusSample* v = u->next;
+        if (!(u->t <= t && t <= v->t))
+            continue;
+        const double span = v->t - u->t;
+        const double f = span > 0.0 ? (t - u->t) / span : 0.0;
+        if (f == 0.0)
+            *point = u->point;
+        else if (f == 1.0)
+            *point = v->point;
+        else
+            *point = Vec2{u->point.x + f * (v->point.x - u->point.x), u->point.y + f * (v->point.y - u->point.y)};
+        if (direction)
+            *direction = Vec2{v->point.x - u->point.x, v->point.y - u->point.y};
+        return 1;
+    }
+    return 0;
+}
+
+int locus_chain_project(const LocusSample* head, const Vec2* point, Vec2* foot, double* t, double* distance)
+{
+    if (!point)
+        return 0;
+    bool found = false;
+    double best = 0.0;
+    for (const LocusSample* u = head; u; u = u->next) {
+        if (!locus_pair_drawable(u))
+            continue;
+        const LocusSample* v = u->next;
+        Vec2 f = u->point;
+        double along = 0.0, d = 0.0;
+        int r = geo_project_point_on_line(&u->point, &v->point, GEO_SEGMENT, point, &f, &along, &d);
+        if (r == -5) {
+            if (geo_distance(&u->point, &d, point) != 1)
+                return 0;
+            along = 0.0;
+        } else if (r < 0) {
+            return 0;
+        }
+        if (found && d >= best)
+            continue;
+        found = true;
+        best = d;
+        if (foot)
+            *foot = f;
+        if (t)
+            *t = along <= 0.0 ? u->t : (along >= 1.0 ? v->t : u->t + along * (v->t - u->t));
+    }
+    if (found && distance)
+        *distance = best;
+    return found ? 1 : 0;
+}
+
+int locus_chain_meets_quad(const LocusSample* head, const Vec2* quad)
+{
+    if (!quad)
+        return 0;
+    for (const LocusSample* u = head; u; u = u->next)
+        if (locus_pair_drawable(u) &&
+            geo_line_meets_quad(&u->point, &u->next->point, GEO_SEGMENT, &quad[0], &quad[1], &quad[2], &quad[3]))
+            return 1;
+    return 0;
+}
+
+// Appends the two ends of a piece, growing the array by doubling: 1, or 0
+// when memory runs out.
+static int append_piece(ObjGeometry* geom, const Vec2& a, const Vec2& b, int32_t* capacity)
+{
+    if (geom->point_count + 2 > *capacity) {
+        int32_t grown = *capacity ? *capacity * 2 : 16;
+        void* larger = mem_realloc(sizeof(double) * 2 * static_cast<size_t>(grown), geom->points);
+        if (!larger)
+            return 0;
+        geom->points = static_cast<double*>(larger);
+        *capacity = grown;
+    }
+    double* p = geom->points + 2 * geom->point_count;
+    p[0] = a.x;
+    p[1] = a.y;
+    p[2] = b.x;
+    p[3] = b.y;
+    geom->point_count += 2;
+    geom->segment_count += 1;
+    return 1;
+}
+
+int locus_chain_clip(const LocusSample* head, const WorldRect* rect, ObjGeometry* geom)
+{
+    if (!rect)
+        return 0;
+    int32_t capacity = geom ? geom->point_count : 0;
+    bool met = false;
+    for (const LocusSample* u = head; u; u = u->next) {
+        if (!locus_pair_drawable(u))
+            continue;
+        GeoCrossings piece;
+        if (line_clip_piece(GEO_SEGMENT, &u->point, &u->next->point, rect, &piece) != 1)
+            continue;
+        met = true;
+        if (!geom)
+            return 1;
+        if (piece.count == 2 && !append_piece(geom, piece.points[0], piece.points[1], &capacity))
+            return 0;
+    }
+    return met ? 1 : 0;
 }

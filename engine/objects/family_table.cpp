@@ -11,9 +11,9 @@
 extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, circle_family_ops, conic_family_ops,
     polygon_family_ops, number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops,
     grid_family_ops, action_family_ops, sequence_family_ops, fraction_family_ops, container_family_ops,
-    group_family_ops;
+    group_family_ops, locus_family_ops, anglemark_family_ops, sector_family_ops;
 extern const ExpressionServices expression_services;
-extern const SampledCurveServices graph_sampled_curve;
+extern const SampledCurveServices graph_sampled_curve, locus_sampled_curve;
 
 namespace {
 
@@ -31,11 +31,14 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_POLYGON, &polygon_family_ops, nullptr},
     {FAM_NUMBER, &number_family_ops, nullptr},
     {FAM_FRACTION, &fraction_family_ops, nullptr},
+    {FAM_LOCUS, &locus_family_ops, &locus_sampled_curve},
     {FAM_GRAPH, &graph_family_ops, &graph_sampled_curve},
     {FAM_CONIC, &conic_family_ops, nullptr},
     {FAM_EXPRESSION, &expression_family_ops, nullptr},
     {FAM_COORDSYS, &coordsys_family_ops, nullptr},
     {FAM_GRID, &grid_family_ops, nullptr},
+    {FAM_ANGLEMARK, &anglemark_family_ops, nullptr},
+    {FAM_SECTOR, &sector_family_ops, nullptr},
     {FAM_CONTAINER, &container_family_ops, nullptr},
     {FAM_GROUP, &group_family_ops, nullptr},
     {FAM_ACTION, &action_family_ops, nullptr},

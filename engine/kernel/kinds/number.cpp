@@ -16,11 +16,13 @@
 #include "kernel/dispatch.h"
 #include "kernel/family_services.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/kinds/anglemark.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
+#include "kernel/kinds/sector.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -615,8 +617,11 @@ static int measure_length(Measure& m)
     } else if (obj_is_polygon(x)) {
         if (!measured_perimeter(m, x, &length))
             return 0;
+    } else if (const ArcData* sector = obj_get_circle_sector_arc(x)) {
+        const double r = std::fabs(sector->radius);
+        length = r * std::fabs(sector->sweep) + 2.0 * r;
     } else {
-        return 0;  // facets and sectors have no computed outline yet
+        return 0;  // facets have no computed outline yet
     }
     return set_value(m, length, measured_dimension(m, 1));
 }
@@ -629,8 +634,11 @@ static int measure_area(Measure& m)
         double area = 0.0;
         return measured_polygon_area(m, m.parents[0], &area) && set_value(m, area, measured_dimension(m, 2));
     }
+    if (const ArcData* sector = obj_get_circle_sector_arc(m.parents[0]))
+        return set_value(m, 0.5 * sector->radius * sector->radius * std::fabs(sector->sweep),
+                         measured_dimension(m, 2));
     if (!is_full_circle(m.parents[0]) || !measured_circle(m, m.parents[0], &c, &r))
-        return 0;  // sectors, facets and solids have no computed area yet
+        return 0;  // facets and solids have no computed area yet
     return set_value(m, r > 0.0 ? GEO_PI * r * r : 0.0, measured_dimension(m, 2));
 }
 
@@ -666,11 +674,22 @@ static int measure_angle_3pts(Measure& m)
     return set_angle(m, g > GEO_PI ? GEO_TWO_PI - g : g);
 }
 
+// The stored arc of an arc, an angle mark or a circle sector.
+static const ArcData* stored_arc(FigObject* obj)
+{
+    if (const ArcData* arc = obj_arc_data(obj))
+        return arc;
+    if (const ArcData* mark = obj_get_anglemark_arc(obj))
+        return mark;
+    return obj_get_circle_sector_arc(obj);
+}
+
 static int measure_arc_angle(Measure& m)
 {
-    if (!obj_arc_data(m.parents[0]))
-        return 0;  // angle marks and sectors have no computed angle yet
-    double g = swept_angle(m.parents[0]);
+    const ArcData* arc = stored_arc(m.parents[0]);
+    if (!arc)
+        return 0;
+    double g = std::fabs(arc->sweep);
     while (g > GEO_TWO_PI)
         g -= GEO_TWO_PI;
     return set_angle(m, g);
@@ -895,7 +914,9 @@ static int measure_by_subtype(Measure& m)
     case SUB_AREA: return measure_area(m);
     case SUB_SLOPE: return measure_slope(m);
     case SUB_ANGLE_3P: return measure_angle_3pts(m);
-    case SUB_ANGLE_ARC: return measure_arc_angle(m);
+    case SUB_ANGLE_ARC:
+    case SUB_ANGLE_ANGLE_MARK:
+    case SUB_ANGLE_SECTOR: return measure_arc_angle(m);
     case SUB_INSIDE_COUNTER: return measure_inside_counter(m);
     case SUB_CARDINAL: return measure_cardinal(m);
     case SUB_CONTAINER_PROPERTY: return measure_container_property(m);
@@ -904,9 +925,8 @@ static int measure_by_subtype(Measure& m)
     case SUB_NUMBER_COPY: return measure_copy(m);
     case SUB_EXPRESSION_RESULT: return measure_expression_result(m);
     default:
-        // Volumes, angle marks, sectors, calculator results, questions
-        // and sliders are measured by
-        // the families that compute those objects.
+        // Volumes, calculator results, questions and sliders are
+        // measured by the families that compute those objects.
         return 0;
     }
 }

@@ -20,6 +20,9 @@
 #include "kernel/geometry/geo_points.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/conic.h"
+#include "kernel/kinds/sector.h"
+#include "kernel/family_services.h"
+#include "kernel/locus_samples.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
@@ -149,6 +152,18 @@ int point_on_line(PointOnData* d, const LineData* line)
         return 0;
     d->position = position;
     d->tangent = normalised_or(Vec2{line->p1.x - line->p0.x, line->p1.y - line->p0.y}, d->tangent);
+    return 1;
+}
+
+// A point on a locus or graph: the chain's point at the parameter, and the
+// direction of its pair.
+int point_on_chain(PointOnData* d, const LocusSample* chain)
+{
+    Vec2 position{}, direction{};
+    if (!locus_chain_point_at(chain, d->parameter, &direction, &position))
+        return 0;
+    d->position = position;
+    d->tangent = normalised_or(direction, d->tangent);
     return 1;
 }
 
@@ -648,6 +663,26 @@ int jitter_on_round(JitterRequest* request, double* t, const Round& r)
     return 1;
 }
 
+// Conics, loci and graphs: a step of the amplitude along the tangent,
+// projected back on the curve. A step that does not move the parameter has
+// met an end of the curve.
+int jitter_along_tangent(JitterRequest* request, const PointOnData* d, FigObject* carrier, double* t)
+{
+    const double r = request->amplitude;
+    Vec2 target{d->position.x + r * d->tangent.x, d->position.y + r * d->tangent.y};
+    double moved = *t;
+    if (const SampledCurveServices* curve = obj_sampled_curve(carrier)) {
+        if (!locus_chain_project(curve->sample_chain(carrier), &target, nullptr, &moved, nullptr))
+            return 0;
+    } else if (obj_conic_parameter_near(carrier, &target, &moved) != 1) {
+        return 0;
+    }
+    if (moved == *t && r != 0.0)
+        request->bounded = 1;
+    *t = moved;
+    return 1;
+}
+
 int jitter_point_on(JitterRequest* request, FigObject* point)
 {
     PointOnData* d = data_of<PointOnData>(point);
@@ -663,6 +698,8 @@ int jitter_point_on(JitterRequest* request, FigObject* point)
     else if (const PolygonData* polygon = obj_polygon_data(carrier))
         ok = polygon->vertices &&
              point_polygon_walk(polygon->vertices, polygon->count, t, request->amplitude, 0, &t);
+    else if (obj_is_conic(carrier) || obj_sampled_curve(carrier))
+        ok = jitter_along_tangent(request, d, carrier, &t);
     if (!ok || !std::isfinite(t))
         return 0;
     if (t != d->parameter) {
@@ -750,6 +787,8 @@ int obj_compute_point_on(FigObject* point)
         ok = obj_conic_point_at(carrier, next.parameter, &next.position, &next.tangent);
     else if (const PolygonData* polygon = obj_polygon_data(carrier))
         ok = point_on_polygon(&next, polygon);
+    else if (const SampledCurveServices* curve = obj_sampled_curve(carrier))
+        ok = point_on_chain(&next, curve->sample_chain(carrier));
     if (!ok || !finite(next.position))
         return 0;
     *d = next;
@@ -782,6 +821,8 @@ int obj_point_on_from_position(FigObject* point, const Vec2* position, int32_t f
     else if (const PolygonData* polygon = obj_polygon_data(carrier))
         ok = polygon->vertices && geo_polygon_project_point(polygon->count, polygon->vertices, position, nullptr,
                                                             &t, nullptr) == 1;
+    else if (const SampledCurveServices* curve = obj_sampled_curve(carrier))
+        ok = locus_chain_project(curve->sample_chain(carrier), position, nullptr, &t, nullptr);
     if (!ok || !std::isfinite(t))
         return 0;
     d->parameter = t;
@@ -937,10 +978,14 @@ int obj_compute_vertex_polygon(FigObject* point)
     return store_position(point, d->vertices[index]);
 }
 
-// The three points of a circle sector come with the sector module.
-int obj_compute_vertex_sector(FigObject* /*point*/)
+int obj_compute_vertex_sector(FigObject* point)
 {
-    return 0;
+    if (!point || point->kind != KIND_SECTOR_VERTEX)
+        return 0;
+    Vec2 position{};
+    if (!obj_get_circle_sector_point(single_parent(point), data_of<VertexPointData>(point)->index, &position))
+        return 0;
+    return store_position(point, position);
 }
 
 static int vertex_index(int32_t* out, FigObject* obj, int32_t kind)

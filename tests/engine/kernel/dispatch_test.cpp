@@ -243,7 +243,8 @@ TEST(KindTable, TraitsOfAFewKinds)
 }
 
 // The entries that the kernel reaches above itself: graphs keep a sample
-// chain and refine their crossings, loci (not built) have no entries.
+// chain and refine their crossings, loci keep a chain and their rough
+// crossings.
 TEST(KindTable, FamilyServicesReachTheFamiliesAboveTheKernel)
 {
     ASSERT_NE(kFamilyServices.expression, nullptr);
@@ -251,7 +252,11 @@ TEST(KindTable, FamilyServicesReachTheFamiliesAboveTheKernel)
     ASSERT_NE(graph, nullptr);
     EXPECT_NE(graph->refine_line_crossing, nullptr);
     EXPECT_NE(graph->refine_pair_crossing, nullptr);
-    EXPECT_EQ(kFamilyServices.sampled_curve[KIND_LOCUS], nullptr);
+    const SampledCurveServices* locus = kFamilyServices.sampled_curve[KIND_LOCUS];
+    ASSERT_NE(locus, nullptr);
+    EXPECT_NE(locus->sample_chain, nullptr);
+    EXPECT_EQ(locus->refine_line_crossing, nullptr);
+    EXPECT_EQ(kFamilyServices.sampled_curve[KIND_MACRO_LOCUS], locus);
     EXPECT_EQ(kFamilyServices.sampled_curve[KIND_SEGMENT], nullptr);
     EXPECT_EQ(obj_sampled_curve(nullptr), nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "kernel/kinds/sector.h"
 #include "point_fixture.h"
 
 namespace {
@@ -199,6 +200,8 @@ TEST_F(PointCompute, Vertices)
         bool defined;
         Vec2 position;
     };
+    FigObject* sector = fixed(object(KIND_SECTOR_2P, sizeof(CircleSectorData)));
+    *data<CircleSectorData>(sector) = CircleSectorData{{2, 0}, {0, 0}, {0, 2}, {}, 0};
     const Row rows[] = {
         {KIND_LINE_VERTEX, s, 0, true, {0, 0}},
         {KIND_LINE_VERTEX, s, 1, true, {4, 2}},
@@ -209,7 +212,10 @@ TEST_F(PointCompute, Vertices)
         {KIND_ARC_VERTEX, circle({0, 0}, 1), 0, false, {}},
         {KIND_ARC_VERTEX, a, 2, false, {}},
         {KIND_POLYGON_VERTEX, fixed(object(KIND_POLYGON, 256)), 0, false, {}},
-        {KIND_SECTOR_VERTEX, fixed(object(KIND_SECTOR_2P, 256)), 0, false, {}},
+        {KIND_SECTOR_VERTEX, sector, 0, true, {2, 0}},
+        {KIND_SECTOR_VERTEX, sector, 1, true, {0, 0}},
+        {KIND_SECTOR_VERTEX, sector, 2, true, {0, 2}},
+        {KIND_SECTOR_VERTEX, sector, 3, false, {}},
     };
     for (const Row& row : rows) {
         FigObject* p = vertex(row.kind, row.parent, row.index);

@@ -1,0 +1,38 @@
+// Points moved as the image of a figure under one of the six plane
+// transformations of the construction menus: the families whose images keep
+// a copy of their source's points (loci, angle marks, sectors) move that
+// copy through here.
+#pragma once
+
+#include <cstdint>
+
+#include "kernel/geometry/geo_types.h"
+#include "kernel/object_kinds.h"
+
+struct FigObject;
+
+// Moves the points as the transformation `step` does, its parents being
+// parents[1..] (the source is parents[0]): the centre, the axis (any object
+// with line data), the vector, the start and end points, or the centre and
+// the number (an angle, in degrees unless the number is in radians, or a
+// ratio). Frame-aware where the point transforms are. A rotation by 0, a
+// dilation by 1 and a translation by a zero displacement leave the points
+// exactly as they were. *ratio (may be null) gets the dilation's ratio, 1
+// for the other steps. 1 when moved; 0 for a parent count or parent that
+// does not fit, a number that is not an ordinary finite value, a failed
+// transform or a point that is no longer finite.
+int obj_image_points(FigObject* const* parents, int32_t parent_count, TransformStep step, int32_t count,
+                     Vec2* points, double* ratio);
+
+struct ObjectList;
+
+// A family's worker that finds or creates the image of a figure: (list,
+// search, parent count, parents, subtype).
+typedef FigObject* (*ImageWorker)(ObjectList* list, int search, int32_t count, FigObject* const* parents,
+                                  int32_t subtype);
+// The thin entries of the six images: the worker asked with the source and
+// the transformation's parents, the subtype of the step in the family's
+// block, and search on while the list reuses objects. None for a missing
+// list or parent.
+FigObject* obj_create_image(ObjectList* list, ImageWorker worker, TransformBlock block, TransformStep step,
+                            FigObject* source, FigObject* p1, FigObject* p2 = nullptr);

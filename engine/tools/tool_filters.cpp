@@ -209,7 +209,7 @@ Built point_in(ToolRecord* record, PointerInput* input, int32_t snap_flags, bool
     ObjectList* list = record->objects;
     for (int32_t i = 0; i < input->candidate_count; ++i) {
         FigObject* c = input->candidates[i];
-        if (!usable(c) || obj_is_grid(c) != grids)
+        if (!usable(c) || obj_kind_has(c, TRAIT_STANDS_FOR_SYSTEM) != grids)
             continue;
         Built p = placed_point(record, input, c, snap_flags, false,
                                [&](FigObject* region) { return obj_create_pointin(list, region); });

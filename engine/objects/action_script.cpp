@@ -15,6 +15,7 @@
 #include "kernel/text_buf.h"
 #include "kernel/util.h"
 #include "objects/action_kind.h"
+#include "objects/button_kind.h"
 
 namespace {
 
@@ -239,8 +240,8 @@ Load load_script(FigObject* obj, ActionTable* table, Home* home)
     char* text = nullptr;
     if (obj_is_action(obj)) {
         *home = Home::action;
-        ActionData* data = obj_action_data(obj);
-        if (data && data->script && !(text = str_dup(data->script)))
+        ActionTable* own = obj_action_data(obj);
+        if (own && own->text && !(text = str_dup(own->text)))
             return Load::out_of_memory;
     } else if (is_button(obj)) {
         // A button family that cannot answer has no script to rewrite.
@@ -263,11 +264,25 @@ Load load_script(FigObject* obj, ActionTable* table, Home* home)
     return short_of_memory ? Load::out_of_memory : Load::loaded;
 }
 
+// A rewritten script of an action object: renumbering is no new script, so
+// the recorded last event and the fire counter stay.
+bool act_store_parsed_script(ActionTable* table, const char* text)
+{
+    char* last_event = table->last_event;
+    int32_t counter = table->fire_counter;
+    table->last_event = nullptr;
+    bool stored = str_assign(&table->text, text) && act_table_parse(table);
+    str_free(&table->last_event);
+    table->last_event = last_event;
+    table->fire_counter = counter;
+    return stored;
+}
+
 bool store_script(FigObject* obj, Home home, const char* text)
 {
     switch (home) {
     case Home::action:
-        return str_assign(&obj_action_data(obj)->script, text) != 0;
+        return act_store_parsed_script(obj_action_data(obj), text);
     case Home::button:
         return obj_set_button_script(obj, text) != 0;
     case Home::header:
@@ -523,33 +538,29 @@ int act_table_apply_id_map(const IdRemap* map, ActionTable* table)
 
 int act_set_action_script(FigObject* obj, const char* text)
 {
-    ActionData* data = obj_action_data(obj);
-    if (!data)
+    ActionTable* table = obj_action_data(obj);
+    if (!table)
         return 0;
-    ActionTable table = {};
-    bool reads = true;
-    if (text && *text) {
-        table.text = str_dup(text);
-        reads = table.text && act_table_parse(&table);
-    }
-    act_table_clear(&table);
-    str_free(&data->pending_event);
-    if (!reads) {
-        str_free(&data->script);
+    char* copy = nullptr;
+    if (text && *text && !(copy = str_dup(text)))
         return 0;
-    }
-    return str_assign(&data->script, text && *text ? text : nullptr);
+    str_free(&table->text);
+    table->text = copy;
+    if (act_table_parse(table))
+        return 1;
+    act_table_clear(table);
+    return 0;
 }
 
 int act_get_action_script(FigObject* obj, char** out)
 {
     if (out)
         *out = nullptr;
-    ActionData* data = obj_action_data(obj);
-    if (!data || !out)
+    ActionTable* table = obj_action_data(obj);
+    if (!table || !out)
         return 0;
-    if (!data->script)
+    if (!table->text)
         return 1;
-    *out = str_dup(data->script);
+    *out = str_dup(table->text);
     return *out ? 1 : 0;
 }

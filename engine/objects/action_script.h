@@ -26,6 +26,7 @@ struct ActionTable {
     ActionEntry* entries; // owned, exactly count elements
     char* last_event;     // owned; the event an action object last computed
     int32_t fire_counter; // consecutive firings that invalidated the watched number
+    int32_t firing;       // 1 while an action object runs this table's script
 };
 
 // Reads the table's text into entries, after freeing the old entries and

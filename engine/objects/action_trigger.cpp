@@ -7,6 +7,7 @@
 #include "kernel/util.h"
 #include "objects/action_kind.h"
 #include "objects/action_script.h"
+#include "objects/button_kind.h"
 
 namespace {
 
@@ -15,24 +16,35 @@ bool has_text(const char* text)
     return text && *text;
 }
 
+// The event a button fires when none is named: a click button "onClick";
+// toggle and push buttons alternate "onDown" and "onUp", turning their
+// press state. Null for a button without a style.
+const char* button_event(FigObject* button)
+{
+    ButtonData* d = obj_button_data(button);
+    if (d->style == BUTTON_CLICK)
+        return "onClick";
+    if (d->style != BUTTON_TOGGLE && d->style != BUTTON_PUSH)
+        return nullptr;
+    bool releasing = d->pressed == BUTTON_PRESSED;
+    d->pressed = releasing ? BUTTON_RELEASED : BUTTON_PRESSED;
+    return releasing ? "onUp" : "onDown";
+}
+
 // The script and the event a firing runs; false when the object cannot be
 // fired that way.
 bool script_and_event(FigObject* obj, const char* given, char** script, const char** event)
 {
     *event = given;
     if (obj_is_action(obj)) {
-        ActionData* data = obj_action_data(obj);
+        ActionTable* table = obj_action_data(obj);
         if (!has_text(given))
-            *event = data ? data->pending_event : nullptr;
+            *event = table->last_event;
         return act_get_action_script(obj, script) == 1;
     }
     if (obj_is_button(obj)) {
-        if (!has_text(given)) {
-            int32_t style = 0;
-            if (!obj_get_button_type(obj, &style) || style != 1)
-                return false;
-            *event = "onClick";
-        }
+        if (!has_text(given) && !(*event = button_event(obj)))
+            return false;
         return obj_get_button_script(obj, script) == 1;
     }
     return obj_get_script_text(obj, script) == 1;

@@ -13,11 +13,12 @@ struct FigObject;
 int act_table_run_event(FigObject* obj, ActionTable* table, const char* event);
 // Runs the object's script for the event: an action object (85) its own
 // script, for its last event when none is given; a button (52 to 54) its
-// action text, "onClick" for a click-style button when no event is given;
-// any other object the script it carries. 1 when the script was read and
-// run, and for an object that is no button or action object and carries no
-// script; 0 for a missing object, no event where one is needed, a toggle or
-// push button fired without an event (their press state is not kept yet),
-// an empty script (1 for macro and sequence buttons, whose press the caller
-// carries out), a script that does not read or when memory runs out.
+// action text, and when no event is given "onClick" for a click button,
+// while toggle and push buttons turn their press state and fire "onDown"
+// on the way down, "onUp" on the way up; any other object the script it
+// carries. 1 when the script was read and run, and for an object that is no
+// button or action object and carries no script; 0 for a missing object,
+// no event where one is needed, a button without a firing style, an empty
+// script (1 for macro and sequence buttons, whose press the caller carries
+// out), a script that does not read or when memory runs out.
 int act_trigger_object(const char* event, FigObject* obj);

@@ -31,6 +31,7 @@
 #include "tools/pointer_handlers.h"
 #include "tools/tool_family_table.h"
 #include "tools/tool_hover.h"
+#include "objects/button_kind.h"
 
 namespace {
 
@@ -628,7 +629,7 @@ void press_button(Press& p, FigObject* button)
     p.drag->handles.pressedButton = button;
     p.drag->handles.buttonPressed = 1;
     int32_t mode = 0;
-    if (obj_get_button_behaviour(button, &mode) && mode == 3) {
+    if (obj_get_button_type(button, &mode) && mode == 3) {
         act_trigger_object("onClick", button);
         fig_recompute_actions(fig);
     }
@@ -912,7 +913,7 @@ int fig_drag_pressed_button(Figure* fig, Vec2* world)
     drag->handles.buttonDragObject = button;
     drag->buttonDragged = 1;
     int32_t mode = 0;
-    if (obj_get_button_behaviour(button, &mode) && mode == 3) {
+    if (obj_get_button_type(button, &mode) && mode == 3) {
         obj_trigger_button(button);
         fig_recompute_actions(fig);
     }

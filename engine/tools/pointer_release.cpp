@@ -35,6 +35,7 @@
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 #include "tools/tool_settings.h"
+#include "objects/button_kind.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ void release_button(ReleaseWork* work, FigObject* button)
 {
     Figure* fig = work->fig;
     int32_t mode = 0;
-    obj_get_button_behaviour(button, &mode);
+    obj_get_button_type(button, &mode);
     if (mode != kButtonFiresAnywhere && !object_under(fig, button, &work->releaseWorld))
         return;
     act_trigger_object("onClick", button);

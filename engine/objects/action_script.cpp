@@ -3,6 +3,7 @@
 
 #include "objects/action_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -81,6 +82,10 @@ bool parse_body(ActionTable* table, const char* event, const char* body, bool* s
     while (*cursor) {
         Piece piece;
         if (!next_piece(&cursor, &piece))
+            return false;
+        // A quote or backslash in a command name would unbalance the text
+        // written back, which could then no longer be read.
+        if (std::find_if(piece.name, piece.open, [](char c) { return c == '"' || c == '\\'; }) != piece.open)
             return false;
         char* command = trimmed_copy(piece.name, piece.open);
         char* arguments = trimmed_copy(piece.open + 1, piece.close);

@@ -26,7 +26,6 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "kernel/work_stack.h"
-#include "objects/action_trigger.h"
 #include "tools/drag.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_family_table.h"
@@ -628,9 +627,11 @@ void press_button(Press& p, FigObject* button)
         return;
     p.drag->handles.pressedButton = button;
     p.drag->handles.buttonPressed = 1;
+    // A push button goes down with the press: its "onDown" runs now, its
+    // "onUp" at the release.
     int32_t mode = 0;
-    if (obj_get_button_type(button, &mode) && mode == 3) {
-        act_trigger_object("onClick", button);
+    if (obj_get_button_type(button, &mode) && mode == BUTTON_PUSH) {
+        obj_trigger_button(button);
         fig_recompute_actions(fig);
     }
 }

@@ -24,7 +24,6 @@
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
-#include "objects/action_trigger.h"
 #include "objects/text_services.h"
 #include "tools/container_drop.h"
 #include "tools/drag.h"
@@ -77,7 +76,8 @@ bool object_under(Figure* fig, FigObject* obj, const Vec2* world)
 // ---- Press targets ------------------------------------------------------------------------
 
 // A button fires when it is released over itself, or anywhere in its
-// toggle mode 3; its script runs and the figure's conditions follow.
+// toggle mode 3; its script runs as its style fires ("onClick", or the
+// next of "onDown" and "onUp") and the figure's conditions follow.
 void release_button(ReleaseWork* work, FigObject* button)
 {
     Figure* fig = work->fig;
@@ -85,7 +85,7 @@ void release_button(ReleaseWork* work, FigObject* button)
     obj_get_button_type(button, &mode);
     if (mode != kButtonFiresAnywhere && !object_under(fig, button, &work->releaseWorld))
         return;
-    act_trigger_object("onClick", button);
+    obj_trigger_button(button);
     fig_recompute_actions(fig);
 }
 

@@ -55,6 +55,9 @@ const ParseCase kParseCases[] = {
     // Entries read before the fault stay.
     {"onClick(a(1)); ", 0, {"onClick|a|1"}, nullptr},
     {"onClick(b(1);a)", 0, {"onClick|b|1"}, nullptr},
+    // A quote or backslash in a command name could not be written back.
+    {"ont(x(1);\"a(b).vkd\")n);", 0, {"ont|x|1"}, nullptr},
+    {"onClick(a\\(1))", 0, {}, nullptr},
 };
 
 TEST(ActionTable, ParsesAndWritesBackGroupedByEvent)

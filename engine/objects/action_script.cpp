@@ -58,13 +58,24 @@ bool next_piece(const char** cursor, Piece* out)
     return true;
 }
 
-// A new copy of [begin, end) without leading and trailing spaces; null when
-// memory runs out.
+// True when the character before end is escaped by a backslash: an odd run
+// of backslashes stands before it.
+bool escaped_at_end(const char* begin, const char* end)
+{
+    size_t run = 0;
+    for (const char* p = end - 1; p > begin && p[-1] == '\\'; --p)
+        ++run;
+    return run % 2 == 1;
+}
+
+// A new copy of [begin, end) without leading and trailing spaces; a space
+// that a backslash escapes stays, so that the text written back reads the
+// same. Null when memory runs out.
 char* trimmed_copy(const char* begin, const char* end)
 {
     while (begin < end && *begin == ' ')
         ++begin;
-    while (end > begin && end[-1] == ' ')
+    while (end > begin && end[-1] == ' ' && !escaped_at_end(begin, end))
         --end;
     size_t length = static_cast<size_t>(end - begin);
     char* copy = static_cast<char*>(mem_alloc_zeroed(length + 1));
@@ -83,9 +94,10 @@ bool parse_body(ActionTable* table, const char* event, const char* body, bool* s
         Piece piece;
         if (!next_piece(&cursor, &piece))
             return false;
-        // A quote or backslash in a command name would unbalance the text
-        // written back, which could then no longer be read.
-        if (std::find_if(piece.name, piece.open, [](char c) { return c == '"' || c == '\\'; }) != piece.open)
+        // A quote, backslash or ")" in a command name would unbalance the
+        // text written back, which could then no longer be read.
+        if (std::find_if(piece.name, piece.open, [](char c) { return c == '"' || c == '\\' || c == ')'; }) !=
+            piece.open)
             return false;
         char* command = trimmed_copy(piece.name, piece.open);
         char* arguments = trimmed_copy(piece.open + 1, piece.close);

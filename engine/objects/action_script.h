@@ -33,7 +33,7 @@ struct ActionTable {
 // the last event and zeroing the fire counter (the text stays). A null text
 // gives an empty table. An event or command with an empty name, and an
 // event with an empty body, are skipped; a command name holding a double
-// quote or a backslash is a syntax error; an entry that cannot be allocated
+// quote, a backslash or a ")" is a syntax error; an entry that cannot be allocated
 // is dropped and reading goes on. 1 on success; 0 for a null table or a
 // syntax error, the entries read before the fault then staying.
 int act_table_parse(ActionTable* table);

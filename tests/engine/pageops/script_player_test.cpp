@@ -18,6 +18,11 @@
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
+#include "kernel/graph.h"
+#include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
+#include "objects/action_kind.h"
+#include "objects/action_script.h"
 #include "objects/button_kind.h"
 #include "objects/event_script.h"
 #include "pageops_fixture.h"
@@ -200,6 +205,50 @@ TEST_F(PlayerScripts, EnteringAPageRunsItsScript)
     int32_t objects = d->figure->objects->count;
     EXPECT_EQ(page_run_action_script(d, page_record(d, 2)), 1);
     EXPECT_EQ(d->figure->objects->count, objects) << "the button that ran it is gone";
+}
+
+}  // namespace
+
+namespace {
+
+// The figure text keeps the event an action object last saw: undoing and
+// redoing the change it watched brings that event back and fires nothing.
+TEST_F(PlayerScripts, UndoAndRedoOfTheWatchedChangeFireNothing)
+{
+    Figure* fig = d->figure;
+    FigObject* watched = obj_create_freenumber(fig->objects, 0);
+    obj_number_value(watched)->value_type = NUMBER_BOOLEAN;
+    obj_add_layer(watched, doc_layer_at(d, 1));
+    fig_register_object(watched, fig);
+    FigObject* action = obj_create_action(fig->objects, watched);
+    ASSERT_EQ(act_set_action_script(action, "onTrue(say(1));onFalse(say(0))"), 1);
+    fig_register_object(action, fig);
+    obj_list_recompute_all(fig->objects, nullptr);
+    ASSERT_STREQ(obj_action_data(action)->last_event, "onFalse");
+    doc_begin_modification(d, 0);
+    doc_end_modification(d);
+    doc_clear_history(d);
+
+    ASSERT_EQ(doc_begin_modification(d, 0), 1);
+    obj_number_value(watched)->value = 1;
+    obj_mark_changed(watched);
+    obj_recompute(watched);
+    doc_end_modification(d);
+    EXPECT_EQ(dispatch(), Texts{"onTrue(say(1))"});
+
+    for (bool undo : {true, false}) {
+        ASSERT_EQ(undo ? doc_undo(d) : doc_redo(d), 1);
+        obj_list_recompute_all(fig->objects, nullptr);
+        // Undo and redo read the figure again: the objects are new records.
+        FigObject* now = nullptr;
+        for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+            if (obj_action_data(obj))
+                now = obj;
+        ASSERT_NE(now, nullptr);
+        EXPECT_STREQ(obj_action_data(now)->last_event, undo ? "onFalse" : "onTrue");
+        EXPECT_EQ(obj_number_value(now->parents[0])->value, undo ? 0.0 : 1.0);
+        EXPECT_EQ(dispatch(), Texts{}) << (undo ? "undo" : "redo");
+    }
 }
 
 }  // namespace

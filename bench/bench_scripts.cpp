@@ -14,6 +14,7 @@
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/util.h"
 #include "objects/action_kind.h"
 #include "objects/action_script.h"
 #include "objects/button_kind.h"
@@ -92,6 +93,8 @@ void BM_ThousandActionObjectsFollowTheirBoolean(benchmark::State& state)
         });
     benchmark::DoNotOptimize(g_calls);
     report_halves(state, totals);
+    // What each action object adds, against the boolean's own recomputation.
+    state.counters["ratio_per_object"] = state.counters["ratio"] / double(actions.size());
     obj_list_free(&list);
 }
 BENCHMARK(BM_ThousandActionObjectsFollowTheirBoolean)->UseManualTime();

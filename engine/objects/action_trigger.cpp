@@ -42,11 +42,6 @@ bool script_and_event(FigObject* obj, const char* given, char** script, const ch
             *event = table->last_event;
         return act_get_action_script(obj, script) == 1;
     }
-    if (obj_is_button(obj)) {
-        if (!has_text(given) && !(*event = button_event(obj)))
-            return false;
-        return obj_get_button_script(obj, script) == 1;
-    }
     return obj_get_script_text(obj, script) == 1;
 }
 
@@ -72,20 +67,45 @@ int act_table_run_event(FigObject* obj, ActionTable* table, const char* event)
     return 1;
 }
 
+namespace {
+
+// A button runs the table its text was read into once; what a run does to
+// the button (a new script, even its deletion) leaves the table to this
+// firing.
+int trigger_button(const char* event, FigObject* button)
+{
+    const char* fired = has_text(event) ? event : button_event(button);
+    if (!fired)
+        return 0;
+    const ButtonData* d = obj_button_data(button);
+    if (!has_text(d->action_text))
+        return press_left_to_caller(button) ? 1 : 0;
+    ActionTable* table = btn_parsed_script(button);
+    if (!table)
+        return 0;
+    ++table->firing;
+    int ran = act_table_run_event(button, table, fired);
+    btn_end_firing(table);
+    return ran;
+}
+
+}  // namespace
+
 int act_trigger_object(const char* event, FigObject* obj)
 {
     if (!obj)
         return 0;
+    if (obj_is_button(obj))
+        return trigger_button(event, obj);
     char* script = nullptr;
     const char* fired = nullptr;
     if (!script_and_event(obj, event, &script, &fired)) {
         mem_free(script);
         return 0;
     }
-    bool plain = !obj_is_action(obj) && !obj_is_button(obj);
     int result = 0;
     if (!has_text(script))
-        result = (plain || press_left_to_caller(obj)) ? 1 : 0;
+        result = obj_is_action(obj) ? 0 : 1;
     else if (has_text(fired)) {
         ActionTable table = {};
         table.text = script;

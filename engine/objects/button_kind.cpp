@@ -18,6 +18,30 @@
 
 namespace {
 
+// Buttons do not count refirings: a fire counter of -1 marks a table that
+// its button let go of during a firing.
+constexpr int32_t kLetGo = -1;
+
+void free_table(ActionTable* table)
+{
+    act_table_clear(table);
+    mem_free(table);
+}
+
+// Forgets the table read from the old text.
+void drop_parsed(ButtonData* d)
+{
+    ActionTable* table = d->parsed;
+    d->parsed = nullptr;
+    d->parsed_read = 0;
+    if (!table)
+        return;
+    if (table->firing > 0)
+        table->fire_counter = kLetGo;
+    else
+        free_table(table);
+}
+
 FigObject* new_button(ObjectList* list, int32_t kind, FigObject* parent)
 {
     if (!list)
@@ -125,6 +149,8 @@ int button_copy_data(FigObject* dst, const FigObject* src)
     *to = *from;
     to->icon = icon;
     to->action_text = script;
+    to->parsed = nullptr;
+    to->parsed_read = 0;
     return 1;
 }
 
@@ -182,8 +208,12 @@ int btn_script_set(const char* text, FigObject* button)
     if (!d)
         return 0;
     const char* tool = d->style == BUTTON_CLICK && text && *text ? short_form_tool(text) : nullptr;
-    if (!tool)
-        return str_assign(&d->action_text, text);
+    if (!tool) {
+        if (!str_assign(&d->action_text, text))
+            return 0;
+        drop_parsed(d);
+        return 1;
+    }
     TextBuf script = {};
     if (!buf_append("onClick(select_tool(", &script) || !buf_append(tool, &script) || !buf_append("))", &script)) {
         buf_free(&script);
@@ -191,7 +221,40 @@ int btn_script_set(const char* text, FigObject* button)
     }
     mem_free(d->action_text);
     d->action_text = buf_detach(&script);
+    drop_parsed(d);
     return 1;
+}
+
+ActionTable* btn_parsed_script(FigObject* button)
+{
+    ButtonData* d = obj_button_data(button);
+    if (!d)
+        return nullptr;
+    if (d->parsed_read)
+        return d->parsed;
+    ActionTable* table = nullptr;
+    if (d->action_text && *d->action_text) {
+        table = static_cast<ActionTable*>(mem_alloc_zeroed(sizeof(ActionTable)));
+        if (!table || !(table->text = str_dup(d->action_text))) {
+            mem_free(table);
+            return nullptr;
+        }
+        if (!act_table_parse(table)) {
+            free_table(table);
+            table = nullptr;
+        }
+    }
+    d->parsed = table;
+    d->parsed_read = 1;
+    return table;
+}
+
+void btn_end_firing(ActionTable* table)
+{
+    if (!table || table->firing <= 0)
+        return;
+    if (--table->firing == 0 && table->fire_counter == kLetGo)
+        free_table(table);
 }
 
 int btn_set_style(FigObject* button, int32_t style)
@@ -352,6 +415,7 @@ int btn_free_data(FigObject* button)
         return 0;
     str_free(&d->icon);
     str_free(&d->action_text);
+    drop_parsed(d);
     d->x = d->y = 0.0;
     return 1;
 }

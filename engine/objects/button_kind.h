@@ -44,6 +44,10 @@ struct ButtonData {
     int32_t pressed;      // ButtonPressed; 1 at creation, always 1 for styles 1 and 3
     char* icon;           // owned name of the picture shown; may be null
     int32_t icon_background;  // icon buttons: 1 draws the icon over a button face
+    // The action text read as a table at the first firing, kept until the
+    // text changes; null until then or when the text does not read.
+    ActionTable* parsed;
+    int32_t parsed_read;  // 1 once the current text was read (parsed may still be null)
 };
 
 // The button data of kinds 52 to 54; null for any other object.
@@ -80,6 +84,15 @@ int btn_get_style(FigObject* button, int32_t* out);
 int btn_set_pressed(FigObject* button, int32_t state);
 // 1 and the state; 0 and 0 for a non-button.
 int btn_get_pressed(FigObject* button, int32_t* out);
+// The action text read as a table, read once and kept until the text
+// changes: what a firing runs. Null for a non-button, no text, a text that
+// does not read or no memory. While a firing runs the table (its firing
+// count above 0), a change of the text leaves it to that firing to free.
+ActionTable* btn_parsed_script(FigObject* button);
+// Ends one firing of a table btn_parsed_script gave: frees it when the
+// button let go of it meanwhile. The button itself is not touched, so it
+// may be gone by then.
+void btn_end_firing(ActionTable* table);
 // 1 for a button (and a given centre), else 0.
 int btn_set_position(FigObject* button, const Vec2* centre);
 int btn_set_scale(double scale, FigObject* button);

@@ -157,6 +157,30 @@ TEST_F(Buttons, FiringFollowsTheStyle)
     EXPECT_EQ(act_trigger_object("onClick", plain), 1);
 }
 
+// A script that gives its own button a new script, or deletes it, while
+// it runs: the table being run stays whole until the run ends.
+TEST_F(Buttons, ARunThatReplacesItsOwnScriptEndsOnTheTableItStarted)
+{
+    FigObject* b = button(BUTTON_CLICK, "onClick(first();second())");
+    struct Context {
+        FigObject* button;
+        std::vector<std::string> seen;
+    } context{b, {}};
+    list->callbacks.user_data = &context;
+    list->callbacks.fire_action = [](ObjectList*, const char*, const char* command, const char*, void* ud) {
+        Context* c = static_cast<Context*>(ud);
+        c->seen.push_back(command);
+        if (c->seen.size() == 1)
+            btn_script_set("onClick(other())", c->button);
+        return 1;
+    };
+    EXPECT_EQ(obj_trigger_button(b), 1);
+    EXPECT_EQ(context.seen, (std::vector<std::string>{"first", "second"}));
+    context.seen.clear();
+    EXPECT_EQ(obj_trigger_button(b), 1);
+    EXPECT_EQ(context.seen, std::vector<std::string>{"other"}) << "the next firing reads the new text";
+}
+
 // The test's own reading of a hit: corners first, then edges, then the
 // centre of the query inside.
 HitPart expected_hit(const Vec2* c, const WorldRect& q)

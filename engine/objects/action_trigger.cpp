@@ -4,6 +4,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/object_roles.h"
 #include "kernel/util.h"
 #include "objects/action_kind.h"
 #include "objects/action_script.h"
@@ -115,4 +116,42 @@ int act_trigger_object(const char* event, FigObject* obj)
     }
     mem_free(script);
     return result;
+}
+
+namespace {
+
+bool carries_script(FigObject* obj)
+{
+    return obj && obj->action_script && *obj->action_script;
+}
+
+FigObject* click_target(FigObject* obj)
+{
+    if (carries_script(obj))
+        return obj;
+    FigObject* shown = nullptr;
+    if ((obj_label_number(obj, &shown) || obj_label_expression(obj, &shown)) && carries_script(shown))
+        return shown;
+    if (!obj_is_label(obj))
+        return nullptr;
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (obj_is_label_number_like(obj->parents[i]) && carries_script(obj->parents[i]))
+            return obj->parents[i];
+    return nullptr;
+}
+
+}  // namespace
+
+bool fig_click_script_target(FigObject* obj, FigObject** out_target, int fire)
+{
+    if (out_target)
+        *out_target = nullptr;
+    FigObject* target = obj_is_plain_geometry(obj) ? click_target(obj) : nullptr;
+    if (!target)
+        return false;
+    if (out_target)
+        *out_target = target;
+    if (fire)
+        act_trigger_object("onClick", target);
+    return true;
 }

@@ -22,3 +22,11 @@ int act_table_run_event(FigObject* obj, ActionTable* table, const char* event);
 // script (1 for macro and sequence buttons, whose press the caller carries
 // out), a script that does not read or when memory runs out.
 int act_trigger_object(const char* event, FigObject* obj);
+// The object whose script answers a click on a plain object
+// (obj_is_plain_geometry): the object itself when it carries a script; else
+// the number or expression its label shows, when that one does; else, for
+// a label, its first number-like parent with a script. True with the target
+// in *out_target (may be null) when one is found; with fire set, its
+// script then runs for "onClick". False for an object that is not plain or
+// when none is found.
+bool fig_click_script_target(FigObject* obj, FigObject** out_target, int fire);

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "kernel/constructors.h"
 #include "kernel/dispatch.h"
+#include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
+#include "kernel/object_roles.h"
+#include "kernel/setters.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/ui_defaults.h"
@@ -179,6 +184,27 @@ TEST_F(Buttons, ARunThatReplacesItsOwnScriptEndsOnTheTableItStarted)
     context.seen.clear();
     EXPECT_EQ(obj_trigger_button(b), 1);
     EXPECT_EQ(context.seen, std::vector<std::string>{"other"}) << "the next firing reads the new text";
+}
+
+TEST_F(Buttons, ClicksOnPlainObjectsRunTheirOwnScripts)
+{
+    FigObject* scripted = obj_create_freepoint(list, 1, 1);
+    obj_set_script_text(scripted, "onClick(c())");
+    FigObject* bare = obj_create_freepoint(list, 2, 2);
+    FigObject* boolean = obj_create_freenumber(list, 1);
+    obj_number_value(boolean)->value_type = NUMBER_BOOLEAN;
+    obj_set_script_text(boolean, "onClick(b())");
+    FigObject* clicked = button(BUTTON_CLICK, "onClick(x())");
+    FigObject* target = nullptr;
+    EXPECT_TRUE(fig_click_script_target(scripted, &target, 1));
+    EXPECT_EQ(target, scripted);
+    EXPECT_EQ(fired, std::vector<std::string>{"onClick:c"});
+    EXPECT_FALSE(fig_click_script_target(bare, &target, 1));
+    EXPECT_EQ(target, nullptr);
+    EXPECT_FALSE(obj_is_plain_geometry(clicked));
+    EXPECT_FALSE(obj_is_plain_geometry(boolean));
+    EXPECT_FALSE(fig_click_script_target(clicked, nullptr, 1)) << "a button runs its script its own way";
+    EXPECT_EQ(fired.size(), 1u);
 }
 
 // The test's own reading of a hit: corners first, then edges, then the

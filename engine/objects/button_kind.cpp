@@ -9,6 +9,7 @@
 #include "kernel/family_services.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_polygon.h"
+#include "kernel/figure_state.h"
 #include "kernel/object.h"
 #include "kernel/text_buf.h"
 #include "kernel/ui_defaults.h"
@@ -504,6 +505,16 @@ int obj_set_button_script(FigObject* obj, const char* text)
 int obj_trigger_button(FigObject* obj)
 {
     return obj_is_button(obj) ? act_trigger_object(nullptr, obj) : 0;
+}
+
+int fig_fire_push_button(FigObject* button, Figure* fig)
+{
+    ButtonData* d = obj_button_data(button);
+    if (!d || !fig || d->style != BUTTON_PUSH)
+        return 0;
+    obj_trigger_button(button);
+    fig_recompute_actions(fig);
+    return 1;
 }
 
 namespace {

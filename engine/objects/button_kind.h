@@ -11,6 +11,7 @@
 struct ActionTable;
 struct FamilyOps;
 struct FigObject;
+struct Figure;
 struct GeoCrossings;
 struct HitPart;
 struct ObjectList;
@@ -143,6 +144,11 @@ int obj_set_button_script(FigObject* obj, const char* text);
 // Fires the button as its style does without a named event (a click, or
 // the next of "onDown" and "onUp"): the answer of act_trigger_object.
 int obj_trigger_button(FigObject* obj);
+
+// A push button (style 3) goes down or up: its script runs
+// (obj_trigger_button) and the figure's action objects follow. 1; 0 for a
+// missing argument or a button of another style.
+int fig_fire_push_button(FigObject* button, Figure* fig);
 
 // ---- Family operations ----------------------------------------------------------------
 extern const FamilyOps button_family_ops;

@@ -629,11 +629,7 @@ void press_button(Press& p, FigObject* button)
     p.drag->handles.buttonPressed = 1;
     // A push button goes down with the press: its "onDown" runs now, its
     // "onUp" at the release.
-    int32_t mode = 0;
-    if (obj_get_button_type(button, &mode) && mode == BUTTON_PUSH) {
-        obj_trigger_button(button);
-        fig_recompute_actions(fig);
-    }
+    fig_fire_push_button(button, fig);
 }
 
 // Shift alone extends the table's selection from the corner that lies
@@ -913,11 +909,7 @@ int fig_drag_pressed_button(Figure* fig, Vec2* world)
     drag->handles.buttonPressed = 0;
     drag->handles.buttonDragObject = button;
     drag->buttonDragged = 1;
-    int32_t mode = 0;
-    if (obj_get_button_type(button, &mode) && mode == 3) {
-        obj_trigger_button(button);
-        fig_recompute_actions(fig);
-    }
+    fig_fire_push_button(button, fig);
     return 1;
 }
 

@@ -9,7 +9,8 @@
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
 #include "kernel/util.h"
-#include "objects/action_script.h"
+#include "objects/button_kind.h"
+#include "objects/event_script.h"
 
 namespace {
 
@@ -33,27 +34,18 @@ double clamp_unit(double value)
     return value > 1.0 ? 1.0 : value;
 }
 
-// The first argument of a command's argument text: everything up to the
-// first comma, taken as written.
-bool first_argument_is(const char* arguments, const char* name)
+// The last "select_tool" of the script's first event decides.
+bool first_event_selects(const EventScript& script, const char* tool_name)
 {
-    if (!arguments || !*arguments || !name)
+    if (!script.event || std::strcmp(script.event, "onClick") != 0)
         return false;
-    size_t length = std::strcspn(arguments, ",");
-    return length == std::strlen(name) && std::strncmp(arguments, name, length) == 0;
-}
-
-// The last "select_tool" of the script's first event group decides.
-bool first_event_selects(const ActionTable& table, const char* tool_name)
-{
-    if (table.count == 0 || std::strcmp(table.entries[0].event, "onClick") != 0)
-        return false;
-    int32_t end = 1;
-    while (end < table.count && std::strcmp(table.entries[end].event, table.entries[0].event) == 0)
-        ++end;
-    for (int32_t i = end - 1; i >= 0; --i)
-        if (std::strcmp(table.entries[i].command, "select_tool") == 0)
-            return first_argument_is(table.entries[i].arguments, tool_name);
+    for (int32_t i = act_script_command_count(&script) - 1; i >= 0; --i) {
+        const char* name = act_script_command_name(&script, i);
+        if (name && std::strcmp(name, "select_tool") == 0) {
+            const char* first = act_script_arg(&script, i, 0);
+            return first && std::strcmp(first, tool_name) == 0;
+        }
+    }
     return false;
 }
 
@@ -200,10 +192,9 @@ int doc_script_selects_tool(Figure* fig, const char* script, int32_t tool_id)
     if (!document_of(fig) || !script || !tool_name || !std::strstr(script, "onClick") ||
         !std::strstr(script, "select_tool"))
         return 0;
-    ActionTable table = {};
-    table.text = str_dup(script);
-    bool selects = table.text && act_table_parse(&table) && first_event_selects(table, tool_name);
-    act_table_clear(&table);
+    EventScript parsed = {};
+    bool selects = act_script_set_text(&parsed, script) == 1 && first_event_selects(parsed, tool_name);
+    act_script_clear(&parsed);
     return selects ? 1 : 0;
 }
 

@@ -23,6 +23,8 @@
 #include "kernel/util.h"
 #include "objects/action_script.h"
 #include "tools/tool_activate.h"
+#include "objects/button_kind.h"
+#include "objects/event_script.h"
 
 namespace {
 
@@ -643,12 +645,6 @@ int end_on(DocRecord* doc, History* history, uint8_t bit, bool record)
     return 1;
 }
 
-void free_request(ActionTable* request)
-{
-    act_table_clear(request);
-    mem_free(request);
-}
-
 } // namespace
 
 // ---- Snapshot functions ---------------------------------------------------------------------
@@ -935,11 +931,11 @@ int doc_queue_action_request(const char* command, DocRecord* doc, const char* ev
         return 1;
     if (!doc->action_requests && !(doc->action_requests = ptr_array_new(1)))
         return 0;
-    ActionTable* request = static_cast<ActionTable*>(mem_alloc_zeroed(sizeof(ActionTable)));
+    EventScript* request = act_script_new();
     if (!request)
         return 0;
-    if (!act_table_add(event, request, command, arguments) || ptr_array_push(doc->action_requests, request) != 0) {
-        free_request(request);
+    if (!act_script_build(event, request, command, arguments) || ptr_array_push(doc->action_requests, request) != 0) {
+        act_script_free(request);
         return 0;
     }
     doc->dirty |= DIRTY_ACTIONS;
@@ -990,7 +986,7 @@ void doc_free_action_requests(PtrArray** holder)
         return;
     PtrArray* queue = *holder;
     for (int32_t i = 0; i < queue->count; ++i)
-        free_request(static_cast<ActionTable*>(queue->items[i]));
+        act_script_free(static_cast<EventScript*>(queue->items[i]));
     ptr_array_free(queue);
     *holder = nullptr;
 }

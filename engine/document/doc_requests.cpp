@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "document/doc_lifecycle.h"
 #include "document/doc_record.h"
 #include "document/doc_tools.h"
 #include "document/object_index.h"
@@ -12,84 +13,86 @@
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
 #include "kernel/util.h"
-#include "objects/action_script.h"
+#include "kernel/tool_commands.h"
+#include "objects/event_script.h"
 
 namespace {
 
-const int32_t kNotCarriedOut = -2;
-
-// The first argument without surrounding blanks and one pair of double
-// quotes; scripts write both bare and quoted words.
-void first_argument(const char* arguments, const char** begin, const char** end)
+bool is(const char* text, const char* word)
 {
-    const char* b = arguments ? arguments : "";
-    const char* e = b + std::strcspn(b, ",");
-    while (b < e && (*b == ' ' || *b == '\t'))
-        ++b;
-    while (e > b && (e[-1] == ' ' || e[-1] == '\t'))
-        --e;
-    if (e - b >= 2 && *b == '"' && e[-1] == '"') {
-        ++b;
-        --e;
-    }
-    *begin = b;
-    *end = e;
+    return text && std::strcmp(text, word) == 0;
 }
 
-bool word_is(const char* begin, const char* end, const char* word)
+// The page a goto_page argument names: 0 when it names none here (the
+// host's "latest_displayed", words it does not know, numbers past the
+// 32-bit range).
+int32_t page_named(DocRecord* doc, const char* argument)
 {
-    const size_t length = std::strlen(word);
-    return size_t(end - begin) == length && std::strncmp(begin, word, length) == 0;
-}
-
-bool goto_page(DocRecord* doc, const char* arguments)
-{
-    const char *b, *e;
-    first_argument(arguments, &b, &e);
-    if (word_is(b, e, "next"))
-        return doc_goto_next_page(doc);
-    if (word_is(b, e, "previous"))
-        return doc_goto_previous_page(doc);
-    if (word_is(b, e, "first"))
-        return doc_current_page(doc) != 1 && doc_goto_page(doc, 1, 1);
-    if (word_is(b, e, "last"))
-        return doc_current_page(doc) != doc_page_count(doc) && doc_goto_last_page(doc);
+    if (is(argument, "first"))
+        return 1;
+    if (is(argument, "last"))
+        return doc_page_count(doc);
     int32_t page = 0;
-    const auto parsed = std::from_chars(b, e, page);
-    if (parsed.ec != std::errc() || parsed.ptr != e)
-        return false;
-    return page != doc_current_page(doc) && doc_goto_page(doc, page, 1);
+    const char* end = argument + std::strlen(argument);
+    auto parsed = std::from_chars(argument, end, page);
+    return parsed.ec == std::errc() && parsed.ptr == end ? page : 0;
 }
 
-bool select_tool(DocRecord* doc, const char* arguments)
+// -1 when the argument names no page, else whether turning to it worked.
+int goto_page(DocRecord* doc, const char* argument)
 {
-    const char *b, *e;
-    first_argument(arguments, &b, &e);
-    char name[64];
-    const size_t length = size_t(e - b);
-    if (length == 0 || length >= sizeof name)
-        return false;
-    std::memcpy(name, b, length);
-    name[length] = '\0';
-    const int32_t tool = tool_id_from_name(name);
-    return tool > 0 && doc_select_tool(doc, tool, -1, nullptr) == 1;
+    if (is(argument, "latest_displayed"))
+        return -1;
+    doc_deselect_all(doc);
+    if (is(argument, "next"))
+        return doc_goto_next_page(doc) ? 1 : 0;
+    if (is(argument, "previous"))
+        return doc_goto_previous_page(doc) ? 1 : 0;
+    int32_t page = page_named(doc, argument);
+    if (page == 0)
+        return -1;
+    return doc_goto_page(doc, page, 1) ? 1 : 0;
+}
+
+// -1 when the command selects nothing here, else doc_select_tool's answer.
+// The tool of the button-placing tool stays while buttons are placed; a
+// tool that is current already gives way to the pointer, so that a second
+// press of a tool button toggles back.
+int select_tool(DocRecord* doc, const EventScript* script, int32_t i)
+{
+    if (doc_get_tool(doc, nullptr) == TOOL_CMD_PUSH_BUTTON)
+        return -1;
+    int32_t tool = tool_id_from_name(act_script_arg(script, i, 0));
+    if (tool <= 0)
+        return -1;
+    int32_t repeat = is(act_script_arg(script, i, 1), "0") ? 0 : 1;
+    if (tool == doc_get_tool(doc, nullptr))
+        return doc_select_tool(doc, TOOL_CMD_POINTER, -1, nullptr);
+    return doc_select_tool(doc, tool, repeat, nullptr);
 }
 
 } // namespace
 
-int32_t act_script_run_navigation(ActionTable* script, DocRecord* doc)
+int32_t act_script_run_navigation(EventScript* script, DocRecord* doc)
 {
     if (!script || !doc)
-        return kNotCarriedOut;
-    bool carried = false;
-    for (int32_t i = 0; i < script->count; ++i) {
-        const ActionEntry& entry = script->entries[i];
-        if (std::strcmp(entry.command, "goto_page") == 0)
-            carried = goto_page(doc, entry.arguments) || carried;
-        else if (std::strcmp(entry.command, "select_tool") == 0)
-            carried = select_tool(doc, entry.arguments) || carried;
+        return EVENT_SCRIPT_NOTHING;
+    if (script->result != EVENT_SCRIPT_PARSED)
+        return script->result;
+    int last = -1;
+    for (int32_t i = 0; i < act_script_command_count(script); ++i) {
+        const char* name = act_script_command_name(script, i);
+        int done = -1;
+        if (is(name, "goto_page") && act_script_arg_count(script, i) == 1)
+            done = goto_page(doc, act_script_arg(script, i, 0));
+        else if (is(name, "select_tool") && act_script_arg_count(script, i) >= 1)
+            done = select_tool(doc, script, i);
+        if (done >= 0)
+            last = done;
     }
-    return carried ? 0 : kNotCarriedOut;
+    if (last < 1)
+        script->result = EVENT_SCRIPT_NOTHING;
+    return script->result;
 }
 
 int doc_select_at(DocRecord* doc, double x, double y, int32_t mode)

@@ -23,7 +23,8 @@
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
-#include "objects/action_script.h"
+#include "objects/action_trigger.h"
+#include "objects/button_kind.h"
 #include "tools/tool_activate.h"
 
 namespace {
@@ -86,23 +87,6 @@ void doc_unscatter_least(DocRecord* doc)
     mem_free_and_null(&fig->scattered_objects);
     fig->scattered_count = 0;
     doc->dirty |= DIRTY_CONTENT;
-}
-
-// Least form of firing a page's "onEnter" event: buttons cannot carry a
-// script yet, so the commands of the event go straight to the figure's
-// action service, which applies the event filter as a button would.
-void page_fire_enter_least(DocRecord* doc, const PageRecord* page)
-{
-    Figure* fig = doc->figure;
-    if (!fig || !fig->objects || !page->action_script || !*page->action_script)
-        return;
-    ActionTable table = {};
-    table.text = str_dup(page->action_script);
-    if (table.text && act_table_parse(&table))
-        for (int32_t i = 0; i < table.count; ++i)
-            if (str_equal(table.entries[i].event, "onEnter"))
-                fig_cb_fire_action(fig->objects, "onEnter", table.entries[i].command, table.entries[i].arguments);
-    act_table_clear(&table);
 }
 
 // ---- Turning pages ---------------------------------------------------------------------------
@@ -347,13 +331,8 @@ bool doc_goto_page(DocRecord* doc, int32_t n, int32_t run_script)
             doc->dirty |= DIRTY_TOOL;
         }
     }
-    if (run_script) {
-        int32_t modified = doc->modified;
-        int32_t forced = doc->forced_modified;
-        page_fire_enter_least(doc, page);
-        doc->modified = modified;
-        doc->forced_modified = forced;
-    }
+    if (run_script)
+        page_run_action_script(doc, page);
     // The turn bits also tell the host which way the page turned.
     doc->dirty |= kTurnBits;
     if (n > previous)
@@ -612,4 +591,30 @@ bool doc_apply_setup(DocRecord* doc, const DocSetup* setup)
     doc_clear_history(doc);
     doc->dirty &= ~uint32_t(DIRTY_NEXT_PAGE | DIRTY_PREVIOUS_PAGE);
     return done;
+}
+
+int fig_run_script_as_button(const char* script, ObjectList* list)
+{
+    if (!script || !list)
+        return 0;
+    // The button is the script's holder for one firing: it fires as any
+    // button does, through the figure's action hook and its event filter.
+    FigObject* button = obj_create_button_icon(list);
+    if (!button)
+        return 0;
+    int ran = btn_script_set(script, button) && act_trigger_object("onEnter", button);
+    obj_delete(list, &button, nullptr, nullptr);
+    return ran;
+}
+
+int page_run_action_script(DocRecord* doc, const PageRecord* page)
+{
+    if (!doc || !page || !doc->figure || !page->action_script || !*page->action_script)
+        return 0;
+    int32_t modified = doc->modified;
+    int32_t forced = doc->forced_modified;
+    int ran = fig_run_script_as_button(page->action_script, doc->figure->objects);
+    doc->modified = modified;
+    doc->forced_modified = forced;
+    return ran;
 }

@@ -8,6 +8,8 @@
 
 #include "document/doc_record.h"
 
+struct ObjectList;
+struct PageRecord;
 struct PtrArray;
 
 // What doc_apply_setup gives a document.
@@ -68,3 +70,12 @@ bool doc_move_page(DocRecord* doc, int32_t position);
 // setting; the document ends unmodified with nothing to undo. True; false
 // for null arguments.
 bool doc_apply_setup(DocRecord* doc, const DocSetup* setup);
+
+// Runs an action script text's "onEnter" event once through a temporary
+// icon button of the list, deleted again afterwards. 1 when the event ran;
+// 0 for a missing argument, a script that does not read or no memory.
+int fig_run_script_as_button(const char* script, ObjectList* list);
+// Runs the page's script for "onEnter", leaving the document's modified
+// flags as they were. 1 when it ran; 0 for a missing document, figure or
+// page, a page without script, or a script that does not read.
+int page_run_action_script(DocRecord* doc, const PageRecord* page);

@@ -15,7 +15,7 @@
 #include "kernel/ptr_array.h"
 #include "kernel/text_buf.h"
 #include "kernel/util.h"
-#include "objects/action_script.h"
+#include "objects/event_script.h"
 #include "objects/object_describe.h"
 
 namespace {
@@ -64,131 +64,67 @@ bool cleared_layer(const Rewrite* r, int32_t g, int32_t* out)
     return true;
 }
 
-// The end of the first argument: the first comma outside quotes, else the end.
-const char* first_argument_end(const char* arguments)
-{
-    const char* comma = txt_first_unquoted(arguments, [](char c) { return c == ','; });
-    return comma ? comma : arguments + std::strlen(arguments);
-}
-
-// The first argument read as a decimal number the way scripts read it: its
+// An argument read as a decimal number the way scripts read it: its
 // leading digits after spaces and a sign; 0 when it starts with none.
-int32_t first_argument_value(const char* arguments)
+int32_t argument_value(const char* argument)
 {
-    const char* p = arguments;
+    const char* p = argument ? argument : "";
     while (*p == ' ')
         ++p;
     if (*p == '+')
         ++p;
-    const char* end = first_argument_end(arguments);
     int32_t value = 0;
-    std::from_chars(p, end, value);
+    std::from_chars(p, p + std::strlen(p), value);
     return value;
-}
-
-// Replaces the first argument by the number, keeping what follows it.
-bool set_first_argument(char** arguments, int32_t value)
-{
-    char digits[16];
-    auto written = std::to_chars(digits, digits + sizeof digits, value);
-    *written.ptr = '\0';
-    TextBuf out = {};
-    if (!buf_append(digits, &out) || !buf_append(first_argument_end(*arguments), &out)) {
-        buf_free(&out);
-        return false;
-    }
-    // An argument list that shrinks to nothing leaves a detached null.
-    char* text = buf_detach(&out);
-    if (!text)
-        return false;
-    mem_free(*arguments);
-    *arguments = text;
-    return true;
-}
-
-// Where the event that starts at p ends (one past its closing parenthesis);
-// null when it does not read as name(body).
-const char* event_end(const char* p)
-{
-    const char* open = std::strchr(p, '(');
-    if (!open || !open[1])
-        return nullptr;
-    int32_t depth = 1;
-    const char* close = txt_first_unquoted(open + 1, [&depth](char c) {
-        if (c == '(')
-            ++depth;
-        return c == ')' && --depth == 0;
-    });
-    return close ? close + 1 : nullptr;
 }
 
 enum class EventResult { kept, rewritten, malformed, out_of_memory };
 
-// Reads one event's text and rewrites the first arguments the rewrite
-// moves. A rewritten event is written back in the table's own form, without
-// the separator that follows the last event of a table.
-EventResult rewrite_event(const char* begin, const char* end, const Rewrite& rule, TextBuf* out)
+// Rewrites the first arguments that the rule moves in the parsed event.
+EventResult rewrite_event(EventScript* event, const Rewrite& rule)
 {
-    ActionTable table = {};
-    size_t length = static_cast<size_t>(end - begin);
-    table.text = static_cast<char*>(mem_alloc_zeroed(length + 1));
-    if (!table.text)
-        return EventResult::out_of_memory;
-    mem_copy(table.text, begin, length);
-    if (!act_table_parse(&table)) {
-        act_table_clear(&table);
-        return EventResult::malformed;
-    }
-    bool changed = false;
-    bool failed = false;
-    for (int32_t i = 0; i < table.count && !failed; ++i) {
-        ActionEntry& entry = table.entries[i];
-        int32_t value = 0;
-        if (!rule.takes_part(entry.command) ||
-            !rule.new_value(&rule, first_argument_value(entry.arguments), &value))
-            continue;
-        failed = !set_first_argument(&entry.arguments, value);
-        changed = true;
-    }
     EventResult result = EventResult::kept;
-    if (failed || (changed && !act_table_format(&table))) {
-        result = EventResult::out_of_memory;
-    } else if (changed) {
-        size_t written = std::strlen(table.text);
-        if (written > 0 && table.text[written - 1] == ';')
-            table.text[written - 1] = '\0';
-        result = buf_append(table.text, out) ? EventResult::rewritten : EventResult::out_of_memory;
-    } else {
-        result = buf_append(table.text, out) ? EventResult::kept : EventResult::out_of_memory;
+    for (int32_t i = 0; i < act_script_command_count(event); ++i) {
+        int32_t value = 0;
+        if (act_script_arg_count(event, i) < 1 || !rule.takes_part(act_script_command_name(event, i)) ||
+            !rule.new_value(&rule, argument_value(act_script_arg(event, i, 0)), &value))
+            continue;
+        char digits[16];
+        *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = '\0';
+        if (!act_script_set_first_arg(i, event, digits))
+            return EventResult::out_of_memory;
+        result = EventResult::rewritten;
     }
-    act_table_clear(&table);
     return result;
 }
 
-// Walks the script event by event; the whole text is replaced only when
-// every event read and one of them changed.
+// Walks the script event by event, each read as an event script; the whole
+// text is replaced only when every event read and one of them changed.
 bool rewrite_script(char** text, const Rewrite& rule)
 {
     if (!text || !*text || !std::strstr(*text, rule.marker))
         return false;
     TextBuf out = {};
     bool changed = false;
-    const char* p = *text;
-    while (*p) {
-        const char* end = event_end(p);
-        EventResult result = end && end > p ? EventResult::kept : EventResult::malformed;
-        if (result != EventResult::malformed && out.length > 0 && !buf_append_char(';', &out))
-            result = EventResult::out_of_memory;
-        if (result == EventResult::kept)
-            result = rewrite_event(p, end, rule, &out);
-        if (result == EventResult::malformed || result == EventResult::out_of_memory) {
-            buf_free(&out);
-            return false;
+    EventResult result = EventResult::kept;
+    EventScript event = {};
+    for (const char* p = *text; *p && result != EventResult::malformed && result != EventResult::out_of_memory;) {
+        size_t length = 0;
+        if (act_script_set_text(&event, p) != 1 || (length = std::strlen(act_script_text(&event))) == 0) {
+            result = EventResult::malformed;
+            break;
         }
+        result = rewrite_event(&event, rule);
+        if (result != EventResult::out_of_memory &&
+            ((out.length > 0 && !buf_append_char(';', &out)) || !buf_append(act_script_text(&event), &out)))
+            result = EventResult::out_of_memory;
         changed = changed || result == EventResult::rewritten;
-        p = *end == ';' ? end + 1 : end;
+        p += length;
+        if (*p == ';')
+            ++p;
     }
-    if (!changed) {
+    act_script_clear(&event);
+    if (result == EventResult::malformed || result == EventResult::out_of_memory || !changed) {
         buf_free(&out);
         return false;
     }

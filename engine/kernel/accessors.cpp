@@ -112,7 +112,7 @@ int obj_get_script_text(FigObject* obj, char** out)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Texts, buttons, media, calculators, sliders, questions, tables and charts:
+// Texts, media, calculators, sliders, questions, tables and charts:
 // until their families land these answer as for an object without that
 // data, except where the header alone holds the answer.
 
@@ -254,48 +254,6 @@ int obj_label_point_in_clip(FigObject* obj)
     if (!obj_get_coordsystem_clip(cs))
         return 1;
     return point_on_grid(point, cs);
-}
-
-// ---- Buttons --------------------------------------------------------------------
-
-int obj_get_button_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_button_scale(FigObject* /*obj*/, double* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_button_size(FigObject* /*obj*/, double* out_width, double* out_height)
-{
-    return acc_fail(out_width, out_height);
-}
-
-int obj_get_button_type(FigObject* /*obj*/, int32_t* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_button_behaviour(FigObject* /*obj*/, int32_t* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_button_icon(FigObject* /*obj*/, char** out)
-{
-    return acc_fail(out);
-}
-
-int32_t obj_get_button_option(FigObject* /*obj*/)
-{
-    return 0;
-}
-
-int obj_get_button_script(FigObject* /*obj*/, char** out)
-{
-    return acc_fail(out);
 }
 
 // ---- Media and 3D models ------------------------------------------------------

@@ -24,10 +24,9 @@
 //
 // A getter that reads one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Getters of the families not built yet (texts, buttons,
-// media, sliders, questions, tables, charts, calculators, solids, facets,
-// nets, marks and macros) fail and clear their outputs until their
-// families land.
+// families. Getters of the families not built yet (texts, media, sliders,
+// questions, tables, charts, calculators, solids, facets, nets and macros)
+// fail and clear their outputs until their families land.
 #pragma once
 
 #include <cstdint>
@@ -124,18 +123,6 @@ int obj_axis_text_is_shown(FigObject* obj);
 // A glued label of a point stays visible inside a clipping coordinate
 // system only while the point lies on the system's grid.
 int obj_label_point_in_clip(FigObject* obj);
-
-// ---- Buttons (52-54) --------------------------------------------------------
-
-int obj_get_button_position(FigObject* obj, Vec2* out);
-int obj_get_button_scale(FigObject* obj, double* out);
-int obj_get_button_size(FigObject* obj, double* out_width, double* out_height);
-int obj_get_button_type(FigObject* obj, int32_t* out);
-int obj_get_button_behaviour(FigObject* obj, int32_t* out);
-int obj_get_button_icon(FigObject* obj, char** out);
-// The option word of an icon button (52); 0 on failure.
-int32_t obj_get_button_option(FigObject* obj);
-int obj_get_button_script(FigObject* obj, char** out);
 
 // ---- Media (60-62, 100) and 3D models (63, 64, 112) --------------------------
 

@@ -43,9 +43,21 @@ struct SampledCurveServices {
                                 const LocusSample* a2, const LocusSample* b1, const LocusSample* b2);
 };
 
+// The button family (kinds 52 to 54), for the page bounds and the pressed
+// mark of the draw style.
+struct ButtonServices {
+    // 1 and the button's scaled rectangle (left, bottom, right, top); 0
+    // for a non-button.
+    int (*box)(FigObject* obj, double* x0, double* y0, double* x1, double* y1);
+    // 1 while the button's own press state is "pressed", else 0.
+    int (*pressed)(FigObject* obj);
+};
+
 struct FamilyServices {
     // Null until the expression family is built.
     const ExpressionServices* expression;
+    // Null until the button family is built.
+    const ButtonServices* button;
     // By kind code: null for kinds that are no sampled curve of a built family.
     const SampledCurveServices* sampled_curve[KIND_LAST + 1];
 };

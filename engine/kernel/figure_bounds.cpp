@@ -5,6 +5,7 @@
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
+#include "kernel/family_services.h"
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
@@ -142,7 +143,7 @@ int collect_geometry(FigObject* obj, int32_t phase, const ObjGeometry* geom, voi
 bool add_frame(Collect* c, FigObject* obj)
 {
     Vec2 at{};
-    double w = 0, h = 0, scale = 1;
+    double w = 0, h = 0;
     if (obj_is_text(obj)) {
         if (obj_get_text_position(obj, &at) && obj_get_text_size(obj, &w, &h)) {
             c->box.add(at.x, at.y);
@@ -151,10 +152,10 @@ bool add_frame(Collect* c, FigObject* obj)
         return true;
     }
     if (obj_is_button(obj)) {
-        if (obj_get_button_position(obj, &at) && obj_get_button_size(obj, &w, &h) &&
-            obj_get_button_scale(obj, &scale)) {
-            c->box.add(at.x - w * scale / 2, at.y - h * scale / 2);
-            c->box.add(at.x + w * scale / 2, at.y + h * scale / 2);
+        double x0, y0, x1, y1;
+        if (kFamilyServices.button && kFamilyServices.button->box(obj, &x0, &y0, &x1, &y1)) {
+            c->box.add(x0, y0);
+            c->box.add(x1, y1);
         }
         return true;
     }

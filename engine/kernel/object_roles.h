@@ -29,6 +29,11 @@ bool obj_label_button(FigObject* label, FigObject** out_button);
 
 // Number-like for the label rules: a number value, sliders excepted.
 bool obj_is_label_number_like(FigObject* obj);
+// An object whose own script answers a click: none of the interactive
+// objects that run scripts their own way (cells, buttons, questions,
+// sliders, boolean numbers, calculators, macros, sequences, action
+// objects); texts count. False for null.
+bool obj_is_plain_geometry(FigObject* obj);
 
 // Role tests.
 // A free text or note (44, 45), or a label that names an object.

@@ -2,6 +2,7 @@
 #include "kernel/object_style.h"
 
 #include "kernel/accessors.h"
+#include "kernel/family_services.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
@@ -125,11 +126,14 @@ void add_kind_bits(Figure* fig, FigObject* obj, DrawStyle* out)
     }
 }
 
-// The kernel cannot read a button's own pressed state yet; the buttons of
-// the macro being instantiated and of the sequence being played show as
-// pressed.
+// A button shows pressed in its own pressed state, and so do the buttons of
+// the macro being instantiated and of the sequence being played.
 void add_pressed_bit(Figure* fig, FigObject* obj, DrawStyle* out)
 {
+    if (kFamilyServices.button && kFamilyServices.button->pressed(obj)) {
+        out->flags |= STYLE_FLAG_PRESSED;
+        return;
+    }
     FigObject* owner = obj_parent_at(obj, 0);
     if (!owner)
         return;

@@ -151,7 +151,7 @@ int obj_remove_member(FigObject* obj, FigObject* composite)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Texts, buttons, media, calculators, sliders, questions, tables, charts and
+// Texts, media, calculators, sliders, questions, tables, charts and
 // macros: until their families land these refuse, except where the kind
 // alone decides the answer.
 
@@ -197,43 +197,6 @@ int obj_set_text_zone_numeric(FigObject* obj, int /*on*/)
 }
 
 int obj_set_text_zone_number_record(FigObject* /*obj*/, const NumberValue* /*record*/)
-{
-    return 0;
-}
-
-// ---- Buttons --------------------------------------------------------------------
-
-int obj_set_button_position(FigObject* /*obj*/, const Vec2* /*position*/)
-{
-    return 0;
-}
-
-int obj_set_button_type(FigObject* /*obj*/, int32_t /*type*/)
-{
-    return 0;
-}
-
-int obj_set_button_behaviour(FigObject* /*obj*/, int32_t /*behaviour*/)
-{
-    return 0;
-}
-
-int obj_set_button_icon(FigObject* /*obj*/, const char* /*name*/)
-{
-    return 0;
-}
-
-int obj_set_button_option(FigObject* /*obj*/, int32_t /*value*/)
-{
-    return 0;
-}
-
-int obj_set_button_script(FigObject* /*obj*/, const char* /*text*/)
-{
-    return 0;
-}
-
-int obj_trigger_button(FigObject* /*obj*/)
 {
     return 0;
 }

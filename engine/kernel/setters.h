@@ -18,7 +18,7 @@
 //
 // A setter that stores one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Setters of the families not built yet (texts, buttons, media, sliders,
+// families. Setters of the families not built yet (texts, media, sliders,
 // questions, tables, charts, calculators and macros) fail until their
 // families land.
 #pragma once
@@ -63,18 +63,6 @@ int obj_set_text_content(FigObject* obj, const char* markup);
 // The numeric flag of a text zone (46); other texts store nothing.
 int obj_set_text_zone_numeric(FigObject* obj, int on);
 int obj_set_text_zone_number_record(FigObject* obj, const NumberValue* record);
-
-// ---- Buttons (52-54) --------------------------------------------------------
-
-int obj_set_button_position(FigObject* obj, const Vec2* position);
-// No marking.
-int obj_set_button_type(FigObject* obj, int32_t type);
-int obj_set_button_behaviour(FigObject* obj, int32_t behaviour);
-int obj_set_button_icon(FigObject* obj, const char* name);
-int obj_set_button_option(FigObject* obj, int32_t value);
-int obj_set_button_script(FigObject* obj, const char* text);
-// Runs the button's script as a click; no marking.
-int obj_trigger_button(FigObject* obj);
 
 // ---- Media and 3D models ----------------------------------------------------
 

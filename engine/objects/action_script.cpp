@@ -3,6 +3,7 @@
 
 #include "objects/action_script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -15,6 +16,7 @@
 #include "kernel/text_buf.h"
 #include "kernel/util.h"
 #include "objects/action_kind.h"
+#include "objects/button_kind.h"
 
 namespace {
 
@@ -56,13 +58,24 @@ bool next_piece(const char** cursor, Piece* out)
     return true;
 }
 
-// A new copy of [begin, end) without leading and trailing spaces; null when
-// memory runs out.
+// True when the character before end is escaped by a backslash: an odd run
+// of backslashes stands before it.
+bool escaped_at_end(const char* begin, const char* end)
+{
+    size_t run = 0;
+    for (const char* p = end - 1; p > begin && p[-1] == '\\'; --p)
+        ++run;
+    return run % 2 == 1;
+}
+
+// A new copy of [begin, end) without leading and trailing spaces; a space
+// that a backslash escapes stays, so that the text written back reads the
+// same. Null when memory runs out.
 char* trimmed_copy(const char* begin, const char* end)
 {
     while (begin < end && *begin == ' ')
         ++begin;
-    while (end > begin && end[-1] == ' ')
+    while (end > begin && end[-1] == ' ' && !escaped_at_end(begin, end))
         --end;
     size_t length = static_cast<size_t>(end - begin);
     char* copy = static_cast<char*>(mem_alloc_zeroed(length + 1));
@@ -80,6 +93,11 @@ bool parse_body(ActionTable* table, const char* event, const char* body, bool* s
     while (*cursor) {
         Piece piece;
         if (!next_piece(&cursor, &piece))
+            return false;
+        // A quote, backslash or ")" in a command name would unbalance the
+        // text written back, which could then no longer be read.
+        if (std::find_if(piece.name, piece.open, [](char c) { return c == '"' || c == '\\' || c == ')'; }) !=
+            piece.open)
             return false;
         char* command = trimmed_copy(piece.name, piece.open);
         char* arguments = trimmed_copy(piece.open + 1, piece.close);
@@ -239,8 +257,8 @@ Load load_script(FigObject* obj, ActionTable* table, Home* home)
     char* text = nullptr;
     if (obj_is_action(obj)) {
         *home = Home::action;
-        ActionData* data = obj_action_data(obj);
-        if (data && data->script && !(text = str_dup(data->script)))
+        ActionTable* own = obj_action_data(obj);
+        if (own && own->text && !(text = str_dup(own->text)))
             return Load::out_of_memory;
     } else if (is_button(obj)) {
         // A button family that cannot answer has no script to rewrite.
@@ -263,11 +281,25 @@ Load load_script(FigObject* obj, ActionTable* table, Home* home)
     return short_of_memory ? Load::out_of_memory : Load::loaded;
 }
 
+// A rewritten script of an action object: renumbering is no new script, so
+// the recorded last event and the fire counter stay.
+bool act_store_parsed_script(ActionTable* table, const char* text)
+{
+    char* last_event = table->last_event;
+    int32_t counter = table->fire_counter;
+    table->last_event = nullptr;
+    bool stored = str_assign(&table->text, text) && act_table_parse(table);
+    str_free(&table->last_event);
+    table->last_event = last_event;
+    table->fire_counter = counter;
+    return stored;
+}
+
 bool store_script(FigObject* obj, Home home, const char* text)
 {
     switch (home) {
     case Home::action:
-        return str_assign(&obj_action_data(obj)->script, text) != 0;
+        return act_store_parsed_script(obj_action_data(obj), text);
     case Home::button:
         return obj_set_button_script(obj, text) != 0;
     case Home::header:
@@ -523,33 +555,29 @@ int act_table_apply_id_map(const IdRemap* map, ActionTable* table)
 
 int act_set_action_script(FigObject* obj, const char* text)
 {
-    ActionData* data = obj_action_data(obj);
-    if (!data)
+    ActionTable* table = obj_action_data(obj);
+    if (!table)
         return 0;
-    ActionTable table = {};
-    bool reads = true;
-    if (text && *text) {
-        table.text = str_dup(text);
-        reads = table.text && act_table_parse(&table);
-    }
-    act_table_clear(&table);
-    str_free(&data->pending_event);
-    if (!reads) {
-        str_free(&data->script);
+    char* copy = nullptr;
+    if (text && *text && !(copy = str_dup(text)))
         return 0;
-    }
-    return str_assign(&data->script, text && *text ? text : nullptr);
+    str_free(&table->text);
+    table->text = copy;
+    if (act_table_parse(table))
+        return 1;
+    act_table_clear(table);
+    return 0;
 }
 
 int act_get_action_script(FigObject* obj, char** out)
 {
     if (out)
         *out = nullptr;
-    ActionData* data = obj_action_data(obj);
-    if (!data || !out)
+    ActionTable* table = obj_action_data(obj);
+    if (!table || !out)
         return 0;
-    if (!data->script)
+    if (!table->text)
         return 1;
-    *out = str_dup(data->script);
+    *out = str_dup(table->text);
     return *out ? 1 : 0;
 }

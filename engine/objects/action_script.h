@@ -26,12 +26,14 @@ struct ActionTable {
     ActionEntry* entries; // owned, exactly count elements
     char* last_event;     // owned; the event an action object last computed
     int32_t fire_counter; // consecutive firings that invalidated the watched number
+    int32_t firing;       // 1 while an action object runs this table's script
 };
 
 // Reads the table's text into entries, after freeing the old entries and
 // the last event and zeroing the fire counter (the text stays). A null text
 // gives an empty table. An event or command with an empty name, and an
-// event with an empty body, are skipped; an entry that cannot be allocated
+// event with an empty body, are skipped; a command name holding a double
+// quote, a backslash or a ")" is a syntax error; an entry that cannot be allocated
 // is dropped and reading goes on. 1 on success; 0 for a null table or a
 // syntax error, the entries read before the fault then staying.
 int act_table_parse(ActionTable* table);

@@ -13,11 +13,20 @@ struct FigObject;
 int act_table_run_event(FigObject* obj, ActionTable* table, const char* event);
 // Runs the object's script for the event: an action object (85) its own
 // script, for its last event when none is given; a button (52 to 54) its
-// action text, "onClick" for a click-style button when no event is given;
-// any other object the script it carries. 1 when the script was read and
-// run, and for an object that is no button or action object and carries no
-// script; 0 for a missing object, no event where one is needed, a toggle or
-// push button fired without an event (their press state is not kept yet),
-// an empty script (1 for macro and sequence buttons, whose press the caller
-// carries out), a script that does not read or when memory runs out.
+// action text, and when no event is given "onClick" for a click button,
+// while toggle and push buttons turn their press state and fire "onDown"
+// on the way down, "onUp" on the way up; any other object the script it
+// carries. 1 when the script was read and run, and for an object that is no
+// button or action object and carries no script; 0 for a missing object,
+// no event where one is needed, a button without a firing style, an empty
+// script (1 for macro and sequence buttons, whose press the caller carries
+// out), a script that does not read or when memory runs out.
 int act_trigger_object(const char* event, FigObject* obj);
+// The object whose script answers a click on a plain object
+// (obj_is_plain_geometry): the object itself when it carries a script; else
+// the number or expression its label shows, when that one does; else, for
+// a label, its first number-like parent with a script. True with the target
+// in *out_target (may be null) when one is found; with fire set, its
+// script then runs for "onClick". False for an object that is not plain or
+// when none is found.
+bool fig_click_script_target(FigObject* obj, FigObject** out_target, int fire);

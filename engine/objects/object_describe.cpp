@@ -33,6 +33,7 @@
 #include "kernel/util.h"
 #include "objects/action_kind.h"
 #include "objects/action_script.h"
+#include "objects/button_kind.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "render/render_cache.h"
 #include "render/render_emit.h"
 #include "render/render_family_table.h"
+#include "objects/button_kind.h"
 
 namespace {
 

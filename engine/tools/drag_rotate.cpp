@@ -28,6 +28,7 @@
 #include "kernel/util.h"
 #include "tools/drag_move_step.h"
 #include "tools/pointer_handlers.h"
+#include "objects/button_kind.h"
 
 namespace {
 

@@ -26,12 +26,12 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "kernel/work_stack.h"
-#include "objects/action_trigger.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_family_table.h"
 #include "tools/tool_hover.h"
+#include "objects/button_kind.h"
 
 namespace {
 
@@ -586,11 +586,9 @@ void press_button(Press& p, FigObject* button)
         return;
     p.drag->handles.pressedButton = button;
     p.drag->handles.buttonPressed = 1;
-    int32_t mode = 0;
-    if (obj_get_button_behaviour(button, &mode) && mode == 3) {
-        act_trigger_object("onClick", button);
-        fig_recompute_actions(fig);
-    }
+    // A push button goes down with the press: its "onDown" runs now, its
+    // "onUp" at the release.
+    fig_fire_push_button(button, fig);
 }
 
 // Shift alone extends the table's selection from the corner that lies
@@ -870,11 +868,7 @@ int fig_drag_pressed_button(Figure* fig, Vec2* world)
     drag->handles.buttonPressed = 0;
     drag->handles.buttonDragObject = button;
     drag->buttonDragged = 1;
-    int32_t mode = 0;
-    if (obj_get_button_behaviour(button, &mode) && mode == 3) {
-        obj_trigger_button(button);
-        fig_recompute_actions(fig);
-    }
+    fig_fire_push_button(button, fig);
     return 1;
 }
 

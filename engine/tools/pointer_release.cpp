@@ -24,7 +24,6 @@
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
-#include "objects/action_trigger.h"
 #include "objects/text_services.h"
 #include "tools/families/container_drop.h"
 #include "tools/drag.h"
@@ -36,6 +35,7 @@
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 #include "tools/tool_settings.h"
+#include "objects/button_kind.h"
 
 namespace {
 
@@ -77,15 +77,16 @@ bool object_under(Figure* fig, FigObject* obj, const Vec2* world)
 // ---- Press targets ------------------------------------------------------------------------
 
 // A button fires when it is released over itself, or anywhere in its
-// toggle mode 3; its script runs and the figure's conditions follow.
+// toggle mode 3; its script runs as its style fires ("onClick", or the
+// next of "onDown" and "onUp") and the figure's conditions follow.
 void release_button(ReleaseWork* work, FigObject* button)
 {
     Figure* fig = work->fig;
     int32_t mode = 0;
-    obj_get_button_behaviour(button, &mode);
+    obj_get_button_type(button, &mode);
     if (mode != kButtonFiresAnywhere && !object_under(fig, button, &work->releaseWorld))
         return;
-    act_trigger_object("onClick", button);
+    obj_trigger_button(button);
     fig_recompute_actions(fig);
 }
 

@@ -7,6 +7,7 @@
 #include "kernel/object_kinds.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "objects/button_kind.h"
 
 namespace {
 

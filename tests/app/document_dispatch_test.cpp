@@ -271,7 +271,9 @@ TEST_F(DocumentDispatchTest, QueuedNavigationIsCarriedOutByTheCore)
     } cases[] = {
         { "goto_page", "next", 2, 1 },
         { "goto_page", "last", 3, 1 },
-        { "goto_page", "\"3\"", 3, 1 },
+        { "goto_page", "3", 3, 1 },
+        // Arguments are taken as written: a quoted number names no page.
+        { "goto_page", "\"3\"", 1, 1 },
         { "goto_page", "latest_displayed", 1, 1 },
         { "select_tool", "circle_tool", 1, tool_id_from_name("circle_tool") },
     };

@@ -19,7 +19,7 @@
 #include <QStringList>
 #include <QVector>
 
-struct ActionTable;
+struct EventScript;
 struct DocRecord;
 class QPrinter;
 class QWidget;
@@ -299,7 +299,7 @@ public:
     bool setObjectStates(int index, uint mask, uint values);
     // Runs a queued action request that the core's navigation did not take
     // (does nothing yet: the interpreter comes with the window's actions).
-    void runActionScript(ActionTable* script);
+    void runActionScript(EventScript* script);
     // Tests only: sets the edit-buttons mode flag alone, without the tool
     // changes of the window's own switch.
     void setEditButtonsModeForTesting(bool on);

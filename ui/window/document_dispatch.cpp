@@ -105,7 +105,7 @@ void Document::dispatchChanges()
         const int page = doc_current_page(m_core);
         PtrArray* requests = doc_take_action_requests(m_core);
         for (int32_t i = 0; requests && i < requests->count; ++i) {
-            ActionTable* script = static_cast<ActionTable*>(requests->items[i]);
+            EventScript* script = static_cast<EventScript*>(requests->items[i]);
             if (act_script_run_navigation(script, m_core) != 0)
                 runActionScript(script);
         }
@@ -201,7 +201,7 @@ void Document::dispatchChanges()
         Q_EMIT documentFormatChanged();
 }
 
-void Document::runActionScript(ActionTable* script)
+void Document::runActionScript(EventScript* script)
 {
     Q_UNUSED(script);
 }

@@ -29,23 +29,23 @@ FigObject* action_construct(const CreationInput* in, RecordFields* f)
 
 bool action_write_values(TextBuf* record, FigObject* obj)
 {
-    const ActionData* d = obj_action_data(obj);
-    return io_put_string_value(record, d->script ? d->script : "", true);
+    const ActionTable* table = obj_action_data(obj);
+    return io_put_string_value(record, table->text ? table->text : "", true);
 }
 
 // The event that ran the script last.
 void action_write_attributes(AttributeWriter& w, FigObject* obj)
 {
-    if (const ActionData* action = obj_action_data(obj))
-        io_attr_put(w, ATTR_ACTIONEXECUTEDREASON, action->pending_event);
+    if (const ActionTable* table = obj_action_data(obj))
+        io_attr_put(w, ATTR_ACTIONEXECUTEDREASON, table->last_event);
 }
 
 bool action_read_attribute(AttributeReader& r, int32_t code, const char* value)
 {
     if (code != ATTR_ACTIONEXECUTEDREASON)
         return true;
-    ActionData* action = obj_action_data(r.obj);
-    return !action || str_assign(&action->pending_event, value);
+    ActionTable* table = obj_action_data(r.obj);
+    return !table || str_assign(&table->last_event, value);
 }
 
 }  // namespace

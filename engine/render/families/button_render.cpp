@@ -5,6 +5,7 @@
 #include "render/render_emit.h"
 #include "render/render_family_table.h"
 #include "render/render_pass.h"
+#include "objects/button_kind.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "tools/drag_move_step.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_family_table.h"
+#include "objects/button_kind.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "kernel/kinds/polygon.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/util.h"
+#include "objects/button_kind.h"
 #include "objects/expression_kind.h"
 
 namespace {
@@ -199,22 +200,20 @@ const std::vector<GetterCase>& getter_cases()
         ROW(obj_cell_text_flag, KIND_CELL_TEXT, CURRENT, { return {obj_cell_text_flag(o) == 1, true}; }),
         ROW(obj_axis_text_is_shown, KIND_AXIS_TEXT, CURRENT, { return {obj_axis_text_is_shown(o) == 1, true}; }),
         ROW(obj_label_point_in_clip, KIND_LABEL, CURRENT, { return {obj_label_point_in_clip(o) == 1, true}; }),
-        // Buttons.
-        ROW(obj_get_button_position, KIND_BUTTON_ICON, CURRENT,
+        // Buttons: nothing to compute, their data is read as stored.
+        ROW(obj_get_button_position, KIND_BUTTON_ICON, STORED,
             { return {obj_get_button_position(o, &out.v[0]) == 1, zero(out.v[0])}; }),
-        ROW(obj_get_button_scale, KIND_BUTTON_ICON, CURRENT,
+        ROW(obj_get_button_scale, KIND_BUTTON_ICON, STORED,
             { return {obj_get_button_scale(o, &out.d[0]) == 1, out.d[0] == 0}; }),
-        ROW(obj_get_button_size, KIND_BUTTON_MACRO, CURRENT, {
+        ROW(obj_get_button_size, KIND_BUTTON_MACRO, STORED, {
             int r = obj_get_button_size(o, &out.d[0], &out.d[1]);
             return {r == 1, out.d[0] == 0 && out.d[1] == 0};
         }),
         ROW(obj_get_button_type, KIND_BUTTON_ICON, STORED,
             { return {obj_get_button_type(o, &out.i[0]) == 1, out.i[0] == 0}; }),
-        ROW(obj_get_button_behaviour, KIND_BUTTON_ICON, STORED,
-            { return {obj_get_button_behaviour(o, &out.i[0]) == 1, out.i[0] == 0}; }),
-        ROW(obj_get_button_icon, KIND_BUTTON_SEQUENCE, CURRENT,
+        ROW(obj_get_button_icon, KIND_BUTTON_SEQUENCE, STORED,
             { return {obj_get_button_icon(o, &out.t[0]) == 1, out.t[0] == nullptr}; }),
-        ROW(obj_get_button_option, KIND_BUTTON_ICON, CURRENT, { return {obj_get_button_option(o) != 0, true}; }),
+        ROW(obj_get_button_option, KIND_BUTTON_ICON, STORED, { return {obj_get_button_option(o) != 0, true}; }),
         ROW(obj_get_button_script, KIND_BUTTON_ICON, STORED,
             { return {obj_get_button_script(o, &out.t[0]) == 1, out.t[0] == nullptr}; }),
         // Media and 3D models.

@@ -25,6 +25,7 @@
 #include "kernel/text_buf.h"
 #include "kernel/util.h"
 #include "objects/action_kind.h"
+#include "objects/action_script.h"
 #include "objects/expression_kind.h"
 #include "objects/graph_kind.h"
 
@@ -184,7 +185,7 @@ FigObject* build_grid(TextList& t)
 
 FigObject* build_action(TextList& t)
 {
-    return t.raw(KIND_ACTION, sizeof(ActionData), {t.number(obj_create_freenumber(t.list, 1))});
+    return t.raw(KIND_ACTION, sizeof(ActionTable), {t.number(obj_create_freenumber(t.list, 1))});
 }
 
 FigObject* build_sequence(TextList& t)
@@ -251,7 +252,7 @@ void decorate_coordsystem(FigObject* obj)
 void decorate_action(FigObject* obj)
 {
     decorate_header(obj);
-    str_assign(&obj_action_data(obj)->pending_event, "onFalse");
+    str_assign(&obj_action_data(obj)->last_event, "onFalse");
 }
 
 struct KindCase {

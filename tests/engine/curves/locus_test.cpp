@@ -6,7 +6,7 @@
 
 #include "curves_fixture.h"
 #include "kernel/composite_constructors.h"
-#include "kernel/container_access.h"
+#include "kernel/kinds/container_access.h"
 #include "kernel/kinds/conic.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"

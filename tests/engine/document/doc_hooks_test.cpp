@@ -10,7 +10,7 @@
 #include "kernel/figure.h"
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
-#include "objects/action_script.h"
+#include "objects/event_script.h"
 
 namespace {
 
@@ -169,7 +169,7 @@ TEST(DocHooks, ButtonScriptSelectsTheToolOfItsLastCommand)
         {"onDown(select_tool(line_tool););onClick(goto_page(next););", line_tool, 0},
         {"onClick(select_tool(););", line_tool, 0},
         {"onClick(select_tool(line_tool_2););", line_tool, 0},
-        {"onClick(select_tool(line_tool)", line_tool, 0},
+        {"onClick(select_tool(line_tool)", line_tool, 1},  // the end of the text closes the event
         {"onClick(goto_page(next););", line_tool, 0},
         {nullptr, line_tool, 0},
         {"onClick(select_tool(line_tool););", 9999, 0},
@@ -200,11 +200,8 @@ TEST(DocHooks, EventsReachTheDocument)
     ASSERT_EQ(fig->event_hooks.action(fig, "onClick", "goto_page", "3"), 1);
     EXPECT_EQ(doc->dirty, uint32_t(DIRTY_ACTIONS));
     ASSERT_EQ(ptr_array_count(doc->action_requests), 1);
-    const ActionTable* request = static_cast<const ActionTable*>(doc->action_requests->items[0]);
-    ASSERT_EQ(request->count, 1);
-    EXPECT_STREQ(request->entries[0].event, "onClick");
-    EXPECT_STREQ(request->entries[0].command, "goto_page");
-    EXPECT_STREQ(request->entries[0].arguments, "3");
+    const EventScript* request = static_cast<const EventScript*>(doc->action_requests->items[0]);
+    EXPECT_STREQ(act_script_text(request), "onClick(goto_page(3))");
 
     ASSERT_EQ(doc_begin_modification(doc.get(), 1), 1);
     fig->event_hooks.text_edit_ended(fig, 0);

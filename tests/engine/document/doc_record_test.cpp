@@ -19,6 +19,7 @@
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
 #include "objects/action_script.h"
+#include "objects/event_script.h"
 
 namespace {
 
@@ -257,9 +258,9 @@ TEST(DocRecord, ActionRequestsQueueInOrder)
     ASSERT_EQ(ptr_array_count(doc->action_requests), 2);
     const char* commands[] = {"goto_page", "play_sound"};
     for (int32_t i = 0; i < 2; ++i) {
-        const ActionTable* request = static_cast<const ActionTable*>(doc->action_requests->items[i]);
-        ASSERT_EQ(request->count, 1);
-        EXPECT_STREQ(request->entries[0].command, commands[i]);
+        const EventScript* request = static_cast<const EventScript*>(doc->action_requests->items[i]);
+        ASSERT_EQ(act_script_command_count(request), 1);
+        EXPECT_STREQ(act_script_command_name(request, 0), commands[i]);
     }
 }
 

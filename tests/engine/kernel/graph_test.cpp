@@ -5,6 +5,7 @@
 #include "kernel/number_value.h"
 #include "kernel/util.h"
 #include "objects/action_kind.h"
+#include "objects/action_script.h"
 #include "support/kernel_fixture.h"
 
 namespace {
@@ -132,9 +133,9 @@ TEST_F(Graph, BooleanTurnsItsActionsPendingEvent)
     NumberValue* value = obj_number_value(condition);
     value->value_type = NUMBER_BOOLEAN;
     value->value = 1.0;
-    FigObject* action = obj_new(OBJ_HEADER_SIZE + sizeof(ActionData), list, KIND_ACTION, 1, &condition);
-    ActionData* data = obj_action_data(action);
-    str_assign(&data->pending_event, "onTrue");
+    FigObject* action = obj_new(OBJ_HEADER_SIZE + sizeof(ActionTable), list, KIND_ACTION, 1, &condition);
+    ActionTable* data = obj_action_data(action);
+    str_assign(&data->last_event, "onTrue");
 
     struct Step {
         double value;
@@ -146,36 +147,36 @@ TEST_F(Graph, BooleanTurnsItsActionsPendingEvent)
         {0.0, NUMBER_ORDINARY, "onTrue", "onFalse"},
         {1.0, NUMBER_ORDINARY, "onFalse", "onTrue"},
         {0.5, NUMBER_ORDINARY, "onTrue", "onTrue"},
-        {1.0, NUMBER_UNDEFINED, "onTrue", "onTrue"},  // an indeterminate plain number is no boolean
+        {1.0, NUMBER_UNDEFINED, "onTrue", "onIndeterminate"},  // recorded by the evaluation
     };
     for (const Step& step : steps) {
-        str_assign(&data->pending_event, step.before);
+        str_assign(&data->last_event, step.before);
         value->value = step.value;
         value->status = step.status;
         obj_mark_changed(condition);
         obj_recompute(condition);
-        EXPECT_STREQ(data->pending_event, step.after) << step.before << " with value " << step.value;
+        EXPECT_STREQ(data->last_event, step.after) << step.before << " with value " << step.value;
     }
 
     // A condition that cannot be evaluated is still a boolean.
     FigObject* indeterminate =
         obj_new(OBJ_HEADER_SIZE + sizeof(BuiltNumberData), list, KIND_BUILT_NUMBER, 0, nullptr);
     static_cast<BuiltNumberData*>(obj_kind_data(indeterminate))->subtype = SUB_CONDITION;
-    FigObject* watcher = obj_new(OBJ_HEADER_SIZE + sizeof(ActionData), list, KIND_ACTION, 1, &indeterminate);
-    str_assign(&obj_action_data(watcher)->pending_event, "onTrue");
+    FigObject* watcher = obj_new(OBJ_HEADER_SIZE + sizeof(ActionTable), list, KIND_ACTION, 1, &indeterminate);
+    str_assign(&obj_action_data(watcher)->last_event, "onTrue");
     obj_recompute(indeterminate);
-    EXPECT_STREQ(obj_action_data(watcher)->pending_event, "onIndeterminate");
+    EXPECT_STREQ(obj_action_data(watcher)->last_event, "onIndeterminate");
 
     // An action given its condition afterwards is driven all the same.
     FigObject* fresh = obj_new(OBJ_HEADER_SIZE + sizeof(FreeNumberData), list, KIND_FREE_NUMBER, 0, nullptr);
     obj_number_value(fresh)->value_type = NUMBER_BOOLEAN;
     obj_recompute(fresh);
-    FigObject* later = obj_new(OBJ_HEADER_SIZE + sizeof(ActionData), list, KIND_ACTION, 0, nullptr);
+    FigObject* later = obj_new(OBJ_HEADER_SIZE + sizeof(ActionTable), list, KIND_ACTION, 0, nullptr);
     ASSERT_EQ(obj_set_parents(later, &fresh, 1), 1);
-    str_assign(&obj_action_data(later)->pending_event, "onTrue");
+    str_assign(&obj_action_data(later)->last_event, "onTrue");
     obj_mark_changed(fresh);
     obj_recompute(fresh);
-    EXPECT_STREQ(obj_action_data(later)->pending_event, "onFalse");
+    EXPECT_STREQ(obj_action_data(later)->last_event, "onFalse");
 }
 
 TEST_F(Graph, AncestryAndPaths)

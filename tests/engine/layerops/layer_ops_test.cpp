@@ -356,8 +356,8 @@ TEST(RemoveLayer, ObjectScriptsStopNamingARemovedLayer)
         mem_free(text);
         return result;
     };
-    EXPECT_EQ(script_of(on_one), "onClick(hide_layers(0);show_layers(2);)") << "in the script writer's form";
-    EXPECT_EQ(script_of(on_four), "onClick(toggle_layers_visibility(0);)");
+    EXPECT_EQ(script_of(on_one), "onClick(hide_layers(0);show_layers(2))") << "in the event script's form";
+    EXPECT_EQ(script_of(on_four), "onClick(toggle_layers_visibility(0))");
     EXPECT_STREQ(page_get_action_script(d), "onEnter(hide_layers(3))") << "page scripts are left alone";
 }
 

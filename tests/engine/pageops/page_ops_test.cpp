@@ -24,9 +24,9 @@ const char kAllPages[] = "onClick(goto_page(1);goto_page(2);goto_page(3);goto_pa
 std::string all_pages_as(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e)
 {
     std::string text = "onClick(";
-    for (int32_t n : {a, b, c, d, e})
+    for (int32_t n : {a, b, c, d})
         text += "goto_page(" + std::to_string(n) + ");";
-    return text + ")";
+    return text + "goto_page(" + std::to_string(e) + "))";
 }
 
 // The figure text without its view part.
@@ -159,8 +159,8 @@ TEST(PageDuplicate, CopyTakesTheNameAndCopiesOfLayersAndObjects)
     int32_t copy_second = page_layer_at(d, 2);
     EXPECT_EQ(doc_current_page_record(d)->current_layer, copy_second);
     EXPECT_NE(copy_first, doc_layer_at(d, 1));
-    EXPECT_EQ(page_record(d, 2)->action_script, std::string("onEnter(goto_page(3);)"));
-    EXPECT_EQ(page_record(d, 1)->action_script, std::string("onEnter(goto_page(3);)"));
+    EXPECT_EQ(page_record(d, 2)->action_script, std::string("onEnter(goto_page(3))"));
+    EXPECT_EQ(page_record(d, 1)->action_script, std::string("onEnter(goto_page(3))"));
 
     ASSERT_EQ(object_count(d), 4);
     int32_t on_copies = 0;
@@ -168,7 +168,7 @@ TEST(PageDuplicate, CopyTakesTheNameAndCopiesOfLayersAndObjects)
         if (obj_in_layer(obj, copy_first) || obj_in_layer(obj, copy_second))
             ++on_copies;
         if (obj->action_script) {
-            EXPECT_STREQ(obj->action_script, "onClick(goto_page(3);)");
+            EXPECT_STREQ(obj->action_script, "onClick(goto_page(3))");
         }
     }
     EXPECT_EQ(on_copies, 2);

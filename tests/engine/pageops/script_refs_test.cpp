@@ -14,6 +14,7 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "objects/button_kind.h"
 #include "pageops_fixture.h"
 #include "tools/tool_activate.h"
 
@@ -53,25 +54,27 @@ TEST(ScriptPageReferences, RewritesOnlyTheNumbersThatMove)
         const char* expected;
     } cases[] = {
         {"insert after page 1 of 4", "onClick(hide_objects(12);goto_page(3))", 2, 4, 1, 0, 0, true,
-         "onClick(hide_objects(12);goto_page(4);)"},
+         "onClick(hide_objects(12);goto_page(4))"},
         {"below the range", "onClick(goto_page(1))", 2, 4, 1, 0, 0, false, "onClick(goto_page(1))"},
         {"above the range", "onClick(goto_page(5))", 2, 4, 1, 0, 0, false, "onClick(goto_page(5))"},
         {"next is no number", "onClick(goto_page(next))", 0, 9, 1, 0, 0, false, "onClick(goto_page(next))"},
         {"0 is no page", "onClick(goto_page(0))", 0, 9, 1, 0, 5, false, "onClick(goto_page(0))"},
-        {"moved page", "onClick(goto_page(2))", 3, 4, -1, 2, 4, true, "onClick(goto_page(4);)"},
+        {"moved page", "onClick(goto_page(2))", 3, 4, -1, 2, 4, true, "onClick(goto_page(4))"},
         {"further arguments stay", "onClick(goto_page(3, fade))", 2, 4, 1, 0, 0, true,
-         "onClick(goto_page(4, fade);)"},
+         "onClick(goto_page(4, fade))"},
         {"only the second event names a page", "onEnter(show_text(1));onClick(goto_page(3))", 2, 4, 1, 0, 0,
-         true, "onEnter(show_text(1));onClick(goto_page(4);)"},
-        {"malformed last event", "onClick(goto_page(3));onEnter(goto_page(4)", 2, 4, 1, 0, 0, false,
-         "onClick(goto_page(3));onEnter(goto_page(4)"},
-        {"malformed first event", "onClick(goto_page(3);onEnter(goto_page(4))", 2, 4, 1, 0, 0, false,
-         "onClick(goto_page(3);onEnter(goto_page(4))"},
+         true, "onEnter(show_text(1));onClick(goto_page(4))"},
+        {"malformed last event", "onClick(goto_page(3));onEnter(goto_page(4);oops)", 2, 4, 1, 0, 0, false,
+         "onClick(goto_page(3));onEnter(goto_page(4);oops)"},
+        {"a command without parentheses", "onClick(goto_page(3);oops", 2, 4, 1, 0, 0, false,
+         "onClick(goto_page(3);oops"},
+        {"an event the end of the text closes", "onClick(goto_page(3)", 2, 4, 1, 0, 0, true,
+         "onClick(goto_page(4))"},
         {"a command merely containing the name", "onClick(my_goto_page(3))", 2, 4, 1, 0, 0, false,
          "onClick(my_goto_page(3))"},
         {"no page command", "onClick(hide_objects(3))", 2, 4, 1, 0, 0, false, "onClick(hide_objects(3))"},
         {"removal", "onClick(goto_page(3);goto_page(4);goto_page(5))", 4, 5, -1, 0, 0, true,
-         "onClick(goto_page(3);goto_page(3);goto_page(4);)"},
+         "onClick(goto_page(3);goto_page(3);goto_page(4))"},
     };
     for (const auto& c : cases) {
         Rewritten got = renumber(c.script, c.low, c.high, c.shift, c.moved, c.to);
@@ -90,13 +93,13 @@ TEST(ScriptLayerReferences, ClearsOnlyTheLayerGone)
         bool changed;
         const char* expected;
     } cases[] = {
-        {"onClick(hide_layers(5))", 5, true, "onClick(hide_layers(0);)"},
+        {"onClick(hide_layers(5))", 5, true, "onClick(hide_layers(0))"},
         {"onClick(show_layers(5, 6);toggle_layers_visibility(5))", 5, true,
-         "onClick(show_layers(0, 6);toggle_layers_visibility(0);)"},
+         "onClick(show_layers(0, 6);toggle_layers_visibility(0))"},
         {"onClick(hide_layers(6))", 5, false, "onClick(hide_layers(6))"},
         {"onClick(goto_page(5);hide_layers(6))", 5, false, "onClick(goto_page(5);hide_layers(6))"},
         {"onClick(hide_layers(0))", 0, false, "onClick(hide_layers(0))"},
-        {"onClick(hide_layers(5);onUp(x(1))", 5, false, "onClick(hide_layers(5);onUp(x(1))"},
+        {"onClick(hide_layers(5);oops)", 5, false, "onClick(hide_layers(5);oops)"},
     };
     for (const auto& c : cases) {
         Rewritten got = clear_layer(c.script, c.id);
@@ -105,47 +108,57 @@ TEST(ScriptLayerReferences, ClearsOnlyTheLayerGone)
     }
 }
 
-// A button's script cannot be read yet: the walks must pass over it.
-FigObject* unreadable_object(DocRecord* doc)
+// A button keeps its script in its own data, which the walks reach too.
+FigObject* scripted_button(DocRecord* doc, const char* script)
 {
-    FigObject* button =
-        obj_new(obj_record_size(64, KIND_BUTTON_ICON), doc->figure->objects, KIND_BUTTON_ICON, 0, nullptr);
-    button->action_script = str_dup("onClick(goto_page(3))");
+    FigObject* button = obj_create_button_icon(doc->figure->objects);
+    obj_set_button_script(button, script);
     return button;
 }
 
+std::string button_script(FigObject* button)
+{
+    char* text = nullptr;
+    obj_get_button_script(button, &text);
+    std::string script = text ? text : "(none)";
+    mem_free(text);
+    return script;
+}
+
 // Inserting a page with a construction tool current and nothing selected
-// still follows the objects' scripts, past an object that cannot be read.
+// still follows the objects' scripts, buttons too.
 TEST(DocScriptReferences, ObjectScriptsFollowWhateverTheToolAndSelection)
 {
     const int32_t tools[] = {1, 63};
     for (int32_t tool : tools) {
         DocPtr doc = make_pages_doc(4);
         DocRecord* d = doc.get();
-        unreadable_object(d);
+        FigObject* button = scripted_button(d, "onClick(goto_page(3))");
         FigObject* point = scripted_point(d, doc_layer_at(d, 4), "onClick(goto_page(3))");
         ASSERT_EQ(fig_activate_tool(nullptr, d->figure, tool), 1);
         ASSERT_TRUE(doc_insert_page(d));
-        EXPECT_STREQ(point->action_script, "onClick(goto_page(4);)") << "tool " << tool;
+        EXPECT_STREQ(point->action_script, "onClick(goto_page(4))") << "tool " << tool;
+        EXPECT_EQ(button_script(button), "onClick(goto_page(4))") << "tool " << tool;
         EXPECT_EQ(d->figure->count_selected, 0) << "tool " << tool;
         EXPECT_EQ(d->dirty & 0x201u, 0x201u);
     }
 }
 
 // Removing the last page showing layer 5 clears it from every object
-// script, on any layer, past an unreadable object; page scripts keep it.
+// script, on any layer, buttons too; page scripts keep it.
 TEST(DocScriptReferences, LayerReferencesLeaveEveryObjectScript)
 {
     DocPtr doc = make_pages_doc(3);
     DocRecord* d = doc.get();
     ASSERT_EQ(fig_activate_tool(nullptr, d->figure, 63), 1);
-    unreadable_object(d);
+    FigObject* button = scripted_button(d, "onClick(hide_layers(3))");
     FigObject* first = scripted_point(d, doc_layer_at(d, 1), "onClick(hide_layers(3))");
     FigObject* other = scripted_point(d, doc_layer_at(d, 2), "onClick(show_layers(3);show_layers(2))");
     page_record(d, 2)->action_script = str_dup("onEnter(hide_layers(3))");
     doc_clear_layer_references(d, 3);
-    EXPECT_STREQ(first->action_script, "onClick(hide_layers(0);)");
-    EXPECT_STREQ(other->action_script, "onClick(show_layers(0);show_layers(2);)");
+    EXPECT_STREQ(first->action_script, "onClick(hide_layers(0))");
+    EXPECT_STREQ(other->action_script, "onClick(show_layers(0);show_layers(2))");
+    EXPECT_EQ(button_script(button), "onClick(hide_layers(0))");
     EXPECT_STREQ(page_record(d, 2)->action_script, "onEnter(hide_layers(3))");
 }
 

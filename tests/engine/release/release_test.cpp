@@ -25,6 +25,7 @@
 #include "kernel/polygon_constructors.h"
 #include "kernel/screen.h"
 #include "kernel/setters.h"
+#include "objects/button_kind.h"
 #include "kernel/style_access.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
@@ -383,12 +384,15 @@ struct Fired {
     }
 };
 
-TEST_F(ReleaseTest, PressedObjectFiresOnlyWhenReleasedOverIt)
+TEST_F(ReleaseTest, PressedButtonFiresOnlyWhenReleasedOverIt)
 {
     Fired fired;
     list->callbacks.fire_action = Fired::fire;
     list->callbacks.user_data = &fired;
-    ASSERT_EQ(obj_set_script_text(lone, "onClick(show_objects($1););"), 1);
+    FigObject* button = place(obj_create_button_icon(list));
+    const Vec2 centre = {-4, -2};
+    ASSERT_EQ(btn_set_position(button, &centre), 1);
+    ASSERT_EQ(btn_script_set("onClick(show_objects($1););", button), 1);
     struct Case {
         Vec2 release;
         size_t fired;
@@ -398,7 +402,7 @@ TEST_F(ReleaseTest, PressedObjectFiresOnlyWhenReleasedOverIt)
         fired.commands.clear();
         arm({-4, -2}, c.release);
         DragState* d = fig_drag_state(fig);
-        d->handles.pressedButton = lone;
+        d->handles.pressedButton = button;
         d->handles.buttonPressed = 1;
         select_only({far_off});
         EXPECT_EQ(fig_pointer_release(fig, pixel(c.release).x, pixel(c.release).y), 1);

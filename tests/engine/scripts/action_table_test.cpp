@@ -42,6 +42,8 @@ const ParseCase kParseCases[] = {
     // A backslash outside quotes makes a parenthesis inert.
     {"onClick(a(\\)))", 1, {"onClick|a|\\)"}, "onClick(a(\\)););"},
     {"onClick ( hide_objects ( $3 ) )", 1, {"onClick|hide_objects|$3"}, "onClick(hide_objects($3););"},
+    // A blank that a backslash escapes is no surrounding blank.
+    {"onClick(a(x\\  ))", 1, {"onClick|a|x\\ "}, "onClick(a(x\\ ););"},
     {"onClick()", 1, {}, nullptr},
     {"onClick(   );onUp(b())", 1, {"onUp|b|"}, "onUp(b(););"},
     {" (a(1));onUp( (2);b(2))", 1, {"onUp|b|2"}, "onUp(b(2););"},
@@ -55,6 +57,10 @@ const ParseCase kParseCases[] = {
     // Entries read before the fault stay.
     {"onClick(a(1)); ", 0, {"onClick|a|1"}, nullptr},
     {"onClick(b(1);a)", 0, {"onClick|b|1"}, nullptr},
+    // A quote, backslash or ")" in a command name could not be written back.
+    {"onk((te)(;)rr(()x).));", 0, {}, nullptr},
+    {"ont(x(1);\"a(b).vkd\")n);", 0, {"ont|x|1"}, nullptr},
+    {"onClick(a\\(1))", 0, {}, nullptr},
 };
 
 TEST(ActionTable, ParsesAndWritesBackGroupedByEvent)

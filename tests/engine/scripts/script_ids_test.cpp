@@ -52,11 +52,11 @@ protected:
     }
     FigObject* action(int32_t id, int32_t serial, const char* script)
     {
-        FigObject* obj = obj_new(obj_record_size(sizeof(ActionData), KIND_ACTION), list, KIND_ACTION, 0, nullptr);
+        FigObject* obj = obj_new(obj_record_size(sizeof(ActionTable), KIND_ACTION), list, KIND_ACTION, 0, nullptr);
         EXPECT_NE(obj, nullptr);
         obj->id = id;
         obj->text_number = serial;
-        obj_action_data(obj)->script = str_dup(script);
+        obj_action_data(obj)->text = str_dup(script);
         return obj;
     }
     // The list's (old id, new id) pairs.
@@ -125,7 +125,7 @@ TEST_F(ScriptRemap, CollidingReadObjectsGetFreshIdsAndScriptsFollowThem)
     // Written after the renumbering: 5 now names the old object only, and
     // the reference follows the read one.
     EXPECT_STREQ(f.follower->action_script, "onClick(toggle_objects_visibility(@1000,$8,$1000););");
-    EXPECT_STREQ(obj_action_data(f.watcher)->script, "onTrue(show_objects($1001););");
+    EXPECT_STREQ(obj_action_data(f.watcher)->text, "onTrue(show_objects($1001););");
     EXPECT_STREQ(f.untouched->action_script, "onClick(a($7))");
     EXPECT_STREQ(f.broken->action_script, "onClick(hide_objects($6)");
     EXPECT_STREQ(f.button->action_script, "onClick(a($6))");
@@ -176,7 +176,7 @@ TEST_F(ScriptRemap, MemoryShortageStopsThePassWithoutLosingCommands)
         }
         if (successes == enough) {
             EXPECT_EQ(result, 1);
-            EXPECT_STREQ(obj_action_data(f.watcher)->script, "onTrue(show_objects($1001););");
+            EXPECT_STREQ(obj_action_data(f.watcher)->text, "onTrue(show_objects($1001););");
         }
     }
     EXPECT_GT(failures, 0);
@@ -238,7 +238,7 @@ TEST_F(ScriptIds, IdMapRewritesObjectScriptsWhereverTheyLive)
     EXPECT_EQ(act_apply_id_map_to_object(bare, map), 1);
     EXPECT_EQ(bare->action_script, nullptr);
     EXPECT_EQ(act_apply_id_map_to_object(watcher, map), 1);
-    EXPECT_STREQ(obj_action_data(watcher)->script, "onTrue(show_objects(@40););");
+    EXPECT_STREQ(obj_action_data(watcher)->text, "onTrue(show_objects(@40););");
 
     IdRemap empty = {};
     EXPECT_EQ(act_apply_id_map_to_object(broken, &empty), 1);

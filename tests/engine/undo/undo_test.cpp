@@ -27,7 +27,7 @@
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
 #include "kernel/ptr_array.h"
-#include "objects/action_script.h"
+#include "objects/event_script.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "support/blank_document.h"
@@ -494,7 +494,10 @@ TEST(ActionRequests, QueuedInOrderAndHandedOver)
         const char* command;
         const char* event;
         const char* arguments;
-    } requests[] = {{"show", "onClick", "1"}, {"hide", "onEnter", ""}, {"move", "onExit", "2,3"}};
+        const char* text;
+    } requests[] = {{"show", "onClick", "1", "onClick(show(1))"},
+                    {"hide", "onEnter", "", "onEnter(hide())"},
+                    {"move", "onExit", "2,3", "onExit(move(2,3))"}};
     for (const auto& r : requests)
         EXPECT_EQ(doc_queue_action_request(r.command, d, r.event, r.arguments), 1);
     EXPECT_EQ(doc_take_all_dirty_flags(d), 0x100u);
@@ -503,11 +506,11 @@ TEST(ActionRequests, QueuedInOrderAndHandedOver)
     ASSERT_EQ(queue->count, 3);
     for (int32_t i = 0; i < queue->count; ++i) {
         SCOPED_TRACE(i);
-        const ActionTable* request = static_cast<const ActionTable*>(queue->items[i]);
-        ASSERT_EQ(request->count, 1);
-        EXPECT_STREQ(request->entries[0].command, requests[i].command);
-        EXPECT_STREQ(request->entries[0].event, requests[i].event);
-        EXPECT_STREQ(request->entries[0].arguments, requests[i].arguments);
+        const EventScript* request = static_cast<const EventScript*>(queue->items[i]);
+        ASSERT_EQ(act_script_command_count(request), 1);
+        EXPECT_STREQ(act_script_command_name(request, 0), requests[i].command);
+        EXPECT_STREQ(request->event, requests[i].event);
+        EXPECT_STREQ(act_script_text(request), requests[i].text);
     }
     EXPECT_EQ(d->action_requests, nullptr);
     EXPECT_EQ(doc_take_action_requests(d), nullptr);

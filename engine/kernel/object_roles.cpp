@@ -207,7 +207,5 @@ bool obj_is_timer_number(FigObject* obj)
 
 bool obj_is_plain_geometry(FigObject* obj)
 {
-    return obj && !obj_is_cell_text(obj) && !obj_is_button(obj) && !obj_is_mcq(obj) && !obj_is_slider(obj) &&
-           !obj_is_boolean(obj) && !obj_is_calculator(obj) && !obj_is_macro(obj) && !obj_is_sequence(obj) &&
-           !obj_is_action(obj);
+    return obj && !obj_kind_has(obj, TRAIT_SCRIPT_ELSEWHERE) && !obj_is_boolean(obj);
 }

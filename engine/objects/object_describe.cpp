@@ -53,15 +53,6 @@ bool edit_locked(Figure* fig, FigObject* obj)
     return fig_is_edit_locked(fig, obj) != 0;
 }
 
-// Interactive widgets and the objects that drive them carry their scripts
-// elsewhere; every other object, texts included, carries its own.
-bool is_plain_object(FigObject* obj)
-{
-    if (obj_kind_has(obj, TRAIT_SCRIPT_ELSEWHERE))
-        return false;
-    return !obj_is_boolean(obj);
-}
-
 // Edges, cells, macros and sequences follow their owners' states.
 bool follows_owner(const FigObject* obj)
 {
@@ -275,7 +266,7 @@ int read_script(FigObject* obj, ObjectDescriptor* d)
         d->has_script = 1;
         return obj_get_button_script(obj, &d->script);
     }
-    if (is_plain_object(obj)) {
+    if (obj_is_plain_geometry(obj)) {
         d->has_script = 1;
         return obj_get_script_text(obj, &d->script);
     }
@@ -628,7 +619,7 @@ int write_script(ApplyState& s, const ObjectDescriptor* d)
         s.changed = true;
         return 1;
     }
-    if (!is_plain_object(s.obj))
+    if (!obj_is_plain_geometry(s.obj))
         return 1;
     if (same_text(s.obj->action_script, script))
         return 1;

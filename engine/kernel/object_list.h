@@ -10,6 +10,7 @@ struct FigObject;
 struct ObjectList;
 struct Figure;
 struct ObjectPool;
+struct WalkScratch;
 
 // The host services. Each receives the list first and the figure (user
 // data) last; 1 means success.
@@ -92,6 +93,8 @@ struct ObjectList {
     uint32_t layer_ids_at;
     uint8_t layer_ids_held;     // gathered in full, sorted
     uint8_t layer_ids_failed;   // memory ran out while gathering
+    // The room of the walks a drag step makes (owned, made on first use).
+    WalkScratch* walk_scratch;
 };
 
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);

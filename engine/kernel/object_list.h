@@ -95,6 +95,10 @@ struct ObjectList {
     uint8_t layer_ids_failed;   // memory ran out while gathering
     // The room of the walks a drag step makes (owned, made on first use).
     WalkScratch* walk_scratch;
+    // Rises whenever an object of the list gains, loses or reorders parents
+    // or dependents, so that what was gathered from the links (the common
+    // point candidates of a curve) can tell whether it still holds.
+    uint32_t graph_edits;
 };
 
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);

@@ -4,10 +4,16 @@
 
 #include "kernel/object_list.h"
 
-WalkScratchLease::WalkScratchLease(ObjectList* list)
+WalkScratch* walk_scratch_of(ObjectList* list)
 {
     if (list && !list->walk_scratch)
         list->walk_scratch = new (std::nothrow) WalkScratch();
+    return list ? list->walk_scratch : nullptr;
+}
+
+WalkScratchLease::WalkScratchLease(ObjectList* list)
+{
+    walk_scratch_of(list);
     scratch_ = list && list->walk_scratch && !list->walk_scratch->busy ? list->walk_scratch : &own_;
     scratch_->busy = true;
     scratch_->stack.clear();

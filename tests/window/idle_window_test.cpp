@@ -100,8 +100,14 @@ TEST_F(IdleWindowTest, IdleRepaintsDoNotWalkTheFigureButHoverPulseAndDragDrawAne
 {
     GraphicView* view = openWindow();
     ASSERT_TRUE(waitUntil([&] { return m_window->document()->tickInterval() > 0; }));
-    // The first frames: the document's own, any resize.
-    QTest::qWait(400);
+    // The first frames (the document's own, any resize) take their time on
+    // a busy machine.
+    for (int i = 0; i < 10; ++i) {
+        QSignalSpy settling(view, &GraphicView::fpsComputed);
+        QTest::qWait(400);
+        if (settling.count() == 0)
+            break;
+    }
     EXPECT_EQ(paintsWhileIdle(view, 1200), 0);
     const QImage idle = view->grabFrameBuffer();
 

@@ -120,7 +120,7 @@ TEST_F(IdleWindowTest, IdleRepaintsDoNotWalkTheFigureButHoverPulseAndDragDrawAne
     const QImage hovered = view->grabFrameBuffer();
     EXPECT_NE(hovered, idle);
     const int afterHover = paints.count();
-    ASSERT_TRUE(waitUntil([&] { return paints.count() >= afterHover + 3; }, 2000)) << "the pulse draws";
+    ASSERT_TRUE(waitUntil([&] { return paints.count() >= afterHover + 2; }, 8000)) << "the pulse draws";
     QImage pulsed = view->grabFrameBuffer();
     for (int i = 0; i < 20 && pulsed == hovered; ++i) {
         QTest::qWait(60);

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <malloc.h>
 #include <vector>
 
 #include "bench_drag.h"
@@ -88,24 +89,33 @@ struct Triangle {
     FigObject* a;
 };
 
-// One triangle with its construction; returns the vertex to drag.
-FigObject* build_triangle(ObjectList* list, double x)
+// One triangle with its construction; returns the vertex to drag. With
+// meets, the centroid and the circumcentre are intersection points of two
+// medians and of two perpendicular bisectors.
+FigObject* build_triangle(ObjectList* list, double x, bool meets)
 {
     FigObject* a = obj_create_freepoint(list, x, 0.0);
     FigObject* b = obj_create_freepoint(list, x + 4.0, 0.5);
     FigObject* c = obj_create_freepoint(list, x + 1.5, 3.0);
     FigObject* v[3] = {a, b, c};
     FigObject* mid[3];
+    FigObject* median[3];
+    FigObject* bisector[3];
     for (int i = 0; i < 3; ++i) {
         obj_create_segment(list, v[i], v[(i + 1) % 3]);
         mid[i] = obj_create_pt_mid2pts(list, v[i], v[(i + 1) % 3]);
     }
     for (int i = 0; i < 3; ++i) {
-        obj_create_segment(list, v[(i + 2) % 3], mid[i]);
-        obj_create_ln_perpbis_2p(list, v[i], v[(i + 1) % 3]);
+        median[i] = obj_create_segment(list, v[(i + 2) % 3], mid[i]);
+        bisector[i] = obj_create_ln_perpbis_2p(list, v[i], v[(i + 1) % 3]);
         obj_create_circle2pts(list, mid[i], v[i]);
     }
     obj_create_circle3pts(list, a, b, c);
+    if (meets) {
+        obj_list_recompute_all(list, nullptr);
+        obj_create_pointinter(list, median[0], median[1], nullptr);
+        obj_create_pointinter(list, bisector[0], bisector[1], nullptr);
+    }
     return a;
 }
 
@@ -124,9 +134,23 @@ struct PlainTriangle {
     V2 circum;
     double circum_radius;
     int circum_defined;
+    V2 centroid_meet, circum_meet;
 };
 
-__attribute__((noinline)) void plain_triangles(std::vector<PlainTriangle>& all)
+// Where the lines through p0, p1 and q0, q1 meet (the intersection points'
+// formula); false when they are parallel.
+inline bool plain_meet(const V2& p0, const V2& p1, const V2& q0, const V2& q1, V2* out)
+{
+    double ux = p1.x - p0.x, uy = p1.y - p0.y, vx = q1.x - q0.x, vy = q1.y - q0.y;
+    double d = ux * vy - uy * vx;
+    if (d == 0.0)
+        return false;
+    double t = ((q0.x - p0.x) * vy - (q0.y - p0.y) * vx) / d;
+    *out = V2{p0.x + t * ux, p0.y + t * uy};
+    return true;
+}
+
+__attribute__((noinline)) void plain_triangles(std::vector<PlainTriangle>& all, bool meets)
 {
     for (PlainTriangle& t : all) {
         for (int i = 0; i < 3; ++i) {
@@ -153,22 +177,37 @@ __attribute__((noinline)) void plain_triangles(std::vector<PlainTriangle>& all)
                           (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d};
             t.circum_radius = std::hypot(a.x - t.circum.x, a.y - t.circum.y);
         }
+        if (meets) {
+            plain_meet(t.median[0][0], t.median[0][1], t.median[1][0], t.median[1][1], &t.centroid_meet);
+            plain_meet(t.bisector[0][0], t.bisector[0][1], t.bisector[1][0], t.bisector[1][1], &t.circum_meet);
+        }
     }
+}
+
+// The heap's bytes in use (for the bytes each object takes).
+size_t heap_in_use()
+{
+    return mallinfo2().uordblks;
 }
 
 void BM_TeachingConstruction(benchmark::State& state)
 {
     int replicas = static_cast<int>(state.range(0));
-    ObjectList* list = obj_list_new();
-    std::vector<FigObject*> dragged;
+    bool meets = state.range(1) != 0;
     std::vector<PlainTriangle> plain(replicas);
+    std::vector<FigObject*> dragged;
+    dragged.reserve(replicas);
+    size_t heap_before = heap_in_use();
+    ObjectList* list = obj_list_new();
     for (int r = 0; r < replicas; ++r) {
-        dragged.push_back(build_triangle(list, r * 10.0));
+        dragged.push_back(build_triangle(list, r * 10.0, meets));
         plain[r].v[0] = V2{r * 10.0, 0.0};
         plain[r].v[1] = V2{r * 10.0 + 4.0, 0.5};
         plain[r].v[2] = V2{r * 10.0 + 1.5, 3.0};
     }
     obj_list_recompute_all(list, nullptr);
+    // The plain records were made before: only the figure's bytes count.
+    double bytes_per_object = double(heap_in_use() - heap_before) / list->count;
     double step = 0;
     HalfTotals t = run_halves(
         state, [&] { step += 0.001; },
@@ -183,18 +222,18 @@ void BM_TeachingConstruction(benchmark::State& state)
         [&] {
             for (int r = 0; r < replicas; ++r)
                 plain[r].v[0] = V2{r * 10.0 + step, -step};
-            plain_triangles(plain);
+            plain_triangles(plain, meets);
         });
     report_halves(state, t);
     state.counters["objects"] = list->count;
+    state.counters["bytes_per_object"] = bytes_per_object;
     obj_list_free(&list);
 }
 
+// 5,300 replicas make about 100,000 objects.
 BENCHMARK(BM_TeachingConstruction)
-    ->ArgName("replicas")
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
+    ->ArgNames({"replicas", "meets"})
+    ->ArgsProduct({{10, 100, 1000, 5300}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

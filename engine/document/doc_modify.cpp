@@ -897,6 +897,9 @@ uint32_t doc_take_dirty_flags(DocRecord* doc, uint32_t mask)
         return 0;
     uint32_t taken = doc->dirty & mask;
     doc->dirty &= ~taken;
+    // What the tick said of its drawing goes with the bit it raised.
+    if (taken & DIRTY_CONTENT)
+        doc->idle_redraw_only = 0;
     return taken;
 }
 

@@ -117,6 +117,10 @@ struct DocRecord {
     double idle_redraw_interval;
     double animation_redraw_interval;
     double last_drawing;
+    // Set by the tick when the drawing it raised is only the idle pace's:
+    // nothing moved and nothing else asked for a drawing since the bits
+    // were last taken (doc_take_idle_redraw).
+    uint8_t idle_redraw_only;
     uint32_t current_page;             // 1-based; 0 none
     double page_width, page_height;    // centimetres
     PtrArray* layers;                  // owned LayerEntry records

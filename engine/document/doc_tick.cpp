@@ -78,11 +78,23 @@ bool doc_tick(DocRecord* doc, double now, int32_t* fast)
     if (e)
         doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
     double interval = d ? doc->animation_redraw_interval : doc->idle_redraw_interval;
-    if (now - doc->last_drawing > interval)
+    if (now - doc->last_drawing > interval) {
+        if (!d && !e && !(doc->dirty & DIRTY_CONTENT))
+            doc->idle_redraw_only = 1;
         doc->dirty |= DIRTY_CONTENT;
+    }
     if (fast)
         *fast = d ? 1 : 0;
     return true;
+}
+
+bool doc_take_idle_redraw(DocRecord* doc)
+{
+    if (!doc)
+        return false;
+    bool idle = doc->idle_redraw_only != 0;
+    doc->idle_redraw_only = 0;
+    return idle;
 }
 
 double doc_get_tick_time(DocRecord* doc)

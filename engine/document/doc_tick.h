@@ -23,6 +23,11 @@ struct Figure;
 // 33 ms. True; false (with *fast 0) for a null document, a document without
 // a figure or a time that is not a number.
 bool doc_tick(DocRecord* doc, double now, int32_t* fast);
+// Whether the drawing the last tick raised is only the idle pace's (nothing
+// moved, nothing else asked for a drawing), and forgets it: a host that
+// still shows a frame of the unchanged figure may show it again. False
+// without a document.
+bool doc_take_idle_redraw(DocRecord* doc);
 // The time of the last tick; 0.0 without a document.
 double doc_get_tick_time(DocRecord* doc);
 

@@ -82,10 +82,18 @@ bool obj_dependents_in_room(const FigObject* obj)
     return obj && obj->dependents && obj->dependents == dependents_room(obj);
 }
 
+void obj_note_graph_edit(const FigObject* obj)
+{
+    if (obj && obj->list)
+        ++obj->list->graph_edits;
+}
+
 int obj_dependents_append(FigObject* obj, FigObject* item)
 {
     if (!obj)
         return 0;
+    obj_note_graph_edit(obj);
+    obj_note_graph_edit(item);
     FigObject** room = dependents_room(obj);
     if (!room || (obj->dependents && obj->dependents != room))
         return ptr_list_append(&obj->dependent_count, &obj->dependents, item);
@@ -125,6 +133,8 @@ int obj_dependents_remove(FigObject* obj, FigObject* item)
 {
     if (!obj)
         return 0;
+    obj_note_graph_edit(obj);
+    obj_note_graph_edit(item);
     if (!obj_dependents_in_room(obj))
         return ptr_list_remove(&obj->dependent_count, &obj->dependents, item);
     int32_t kept = 0;
@@ -139,6 +149,7 @@ void obj_dependents_release(FigObject* obj)
 {
     if (!obj)
         return;
+    obj_note_graph_edit(obj);
     if (obj_dependents_in_room(obj))
         obj->dependents = nullptr;
     else
@@ -740,6 +751,7 @@ int obj_merge_into(FigObject* survivor, FigObject* merged, ObjMergeNoticeFn noti
         FigObject** moving = merged->dependents;
         bool moving_in_room = obj_dependents_in_room(merged);
         int32_t moving_count = merged->dependent_count;
+        obj_note_graph_edit(merged);
         merged->dependents = nullptr;
         merged->dependent_count = 0;
         for (int32_t i = 0; i < moving_count; ++i) {

@@ -219,6 +219,7 @@ static int obj_detach_from_parents(FigObject* obj, const PtrSet& dying, Survivor
     for (int32_t i = 0; i < obj->parent_count; ++i) {
         FigObject* parent = obj->parents[i];
         obj->parents[i] = nullptr;
+        obj_note_graph_edit(obj);
         if (!parent || dying.contains(parent))
             continue;
         int added = survivors->seen.insert(parent);
@@ -241,6 +242,7 @@ static void compact_dependents(FigObject* parent, const PtrSet& dying)
             parent->dependents[kept++] = parent->dependents[i];
     if (kept == parent->dependent_count)
         return;
+    obj_note_graph_edit(parent);
     parent->dependent_count = kept;
     obj_dependents_fit(parent);
 }
@@ -460,6 +462,7 @@ static bool first_occurrence(FigObject* const* items, int32_t index)
 // at the end, in place: the count does not grow, so nothing can fail.
 static void move_entry_to_end(FigObject* parent, FigObject* obj)
 {
+    obj_note_graph_edit(parent);
     int32_t kept = 0;
     for (int32_t i = 0; i < parent->dependent_count; ++i)
         if (parent->dependents[i] != obj)
@@ -520,6 +523,7 @@ int obj_set_parents(FigObject* obj, FigObject* const* parents, int32_t count)
         if (first_occurrence(copy, i) && array_contains(old, old_count, copy[i]))
             move_entry_to_end(copy[i], obj);
     obj_free_parents(obj);
+    obj_note_graph_edit(obj);
     obj->parents = copy;
     obj->parent_count = count;
     for (int32_t i = 0; i < count; ++i) {

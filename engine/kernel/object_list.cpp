@@ -7,6 +7,7 @@
 #include "kernel/object_pool.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "kernel/walk_scratch.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,6 +33,7 @@ int obj_list_free(ObjectList** holder)
     mem_free(list->queue);
     mem_free(list->layer_ids);
     obj_pool_release(&list->pool);
+    walk_scratch_release(list);
     *list = ObjectList{};
     mem_free(list);
     *holder = nullptr;

@@ -10,6 +10,7 @@ struct FigObject;
 struct ObjectList;
 struct Figure;
 struct ObjectPool;
+struct WalkScratch;
 
 // The host services. Each receives the list first and the figure (user
 // data) last; 1 means success.
@@ -92,6 +93,12 @@ struct ObjectList {
     uint32_t layer_ids_at;
     uint8_t layer_ids_held;     // gathered in full, sorted
     uint8_t layer_ids_failed;   // memory ran out while gathering
+    // The room of the walks a drag step makes (owned, made on first use).
+    WalkScratch* walk_scratch;
+    // Rises whenever an object of the list gains, loses or reorders parents
+    // or dependents, so that what was gathered from the links (the common
+    // point candidates of a curve) can tell whether it still holds.
+    uint32_t graph_edits;
 };
 
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);

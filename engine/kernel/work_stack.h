@@ -33,6 +33,8 @@ struct WorkStack {
         return true;
     }
     bool empty() const { return count == 0; }
+    // Empties the stack and keeps its room for the next walk.
+    void clear() { count = 0; }
     T& top() { return items[count - 1]; }
     T pop() { return items[--count]; }
 
@@ -112,6 +114,79 @@ private:
         for (int32_t i = 0; i < old_capacity; ++i)
             if (old[i])
                 insert(old[i]);
+        std::free(old);
+        return true;
+    }
+};
+
+// A visited set that keeps its table from one walk to the next: emptying
+// it is one increment of the stamp its entries carry, so a walk that
+// reuses it allocates only when it outgrows every walk before.
+struct StampedPtrSet {
+    struct Slot {
+        const void* p;
+        uint32_t stamp;
+    };
+    Slot* slots = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;  // power of two
+    uint32_t stamp = 1;
+
+    StampedPtrSet() = default;
+    StampedPtrSet(const StampedPtrSet&) = delete;
+    StampedPtrSet& operator=(const StampedPtrSet&) = delete;
+    ~StampedPtrSet() { std::free(slots); }
+
+    void clear()
+    {
+        count = 0;
+        if (++stamp != 0)
+            return;
+        // After 2^32 walks the stamps start again from a clean table.
+        for (int32_t i = 0; i < capacity; ++i)
+            slots[i].stamp = 0;
+        stamp = 1;
+    }
+
+    // 1 when added, 0 when already there, -1 when memory runs out.
+    int insert(const void* p)
+    {
+        if ((count + 1) * 2 > capacity && !grow())
+            return -1;
+        uint32_t i = slot_of(p);
+        while (slots[i].stamp == stamp) {
+            if (slots[i].p == p)
+                return 0;
+            i = (i + 1) & static_cast<uint32_t>(capacity - 1);
+        }
+        slots[i] = Slot{p, stamp};
+        ++count;
+        return 1;
+    }
+
+private:
+    uint32_t slot_of(const void* p) const
+    {
+        uint64_t h = reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull;
+        return static_cast<uint32_t>(h >> 32) & static_cast<uint32_t>(capacity - 1);
+    }
+    bool grow()
+    {
+        int32_t grown = capacity ? capacity * 2 : 64;
+        Slot* old = slots;
+        int32_t old_capacity = capacity;
+        slots = static_cast<Slot*>(std::calloc(static_cast<size_t>(grown), sizeof(Slot)));
+        if (!slots) {
+            slots = old;
+            return false;
+        }
+        uint32_t live = stamp;
+        capacity = grown;
+        count = 0;
+        stamp = 1;
+        for (int32_t i = 0; i < old_capacity; ++i)
+            if (old[i].stamp == live)
+                insert(old[i].p);
         std::free(old);
         return true;
     }

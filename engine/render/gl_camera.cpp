@@ -447,6 +447,7 @@ int gl_frame_store(float pulse_phase, uint8_t shadow)
 {
     view_state.pulse_phase = pulse_phase;
     view_state.shadow = shadow;
+    view_state.pulse_phase_used = 0;
     gl_set_render_pass(0);
     return 1;
 }

@@ -38,6 +38,9 @@ struct GlView {
     double viewport[4];           // 0, 0, width, height
     float pulse_phase;
     uint8_t shadow;
+    // Set when something drawn since the frame began follows the pulse
+    // phase, so that the frame changes with the time alone.
+    uint8_t pulse_phase_used;
 };
 
 // One OpenGL light as the light description gives it.

@@ -46,6 +46,8 @@ int32_t gl_point_sprite_layers(const DrawStyle* style, double phi, GlSpriteLayer
     int32_t b = gl_point_sprite_base(style->pointshape);
     int32_t n = 0;
     if (!(f & 0x10) && (f & (GL_BITS_PULSING_HALO | GL_BITS_WIDE_HALO | 0x8))) {
+        if (f & GL_BITS_PULSING_HALO)
+            gl_note_pulse_phase_use();
         double alpha = (f & GL_BITS_PULSING_HALO) ? (0.8 * phi + 0.2) * 0.8 : 0.8;
         double size = (f & GL_BITS_WIDE_HALO) && (f & GL_BITS_PULSING_HALO) ? 11.0 : 10.0;
         sprite_set(&out[n++], b + 2, GL_HIGHLIGHT_BLUE, alpha, size);

@@ -350,6 +350,8 @@ int32_t gl_arrow_layers(const DrawStyle* style, double phi, GlStrokeLayer* out)
         head = GLTEX_ARROW_CONCAVE_CIRCULAR;
     else if (style->arrowshape == 3)
         head = GLTEX_ARROW_CONCAVE_STRAIGHT;
+    // The arrow's texture runs from the phase.
+    gl_note_pulse_phase_use();
     return layers_fill(style, phi, style->pensize * 0.7, phi, GLTEX_ARROW_BLURRED, GLTEX_ARROW_CRAPO, head, out);
 }
 

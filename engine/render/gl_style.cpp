@@ -88,6 +88,16 @@ float gl_get_pulse_phase(void)
     return gl_view()->pulse_phase;
 }
 
+void gl_note_pulse_phase_use(void)
+{
+    gl_view()->pulse_phase_used = 1;
+}
+
+int gl_frame_follows_pulse_phase(void)
+{
+    return gl_view()->pulse_phase_used ? 1 : 0;
+}
+
 double gl_pulse_scale(const DrawStyle* style)
 {
     if (!style || !any_bit(style->flags, STYLE_FLAG_PULSE))
@@ -118,6 +128,8 @@ double gl_emphasis_alpha_at(const DrawStyle* style, double phase)
     if (!style)
         return 1.0;
     const uint32_t f = style->flags;
+    if (any_bit(f, STYLE_FLAG_REVEALED | STYLE_FLAG_PROVISIONAL | 0x182u))
+        gl_note_pulse_phase_use();
     if (any_bit(f, STYLE_FLAG_REVEALED))
         return (phase - 0.5) * 0.6 + 0.7;
     double r = 1.0;
@@ -141,8 +153,10 @@ double gl_halo_width_at(const DrawStyle* style, double phase)
         return 3.15;
     const bool pulsing = any_bit(style->flags, GL_BITS_PULSING_HALO);
     double w = pulsing && any_bit(style->flags, GL_BITS_WIDE_HALO) ? 5.25 : 3.15;
-    if (pulsing)
+    if (pulsing) {
+        gl_note_pulse_phase_use();
         w *= 0.4 * phase + 0.6;
+    }
     return w;
 }
 
@@ -177,6 +191,8 @@ void gl_highlight_emission(uint32_t flags, float phase, float* rgba)
     if (!rgba)
         return;
     const bool glow = gl_highlight_glows(flags) != 0;
+    if (glow)
+        gl_note_pulse_phase_use();
     for (int i = 0; i < 4; ++i)
         rgba[i] = glow ? kGlowColour[i] * phase * 0.5f + 0.2f : kBlack[i];
 }

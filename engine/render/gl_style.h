@@ -33,6 +33,11 @@ enum : uint32_t {
 void gl_set_pulse_phase(float phase);
 // The phase last set; 0 before any.
 float gl_get_pulse_phase(void);
+// Notes that what is being drawn follows the pulse phase; whether anything
+// of the frame begun last did (so that a host may show that frame again
+// while the time alone moves on only when it did not).
+void gl_note_pulse_phase_use(void);
+int gl_frame_follows_pulse_phase(void);
 
 // 0 without bit 0x200000 or style; else a bump of the pulse value p that
 // rises from 0 to 1.25 at p = 0.25 and is 0 again from p = 0.5 on.

@@ -17,6 +17,7 @@
 #include "render/gl_batch.h"
 #include "render/gl_camera.h"
 #include "render/gl_page.h"
+#include "render/gl_style.h"
 #include "ui/window/document.h"
 #include "ui/window/window_shell.h"
 
@@ -484,6 +485,7 @@ void GraphicView::fillPageFrame(PageFrame* frame, double pulse)
 
 void GraphicView::paintGL()
 {
+    m_frameStillShown = false;
     if (m_paintingSuspended)
         return;
     DocRecord* core = record();
@@ -536,6 +538,12 @@ void GraphicView::paintGL()
     m_textureCache.ageCacheEntries();
     if (m_nextPageSnapshot.texture || m_previousPageSnapshot.texture)
         drawPageTurn(frame, pageShown);
+
+    // A frame that nothing moves in stays right on the window until the
+    // figure changes; the pulse of a highlight and a page turn move with
+    // the time alone.
+    m_frameStillShown = !gl_frame_follows_pulse_phase() && !m_nextPageSnapshot.texture
+        && !m_previousPageSnapshot.texture;
 
     m_paintEnd = int(m_frameClock.elapsed());
     const int sinceLast = m_paintStart - m_previousPaintStart, took = m_paintEnd - m_paintStart;
@@ -815,6 +823,10 @@ void GraphicView::onDocumentLoaded()
 
 void GraphicView::updateView()
 {
+    // The tick's idle pace alone does not walk the figure again: the window
+    // still shows its last frame, which is what a new one would draw.
+    if (m_frameStillShown && m_document && m_document->idleRedrawOnly())
+        return;
     update();
 }
 

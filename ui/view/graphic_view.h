@@ -282,6 +282,9 @@ private:
     uint32_t* m_textures = nullptr;
     GlAtlas* m_markAtlas = nullptr;
     bool m_paintingSuspended = false;
+    // The last paint drew the whole frame, and it holds while the figure
+    // stays as it is (nothing in it follows the clock).
+    bool m_frameStillShown = false;
     // The page size, direction and profile are read from the document
     // before each use (refreshGeometry).
     mutable ViewGeometry m_geometry;

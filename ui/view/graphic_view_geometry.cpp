@@ -21,6 +21,7 @@ void GraphicView::refreshGeometry() const
 
 double GraphicView::setZoom(double zoom)
 {
+    m_frameStillShown = false;
     refreshGeometry();
     const double stored = ::setZoom(m_geometry, zoom);
     if (m_document && m_document->record())
@@ -109,6 +110,8 @@ QSize GraphicView::minimumSizeHint() const
 
 void GraphicView::resizeGL(int w, int h)
 {
+    // A new size or zoom draws anew on the next paint, whatever asks for it.
+    m_frameStillShown = false;
     m_geometry.widgetWidth = w;
     m_geometry.widgetHeight = h;
     if (m_geometry.fitToWindow) {

@@ -273,6 +273,10 @@ public:
     // fixed order. Raises nothing when the core changed nothing and the
     // page does not turn.
     void dispatchChanges();
+    // While documentChanged is raised: whether the only reason is the
+    // tick's idle pace (nothing drawn changed since the last drawing was
+    // asked for).
+    bool idleRedrawOnly() const { return m_idleRedraw; }
     // Pointer input in page pixels (modifiers 1 Shift, 2 Ctrl); each
     // dispatches the changes when the core reports one. The move passes
     // the held buttons, the others act as the left button.
@@ -436,6 +440,7 @@ private:
     bool m_colorChangeInProgress = false;
     bool m_loading = false;
     QString m_lastButtonTool;
+    bool m_idleRedraw = false;
     bool m_turningPage = false;  // a dispatch's automatic page turn runs
 };
 

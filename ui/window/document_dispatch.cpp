@@ -89,6 +89,7 @@ int coreKeyCode(int qtKey)
 
 void Document::dispatchChanges()
 {
+    const bool idleRedraw = doc_take_idle_redraw(m_core);
     uint32_t bits = doc_take_all_dirty_flags(m_core);
     // The message explains what follows, so it comes before any signal.
     if (bits & DIRTY_MESSAGE) {
@@ -141,8 +142,10 @@ void Document::dispatchChanges()
         const int32_t tool = doc_get_tool(m_core, nullptr);
         const bool keepsButtonsMode = tool == TOOL_CMD_POINTER || tool == TOOL_CMD_PUSH_BUTTON
             || tool == TOOL_CMD_TOGGLE_BUTTON || isChooseToolActive();
+        bool viewChanged = false;  // by this dispatch itself
         if (m_editButtonsMode && !keepsButtonsMode) {
             m_editButtonsMode = false;
+            viewChanged = true;
             Q_EMIT toolbarChanged();
         } else if (tool == TOOL_CMD_CALCULATOR) {
             // The engine's three calculator syncs are mode, precision and
@@ -151,10 +154,17 @@ void Document::dispatchChanges()
                 bits |= DIRTY_PAGE_STATES;
             if (page_sync_calculator_mode(m_core))
                 bits |= DIRTY_PAGE_STATES;
-            if (page_sync_calculator_position(m_core))
+            if (page_sync_calculator_position(m_core)) {
                 bits |= DIRTY_CONTENT;
+                viewChanged = true;
+            }
         }
+        // Only the idle pace asked for this drawing: a view that still shows
+        // the figure's last frame may show it again.
+        m_idleRedraw = idleRedraw && !viewChanged && !(bits & DIRTY_PAGE_STATES)
+            && (bits & kDocumentChangedBits) == DIRTY_CONTENT;
         Q_EMIT documentChanged();
+        m_idleRedraw = false;
     }
 
     // A turn dispatches again; were the nested dispatch to turn too, two

@@ -17,6 +17,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "kernel/walk_scratch.h"
 
 namespace {
 
@@ -263,6 +264,7 @@ int obj_inters_order_parents(FigObject* point, FigObject** out_first, FigObject*
         if (!walk) {
             point->parents[0] = b;
             point->parents[1] = a;
+            obj_note_graph_edit(point);
         }
     }
     if (out_first)
@@ -381,6 +383,45 @@ int consider_common(FigObject* candidate, FigObject* a, FigObject* b, int strict
     return 1;
 }
 
+// Below this many dependents the walk over all of them costs less than
+// keeping their candidates.
+constexpr int32_t COMMON_CANDIDATES_FROM = 24;
+
+// The dependents of the curve that the common-point walk must look at for
+// some partner, in order, kept with the list while its links stay as they
+// are: every intersection point on the curve with nothing built on it lies
+// only on its own two parents, so it is a common point of no pair but the
+// one it was made from (which the walk skips anyway). With them left out,
+// each point on a shared circle costs what its own partners cost, not what
+// the circle's other points do. Null when the plain walk serves (few
+// dependents, no list, no memory).
+const WorkStack<FigObject*>* common_candidates(FigObject* a)
+{
+    if (a->dependent_count < COMMON_CANDIDATES_FROM || !a->list)
+        return nullptr;
+    WalkScratch* scratch = walk_scratch_of(a->list);
+    if (!scratch)
+        return nullptr;
+    uint64_t h = reinterpret_cast<uintptr_t>(a) * 0x9E3779B97F4A7C15ull;
+    CommonCandidates& kept = scratch->common[(h >> 32) % WalkScratch::COMMON_CURVES];
+    uint32_t edits = a->list->graph_edits;
+    if (kept.curve == a && kept.graph_edits == edits && kept.dependent_count == a->dependent_count)
+        return &kept.items;
+    kept.curve = nullptr;
+    kept.items.clear();
+    for (int32_t i = 0; i < a->dependent_count; ++i) {
+        FigObject* dep = a->dependents[i];
+        if (!dep || obj_point_lies_only_on_parents(dep))
+            continue;
+        if (!kept.items.push(dep))
+            return nullptr;
+    }
+    kept.curve = a;
+    kept.graph_edits = edits;
+    kept.dependent_count = a->dependent_count;
+    return &kept.items;
+}
+
 }  // namespace
 
 int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t count, IntersectionSlot* table)
@@ -399,8 +440,11 @@ int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t co
     for (int32_t i = 0; i < a->parent_count; ++i)
         if (int r = visit(a->parents[i]); r < 0)
             return r;
-    for (int32_t i = 0; i < a->dependent_count; ++i) {
-        FigObject* dep = a->dependents[i];
+    const WorkStack<FigObject*>* candidates = obj_point_on_holds_unrelated(b) ? nullptr : common_candidates(a);
+    FigObject* const* deps = candidates ? candidates->items : a->dependents;
+    int32_t dep_count = candidates ? candidates->count : a->dependent_count;
+    for (int32_t i = 0; i < dep_count; ++i) {
+        FigObject* dep = deps[i];
         if (!dep || obj_is_inters_of_pair(dep, a, b))
             continue;
         if (dep->kind != KIND_EDGE) {

@@ -27,6 +27,7 @@
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
+#include "kernel/walk_scratch.h"
 #include "kernel/work_stack.h"
 
 using namespace geo_vec;
@@ -960,9 +961,12 @@ void line_extent_invalidate(FigObject* obj)
         return;
     }
     // A figure can reach one object along many paths; each is visited once.
-    WorkStack<FigObject*> stack;
-    WorkStack<FigObject*> traces;
-    PtrSet seen;
+    // The walk runs for every line that carries a point on each step of a
+    // drag, so its sets are the list's, kept from step to step.
+    WalkScratchLease scratch(obj->list);
+    WorkStack<FigObject*>& stack = scratch->stack;
+    WorkStack<FigObject*>& traces = scratch->found;
+    StampedPtrSet& seen = scratch->seen;
     stack.push(obj);
     while (!stack.empty()) {
         FigObject* o = stack.pop();

@@ -1502,6 +1502,19 @@ int obj_point_lies_on(FigObject* p, FigObject* q)
     return point_on_by_object_construction(p, q) ? 1 : 0;
 }
 
+// Every case of point_on_by_object_construction but a graph's names p among
+// the parents of q or of q's parents, which makes p an ancestor of q.
+bool obj_point_on_holds_unrelated(FigObject* q)
+{
+    return q && q->kind == KIND_GRAPH && q->parent_count >= 3;
+}
+
+bool obj_point_lies_only_on_parents(FigObject* p)
+{
+    return p && p->kind == KIND_POINT_INTER && p->dependent_count == 0 && p->parent_count == 2 && p->parents[0] &&
+           p->parents[1] && p->parents[0] != p->parents[1];
+}
+
 bool obj_point_is_on(FigObject* p, FigObject* q)
 {
     if (obj_point_lies_on(p, q))

@@ -190,6 +190,13 @@ int obj_point_lies_on(FigObject* p, FigObject* q);
 // obj_point_lies_on, or a measurement-transfer point whose second parent
 // is q.
 bool obj_point_is_on(FigObject* p, FigObject* q);
+// True when obj_point_lies_on(p, q) can hold for a point p that nothing is
+// built on and that q is not built on either (by how q was built, it holds
+// points regardless of their construction).
+bool obj_point_on_holds_unrelated(FigObject* q);
+// True when the point lies on nothing but its own two parents, whatever
+// else is in the figure: an intersection point with nothing built on it.
+bool obj_point_lies_only_on_parents(FigObject* p);
 
 // ---- Family operations ------------------------------------------------------------------
 // The point family's row of operations (kinds 1-9 and 90), and its entries.

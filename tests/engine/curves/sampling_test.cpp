@@ -8,6 +8,7 @@
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "objects/action_kind.h"
+#include "objects/action_script.h"
 
 namespace {
 
@@ -65,13 +66,13 @@ TEST_F(Sampling, LeavesAnActionOnTheChainWithItsPendingEvent)
     ASSERT_NE(action, nullptr);
     obj_list_recompute_all(list, nullptr);
     ASSERT_EQ(obj_is_defined(traced), 1);
-    ActionData* a = obj_action_data(action);
-    const std::string pending = a->pending_event ? a->pending_event : "";
+    ActionTable* a = obj_action_data(action);
+    const std::string pending = a->last_event ? a->last_event : "";
 
     FigObject* locus = obj_create_locus(list, traced, d);
     ASSERT_EQ(obj_is_defined(locus), 1);
     ASSERT_GE(invalid_count(locus), 1);
-    EXPECT_EQ(a->pending_event ? a->pending_event : "", pending);
+    EXPECT_EQ(a->last_event ? a->last_event : "", pending);
 }
 
 // A vertical through the driver meets the circle only while the driver is

@@ -7,6 +7,7 @@
 
 #include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
+#include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
 #include "document/doc_tick.h"
@@ -308,3 +309,40 @@ TEST_F(Tick, LongPressTakesTheDragOfAPressThatHeldATarget)
 }
 
 }  // namespace
+
+// The tick tells the host when its drawing is only the idle pace's, so
+// that a view may show its last frame again; anything else that asks for
+// a drawing, a fast figure, something that moved, or taking the bit by
+// another hand, takes that away.
+TEST_F(Tick, SaysWhenItsDrawingIsOnlyTheIdlePace)
+{
+    doc->last_drawing = 0.0;
+    EXPECT_EQ(tick(100.5).dirty, uint32_t(DIRTY_CONTENT));
+    EXPECT_TRUE(doc_take_idle_redraw(doc.get()));
+    EXPECT_FALSE(doc_take_idle_redraw(doc.get()));
+
+    doc->dirty = DIRTY_CONTENT;
+    doc->last_drawing = 200.0;
+    doc_tick(doc.get(), 400.0, nullptr);
+    EXPECT_FALSE(doc_take_idle_redraw(doc.get())) << "an edit asked first";
+
+    doc->last_drawing = 400.0;
+    tick(600.0);
+    EXPECT_EQ(doc_take_dirty_flags(doc.get(), DIRTY_CONTENT), uint32_t(DIRTY_CONTENT));
+    EXPECT_FALSE(doc_take_idle_redraw(doc.get())) << "the bit went elsewhere";
+
+    fig->current_tool = 17;
+    doc->last_drawing = 600.0;
+    EXPECT_EQ(tick(800.0).fast, 1);
+    EXPECT_FALSE(doc_take_idle_redraw(doc.get())) << "a blinking figure";
+    fig->current_tool = 1;
+
+    animated_point(1.0);
+    ASSERT_EQ(doc_set_animated(doc.get(), 1), 1);
+    tick(1000.0);
+    doc_take_idle_redraw(doc.get());
+    doc->last_drawing = 1000.0;
+    EXPECT_EQ(tick(1500.0).fast, 1);
+    EXPECT_FALSE(doc_take_idle_redraw(doc.get())) << "a moving point";
+    EXPECT_FALSE(doc_take_idle_redraw(nullptr));
+}

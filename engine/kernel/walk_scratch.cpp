@@ -1,0 +1,35 @@
+#include "kernel/walk_scratch.h"
+
+#include <new>
+
+#include "kernel/object_list.h"
+
+WalkScratch* walk_scratch_of(ObjectList* list)
+{
+    if (list && !list->walk_scratch)
+        list->walk_scratch = new (std::nothrow) WalkScratch();
+    return list ? list->walk_scratch : nullptr;
+}
+
+WalkScratchLease::WalkScratchLease(ObjectList* list)
+{
+    walk_scratch_of(list);
+    scratch_ = list && list->walk_scratch && !list->walk_scratch->busy ? list->walk_scratch : &own_;
+    scratch_->busy = true;
+    scratch_->stack.clear();
+    scratch_->found.clear();
+    scratch_->seen.clear();
+}
+
+WalkScratchLease::~WalkScratchLease()
+{
+    scratch_->busy = false;
+}
+
+void walk_scratch_release(ObjectList* list)
+{
+    if (!list)
+        return;
+    delete list->walk_scratch;
+    list->walk_scratch = nullptr;
+}

@@ -275,6 +275,20 @@ bool obj_label_is_released(FigObject* /*label*/)
 
 // ---- Dispatchers ---------------------------------------------------------------------------
 
+int obj_geometry_take_corners(ObjGeometry* geom, const Vec2* corners)
+{
+    double* points = static_cast<double*>(mem_alloc_zeroed(8 * sizeof(double)));
+    if (!points)
+        return 0;
+    for (int i = 0; i < 4; ++i) {
+        points[2 * i] = corners[i].x;
+        points[2 * i + 1] = corners[i].y;
+    }
+    geom->points = points;
+    geom->point_count = 4;
+    return 1;
+}
+
 int obj_emit_geometry(FigObject* obj, const WorldRect* rect, GeometryFn callback, void* user_data)
 {
     if (!obj || !callback || !rect_ok(rect) || !obj_is_defined(obj))

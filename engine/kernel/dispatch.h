@@ -46,6 +46,10 @@ enum GeometryPhase : int32_t {
 
 typedef int (*GeometryFn)(FigObject* obj, int32_t phase, const ObjGeometry* geom, void* user_data);
 
+// Gives the geometry the four corners of a box as its points (a new block
+// the dispatcher frees): 1, or 0 when memory runs out.
+int obj_geometry_take_corners(ObjGeometry* geom, const Vec2* corners /* [4] */);
+
 // The operations row of a kind family. Every member may be null: the
 // dispatcher then gives the answer stated beside it. Operations are called
 // only for objects of the family's own kinds, with non-null arguments.

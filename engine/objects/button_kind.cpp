@@ -97,20 +97,11 @@ int button_parents_valid(FigObject* const* parents, int32_t count, int32_t kind,
 int button_emit(FigObject* obj, const WorldRect* /*rect*/, ObjGeometry* geom)
 {
     ButtonData* d = obj_button_data(obj);
-    double* points = static_cast<double*>(mem_alloc_zeroed(8 * sizeof(double)));
-    if (!d || !points) {
-        mem_free(points);
+    if (!d)
         return 0;
-    }
     Vec2 c[4];
     corners_of(d, c);
-    for (int i = 0; i < 4; ++i) {
-        points[2 * i] = c[i].x;
-        points[2 * i + 1] = c[i].y;
-    }
-    geom->points = points;
-    geom->point_count = 4;
-    return 1;
+    return obj_geometry_take_corners(geom, c);
 }
 
 int button_meets_rect(FigObject* obj, const WorldRect* rect, int /*axis_margin*/)

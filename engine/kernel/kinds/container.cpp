@@ -680,19 +680,12 @@ static int container_compute(FigObject* obj)
 static int container_emit(FigObject* obj, const WorldRect* /*rect*/, ObjGeometry* geom)
 {
     ContainerData* d = obj_container_data(obj);
-    double* points = static_cast<double*>(mem_alloc_zeroed(8 * sizeof(double)));
-    if (!d || !points) {
-        mem_free(points);
+    if (!d)
         return 0;
-    }
     Vec2 c[4];
     corners_of(d, c);
-    for (int i = 0; i < 4; ++i) {
-        points[2 * i] = c[i].x;
-        points[2 * i + 1] = c[i].y;
-    }
-    geom->points = points;
-    geom->point_count = 4;
+    if (!obj_geometry_take_corners(geom, c))
+        return 0;
     geom->values[0] = d->position.x;
     geom->values[1] = d->position.y;
     size_in_use(d, &geom->values[2], &geom->values[3]);

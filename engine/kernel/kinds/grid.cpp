@@ -237,19 +237,12 @@ int obj_grid_emit(FigObject* obj, const WorldRect* /*rect*/, ObjGeometry* geom)
     GridData* data = obj_grid_data(obj);
     if (!data || !geom)
         return 0;
-    double* points = static_cast<double*>(mem_alloc_zeroed(8 * sizeof(double)));
-    if (!points)
-        return 0;
     Vec2 c[4];
     grid_corners_of(data, c);
-    for (int i = 0; i < 4; ++i) {
-        points[2 * i] = c[i].x;
-        points[2 * i + 1] = c[i].y;
-    }
+    if (!obj_geometry_take_corners(geom, c))
+        return 0;
     geom->shape = grid_is_unbounded(data) ? 1 : 0;
     geom->unbounded = geom->shape;
-    geom->points = points;
-    geom->point_count = 4;
     geom->values[0] = data->position.x;
     geom->values[1] = data->position.y;
     geom->values[2] = data->width;

@@ -1,5 +1,6 @@
 #include "kernel/drag_queries.h"
 
+#include "kernel/clock.h"
 #include "kernel/figure.h"
 #include "kernel/figure_rotation.h"
 #include "kernel/figure_state.h"
@@ -11,6 +12,8 @@ namespace {
 // The pointer family ends with the style tools; the ids above it belong to
 // the construction tools, whose clicks leave widgets working.
 constexpr int32_t kLastPointerFamilyTool = TOOL_CMD_SET_PEN_FILL_COLOR;
+// A press held longer is a hold, not a click.
+constexpr double kLongestClickMs = 1000.0;
 
 }  // namespace
 
@@ -24,6 +27,15 @@ bool fig_button_accepts_press(FigObject* button, Figure* fig)
     if (!fig || !obj_is_button(button))
         return false;
     return fig->current_tool == TOOL_CMD_POINTER || fig->current_tool > kLastPointerFamilyTool;
+}
+
+bool fig_press_is_short(const Figure* fig)
+{
+    if (!fig)
+        return false;
+    const PointerState& p = fig->pointer;
+    const double end = p.releaseTime != 0.0 ? p.releaseTime : static_cast<double>(clock_millis());
+    return end - p.pressTime <= kLongestClickMs;
 }
 
 bool obj_text_edit_allowed(int32_t tool, FigObject* obj, Figure* fig)

@@ -18,6 +18,9 @@ bool fig_rotation_handle_hit(FigObject* obj, Figure* fig, const Vec2* pointer, c
 // (command ids above those of the pointer family, which pick buttons as
 // objects instead). False otherwise and for a missing argument.
 bool fig_button_accepts_press(FigObject* button, Figure* fig);
+// True when the press lasted at most a second: from its press time to its
+// release time, or to now while it is held. False for a missing figure.
+bool fig_press_is_short(const Figure* fig);
 // True when a press with the tool may start editing the text in place: a
 // text other than an axis text, not edit-locked in force, with the pointer
 // tool or the text tool. False otherwise and for a missing argument.

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int32_t kPlayerPaused = 2;
-constexpr int32_t kToolMacroInstantiation = 137;
 
 // The one parent a macro or sequence button stands on, or null.
 FigObject* first_parent(FigObject* button)
@@ -69,9 +68,9 @@ int fig_press_macro_button(double x, double y, FigObject* button, Figure* fig)
     FigObject* macro = first_parent(button);
     if (!obj_is_macro(macro))
         return 0;
-    if (fig->current_tool == kToolMacroInstantiation && fig->chosen_macro == macro)
+    if (fig->current_tool == TOOL_CMD_MACRO_INSTANTIATION && fig->chosen_macro == macro)
         return fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
-    if (!fig_activate_tool(nullptr, fig, kToolMacroInstantiation))
+    if (!fig_activate_tool(nullptr, fig, TOOL_CMD_MACRO_INSTANTIATION))
         return 0;
     fig->chosen_macro = macro;
     // The instantiation starts where the button was pressed.

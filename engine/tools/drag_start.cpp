@@ -580,7 +580,7 @@ FigObject* number_shown_by_label(FigObject* label)
 void press_button(Press& p, FigObject* button)
 {
     Figure* fig = p.fig;
-    if (!fig_button_accepts_press(button, fig))
+    if (!fig_button_clickable(button, fig))
         return;
     if (fig->current_tool == TOOL_CMD_POINTER && is_selected(button))
         return;

@@ -3,6 +3,8 @@
 
 #include "document/object_index.h"
 
+#include "document/button_press.h"
+
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
 #include "kernel/coordsys_access.h"
@@ -620,6 +622,12 @@ int fig_trigger_indexed_object(int32_t position, Figure* fig, const char* event)
     if (!runs_scripts(obj))
         return 0;
     int ran = act_trigger_object(event, obj);
+    // Macro and sequence buttons go on as a click on them would: the
+    // instantiation tool at the pointer, or the sequence player.
+    if (obj_is_macro_button(obj))
+        fig_press_macro_button(fig->pointer.x, fig->pointer.y, obj, fig);
+    else if (obj_is_sequence_button(obj))
+        fig_press_sequence_button(fig, obj);
     tool_refresh_hover(fig, -1);
     return ran ? 1 : 0;
 }

@@ -10,3 +10,9 @@ typedef int64_t (*ClockSourceFn)(void);
 int64_t clock_epoch_seconds(void);
 // Replaces the source; null restores the system clock.
 void clock_set_source(ClockSourceFn source);
+
+// Milliseconds of a steady clock, for how long a press lasts; only
+// differences between two reads mean anything.
+int64_t clock_millis(void);
+// Replaces the millisecond source; null restores the steady clock.
+void clock_set_millis_source(ClockSourceFn source);

@@ -13,11 +13,22 @@ struct FigObject;
 // units from the centre, near one of its vertices); false otherwise and for
 // a missing argument.
 bool fig_rotation_handle_hit(FigObject* obj, Figure* fig, const Vec2* pointer, const Vec2* centre);
-// True when the object is a button (kinds 52 to 54) and the current tool
-// passes presses on to buttons: the pointer tool, or a construction tool
-// (command ids above those of the pointer family, which pick buttons as
-// objects instead). False otherwise and for a missing argument.
-bool fig_button_accepts_press(FigObject* button, Figure* fig);
+// True when the button (kinds 52 to 54) reacts to a press with the current
+// tool, as the press handler asks it:
+// - the unlocked mask and delete tools only on a button edit-locked in
+//   force; never the mask tool; the lock tools only on a locked layer; the
+//   media tool not while media are pending; the macro instantiation tool
+//   not on a macro button while no macro is chosen;
+// - then never the choose tools; always the pointer, delete and state tools
+//   (17 to 26), the style tools, the animated manipulation and the
+//   calculator, and a construction tool while its engine runs; the
+//   free-value tools when the permission word has 0x80, a text is being
+//   edited, or the tool is not the text tool.
+// False otherwise and for a missing argument or a non-button.
+bool fig_button_clickable(FigObject* button, Figure* fig);
+// True when the press lasted at most a second: from its press time to its
+// release time, or to now while it is held. False for a missing figure.
+bool fig_press_is_short(const Figure* fig);
 // True when a press with the tool may start editing the text in place: a
 // text other than an axis text, not edit-locked in force, with the pointer
 // tool or the text tool. False otherwise and for a missing argument.

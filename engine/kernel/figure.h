@@ -64,6 +64,9 @@ struct PointerState {
     uint8_t refresh;
     uint8_t replayingStep;
     double eventTime;          // document clock in milliseconds
+    // Steady-clock milliseconds (clock_millis) of the press and of its
+    // release; the release time is 0 until the release comes.
+    double pressTime, releaseTime;
     // Pointer-speed filter.
     double speedPrevX, speedPrevY;
     double speedSamplesX[4];

@@ -54,6 +54,12 @@ bool fig_drag_moves_edited_text(Figure* fig);
 // The animated-manipulation tool's arrow from the one moved object to the
 // pointer: 1 when shown.
 int fig_drag_animation_arrow(Figure* fig, int32_t modifiers, const Vec2* world);
+// Takes a press for the button: the point is projected for a box object in
+// 3D and clamped into the button's scaled box, the button becomes the only
+// selected object and the drag restarts at the clamped point, which is
+// written back. 1; 0 for a missing figure or point, a non-button, or when
+// no drag record could be made.
+int fig_drag_restart_on_button(Figure* fig, FigObject* button, Vec2* world);
 // Turns a long press on a button into a move of it: 1 when it did.
 int fig_drag_pressed_button(Figure* fig, Vec2* world);
 

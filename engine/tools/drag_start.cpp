@@ -580,7 +580,7 @@ FigObject* number_shown_by_label(FigObject* label)
 void press_button(Press& p, FigObject* button)
 {
     Figure* fig = p.fig;
-    if (!fig_button_accepts_press(button, fig))
+    if (!fig_button_clickable(button, fig))
         return;
     if (fig->current_tool == TOOL_CMD_POINTER && is_selected(button))
         return;
@@ -834,18 +834,9 @@ int fig_drag_animation_arrow(Figure* fig, int32_t modifiers, const Vec2* world)
     return 1;
 }
 
-int fig_drag_pressed_button(Figure* fig, Vec2* world)
+int fig_drag_restart_on_button(Figure* fig, FigObject* button, Vec2* world)
 {
-    DragState* drag = fig && world ? fig->drag : nullptr;
-    if (!drag)
-        return 0;
-    const PointerState& p = fig->pointer;
-    FigObject* button = drag->handles.pressedButton;
-    if (fig->current_tool != TOOL_CMD_POINTER || !p.down || !button || !drag->handles.buttonPressed ||
-        !drag->objectDrag || drag->dragMoved || fig_is_move_locked(fig, button))
-        return 0;
-    if ((fig->permissions & kProfileNoButtonMove) || fig->sequence_recording || !p.moved ||
-        p.eventTime - p.previousEventTime > kButtonMoveDelayMs)
+    if (!fig || !world)
         return 0;
     Vec2 point = *world;
     if (obj_is_box_object(button) && fig->view_3d)
@@ -861,7 +852,24 @@ int fig_drag_pressed_button(Figure* fig, Vec2* world)
     fig_select_all(fig, 0, 0);
     fig_select_object(fig, button, 1);
     *world = point;
-    fig_drag_start(fig, &point);
+    return fig_drag_start(fig, &point);
+}
+
+int fig_drag_pressed_button(Figure* fig, Vec2* world)
+{
+    DragState* drag = fig && world ? fig->drag : nullptr;
+    if (!drag)
+        return 0;
+    const PointerState& p = fig->pointer;
+    FigObject* button = drag->handles.pressedButton;
+    if (fig->current_tool != TOOL_CMD_POINTER || !p.down || !button || !drag->handles.buttonPressed ||
+        !drag->objectDrag || drag->dragMoved || fig_is_move_locked(fig, button))
+        return 0;
+    if ((fig->permissions & kProfileNoButtonMove) || fig->sequence_recording || !p.moved ||
+        p.eventTime - p.previousEventTime > kButtonMoveDelayMs)
+        return 0;
+    if (!fig_drag_restart_on_button(fig, button, world))
+        return 0;
     // The restarted drag moves the button; its press no longer triggers it.
     drag = fig->drag;
     drag->handles.pressedButton = nullptr;

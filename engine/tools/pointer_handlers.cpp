@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "kernel/clock.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
 #include "kernel/figure_tool_questions.h"
@@ -178,6 +179,7 @@ int fig_pointer_press(int32_t button, int32_t modifiers, double x, double y, Fig
     p.x = p.pressX = x;
     p.y = p.pressY = y;
     p.down = 1;
+    p.pressTime = static_cast<double>(clock_millis());
     p.previousEventTime = p.eventTime;
     p.eventTime = 0.0;
     p.button = button;

@@ -9,6 +9,8 @@
 #include <initializer_list>
 
 #include "kernel/accessors.h"
+#include "kernel/clock.h"
+#include "kernel/drag_queries.h"
 #include "kernel/kinds/container_access.h"
 #include "kernel/delete_selection.h"
 #include "kernel/figure.h"
@@ -78,13 +80,15 @@ bool object_under(Figure* fig, FigObject* obj, const Vec2* world)
 
 // A button fires when it is released over itself, or anywhere in its
 // toggle mode 3; its script runs as its style fires ("onClick", or the
-// next of "onDown" and "onUp") and the figure's conditions follow.
+// next of "onDown" and "onUp") and the figure's conditions follow. A press
+// held too long is no click; a push button still comes up, as its press
+// already took it down.
 void release_button(ReleaseWork* work, FigObject* button)
 {
     Figure* fig = work->fig;
     int32_t mode = 0;
     obj_get_button_type(button, &mode);
-    if (mode != kButtonFiresAnywhere && !object_under(fig, button, &work->releaseWorld))
+    if (mode != kButtonFiresAnywhere && (!fig_press_is_short(fig) || !object_under(fig, button, &work->releaseWorld)))
         return;
     obj_trigger_button(button);
     fig_recompute_actions(fig);
@@ -312,6 +316,8 @@ int fig_pointer_release(Figure* fig, double x, double y)
     PointerState& p = fig->pointer;
     p.x = x;
     p.y = y;
+    if (p.down)
+        p.releaseTime = static_cast<double>(clock_millis());
     ReleaseWork work = {};
     work.fig = fig;
     const bool taken = !fig_pointer_guard(fig, x, y) && p.down;

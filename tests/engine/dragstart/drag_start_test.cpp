@@ -418,7 +418,7 @@ TEST_F(DragStartTest, ResetPutsTheFeedbackStyleBackAndLabelsAreCopies)
     EXPECT_EQ(s.filled, 0);
 }
 
-TEST_F(DragStartTest, ButtonsTakePressesWithThePointerAndConstructionTools)
+TEST_F(DragStartTest, ButtonsAreClickableByTool)
 {
     FigObject* button = obj_new(obj_record_size(64, KIND_BUTTON_ICON), list, KIND_BUTTON_ICON, 0, nullptr);
     ASSERT_NE(button, nullptr);
@@ -426,14 +426,26 @@ TEST_F(DragStartTest, ButtonsTakePressesWithThePointerAndConstructionTools)
     struct Case {
         int32_t tool;
         FigObject* obj;
-        bool accepts;
+        int32_t permissions;
+        int32_t pending_media;
+        bool clickable;
     };
-    const Case cases[] = {{1, button, true}, {3, button, false}, {36, button, false}, {37, button, true},
-                          {1, p, false}};
+    const Case cases[] = {
+        {1, button, 0, 0, true},    {1, p, 0, 0, false},       {3, button, 0, 0, true},
+        {4, button, 0, 0, false},   {17, button, 0, 0, false}, {18, button, 0, 0, false},
+        {19, button, 0, 0, false},  {24, button, 0, 0, true},  {12, button, 0, 0, false},
+        {36, button, 0, 0, true},   {2, button, 0, 0, true},   {37, button, 0, 0, true},
+        {27, button, 0, 0, false},  {27, button, 0x80, 0, true}, {28, button, 0, 0, true},
+        {104, button, 0, 1, false}, {137, button, 0, 0, false},
+        // No construction engine runs here.
+        {38, button, 0, 0, false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
         fig->current_tool = c.tool;
-        EXPECT_EQ(fig_button_accepts_press(c.obj, fig), c.accepts);
+        fig->permissions = c.permissions;
+        fig->pending_media = c.pending_media;
+        EXPECT_EQ(fig_button_clickable(c.obj, fig), c.clickable);
     }
 }
 

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "document/button_press.h"
 #include "document/doc_codes.h"
 #include "document/doc_pointer.h"
 #include "document/doc_properties.h"
 #include "document/doc_requests.h"
 #include "document/doc_tools.h"
+#include "document/object_index.h"
 #include "document/page_ops.h"
 #include "kernel/clock.h"
 #include "kernel/figure_state.h"
@@ -19,6 +21,8 @@
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/sequence.h"
+#include "kernel/object.h"
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
 #include "objects/action_kind.h"
@@ -36,11 +40,20 @@ int64_t fixed_clock()
     return 1700000000;
 }
 
+// The steady clock in milliseconds, moved on by the tests.
+int64_t g_now_ms = 0;
+int64_t fixed_millis()
+{
+    return g_now_ms;
+}
+
 class PlayerScripts : public ::testing::Test {
 protected:
     void SetUp() override
     {
         clock_set_source(fixed_clock);
+        g_now_ms = 5000;
+        clock_set_millis_source(fixed_millis);
         doc = make_pages_doc(3);
         d = doc.get();
         Figure* fig = d->figure;
@@ -53,6 +66,7 @@ protected:
     {
         doc.reset();
         clock_set_source(nullptr);
+        clock_set_millis_source(nullptr);
     }
 
     // A button of the style centred at the figure's origin on page 1's layer.
@@ -121,6 +135,107 @@ TEST_F(PlayerScripts, ButtonsFireByTheirStyle)
     EXPECT_EQ(dispatch(), Texts{"onDown(d())"}) << "a push button goes down at the press";
     release();
     EXPECT_EQ(dispatch(), Texts{"onUp(u())"}) << "and up at the release";
+}
+
+TEST_F(PlayerScripts, APressHeldLongerThanASecondIsNoClick)
+{
+    FigObject* b = button(BUTTON_CLICK, "onClick(c());onDown(d());onUp(u())");
+    play();
+    const struct {
+        int32_t style;
+        int64_t held;
+        Texts at_release;
+    } cases[] = {
+        {BUTTON_CLICK, 1500, {}},
+        {BUTTON_CLICK, 1001, {}},
+        {BUTTON_CLICK, 1000, {"onClick(c())"}},
+        {BUTTON_CLICK, 0, {"onClick(c())"}},
+        {BUTTON_TOGGLE, 1500, {}},
+        {BUTTON_TOGGLE, 300, {"onDown(d())"}},
+        // A push button that went down at the press comes up all the same.
+        {BUTTON_PUSH, 1500, {"onUp(u())"}},
+    };
+    for (const auto& c : cases) {
+        btn_set_style(b, c.style);
+        press();
+        dispatch();
+        g_now_ms += c.held;
+        release();
+        EXPECT_EQ(dispatch(), c.at_release) << "style " << c.style << " held " << c.held;
+    }
+}
+
+// A click taken while the button is held: only a short press of the
+// pointer tool on the pressed button, never while a sequence is paused.
+TEST_F(PlayerScripts, PressingAtAButtonTakesShortClicksOnly)
+{
+    Figure* fig = d->figure;
+    FigObject* b = button(BUTTON_PUSH, "onDown(d());onUp(u())");
+    FigObject* other = button(BUTTON_CLICK, "onClick(c())");
+    const Vec2 aside = {6.0, 4.0};
+    btn_set_position(other, &aside);
+    play();
+    const Vec2 beside = {5.0, 0.2};
+    press();
+    EXPECT_EQ(dispatch(), Texts{"onDown(d())"});
+    EXPECT_EQ(fig_press_button_at(&beside, fig, other), 0) << "not the pressed button";
+    g_now_ms += 800;
+    ASSERT_EQ(fig_press_button_at(&beside, fig, b), 1);
+    EXPECT_EQ(dispatch(), Texts{"onUp(u())"}) << "the push button fires";
+    EXPECT_TRUE(obj_is_selected(fig, b));
+    EXPECT_DOUBLE_EQ(fig->last_pointer_x, 1.0) << "clamped into the button";
+    EXPECT_DOUBLE_EQ(fig->last_pointer_y, 0.2);
+
+    fig->active_sequence = obj_create_sequence(fig->objects, 1, "s", 0, 0, 0, 0);
+    ASSERT_NE(fig->active_sequence, nullptr);
+    d->play_state = 2;
+    EXPECT_TRUE(fig_sequence_paused(fig));
+    EXPECT_EQ(fig_press_button_at(&beside, fig, b), 0) << "while paused";
+    d->play_state = 1;
+    EXPECT_FALSE(fig_sequence_paused(fig));
+    EXPECT_EQ(fig_press_button_at(&beside, fig, b), 1);
+    dispatch();
+    fig->active_sequence = nullptr;
+
+    g_now_ms += 1500;
+    EXPECT_EQ(fig_press_button_at(&beside, fig, b), 0) << "held too long";
+    EXPECT_EQ(dispatch(), Texts{});
+    release();
+}
+
+// The indexed trigger goes on with macro and sequence buttons as their
+// click does.
+TEST_F(PlayerScripts, IndexedTriggerPressesMacroAndSequenceButtons)
+{
+    Figure* fig = d->figure;
+    FigObject* macro = obj_new(OBJ_HEADER_SIZE + 64, fig->objects, KIND_MACRO, 0, nullptr);
+    FigObject* of_macro = obj_create_button_of_macro(fig->objects, macro);
+    ASSERT_NE(of_macro, nullptr);
+    fig_register_object(of_macro, fig);
+    ASSERT_EQ(fig_index_buttons_and_actions(fig), 1);
+    EXPECT_EQ(fig_trigger_indexed_object(0, fig, "onClick"), 1);
+    EXPECT_EQ(fig->current_tool, 137);
+    EXPECT_EQ(fig->chosen_macro, macro);
+    EXPECT_EQ(fig_trigger_indexed_object(0, fig, "onClick"), 1);
+    EXPECT_EQ(fig->current_tool, TOOL_CMD_POINTER) << "a second press gives the pointer back";
+    EXPECT_EQ(fig_press_macro_button(0, 0, nullptr, fig), 0);
+    EXPECT_EQ(fig_press_sequence_button(fig, of_macro), 0) << "not a sequence button";
+
+    FigObject* sequence = obj_create_sequence(fig->objects, 1, "s", 0, 0, 0, 0);
+    FigObject* of_sequence = obj_create_button_of_sequence(fig->objects, sequence);
+    ASSERT_NE(of_sequence, nullptr);
+    fig->sequence_recording = 1;
+    fig->active_sequence = sequence;
+    d->play_state = 1;
+    EXPECT_EQ(fig_press_sequence_button(fig, of_sequence), 0) << "refused while recording";
+    EXPECT_EQ(fig->active_sequence, sequence);
+    fig->sequence_recording = 0;
+    fig_register_object(of_sequence, fig);
+    ASSERT_EQ(fig_index_buttons_and_actions(fig), 1);
+    EXPECT_EQ(fig_trigger_indexed_object(1, fig, "onClick"), 1);
+    EXPECT_EQ(fig->active_sequence, nullptr) << "the playing sequence's button stops it";
+    EXPECT_EQ(d->play_state, 0);
+    EXPECT_EQ(fig_press_macro_button(0, 0, of_sequence, fig), 0) << "not a macro button";
 }
 
 TEST_F(PlayerScripts, ScriptsThatRunNothing)

@@ -11,6 +11,7 @@
 
 #include "document/doc_record.h"
 #include "document/doc_tools.h"
+#include "kernel/clock.h"
 #include "kernel/accessors.h"
 #include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
@@ -86,6 +87,7 @@ protected:
         Vec2 f = pixel(from), t = pixel(to);
         p.down = 1;
         p.button = 1;
+        p.pressTime = static_cast<double>(clock_millis());
         p.pressX = f.x;
         p.pressY = f.y;
         p.x = t.x;

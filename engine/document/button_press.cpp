@@ -1,0 +1,102 @@
+#include "document/button_press.h"
+
+#include "document/doc_record.h"
+#include "kernel/drag_queries.h"
+#include "kernel/drag_record.h"
+#include "kernel/figure.h"
+#include "kernel/figure_state.h"
+#include "kernel/kind_table.h"
+#include "kernel/object.h"
+#include "kernel/screen.h"
+#include "kernel/tool_commands.h"
+#include "objects/button_kind.h"
+#include "tools/drag.h"
+#include "tools/tool_activate.h"
+
+namespace {
+
+constexpr int32_t kPlayerPaused = 2;
+
+// The one parent a macro or sequence button stands on, or null.
+FigObject* first_parent(FigObject* button)
+{
+    return button->parent_count > 0 ? button->parents[0] : nullptr;
+}
+
+bool click_allowed(Figure* fig, FigObject* button)
+{
+    const PointerState& p = fig->pointer;
+    const DragState* drag = fig->drag;
+    if (fig->current_tool != TOOL_CMD_POINTER || !p.inView || !p.down || !drag)
+        return false;
+    if (drag->handles.pressedButton != button || !drag->handles.buttonPressed || drag->dragMoved)
+        return false;
+    return !fig_is_move_locked(fig, button) && !fig->sequence_recording && !fig_sequence_paused(fig) &&
+           fig->permissions >= 0 && fig_press_is_short(fig);
+}
+
+void stop_playback(Figure* fig)
+{
+    fig->active_sequence = nullptr;
+    if (fig->document)
+        fig->document->play_state = 0;
+    if (fig->document_hooks.play_state_changed)
+        fig->document_hooks.play_state_changed(fig);
+}
+
+}  // namespace
+
+int fig_press_button_at(const Vec2* point, Figure* fig, FigObject* button)
+{
+    if (!point || !fig || !obj_is_button(button) || !click_allowed(fig, button))
+        return 0;
+    Vec2 at = *point;
+    if (!fig_drag_restart_on_button(fig, button, &at))
+        return 0;
+    fig->last_pointer_x = at.x;
+    fig->last_pointer_y = at.y;
+    fig->drag->handles.pressedButton = button;
+    fig->drag->handles.buttonPressed = 1;
+    fig_fire_push_button(button, fig);
+    return 1;
+}
+
+int fig_press_macro_button(double x, double y, FigObject* button, Figure* fig)
+{
+    if (!fig || !obj_is_macro_button(button))
+        return 0;
+    FigObject* macro = first_parent(button);
+    if (!obj_is_macro(macro))
+        return 0;
+    if (fig->current_tool == TOOL_CMD_MACRO_INSTANTIATION && fig->chosen_macro == macro)
+        return fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
+    if (!fig_activate_tool(nullptr, fig, TOOL_CMD_MACRO_INSTANTIATION))
+        return 0;
+    fig->chosen_macro = macro;
+    // The instantiation starts where the button was pressed.
+    Vec2 world = {};
+    if (fig_screen_point_to_world(x, y, fig, &world)) {
+        fig->last_pointer_x = world.x;
+        fig->last_pointer_y = world.y;
+    }
+    return 1;
+}
+
+int fig_press_sequence_button(Figure* fig, FigObject* button)
+{
+    if (!fig || !obj_is_sequence_button(button))
+        return 0;
+    FigObject* sequence = first_parent(button);
+    if (!obj_is_sequence(sequence) || fig->sequence_recording)
+        return 0;
+    // No player can start a sequence yet: every press ends with playback
+    // stopped, which is what pressing the button of the playing sequence
+    // asks for, and what a failed start leaves.
+    stop_playback(fig);
+    return 1;
+}
+
+bool fig_sequence_paused(Figure* fig)
+{
+    return fig && fig->active_sequence && fig->document && fig->document->play_state == kPlayerPaused;
+}

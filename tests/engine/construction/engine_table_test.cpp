@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "kernel/accessors.h"
+#include "kernel/coordsys_access.h"
+#include "kernel/frame_constructors.h"
 #include "kernel/kind_table.h"
 #include "tools/tool_family_table.h"
 #include "tools/tool_pick.h"
@@ -177,6 +179,32 @@ TEST_F(EngineTable, TheLineOverItsOwnPointPointsAlongX)
     EXPECT_TRUE(std::isfinite(direction.x) && std::isfinite(direction.y));
     EXPECT_DOUBLE_EQ(direction.x, 1.0);
     EXPECT_DOUBLE_EQ(direction.y, 0.0);
+}
+
+// Oblique axes (1, 0) and (1, 1): the line towards the pointer must still
+// pass through the pointer, though its direction is kept in the system.
+TEST_F(EngineTable, TheLineTowardsThePointerFollowsObliqueAxes)
+{
+    FigObject* system = obj_create_coordsystem_3pts(list, put("O2", obj_create_freepoint(list, 40, 0)),
+                                                    put("X2", obj_create_freepoint(list, 41, 0)),
+                                                    put("Y2", obj_create_freepoint(list, 41, 1)));
+    ASSERT_NE(system, nullptr);
+    FigObject* axis = put("axis", obj_create_axis(list, system, 0));
+    FigObject* on_axis = put("Q", obj_create_pointon(list, axis));
+    const Vec2 at = {41.0, 0.0};
+    obj_move_point(on_axis, &at, 0);
+    ASSERT_NE(obj_find_coordsystem(on_axis), nullptr);
+    for (int32_t engine : {7, 8}) {
+        ASSERT_EQ(tool_set_engine_tool(engine, tool), 1);
+        ASSERT_EQ(click(41, 0, "Q"), 0);
+        ASSERT_EQ(step(41, 2, "", 1), 2) << engine;
+        ASSERT_EQ(tool->previews.count, 1);
+        Vec2 origin = {}, direction = {};
+        ASSERT_EQ(obj_get_line_point_and_direction(tool->previews.items[0], &origin, &direction), 1);
+        EXPECT_NEAR(direction.x, 0.0, 1e-9) << engine;
+        EXPECT_NEAR(direction.y, 1.0, 1e-9) << engine;
+        tool_reset(tool);
+    }
 }
 
 TEST_F(EngineTable, BothCrossingsExistingAreShownAndNoneIsBuilt)

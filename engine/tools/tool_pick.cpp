@@ -37,5 +37,7 @@ int tool_undo_pick(ToolRecord* record)
     record->step = record->inputs.count > 0 ? 1 : 0;
     follow_macro_list(record);
     tool_clear_hint(record);
+    if (record->tool_changed)
+        record->tool_changed(record->user_data);
     return record->inputs.count < inputs ? 1 : 0;
 }

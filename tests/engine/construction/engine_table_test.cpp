@@ -168,6 +168,26 @@ TEST_F(EngineTable, UndoWithoutInputDropsPreviewsAndCandidate)
     EXPECT_EQ(tool->hint_key, nullptr);
 }
 
+int32_t tool_reports = 0;
+
+TEST_F(EngineTable, TakingBackAPickReportsTheToolChanged)
+{
+    tool_reports = 0;
+    fig->event_hooks.tool_activated = [](Figure* reporter, int32_t id) {
+        if (reporter && id == reporter->current_tool)
+            ++tool_reports;
+    };
+    ASSERT_EQ(tool_set_engine_tool(9, tool), 1);
+    ASSERT_EQ(click(0, 0, "A"), 0);
+    ASSERT_EQ(step(6, 6, ""), 2);
+    EXPECT_EQ(tool_reports, 0) << "picking and hovering report nothing";
+    EXPECT_EQ(tool_undo_pick(tool), 1);
+    EXPECT_EQ(tool_reports, 1);
+    EXPECT_EQ(tool_undo_pick(tool), 0);
+    EXPECT_EQ(tool_reports, 2) << "the hint and previews went all the same";
+    fig->event_hooks.tool_activated = nullptr;
+}
+
 TEST_F(EngineTable, TheLineOverItsOwnPointPointsAlongX)
 {
     ASSERT_EQ(tool_set_engine_tool(7, tool), 1);

@@ -11,6 +11,7 @@
 #include "kernel/kind_table.h"
 #include "tools/tool_family_table.h"
 #include "tools/tool_pick.h"
+#include "tools/transfer_direction.h"
 
 namespace {
 
@@ -223,6 +224,41 @@ TEST_F(EngineTable, TheLineTowardsThePointerFollowsObliqueAxes)
         ASSERT_EQ(obj_get_line_point_and_direction(tool->previews.items[0], &origin, &direction), 1);
         EXPECT_NEAR(direction.x, 0.0, 1e-9) << engine;
         EXPECT_NEAR(direction.y, 1.0, 1e-9) << engine;
+        tool_reset(tool);
+    }
+}
+
+// The grey arrow must point where the transferred point goes, for an arc
+// drawn either way round and with the direction flag either way.
+TEST_F(EngineTable, TheTransferArrowFollowsTheArcsWay)
+{
+    const struct {
+        const char* arc;
+        double first_x, last_x;
+        int32_t reversed;
+    } cases[] = {{"counterclockwise", 55, 45, 0}, {"counterclockwise", 55, 45, 1},
+                 {"clockwise", 45, 55, 0},        {"clockwise", 45, 55, 1}};
+    FigObject* number = named.at("num");
+    for (const auto& c : cases) {
+        FigObject* arc = obj_create_arccircle(list, obj_create_freepoint(list, c.first_x, 50),
+                                              obj_create_freepoint(list, 50, 55),
+                                              obj_create_freepoint(list, c.last_x, 50));
+        ASSERT_NE(arc, nullptr) << c.arc;
+        FigObject* start = obj_create_pointon(list, arc);
+        const Vec2 top = {50.0, 55.0};
+        obj_move_point(start, &top, 0);
+        FigObject* moved = obj_create_pt_meastransf_ex(list, number, arc, start, c.reversed);
+        Vec2 from = {}, to = {};
+        ASSERT_TRUE(obj_get_point(start, &from) && obj_get_point(moved, &to)) << c.arc;
+        ASSERT_EQ(tool_set_engine_tool(21, tool), 1);
+        tool->transfer_with_direction = c.reversed;
+        ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, number, 0), 1);
+        ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, arc, 0), 1);
+        ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_CANDIDATE, start, 0), 1);
+        Vec2 tail = {}, head = {};
+        ASSERT_EQ(instr_transfer_direction(tool, &tail, &head), 1) << c.arc;
+        const double along = (head.x - tail.x) * (to.x - from.x) + (head.y - tail.y) * (to.y - from.y);
+        EXPECT_GT(along, 0.0) << c.arc << " reversed " << c.reversed;
         tool_reset(tool);
     }
 }

@@ -10,6 +10,12 @@
 #include "kernel/frame_constructors.h"
 #include "kernel/kind_table.h"
 #include "tools/tool_family_table.h"
+#include "objects/button_kind.h"
+#include "kernel/number_value.h"
+#include "kernel/tool_commands.h"
+#include "kernel/graph.h"
+#include "kernel/object.h"
+#include "tools/tool_engine_pointer.h"
 #include "tools/tool_pick.h"
 #include "tools/transfer_direction.h"
 
@@ -261,6 +267,76 @@ TEST_F(EngineTable, TheTransferArrowFollowsTheArcsWay)
         EXPECT_GT(along, 0.0) << c.arc << " reversed " << c.reversed;
         tool_reset(tool);
     }
+}
+
+// What the hover hands the engine: texts give their rank to what they show
+// or label, numbers a tool cannot build from are left out, texts go last.
+TEST_F(EngineTable, TextsStandForWhatTheyShowOrLabel)
+{
+    auto label_of = [&](const char* name, FigObject* parent) {
+        return put(name, obj_new(obj_record_size(1024, KIND_LABEL), list, KIND_LABEL, 1, &parent));
+    };
+    label_of("labelA", named.at("A"));
+    label_of("labelNum", named.at("num"));
+    FigObject* slope = put("slope", obj_create_nb_slope(list, named.at("FG")));
+    ASSERT_EQ(obj_recompute(slope), 1);
+    double steep = 0.0;
+    ASSERT_EQ(obj_number_parameter(slope, 0, &steep), 0) << "a vertical line has no slope";
+    label_of("labelSlope", slope);
+    FigObject* truth = put("truth", obj_create_freenumber(list, 1.0));
+    obj_number_value(truth)->value_type = NUMBER_BOOLEAN;
+    ASSERT_TRUE(obj_is_boolean(truth));
+    label_of("labelTruth", truth);
+    const struct {
+        const char* what;
+        int32_t engine;
+        const char* under;
+        const char* given;
+    } cases[] = {
+        {"a point's label gives the point its rank", 9, "labelA seg", "A seg labelA"},
+        {"the point is listed once", 9, "labelA A", "A labelA"},
+        {"a number's label", 9, "seg labelNum", "seg num labelNum"},
+        {"an undefined number is left out", 9, "labelSlope seg", "seg labelSlope"},
+        {"the graph tool takes an undefined number", 36, "labelSlope", "slope labelSlope"},
+        {"a boolean is left out of the segment tool", 9, "labelTruth", "labelTruth"},
+        {"the boolean tools take it", 50, "labelTruth", "truth labelTruth"},
+        {"nothing under the pointer", 9, "", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(tool_set_engine_tool(c.engine, tool), 1);
+        std::vector<FigObject*> under = objects(c.under);
+        int32_t count = int32_t(under.size());
+        FigObject** items = count ? static_cast<FigObject**>(mem_dup(under.data(), sizeof(FigObject*) * under.size()))
+                                  : nullptr;
+        const Vec2 at = {0.0, 0.0};
+        fig_tool_engine_candidates(fig, &at, &count, &items);
+        EXPECT_EQ(std::vector<FigObject*>(items, items + count), objects(c.given)) << c.what;
+        mem_free(items);
+    }
+}
+
+TEST_F(EngineTable, AButtonUnderThePointerTakesItFromTheTool)
+{
+    FigObject* button = put("button", obj_create_button_icon(list));
+    ASSERT_NE(button, nullptr);
+    fig->current_tool = TOOL_CMD_SET_PEN_FILL_COLOR + 1;
+    ASSERT_EQ(tool_set_engine_tool(9, tool), 1);
+    ASSERT_EQ(click(0, 0, "A"), 0);
+    ASSERT_EQ(step(6, 6, ""), 2);
+    ASSERT_EQ(held(), 2);
+    std::vector<FigObject*> no_button = objects("seg");
+    EXPECT_FALSE(fig_tool_engine_widget(fig, 1, no_button.data()));
+    EXPECT_EQ(held(), 2) << "no widget: the previews stay";
+    std::vector<FigObject*> under = objects("seg button");
+    fig->pointer.cursor = 0;
+    EXPECT_TRUE(fig_tool_engine_widget(fig, 2, under.data()));
+    EXPECT_EQ(fig->pointer.cursor, 6);
+    EXPECT_NE(button->state & STATE_HIGHLIGHT, 0u);
+    EXPECT_EQ(held(), 0) << "no stale preview under the button";
+    EXPECT_EQ(tool->step, 1);
+    EXPECT_EQ(tool->inputs.count, 1) << "the pick stays";
+    EXPECT_EQ(tool->hint_key, nullptr);
+    fig->current_tool = TOOL_CMD_POINTER;
 }
 
 TEST_F(EngineTable, BothCrossingsExistingAreShownAndNoneIsBuilt)

@@ -195,6 +195,24 @@ TEST_F(EngineTable, TakingBackAPickReportsTheToolChanged)
     fig->event_hooks.tool_activated = nullptr;
 }
 
+// A macro handed in by its button is taken back without counting as a
+// pick, so that Escape leaves the tool; a later input counts as usual.
+TEST_F(EngineTable, TheMacroOfAButtonIsNoPickToTakeBack)
+{
+    ASSERT_EQ(tool_set_engine_tool(84, tool), 1);
+    FigObject* stand_in = named.at("num");
+    ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, stand_in, 0), 1);
+    ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, named.at("A"), 0), 1);
+    tool->macro_instance_pending = 1;
+    EXPECT_EQ(tool_undo_pick(tool), 1) << "the point was picked";
+    EXPECT_EQ(tool_undo_pick(tool), 0) << "the button's macro";
+    EXPECT_EQ(tool->inputs.count, 0);
+    ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, stand_in, 0), 1);
+    tool->macro_instance_pending = 0;
+    EXPECT_EQ(tool_undo_pick(tool), 1) << "a macro picked on the page";
+    tool_reset(tool);
+}
+
 TEST_F(EngineTable, TheLineOverItsOwnPointPointsAlongX)
 {
     ASSERT_EQ(tool_set_engine_tool(7, tool), 1);

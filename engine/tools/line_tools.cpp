@@ -6,7 +6,9 @@
 
 #include "kernel/accessors.h"
 #include "kernel/constructors.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
+#include "kernel/geometry/geo_frame.h"
 #include "kernel/graph.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -87,6 +89,28 @@ FigObject* two_point_result(ToolStep& s, FigObject* a, FigObject* b)
     }
 }
 
+// The line keeps its direction in the axes of its coordinate system, so the
+// way from the point to the pointer is taken in that frame (oblique axes
+// would turn it otherwise) and normalised there. Unchanged when the pointer
+// is on the point or the frame cannot take the vector.
+void pointer_direction(const ToolStep& s, FigObject* first, FigObject* line, Vec2* direction)
+{
+    Vec2 at = {};
+    if (!obj_get_point(first, &at))
+        return;
+    Vec2 way = {s.input->position.x - at.x, s.input->position.y - at.y};
+    CoordFrameScope frame(line);
+    if (frame.pushed) {
+        Vec2 local = {};
+        if (geo_vector_to_frame(&way, &local) != 1)
+            return;
+        way = local;
+    }
+    const double length = std::hypot(way.x, way.y);
+    if (length > 0.0 && std::isfinite(length))
+        *direction = {way.x / length, way.y / length};
+}
+
 // The line or ray through the picked point towards the pointer.
 void build_towards_pointer(ToolStep& s, FigObject* first)
 {
@@ -94,15 +118,8 @@ void build_towards_pointer(ToolStep& s, FigObject* first)
     FigObject* line = s.record->engine_tool == LINE_TOOL ? obj_create_line1pt(s.list, first)
                                                          : obj_create_ray1pt(s.list, first);
     if (line && s.list->count > before) {
-        Vec2 at = {};
         Vec2 direction = {1.0, 0.0};
-        if (obj_get_point(first, &at)) {
-            const double dx = s.input->position.x - at.x;
-            const double dy = s.input->position.y - at.y;
-            const double length = std::hypot(dx, dy);
-            if (length > 0.0 && std::isfinite(length))
-                direction = {dx / length, dy / length};
-        }
+        pointer_direction(s, first, line, &direction);
         obj_set_line_direction(line, &direction, s.move_mode & TOOL_MOVE_SNAP);
         obj_recompute(line);
         if (!line->defined) {

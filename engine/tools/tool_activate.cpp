@@ -464,6 +464,7 @@ int fig_tool_callbacks(Figure* fig, ToolCallbacks* out)
     out->set_grid_lines = fig_tool_set_grid_lines;
     out->object_finalised = fig_tool_object_finalised;
     out->object_replaced = fig_tool_object_replaced;
+    out->tool_changed = fig_tool_changed;
     return 1;
 }
 
@@ -577,4 +578,11 @@ void fig_tool_object_replaced(FigObject* new_obj, FigObject* old_obj, void* figu
     if (carried)
         fig_set_object_flags(fig, new_obj, 1, carried);
     fig_set_object_flags(fig, new_obj, 0, STATE_GHOST);
+}
+
+void fig_tool_changed(void* figure)
+{
+    Figure* fig = figure_of(figure);
+    if (fig && fig->event_hooks.tool_activated)
+        fig->event_hooks.tool_activated(fig, fig->current_tool);
 }

@@ -80,3 +80,6 @@ void fig_tool_set_grid_lines(FigObject* obj, void* figure, int value);
 void fig_tool_object_finalised(FigObject* obj, void* figure);
 // The new object takes the old one's place: style, animation and state bits follow.
 void fig_tool_object_replaced(FigObject* new_obj, FigObject* old_obj, void* figure);
+// A pick was taken back: the figure reports its tool as changed through the
+// tool-activated event hook, with the current tool's command id.
+void fig_tool_changed(void* figure);

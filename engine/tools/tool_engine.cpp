@@ -211,6 +211,13 @@ int tool_cancel_hover(ObjectList* list, ToolRecord* record)
         return TOOL_ENGINE_OTHER_LIST;
     if (!record->candidate)
         return 0;
+    return tool_drop_hover(record);
+}
+
+int tool_drop_hover(ToolRecord* record)
+{
+    if (!record)
+        return 0;
     tool_restore_media(record);
     tool_clear_role(TOOL_ROLE_PREVIEWS, record, 1);
     tool_clear_role(TOOL_ROLE_CANDIDATE, record, 1);

@@ -90,6 +90,10 @@ int tool_commit(FigObject** out, ObjectList* list, ToolRecord* record);
 // when there was no candidate (nothing changes); -1 for a missing argument,
 // -2 for another list. Step becomes 1 while inputs remain, else 0.
 int tool_cancel_hover(ObjectList* list, ToolRecord* record);
+// Drops what the last step showed, with or without a candidate: media
+// given back, previews and candidate released, hint cleared; step 1 while
+// inputs remain, else 0. 1; 0 for null.
+int tool_drop_hover(ToolRecord* record);
 
 // Adds to the previews the parts that new previews imply: the drawn ends
 // of built segments, rays and vectors, the ends of arcs, the vertices of

@@ -1,11 +1,17 @@
 #include "tools/tool_engine_pointer.h"
 
 #include "kernel/figure.h"
+#include "kernel/dispatch.h"
+#include "kernel/drag_queries.h"
 #include "kernel/figure_pick.h"
+#include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/object_roles.h"
 #include "kernel/util.h"
+#include "objects/text_reference.h"
 #include "tools/drag.h"
 #include "tools/release_tools.h"
 #include "tools/tool_engine.h"
@@ -121,14 +127,92 @@ bool pick_candidates(Figure* fig, const Vec2* world, bool control, int32_t* coun
     return pick(fig, world, PICK_OUTLINES | PICK_INTERIORS, no_previews, count, items);
 }
 
-// Texts stand for what they show; until a text can tell which number lies
-// under the pointer they are only tried last.
-bool is_text(const FigObject* obj)
+// Engine tools that build from numbers with no determinate value, and those
+// that take boolean numbers.
+bool takes_indeterminate_numbers(int32_t engine)
 {
-    return obj_is_text(obj);
+    return engine == 36 || engine == 49 || engine == 50 || engine == 51 || engine == 55 || engine == 81 ||
+           engine == 82 || engine == 84;
+}
+
+bool takes_boolean_numbers(int32_t engine)
+{
+    return (engine >= 49 && engine <= 51) || engine == 55 || engine == 80 || engine == 81 || engine == 82 ||
+           engine == 84;
+}
+
+// The object a text stands for: the reference under the pointer, else what
+// it labels; null when the tool cannot build from that number.
+FigObject* text_stands_for(Figure* fig, FigObject* text, const Vec2* world, int32_t engine)
+{
+    FigObject* shown = txt_reference_at_point(world, fig, text);
+    if (!shown && !obj_label_number(text, &shown) && !obj_label_expression(text, &shown) &&
+        !obj_label_target(text, &shown))
+        obj_label_last_number(text, &shown);
+    if (!shown || !obj_is_label_number_like(shown))
+        return shown;
+    double value = 0.0;
+    if (!obj_number_parameter(shown, 0, &value) && !takes_indeterminate_numbers(engine))
+        return nullptr;
+    return obj_is_boolean(shown) && !takes_boolean_numbers(engine) ? nullptr : shown;
+}
+
+bool listed(FigObject* const* items, int32_t count, const FigObject* obj)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (items[i] == obj)
+            return true;
+    return false;
 }
 
 }  // namespace
+
+void fig_tool_engine_candidates(Figure* fig, const Vec2* world, int32_t* count, FigObject*** items)
+{
+    if (!fig || !fig->tool || !world || !count || !items || (*count > 0 && !*items))
+        return;
+    const int32_t n = *count;
+    FigObject** in = *items;
+    const size_t room = sizeof(FigObject*) * size_t(2 * n);
+    FigObject** out = n > 0 ? static_cast<FigObject**>(mem_alloc_zeroed(room)) : nullptr;
+    if (!out) {
+        tool_candidates_last(n, in, obj_is_text);
+        return;
+    }
+    int32_t placed = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        FigObject* obj = in[i];
+        if (!obj_is_text(obj)) {
+            if (!listed(out, placed, obj))
+                out[placed++] = obj;
+            continue;
+        }
+        FigObject* shown = text_stands_for(fig, obj, world, fig->tool->engine_tool);
+        if (shown && !listed(out, placed, shown))
+            out[placed++] = shown;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        if (obj_is_text(in[i]))
+            out[placed++] = in[i];
+    mem_free(in);
+    *items = out;
+    *count = placed;
+}
+
+bool fig_tool_engine_widget(Figure* fig, int32_t count, FigObject* const* items)
+{
+    if (!fig || !fig->tool || (count > 0 && !items))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!fig_button_accepts_press(items[i], fig))
+            continue;
+        fig_set_object_highlight(items[i], fig, 1);
+        fig->pointer.cursor = 6;
+        tool_drop_hover(fig->tool);
+        return true;
+    }
+    return false;
+}
 
 int fig_tool_engine_hover(Figure* fig, int32_t modifiers, const Vec2* world, const Vec2* box)
 {
@@ -149,7 +233,11 @@ int fig_tool_engine_hover(Figure* fig, int32_t modifiers, const Vec2* world, con
     // a failure; the tools still build on empty page there.
     if (fig->objects->count > 0 && !pick_candidates(fig, world, control, &count, &items))
         return 0;
-    tool_candidates_last(count, items, is_text);
+    if (fig_tool_engine_widget(fig, count, items)) {
+        mem_free(items);
+        return 0;
+    }
+    fig_tool_engine_candidates(fig, world, &count, &items);
     PointerInput input = {};
     input.position = *world;
     input.box_point = *box;

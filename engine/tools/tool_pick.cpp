@@ -7,6 +7,7 @@ namespace {
 
 constexpr int32_t kMacroInputsTool = 81;
 constexpr int32_t kMacroOutputsTool = 82;
+constexpr int32_t kMacroInstanceTool = 84;
 
 // The chosen objects of the macro tools are their inputs: the list follows
 // what is left after a step back, without touching hold counts.
@@ -37,5 +38,12 @@ int tool_undo_pick(ToolRecord* record)
     record->step = record->inputs.count > 0 ? 1 : 0;
     follow_macro_list(record);
     tool_clear_hint(record);
+    if (record->tool_changed)
+        record->tool_changed(record->user_data);
+    // A macro that a macro button handed in is no pick of the user's: taking
+    // it back counts as nothing taken, so Escape leaves the tool.
+    if (record->engine_tool == kMacroInstanceTool && record->macro_instance_pending && inputs == 1 &&
+        record->inputs.count == 0)
+        return 0;
     return record->inputs.count < inputs ? 1 : 0;
 }

@@ -7,7 +7,9 @@ struct ToolRecord;
 // releases every preview, the candidate and then that input (deleting what
 // only the tool held), clears the hint; step becomes 1 while inputs remain,
 // else 0, and the macro input and output tools keep their lists in step
-// with the inputs. 1 when an input was taken back; 0 when nothing was
-// picked (the previews and the candidate are released all the same) or for
-// null.
+// with the inputs; then the host's tool-changed callback runs. 1 when an
+// input was taken back; 0 when nothing was picked (the previews and the
+// candidate are released and the host told all the same), when the macro
+// instantiation tool (84) gave back the only input, the macro a macro
+// button handed in (its pending flag set), or for null.
 int tool_undo_pick(ToolRecord* record);

@@ -205,6 +205,7 @@ int tool_set_callbacks(const ToolCallbacks* callbacks, ToolRecord* record)
     record->set_grid_lines = callbacks->set_grid_lines;
     record->object_finalised = callbacks->object_finalised;
     record->object_replaced = callbacks->object_replaced;
+    record->tool_changed = callbacks->tool_changed;
     record->user_data = callbacks->user_data;
     return 1;
 }

@@ -28,6 +28,7 @@ enum ToolRole : int32_t {
 typedef void (*ToolObjectFn)(FigObject* obj, void* user_data);
 typedef void (*ToolObjectFlagFn)(FigObject* obj, void* user_data, int on);
 typedef void (*ToolReplaceFn)(FigObject* new_obj, FigObject* old_obj, void* user_data);
+typedef void (*ToolNotifyFn)(void* user_data);
 
 // The block from which a host installs its callbacks; user data is handed
 // back as the second argument of every callback.
@@ -40,6 +41,7 @@ struct ToolCallbacks {
     ToolObjectFlagFn set_grid_lines;
     ToolObjectFn object_finalised;   // a preview becomes permanent
     ToolReplaceFn object_replaced;   // the new object takes the place of the old one
+    ToolNotifyFn tool_changed;       // a pick was taken back: what the tool shows changed
 };
 
 // A growable list of objects of one role.
@@ -88,6 +90,7 @@ struct ToolRecord {
     ToolObjectFlagFn set_grid_lines;
     ToolObjectFn object_finalised;
     ToolReplaceFn object_replaced;
+    ToolNotifyFn tool_changed;
     void* user_data;
     double pointer_x, pointer_y;
     uint8_t pointer_valid;
@@ -126,7 +129,7 @@ int tool_free(ToolRecord** holder);
 // and the candidate (deleting what only the tool held), clears the working
 // fields and the hint and sets step 0; the macro lists stay. 1, 0 for null.
 int tool_reset(ToolRecord* record);
-// Copies the seven callbacks and the user data of the block: 1, or 0 when
+// Copies the eight callbacks and the user data of the block: 1, or 0 when
 // either pointer is null.
 int tool_set_callbacks(const ToolCallbacks* callbacks, ToolRecord* record);
 // Resets the record and makes engine_id its engine tool; the macro inputs

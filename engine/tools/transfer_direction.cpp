@@ -7,6 +7,7 @@
 #include "kernel/figure.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/circle.h"
 #include "tools/tool_record.h"
 
 namespace {
@@ -22,7 +23,11 @@ bool tangent_of(FigObject* support, Vec2 s, bool back_at_vertex, Vec2* v)
         return true;
     }
     if ((obj_is_circle(support) || obj_is_arc(support)) && obj_get_circle_center_radius(support, &a, &radius)) {
-        *v = {-(s.y - a.y), s.x - a.x};
+        // The length runs the way the arc is drawn: clockwise for a
+        // negative sweep.
+        const ArcData* arc = obj_arc_data(support);
+        const double turn = arc && arc->sweep < 0.0 ? -1.0 : 1.0;
+        *v = {-turn * (s.y - a.y), turn * (s.x - a.x)};
         return true;
     }
     int32_t count = 0;

@@ -6,9 +6,18 @@
 #include <cmath>
 
 #include "kernel/accessors.h"
+#include "kernel/coordsys_access.h"
+#include "kernel/frame_constructors.h"
 #include "kernel/kind_table.h"
 #include "tools/tool_family_table.h"
+#include "objects/button_kind.h"
+#include "kernel/number_value.h"
+#include "kernel/tool_commands.h"
+#include "kernel/graph.h"
+#include "kernel/object.h"
+#include "tools/tool_engine_pointer.h"
 #include "tools/tool_pick.h"
+#include "tools/transfer_direction.h"
 
 namespace {
 
@@ -166,6 +175,44 @@ TEST_F(EngineTable, UndoWithoutInputDropsPreviewsAndCandidate)
     EXPECT_EQ(tool->hint_key, nullptr);
 }
 
+int32_t tool_reports = 0;
+
+TEST_F(EngineTable, TakingBackAPickReportsTheToolChanged)
+{
+    tool_reports = 0;
+    fig->event_hooks.tool_activated = [](Figure* reporter, int32_t id) {
+        if (reporter && id == reporter->current_tool)
+            ++tool_reports;
+    };
+    ASSERT_EQ(tool_set_engine_tool(9, tool), 1);
+    ASSERT_EQ(click(0, 0, "A"), 0);
+    ASSERT_EQ(step(6, 6, ""), 2);
+    EXPECT_EQ(tool_reports, 0) << "picking and hovering report nothing";
+    EXPECT_EQ(tool_undo_pick(tool), 1);
+    EXPECT_EQ(tool_reports, 1);
+    EXPECT_EQ(tool_undo_pick(tool), 0);
+    EXPECT_EQ(tool_reports, 2) << "the hint and previews went all the same";
+    fig->event_hooks.tool_activated = nullptr;
+}
+
+// A macro handed in by its button is taken back without counting as a
+// pick, so that Escape leaves the tool; a later input counts as usual.
+TEST_F(EngineTable, TheMacroOfAButtonIsNoPickToTakeBack)
+{
+    ASSERT_EQ(tool_set_engine_tool(84, tool), 1);
+    FigObject* stand_in = named.at("num");
+    ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, stand_in, 0), 1);
+    ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, named.at("A"), 0), 1);
+    tool->macro_instance_pending = 1;
+    EXPECT_EQ(tool_undo_pick(tool), 1) << "the point was picked";
+    EXPECT_EQ(tool_undo_pick(tool), 0) << "the button's macro";
+    EXPECT_EQ(tool->inputs.count, 0);
+    ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, stand_in, 0), 1);
+    tool->macro_instance_pending = 0;
+    EXPECT_EQ(tool_undo_pick(tool), 1) << "a macro picked on the page";
+    tool_reset(tool);
+}
+
 TEST_F(EngineTable, TheLineOverItsOwnPointPointsAlongX)
 {
     ASSERT_EQ(tool_set_engine_tool(7, tool), 1);
@@ -177,6 +224,137 @@ TEST_F(EngineTable, TheLineOverItsOwnPointPointsAlongX)
     EXPECT_TRUE(std::isfinite(direction.x) && std::isfinite(direction.y));
     EXPECT_DOUBLE_EQ(direction.x, 1.0);
     EXPECT_DOUBLE_EQ(direction.y, 0.0);
+}
+
+// Oblique axes (1, 0) and (1, 1): the line towards the pointer must still
+// pass through the pointer, though its direction is kept in the system.
+TEST_F(EngineTable, TheLineTowardsThePointerFollowsObliqueAxes)
+{
+    FigObject* system = obj_create_coordsystem_3pts(list, put("O2", obj_create_freepoint(list, 40, 0)),
+                                                    put("X2", obj_create_freepoint(list, 41, 0)),
+                                                    put("Y2", obj_create_freepoint(list, 41, 1)));
+    ASSERT_NE(system, nullptr);
+    FigObject* axis = put("axis", obj_create_axis(list, system, 0));
+    FigObject* on_axis = put("Q", obj_create_pointon(list, axis));
+    const Vec2 at = {41.0, 0.0};
+    obj_move_point(on_axis, &at, 0);
+    ASSERT_NE(obj_find_coordsystem(on_axis), nullptr);
+    for (int32_t engine : {7, 8}) {
+        ASSERT_EQ(tool_set_engine_tool(engine, tool), 1);
+        ASSERT_EQ(click(41, 0, "Q"), 0);
+        ASSERT_EQ(step(41, 2, "", 1), 2) << engine;
+        ASSERT_EQ(tool->previews.count, 1);
+        Vec2 origin = {}, direction = {};
+        ASSERT_EQ(obj_get_line_point_and_direction(tool->previews.items[0], &origin, &direction), 1);
+        EXPECT_NEAR(direction.x, 0.0, 1e-9) << engine;
+        EXPECT_NEAR(direction.y, 1.0, 1e-9) << engine;
+        tool_reset(tool);
+    }
+}
+
+// The grey arrow must point where the transferred point goes, for an arc
+// drawn either way round and with the direction flag either way.
+TEST_F(EngineTable, TheTransferArrowFollowsTheArcsWay)
+{
+    const struct {
+        const char* arc;
+        double first_x, last_x;
+        int32_t reversed;
+    } cases[] = {{"counterclockwise", 55, 45, 0}, {"counterclockwise", 55, 45, 1},
+                 {"clockwise", 45, 55, 0},        {"clockwise", 45, 55, 1}};
+    FigObject* number = named.at("num");
+    for (const auto& c : cases) {
+        FigObject* arc = obj_create_arccircle(list, obj_create_freepoint(list, c.first_x, 50),
+                                              obj_create_freepoint(list, 50, 55),
+                                              obj_create_freepoint(list, c.last_x, 50));
+        ASSERT_NE(arc, nullptr) << c.arc;
+        FigObject* start = obj_create_pointon(list, arc);
+        const Vec2 top = {50.0, 55.0};
+        obj_move_point(start, &top, 0);
+        FigObject* moved = obj_create_pt_meastransf_ex(list, number, arc, start, c.reversed);
+        Vec2 from = {}, to = {};
+        ASSERT_TRUE(obj_get_point(start, &from) && obj_get_point(moved, &to)) << c.arc;
+        ASSERT_EQ(tool_set_engine_tool(21, tool), 1);
+        tool->transfer_with_direction = c.reversed;
+        ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, number, 0), 1);
+        ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, arc, 0), 1);
+        ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_CANDIDATE, start, 0), 1);
+        Vec2 tail = {}, head = {};
+        ASSERT_EQ(instr_transfer_direction(tool, &tail, &head), 1) << c.arc;
+        const double along = (head.x - tail.x) * (to.x - from.x) + (head.y - tail.y) * (to.y - from.y);
+        EXPECT_GT(along, 0.0) << c.arc << " reversed " << c.reversed;
+        tool_reset(tool);
+    }
+}
+
+// What the hover hands the engine: texts give their rank to what they show
+// or label, numbers a tool cannot build from are left out, texts go last.
+TEST_F(EngineTable, TextsStandForWhatTheyShowOrLabel)
+{
+    auto label_of = [&](const char* name, FigObject* parent) {
+        return put(name, obj_new(obj_record_size(1024, KIND_LABEL), list, KIND_LABEL, 1, &parent));
+    };
+    label_of("labelA", named.at("A"));
+    label_of("labelNum", named.at("num"));
+    FigObject* slope = put("slope", obj_create_nb_slope(list, named.at("FG")));
+    ASSERT_EQ(obj_recompute(slope), 1);
+    double steep = 0.0;
+    ASSERT_EQ(obj_number_parameter(slope, 0, &steep), 0) << "a vertical line has no slope";
+    label_of("labelSlope", slope);
+    FigObject* truth = put("truth", obj_create_freenumber(list, 1.0));
+    obj_number_value(truth)->value_type = NUMBER_BOOLEAN;
+    ASSERT_TRUE(obj_is_boolean(truth));
+    label_of("labelTruth", truth);
+    const struct {
+        const char* what;
+        int32_t engine;
+        const char* under;
+        const char* given;
+    } cases[] = {
+        {"a point's label gives the point its rank", 9, "labelA seg", "A seg labelA"},
+        {"the point is listed once", 9, "labelA A", "A labelA"},
+        {"a number's label", 9, "seg labelNum", "seg num labelNum"},
+        {"an undefined number is left out", 9, "labelSlope seg", "seg labelSlope"},
+        {"the graph tool takes an undefined number", 36, "labelSlope", "slope labelSlope"},
+        {"a boolean is left out of the segment tool", 9, "labelTruth", "labelTruth"},
+        {"the boolean tools take it", 50, "labelTruth", "truth labelTruth"},
+        {"nothing under the pointer", 9, "", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(tool_set_engine_tool(c.engine, tool), 1);
+        std::vector<FigObject*> under = objects(c.under);
+        int32_t count = int32_t(under.size());
+        FigObject** items = count ? static_cast<FigObject**>(mem_dup(under.data(), sizeof(FigObject*) * under.size()))
+                                  : nullptr;
+        const Vec2 at = {0.0, 0.0};
+        fig_tool_engine_candidates(fig, &at, &count, &items);
+        EXPECT_EQ(std::vector<FigObject*>(items, items + count), objects(c.given)) << c.what;
+        mem_free(items);
+    }
+}
+
+TEST_F(EngineTable, AButtonUnderThePointerTakesItFromTheTool)
+{
+    FigObject* button = put("button", obj_create_button_icon(list));
+    ASSERT_NE(button, nullptr);
+    fig->current_tool = TOOL_CMD_SET_PEN_FILL_COLOR + 1;
+    ASSERT_EQ(tool_set_engine_tool(9, tool), 1);
+    ASSERT_EQ(click(0, 0, "A"), 0);
+    ASSERT_EQ(step(6, 6, ""), 2);
+    ASSERT_EQ(held(), 2);
+    std::vector<FigObject*> no_button = objects("seg");
+    EXPECT_FALSE(fig_tool_engine_widget(fig, 1, no_button.data()));
+    EXPECT_EQ(held(), 2) << "no widget: the previews stay";
+    std::vector<FigObject*> under = objects("seg button");
+    fig->pointer.cursor = 0;
+    EXPECT_TRUE(fig_tool_engine_widget(fig, 2, under.data()));
+    EXPECT_EQ(fig->pointer.cursor, 6);
+    EXPECT_NE(button->state & STATE_HIGHLIGHT, 0u);
+    EXPECT_EQ(held(), 0) << "no stale preview under the button";
+    EXPECT_EQ(tool->step, 1);
+    EXPECT_EQ(tool->inputs.count, 1) << "the pick stays";
+    EXPECT_EQ(tool->hint_key, nullptr);
+    fig->current_tool = TOOL_CMD_POINTER;
 }
 
 TEST_F(EngineTable, BothCrossingsExistingAreShownAndNoneIsBuilt)

@@ -8,6 +8,7 @@
 #include "kernel/accessor_util.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
@@ -105,24 +106,6 @@ int fail(AngleMarkData* d)
     return 0;
 }
 
-// Appends a piece of two points to the geometry's points: false when memory
-// runs out.
-bool append_piece(ObjGeometry* geom, const Vec2& a, const Vec2& b)
-{
-    void* grown = mem_realloc(sizeof(double) * 2 * static_cast<size_t>(geom->point_count + 2), geom->points);
-    if (!grown)
-        return false;
-    geom->points = static_cast<double*>(grown);
-    double* p = geom->points + 2 * geom->point_count;
-    p[0] = a.x;
-    p[1] = a.y;
-    p[2] = b.x;
-    p[3] = b.y;
-    geom->point_count += 2;
-    geom->segment_count += 1;
-    return true;
-}
-
 // The two sides of the square corner: Q0–Q1 and Q1–Q2.
 int clip_corner(const WorldRect* rect, const AngleMarkData* d, ObjGeometry* geom)
 {
@@ -152,7 +135,7 @@ int clip_corner(const WorldRect* rect, const AngleMarkData* d, ObjGeometry* geom
         if (!geom)
             return 1;
         if (piece.count == 2) {
-            if (!append_piece(geom, piece.points[0], piece.points[1]))
+            if (!obj_geometry_append_segment(geom, piece.points[0], piece.points[1], nullptr))
                 return 0;
             shown = true;
         }

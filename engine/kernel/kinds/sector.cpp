@@ -7,6 +7,7 @@
 
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
@@ -76,22 +77,6 @@ bool foot_on_circle(const CircleData* circle, const Vec2& point, Vec2* foot)
         return true;
     }
     return false;
-}
-
-bool append_side(ObjGeometry* geom, const Vec2& a, const Vec2& b)
-{
-    void* grown = mem_realloc(sizeof(double) * 2 * static_cast<size_t>(geom->point_count + 2), geom->points);
-    if (!grown)
-        return false;
-    geom->points = static_cast<double*>(grown);
-    double* p = geom->points + 2 * geom->point_count;
-    p[0] = a.x;
-    p[1] = a.y;
-    p[2] = b.x;
-    p[3] = b.y;
-    geom->point_count += 2;
-    geom->segment_count += 1;
-    return true;
 }
 
 void clear_geometry(ObjGeometry* geom)
@@ -268,7 +253,7 @@ int circle_sector_clip(const WorldRect* rect, const CircleSectorData* d, ObjGeom
         if (!geom)
             return 1;
         if (piece.count == 2) {
-            if (!append_side(geom, piece.points[0], piece.points[1])) {
+            if (!obj_geometry_append_segment(geom, piece.points[0], piece.points[1], nullptr)) {
                 clear_geometry(geom);
                 return 0;
             }

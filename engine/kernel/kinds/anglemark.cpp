@@ -63,40 +63,9 @@ struct MarkFrame {
     MarkFrame& operator=(const MarkFrame&) = delete;
 };
 
-bool point_of(FigObject* obj, Vec2* out)
-{
-    const Vec2* p = obj_point_coords(obj);
-    if (!p || !std::isfinite(p->x) || !std::isfinite(p->y))
-        return false;
-    *out = *p;
-    return true;
-}
-
-bool distinct_points(FigObject* const* p, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        if (!obj_is_point(p[i]))
-            return false;
-        for (int32_t j = 0; j < i; ++j)
-            if (p[i] == p[j])
-                return false;
-    }
-    return true;
-}
-
 bool image_parents(FigObject* const* p, int32_t count, int32_t subtype)
 {
-    if (count < 2 || !obj_is_anglemark(p[0]))
-        return false;
-    switch (subtype) {
-    case SUB_ANGLEMARK_CENTRAL_SYMMETRY: return count == 2 && obj_is_point(p[1]);
-    case SUB_ANGLEMARK_AXIAL_SYMMETRY: return count == 2 && obj_has_line(p[1]);
-    case SUB_ANGLEMARK_TRANSLATE_VECTOR: return count == 2 && obj_is_vector(p[1]);
-    case SUB_ANGLEMARK_TRANSLATE_2P: return count == 3 && obj_is_point(p[1]) && obj_is_point(p[2]);
-    case SUB_ANGLEMARK_ROTATE:
-    case SUB_ANGLEMARK_DILATE: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
-    default: return false;
-    }
+    return obj_image_parents_fit(p, count, BLOCK_ANGLE_MARK, subtype) && obj_is_anglemark(p[0]);
 }
 
 int fail(AngleMarkData* d)
@@ -193,8 +162,9 @@ int obj_compute_anglemark(FigObject* obj)
     AngleMarkData* d = obj && obj->kind == KIND_ANGLE_MARK ? obj_anglemark_data(obj) : nullptr;
     if (!d)
         return 0;
-    if (obj->parent_count != 3 || !point_of(obj->parents[0], &d->first) || !point_of(obj->parents[1], &d->vertex) ||
-        !point_of(obj->parents[2], &d->second))
+    if (obj->parent_count != 3 || !obj_point_finite_position(obj->parents[0], &d->first) ||
+        !obj_point_finite_position(obj->parents[1], &d->vertex) ||
+        !obj_point_finite_position(obj->parents[2], &d->second))
         return fail(d);
     MarkFrame frame(obj);
     return anglemark_compute_arc(d);
@@ -232,7 +202,7 @@ int obj_check_anglemark_parents(FigObject* const* parents, int32_t count, int32_
         if (!parents[i])
             return 0;
     switch (kind) {
-    case KIND_ANGLE_MARK: return count == 3 && distinct_points(parents, 3) ? 1 : 0;
+    case KIND_ANGLE_MARK: return count == 3 && obj_distinct_points(parents, 3) ? 1 : 0;
     case KIND_BUILT_ANGLE_MARK: return image_parents(parents, count, subtype) ? 1 : 0;
     default: return 0;
     }

@@ -24,6 +24,13 @@ struct FigObject;
 int obj_image_points(FigObject* const* parents, int32_t parent_count, TransformStep step, int32_t count,
                      Vec2* points, double* ratio);
 
+// True when parents[1..count-1] are the transformation's own parents for
+// the subtype of a family's block: the centre point, the axis (any object
+// with line data), the vector, the start and end points, or the centre point
+// and the number. The source, parents[0], is the family's to check. False
+// for a count that does not fit the step or a subtype outside the block.
+bool obj_image_parents_fit(FigObject* const* parents, int32_t count, TransformBlock block, int32_t subtype);
+
 struct ObjectList;
 
 // A family's worker that finds or creates the image of a figure: (list,

@@ -470,20 +470,7 @@ bool locus_parents(FigObject* const* p, int32_t count)
 
 bool image_parents(FigObject* const* p, int32_t count, int32_t subtype)
 {
-    if (count < 2 || !obj_is_locus(p[0]))
-        return false;
-    for (int32_t i = 1; i < count; ++i)
-        if (!p[i])
-            return false;
-    switch (subtype) {
-    case SUB_LOCUS_CENTRAL_SYMMETRY: return count == 2 && obj_is_point(p[1]);
-    case SUB_LOCUS_AXIAL_SYMMETRY: return count == 2 && obj_has_line(p[1]);
-    case SUB_LOCUS_TRANSLATE_VECTOR: return count == 2 && obj_is_vector(p[1]);
-    case SUB_LOCUS_TRANSLATE_2P: return count == 3 && obj_is_point(p[1]) && obj_is_point(p[2]);
-    case SUB_LOCUS_ROTATE:
-    case SUB_LOCUS_DILATE: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
-    default: return false;
-    }
+    return obj_image_parents_fit(p, count, BLOCK_LOCUS, subtype) && obj_is_locus(p[0]);
 }
 
 }  // namespace

@@ -33,28 +33,9 @@ bool full_circle(FigObject* obj)
     return obj_is_circle(obj) && !obj_is_arc(obj);
 }
 
-bool point_of(FigObject* obj, Vec2* out)
-{
-    const Vec2* p = obj_point_coords(obj);
-    if (!p || !std::isfinite(p->x) || !std::isfinite(p->y))
-        return false;
-    *out = *p;
-    return true;
-}
-
 bool image_parents(FigObject* const* p, int32_t count, int32_t subtype)
 {
-    if (count < 2 || !obj_is_circle_sector(p[0]))
-        return false;
-    switch (subtype) {
-    case SUB_SECTOR_CENTRAL_SYMMETRY: return count == 2 && obj_is_point(p[1]);
-    case SUB_SECTOR_AXIAL_SYMMETRY: return count == 2 && obj_has_line(p[1]);
-    case SUB_SECTOR_TRANSLATE_VECTOR: return count == 2 && obj_is_vector(p[1]);
-    case SUB_SECTOR_TRANSLATE_2P: return count == 3 && obj_is_point(p[1]) && obj_is_point(p[2]);
-    case SUB_SECTOR_ROTATE:
-    case SUB_SECTOR_DILATE: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
-    default: return false;
-    }
+    return obj_image_parents_fit(p, count, BLOCK_SECTOR, subtype) && obj_is_circle_sector(p[0]);
 }
 
 int fail(CircleSectorData* d)
@@ -148,7 +129,7 @@ int obj_compute_circle_sector_2pts(FigObject* obj)
         return 0;
     const CircleData* circle = obj->parent_count == 3 ? obj_circle_data(obj->parents[0]) : nullptr;
     Vec2 a{}, b{};
-    if (!circle || !point_of(obj->parents[1], &a) || !point_of(obj->parents[2], &b))
+    if (!circle || !obj_point_finite_position(obj->parents[1], &a) || !obj_point_finite_position(obj->parents[2], &b))
         return fail(d);
     CoordFrameScope frame(obj);
     if (!foot_on_circle(circle, a, &d->start) || !foot_on_circle(circle, b, &d->end))
@@ -165,7 +146,7 @@ int obj_compute_circle_sector_angle(FigObject* obj)
     const CircleData* circle = obj->parent_count == 3 ? obj_circle_data(obj->parents[0]) : nullptr;
     Vec2 a{};
     double angle = 0.0;
-    if (!circle || !point_of(obj->parents[1], &a) || !obj_number_parameter(obj->parents[2], 1, &angle))
+    if (!circle || !obj_point_finite_position(obj->parents[1], &a) || !obj_number_parameter(obj->parents[2], 1, &angle))
         return fail(d);
     CoordFrameScope frame(obj);
     if (!foot_on_circle(circle, a, &d->start))

@@ -373,13 +373,10 @@ constexpr FamilyOps anglemark_family_ops = [] {
 FigObject* obj_create_anglemark_3pts(ObjectList* list, FigObject* a, FigObject* vertex, FigObject* c)
 {
     FigObject* parents[] = {a, vertex, c};
-    if (!list || !obj_check_anglemark_parents(parents, 3, KIND_ANGLE_MARK, 0))
-        return nullptr;
-    if (FigObject* found = obj_find_reusable(list, 3, parents, KIND_ANGLE_MARK, 0, nullptr))
-        return found;
-    FigObject* mark = obj_new(obj_record_size(sizeof(AngleMarkData), KIND_ANGLE_MARK), list, KIND_ANGLE_MARK, 3,
-                              parents);
-    if (mark) {
+    bool created = false;
+    FigObject* mark = obj_find_or_new(list, 1, obj_check_anglemark_parents, KIND_ANGLE_MARK, sizeof(AngleMarkData), 3,
+                                      parents, 0, &created);
+    if (created) {
         AngleMarkData* d = obj_anglemark_data(mark);
         d->radius = ANGLEMARK_DEFAULT_RADIUS;
         d->smaller_angle = 1;
@@ -390,14 +387,10 @@ FigObject* obj_create_anglemark_3pts(ObjectList* list, FigObject* a, FigObject* 
 FigObject* obj_create_built_anglemark(ObjectList* list, int search, int32_t count, FigObject* const* parents,
                                       int32_t subtype)
 {
-    if (!list || !obj_check_anglemark_parents(parents, count, KIND_BUILT_ANGLE_MARK, subtype))
-        return nullptr;
-    if (search)
-        if (FigObject* found = obj_find_reusable(list, count, parents, KIND_BUILT_ANGLE_MARK, subtype, nullptr))
-            return found;
-    FigObject* mark = obj_new(obj_record_size(sizeof(AngleMarkData), KIND_BUILT_ANGLE_MARK), list,
-                              KIND_BUILT_ANGLE_MARK, count, parents);
-    if (mark)
+    bool created = false;
+    FigObject* mark = obj_find_or_new(list, search, obj_check_anglemark_parents, KIND_BUILT_ANGLE_MARK,
+                                      sizeof(AngleMarkData), count, parents, subtype, &created);
+    if (created)
         obj_anglemark_data(mark)->subtype = subtype;
     return mark;
 }

@@ -740,24 +740,16 @@ constexpr SampledCurveServices locus_sampled_curve = {locus_sample_chain, nullpt
 FigObject* obj_create_locus(ObjectList* list, FigObject* traced, FigObject* driver)
 {
     FigObject* parents[] = {traced, driver};
-    if (!list || !obj_check_locus_parents(parents, 2, KIND_LOCUS, 0))
-        return nullptr;
-    if (FigObject* found = obj_find_reusable(list, 2, parents, KIND_LOCUS, 0, nullptr))
-        return found;
-    return obj_new(obj_record_size(sizeof(LocusData), KIND_LOCUS), list, KIND_LOCUS, 2, parents);
+    return obj_find_or_new(list, 1, obj_check_locus_parents, KIND_LOCUS, sizeof(LocusData), 2, parents, 0, nullptr);
 }
 
 FigObject* obj_create_built_locus(ObjectList* list, int search, int32_t count, FigObject* const* parents,
                                   int32_t subtype)
 {
-    if (!list || !obj_check_locus_parents(parents, count, KIND_BUILT_LOCUS, subtype))
-        return nullptr;
-    if (search)
-        if (FigObject* found = obj_find_reusable(list, count, parents, KIND_BUILT_LOCUS, subtype, nullptr))
-            return found;
-    FigObject* locus =
-        obj_new(obj_record_size(sizeof(BuiltLocusData), KIND_BUILT_LOCUS), list, KIND_BUILT_LOCUS, count, parents);
-    if (locus)
+    bool created = false;
+    FigObject* locus = obj_find_or_new(list, search, obj_check_locus_parents, KIND_BUILT_LOCUS, sizeof(BuiltLocusData),
+                                       count, parents, subtype, &created);
+    if (created)
         static_cast<BuiltLocusData*>(obj_family_data(locus))->subtype = subtype;
     return locus;
 }

@@ -429,42 +429,27 @@ constexpr FamilyOps sector_family_ops = [] {
 
 // ---- Constructors ---------------------------------------------------------------------------------
 
-namespace {
-
-FigObject* new_sector(ObjectList* list, int32_t kind, int32_t count, FigObject* const* parents)
-{
-    if (!list || !obj_check_circle_sector_parents(parents, count, kind, 0))
-        return nullptr;
-    if (FigObject* found = obj_find_reusable(list, count, parents, kind, 0, nullptr))
-        return found;
-    return obj_new(obj_record_size(sizeof(CircleSectorData), kind), list, kind, count, parents);
-}
-
-}  // namespace
-
 FigObject* obj_create_circlesector_cc2pts(ObjectList* list, FigObject* circle, FigObject* a, FigObject* b)
 {
     FigObject* parents[] = {circle, a, b};
-    return new_sector(list, KIND_SECTOR_2P, 3, parents);
+    return obj_find_or_new(list, 1, obj_check_circle_sector_parents, KIND_SECTOR_2P, sizeof(CircleSectorData), 3,
+                           parents, 0, nullptr);
 }
 
 FigObject* obj_create_circlesector_ccptnb(ObjectList* list, FigObject* circle, FigObject* a, FigObject* angle)
 {
     FigObject* parents[] = {circle, a, angle};
-    return new_sector(list, KIND_SECTOR_POINT_NUMBER, 3, parents);
+    return obj_find_or_new(list, 1, obj_check_circle_sector_parents, KIND_SECTOR_POINT_NUMBER,
+                           sizeof(CircleSectorData), 3, parents, 0, nullptr);
 }
 
 FigObject* obj_create_built_circlesector(ObjectList* list, int search, int32_t count, FigObject* const* parents,
                                          int32_t subtype)
 {
-    if (!list || !obj_check_circle_sector_parents(parents, count, KIND_BUILT_SECTOR, subtype))
-        return nullptr;
-    if (search)
-        if (FigObject* found = obj_find_reusable(list, count, parents, KIND_BUILT_SECTOR, subtype, nullptr))
-            return found;
-    FigObject* sector =
-        obj_new(obj_record_size(sizeof(CircleSectorData), KIND_BUILT_SECTOR), list, KIND_BUILT_SECTOR, count, parents);
-    if (sector)
+    bool created = false;
+    FigObject* sector = obj_find_or_new(list, search, obj_check_circle_sector_parents, KIND_BUILT_SECTOR,
+                                        sizeof(CircleSectorData), count, parents, subtype, &created);
+    if (created)
         obj_circle_sector_data(sector)->subtype = subtype;
     return sector;
 }

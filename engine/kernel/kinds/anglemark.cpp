@@ -196,11 +196,8 @@ int obj_compute_built_anglemark(FigObject* obj)
 
 int obj_check_anglemark_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
 {
-    if (!parents || count <= 0)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     switch (kind) {
     case KIND_ANGLE_MARK: return count == 3 && obj_distinct_points(parents, 3) ? 1 : 0;
     case KIND_BUILT_ANGLE_MARK: return image_parents(parents, count, subtype) ? 1 : 0;

@@ -570,11 +570,8 @@ int obj_compute_built_arc(FigObject* obj)
 
 int obj_check_circle_parents(FigObject* const* parents, int32_t kind, int32_t count, int32_t subtype)
 {
-    if (count < 1 || !parents)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     switch (kind) {
     case KIND_CIRCLE_RADIUS: return count == 1 && obj_is_point(parents[0]);
     case KIND_CIRCLE_POINT: return count == 2 && all_points(parents, 2) && obj_parents_distinct(parents, 2);

@@ -287,11 +287,8 @@ int obj_compute_built_conic(FigObject* obj)
 
 int obj_check_conic_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
 {
-    if (!parents || count < 1)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     if (kind == KIND_BUILT_CONIC)
         return built_parents_fit(parents, count, subtype) ? 1 : 0;
     int32_t n = point_count_of(kind);

@@ -7,6 +7,7 @@
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
+#include "kernel/object.h"
 #include "kernel/object_list.h"
 
 namespace {
@@ -60,11 +61,9 @@ int obj_image_points(FigObject* const* parents, int32_t parent_count, TransformS
     double k = 1.0;
     if (ratio)
         *ratio = 1.0;
-    if (!parents || count < 0 || (count > 0 && !points) || parent_count != parents_of(step))
+    if (count < 0 || (count > 0 && !points) || parent_count != parents_of(step) ||
+        !obj_parents_present(parents, parent_count))
         return 0;
-    for (int32_t i = 0; i < parent_count; ++i)
-        if (!parents[i])
-            return 0;
     if (!move(parents, step, count, points, &k))
         return 0;
     for (int32_t i = 0; i < count; ++i)

@@ -502,11 +502,8 @@ int32_t obj_locus_evaluations(FigObject* obj)
 
 int obj_check_locus_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
 {
-    if (!parents || count <= 0)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     switch (kind) {
     case KIND_LOCUS: return locus_parents(parents, count) ? 1 : 0;
     case KIND_BUILT_LOCUS: return image_parents(parents, count, subtype) ? 1 : 0;

@@ -744,14 +744,10 @@ Vec2* obj_point_coords(FigObject* obj)
 
 bool obj_distinct_points(FigObject* const* p, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count; ++i)
         if (!obj_is_point(p[i]))
             return false;
-        for (int32_t j = 0; j < i; ++j)
-            if (p[j] == p[i])
-                return false;
-    }
-    return true;
+    return obj_parents_distinct(p, count);
 }
 
 int geo_copy_point(const Vec2* src, Vec2* dst)

@@ -91,11 +91,8 @@ PolygonData* obj_polygon_data(FigObject* obj)
 
 int obj_check_polygon_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
 {
-    if (!parents || count <= 0)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     switch (kind) {
     case KIND_POLYGON: return count >= 3 && obj_distinct_points(parents, count);
     case KIND_REGULAR_POLYGON: return count == 2 && obj_distinct_points(parents, 2);

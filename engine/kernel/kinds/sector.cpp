@@ -183,11 +183,8 @@ int obj_compute_built_circle_sector(FigObject* obj)
 
 int obj_check_circle_sector_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
 {
-    if (!parents || count <= 0)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     switch (kind) {
     case KIND_SECTOR_2P:
         return count == 3 && full_circle(parents[0]) && obj_is_point(parents[1]) && obj_is_point(parents[2]) &&

@@ -42,6 +42,23 @@ void locus_recycle_samples(LocusSampleList* list)
     list->head = nullptr;
 }
 
+int locus_copy_samples(const LocusSample* head, LocusSampleList* list)
+{
+    if (!list)
+        return 0;
+    locus_recycle_samples(list);
+    LocusSample* tail = nullptr;
+    for (const LocusSample* s = head; s; s = s->next) {
+        LocusSample* copy = locus_insert_sample(s->t, tail, list, s->invalid ? nullptr : &s->point);
+        if (!copy)
+            return 0;
+        copy->done = s->done;
+        copy->break_after = s->break_after;
+        tail = copy;
+    }
+    return 1;
+}
+
 void locus_free_samples(LocusSample* head)
 {
     while (head) {

@@ -673,17 +673,9 @@ int obj_copy_graph_data(FigObject* dst, const FigObject* src)
     GraphData* to = obj_graph_data(dst);
     if (!from || !to || !obj_set_graph_variables(to, from->variable_names))
         return 0;
-    locus_recycle_samples(&to->samples);
-    LocusSample* tail = nullptr;
-    for (const LocusSample* s = from->samples.head; s; s = s->next) {
-        LocusSample* copy = locus_insert_sample(s->t, tail, &to->samples, s->invalid ? nullptr : &s->point);
-        if (!copy) {
-            drop_samples(to);
-            return 0;
-        }
-        copy->done = s->done;
-        copy->break_after = s->break_after;
-        tail = copy;
+    if (!locus_copy_samples(from->samples.head, &to->samples)) {
+        drop_samples(to);
+        return 0;
     }
     to->schedule = from->schedule;
     return 1;

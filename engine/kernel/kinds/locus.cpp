@@ -530,17 +530,9 @@ int obj_copy_locus_data(FigObject* dst, const FigObject* src)
         return 1;
     locus_free_samples(to->samples.spare);
     to->samples.spare = nullptr;
-    locus_recycle_samples(&to->samples);
-    LocusSample* tail = nullptr;
-    for (const LocusSample* s = from->samples.head; s; s = s->next) {
-        LocusSample* copy = locus_insert_sample(s->t, tail, &to->samples, s->invalid ? nullptr : &s->point);
-        if (!copy) {
-            drop_all(to);
-            return 0;
-        }
-        copy->done = s->done;
-        copy->break_after = s->break_after;
-        tail = copy;
+    if (!locus_copy_samples(from->samples.head, &to->samples)) {
+        drop_all(to);
+        return 0;
     }
     if (!from->schedule) {
         if (to->schedule) {

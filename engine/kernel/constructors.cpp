@@ -94,6 +94,22 @@ FigObject* obj_find_reusable(ObjectList* list, int32_t count, FigObject* const* 
     return obj_find_equal(count, parents, kind, subtype, params, &found) == 1 ? found : nullptr;
 }
 
+FigObject* obj_find_or_new(ObjectList* list, int search, ParentsCheck check, int32_t kind, size_t family_size,
+                           int32_t count, FigObject* const* parents, int32_t subtype, bool* created)
+{
+    if (created)
+        *created = false;
+    if (!list || !check || !check(parents, count, kind, subtype))
+        return nullptr;
+    if (search)
+        if (FigObject* found = obj_find_reusable(list, count, parents, kind, subtype, nullptr))
+            return found;
+    FigObject* obj = obj_new(obj_record_size(family_size, kind), list, kind, count, parents);
+    if (obj && created)
+        *created = true;
+    return obj;
+}
+
 static FigObject* find_equal(ObjectList* list, bool search, int32_t count, FigObject* const* parents,
                              int32_t kind, int32_t subtype, const BuildParams* params)
 {

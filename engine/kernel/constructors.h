@@ -5,6 +5,7 @@
 // means the parents do not fit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
@@ -42,6 +43,17 @@ int obj_find_equal(int32_t count, FigObject* const* parents, int32_t kind, int32
 // and for a missing list or parent.
 FigObject* obj_find_reusable(ObjectList* list, int32_t count, FigObject* const* parents, int32_t kind,
                              int32_t subtype, const BuildParams* params);
+
+// A family's check of its parents, the parents_valid of its row: nonzero
+// when they fit the kind and subtype.
+typedef int (*ParentsCheck)(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
+// The constructor of a family without construction parameters: null for a
+// missing list or check, or parents the check refuses; else, with search on,
+// what obj_find_reusable finds; else a new object of the kind with a family
+// record of family_size bytes, *created (may be null) set to true; null as
+// well when memory runs out.
+FigObject* obj_find_or_new(ObjectList* list, int search, ParentsCheck check, int32_t kind, size_t family_size,
+                           int32_t count, FigObject* const* parents, int32_t subtype, bool* created);
 
 // Points. A free point needs a finite position (as moving one does); null
 // and nothing created otherwise.

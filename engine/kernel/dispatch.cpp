@@ -26,6 +26,34 @@ bool rect_ok(const WorldRect* rect)
 
 }  // namespace
 
+int obj_geometry_append_segment(ObjGeometry* geom, const Vec2& a, const Vec2& b, int32_t* capacity)
+{
+    if (!geom)
+        return 0;
+    const int32_t needed = geom->point_count + 2;
+    if (!capacity || needed > *capacity) {
+        int32_t grown = needed;
+        if (capacity && *capacity * 2 > grown)
+            grown = *capacity * 2;
+        if (capacity && grown < 16)
+            grown = 16;
+        void* larger = mem_realloc(sizeof(double) * 2 * static_cast<size_t>(grown), geom->points);
+        if (!larger)
+            return 0;
+        geom->points = static_cast<double*>(larger);
+        if (capacity)
+            *capacity = grown;
+    }
+    double* p = geom->points + 2 * geom->point_count;
+    p[0] = a.x;
+    p[1] = a.y;
+    p[2] = b.x;
+    p[3] = b.y;
+    geom->point_count += 2;
+    geom->segment_count += 1;
+    return 1;
+}
+
 void kind_register_host_family(const FamilyOps* ops)
 {
     g_host_ops = ops ? *ops : FamilyOps{};

@@ -50,6 +50,13 @@ typedef int (*GeometryFn)(FigObject* obj, int32_t phase, const ObjGeometry* geom
 // the dispatcher frees): 1, or 0 when memory runs out.
 int obj_geometry_take_corners(ObjGeometry* geom, const Vec2* corners /* [4] */);
 
+// Appends a segment a–b to the geometry's points (pairs of x, y) and counts
+// it. With a capacity (the number of pairs the points hold; start it at
+// point_count) the array grows by doubling, from 16; without, by exactly the
+// two new pairs. 1, or 0 (geometry untouched) when memory runs out or an
+// argument is missing.
+int obj_geometry_append_segment(ObjGeometry* geom, const Vec2& a, const Vec2& b, int32_t* capacity);
+
 // The operations row of a kind family. Every member may be null: the
 // dispatcher then gives the answer stated beside it. Operations are called
 // only for objects of the family's own kinds, with non-null arguments.

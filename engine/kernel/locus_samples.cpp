@@ -42,6 +42,23 @@ void locus_recycle_samples(LocusSampleList* list)
     list->head = nullptr;
 }
 
+int locus_copy_samples(const LocusSample* head, LocusSampleList* list)
+{
+    if (!list)
+        return 0;
+    locus_recycle_samples(list);
+    LocusSample* tail = nullptr;
+    for (const LocusSample* s = head; s; s = s->next) {
+        LocusSample* copy = locus_insert_sample(s->t, tail, list, s->invalid ? nullptr : &s->point);
+        if (!copy)
+            return 0;
+        copy->done = s->done;
+        copy->break_after = s->break_after;
+        tail = copy;
+    }
+    return 1;
+}
+
 void locus_free_samples(LocusSample* head)
 {
     while (head) {
@@ -126,28 +143,6 @@ int locus_chain_meets_quad(const LocusSample* head, const Vec2* quad)
     return 0;
 }
 
-// Appends the two ends of a piece, growing the array by doubling: 1, or 0
-// when memory runs out.
-static int append_piece(ObjGeometry* geom, const Vec2& a, const Vec2& b, int32_t* capacity)
-{
-    if (geom->point_count + 2 > *capacity) {
-        int32_t grown = *capacity ? *capacity * 2 : 16;
-        void* larger = mem_realloc(sizeof(double) * 2 * static_cast<size_t>(grown), geom->points);
-        if (!larger)
-            return 0;
-        geom->points = static_cast<double*>(larger);
-        *capacity = grown;
-    }
-    double* p = geom->points + 2 * geom->point_count;
-    p[0] = a.x;
-    p[1] = a.y;
-    p[2] = b.x;
-    p[3] = b.y;
-    geom->point_count += 2;
-    geom->segment_count += 1;
-    return 1;
-}
-
 int locus_chain_clip(const LocusSample* head, const WorldRect* rect, ObjGeometry* geom)
 {
     if (!rect)
@@ -163,7 +158,7 @@ int locus_chain_clip(const LocusSample* head, const WorldRect* rect, ObjGeometry
         met = true;
         if (!geom)
             return 1;
-        if (piece.count == 2 && !append_piece(geom, piece.points[0], piece.points[1], &capacity))
+        if (piece.count == 2 && !obj_geometry_append_segment(geom, piece.points[0], piece.points[1], &capacity))
             return 0;
     }
     return met ? 1 : 0;

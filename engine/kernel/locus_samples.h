@@ -28,6 +28,11 @@ LocusSample* locus_insert_sample(double t, LocusSample* after, LocusSampleList* 
 // Moves every sample to the spare list, so that a new sampling reuses them.
 // Nothing for null.
 void locus_recycle_samples(LocusSampleList* list);
+// Recycles the list's samples, then copies the chain from head into it in
+// order (parameter, point, invalid, done and break flags): 1, or 0 for a
+// missing list or when memory runs out, the list then holding part of the
+// copy. The chain must not be the list's own.
+int locus_copy_samples(const LocusSample* head, LocusSampleList* list);
 // Frees a chain of samples; nothing for null.
 void locus_free_samples(LocusSample* head);
 // 1 when a segment is drawn from the sample to its successor: it exists, the

@@ -962,12 +962,19 @@ bool obj_parents_distinct(FigObject* const* parents, int32_t count)
     return true;
 }
 
-int obj_macro_instance_parents_fit(FigObject* const* parents, int32_t count)
+bool obj_parents_present(FigObject* const* parents, int32_t count)
 {
-    if (!parents || count < 2)
-        return 0;
+    if (!parents || count < 1)
+        return false;
     for (int32_t i = 0; i < count; ++i)
         if (!parents[i])
-            return 0;
+            return false;
+    return true;
+}
+
+int obj_macro_instance_parents_fit(FigObject* const* parents, int32_t count)
+{
+    if (count < 2 || !obj_parents_present(parents, count))
+        return 0;
     return obj_is_macro(parents[0]) && obj_parents_distinct(parents, count) ? 1 : 0;
 }

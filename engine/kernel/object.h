@@ -282,6 +282,9 @@ inline FigObject* obj_parent_at(const FigObject* obj, int32_t index)
 // True when no object appears twice among parents[0..count−1] (a missing
 // entry counts as an object); true for count ≤ 1.
 bool obj_parents_distinct(FigObject* const* parents, int32_t count);
+// True when there is at least one parent and none is missing; false for a
+// missing array.
+bool obj_parents_present(FigObject* const* parents, int32_t count);
 // The shape of a macro instance's parents that every instance kind needs: at
 // least two, none missing or repeated, the first a macro. 1 when they fit, 0
 // otherwise (also for a missing array). Whether the inputs match the macro's

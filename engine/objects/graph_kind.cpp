@@ -673,17 +673,9 @@ int obj_copy_graph_data(FigObject* dst, const FigObject* src)
     GraphData* to = obj_graph_data(dst);
     if (!from || !to || !obj_set_graph_variables(to, from->variable_names))
         return 0;
-    locus_recycle_samples(&to->samples);
-    LocusSample* tail = nullptr;
-    for (const LocusSample* s = from->samples.head; s; s = s->next) {
-        LocusSample* copy = locus_insert_sample(s->t, tail, &to->samples, s->invalid ? nullptr : &s->point);
-        if (!copy) {
-            drop_samples(to);
-            return 0;
-        }
-        copy->done = s->done;
-        copy->break_after = s->break_after;
-        tail = copy;
+    if (!locus_copy_samples(from->samples.head, &to->samples)) {
+        drop_samples(to);
+        return 0;
     }
     to->schedule = from->schedule;
     return 1;
@@ -691,37 +683,7 @@ int obj_copy_graph_data(FigObject* dst, const FigObject* src)
 
 int graph_project_point(const GraphData* data, const Vec2* point, Vec2* foot, double* t, double* distance)
 {
-    if (!data || !point)
-        return 0;
-    bool found = false;
-    double best = 0;
-    for (const LocusSample* s = data->samples.head; s; s = s->next) {
-        if (!locus_pair_drawable(s))
-            continue;
-        const LocusSample* v = s->next;
-        Vec2 f = s->point;
-        double along = 0;
-        double d = 0;
-        int r = geo_project_point_on_line(&s->point, &v->point, GEO_SEGMENT, point, &f, &along, &d);
-        if (r == -5) {
-            if (!geo_distance(&s->point, &d, point))
-                return 0;
-            along = 0;
-        } else if (r < 0) {
-            return 0;
-        }
-        if (found && d >= best)
-            continue;
-        found = true;
-        best = d;
-        if (foot)
-            *foot = f;
-        if (t)
-            *t = along <= 0 ? s->t : (along >= 1 ? v->t : s->t + along * (v->t - s->t));
-    }
-    if (found && distance)
-        *distance = best;
-    return found ? 1 : 0;
+    return data ? locus_chain_project(data->samples.head, point, foot, t, distance) : 0;
 }
 
 int obj_graph_distance(FigObject* obj, Vec2 point, double* distance)
@@ -732,58 +694,13 @@ int obj_graph_distance(FigObject* obj, Vec2 point, double* distance)
 int obj_graph_meets_quad(FigObject* obj, const Vec2* quad, int /*axis_margin*/)
 {
     GraphData* data = obj_graph_data(obj);
-    if (!data || !quad)
-        return 0;
-    for (const LocusSample* s = data->samples.head; s; s = s->next) {
-        if (locus_pair_drawable(s)
-            && geo_line_meets_quad(&s->point, &s->next->point, GEO_SEGMENT, &quad[0], &quad[1], &quad[2], &quad[3]))
-            return 1;
-    }
-    return 0;
-}
-
-// Appends the two ends of a piece to the geometry's points, growing the
-// array by doubling: 1, or 0 when memory runs out.
-static int append_piece(ObjGeometry* geom, const Vec2& a, const Vec2& b, int32_t* capacity)
-{
-    if (geom->point_count + 2 > *capacity) {
-        int32_t grown = *capacity ? *capacity * 2 : 16;
-        void* larger = mem_realloc(sizeof(double) * 2 * grown, geom->points);
-        if (!larger)
-            return 0;
-        geom->points = static_cast<double*>(larger);
-        *capacity = grown;
-    }
-    double* p = geom->points + 2 * geom->point_count;
-    p[0] = a.x;
-    p[1] = a.y;
-    p[2] = b.x;
-    p[3] = b.y;
-    geom->point_count += 2;
-    geom->segment_count += 1;
-    return 1;
+    return data ? locus_chain_meets_quad(data->samples.head, quad) : 0;
 }
 
 int obj_graph_clip_to_rect(const WorldRect* rect, FigObject* obj, ObjGeometry* geom)
 {
     GraphData* data = obj_graph_data(obj);
-    if (!data || !rect)
-        return 0;
-    int32_t capacity = 0;
-    bool met = false;
-    for (const LocusSample* s = data->samples.head; s; s = s->next) {
-        if (!locus_pair_drawable(s))
-            continue;
-        GeoCrossings piece;
-        if (line_clip_piece(GEO_SEGMENT, &s->point, &s->next->point, rect, &piece) != 1)
-            continue;
-        met = true;
-        if (!geom)
-            return 1;
-        if (piece.count == 2 && !append_piece(geom, piece.points[0], piece.points[1], &capacity))
-            return 0;
-    }
-    return met ? 1 : 0;
+    return data ? locus_chain_clip(data->samples.head, rect, geom) : 0;
 }
 
 int obj_graph_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)

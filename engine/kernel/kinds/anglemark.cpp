@@ -8,6 +8,7 @@
 #include "kernel/accessor_util.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
@@ -62,40 +63,9 @@ struct MarkFrame {
     MarkFrame& operator=(const MarkFrame&) = delete;
 };
 
-bool point_of(FigObject* obj, Vec2* out)
-{
-    const Vec2* p = obj_point_coords(obj);
-    if (!p || !std::isfinite(p->x) || !std::isfinite(p->y))
-        return false;
-    *out = *p;
-    return true;
-}
-
-bool distinct_points(FigObject* const* p, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        if (!obj_is_point(p[i]))
-            return false;
-        for (int32_t j = 0; j < i; ++j)
-            if (p[i] == p[j])
-                return false;
-    }
-    return true;
-}
-
 bool image_parents(FigObject* const* p, int32_t count, int32_t subtype)
 {
-    if (count < 2 || !obj_is_anglemark(p[0]))
-        return false;
-    switch (subtype) {
-    case SUB_ANGLEMARK_CENTRAL_SYMMETRY: return count == 2 && obj_is_point(p[1]);
-    case SUB_ANGLEMARK_AXIAL_SYMMETRY: return count == 2 && obj_has_line(p[1]);
-    case SUB_ANGLEMARK_TRANSLATE_VECTOR: return count == 2 && obj_is_vector(p[1]);
-    case SUB_ANGLEMARK_TRANSLATE_2P: return count == 3 && obj_is_point(p[1]) && obj_is_point(p[2]);
-    case SUB_ANGLEMARK_ROTATE:
-    case SUB_ANGLEMARK_DILATE: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
-    default: return false;
-    }
+    return obj_image_parents_fit(p, count, BLOCK_ANGLE_MARK, subtype) && obj_is_anglemark(p[0]);
 }
 
 int fail(AngleMarkData* d)
@@ -103,24 +73,6 @@ int fail(AngleMarkData* d)
     d->arc = ArcData{};
     d->right = 0;
     return 0;
-}
-
-// Appends a piece of two points to the geometry's points: false when memory
-// runs out.
-bool append_piece(ObjGeometry* geom, const Vec2& a, const Vec2& b)
-{
-    void* grown = mem_realloc(sizeof(double) * 2 * static_cast<size_t>(geom->point_count + 2), geom->points);
-    if (!grown)
-        return false;
-    geom->points = static_cast<double*>(grown);
-    double* p = geom->points + 2 * geom->point_count;
-    p[0] = a.x;
-    p[1] = a.y;
-    p[2] = b.x;
-    p[3] = b.y;
-    geom->point_count += 2;
-    geom->segment_count += 1;
-    return true;
 }
 
 // The two sides of the square corner: Q0–Q1 and Q1–Q2.
@@ -152,7 +104,7 @@ int clip_corner(const WorldRect* rect, const AngleMarkData* d, ObjGeometry* geom
         if (!geom)
             return 1;
         if (piece.count == 2) {
-            if (!append_piece(geom, piece.points[0], piece.points[1]))
+            if (!obj_geometry_append_segment(geom, piece.points[0], piece.points[1], nullptr))
                 return 0;
             shown = true;
         }
@@ -210,8 +162,9 @@ int obj_compute_anglemark(FigObject* obj)
     AngleMarkData* d = obj && obj->kind == KIND_ANGLE_MARK ? obj_anglemark_data(obj) : nullptr;
     if (!d)
         return 0;
-    if (obj->parent_count != 3 || !point_of(obj->parents[0], &d->first) || !point_of(obj->parents[1], &d->vertex) ||
-        !point_of(obj->parents[2], &d->second))
+    if (obj->parent_count != 3 || !obj_point_finite_position(obj->parents[0], &d->first) ||
+        !obj_point_finite_position(obj->parents[1], &d->vertex) ||
+        !obj_point_finite_position(obj->parents[2], &d->second))
         return fail(d);
     MarkFrame frame(obj);
     return anglemark_compute_arc(d);
@@ -243,13 +196,10 @@ int obj_compute_built_anglemark(FigObject* obj)
 
 int obj_check_anglemark_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
 {
-    if (!parents || count <= 0)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     switch (kind) {
-    case KIND_ANGLE_MARK: return count == 3 && distinct_points(parents, 3) ? 1 : 0;
+    case KIND_ANGLE_MARK: return count == 3 && obj_distinct_points(parents, 3) ? 1 : 0;
     case KIND_BUILT_ANGLE_MARK: return image_parents(parents, count, subtype) ? 1 : 0;
     default: return 0;
     }
@@ -420,67 +370,13 @@ constexpr FamilyOps anglemark_family_ops = [] {
 FigObject* obj_create_anglemark_3pts(ObjectList* list, FigObject* a, FigObject* vertex, FigObject* c)
 {
     FigObject* parents[] = {a, vertex, c};
-    if (!list || !obj_check_anglemark_parents(parents, 3, KIND_ANGLE_MARK, 0))
-        return nullptr;
-    if (FigObject* found = obj_find_reusable(list, 3, parents, KIND_ANGLE_MARK, 0, nullptr))
-        return found;
-    FigObject* mark = obj_new(obj_record_size(sizeof(AngleMarkData), KIND_ANGLE_MARK), list, KIND_ANGLE_MARK, 3,
-                              parents);
-    if (mark) {
+    bool created = false;
+    FigObject* mark = obj_find_or_new(list, 1, obj_check_anglemark_parents, KIND_ANGLE_MARK, sizeof(AngleMarkData), 3,
+                                      parents, 0, &created);
+    if (created) {
         AngleMarkData* d = obj_anglemark_data(mark);
         d->radius = ANGLEMARK_DEFAULT_RADIUS;
         d->smaller_angle = 1;
     }
     return mark;
-}
-
-FigObject* obj_create_built_anglemark(ObjectList* list, int search, int32_t count, FigObject* const* parents,
-                                      int32_t subtype)
-{
-    if (!list || !obj_check_anglemark_parents(parents, count, KIND_BUILT_ANGLE_MARK, subtype))
-        return nullptr;
-    if (search)
-        if (FigObject* found = obj_find_reusable(list, count, parents, KIND_BUILT_ANGLE_MARK, subtype, nullptr))
-            return found;
-    FigObject* mark = obj_new(obj_record_size(sizeof(AngleMarkData), KIND_BUILT_ANGLE_MARK), list,
-                              KIND_BUILT_ANGLE_MARK, count, parents);
-    if (mark)
-        obj_anglemark_data(mark)->subtype = subtype;
-    return mark;
-}
-
-FigObject* obj_create_am_ctrsym(ObjectList* list, FigObject* mark, FigObject* centre)
-{
-    return obj_create_image(list, obj_create_built_anglemark, BLOCK_ANGLE_MARK, TRANSFORM_CENTRAL_SYMMETRY, mark,
-                            centre);
-}
-
-FigObject* obj_create_am_axisym(ObjectList* list, FigObject* mark, FigObject* axis)
-{
-    return obj_create_image(list, obj_create_built_anglemark, BLOCK_ANGLE_MARK, TRANSFORM_AXIAL_SYMMETRY, mark,
-                            axis);
-}
-
-FigObject* obj_create_am_transl_v(ObjectList* list, FigObject* mark, FigObject* vector)
-{
-    return obj_create_image(list, obj_create_built_anglemark, BLOCK_ANGLE_MARK, TRANSFORM_TRANSLATE_VECTOR, mark,
-                            vector);
-}
-
-FigObject* obj_create_am_transl_2p(ObjectList* list, FigObject* mark, FigObject* start, FigObject* end)
-{
-    return obj_create_image(list, obj_create_built_anglemark, BLOCK_ANGLE_MARK, TRANSFORM_TRANSLATE_2P, mark, start,
-                            end);
-}
-
-FigObject* obj_create_am_rotate(ObjectList* list, FigObject* mark, FigObject* centre, FigObject* angle)
-{
-    return obj_create_image(list, obj_create_built_anglemark, BLOCK_ANGLE_MARK, TRANSFORM_ROTATE, mark, centre,
-                            angle);
-}
-
-FigObject* obj_create_am_dilate(ObjectList* list, FigObject* mark, FigObject* centre, FigObject* ratio)
-{
-    return obj_create_image(list, obj_create_built_anglemark, BLOCK_ANGLE_MARK, TRANSFORM_DILATE, mark, centre,
-                            ratio);
 }

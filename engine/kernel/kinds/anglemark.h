@@ -14,6 +14,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_types.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/image_points.h"
 #include "kernel/object_kinds.h"
 
 struct FigObject;
@@ -109,11 +110,13 @@ struct ObjectList;
 FigObject* obj_create_anglemark_3pts(ObjectList* list, FigObject* a, FigObject* vertex, FigObject* c);
 // The image of a mark (subtype 75-80, the mark first); search 0 when the
 // list keeps duplicates.
-FigObject* obj_create_built_anglemark(ObjectList* list, int search, int32_t count, FigObject* const* parents,
-                                      int32_t subtype);
-FigObject* obj_create_am_ctrsym(ObjectList* list, FigObject* mark, FigObject* centre);
-FigObject* obj_create_am_axisym(ObjectList* list, FigObject* mark, FigObject* axis);
-FigObject* obj_create_am_transl_v(ObjectList* list, FigObject* mark, FigObject* vector);
-FigObject* obj_create_am_transl_2p(ObjectList* list, FigObject* mark, FigObject* start, FigObject* end);
-FigObject* obj_create_am_rotate(ObjectList* list, FigObject* mark, FigObject* centre, FigObject* angle);
-FigObject* obj_create_am_dilate(ObjectList* list, FigObject* mark, FigObject* centre, FigObject* ratio);
+inline constexpr auto& obj_create_built_anglemark =
+    obj_create_built_image<AngleMarkData, obj_check_anglemark_parents, KIND_BUILT_ANGLE_MARK>;
+// Its six images, the source first, then the parents of the transformation.
+using AngleMarkImages = ImageEntries<obj_create_built_anglemark, BLOCK_ANGLE_MARK>;
+inline constexpr auto& obj_create_am_ctrsym = AngleMarkImages::central_symmetry;
+inline constexpr auto& obj_create_am_axisym = AngleMarkImages::axial_symmetry;
+inline constexpr auto& obj_create_am_transl_v = AngleMarkImages::translate_vector;
+inline constexpr auto& obj_create_am_transl_2p = AngleMarkImages::translate_2p;
+inline constexpr auto& obj_create_am_rotate = AngleMarkImages::rotate;
+inline constexpr auto& obj_create_am_dilate = AngleMarkImages::dilate;

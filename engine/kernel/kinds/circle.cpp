@@ -63,15 +63,6 @@ bool is_arc(const FigObject* obj)
     return obj && kind_is_arc(obj->kind);
 }
 
-bool point_of(FigObject* obj, Vec2* out)
-{
-    const Vec2* p = obj_point_coords(obj);
-    if (!p)
-        return false;
-    *out = *p;
-    return true;
-}
-
 bool line_points_of(FigObject* obj, Vec2* p0, Vec2* p1)
 {
     const LineData* line = obj_line_geometry(obj);
@@ -131,19 +122,19 @@ bool apply_transform(TransformStep t, FigObject* const* parents, Vec2* points, i
     double value = 0.0;
     switch (t) {
     case TRANSFORM_CENTRAL_SYMMETRY:
-        return point_of(parents[1], &a) && geo_central_symmetry(&a, count, points) == 1;
+        return obj_point_position(parents[1], &a) && geo_central_symmetry(&a, count, points) == 1;
     case TRANSFORM_AXIAL_SYMMETRY:
         return line_points_of(parents[1], &a, &b) && geo_reflect_points(&b, &a, count, points) == 1;
     case TRANSFORM_TRANSLATE_VECTOR:
         return line_points_of(parents[1], &a, &b) && geo_translate_by_points(&b, &a, count, points) == 1;
     case TRANSFORM_TRANSLATE_2P:
-        return point_of(parents[1], &a) && point_of(parents[2], &b) &&
+        return obj_point_position(parents[1], &a) && obj_point_position(parents[2], &b) &&
                geo_translate_by_points(&b, &a, count, points) == 1;
     case TRANSFORM_ROTATE:
-        return point_of(parents[1], &a) && obj_number_parameter(parents[2], 1, &value) &&
+        return obj_point_position(parents[1], &a) && obj_number_parameter(parents[2], 1, &value) &&
                geo_rotate_points(&a, count, points, value) == 1;
     case TRANSFORM_DILATE:
-        if (!point_of(parents[1], &a) || !obj_number_parameter(parents[2], 0, &value))
+        if (!obj_point_position(parents[1], &a) || !obj_number_parameter(parents[2], 0, &value))
             return false;
         *ratio = value;
         return geo_dilate_points(value, count, &a, points) == 1;
@@ -203,17 +194,17 @@ bool compute_compass(FigObject* const* p, int32_t subtype, CircleData* out)
     switch (subtype) {
     case SUB_COMPASS_2P: {
         Vec2 a{}, b{};
-        return point_of(p[0], &a) && point_of(p[1], &b) && point_of(p[2], &out->center) &&
-               radius_and_angle(a, b, &out->radius, &out->ref_angle);
+        return obj_point_position(p[0], &a) && obj_point_position(p[1], &b) &&
+               obj_point_position(p[2], &out->center) && radius_and_angle(a, b, &out->radius, &out->ref_angle);
     }
     case SUB_COMPASS_SEGMENT: {
         const LineData* seg = obj_line_geometry(p[0]);
-        return seg && seg->mode == GEO_SEGMENT && point_of(p[1], &out->center) &&
+        return seg && seg->mode == GEO_SEGMENT && obj_point_position(p[1], &out->center) &&
                radius_and_angle(seg->p0, seg->p1, &out->radius, &out->ref_angle);
     }
     case SUB_COMPASS_CIRCLE: {
         CircleHead source{};
-        if (!read_head(p[0], &source) || !point_of(p[1], &out->center))
+        if (!read_head(p[0], &source) || !obj_point_position(p[1], &out->center))
             return false;
         out->radius = source.radius;
         out->ref_angle = 0.0;
@@ -221,7 +212,7 @@ bool compute_compass(FigObject* const* p, int32_t subtype, CircleData* out)
     }
     case SUB_COMPASS_NUMBER: {
         double r = 0.0;
-        if (!obj_number_parameter(p[0], 0, &r) || r < 0.0 || !point_of(p[1], &out->center))
+        if (!obj_number_parameter(p[0], 0, &r) || r < 0.0 || !obj_point_position(p[1], &out->center))
             return false;
         out->radius = r;
         out->ref_angle = 0.0;
@@ -294,7 +285,8 @@ bool computable(const FigObject* obj, int32_t kind, int32_t subtype)
 // Positions of the three point parents of kinds 23 and 24.
 bool three_points(FigObject* obj, Vec2* a, Vec2* b, Vec2* c)
 {
-    return point_of(obj->parents[0], a) && point_of(obj->parents[1], b) && point_of(obj->parents[2], c);
+    return obj_point_position(obj->parents[0], a) && obj_point_position(obj->parents[1], b) &&
+           obj_point_position(obj->parents[2], c);
 }
 
 // ---- Queries ------------------------------------------------------------------------
@@ -482,7 +474,7 @@ int obj_compute_circle_center_radius(FigObject* obj)
     // The radius is stored, not computed: one read from a file may be anything.
     if (!(c->radius >= 0.0) || !std::isfinite(c->radius))
         return 0;
-    if (!point_of(obj->parents[0], &c->center))
+    if (!obj_point_position(obj->parents[0], &c->center))
         return 0;
     c->ref_angle = 0.0;
     return 1;
@@ -496,7 +488,7 @@ int obj_compute_circle_center_point(FigObject* obj)
     CircleData* c = obj_circle_data(obj);
     CircleData next = *c;
     Vec2 on{};
-    if (!point_of(obj->parents[0], &next.center) || !point_of(obj->parents[1], &on) ||
+    if (!obj_point_position(obj->parents[0], &next.center) || !obj_point_position(obj->parents[1], &on) ||
         !radius_and_angle(next.center, on, &next.radius, &next.ref_angle) ||
         !finite_circle(next.center, next.radius, next.ref_angle))
         return 0;
@@ -578,11 +570,8 @@ int obj_compute_built_arc(FigObject* obj)
 
 int obj_check_circle_parents(FigObject* const* parents, int32_t kind, int32_t count, int32_t subtype)
 {
-    if (count < 1 || !parents)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     switch (kind) {
     case KIND_CIRCLE_RADIUS: return count == 1 && obj_is_point(parents[0]);
     case KIND_CIRCLE_POINT: return count == 2 && all_points(parents, 2) && obj_parents_distinct(parents, 2);

@@ -24,15 +24,6 @@ bool kind_is_conic(int32_t kind)
     return (kind >= KIND_CONIC_5P && kind <= KIND_BUILT_CONIC) || kind == KIND_MACRO_CONIC;
 }
 
-bool point_of(FigObject* obj, Vec2* out)
-{
-    const Vec2* p = obj_point_coords(obj);
-    if (!p)
-        return false;
-    *out = *p;
-    return true;
-}
-
 bool all_points(FigObject* const* p, int32_t n)
 {
     for (int32_t i = 0; i < n; ++i)
@@ -89,19 +80,20 @@ bool transform_points(int32_t subtype, FigObject* const* p, Vec2* points)
     double value = 0.0;
     switch (subtype) {
     case SUB_CONIC_CENTRAL_SYMMETRY:
-        return point_of(p[1], &a) && geo_central_symmetry(&a, 5, points) == 1;
+        return obj_point_position(p[1], &a) && geo_central_symmetry(&a, 5, points) == 1;
     case SUB_CONIC_AXIAL_SYMMETRY:
         return line_points_of(p[1], &a, &b) && geo_reflect_points(&b, &a, 5, points) == 1;
     case SUB_CONIC_TRANSLATE_VECTOR:
         return line_points_of(p[1], &a, &b) && geo_translate_by_points(&b, &a, 5, points) == 1;
     case SUB_CONIC_TRANSLATE_2P:
-        return point_of(p[1], &a) && point_of(p[2], &b) && geo_translate_by_points(&b, &a, 5, points) == 1;
+        return obj_point_position(p[1], &a) && obj_point_position(p[2], &b) &&
+               geo_translate_by_points(&b, &a, 5, points) == 1;
     case SUB_CONIC_ROTATE:
-        if (!point_of(p[1], &a) || !obj_number_parameter(p[2], 1, &value))
+        if (!obj_point_position(p[1], &a) || !obj_number_parameter(p[2], 1, &value))
             return false;
         return value == 0.0 || geo_rotate_points(&a, 5, points, value) == 1;
     case SUB_CONIC_DILATE:
-        return point_of(p[1], &a) && obj_number_parameter(p[2], 0, &value) &&
+        return obj_point_position(p[1], &a) && obj_number_parameter(p[2], 0, &value) &&
                geo_dilate_points(value, 5, &a, points) == 1;
     default: return false;
     }
@@ -260,7 +252,7 @@ int obj_compute_conic(FigObject* obj)
         return 0;
     Vec2 p[5] = {};
     for (int32_t i = 0; i < obj->parent_count; ++i)
-        point_of(obj->parents[i], &p[i]);
+        obj_point_position(obj->parents[i], &p[i]);
     int ok = 0;
     switch (obj->kind) {
     case KIND_CONIC_5P: ok = conic_through_five_points(p, c->record); break;
@@ -295,11 +287,8 @@ int obj_compute_built_conic(FigObject* obj)
 
 int obj_check_conic_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
 {
-    if (!parents || count < 1)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     if (kind == KIND_BUILT_CONIC)
         return built_parents_fit(parents, count, subtype) ? 1 : 0;
     int32_t n = point_count_of(kind);

@@ -7,18 +7,10 @@
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
+#include "kernel/object.h"
 #include "kernel/object_list.h"
 
 namespace {
-
-bool point_at(FigObject* obj, Vec2* out)
-{
-    const Vec2* p = obj_point_coords(obj);
-    if (!p)
-        return false;
-    *out = *p;
-    return true;
-}
 
 int32_t parents_of(TransformStep step)
 {
@@ -31,7 +23,7 @@ bool move(FigObject* const* p, TransformStep step, int32_t count, Vec2* points, 
     double value = 0.0;
     switch (step) {
     case TRANSFORM_CENTRAL_SYMMETRY:
-        return point_at(p[1], &a) && geo_central_symmetry(&a, count, points) == 1;
+        return obj_point_position(p[1], &a) && geo_central_symmetry(&a, count, points) == 1;
     case TRANSFORM_AXIAL_SYMMETRY: {
         const LineData* axis = obj_line_geometry(p[1]);
         return axis && geo_reflect_points(&axis->p1, &axis->p0, count, points) == 1;
@@ -44,15 +36,15 @@ bool move(FigObject* const* p, TransformStep step, int32_t count, Vec2* points, 
                geo_translate_by_points(&v->p1, &v->p0, count, points) == 1;
     }
     case TRANSFORM_TRANSLATE_2P:
-        if (!point_at(p[1], &a) || !point_at(p[2], &b))
+        if (!obj_point_position(p[1], &a) || !obj_point_position(p[2], &b))
             return false;
         return (a.x == b.x && a.y == b.y) || geo_translate_by_points(&b, &a, count, points) == 1;
     case TRANSFORM_ROTATE:
-        if (!point_at(p[1], &a) || !obj_number_parameter(p[2], 1, &value))
+        if (!obj_point_position(p[1], &a) || !obj_number_parameter(p[2], 1, &value))
             return false;
         return value == 0.0 || geo_rotate_points(&a, count, points, value) == 1;
     case TRANSFORM_DILATE:
-        if (!point_at(p[1], &a) || !obj_number_parameter(p[2], 0, &value))
+        if (!obj_point_position(p[1], &a) || !obj_number_parameter(p[2], 0, &value))
             return false;
         *ratio = value;
         return value == 1.0 || geo_dilate_points(value, count, &a, points) == 1;
@@ -69,11 +61,9 @@ int obj_image_points(FigObject* const* parents, int32_t parent_count, TransformS
     double k = 1.0;
     if (ratio)
         *ratio = 1.0;
-    if (!parents || count < 0 || (count > 0 && !points) || parent_count != parents_of(step))
+    if (count < 0 || (count > 0 && !points) || parent_count != parents_of(step) ||
+        !obj_parents_present(parents, parent_count))
         return 0;
-    for (int32_t i = 0; i < parent_count; ++i)
-        if (!parents[i])
-            return 0;
     if (!move(parents, step, count, points, &k))
         return 0;
     for (int32_t i = 0; i < count; ++i)
@@ -82,6 +72,24 @@ int obj_image_points(FigObject* const* parents, int32_t parent_count, TransformS
     if (ratio)
         *ratio = k;
     return 1;
+}
+
+bool obj_image_parents_fit(FigObject* const* p, int32_t count, TransformBlock block, int32_t subtype)
+{
+    if (!p || subtype < block || subtype > obj_transform_subtype(block, TRANSFORM_DILATE))
+        return false;
+    const TransformStep step = static_cast<TransformStep>(subtype - block);
+    if (count != parents_of(step))
+        return false;
+    switch (step) {
+    case TRANSFORM_CENTRAL_SYMMETRY: return obj_is_point(p[1]);
+    case TRANSFORM_AXIAL_SYMMETRY: return obj_has_line(p[1]);
+    case TRANSFORM_TRANSLATE_VECTOR: return obj_is_vector(p[1]);
+    case TRANSFORM_TRANSLATE_2P: return obj_is_point(p[1]) && obj_is_point(p[2]);
+    case TRANSFORM_ROTATE:
+    case TRANSFORM_DILATE: return obj_is_point(p[1]) && obj_is_number(p[2]);
+    default: return false;
+    }
 }
 
 FigObject* obj_create_image(ObjectList* list, ImageWorker worker, TransformBlock block, TransformStep step,

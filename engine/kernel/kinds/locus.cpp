@@ -470,20 +470,7 @@ bool locus_parents(FigObject* const* p, int32_t count)
 
 bool image_parents(FigObject* const* p, int32_t count, int32_t subtype)
 {
-    if (count < 2 || !obj_is_locus(p[0]))
-        return false;
-    for (int32_t i = 1; i < count; ++i)
-        if (!p[i])
-            return false;
-    switch (subtype) {
-    case SUB_LOCUS_CENTRAL_SYMMETRY: return count == 2 && obj_is_point(p[1]);
-    case SUB_LOCUS_AXIAL_SYMMETRY: return count == 2 && obj_has_line(p[1]);
-    case SUB_LOCUS_TRANSLATE_VECTOR: return count == 2 && obj_is_vector(p[1]);
-    case SUB_LOCUS_TRANSLATE_2P: return count == 3 && obj_is_point(p[1]) && obj_is_point(p[2]);
-    case SUB_LOCUS_ROTATE:
-    case SUB_LOCUS_DILATE: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
-    default: return false;
-    }
+    return obj_image_parents_fit(p, count, BLOCK_LOCUS, subtype) && obj_is_locus(p[0]);
 }
 
 }  // namespace
@@ -515,11 +502,8 @@ int32_t obj_locus_evaluations(FigObject* obj)
 
 int obj_check_locus_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
 {
-    if (!parents || count <= 0)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     switch (kind) {
     case KIND_LOCUS: return locus_parents(parents, count) ? 1 : 0;
     case KIND_BUILT_LOCUS: return image_parents(parents, count, subtype) ? 1 : 0;
@@ -546,17 +530,9 @@ int obj_copy_locus_data(FigObject* dst, const FigObject* src)
         return 1;
     locus_free_samples(to->samples.spare);
     to->samples.spare = nullptr;
-    locus_recycle_samples(&to->samples);
-    LocusSample* tail = nullptr;
-    for (const LocusSample* s = from->samples.head; s; s = s->next) {
-        LocusSample* copy = locus_insert_sample(s->t, tail, &to->samples, s->invalid ? nullptr : &s->point);
-        if (!copy) {
-            drop_all(to);
-            return 0;
-        }
-        copy->done = s->done;
-        copy->break_after = s->break_after;
-        tail = copy;
+    if (!locus_copy_samples(from->samples.head, &to->samples)) {
+        drop_all(to);
+        return 0;
     }
     if (!from->schedule) {
         if (to->schedule) {
@@ -753,54 +729,5 @@ constexpr SampledCurveServices locus_sampled_curve = {locus_sample_chain, nullpt
 FigObject* obj_create_locus(ObjectList* list, FigObject* traced, FigObject* driver)
 {
     FigObject* parents[] = {traced, driver};
-    if (!list || !obj_check_locus_parents(parents, 2, KIND_LOCUS, 0))
-        return nullptr;
-    if (FigObject* found = obj_find_reusable(list, 2, parents, KIND_LOCUS, 0, nullptr))
-        return found;
-    return obj_new(obj_record_size(sizeof(LocusData), KIND_LOCUS), list, KIND_LOCUS, 2, parents);
-}
-
-FigObject* obj_create_built_locus(ObjectList* list, int search, int32_t count, FigObject* const* parents,
-                                  int32_t subtype)
-{
-    if (!list || !obj_check_locus_parents(parents, count, KIND_BUILT_LOCUS, subtype))
-        return nullptr;
-    if (search)
-        if (FigObject* found = obj_find_reusable(list, count, parents, KIND_BUILT_LOCUS, subtype, nullptr))
-            return found;
-    FigObject* locus =
-        obj_new(obj_record_size(sizeof(BuiltLocusData), KIND_BUILT_LOCUS), list, KIND_BUILT_LOCUS, count, parents);
-    if (locus)
-        static_cast<BuiltLocusData*>(obj_family_data(locus))->subtype = subtype;
-    return locus;
-}
-
-FigObject* obj_create_lc_ctrsym(ObjectList* list, FigObject* locus, FigObject* centre)
-{
-    return obj_create_image(list, obj_create_built_locus, BLOCK_LOCUS, TRANSFORM_CENTRAL_SYMMETRY, locus, centre);
-}
-
-FigObject* obj_create_lc_axisym(ObjectList* list, FigObject* locus, FigObject* axis)
-{
-    return obj_create_image(list, obj_create_built_locus, BLOCK_LOCUS, TRANSFORM_AXIAL_SYMMETRY, locus, axis);
-}
-
-FigObject* obj_create_lc_transl_v(ObjectList* list, FigObject* locus, FigObject* vector)
-{
-    return obj_create_image(list, obj_create_built_locus, BLOCK_LOCUS, TRANSFORM_TRANSLATE_VECTOR, locus, vector);
-}
-
-FigObject* obj_create_lc_transl_2p(ObjectList* list, FigObject* locus, FigObject* start, FigObject* end)
-{
-    return obj_create_image(list, obj_create_built_locus, BLOCK_LOCUS, TRANSFORM_TRANSLATE_2P, locus, start, end);
-}
-
-FigObject* obj_create_lc_rotate(ObjectList* list, FigObject* locus, FigObject* centre, FigObject* angle)
-{
-    return obj_create_image(list, obj_create_built_locus, BLOCK_LOCUS, TRANSFORM_ROTATE, locus, centre, angle);
-}
-
-FigObject* obj_create_lc_dilate(ObjectList* list, FigObject* locus, FigObject* centre, FigObject* ratio)
-{
-    return obj_create_image(list, obj_create_built_locus, BLOCK_LOCUS, TRANSFORM_DILATE, locus, centre, ratio);
+    return obj_find_or_new(list, 1, obj_check_locus_parents, KIND_LOCUS, sizeof(LocusData), 2, parents, 0, nullptr);
 }

@@ -12,6 +12,7 @@
 
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_types.h"
+#include "kernel/kinds/image_points.h"
 #include "kernel/locus_samples.h"
 #include "kernel/object_kinds.h"
 
@@ -127,11 +128,13 @@ struct ObjectList;
 FigObject* obj_create_locus(ObjectList* list, FigObject* traced, FigObject* driver);
 // The image of a locus (subtype 51-56, the locus first); search 0 when the
 // list keeps duplicates.
-FigObject* obj_create_built_locus(ObjectList* list, int search, int32_t count, FigObject* const* parents,
-                                  int32_t subtype);
-FigObject* obj_create_lc_ctrsym(ObjectList* list, FigObject* locus, FigObject* centre);
-FigObject* obj_create_lc_axisym(ObjectList* list, FigObject* locus, FigObject* axis);
-FigObject* obj_create_lc_transl_v(ObjectList* list, FigObject* locus, FigObject* vector);
-FigObject* obj_create_lc_transl_2p(ObjectList* list, FigObject* locus, FigObject* start, FigObject* end);
-FigObject* obj_create_lc_rotate(ObjectList* list, FigObject* locus, FigObject* centre, FigObject* angle);
-FigObject* obj_create_lc_dilate(ObjectList* list, FigObject* locus, FigObject* centre, FigObject* ratio);
+inline constexpr auto& obj_create_built_locus =
+    obj_create_built_image<BuiltLocusData, obj_check_locus_parents, KIND_BUILT_LOCUS>;
+// Its six images, the source first, then the parents of the transformation.
+using LocusImages = ImageEntries<obj_create_built_locus, BLOCK_LOCUS>;
+inline constexpr auto& obj_create_lc_ctrsym = LocusImages::central_symmetry;
+inline constexpr auto& obj_create_lc_axisym = LocusImages::axial_symmetry;
+inline constexpr auto& obj_create_lc_transl_v = LocusImages::translate_vector;
+inline constexpr auto& obj_create_lc_transl_2p = LocusImages::translate_2p;
+inline constexpr auto& obj_create_lc_rotate = LocusImages::rotate;
+inline constexpr auto& obj_create_lc_dilate = LocusImages::dilate;

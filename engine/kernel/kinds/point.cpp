@@ -742,6 +742,14 @@ Vec2* obj_point_coords(FigObject* obj)
     }
 }
 
+bool obj_distinct_points(FigObject* const* p, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (!obj_is_point(p[i]))
+            return false;
+    return obj_parents_distinct(p, count);
+}
+
 int geo_copy_point(const Vec2* src, Vec2* dst)
 {
     if (!src || !dst)

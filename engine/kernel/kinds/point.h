@@ -11,6 +11,7 @@
 // coordinates when the system changes.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
@@ -110,6 +111,28 @@ enum PointPositionFlags : int32_t {
 // The position of any point kind (1-9, 90); null for every other object.
 // Also the kernel-wide point test.
 Vec2* obj_point_coords(FigObject* obj);
+// Copies the position of a point kind: true, or false (out untouched) for
+// any other object or a missing one.
+inline bool obj_point_position(FigObject* obj, Vec2* out)
+{
+    const Vec2* p = obj_point_coords(obj);
+    if (!p)
+        return false;
+    *out = *p;
+    return true;
+}
+// As obj_point_position, false as well for a position that is not finite.
+inline bool obj_point_finite_position(FigObject* obj, Vec2* out)
+{
+    const Vec2* p = obj_point_coords(obj);
+    if (!p || !std::isfinite(p->x) || !std::isfinite(p->y))
+        return false;
+    *out = *p;
+    return true;
+}
+// True when the first count objects are all points and no two of them are
+// the same object (true for none).
+bool obj_distinct_points(FigObject* const* p, int32_t count);
 // Copies a position; 0 when either is missing.
 int geo_copy_point(const Vec2* src, Vec2* dst);
 

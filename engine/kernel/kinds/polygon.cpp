@@ -13,6 +13,7 @@
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
 #include "kernel/geometry/geo_triangulate.h"
+#include "kernel/kinds/image_points.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
@@ -34,40 +35,9 @@ PolygonData* usable(FigObject* obj)
     return d && d->vertices && d->count > 2 ? d : nullptr;
 }
 
-bool point_of(FigObject* obj, Vec2* out)
-{
-    const Vec2* p = obj_point_coords(obj);
-    if (!p)
-        return false;
-    *out = *p;
-    return true;
-}
-
-bool distinct_points(FigObject* const* parents, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        if (!obj_is_point(parents[i]))
-            return false;
-        for (int32_t j = 0; j < i; ++j)
-            if (parents[j] == parents[i])
-                return false;
-    }
-    return true;
-}
-
 bool image_parents_fit(FigObject* const* p, int32_t count, int32_t subtype)
 {
-    if (count < 2 || !obj_is_polygon(p[0]))
-        return false;
-    switch (subtype) {
-    case SUB_POLYGON_CENTRAL_SYMMETRY: return count == 2 && obj_is_point(p[1]);
-    case SUB_POLYGON_AXIAL_SYMMETRY: return count == 2 && obj_has_line(p[1]);
-    case SUB_POLYGON_TRANSLATE_VECTOR: return count == 2 && obj_is_vector(p[1]);
-    case SUB_POLYGON_TRANSLATE_2P: return count == 3 && obj_is_point(p[1]) && obj_is_point(p[2]);
-    case SUB_POLYGON_ROTATE:
-    case SUB_POLYGON_DILATE: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
-    default: return false;
-    }
+    return obj_image_parents_fit(p, count, BLOCK_POLYGON, subtype) && obj_is_polygon(p[0]);
 }
 
 // Moves the copied vertices as the image's transform says.
@@ -77,7 +47,7 @@ bool transform_vertices(FigObject* const* p, int32_t subtype, PolygonData* d)
     double value = 0.0;
     switch (subtype) {
     case SUB_POLYGON_CENTRAL_SYMMETRY:
-        return point_of(p[1], &a) && geo_central_symmetry(&a, d->count, d->vertices) == 1;
+        return obj_point_position(p[1], &a) && geo_central_symmetry(&a, d->count, d->vertices) == 1;
     case SUB_POLYGON_AXIAL_SYMMETRY: {
         const LineData* axis = obj_line_geometry(p[1]);
         return axis && geo_reflect_points(&axis->p1, &axis->p0, d->count, d->vertices) == 1;
@@ -87,15 +57,15 @@ bool transform_vertices(FigObject* const* p, int32_t subtype, PolygonData* d)
         return v && geo_translate_by_points(&v->p1, &v->p0, d->count, d->vertices) == 1;
     }
     case SUB_POLYGON_TRANSLATE_2P:
-        return point_of(p[1], &a) && point_of(p[2], &b) &&
+        return obj_point_position(p[1], &a) && obj_point_position(p[2], &b) &&
                geo_translate_by_points(&b, &a, d->count, d->vertices) == 1;
     case SUB_POLYGON_ROTATE:
         // The number gives degrees unless its unit is radians.
-        if (!point_of(p[1], &a) || !obj_number_parameter(p[2], 1, &value))
+        if (!obj_point_position(p[1], &a) || !obj_number_parameter(p[2], 1, &value))
             return false;
         return value == 0.0 || geo_rotate_points(&a, d->count, d->vertices, value) == 1;
     case SUB_POLYGON_DILATE:
-        return point_of(p[1], &a) && obj_number_parameter(p[2], 0, &value) &&
+        return obj_point_position(p[1], &a) && obj_number_parameter(p[2], 0, &value) &&
                geo_dilate_points(value, d->count, &a, d->vertices) == 1;
     default:
         return false;
@@ -121,14 +91,11 @@ PolygonData* obj_polygon_data(FigObject* obj)
 
 int obj_check_polygon_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
 {
-    if (!parents || count <= 0)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     switch (kind) {
-    case KIND_POLYGON: return count >= 3 && distinct_points(parents, count);
-    case KIND_REGULAR_POLYGON: return count == 2 && distinct_points(parents, 2);
+    case KIND_POLYGON: return count >= 3 && obj_distinct_points(parents, count);
+    case KIND_REGULAR_POLYGON: return count == 2 && obj_distinct_points(parents, 2);
     case KIND_BUILT_POLYGON: return image_parents_fit(parents, count, subtype);
     case KIND_MACRO_POLYGON: return obj_macro_instance_parents_fit(parents, count);
     default: return 0;
@@ -180,7 +147,7 @@ int obj_compute_polygon(FigObject* obj)
     if (polygon_data_reserve(d, obj->parent_count) != 1 || d->count != obj->parent_count)
         return 0;
     for (int32_t i = 0; i < d->count; ++i)
-        if (!point_of(obj->parents[i], &d->vertices[i]))
+        if (!obj_point_position(obj->parents[i], &d->vertices[i]))
             return 0;
     Vec2 centre;
     int32_t n = 0, step = 0;
@@ -204,7 +171,8 @@ int obj_compute_regular_polygon(FigObject* obj)
     PolygonData* d = &r->polygon;
     const int32_t n = r->count, k = r->step;
     Vec2 c, v0;
-    if (n <= 2 || !d->vertices || d->count != n || !point_of(obj->parents[0], &c) || !point_of(obj->parents[1], &v0))
+    if (n <= 2 || !d->vertices || d->count != n || !obj_point_position(obj->parents[0], &c) ||
+        !obj_point_position(obj->parents[1], &v0))
         return 0;
     CoordFrameScope frame(obj);
     double radius = 0.0, a = 0.0;

@@ -7,6 +7,7 @@
 
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/dispatch.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
@@ -32,28 +33,9 @@ bool full_circle(FigObject* obj)
     return obj_is_circle(obj) && !obj_is_arc(obj);
 }
 
-bool point_of(FigObject* obj, Vec2* out)
-{
-    const Vec2* p = obj_point_coords(obj);
-    if (!p || !std::isfinite(p->x) || !std::isfinite(p->y))
-        return false;
-    *out = *p;
-    return true;
-}
-
 bool image_parents(FigObject* const* p, int32_t count, int32_t subtype)
 {
-    if (count < 2 || !obj_is_circle_sector(p[0]))
-        return false;
-    switch (subtype) {
-    case SUB_SECTOR_CENTRAL_SYMMETRY: return count == 2 && obj_is_point(p[1]);
-    case SUB_SECTOR_AXIAL_SYMMETRY: return count == 2 && obj_has_line(p[1]);
-    case SUB_SECTOR_TRANSLATE_VECTOR: return count == 2 && obj_is_vector(p[1]);
-    case SUB_SECTOR_TRANSLATE_2P: return count == 3 && obj_is_point(p[1]) && obj_is_point(p[2]);
-    case SUB_SECTOR_ROTATE:
-    case SUB_SECTOR_DILATE: return count == 3 && obj_is_point(p[1]) && obj_is_number(p[2]);
-    default: return false;
-    }
+    return obj_image_parents_fit(p, count, BLOCK_SECTOR, subtype) && obj_is_circle_sector(p[0]);
 }
 
 int fail(CircleSectorData* d)
@@ -76,22 +58,6 @@ bool foot_on_circle(const CircleData* circle, const Vec2& point, Vec2* foot)
         return true;
     }
     return false;
-}
-
-bool append_side(ObjGeometry* geom, const Vec2& a, const Vec2& b)
-{
-    void* grown = mem_realloc(sizeof(double) * 2 * static_cast<size_t>(geom->point_count + 2), geom->points);
-    if (!grown)
-        return false;
-    geom->points = static_cast<double*>(grown);
-    double* p = geom->points + 2 * geom->point_count;
-    p[0] = a.x;
-    p[1] = a.y;
-    p[2] = b.x;
-    p[3] = b.y;
-    geom->point_count += 2;
-    geom->segment_count += 1;
-    return true;
 }
 
 void clear_geometry(ObjGeometry* geom)
@@ -163,7 +129,7 @@ int obj_compute_circle_sector_2pts(FigObject* obj)
         return 0;
     const CircleData* circle = obj->parent_count == 3 ? obj_circle_data(obj->parents[0]) : nullptr;
     Vec2 a{}, b{};
-    if (!circle || !point_of(obj->parents[1], &a) || !point_of(obj->parents[2], &b))
+    if (!circle || !obj_point_finite_position(obj->parents[1], &a) || !obj_point_finite_position(obj->parents[2], &b))
         return fail(d);
     CoordFrameScope frame(obj);
     if (!foot_on_circle(circle, a, &d->start) || !foot_on_circle(circle, b, &d->end))
@@ -180,7 +146,7 @@ int obj_compute_circle_sector_angle(FigObject* obj)
     const CircleData* circle = obj->parent_count == 3 ? obj_circle_data(obj->parents[0]) : nullptr;
     Vec2 a{};
     double angle = 0.0;
-    if (!circle || !point_of(obj->parents[1], &a) || !obj_number_parameter(obj->parents[2], 1, &angle))
+    if (!circle || !obj_point_finite_position(obj->parents[1], &a) || !obj_number_parameter(obj->parents[2], 1, &angle))
         return fail(d);
     CoordFrameScope frame(obj);
     if (!foot_on_circle(circle, a, &d->start))
@@ -217,11 +183,8 @@ int obj_compute_built_circle_sector(FigObject* obj)
 
 int obj_check_circle_sector_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype)
 {
-    if (!parents || count <= 0)
+    if (!obj_parents_present(parents, count))
         return 0;
-    for (int32_t i = 0; i < count; ++i)
-        if (!parents[i])
-            return 0;
     switch (kind) {
     case KIND_SECTOR_2P:
         return count == 3 && full_circle(parents[0]) && obj_is_point(parents[1]) && obj_is_point(parents[2]) &&
@@ -268,7 +231,7 @@ int circle_sector_clip(const WorldRect* rect, const CircleSectorData* d, ObjGeom
         if (!geom)
             return 1;
         if (piece.count == 2) {
-            if (!append_side(geom, piece.points[0], piece.points[1])) {
+            if (!obj_geometry_append_segment(geom, piece.points[0], piece.points[1], nullptr)) {
                 clear_geometry(geom);
                 return 0;
             }
@@ -463,78 +426,16 @@ constexpr FamilyOps sector_family_ops = [] {
 
 // ---- Constructors ---------------------------------------------------------------------------------
 
-namespace {
-
-FigObject* new_sector(ObjectList* list, int32_t kind, int32_t count, FigObject* const* parents)
-{
-    if (!list || !obj_check_circle_sector_parents(parents, count, kind, 0))
-        return nullptr;
-    if (FigObject* found = obj_find_reusable(list, count, parents, kind, 0, nullptr))
-        return found;
-    return obj_new(obj_record_size(sizeof(CircleSectorData), kind), list, kind, count, parents);
-}
-
-}  // namespace
-
 FigObject* obj_create_circlesector_cc2pts(ObjectList* list, FigObject* circle, FigObject* a, FigObject* b)
 {
     FigObject* parents[] = {circle, a, b};
-    return new_sector(list, KIND_SECTOR_2P, 3, parents);
+    return obj_find_or_new(list, 1, obj_check_circle_sector_parents, KIND_SECTOR_2P, sizeof(CircleSectorData), 3,
+                           parents, 0, nullptr);
 }
 
 FigObject* obj_create_circlesector_ccptnb(ObjectList* list, FigObject* circle, FigObject* a, FigObject* angle)
 {
     FigObject* parents[] = {circle, a, angle};
-    return new_sector(list, KIND_SECTOR_POINT_NUMBER, 3, parents);
-}
-
-FigObject* obj_create_built_circlesector(ObjectList* list, int search, int32_t count, FigObject* const* parents,
-                                         int32_t subtype)
-{
-    if (!list || !obj_check_circle_sector_parents(parents, count, KIND_BUILT_SECTOR, subtype))
-        return nullptr;
-    if (search)
-        if (FigObject* found = obj_find_reusable(list, count, parents, KIND_BUILT_SECTOR, subtype, nullptr))
-            return found;
-    FigObject* sector =
-        obj_new(obj_record_size(sizeof(CircleSectorData), KIND_BUILT_SECTOR), list, KIND_BUILT_SECTOR, count, parents);
-    if (sector)
-        obj_circle_sector_data(sector)->subtype = subtype;
-    return sector;
-}
-
-FigObject* obj_create_cs_ctrsym(ObjectList* list, FigObject* sector, FigObject* centre)
-{
-    return obj_create_image(list, obj_create_built_circlesector, BLOCK_SECTOR, TRANSFORM_CENTRAL_SYMMETRY, sector,
-                            centre);
-}
-
-FigObject* obj_create_cs_axisym(ObjectList* list, FigObject* sector, FigObject* axis)
-{
-    return obj_create_image(list, obj_create_built_circlesector, BLOCK_SECTOR, TRANSFORM_AXIAL_SYMMETRY, sector,
-                            axis);
-}
-
-FigObject* obj_create_cs_transl_v(ObjectList* list, FigObject* sector, FigObject* vector)
-{
-    return obj_create_image(list, obj_create_built_circlesector, BLOCK_SECTOR, TRANSFORM_TRANSLATE_VECTOR, sector,
-                            vector);
-}
-
-FigObject* obj_create_cs_transl_2p(ObjectList* list, FigObject* sector, FigObject* start, FigObject* end)
-{
-    return obj_create_image(list, obj_create_built_circlesector, BLOCK_SECTOR, TRANSFORM_TRANSLATE_2P, sector, start,
-                            end);
-}
-
-FigObject* obj_create_cs_rotate(ObjectList* list, FigObject* sector, FigObject* centre, FigObject* angle)
-{
-    return obj_create_image(list, obj_create_built_circlesector, BLOCK_SECTOR, TRANSFORM_ROTATE, sector, centre,
-                            angle);
-}
-
-FigObject* obj_create_cs_dilate(ObjectList* list, FigObject* sector, FigObject* centre, FigObject* ratio)
-{
-    return obj_create_image(list, obj_create_built_circlesector, BLOCK_SECTOR, TRANSFORM_DILATE, sector, centre,
-                            ratio);
+    return obj_find_or_new(list, 1, obj_check_circle_sector_parents, KIND_SECTOR_POINT_NUMBER,
+                           sizeof(CircleSectorData), 3, parents, 0, nullptr);
 }

@@ -14,6 +14,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_types.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/image_points.h"
 #include "kernel/object_kinds.h"
 
 struct FigObject;
@@ -112,11 +113,13 @@ FigObject* obj_create_circlesector_cc2pts(ObjectList* list, FigObject* circle, F
 FigObject* obj_create_circlesector_ccptnb(ObjectList* list, FigObject* circle, FigObject* a, FigObject* angle);
 // The image of a sector (subtype 81-86, the sector first); search 0 when
 // the list keeps duplicates.
-FigObject* obj_create_built_circlesector(ObjectList* list, int search, int32_t count, FigObject* const* parents,
-                                         int32_t subtype);
-FigObject* obj_create_cs_ctrsym(ObjectList* list, FigObject* sector, FigObject* centre);
-FigObject* obj_create_cs_axisym(ObjectList* list, FigObject* sector, FigObject* axis);
-FigObject* obj_create_cs_transl_v(ObjectList* list, FigObject* sector, FigObject* vector);
-FigObject* obj_create_cs_transl_2p(ObjectList* list, FigObject* sector, FigObject* start, FigObject* end);
-FigObject* obj_create_cs_rotate(ObjectList* list, FigObject* sector, FigObject* centre, FigObject* angle);
-FigObject* obj_create_cs_dilate(ObjectList* list, FigObject* sector, FigObject* centre, FigObject* ratio);
+inline constexpr auto& obj_create_built_circlesector =
+    obj_create_built_image<CircleSectorData, obj_check_circle_sector_parents, KIND_BUILT_SECTOR>;
+// Its six images, the source first, then the parents of the transformation.
+using SectorImages = ImageEntries<obj_create_built_circlesector, BLOCK_SECTOR>;
+inline constexpr auto& obj_create_cs_ctrsym = SectorImages::central_symmetry;
+inline constexpr auto& obj_create_cs_axisym = SectorImages::axial_symmetry;
+inline constexpr auto& obj_create_cs_transl_v = SectorImages::translate_vector;
+inline constexpr auto& obj_create_cs_transl_2p = SectorImages::translate_2p;
+inline constexpr auto& obj_create_cs_rotate = SectorImages::rotate;
+inline constexpr auto& obj_create_cs_dilate = SectorImages::dilate;

@@ -7,6 +7,7 @@
 #include "kernel/kinds/conic.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
+#include "kernel/locus_samples.h"
 #include "objects/action_kind.h"
 #include "objects/action_script.h"
 
@@ -120,6 +121,44 @@ TEST_F(Sampling, CircleOfHugeRadiusFinishes)
     ASSERT_NE(locus, nullptr);
     EXPECT_EQ(obj_is_defined(locus), 1);
     EXPECT_GE(invalid_count(locus), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A copied chain keeps every sample's parameter, point and flags in order,
+// and replaces what the list held before.
+TEST(SampleCopy, KeepsEverySampleAndItsFlags)
+{
+    LocusSampleList from{}, to{};
+    const Vec2 a{1.0, 2.0}, c{5.0, 6.0};
+    LocusSample* s0 = locus_insert_sample(0.0, nullptr, &from, &a);
+    LocusSample* s1 = locus_insert_sample(0.5, s0, &from, nullptr);
+    LocusSample* s2 = locus_insert_sample(1.0, s1, &from, &c);
+    ASSERT_TRUE(s0 && s1 && s2);
+    s0->done = 1;
+    s2->break_after = 1;
+    const Vec2 old{9.0, 9.0};
+    ASSERT_NE(nullptr, locus_insert_sample(7.0, nullptr, &to, &old));
+
+    ASSERT_EQ(1, locus_copy_samples(from.head, &to));
+    int n = 0;
+    for (const LocusSample *u = to.head, *v = from.head; u || v; u = u->next, v = v->next, ++n) {
+        ASSERT_TRUE(u && v);
+        EXPECT_EQ(v->t, u->t);
+        EXPECT_EQ(v->point.x, u->point.x);
+        EXPECT_EQ(v->point.y, u->point.y);
+        EXPECT_EQ(v->invalid, u->invalid);
+        EXPECT_EQ(v->done, u->done);
+        EXPECT_EQ(v->break_after, u->break_after);
+    }
+    EXPECT_EQ(3, n);
+    EXPECT_EQ(0, locus_copy_samples(from.head, nullptr));
+    for (LocusSampleList* l : {&from, &to}) {
+        locus_free_samples(l->head);
+        locus_free_samples(l->spare);
+    }
 }
 
 }  // namespace

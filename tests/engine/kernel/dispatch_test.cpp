@@ -9,6 +9,7 @@
 #include "kernel/number_value.h"
 #include "support/kernel_fixture.h"
 #include "kernel/figure.h"
+#include "kernel/util.h"
 
 namespace {
 
@@ -286,6 +287,45 @@ TEST_F(Dispatch, AFamilyWithoutARowGivesTheAbsentAnswers)
     EXPECT_EQ(first, 0);
     EXPECT_EQ(obj_handle_key(polygon, 14, nullptr), 0);
     EXPECT_FALSE(obj_label_is_released(note));
+}
+
+}  // namespace
+
+namespace {
+
+// Appending a segment keeps the pairs already held and grows past any
+// capacity it is given, whatever the count it starts from.
+TEST(GeometryAppend, KeepsPointsAndGrowsPastTheCapacity)
+{
+    struct Case {
+        int32_t held;     // pairs already in the geometry
+        bool doubling;    // a capacity is passed, starting at the count held
+        int32_t appends;
+    };
+    const Case cases[] = {{0, false, 3}, {0, true, 20}, {1, true, 5}, {3, true, 40}, {1, false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        ObjGeometry geom{};
+        geom.points = static_cast<double*>(mem_realloc(sizeof(double) * 2 * (c.held ? c.held : 1), nullptr));
+        ASSERT_NE(nullptr, geom.points);
+        for (int32_t i = 0; i < c.held; ++i)
+            geom.points[2 * i] = geom.points[2 * i + 1] = -1.0 - i;
+        geom.point_count = c.held;
+        int32_t capacity = c.held;
+        for (int32_t i = 0; i < c.appends; ++i) {
+            const Vec2 a{double(i), 0.5}, b{double(i), 1.5};
+            ASSERT_EQ(1, obj_geometry_append_segment(&geom, a, b, c.doubling ? &capacity : nullptr));
+        }
+        EXPECT_EQ(c.held + 2 * c.appends, geom.point_count);
+        EXPECT_EQ(c.appends, geom.segment_count);
+        for (int32_t i = 0; i < c.held; ++i)
+            EXPECT_EQ(-1.0 - i, geom.points[2 * i + 1]);
+        const double* last = geom.points + 2 * (geom.point_count - 2);
+        EXPECT_EQ(double(c.appends - 1), last[0]);
+        EXPECT_EQ(1.5, last[3]);
+        mem_free(geom.points);
+    }
+    EXPECT_EQ(0, obj_geometry_append_segment(nullptr, Vec2{}, Vec2{}, nullptr));
 }
 
 }  // namespace

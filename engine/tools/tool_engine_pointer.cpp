@@ -204,7 +204,7 @@ bool fig_tool_engine_widget(Figure* fig, int32_t count, FigObject* const* items)
     if (!fig || !fig->tool || (count > 0 && !items))
         return false;
     for (int32_t i = 0; i < count; ++i) {
-        if (!fig_button_accepts_press(items[i], fig))
+        if (!fig_button_clickable(items[i], fig))
             continue;
         fig_set_object_highlight(items[i], fig, 1);
         fig->pointer.cursor = 6;

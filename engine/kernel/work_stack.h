@@ -55,6 +55,14 @@ private:
     }
 };
 
+// The first slot of a pointer in an open-addressed table of capacity
+// slots (a power of two).
+inline uint32_t work_ptr_slot(const void* p, int32_t capacity)
+{
+    uint64_t h = reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull;
+    return static_cast<uint32_t>(h >> 32) & static_cast<uint32_t>(capacity - 1);
+}
+
 // A set of pointers (open addressing) for walks that must visit each object
 // once.
 struct PtrSet {
@@ -94,11 +102,7 @@ struct PtrSet {
     }
 
 private:
-    uint32_t slot_of(const void* p) const
-    {
-        uint64_t h = reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull;
-        return static_cast<uint32_t>(h >> 32) & static_cast<uint32_t>(capacity - 1);
-    }
+    uint32_t slot_of(const void* p) const { return work_ptr_slot(p, capacity); }
     bool grow()
     {
         int32_t grown = capacity ? capacity * 2 : 64;
@@ -165,11 +169,7 @@ struct StampedPtrSet {
     }
 
 private:
-    uint32_t slot_of(const void* p) const
-    {
-        uint64_t h = reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull;
-        return static_cast<uint32_t>(h >> 32) & static_cast<uint32_t>(capacity - 1);
-    }
+    uint32_t slot_of(const void* p) const { return work_ptr_slot(p, capacity); }
     bool grow()
     {
         int32_t grown = capacity ? capacity * 2 : 64;

@@ -321,18 +321,8 @@ int32_t body_perpendicular_parallel(ToolStep& s)
 
 int32_t body_perpendicular_bisector(ToolStep& s)
 {
-    const int32_t picked = body_input_count(s);
-    int is_new = 0;
-    FigObject* segment = nullptr;
-    FigObject* candidate = body_point_or_segment(s, &is_new, &segment);
-    tool_set_candidate(s.record, candidate, is_new);
-    const int32_t before = s.list->count;
-    if (picked == 0 && segment)
-        body_add_result(s, obj_create_ln_perpbis_sg(s.list, segment), before);
-    else if (picked == 1 && candidate)
-        body_add_result(s, obj_create_ln_perpbis_2p(s.list, body_input(s, 0), candidate), before);
-    body_hint(s, picked == 0 ? "perpendicular_bisector_bisector_of_x" : "perpendicular_bisector_and_x", candidate);
-    return s.record->step;
+    return body_segment_or_two_points(s, obj_create_ln_perpbis_sg, obj_create_ln_perpbis_2p,
+                                      "perpendicular_bisector_bisector_of_x", "perpendicular_bisector_and_x");
 }
 
 int32_t body_angle_bisector(ToolStep& s)

@@ -227,18 +227,8 @@ int32_t body_crossings(ToolStep& s)
 
 int32_t body_midpoint(ToolStep& s)
 {
-    const int32_t picked = body_input_count(s);
-    int is_new = 0;
-    FigObject* segment = nullptr;
-    FigObject* candidate = body_point_or_segment(s, &is_new, &segment);
-    tool_set_candidate(s.record, candidate, is_new);
-    const int32_t before = s.list->count;
-    if (picked == 0 && segment)
-        body_add_result(s, obj_create_pt_midseg(s.list, segment), before);
-    else if (picked == 1 && candidate)
-        body_add_result(s, obj_create_pt_mid2pts(s.list, body_input(s, 0), candidate), before);
-    body_hint(s, picked == 0 ? "midpoint_midpoint_of_x" : "midpoint_and_x", candidate);
-    return s.record->step;
+    return body_segment_or_two_points(s, obj_create_pt_midseg, obj_create_pt_mid2pts, "midpoint_midpoint_of_x",
+                                      "midpoint_and_x");
 }
 
 int32_t body_transfer(ToolStep& s)

@@ -109,3 +109,21 @@ FigObject* body_point_or_segment(ToolStep& s, int* is_new, FigObject** segment)
     }
     return c ? c : body_pick_new_input(s, kFilterAnyPoint, is_new);
 }
+
+int32_t body_segment_or_two_points(ToolStep& s, FigObject* (*of_segment)(ObjectList*, FigObject*),
+                                   FigObject* (*of_points)(ObjectList*, FigObject*, FigObject*),
+                                   const char* first_hint, const char* second_hint)
+{
+    const int32_t picked = body_input_count(s);
+    int is_new = 0;
+    FigObject* segment = nullptr;
+    FigObject* candidate = body_point_or_segment(s, &is_new, &segment);
+    tool_set_candidate(s.record, candidate, is_new);
+    const int32_t before = s.list->count;
+    if (picked == 0 && segment)
+        body_add_result(s, of_segment(s.list, segment), before);
+    else if (picked == 1 && candidate)
+        body_add_result(s, of_points(s.list, body_input(s, 0), candidate), before);
+    body_hint(s, picked == 0 ? first_hint : second_hint, candidate);
+    return s.record->step;
+}

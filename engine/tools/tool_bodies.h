@@ -29,6 +29,12 @@ FigObject* body_pick_new_input(ToolStep& s, int32_t bits, int* is_new);
 // that needs nothing new, else a segment or polygon edge (*segment set),
 // else any point; with one point picked any point; never an input.
 FigObject* body_point_or_segment(ToolStep& s, int* is_new, FigObject** segment);
+// A midpoint-like tool: previews what the segment (nothing picked yet) or
+// the first point and the candidate make, with the hint of the step.
+// Answers the step.
+int32_t body_segment_or_two_points(ToolStep& s, FigObject* (*of_segment)(ObjectList*, FigObject*),
+                                   FigObject* (*of_points)(ObjectList*, FigObject*, FigObject*),
+                                   const char* first_hint, const char* second_hint);
 // Deletes a point a filter created and the body does not take.
 void body_drop_new(ToolStep& s, FigObject* obj, int is_new);
 // The number of inputs and the input at index i (null outside).

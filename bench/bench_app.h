@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <vector>
 
@@ -63,6 +64,18 @@ inline double benchMedian(std::vector<double> values)
 }
 
 // The resources folder made inside root (without a trailing "/").
+// Benchmarks that draw need a real display: false (and a note naming the
+// benchmark) without one; with one, Qt is told to use it.
+inline bool benchUseDisplay(const char* name)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "%s needs a display with OpenGL (xvfb-run -a)\n", name);
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
+
 inline QString benchAppResources(const QTemporaryDir& root)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");

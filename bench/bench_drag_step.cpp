@@ -90,11 +90,8 @@ int main()
 {
     QTemporaryDir root;
     const QString resources = benchAppResources(root);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_drag_step needs a display with OpenGL (xvfb-run -a)\n");
+    if (!benchUseDisplay("bench_drag_step"))
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
     BenchArguments arguments({ "vkd", "?resources=" + resources });
     Application app("bench", arguments.count, arguments.pointers.data(), nullptr);
     MainWindow window(app.windowOptions());

@@ -87,11 +87,8 @@ int main(int argc, char** argv)
     const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
     QTemporaryDir root;
     const QString resources = benchAppResources(root);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_idle_window needs a display with OpenGL (xvfb-run -a)\n");
+    if (!benchUseDisplay("bench_idle_window"))
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
     BenchArguments arguments({ "vkd", "?resources=" + resources });
     Application app("bench", arguments.count, arguments.pointers.data(), nullptr);
     std::printf("idle window, processor time over %.0f s as the share of one core (goal under 5%%)\n", seconds);

@@ -71,11 +71,8 @@ int main()
 {
     QTemporaryDir root;
     const QString resources = benchAppResources(root);
-    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-        std::fprintf(stderr, "bench_view_redraw needs a display with OpenGL (xvfb-run -a)\n");
+    if (!benchUseDisplay("bench_view_redraw"))
         return 1;
-    }
-    qputenv("QT_QPA_PLATFORM", "xcb");
     gl_host_keep_driver_loaded();
     BenchArguments arguments({"vkd", "?resources=" + resources});
     Application app("bench", arguments.count, arguments.pointers.data(), nullptr);

@@ -51,14 +51,38 @@ const uint8_t kBodyOfTool[kLastEngineTool + 1] = {
     B_INSTRUMENT, B_INSTRUMENT, B_MACRO,                                                      // 87-89
 };
 
+struct BodyRow {
+    BodyId id;
+    ToolBody body;
+};
+
+// One row per built body, in any order.
+const BodyRow kBodyRows[] = {
+    {B_POINTS, body_points},
+    {B_CROSSINGS, body_crossings},
+    {B_MIDPOINT, body_midpoint},
+    {B_TWO_POINTS, body_two_points},
+    {B_VECTOR_SUM, body_vector_sum},
+    {B_PERPENDICULAR_PARALLEL, body_perpendicular_parallel},
+    {B_PERPENDICULAR_BISECTOR, body_perpendicular_bisector},
+    {B_ANGLE_BISECTOR, body_angle_bisector},
+    {B_TRANSFER, body_transfer},
+    {B_TRANSFER_FROM_POINT, body_transfer_from_point},
+};
+
+struct BodyTable {
+    ToolBody bodies[B_COUNT] = {};
+    BodyTable()
+    {
+        for (const BodyRow& row : kBodyRows)
+            bodies[row.id] = row.body;
+    }
+};
+
 ToolBody body_of(int32_t engine_tool)
 {
-    static const ToolBody kBodies[B_COUNT] = {
-        nullptr, body_points, body_crossings, body_midpoint, body_two_points, body_vector_sum,
-        body_perpendicular_parallel, body_perpendicular_bisector, body_angle_bisector,
-        nullptr, nullptr, nullptr, body_transfer, body_transfer_from_point,
-    };
-    return kBodies[kBodyOfTool[engine_tool]];
+    static const BodyTable table;
+    return table.bodies[kBodyOfTool[engine_tool]];
 }
 
 bool candidates_agree(const PointerInput* input)

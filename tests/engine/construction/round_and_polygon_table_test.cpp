@@ -9,6 +9,9 @@
 
 #include "english_strings.h"
 #include "kernel/accessors.h"
+#include "kernel/frame_constructors.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/point.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/object_kinds.h"
@@ -277,6 +280,40 @@ TEST_F(RoundAndPolygonTable, ClosingAPolygonNamesItsEndWithoutAddingItAgain)
     ASSERT_NE(obj_get_polygon_points(polygon, &count), nullptr);
     EXPECT_EQ(count, 4);
     EXPECT_EQ(held(), 0);
+}
+
+TEST_F(RoundAndPolygonTable, SectorsTakeNoCircleOfAnObliqueSystem)
+{
+    const struct {
+        const char* name;
+        Vec2 first_axis, second_axis;
+        const char* candidate;
+    } systems[] = {
+        {"turned but orthonormal", {0.6, 0.8}, {-0.8, 0.6}, "round"},
+        {"oblique axes", {1.0, 0.0}, {0.6, 0.8}, "none"},
+        {"unequal units", {2.0, 0.0}, {0.0, 1.0}, "none"},
+    };
+    for (const auto& sys : systems) {
+        SCOPED_TRACE(sys.name);
+        const Vec2 origin = {-20, -20};
+        FigObject* cs = obj_create_coordsystem_3pts(
+            list, put("o", obj_create_freepoint(list, origin.x, origin.y)),
+            put("i", obj_create_freepoint(list, origin.x + sys.first_axis.x, origin.y + sys.first_axis.y)),
+            put("j", obj_create_freepoint(list, origin.x + sys.second_axis.x, origin.y + sys.second_axis.y)));
+        ASSERT_NE(cs, nullptr);
+        FigObject* in_system[2] = {};
+        const Vec2 coordinates[] = {{0, 0}, {1, 1}};
+        for (int i = 0; i < 2; ++i) {
+            in_system[i] = put("p", obj_create_pointin(list, cs));
+            ASSERT_EQ(obj_point_in_from_position(in_system[i], &coordinates[i], 0), 1);
+            obj_mark_changed(in_system[i]);
+        }
+        put("round", obj_create_circle2pts(list, in_system[0], in_system[1]));
+        ASSERT_EQ(tool_set_engine_tool(23, tool), 1);
+        step(origin.x, origin.y, "round");
+        EXPECT_EQ(name_of(tool->candidate), sys.candidate);
+        tool_reset(tool);
+    }
 }
 
 }  // namespace

@@ -270,7 +270,7 @@ bool pointer_near_circle(const ToolStep& s, FigObject* circle)
     return std::fabs(distance(centre, s.input->position) - radius) <= kSectorReach;
 }
 
-bool is_existing_point(FigObject* obj)
+bool is_point(FigObject* obj)
 {
     return obj_is_point(obj);
 }
@@ -301,7 +301,7 @@ FigObject* sector_point(ToolStep& s, FigObject* circle, int* is_new)
 {
     FigObject* c = nullptr;
     if (pointer_near_circle(s, circle)) {
-        c = body_first_candidate(s, is_existing_point, false);
+        c = body_first_candidate(s, is_point, false);
         if (!c) {
             c = body_pick_point(s, FILTER_CROSSING_OR_ON, is_new);
             if (c && !built_on(c, circle)) {

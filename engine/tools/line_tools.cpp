@@ -1,6 +1,6 @@
 // The engine tools that build straight objects: lines, rays, segments and
 // vectors through two points (lines and rays also towards the pointer),
-// sums of vectors, perpendiculars, parallels and bisectors.
+// circles by centre and point (or radius), sums of vectors, perpendiculars, parallels and bisectors.
 
 #include <cmath>
 
@@ -26,6 +26,7 @@ enum : int32_t {
     RAY_TOOL = 8,
     SEGMENT_TOOL = 9,
     VECTOR_TOOL = 10,
+    CIRCLE_TOOL = 16,
     PARALLEL_TOOL = 13,
     FILTER_EXISTING = 1,
     FILTER_NOTHING_NEW = 7,
@@ -85,6 +86,7 @@ FigObject* two_point_result(ToolStep& s, FigObject* a, FigObject* b)
     case LINE_TOOL: return obj_create_line2pts(s.list, a, b);
     case RAY_TOOL: return obj_create_ray2pts(s.list, a, b);
     case SEGMENT_TOOL: return obj_create_segment(s.list, a, b);
+    case CIRCLE_TOOL: return obj_create_circle2pts(s.list, a, b);
     default: return obj_create_vector2pts(s.list, a, b);
     }
 }
@@ -136,6 +138,7 @@ const char* first_pick_hint(int32_t engine)
     case LINE_TOOL: return "line_line_by_x";
     case RAY_TOOL: return "line_ray_by_x";
     case SEGMENT_TOOL: return "line_segment_by_x";
+    case CIRCLE_TOOL: return "circle_circle_centered_at_x";
     default: return "vector_vector_by_x";
     }
 }
@@ -195,6 +198,7 @@ int32_t body_two_points(ToolStep& s)
 {
     const int32_t engine = s.record->engine_tool;
     const bool line_like = engine == LINE_TOOL || engine == RAY_TOOL;
+    const bool circle = engine == CIRCLE_TOOL;
     const int32_t picked = body_input_count(s);
     int is_new = 0;
     FigObject* candidate = nullptr;
@@ -202,7 +206,7 @@ int32_t body_two_points(ToolStep& s)
         candidate = body_pick_point(s, FILTER_ANY_POINT, &is_new);
     } else {
         candidate = body_pick_new_input(s, FILTER_NO_FREE_POINT, &is_new);
-        if (!candidate && !(s.input->control && line_like))
+        if (!candidate && !(s.input->control && (line_like || circle)))
             candidate = body_pick_new_input(s, FILTER_GRID_OR_FREE, &is_new);
     }
     tool_set_candidate(s.record, candidate, is_new);
@@ -215,12 +219,17 @@ int32_t body_two_points(ToolStep& s)
     }
     if (picked == 1 && !built && line_like)
         build_towards_pointer(s, body_input(s, 0));
+    else if (picked == 1 && !built && circle)
+        body_circle_by_radius(s, body_input(s, 0));
     if (picked == 0)
         body_hint(s, first_pick_hint(engine), s.record->candidate);
     else if (s.record->candidate)
-        body_hint(s, engine == VECTOR_TOOL ? "vector_and_x" : "line_and_x", s.record->candidate);
+        body_hint(s, engine == VECTOR_TOOL ? "vector_and_x" : circle ? "circle_and_x" : "line_and_x",
+                  s.record->candidate);
     else if (line_like)
         body_hint_key(s, "line_and_direction");
+    else if (circle)
+        body_hint_key(s, "circle_and_radius");
     return s.record->step;
 }
 

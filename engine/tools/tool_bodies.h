@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "kernel/geometry/geo_types.h"
+
 struct FigObject;
 struct ObjectList;
 struct PointerInput;
@@ -53,6 +55,18 @@ void body_hint_key(ToolStep& s, const char* key);
 // that fits; inputs are skipped unless allowed.
 FigObject* body_first_candidate(ToolStep& s, bool (*fits)(FigObject*), bool inputs_allowed);
 
+// A new free point at the position, not held yet (the caller adds it to a
+// role or deletes it); null when memory runs out.
+FigObject* body_free_point_at(ToolStep& s, Vec2 at);
+// The ghost look of a preview the tool shows as a helper (set ghost on),
+// through the host's callback when it has one.
+void body_show_ghost(ToolStep& s, FigObject* obj);
+// Radius mode of the circle tools: the circle about the centre point whose
+// radius is the pointer's distance, at least 0.1 (snapped with the move
+// mode), added to the previews. True when a preview was added; false for a
+// centre that is not a point or a circle that cannot be built.
+bool body_circle_by_radius(ToolStep& s, FigObject* centre);
+
 // ---- Bodies ----------------------------------------------------------------------------------
 
 int32_t body_points(ToolStep& s);
@@ -65,3 +79,12 @@ int32_t body_vector_sum(ToolStep& s);
 int32_t body_perpendicular_parallel(ToolStep& s);
 int32_t body_perpendicular_bisector(ToolStep& s);
 int32_t body_angle_bisector(ToolStep& s);
+
+// ---- Circles and polygons ----------------------------------------------------------------------
+
+int32_t body_circle_3p(ToolStep& s);
+int32_t body_circle_compass(ToolStep& s);
+int32_t body_compass(ToolStep& s);
+int32_t body_sector(ToolStep& s);
+int32_t body_polygon(ToolStep& s);
+int32_t body_regular_polygon(ToolStep& s);

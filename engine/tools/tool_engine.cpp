@@ -68,6 +68,13 @@ const BodyRow kBodyRows[] = {
     {B_ANGLE_BISECTOR, body_angle_bisector},
     {B_TRANSFER, body_transfer},
     {B_TRANSFER_FROM_POINT, body_transfer_from_point},
+    {B_CIRCLE_3P, body_circle_3p},
+    {B_ARC, body_circle_3p},
+    {B_CIRCLE_COMPASS, body_circle_compass},
+    {B_COMPASS, body_compass},
+    {B_SECTOR, body_sector},
+    {B_POLYGON, body_polygon},
+    {B_REGULAR_POLYGON, body_regular_polygon},
 };
 
 struct BodyTable {

@@ -15,6 +15,9 @@ const char* const kTools[] = {
     "point_tool", "point_s_inter_tool", "point_middle_tool", "line_tool", "ray_tool", "segment_tool",
     "vector_tool", "vector_sum_tool", "perpendicular_line_tool", "parallel_line_tool",
     "perpendicular_bisector_tool", "angle_bisector_tool", "measurement_transfer_tool",
+    "circle_tool", "circle_by_3_points_tool", "arc_of_circle_tool", "circle_and_compass_tool",
+    "circle_compass_tool", "circle_sector_tool", "triangle_tool", "quadrilateral_tool", "polygon_tool",
+    "rp_pentagram_tool",
 };
 
 class ConstructionProperty : public ConstructionDocTest {
@@ -25,10 +28,21 @@ protected:
             if (tool_object_is_provisional(obj))
                 ASSERT_TRUE(tool_holds_object(fig->tool, obj, 0)) << "a stray hold after event " << event;
     }
+    // The hover that follows may hold a crossing: the intersection tool's
+    // hover takes both its objects at once, and a crossing on a polygon
+    // edge has that edge as companion; neither is a pick left behind.
     void expect_no_picks(int event)
     {
-        EXPECT_EQ(fig->tool->inputs.count, 0) << event;
-        EXPECT_EQ(fig->tool->companions.count, 0) << event;
+        if (!fig->tool->pair_mode)
+            EXPECT_EQ(fig->tool->inputs.count, 0) << event;
+        const FigObject* candidate = fig->tool->candidate;
+        for (int32_t i = 0; i < fig->tool->companions.count; ++i) {
+            const FigObject* edge = fig->tool->companions.items[i];
+            bool of_candidate = false;
+            for (int32_t k = 0; candidate && k < candidate->parent_count; ++k)
+                of_candidate = of_candidate || candidate->parents[k] == edge;
+            EXPECT_TRUE(of_candidate) << "a companion left behind, event " << event;
+        }
     }
     Vec2 position(Lcg& rng)
     {

@@ -68,6 +68,12 @@ const BodyRow kBodyRows[] = {
     {B_ANGLE_BISECTOR, body_angle_bisector},
     {B_TRANSFER, body_transfer},
     {B_TRANSFER_FROM_POINT, body_transfer_from_point},
+    {B_SYMMETRY, body_symmetry},
+    {B_TRANSLATION_2P, body_translation_2p},
+    {B_TRANSLATION_VECTOR, body_translation_vector},
+    {B_TRANSLATION, body_translation},
+    {B_ROTATION, body_rotation_dilation},
+    {B_DILATION, body_rotation_dilation},
 };
 
 struct BodyTable {

@@ -15,6 +15,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/polygon_constructors.h"
 #include "kernel/setters.h"
+#include "support/test_lcg.h"
 
 namespace {
 
@@ -163,6 +164,62 @@ TEST_F(TransformInterface, BackspaceTakesBackOnePick)
     key(ENGINE_KEY_BACKSPACE);
     ASSERT_EQ(fig->tool->inputs.count, 1);
     EXPECT_TRUE(obj_is_polygon(fig->tool->inputs.items[0])) << "the centre went, the polygon stays";
+}
+
+// Random moves, clicks (with Shift and Control), Backspace and Escape with
+// the transformation tools over the scene and what they build: the tool
+// holds only what it knows of, Escape changes nothing, and undoing every
+// step gives back the first figure text.
+TEST_F(TransformInterface, RandomRunsHoldOnlyWhatTheToolKnowsAndUndoToTheStart)
+{
+    const char* const tools[] = {"central_symetry_tool", "axial_symetry_tool", "translation_tool", "rotation_tool",
+                                 "dilation_tool", "point_tool"};
+    const std::string first = figure_text(doc.get());
+    const int32_t tool_count = int32_t(sizeof tools / sizeof tools[0]);
+    for (uint64_t seed : {3u, 11u, 2026u}) {
+        SCOPED_TRACE(seed);
+        Lcg rng{seed};
+        use(tools[rng.below(tool_count)]);
+        for (int event = 0; event < 300; ++event) {
+            const int32_t kind = rng.below(100);
+            const Pick at = rng.below(2) ? Pick{rng.below(11) - 5.0, rng.below(9) - 4.0}
+                                         : Pick{rng.below(1000) / 100.0 - 5.0, rng.below(800) / 100.0 - 4.0};
+            const int32_t modifiers = rng.below(4);
+            if (kind < 40) {
+                move(at.x, at.y, modifiers);
+            } else if (kind < 80) {
+                click(at.x, at.y, modifiers);
+            } else if (kind < 86) {
+                key(ENGINE_KEY_BACKSPACE);
+            } else if (kind < 92) {
+                const std::string before = figure_text(doc.get());
+                key(ENGINE_KEY_ESCAPE);
+                EXPECT_EQ(fig->tool->inputs.count, 0) << event;
+                EXPECT_EQ(figure_text(doc.get()), before) << "Escape changed the figure, event " << event;
+                // A second Escape leaves for the pointer tool, whose
+                // Backspace would delete the selection.
+                if (doc_get_tool(doc.get(), nullptr) == 1)
+                    use(tools[rng.below(tool_count)]);
+            } else {
+                use(tools[rng.below(tool_count)]);
+            }
+            for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+                if (tool_object_is_provisional(obj)) {
+                    ASSERT_TRUE(tool_holds_object(fig->tool, obj, 0)) << "a stray hold after event " << event;
+                }
+            }
+        }
+    }
+    doc_select_pointer_tool(doc.get());
+    int32_t images = 0;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        images += obj_kind_has(obj, TRAIT_BUILT) ? 1 : 0;
+    EXPECT_GT(images, 10) << "the runs built too few images to show anything";
+    int32_t undone = 0;
+    while (doc_can_undo(doc.get()) && doc_undo(doc.get()))
+        ++undone;
+    EXPECT_GT(undone, 10) << "the runs built too little to show anything";
+    EXPECT_EQ(figure_text(doc.get()), first);
 }
 
 TEST_F(TransformInterface, EveryHintKeyOfTheToolsReadsInEnglish)

@@ -122,8 +122,7 @@ void report_parameter_points(ToolStep& s, FigObject* a, FigObject* b = nullptr)
 
 // Previews the image; an image that is missing, undefined, or the object or
 // a parameter itself is not shown, and the candidate goes with it.
-bool transform_preview(ToolStep& s, TransformStep step, FigObject* source, FigObject* first,
-                            FigObject* second)
+bool transform_preview(ToolStep& s, TransformStep step, FigObject* source, FigObject* first, FigObject* second)
 {
     const int32_t before = s.list->count;
     FigObject* image = transform_image(s.list, step, source, first, second);

@@ -7,6 +7,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/kind_table.h"
 #include "tools/tool_bodies.h"
+#include "tools/tool_pick.h"
 
 namespace {
 
@@ -253,6 +254,51 @@ TEST_F(TransformTable, AClickOnTheLastPickCommitsTheImageAndItsParts)
     EXPECT_EQ(held(), 0);
     EXPECT_EQ(tool->inputs.count, 0);
     EXPECT_EQ(tool->step, 0);
+}
+
+// The two translations no command reaches, and the rotation and dilation
+// whose number no click reaches yet, at the engine: a reset at any pick
+// leaves the list as it was, a step back takes back exactly one pick.
+TEST_F(TransformTable, ResetAndStepBackAtEachPick)
+{
+    const struct {
+        int32_t engine;
+        std::vector<Event> picks;
+    } cases[] = {
+        {BY_TWO_POINTS, {{'c', 12, 0, "circle", 0}, {'c', 3, 0, "seg", 0}, {'c', 6, 6, "", 0}}},
+        {BY_VECTOR, {{'c', 12, 0, "circle", 0}, {'c', 0, 1.5, "u", 0}}},
+        {ROTATION, {{'c', 21, 0.5, "T1", 0}, {'c', 3, 0, "seg", 1}, {'c', 0, 0, "num", 0}}},
+        {DILATION, {{'c', 0, 0, "num", 0}, {'c', 6, 6, "", 0}, {'c', 12, 0, "circle", 0}}},
+    };
+    for (const auto& c : cases) {
+        for (size_t picked = 1; picked < c.picks.size(); ++picked) {
+            SCOPED_TRACE("engine " + std::to_string(c.engine) + " after " + std::to_string(picked) + " picks");
+            ASSERT_EQ(tool_set_engine_tool(c.engine, tool), 1);
+            const int32_t count = list->count;
+            for (size_t i = 0; i < picked; ++i)
+                click(c.picks[i].x, c.picks[i].y, c.picks[i].under, c.picks[i].control);
+            ASSERT_EQ(tool->inputs.count, int32_t(picked));
+            FigObject* kept = tool->inputs.items[0];
+            EXPECT_EQ(tool_undo_pick(tool), 1);
+            EXPECT_EQ(tool->inputs.count, int32_t(picked) - 1) << "one pick back";
+            if (picked > 1) {
+                EXPECT_EQ(tool->inputs.items[0], kept);
+            }
+            tool_reset(tool);
+            EXPECT_EQ(held(), 0);
+            EXPECT_EQ(list->count, count) << "nothing left behind";
+        }
+        const int32_t count = list->count;
+        FigObject* out = nullptr;
+        int answer = 0;
+        for (const Event& e : c.picks) {
+            step(e.x, e.y, e.under, e.control);
+            answer = tool_commit(&out, list, tool);
+        }
+        EXPECT_EQ(answer, 1) << "engine " << c.engine << " completes";
+        EXPECT_GT(list->count, count);
+        EXPECT_EQ(held(), 0);
+    }
 }
 
 // The figure keeps, for sequence recording, whether the parameter point

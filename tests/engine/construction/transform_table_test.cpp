@@ -163,6 +163,8 @@ TEST_F(TransformTable, TheTranslationToolsHintFollowsThePickKind)
         {"two points then a vector to move", TRANSLATION,
          {{'c', 0, 0, "A", 0}, {'c', 4, 0, "B", 0}, {'h', 2, 3, "w", 0}}, 2, "w", "new", 3,
          "object_translation_of_x", 3},
+        {"one point as origin, end and object shows nothing", TRANSLATION,
+         {{'c', 0, 0, "A", 0}, {'c', 0, 0, "A", 0}, {'h', 0, 0, "A", 0}}, 1, "none", "none", 0, nullptr, 0},
         {"the object then two points", TRANSLATION,
          {{'c', 12, 0, "circle", 0}, {'c', 0, 0, "A", 0}, {'h', 4, 0, "B", 0}}, 2, "B", "new", 1,
          "object_translation_mapping_to_x", 1},

@@ -10,6 +10,7 @@ struct FigObject;
 struct ObjectList;
 struct PointerInput;
 struct ToolRecord;
+enum TransformStep : int32_t;
 
 struct ToolStep {
     ObjectList* list;
@@ -88,3 +89,20 @@ int32_t body_compass(ToolStep& s);
 int32_t body_sector(ToolStep& s);
 int32_t body_polygon(ToolStep& s);
 int32_t body_regular_polygon(ToolStep& s);
+// ---- Transformations -------------------------------------------------------------------------
+
+// The image of the object under the transformation with its parameters
+// (the centre, axis or vector; the start and end points; the centre and the
+// number), by the constructor of the object's family, families asked in
+// the order point, vector, line-like, sector, arc, circle, polygon, locus,
+// conic, media, trace, angle mark. Null for a missing list or parameter, an
+// object of no such family, a family without images, or a failed
+// constructor.
+FigObject* transform_image(ObjectList* list, TransformStep step, FigObject* source, FigObject* first,
+                           FigObject* second);
+
+int32_t body_symmetry(ToolStep& s);
+int32_t body_translation_2p(ToolStep& s);
+int32_t body_translation_vector(ToolStep& s);
+int32_t body_translation(ToolStep& s);
+int32_t body_rotation_dilation(ToolStep& s);

@@ -75,6 +75,12 @@ const BodyRow kBodyRows[] = {
     {B_SECTOR, body_sector},
     {B_POLYGON, body_polygon},
     {B_REGULAR_POLYGON, body_regular_polygon},
+    {B_SYMMETRY, body_symmetry},
+    {B_TRANSLATION_2P, body_translation_2p},
+    {B_TRANSLATION_VECTOR, body_translation_vector},
+    {B_TRANSLATION, body_translation},
+    {B_ROTATION, body_rotation_dilation},
+    {B_DILATION, body_rotation_dilation},
 };
 
 struct BodyTable {

@@ -65,3 +65,9 @@ int32_t body_vector_sum(ToolStep& s);
 int32_t body_perpendicular_parallel(ToolStep& s);
 int32_t body_perpendicular_bisector(ToolStep& s);
 int32_t body_angle_bisector(ToolStep& s);
+
+// Curves: loci, graphs and conics.
+int32_t body_locus(ToolStep& s);
+int32_t body_graph(ToolStep& s);
+int32_t body_conic_5p(ToolStep& s);
+int32_t body_conic(ToolStep& s);

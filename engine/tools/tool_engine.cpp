@@ -68,6 +68,10 @@ const BodyRow kBodyRows[] = {
     {B_ANGLE_BISECTOR, body_angle_bisector},
     {B_TRANSFER, body_transfer},
     {B_TRANSFER_FROM_POINT, body_transfer_from_point},
+    {B_LOCUS, body_locus},
+    {B_GRAPH, body_graph},
+    {B_CONIC_5P, body_conic_5p},
+    {B_CONIC, body_conic},
 };
 
 struct BodyTable {
@@ -198,9 +202,11 @@ int32_t tool_engine_step(ObjectList* list, ToolRecord* record, PointerInput* inp
 
 int tool_commit(FigObject** out, ObjectList* list, ToolRecord* record)
 {
-    if (out)
-        *out = nullptr;
-    if (!out || !list || !record)
+    FigObject* handed = nullptr;
+    if (!out)
+        out = &handed;
+    *out = nullptr;
+    if (!list || !record)
         return TOOL_ENGINE_BAD_ARGUMENT;
     tool_clear_hint(record);
     if (list != record->objects)

@@ -338,13 +338,21 @@ int32_t body_graph(ToolStep& s)
     tool_set_candidate(s.record, candidate, 0);
     const bool number_candidate = candidate && is_number(candidate);
     const int32_t numbers = g.numbers + (number_candidate ? 1 : 0);
-    if (g.expression && grid && (numbers == g.variables - 1 || g.variables == 0)) {
+    // An expression hovered after the grid shows its graph when it needs no
+    // number.
+    FigObject* expression = g.expression;
+    int32_t variables = g.variables;
+    if (!expression && grid && obj_is_expression(candidate)) {
+        expression = candidate;
+        obj_expression_variable_count(expression, &variables);
+    }
+    if (expression && grid && (numbers == variables - 1 || variables == 0)) {
         FigObject* values[sizeof g.number_list / sizeof *g.number_list + 1] = {};
         std::memcpy(values, g.number_list, sizeof(FigObject*) * size_t(g.numbers));
         if (number_candidate)
             values[g.numbers] = candidate;
         const int32_t before = s.list->count;
-        body_add_result(s, obj_create_graph(s.list, g.expression, obj_get_coordsystem(grid), grid, numbers,
+        body_add_result(s, obj_create_graph(s.list, expression, obj_get_coordsystem(grid), grid, numbers,
                                             numbers > 0 ? values : nullptr),
                         before);
     }

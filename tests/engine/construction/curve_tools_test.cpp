@@ -148,6 +148,10 @@ TEST_F(CurveScene, PicksGiveTheirCandidatePreviewsHintAndStep)
          "graph_in_x", nullptr},
         {"a grid whose x names no variable is dropped", GRAPH, {{'c', 0, 0, "y1"}, {'h', 0, 0, "grid"}}, 1, "none", 0,
          nullptr, nullptr},
+        {"after a grid, an expression in x graphs", GRAPH, {{'c', 0, 0, "grid"}, {'h', 0, 0, "x2"}}, 2, "x2", 1,
+         "graph_graph_of_x", nullptr},
+        {"after a grid, an expression still needing numbers does not", GRAPH,
+         {{'c', 0, 0, "grid"}, {'h', 0, 0, "xa"}}, 1, "xa", 0, "graph_graph_of_x", nullptr},
         {"after a grid, an expression without x is not offered", GRAPH, {{'c', 0, 0, "grid"}, {'h', 0, 0, "y1"}}, 1,
          "none", 0, nullptr, nullptr},
         {"the number still needed fills a", GRAPH, {{'c', 0, 0, "xa"}, {'c', 0, 0, "grid"}, {'h', 0, 0, "num"}}, 2,
@@ -352,6 +356,13 @@ TEST_F(CurveScene, TheDefaultSystemIsTakenWithoutAPick)
     EXPECT_EQ(graph->parents[0], named["x2"]);
     EXPECT_EQ(graph->parents[1], named["cs"]);
     EXPECT_EQ(held(), 0);
+    // The system's origin is (0, -20) with unit axes: y = x² − 20 on the page.
+    for (double x : {-5.0, -4.5, 4.0, 5.0}) {
+        Vec2 point = {}, direction = {};
+        ASSERT_EQ(graph_point_at(&direction, graph, &point, x), 1) << x;
+        EXPECT_NEAR(point.x, x, 1e-9);
+        EXPECT_NEAR(point.y, x * x - 20.0, 1e-9);
+    }
 }
 
 TEST_F(CurveScene, TwoSystemsLendNoGrid)

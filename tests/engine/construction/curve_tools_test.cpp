@@ -407,6 +407,16 @@ TEST_F(CurveScene, TheDefaultSystemNeedsBothAxesShown)
     }
     axis->state = kept;
     fig->revealed = 0;
+
+    FigObject* system = named["A"];
+    EXPECT_EQ(fig_cb_default_coordsystem(nullptr, &system), 0);
+    EXPECT_EQ(system, named["A"]) << "untouched when the figure does not answer";
+    int32_t active = 0;
+    ASSERT_EQ(fig_get_active_layer(fig, &active), 1);
+    obj_clear_layers(named["cs"]);
+    obj_add_layer(named["cs"], active + 1);
+    ASSERT_EQ(fig_cb_default_coordsystem(list, &system), 1);
+    EXPECT_EQ(system, nullptr) << "a system on another layer";
 }
 
 }  // namespace

@@ -303,6 +303,20 @@ bool obj_label_is_released(FigObject* /*label*/)
 
 // ---- Dispatchers ---------------------------------------------------------------------------
 
+ObjGeometry* obj_query_clear(ObjGeometry* geom)
+{
+    if (!geom)
+        return nullptr;
+    mem_free(geom->points);
+    geom->points = nullptr;
+    geom->point_count = 0;
+    geom->segment_count = 0;
+    geom->crossings = GeoCrossings{};
+    for (double& v : geom->values)
+        v = 0.0;
+    return geom;
+}
+
 int obj_geometry_take_corners(ObjGeometry* geom, const Vec2* corners)
 {
     double* points = static_cast<double*>(mem_alloc_zeroed(8 * sizeof(double)));
@@ -326,7 +340,7 @@ int obj_emit_geometry(FigObject* obj, const WorldRect* rect, GeometryFn callback
         ObjGeometry geom = {};
         if (!ops || !ops->emit)
             callback(obj, GEOM_NONE, nullptr, user_data);
-        else if (ops->emit(obj, rect, &geom) != 1)
+        else if (ops->emit(obj, rect, obj_query_clear(&geom)) != 1)
             callback(obj, GEOM_FAILED, nullptr, user_data);
         else if (obj_is_trace(obj))
             obj_emit_trace_samples(obj, rect, callback, user_data);

@@ -46,6 +46,11 @@ enum GeometryPhase : int32_t {
 
 typedef int (*GeometryFn)(FigObject* obj, int32_t phase, const ObjGeometry* geom, void* user_data);
 
+// Empties the results of a geometry before a family fills it: the
+// crossings, the points (freed) with their counts and the extra values; the
+// shape and unbounded words stay. The record itself; null for null.
+ObjGeometry* obj_query_clear(ObjGeometry* geom);
+
 // Gives the geometry the four corners of a box as its points (a new block
 // the dispatcher frees): 1, or 0 when memory runs out.
 int obj_geometry_take_corners(ObjGeometry* geom, const Vec2* corners /* [4] */);

@@ -1,7 +1,11 @@
 #include "kernel/figure_layers.h"
 
+#include "kernel/coordsys_access.h"
 #include "kernel/figure.h"
+#include "kernel/figure_state.h"
+#include "kernel/kind_table.h"
 #include "kernel/object.h"
+#include "kernel/object_list.h"
 
 int fig_get_active_layer(Figure* fig, int32_t* out_id)
 {
@@ -66,9 +70,31 @@ bool fig_active_layer_is_screen(Figure* fig)
     return false;
 }
 
-FigObject* fig_single_visible_coordsystem(Figure* /*fig*/)
+// Hidden axes count as shown while the figure reveals masked objects; a
+// ghost axis never does.
+static bool axis_is_shown(Figure* fig, FigObject* cs, int32_t index)
 {
-    return nullptr;
+    FigObject* axis = obj_find_axis(cs, index, nullptr);
+    if (!axis || axis == cs || obj_is_ghost(fig, axis))
+        return false;
+    return !obj_is_masked(fig, axis) || fig->revealed;
+}
+
+FigObject* fig_single_visible_coordsystem(Figure* fig)
+{
+    int32_t layer = 0;
+    if (!fig || !fig->objects || !fig_get_active_layer(fig, &layer))
+        return nullptr;
+    FigObject* found = nullptr;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+        if (!obj_is_coordsystem(obj) || !obj_lies_on_layer(obj, layer) || !axis_is_shown(fig, obj, 0) ||
+            !axis_is_shown(fig, obj, 1))
+            continue;
+        if (found)
+            return nullptr;
+        found = obj;
+    }
+    return found;
 }
 
 int fig_get_page_rect(Figure* fig, double* out4)

@@ -566,6 +566,12 @@ static int default_report_nonfree_parent(ObjectList*, int rests_on_nonfree_point
     return 1;
 }
 
+static int default_default_coordsystem(ObjectList*, FigObject** out, void* ud)
+{
+    *out = fig_single_visible_coordsystem(figure_of(ud));
+    return 1;
+}
+
 int fig_install_callbacks(Figure* fig, ObjectList* list)
 {
     if (!fig || !list)
@@ -594,6 +600,7 @@ int fig_install_callbacks(Figure* fig, ObjectList* list)
         default_active_layer_is_screen,
         default_active_layer,
         default_report_nonfree_parent,
+        default_default_coordsystem,
     };
     return 1;
 }
@@ -798,6 +805,17 @@ int fig_cb_current_coordsystem(ObjectList* list, FigObject** out)
         return 1;
     *out = nullptr;
     return 0;
+}
+
+int fig_cb_default_coordsystem(ObjectList* list, FigObject** out)
+{
+    if (!list || !out || !list->callbacks.default_coordsystem)
+        return 0;
+    FigObject* found = nullptr;
+    if (list->callbacks.default_coordsystem(list, &found, list->callbacks.user_data) != 1)
+        return 0;
+    *out = found;
+    return 1;
 }
 
 // The wrappers of the yes/no services share their shape.

@@ -40,6 +40,7 @@ struct FigureCallbacks {
     int (*active_layer_is_screen)(ObjectList* list, int* out_flag, void* ud);
     int (*active_layer)(ObjectList* list, int32_t* out_id, void* ud);
     int (*report_nonfree_parent)(ObjectList* list, int rests_on_nonfree_point, void* ud);
+    int (*default_coordsystem)(ObjectList* list, FigObject** out, void* ud);
 };
 
 struct IdRemapEntry {
@@ -248,3 +249,8 @@ int fig_cb_active_layer_is_screen(ObjectList* list, int* out_flag);
 // not free; 1 when the service noted it, 0 for a null list, an empty slot
 // or a service that did not.
 int fig_cb_report_nonfree_parent(ObjectList* list, int rests_on_nonfree_point);
+// 1 and the figure's default coordinate system in *out: the only one of the
+// active layer with both axes visible, null when there is none or more than
+// one. 0 with *out untouched for a null argument, an empty slot or a
+// failing service.
+int fig_cb_default_coordsystem(ObjectList* list, FigObject** out);

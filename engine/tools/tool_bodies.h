@@ -106,3 +106,8 @@ int32_t body_translation_2p(ToolStep& s);
 int32_t body_translation_vector(ToolStep& s);
 int32_t body_translation(ToolStep& s);
 int32_t body_rotation_dilation(ToolStep& s);
+// Curves: loci, graphs and conics.
+int32_t body_locus(ToolStep& s);
+int32_t body_graph(ToolStep& s);
+int32_t body_conic_5p(ToolStep& s);
+int32_t body_conic(ToolStep& s);

@@ -81,6 +81,10 @@ const BodyRow kBodyRows[] = {
     {B_TRANSLATION, body_translation},
     {B_ROTATION, body_rotation_dilation},
     {B_DILATION, body_rotation_dilation},
+    {B_LOCUS, body_locus},
+    {B_GRAPH, body_graph},
+    {B_CONIC_5P, body_conic_5p},
+    {B_CONIC, body_conic},
 };
 
 struct BodyTable {
@@ -211,9 +215,11 @@ int32_t tool_engine_step(ObjectList* list, ToolRecord* record, PointerInput* inp
 
 int tool_commit(FigObject** out, ObjectList* list, ToolRecord* record)
 {
-    if (out)
-        *out = nullptr;
-    if (!out || !list || !record)
+    FigObject* handed = nullptr;
+    if (!out)
+        out = &handed;
+    *out = nullptr;
+    if (!list || !record)
         return TOOL_ENGINE_BAD_ARGUMENT;
     tool_clear_hint(record);
     if (list != record->objects)

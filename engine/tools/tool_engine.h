@@ -81,8 +81,9 @@ int32_t tool_engine_step(ObjectList* list, ToolRecord* record, PointerInput* inp
 // object-finalised callback sees each), the lists empty, step becomes 0,
 // *out is the first preview and the answer is 1. Before that the candidate,
 // when any, becomes the next input (still provisional when new), *out is it
-// and the answer is 0; without one *out is null and the answer 0. -1 for a
-// missing argument, -2 for another list, -3 for engine tool 0, -99 for one
+// and the answer is 0; without one *out is null and the answer 0. out may
+// be null when the caller wants nothing handed out. -1 for a missing list
+// or record, -2 for another list, -3 for engine tool 0, -99 for one
 // outside 1-89. The hint is cleared in every case but -1.
 int tool_commit(FigObject** out, ObjectList* list, ToolRecord* record);
 

@@ -285,7 +285,7 @@ void extent_update_finishes(FigObject* line, LineData* data)
 {
     double before = 0.0, beyond = 0.0;
     if (extent_is_stretched(line, data))
-        obj_line_cover_extents(line, &before, &beyond);
+        obj_line_overhang(line, &before, &beyond);
     extent_lengths_from_cover(data, before, beyond);
 }
 
@@ -1032,7 +1032,7 @@ int line_extent_drag_end(int end, const Vec2* position, FigObject* line)
     if (geo_project_point_on_line(&data->p0, &data->p1, data->mode, position, &foot, &t, nullptr) != 1)
         return 0;
     double before = 0.0, beyond = 0.0;
-    obj_line_cover_extents(line, &before, &beyond);
+    obj_line_overhang(line, &before, &beyond);
     if (end == 1) {
         double c = t < 0.0 ? length(sub(foot, data->p0)) : before;
         data->extent.min_start = std::fmax(c, EXTENT_MARGIN);
@@ -1060,7 +1060,7 @@ int line_extent_drag_end(int end, const Vec2* position, FigObject* line)
     return 1;
 }
 
-int obj_line_cover_extents(FigObject* line, double* out_before, double* out_beyond)
+int obj_line_overhang(FigObject* line, double* out_before, double* out_beyond)
 {
     if (out_before)
         *out_before = 0.0;
@@ -1070,7 +1070,11 @@ int obj_line_cover_extents(FigObject* line, double* out_before, double* out_beyo
     if (!data || !out_before || !out_beyond)
         return 0;
     const LineExtent& e = data->extent;
-    if (line->kind == KIND_AXIS || !e.enabled || (!e.auto_start && !e.auto_end))
+    if (line->kind == KIND_AXIS)
+        return 1;
+    if (!e.enabled)
+        return 0;
+    if (!e.auto_start && !e.auto_end)
         return 1;
     CoverRange range;
     cover_dependents(line, data, &range);

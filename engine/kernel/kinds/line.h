@@ -144,9 +144,13 @@ int line_extent_set(int enabled, double min_start, int auto_start, double min_en
 int line_extent_enable(FigObject* line, int on);
 // Moves the user minimum of one end (1 or 2) so that the piece reaches P.
 int line_extent_drag_end(int end, const Vec2* position, FigObject* line);
-// Lengths before p0 and beyond the second end that cover the objects lying
-// on the line (0 for an axis or a line without extent).
-int obj_line_cover_extents(FigObject* line, double* out_before, double* out_beyond);
+// How far the line must be drawn before p0 and beyond its second defining
+// point so that every point lying on it stays on the drawn part (the drawn
+// extent adds its 0.5 margin to each). Both outputs are 0 first. 1 with the
+// two lengths; 1 with both 0 for an axis or a line whose ends follow
+// nothing; 0 for a missing argument, an object without line geometry or a
+// line that is not extendable.
+int obj_line_overhang(FigObject* line, double* out_before, double* out_after);
 
 // ---- Family operations ------------------------------------------------------------------
 // The line family's row of operations (kinds 10-17 and 91), and its entries.

@@ -149,7 +149,8 @@ TEST_F(EngineTable, BadCallsAnswerTheirCodes)
     EXPECT_EQ(tool_engine_step(list, tool, &input, 4), -99);
     tool->engine_tool = 9;
     FigObject* out = nullptr;
-    EXPECT_EQ(tool_commit(nullptr, list, tool), -1);
+    EXPECT_EQ(tool_commit(&out, nullptr, tool), -1);
+    EXPECT_EQ(tool_commit(nullptr, list, tool), 0) << "a commit that hands nothing out";
     tool->engine_tool = 90;
     EXPECT_EQ(tool_commit(&out, list, tool), -99);
     tool->engine_tool = 0;

@@ -328,4 +328,31 @@ TEST(GeometryAppend, KeepsPointsAndGrowsPastTheCapacity)
     EXPECT_EQ(0, obj_geometry_append_segment(nullptr, Vec2{}, Vec2{}, nullptr));
 }
 
+// A geometry handed to a family a second time starts from no results: the
+// points of the first filling are freed, not appended to.
+TEST(QueryClear, EmptiesTheResultsAndKeepsTheHeader)
+{
+    ObjGeometry geom = {};
+    geom.shape = 3;
+    geom.unbounded = 1;
+    geom.crossings.count = 2;
+    geom.crossings.points[1] = {4.0, 5.0};
+    geom.crossings.params[1] = 0.5;
+    geom.points = static_cast<double*>(mem_alloc_zeroed(4 * sizeof(double)));
+    geom.point_count = 2;
+    geom.segment_count = 1;
+    geom.values[7] = 9.0;
+    ASSERT_EQ(obj_query_clear(&geom), &geom);
+    EXPECT_EQ(geom.shape, 3);
+    EXPECT_EQ(geom.unbounded, 1);
+    EXPECT_EQ(geom.crossings.count, 0);
+    EXPECT_EQ(geom.crossings.points[1].x, 0.0);
+    EXPECT_EQ(geom.crossings.params[1], 0.0);
+    EXPECT_EQ(geom.points, nullptr);
+    EXPECT_EQ(geom.point_count, 0);
+    EXPECT_EQ(geom.segment_count, 0);
+    EXPECT_EQ(geom.values[7], 0.0);
+    EXPECT_EQ(obj_query_clear(nullptr), nullptr);
+}
+
 }  // namespace

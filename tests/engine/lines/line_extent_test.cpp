@@ -254,23 +254,89 @@ TEST_F(LineExtentTest, CoverLengths)
     point_on(l, -1.5);
     point_on(l, 0.5);
     double before = -1, beyond = -1;
-    ASSERT_EQ(obj_line_cover_extents(l, &before, &beyond), 1);
+    ASSERT_EQ(obj_line_overhang(l, &before, &beyond), 1);
     EXPECT_EQ(before, 3);
     EXPECT_EQ(beyond, 0);  // a point between p0 and p1 needs nothing past p1
 
     // A point whose position comes from elsewhere does not count.
     FigObject* far = point_on(l, 10);
     far->value_source = pt(20, 0);
-    ASSERT_EQ(obj_line_cover_extents(l, &before, &beyond), 1);
+    ASSERT_EQ(obj_line_overhang(l, &before, &beyond), 1);
     EXPECT_EQ(beyond, 0);
 
     // Axes and lines without extent have no cover.
     FigObject* x_axis = axis(system({0, 0}, {1, 0}, {0, 1}), 0);
     point_on(x_axis, 5);
-    ASSERT_EQ(obj_line_cover_extents(x_axis, &before, &beyond), 1);
+    ASSERT_EQ(obj_line_overhang(x_axis, &before, &beyond), 1);
     EXPECT_EQ(beyond, 0);
-    EXPECT_EQ(obj_line_cover_extents(nullptr, &before, &beyond), 0);
-    EXPECT_EQ(obj_line_cover_extents(l, nullptr, &beyond), 0);
+    EXPECT_EQ(obj_line_overhang(nullptr, &before, &beyond), 0);
+    EXPECT_EQ(obj_line_overhang(l, nullptr, &beyond), 0);
+}
+
+// The overhang of a line through two points is measured past the point that
+// ends there: before p0, and beyond p1 less |p0p1|.
+TEST_F(LineExtentTest, OverhangReachesThePointsBeyondEitherEnd)
+{
+    const struct {
+        double t;
+        double before, after;
+    } cases[] = {
+        {2.0, 0.0, 5.0},
+        {-1.0, 5.0, 0.0},
+        {0.5, 0.0, 0.0},
+        {1.0, 0.0, 0.0},
+    };
+    for (const auto& c : cases) {
+        FigObject* l = line(KIND_LINE_2P, {pt(1, 1), pt(4, 5)});
+        ASSERT_TRUE(defined(l));
+        point_on(l, c.t);
+        double before = -1.0, after = -1.0;
+        ASSERT_EQ(obj_line_overhang(l, &before, &after), 1) << c.t;
+        EXPECT_NEAR(before, c.before, 1e-12) << c.t;
+        EXPECT_NEAR(after, c.after, 1e-12) << c.t;
+    }
+}
+
+TEST_F(LineExtentTest, OverhangOfAnAxisIsNoneAndOfAFixedLineUnknown)
+{
+    FigObject* x_axis = axis(system({0, 0}, {1, 0}, {0, 1}), 0);
+    point_on(x_axis, 7);
+    double before = -1.0, after = -1.0;
+    EXPECT_EQ(obj_line_overhang(x_axis, &before, &after), 1);
+    EXPECT_EQ(before, 0.0);
+    EXPECT_EQ(after, 0.0);
+
+    FigObject* segment = line(KIND_SEGMENT, {pt(0, 0), pt(1, 0)});
+    before = after = -1.0;
+    EXPECT_EQ(obj_line_overhang(segment, &before, &after), 0) << "a segment is never extended";
+    EXPECT_EQ(before, 0.0);
+    EXPECT_EQ(after, 0.0);
+    EXPECT_EQ(obj_line_overhang(pt(0, 0), &before, &after), 0) << "no line geometry";
+}
+
+// A perpendicular and a bisector reach the object they are built on: the
+// foot on the first parent's line, the crossing of the segment from the
+// first to the third parent.
+TEST_F(LineExtentTest, OverhangOfBuiltLinesReachesWhatTheyAreBuiltOn)
+{
+    FigObject* base = line(KIND_LINE_2P, {pt(0, 0), pt(1, 0)});
+    FigObject* perpendicular = built_line(LN_PERPENDICULAR, {base, pt(3, 6)});
+    FigObject* bisector = built_line(LN_ANGLE_BISECTOR, {pt(10, 1), pt(0, 9), pt(-10, 1)});
+    const struct {
+        FigObject* l;
+        Vec2 reached;
+    } cases[] = {{perpendicular, {3, 0}}, {bisector, {0, 1}}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(defined(c.l));
+        const LineData* d = obj_line_geometry(c.l);
+        const double t = ((c.reached.x - d->p0.x) * (d->p1.x - d->p0.x) + (c.reached.y - d->p0.y) * (d->p1.y - d->p0.y)) /
+                         ((d->p1.x - d->p0.x) * (d->p1.x - d->p0.x) + (d->p1.y - d->p0.y) * (d->p1.y - d->p0.y));
+        const double reach = std::hypot(c.reached.x - d->p0.x, c.reached.y - d->p0.y);
+        double before = -1.0, after = -1.0;
+        ASSERT_EQ(obj_line_overhang(c.l, &before, &after), 1);
+        EXPECT_NEAR(before, t < 0 ? reach : 0.0, 1e-9);
+        EXPECT_NEAR(after, t > 0 ? reach : 0.0, 1e-9);
+    }
 }
 
 }  // namespace

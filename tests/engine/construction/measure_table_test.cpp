@@ -215,3 +215,35 @@ TEST_F(MeasureTable, PicksGiveTheirCandidatePreviewsHintAndStep)
 }
 
 }  // namespace
+
+// The tools that put their number down take the place only for the label:
+// the committed figure gains the number and nothing else.
+TEST_F(MeasureTable, ThePlaceGoesWithTheCommit)
+{
+    const struct {
+        int32_t engine;
+        const char* comparison;
+        std::vector<const char*> picks;
+    } cases[] = {
+        {49, nullptr, {"sum", "num", "n3"}},
+        {50, "and", {"flag", "undef"}},
+        {51, nullptr, {"flag"}},
+        {55, nullptr, {"num"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.engine);
+        ASSERT_EQ(tool_set_engine_tool(k.engine, tool), 1);
+        const int32_t before = list->count;
+        for (const char* pick : k.picks) {
+            step_with({'h', 0, 0, pick, 0}, k.comparison);
+            FigObject* out = nullptr;
+            ASSERT_EQ(tool_commit(&out, list, tool), 0) << pick;
+        }
+        step_with({'h', 6, 6, "", 0}, k.comparison);
+        FigObject* out = nullptr;
+        ASSERT_EQ(tool_commit(&out, list, tool), 1);
+        EXPECT_TRUE(obj_is_number(out));
+        EXPECT_EQ(list->count, before + 1) << "the number alone";
+        EXPECT_EQ(held(), 0);
+    }
+}

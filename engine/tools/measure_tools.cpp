@@ -38,7 +38,6 @@ enum : int32_t {
     CARDINAL_TOOL = 52,
     QUESTION_RESULT_TOOL = 53,
     SLIDER_VALUE_TOOL = 54,
-    BOOLEAN_NOT_TOOL = 51,
     FILTER_EXISTING = 1,
     FILTER_NOTHING_NEW_OR_ON = 15,
     FILTER_GRID_OR_FREE = 16,
@@ -76,11 +75,10 @@ bool show_number(ToolStep& s, FigObject* number, int32_t before, bool complete)
 // The value label over the parents, placed at the position (none: the
 // kernel's placement), joins the previews. A place-taking tool's new label
 // goes down by its own height, so that it hangs below the pointer.
-void show_label(ToolStep& s, std::initializer_list<FigObject*> parents, const Vec2* at, bool hangs = false)
+void show_label(ToolStep& s, const std::vector<FigObject*>& parents, const Vec2* at, bool hangs = false)
 {
-    std::vector<FigObject*> list(parents);
     int is_new = 0;
-    FigObject* label = tool_new_label(s.list, int32_t(list.size()), list.data(), at, &is_new);
+    FigObject* label = tool_new_label(s.list, int32_t(parents.size()), parents.data(), at, &is_new);
     if (!label)
         return;
     double width = 0.0, height = 0.0;
@@ -794,13 +792,12 @@ int32_t body_coordinates(ToolStep& s)
         return s.record->step;
     std::vector<FigObject*> numbers;
     bool shown = false;
-    if (obj_is_point(candidate)) {
-        FigObject* axis = axis_of(candidate);
-        if (!axis)
-            shown = show_set(s, candidate, {obj_create_nb_xcoord, obj_create_nb_ycoord}, &numbers);
-        else
-            shown = show_set(s, candidate, {obj_get_axis_index(axis) == 1 ? obj_create_nb_ycoord : obj_create_nb_xcoord},
-                             &numbers);
+    FigObject* axis = axis_of(candidate);
+    if (axis) {
+        const Measure1 along = obj_get_axis_index(axis) == 1 ? obj_create_nb_ycoord : obj_create_nb_xcoord;
+        shown = show_set(s, candidate, {along}, &numbers);
+    } else if (obj_is_point(candidate)) {
+        shown = show_set(s, candidate, {obj_create_nb_xcoord, obj_create_nb_ycoord}, &numbers);
     } else if (obj_is_circle(candidate)) {
         shown = show_set(s, candidate,
                          {obj_create_nb_aparam_circle, obj_create_nb_bparam_circle, obj_create_nb_cparam_circle},
@@ -809,14 +806,11 @@ int32_t body_coordinates(ToolStep& s)
         shown = show_set(s, candidate, {obj_create_nb_aparam_line, obj_create_nb_bparam_line}, &numbers);
     }
     if (shown) {
-        std::vector<FigObject*> parents = {candidate};
-        parents.insert(parents.end(), numbers.begin(), numbers.end());
-        int is_new = 0;
-        if (FigObject* label = tool_new_label(s.list, int32_t(parents.size()), parents.data(), pointer(s), &is_new))
-            tool_add_preview(label, s.record, is_new);
+        numbers.insert(numbers.begin(), candidate);
+        show_label(s, numbers, pointer(s));
     }
-    body_hint(s, obj_is_point(candidate) ? "coordinates_equation_coordinates_of_x" : "coordinates_equation_equation_of_x",
-              candidate);
+    const bool point = obj_is_point(candidate);
+    body_hint(s, point ? "coordinates_equation_coordinates_of_x" : "coordinates_equation_equation_of_x", candidate);
     return s.record->step;
 }
 

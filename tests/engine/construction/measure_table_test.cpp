@@ -61,6 +61,12 @@ protected:
         put("undef", obj_create_nb_not(list, num));
         put("n3", obj_create_freenumber(list, 3.0));
         put("sum", obj_create_expression(list, "a+b"));
+        put("xa", obj_create_expression(list, "x+a"));
+        // A system on the page, where a graph has points to show.
+        FigObject* near = obj_create_coordsystem_1pt(list, put("Z2", obj_create_freepoint(list, -5, -5)));
+        put("near_x", obj_create_axis(list, near, 0));
+        put("near_y", obj_create_axis(list, near, 1));
+        put("near", obj_create_grid(list, near));
         put("price", obj_create_expression(list, "price"));
         put("box", obj_create_container_1pt(list, named["A"]));
         obj_list_recompute_all(list, nullptr);
@@ -161,6 +167,10 @@ TEST_F(MeasureTable, PicksGiveTheirCandidatePreviewsHintAndStep)
         {"then a place for its value", 49, nullptr,
          {{'c', 0, 0, "sum", 0}, {'c', 0, 0, "num", 0}, {'c', 0, 0, "n3", 0}, {'h', 6, 6, "", 0}}, 2, "new",
          "new", 1, nullptr, nullptr, 2},
+        {"with a grid, the numbers but the graph's variable make a graph", 49, nullptr,
+         {{'c', -4, -4, "near", 0}, {'c', 0, 0, "xa", 0}, {'h', 0, 0, "num", 0}}, 2, "num", "new", 1,
+         "number_expression_instantiation_with_x", "a", 1},
+        {"a grid's hint", 49, nullptr, {{'h', 51, 1, "grid", 0}}, 1, "grid", "none", 0, "graph_in_x", nullptr, 0},
         // Comparisons
         {"\"and\" refuses a number of determinate value that is not boolean", 50, "and", {{'h', 0, 0, "num", 0}}, 1,
          "none", "none", 0, nullptr, nullptr, 0},

@@ -17,6 +17,7 @@
 #include "formats/io_values.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/container_access.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/params.h"
@@ -552,10 +553,10 @@ int io_write_properties(TextBuf* record, FigObject* obj, int container_flag, int
     int32_t command = container_flag ? IO_CMD_SET_C_PROPERTIES : IO_CMD_SET_PROPERTIES;
     if (!start_record(record, obj, command, short_codes))
         return 0;
-    // A container's own list lives in the container module, which has none
-    // to give yet.
+    // A container keeps its own list beside the one every object has.
     char* text = nullptr;
-    if (container_flag || !obj_get_params_text(obj, &text) || !text || !*text) {
+    const int read = container_flag ? obj_get_container_params(obj, &text) : obj_get_params_text(obj, &text);
+    if (!read || !text || !*text) {
         mem_free(text);
         return finish_record(record, false, true);
     }
@@ -573,10 +574,8 @@ int io_read_properties(FigureReadContext* context, const char* record, int conta
     FigObject* obj = nullptr;
     int opened = open_record(context, record, container_flag ? IO_CMD_SET_C_PROPERTIES : IO_CMD_SET_PROPERTIES,
                              &obj, &p);
-    // A container's own list belongs to the container module, which has no
-    // list to take yet: every set_c_properties record fails.
-    if (opened < 1 || container_flag)
-        return opened < 1 ? opened : -1;
+    if (opened < 1)
+        return opened;
     // The text runs to the last ");", or to a closing ")" that ends a record
     // handed over without its ";".
     const char* end = nullptr;
@@ -599,7 +598,9 @@ int io_read_properties(FigureReadContext* context, const char* record, int conta
         return -1;
     std::memcpy(text, p, text_length);
     char* plain = nullptr;
-    int result = io_unescape_string(text, &plain) && obj_set_params(plain, obj) == 1 ? 1 : -1;
+    const bool set = io_unescape_string(text, &plain) &&
+                     (container_flag ? obj_set_container_params(obj, plain) : obj_set_params(plain, obj)) == 1;
+    const int result = set ? 1 : -1;
     mem_free(text);
     mem_free(plain);
     return result;

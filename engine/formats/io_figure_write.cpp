@@ -11,6 +11,8 @@
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/container_access.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
@@ -117,6 +119,33 @@ static int write_records(FigureWriter* writer, FigObject* obj, int free_flag)
     return 1;
 }
 
+// A composite names its members, and a container its tokens, by their
+// serials: they are written first, whenever they were made. A point token
+// brings the pictures and models it carries along.
+static int write_held(FigObject* obj, int32_t* counter, FigureWriter* writer)
+{
+    int32_t count = 0;
+    FigObject** members = obj_get_members(obj, &count);
+    for (int32_t i = 0; i < count; ++i) {
+        int result = io_write_object_tree(members[i], counter, writer);
+        if (result < 0)
+            return result;
+    }
+    FigObject** tokens = nullptr;
+    if (!obj_get_container_contents(obj, &tokens, &count))
+        return 1;
+    int result = 1;
+    for (int32_t i = 0; i < count && result >= 0; ++i) {
+        FigObject* token = tokens[i];
+        result = io_write_object_tree(token, counter, writer);
+        for (int32_t k = 0; result >= 0 && obj_is_point(token) && k < token->dependent_count; ++k)
+            if (obj_kind_has(token->dependents[k], TRAIT_ON_POINT))
+                result = io_write_object_tree(token->dependents[k], counter, writer);
+    }
+    mem_free(tokens);
+    return result < 0 ? result : 1;
+}
+
 int io_write_object_tree(FigObject* obj, int32_t* counter, FigureWriter* writer)
 {
     if (!obj)
@@ -148,6 +177,11 @@ int io_write_object_tree(FigObject* obj, int32_t* counter, FigureWriter* writer)
         if (obj->text_number > 0)
             return 0;
     }
+    int held = write_held(obj, counter, writer);
+    if (held < 0)
+        return held;
+    if (obj->text_number > 0)
+        return 0;
     if (writer->assign_identifiers && obj->id == 0)
         obj->id = writer->ids ? id_allocator_next(writer->ids) : 0;
     if (writer->assign_identifiers && obj->id == 0)

@@ -94,33 +94,6 @@ ToggleOps toggle_ops(int32_t tool)
     }
 }
 
-// The rectangle from the press to the release, widened where it is flat so
-// that it still holds what lies on it, and kept to the page in the profiles
-// that confine the pointer to it.
-void release_rect(const ReleaseWork* work, double* rect)
-{
-    rect[0] = work->pressWorld.x;
-    rect[1] = work->pressWorld.y;
-    rect[2] = work->releaseWorld.x;
-    rect[3] = work->releaseWorld.y;
-    for (int axis = 0; axis < 2; ++axis)
-        if (rect[axis] == rect[axis + 2])
-            rect[axis + 2] += kFlatWidening;
-    if (!(work->fig->permissions & 0x100))
-        return;
-    double page[4];
-    if (!fig_get_page_rect(work->fig, page))
-        return;
-    for (int axis = 0; axis < 2; ++axis) {
-        double& lo = rect[axis] <= rect[axis + 2] ? rect[axis] : rect[axis + 2];
-        double& hi = rect[axis] <= rect[axis + 2] ? rect[axis + 2] : rect[axis];
-        lo = lo < page[axis] ? page[axis] : lo;
-        hi = hi > page[axis + 2] ? page[axis + 2] : hi;
-        if (hi <= lo)
-            hi = lo + kFlatWidening;
-    }
-}
-
 // The objects inside the rectangle, or under the press point (outlines,
 // then interiors when the outlines give nothing).
 void pick_release(const ReleaseWork* work, Candidates* out)
@@ -380,6 +353,35 @@ bool is_style_tool(int32_t tool)
 }
 
 }  // namespace
+
+// The rectangle from the press to the release, widened where it is flat so
+// that it still holds what lies on it, and kept to the page in the profiles
+// that confine the pointer to it.
+void release_rect(const ReleaseWork* work, double* rect)
+{
+    if (!work || !work->fig || !rect)
+        return;
+    rect[0] = work->pressWorld.x;
+    rect[1] = work->pressWorld.y;
+    rect[2] = work->releaseWorld.x;
+    rect[3] = work->releaseWorld.y;
+    for (int axis = 0; axis < 2; ++axis)
+        if (rect[axis] == rect[axis + 2])
+            rect[axis + 2] += kFlatWidening;
+    if (!(work->fig->permissions & 0x100))
+        return;
+    double page[4];
+    if (!fig_get_page_rect(work->fig, page))
+        return;
+    for (int axis = 0; axis < 2; ++axis) {
+        double& lo = rect[axis] <= rect[axis + 2] ? rect[axis] : rect[axis + 2];
+        double& hi = rect[axis] <= rect[axis + 2] ? rect[axis + 2] : rect[axis];
+        lo = lo < page[axis] ? page[axis] : lo;
+        hi = hi > page[axis + 2] ? page[axis + 2] : hi;
+        if (hi <= lo)
+            hi = lo + kFlatWidening;
+    }
+}
 
 void release_report_change(Figure* fig)
 {

@@ -29,5 +29,9 @@ struct ReleaseWork {
 int release_toggle_tools(ReleaseWork* work);
 // The style tools (32 to 36). 1 when the current tool is one of them.
 int release_style_tools(ReleaseWork* work);
+// The rectangle (x0, y0, x1, y1) from the press to the release point,
+// widened by 1e-8 where it is flat and kept to the page in the profiles
+// that confine the pointer to it. Nothing for a missing argument.
+void release_rect(const ReleaseWork* work, double* rect);
 // Runs the host's change callback of the figure when it has one.
 void release_report_change(Figure* fig);

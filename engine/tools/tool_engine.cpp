@@ -4,6 +4,8 @@
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/anglemark.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
@@ -85,6 +87,23 @@ const BodyRow kBodyRows[] = {
     {B_GRAPH, body_graph},
     {B_CONIC_5P, body_conic_5p},
     {B_CONIC, body_conic},
+    {B_COORDINATES, body_coordinates},
+    {B_ANGLE, body_angle},
+    {B_DISTANCE, body_distance},
+    {B_SLOPE, body_slope},
+    {B_LENGTH, body_length},
+    {B_AREA, body_area},
+    {B_VOLUME, body_volume},
+    {B_INSIDE_COUNTER, body_inside_counter},
+    {B_EXPRESSION, body_expression},
+    {B_BOOLEAN, body_boolean},
+    {B_BOOLEAN_NOT, body_boolean_not},
+    {B_CARDINAL, body_cardinal},
+    {B_QUESTION_RESULT, body_question_result},
+    {B_SLIDER_VALUE, body_slider_value},
+    {B_NUMBER_COPY, body_number_copy},
+    {B_CONTAINER_PROPERTY, body_container_property},
+    {B_CHANGE_COUNTER, body_change_counter},
 };
 
 struct BodyTable {
@@ -180,7 +199,17 @@ void implied_parts_of(ToolRecord* record, FigObject* obj)
     } else if (obj_is_circle_sector(obj)) {
         for (int32_t which = 0; which < 3; ++which)
             implied_new(record, [&] { return obj_create_vertex_circlesector(list, obj, which); });
+    } else if (obj_number_build_subtype(obj) == SUB_ANGLE_3P && obj->parent_count == 3) {
+        FigObject* const* p = obj->parents;
+        implied_new(record, [&] { return obj_create_anglemark_3pts(list, p[0], p[1], p[2]); });
     }
+}
+
+// The tools that put their number down at a place: the place was only
+// where to put it.
+bool drops_place(int32_t engine)
+{
+    return (engine >= 49 && engine <= 51) || engine == 55 || engine == 63;
 }
 
 }  // namespace
@@ -234,6 +263,8 @@ int tool_commit(FigObject** out, ObjectList* list, ToolRecord* record)
         for (int32_t i = 0; i < record->previews.count; ++i)
             if (record->object_finalised)
                 record->object_finalised(record->previews.items[i], record->user_data);
+        if (drops_place(engine))
+            tool_pop_role(record, TOOL_ROLE_CANDIDATE, 1);
         for (int32_t role : {TOOL_ROLE_PREVIEWS, TOOL_ROLE_INPUTS, TOOL_ROLE_CANDIDATE, TOOL_ROLE_COMPANIONS})
             tool_clear_role(role, record, 0);
         record->step = 0;

@@ -165,6 +165,36 @@ bool listed(FigObject* const* items, int32_t count, const FigObject* obj)
     return false;
 }
 
+// The points of the rectangle dragged with the inside counter tool are
+// handed to the engine as one area selection, which picks them (or, with
+// Control, takes them back).
+void select_area(ReleaseWork* work)
+{
+    Figure* fig = work->fig;
+    double rect[4];
+    release_rect(work, rect);
+    PickQuery query = {};
+    query.rect = rect;
+    query.mode = PICK_OUTLINES;
+    query.respect_visibility = 1;
+    query.no_media = 1;
+    query.ignore_provisional = 1;
+    int32_t count = 0;
+    FigObject** items = nullptr;
+    if (fig_pick_objects(fig, &query, &count, &items, 0) != 1)
+        return;
+    PointerInput input = {};
+    input.position = work->releaseWorld;
+    input.box_point = work->releaseWorld;
+    input.candidate_count = count;
+    input.candidates = items;
+    input.control = (work->modifiers & 0x2) ? 1 : 0;
+    input.area_selection = 1;
+    fill_settings(fig, &input);
+    tool_engine_step(fig->objects, fig->tool, &input, 0);
+    mem_free(items);
+}
+
 }  // namespace
 
 void fig_tool_engine_candidates(Figure* fig, const Vec2* world, int32_t* count, FigObject*** items)
@@ -263,7 +293,10 @@ int fig_tool_engine_release(ReleaseWork* work, const DragState* drag)
     if (!work || !work->fig || !work->fig->tool)
         return 0;
     Figure* fig = work->fig;
-    if (work->moved && drag && (drag->objectDrag || drag->viewPanned))
+    const bool area = fig->tool->engine_tool == INSIDE_COUNTER_TOOL && work->rectangle;
+    if (area)
+        select_area(work);
+    else if (work->moved && drag && (drag->objectDrag || drag->viewPanned))
         return 0;
     FigObject* obj = nullptr;
     const int result = tool_commit(&obj, fig->objects, fig->tool);

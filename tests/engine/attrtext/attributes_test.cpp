@@ -9,7 +9,9 @@
 #include "kernel/accessors.h"
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
+#include "kernel/composite_constructors.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/container_access.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/kinds/line.h"
@@ -611,7 +613,8 @@ TEST(PropertyRecords, RoundTripAndContainerLists)
 
     EXPECT_EQ(io_read_properties(&target.context, record.c_str(), 1), 0);
     EXPECT_EQ(io_read_properties(&target.context, "set_c_properties(1,\"a=\\\"1\\\"\");", 0), 0);
-    EXPECT_EQ(io_read_properties(&target.context, "set_c_properties(1,\"a=\\\"1\\\"\");", 1), -1);
+    EXPECT_EQ(io_read_properties(&target.context, "set_c_properties(1,\"a=\\\"1\\\"\");", 1), -1)
+        << "a point has no list of a container's own";
     EXPECT_EQ(io_read_properties(&target.context, "set_properties(4,\"a=\\\"1\\\"\");", 0), -1);
     EXPECT_EQ(io_read_properties(&target.context, "set_properties(1,\"a=\\\"1\\\"\"", 0), -1);
 
@@ -619,6 +622,20 @@ TEST(PropertyRecords, RoundTripAndContainerLists)
     EXPECT_EQ(io_write_properties(&buffer, point, 1, 0), 1);
     EXPECT_EQ(buffer.length, 0);
     buf_free(&buffer);
+
+    FigObject* container = source.number(obj_create_container_1pt(source.list, point));
+    FigObject* container_copy = target.number(obj_create_container_1pt(target.list, copy));
+    ASSERT_NE(container, nullptr);
+    ASSERT_NE(container_copy, nullptr);
+    ASSERT_EQ(obj_set_container_params(container, "price=\"4\",say=\"a\\b\""), 1);
+    EXPECT_EQ(write_with([](TextBuf* r, FigObject* o, int c) { return io_write_properties(r, o, 1, c); }, container, 0),
+              "set_c_properties(2,\"price=\\\"4\\\",say=\\\"a\\\\b\\\"\");");
+    ASSERT_EQ(io_read_properties(&target.context, "set_c_properties(2,\"price=\\\"4\\\"\");", 1), 1);
+    char* own = nullptr;
+    ASSERT_EQ(obj_get_container_params(container_copy, &own), 1);
+    EXPECT_STREQ(own, "price=\"4\"");
+    mem_free(own);
+    EXPECT_EQ(container_copy->properties, nullptr) << "the object's own list stays apart";
 }
 
 TEST(NumericInfoRecords, OnlyTextZonesTakeThem)

@@ -23,6 +23,7 @@ namespace {
 enum : int32_t {
     MOVE_MODE_SHIFT = 3,
     MOVE_MODE_PLAIN = 4,
+    VOLUME_TOOL = 47,
     INSIDE_COUNTER_TOOL = 48,
 };
 
@@ -165,6 +166,16 @@ bool listed(FigObject* const* items, int32_t count, const FigObject* obj)
     return false;
 }
 
+// The volume tool measures the solid whose face is under the pointer.
+void solids_for_facets(int32_t count, FigObject** items)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* solid = obj_is_facet(items[i]) ? obj_parent_at(items[i], 0) : nullptr;
+        if (obj_is_polyhedron(solid))
+            items[i] = solid;
+    }
+}
+
 // The points of the rectangle dragged with the inside counter tool are
 // handed to the engine as one area selection, which picks them (or, with
 // Control, takes them back).
@@ -268,6 +279,8 @@ int fig_tool_engine_hover(Figure* fig, int32_t modifiers, const Vec2* world, con
         return 0;
     }
     fig_tool_engine_candidates(fig, world, &count, &items);
+    if (record->engine_tool == VOLUME_TOOL)
+        solids_for_facets(count, items);
     PointerInput input = {};
     input.position = *world;
     input.box_point = *box;

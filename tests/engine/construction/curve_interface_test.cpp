@@ -4,9 +4,8 @@
 #include "construction_fixture.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "english_strings.h"
 #include "document/app_context.h"
 #include "formats/res_catalog.h"
 
@@ -156,12 +155,7 @@ TEST_F(CurveInterface, TheLocusToolRefusesAFreePoint)
 // name the variable they fill.
 TEST_F(CurveInterface, EveryCurveHintKeyHasAnEnglishText)
 {
-    std::ifstream file(VKD_TEST_DATA_DIR "/../../resources/languages/strings_en_US.xml");
-    ASSERT_TRUE(file.good());
-    std::stringstream xml;
-    xml << file.rdbuf();
-    const std::string text = xml.str();
-    ASSERT_TRUE(res_load(doc->resources, text.c_str(), int32_t(text.size()), RES_KIND_STRING));
+    load_english_strings(doc.get());
     const char* const keys[] = {
         "locus_locus_of_x", "locus_controlled_by_x", "graph_graph_of_x", "graph_in_x",
         "conic_five_points_conic_by_x", "conic_five_points_x", "conic_five_points_and_x",

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "english_strings.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
@@ -22,12 +23,35 @@
 #include "support/pointer_document.h"
 #include "tools/tool_record.h"
 
+// One event of a table row: a hover or a click at a position, over the
+// named objects, with Control held or not.
+struct SceneEvent {
+    char type;  // 'c' click, 'h' hover
+    double x, y;
+    const char* under;
+    int32_t control;
+};
+
+// Picks of an engine tool and what the last hover shows.
+struct SceneRow {
+    const char* name;
+    int32_t engine;
+    std::vector<SceneEvent> events;  // the last one is a hover
+    int32_t code;
+    const char* candidate;      // a scene name, "new" or "none"
+    const char* first_preview;  // likewise
+    int32_t previews;
+    const char* hint;           // null for none; it reads in English
+    int32_t held;               // objects the tool holds after the hover
+};
+
 class EngineScene : public PointerDocumentTest {
 protected:
     void SetUp() override
     {
         PointerDocumentTest::SetUp();
         ASSERT_NE(fig->tool, nullptr);
+        load_english_strings(doc.get());
         tool = fig->tool;
         list = fig->objects;
         FigObject* a = put("A", obj_create_freepoint(list, 0, 0));
@@ -136,6 +160,31 @@ protected:
         for (FigObject* obj = list->first; obj; obj = obj->next)
             n += obj->pick_count > 0 ? 1 : 0;
         return n;
+    }
+
+    // Runs the row's events on its engine tool, checks what the last one
+    // shows, and resets the tool.
+    void check_row(const SceneRow& row)
+    {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(tool_set_engine_tool(row.engine, tool), 1);
+        int32_t code = 0;
+        for (const SceneEvent& e : row.events)
+            code = e.type == 'c' ? click(e.x, e.y, e.under, e.control) : step(e.x, e.y, e.under, e.control);
+        EXPECT_EQ(code, row.code);
+        EXPECT_EQ(tool->step, row.code > 0 ? row.code : tool->step);
+        EXPECT_EQ(name_of(tool->candidate), row.candidate);
+        EXPECT_EQ(name_of(tool->previews.count ? tool->previews.items[0] : nullptr), row.first_preview);
+        EXPECT_EQ(tool->previews.count, row.previews);
+        if (row.hint) {
+            EXPECT_STREQ(tool->hint_key, row.hint);
+            EXPECT_NE(res_get_string(doc->resources, row.hint), nullptr) << "an English text";
+        } else {
+            EXPECT_EQ(tool->hint_key, nullptr);
+        }
+        EXPECT_EQ(held(), row.held);
+        tool_reset(tool);
+        EXPECT_EQ(held(), 0) << "a reset releases everything";
     }
 
     ToolRecord* tool = nullptr;

@@ -21,24 +21,8 @@
 
 namespace {
 
-struct Event {
-    char type;  // 'c' click, 'h' hover
-    double x, y;
-    const char* under;
-    int32_t control;
-};
-
-struct Row {
-    const char* name;
-    int32_t engine;
-    std::vector<Event> events;  // the last one is a hover
-    int32_t code;
-    const char* candidate;      // a scene name, "new" or "none"
-    const char* first_preview;  // likewise
-    int32_t previews;
-    const char* hint;           // null for none
-    int32_t held;               // objects the tool holds after the hover
-};
+using Event = SceneEvent;
+using Row = SceneRow;
 
 class EngineTable : public EngineScene {};
 
@@ -92,25 +76,8 @@ TEST_F(EngineTable, PicksGiveTheirCandidatePreviewsHintAndStep)
         {"the angle bisector's vertex", 15, {{'c', 4, 0, "B", 0}, {'h', 0, 0, "A", 0}}, 1, "A", "none", 0,
          "angle_bisector_in_x", 0},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        ASSERT_EQ(tool_set_engine_tool(row.engine, tool), 1);
-        int32_t code = 0;
-        for (const Event& e : row.events)
-            code = e.type == 'c' ? click(e.x, e.y, e.under, e.control) : step(e.x, e.y, e.under, e.control);
-        EXPECT_EQ(code, row.code);
-        EXPECT_EQ(tool->step, row.code > 0 ? row.code : tool->step);
-        EXPECT_EQ(name_of(tool->candidate), row.candidate);
-        EXPECT_EQ(name_of(tool->previews.count ? tool->previews.items[0] : nullptr), row.first_preview);
-        EXPECT_EQ(tool->previews.count, row.previews);
-        if (row.hint)
-            EXPECT_STREQ(tool->hint_key, row.hint);
-        else
-            EXPECT_EQ(tool->hint_key, nullptr);
-        EXPECT_EQ(held(), row.held);
-        tool_reset(tool);
-        EXPECT_EQ(held(), 0) << "a reset releases everything";
-    }
+    for (const Row& row : rows)
+        check_row(row);
 }
 
 TEST_F(EngineTable, BadCallsAnswerTheirCodes)

@@ -1,11 +1,10 @@
 // Every hint key the measure and number tools set reads in English.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "english_strings.h"
 #include "document/app_context.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_record.h"
@@ -20,12 +19,7 @@ TEST(MeasureHints, EveryKeyHasAnEnglishText)
     };
     std::unique_ptr<DocRecord, DocDeleter> doc(doc_create(DOC_PROFILE_CREATOR));
     ASSERT_NE(doc, nullptr);
-    std::ifstream file(VKD_TEST_DATA_DIR "/../../resources/languages/strings_en_US.xml");
-    ASSERT_TRUE(file.good());
-    std::stringstream xml;
-    xml << file.rdbuf();
-    const std::string text = xml.str();
-    ASSERT_TRUE(res_load(doc->resources, text.c_str(), int32_t(text.size()), RES_KIND_STRING));
+    load_english_strings(doc.get());
     const char* const keys[] = {
         "coordinates_equation_coordinates_of_x", "coordinates_equation_equation_of_x", "number_angle_by_x",
         "number_angle_defined_in_x", "number_angle_and_by_x", "number_angle_defined_by_x", "number_distance_from_x",

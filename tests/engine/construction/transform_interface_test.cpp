@@ -4,9 +4,8 @@
 // tools set reads in English.
 #include "construction_fixture.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "english_strings.h"
 #include "document/app_context.h"
 #include "document/page_layers.h"
 #include "formats/res_catalog.h"
@@ -224,11 +223,7 @@ TEST_F(TransformInterface, RandomRunsHoldOnlyWhatTheToolKnowsAndUndoToTheStart)
 
 TEST_F(TransformInterface, EveryHintKeyOfTheToolsReadsInEnglish)
 {
-    std::ifstream file(VKD_TEST_DATA_DIR "/../../resources/languages/strings_en_US.xml");
-    ASSERT_TRUE(file.good());
-    std::stringstream xml;
-    xml << file.rdbuf();
-    ASSERT_TRUE(res_load(doc->resources, xml.str().c_str(), int32_t(xml.str().size()), RES_KIND_STRING));
+    load_english_strings(doc.get());
     const char* const keys[] = {
         "object_point_reflection_reflection_in_x", "object_point_reflection_reflection_of_x",
         "object_point_reflection_of_x", "object_point_reflection_in_x", "object_line_reflection_reflection_in_x",

@@ -21,46 +21,12 @@ enum : int32_t {
     DILATION = 34,
 };
 
-struct Event {
-    char type;  // 'c' click, 'h' hover
-    double x, y;
-    const char* under;
-    int32_t control;
-};
-
-struct Row {
-    const char* name;
-    int32_t engine;
-    std::vector<Event> events;  // the last one is a hover
-    int32_t code;
-    const char* candidate;      // a scene name, "new" or "none"
-    const char* first_preview;  // likewise
-    int32_t previews;
-    const char* hint;           // null for none
-    int32_t held;               // objects the tool holds after the hover
-};
+using Event = SceneEvent;
+using Row = SceneRow;
 
 class TransformTable : public EngineScene {
 protected:
-    void run(const Row& row)
-    {
-        SCOPED_TRACE(row.name);
-        ASSERT_EQ(tool_set_engine_tool(row.engine, tool), 1);
-        int32_t code = 0;
-        for (const Event& e : row.events)
-            code = e.type == 'c' ? click(e.x, e.y, e.under, e.control) : step(e.x, e.y, e.under, e.control);
-        EXPECT_EQ(code, row.code);
-        EXPECT_EQ(name_of(tool->candidate), row.candidate);
-        EXPECT_EQ(name_of(tool->previews.count ? tool->previews.items[0] : nullptr), row.first_preview);
-        EXPECT_EQ(tool->previews.count, row.previews);
-        if (row.hint)
-            EXPECT_STREQ(tool->hint_key, row.hint);
-        else
-            EXPECT_EQ(tool->hint_key, nullptr);
-        EXPECT_EQ(held(), row.held);
-        tool_reset(tool);
-        EXPECT_EQ(held(), 0) << "a reset releases everything";
-    }
+    void run(const Row& row) { check_row(row); }
 };
 
 TEST_F(TransformTable, SymmetriesPickAnObjectAndTheirCentreOrAxisInAnyOrder)

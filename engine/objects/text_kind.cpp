@@ -529,6 +529,7 @@ int txt_set_markup(FigObject* text, const char* markup)
         return 0;
     rtf_free(t->tree);
     t->tree = nullptr;
+    t->laid_out = 0;
     return 1;
 }
 

@@ -22,6 +22,7 @@ struct TextData {
     int32_t fixed_box;               // 1: the box keeps its size and the text wraps inside it
     char* content;                   // owned markup; null reads as empty
     TextTree* tree;                  // owned: the markup parsed once, with its layout; null until needed
+    int32_t laid_out;                // 1 once sized from its tree; cleared when the markup changes
 };
 
 // A glued label (47): where it hangs on its object, then its text.

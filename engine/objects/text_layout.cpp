@@ -62,14 +62,6 @@ bool is_rtl(const TextTree* tree)
     return rtf_find_run(tree, rtf_tags[RTF_RTL]) != nullptr;
 }
 
-int32_t text_length(const TextTree* tree)
-{
-    int32_t n = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(tree->text ? tree->text : ""); *p; ++p)
-        n += (*p & 0xC0) != 0x80;
-    return n;
-}
-
 bool style_has(const char* style, const char* word)
 {
     return style && std::strstr(style, word);
@@ -88,6 +80,14 @@ double line_height(Figure* fig, FigObject* obj)
 }
 
 }  // namespace
+
+int32_t txt_char_count(const TextTree* tree)
+{
+    int32_t n = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(tree && tree->text ? tree->text : ""); *p; ++p)
+        n += (*p & 0xC0) != 0x80;
+    return n;
+}
 
 TextTree* txt_tree_clone(const TextTree* tree)
 {
@@ -329,7 +329,7 @@ int txt_set_font_style(FigObject* obj, Figure* fig, const char* face, const char
     bool ok = rtf_set_font_face(copy, f) && rtf_set_font_size(copy, s);
     for (int tag : {RTF_B, RTF_I, RTF_U, RTF_RTL, RTF_ALIGN})
         rtf_remove_runs(copy, rtf_tags[tag]);
-    const int32_t n = text_length(copy);
+    const int32_t n = txt_char_count(copy);
     if (ok && style) {
         if (style_has(style, "bold"))
             ok = rtf_add_bold(copy, 0, n);
@@ -377,7 +377,7 @@ int txt_set_colors(Figure* fig, FigObject* obj, const double* text_color, int ba
     if (!copy)
         return 0;
     int changed = rtf_remove_runs(copy, rtf_tags[RTF_FC]) + rtf_remove_runs(copy, rtf_tags[RTF_BC]);
-    const int32_t n = text_length(copy);
+    const int32_t n = txt_char_count(copy);
     auto to_rgba = [](const double* c, int32_t* out) {
         for (int i = 0; i < 4; ++i)
             out[i] = static_cast<int32_t>(c[i] * 255.0);

@@ -37,6 +37,8 @@ struct TextLayout {
     int32_t new_text_values[2];
 };
 
+// The characters (not bytes) of the tree's text; 0 for null.
+int32_t txt_char_count(const TextTree* tree);
 // A copy of the tree's text and runs for another text object (its layout
 // block is not copied: it is filled afresh for each drawing); null for a
 // null tree or no memory.

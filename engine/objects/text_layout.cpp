@@ -17,6 +17,7 @@
 #include "kernel/util.h"
 #include "objects/rich_text.h"
 #include "objects/text_kind.h"
+#include "objects/text_reference.h"
 #include "objects/text_services.h"
 
 namespace {
@@ -241,6 +242,7 @@ int txt_autosize(FigObject* obj, Figure* fig)
         return 1;
     const double w0 = t->width, h0 = t->height;
     double pw = 0, ph = 0;
+    txt_refresh_reference_values(obj, tree);
     txt_fill_layout(obj, tree, fig, nullptr);
     txt_host_measure(fig, tree, 0, &pw, &ph);
     txt_free_layout(tree);
@@ -271,11 +273,18 @@ int txt_layout(FigObject* obj, Figure* fig)
     TextData* t = obj_text_data(obj);
     if (!fig || !t)
         return 0;
+    // A value it shows changed: sized again for the new value.
+    if (obj->reference_count > 0 && !obj->refs_current) {
+        t->laid_out = 0;
+        obj->refs_current = 1;
+    }
     if (t->laid_out) {
         if (t->height == 0)
             return txt_autosize(obj, fig);
         return 1;
     }
+    if (TextTree* tree = txt_get_tree(fig, obj))
+        txt_drop_dangling_references(tree, obj);
     if (!txt_autosize(obj, fig))
         return 0;
     if (obj_is_cell_text(obj))

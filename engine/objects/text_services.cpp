@@ -11,6 +11,7 @@
 #include "objects/rich_text.h"
 #include "objects/text_kind.h"
 #include "objects/text_layout.h"
+#include "objects/text_reference.h"
 
 static void clear_text_out(char** out)
 {
@@ -23,9 +24,21 @@ static int copy_out(const char* text, char** out)
     return str_dup_to(text ? text : "", out) ? 1 : 0;
 }
 
+// A free text reads with the values it shows in place of their
+// placeholders; other texts read as their plain text.
 int txt_get_text(Figure* fig, char** out, FigObject* obj, int /*flag*/)
 {
-    return txt_get_plain_text(obj, out, fig);
+    if (!obj_is_free_text(obj))
+        return txt_get_plain_text(obj, out, fig);
+    clear_text_out(out);
+    TextTree* tree = out ? txt_get_tree(fig, obj) : nullptr;
+    if (!tree)
+        return 0;
+    txt_refresh_reference_values(obj, tree);
+    TextTree* resolved = rtf_clone_resolved(tree);
+    const int ok = resolved && copy_out(resolved->text, out);
+    rtf_free(resolved);
+    return ok;
 }
 
 int txt_get_plain_text(FigObject* obj, char** out, Figure* fig)

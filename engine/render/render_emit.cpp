@@ -28,6 +28,7 @@
 #include "kernel/util.h"
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
+#include "objects/text_reference.h"
 #include "render/draw_slots.h"
 #include "render/render_arc.h"
 #include "render/render_family_table.h"
@@ -263,6 +264,7 @@ void draw_text_tree(Figure* fig, FigObject* text, const DrawStyle* style)
     if (!tree || !obj_is_defined(text) || !text_anchor(fig, text, &anchor) ||
         !obj_get_text_size(text, &width, &height))
         return;
+    txt_refresh_reference_values(text, tree);
     DrawStyle drawn = *style;
     if (reference_highlighted(tree))
         drawn.flags &= ~(STYLE_FLAG_SELECTED | STYLE_FLAG_INVOLVED | STYLE_FLAG_PROVISIONAL | STYLE_FLAG_HIGHLIGHT);

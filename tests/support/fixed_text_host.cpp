@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "objects/rich_text.h"
+#include "objects/text_reference.h"
 
 namespace {
 
@@ -20,7 +21,10 @@ double font_size(const TextTree* tree)
 int measure(double* out, void* user, const TextTree* tree, double width_limit, double)
 {
     static_cast<FixedTextHost*>(user)->measured++;
-    fixed_text_size(tree, width_limit, &out[0], &out[1]);
+    // References measure as the values they show.
+    TextTree* resolved = rtf_clone_resolved(tree);
+    fixed_text_size(resolved ? resolved : tree, width_limit, &out[0], &out[1]);
+    rtf_free(resolved);
     return 1;
 }
 

@@ -180,19 +180,6 @@ bool txt_is_editing(Figure* fig)
     return fig_text_is_editing(fig);
 }
 
-int txt_end_edit(Figure* fig)
-{
-    if (!fig)
-        return 0;
-    fig->edit_text = nullptr;
-    return 1;
-}
-
-int txt_apply_edit(Figure* fig)
-{
-    return fig ? 1 : 0;
-}
-
 int act_execute_command(const char* /*args*/, const char* /*command*/, Figure* /*fig*/, const char* /*event*/,
                         int* handled)
 {

@@ -38,6 +38,27 @@ int reflow(double* out, void* user, const TextTree* tree, double width, double)
     return 1;
 }
 
+int open_editor(void* user, const TextTree* tree, const double*, TextEditResize* resize)
+{
+    FixedTextHost* h = static_cast<FixedTextHost*>(user);
+    h->opened++;
+    h->shown = tree && tree->text ? tree->text : "";
+    h->typed.clear();
+    if (resize && resize->free_fn)
+        resize->free_fn(resize);
+    return 1;
+}
+
+void close_editor(void* user, int)
+{
+    static_cast<FixedTextHost*>(user)->closed++;
+}
+
+void commit(void* user, TextTree* tree)
+{
+    rtf_parse(tree, static_cast<FixedTextHost*>(user)->typed.c_str());
+}
+
 }  // namespace
 
 void fixed_text_size(const TextTree* tree, double width_limit, double* out_w, double* out_h)
@@ -61,10 +82,15 @@ void fixed_text_size(const TextTree* tree, double width_limit, double* out_w, do
     *out_h = lines * 1.2 * size;
 }
 
-void fixed_text_host_init(FixedTextHost* host)
+void fixed_text_host_init(FixedTextHost* host, int edit_slots)
 {
     *host = FixedTextHost{};
     host->host.user = host;
     host->host.measure = measure;
     host->host.reflow = reflow;
+    if (edit_slots) {
+        host->host.open_editor = open_editor;
+        host->host.close_editor = close_editor;
+        host->host.commit = commit;
+    }
 }

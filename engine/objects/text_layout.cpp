@@ -238,14 +238,17 @@ int txt_autosize(FigObject* obj, Figure* fig)
         return 0;
     if (obj_is_text_zone(obj) && obj_text_zone_is_number(obj))
         obj_mark_changed(obj);
+    // A fixed box is not sized, but shows its values as any text does.
+    txt_refresh_reference_values(obj, tree);
     if (t->fixed_box)
         return 1;
     const double w0 = t->width, h0 = t->height;
     double pw = 0, ph = 0;
-    txt_refresh_reference_values(obj, tree);
-    txt_fill_layout(obj, tree, fig, nullptr);
+    const TextEditHost* host = fig->text_host;
+    const bool presented = host && host->measure && txt_fill_layout(obj, tree, fig, nullptr);
     txt_host_measure(fig, tree, 0, &pw, &ph);
-    txt_free_layout(tree);
+    if (presented)
+        txt_free_layout(tree);
     if (!txt_set_size(obj, to_units(fig, pw), to_units(fig, ph)))
         return 0;
     const double w1 = t->width, h1 = t->height;

@@ -28,7 +28,6 @@
 #include "kernel/util.h"
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
-#include "objects/text_reference.h"
 #include "render/draw_slots.h"
 #include "render/render_arc.h"
 #include "render/render_family_table.h"
@@ -256,6 +255,8 @@ void draw_text_tree(Figure* fig, FigObject* text, const DrawStyle* style)
 {
     if (!fig_has_draw_slot(fig, DRAW_TEXT) || fig->edit_text == text)
         return;
+    // Laid out again when a value it shows changed, which also refreshes
+    // the values its references show.
     if (text->reference_count > 0)
         txt_layout(text, fig);
     Vec2 anchor{};
@@ -264,7 +265,6 @@ void draw_text_tree(Figure* fig, FigObject* text, const DrawStyle* style)
     if (!tree || !obj_is_defined(text) || !text_anchor(fig, text, &anchor) ||
         !obj_get_text_size(text, &width, &height))
         return;
-    txt_refresh_reference_values(text, tree);
     DrawStyle drawn = *style;
     if (reference_highlighted(tree))
         drawn.flags &= ~(STYLE_FLAG_SELECTED | STYLE_FLAG_INVOLVED | STYLE_FLAG_PROVISIONAL | STYLE_FLAG_HIGHLIGHT);

@@ -26,6 +26,8 @@
 #include "kernel/style_access.h"
 #include "kernel/text_buf.h"
 #include "kernel/util.h"
+#include "objects/expr_value.h"
+#include "objects/text_kind.h"
 
 
 
@@ -530,10 +532,12 @@ int io_read_links(FigureReadContext* context, const char* record)
 
 int io_write_numeric_info(TextBuf* record, FigObject* obj, int short_codes)
 {
-    // Only a text zone holds a number of its own, and texts are not built.
     if (!start_record(record, obj, IO_CMD_SET_NUMERIC_INFO, short_codes))
         return 0;
-    return finish_record(record, false, true);
+    const ZoneTextData* zone = obj_zone_data(obj);
+    if (!zone || !zone->shows_value)
+        return finish_record(record, false, true);
+    return finish_record(record, true, io_put_number_record(record, zone->value));
 }
 
 int io_read_numeric_info(FigureReadContext* context, const char* record)
@@ -541,9 +545,26 @@ int io_read_numeric_info(FigureReadContext* context, const char* record)
     const char* p = nullptr;
     FigObject* obj = nullptr;
     int opened = open_record(context, record, IO_CMD_SET_NUMERIC_INFO, &obj, &p);
-    // Only a text zone holds a number of its own, and texts are not built:
-    // no object takes the record.
-    return opened < 1 ? opened : -1;
+    if (opened < 1)
+        return opened;
+    const char* end = p + std::strcspn(p, ",)");
+    ExprValue value = expr_value_zero();
+    const char* stop = nullptr;
+    if (!*end || !obj_zone_data(obj) || !io_parse_number_span(p, end, &value.number.value, &stop))
+        return -1;
+    if (*end == ',') {
+        const char* close = std::strrchr(end, ')');
+        const size_t length = close ? static_cast<size_t>(close - end - 1) : 0;
+        char* unit = close ? static_cast<char*>(mem_alloc_zeroed(length + 1)) : nullptr;
+        if (!unit)
+            return -1;
+        std::memcpy(unit, end + 1, length);
+        const double number = value.number.value;
+        io_parse_unit(&value, unit);
+        value.number.value = number;
+        mem_free(unit);
+    }
+    return obj_set_text_zone_number_record(obj, &value.number) ? 1 : -1;
 }
 
 // ---- set_properties and set_c_properties ---------------------------------------------------

@@ -117,43 +117,10 @@ int obj_get_script_text(FigObject* obj, char** out)
 // data, except where the header alone holds the answer.
 
 // ---- Texts --------------------------------------------------------------------
-
-int obj_get_text_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_text_size(FigObject* /*obj*/, double* out_width, double* out_height)
-{
-    return acc_fail(out_width, out_height);
-}
-
-int obj_get_text_box_size(FigObject* /*obj*/, double* out_width, double* out_height)
-{
-    return acc_fail(out_width, out_height);
-}
-
-int obj_get_text_content(FigObject* /*obj*/, char** out)
-{
-    return acc_fail(out);
-}
-
-const char* obj_peek_text_content(FigObject* /*obj*/)
-{
-    return nullptr;
-}
-
-int obj_get_glue_offset(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
+// The text family (objects/text_kind.cpp) defines the getters of its own
+// data; these read only the header or wait for the glue of labels.
 
 int obj_get_glue_relative_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_axis_text_role(FigObject* /*obj*/, int32_t* out)
 {
     return acc_fail(out);
 }
@@ -164,18 +131,6 @@ FigObject* obj_get_text_zone_number(FigObject* obj)
         return nullptr;
     FigObject* target = obj_reference_at(0, obj);
     return obj_number_value(target) ? target : nullptr;
-}
-
-int obj_get_cell_text_location(FigObject* /*obj*/, int32_t* out_first, int32_t* out_second)
-{
-    return acc_fail(out_first, out_second);
-}
-
-int obj_text_is_fixed(FigObject* obj)
-{
-    // A glued label is fixed while its edit flag is clear; that flag lives
-    // in the label's text data.
-    return obj_is_cell_text(obj) ? 1 : 0;
 }
 
 // A label showing a coordinate of its point, or a coefficient of the
@@ -198,21 +153,6 @@ int obj_text_is_movable(FigObject* obj)
     if (!obj_is_label(obj) || obj->parent_count != 2)
         return 1;
     return label_shows_own_value(obj->parents[0], obj_get_build_subtype(obj->parents[1])) ? 0 : 1;
-}
-
-int obj_text_zone_is_number(FigObject* /*obj*/)
-{
-    return 0;
-}
-
-int obj_text_zone_is_numeric(FigObject* /*obj*/)
-{
-    return 0;
-}
-
-int obj_cell_text_flag(FigObject* /*obj*/)
-{
-    return 0;
 }
 
 int obj_axis_text_is_shown(FigObject* /*obj*/)

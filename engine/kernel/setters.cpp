@@ -155,52 +155,6 @@ int obj_remove_member(FigObject* obj, FigObject* composite)
 // macros: until their families land these refuse, except where the kind
 // alone decides the answer.
 
-// ---- Texts --------------------------------------------------------------------
-
-// A cell text takes its place and size from its cell: it accepts both and
-// stores nothing, so that whatever is built on it is still brought up to date.
-static int cell_text_accepts(FigObject* obj)
-{
-    if (!obj_is_cell_text(obj))
-        return 0;
-    obj_mark_changed(obj);
-    return 1;
-}
-
-int obj_set_text_position(FigObject* obj, const Vec2* position)
-{
-    return acc_finite(position) ? cell_text_accepts(obj) : 0;
-}
-
-int obj_set_text_size(FigObject* obj, double /*width*/, double /*height*/)
-{
-    return cell_text_accepts(obj);
-}
-
-int obj_set_text_box_size(FigObject* /*obj*/, double /*width*/, double /*height*/)
-{
-    return 0;
-}
-
-int obj_set_text_content(FigObject* /*obj*/, const char* /*markup*/)
-{
-    return 0;
-}
-
-int obj_set_text_zone_numeric(FigObject* obj, int /*on*/)
-{
-    // Only a text zone keeps the flag, in its text data.
-    if (!obj_is_text(obj) || obj_is_text_zone(obj))
-        return 0;
-    obj_mark_changed(obj);
-    return 1;
-}
-
-int obj_set_text_zone_number_record(FigObject* /*obj*/, const NumberValue* /*record*/)
-{
-    return 0;
-}
-
 // ---- Media and 3D models ------------------------------------------------------
 
 int obj_set_media_position(FigObject* /*obj*/, const Vec2* /*position*/, int32_t /*flags*/)

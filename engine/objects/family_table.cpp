@@ -11,7 +11,8 @@
 extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, circle_family_ops, conic_family_ops,
     polygon_family_ops, number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops,
     grid_family_ops, action_family_ops, sequence_family_ops, fraction_family_ops, container_family_ops,
-    group_family_ops, locus_family_ops, anglemark_family_ops, sector_family_ops, button_family_ops;
+    group_family_ops, locus_family_ops, anglemark_family_ops, sector_family_ops, button_family_ops,
+    text_family_ops;
 extern const ExpressionServices expression_services;
 extern const ButtonServices button_services;
 extern const SampledCurveServices graph_sampled_curve, locus_sampled_curve;
@@ -36,6 +37,7 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_GRAPH, &graph_family_ops, &graph_sampled_curve},
     {FAM_CONIC, &conic_family_ops, nullptr},
     {FAM_EXPRESSION, &expression_family_ops, nullptr},
+    {FAM_TEXT, &text_family_ops, nullptr},
     {FAM_BUTTON, &button_family_ops, nullptr},
     {FAM_COORDSYS, &coordsys_family_ops, nullptr},
     {FAM_GRID, &grid_family_ops, nullptr},

@@ -1,10 +1,75 @@
 #include "objects/text_reference.h"
 
+#include <cstring>
+
 #include "kernel/accessors.h"
+#include "kernel/dispatch.h"
+#include "kernel/graph.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_roles.h"
+#include "kernel/setters.h"
+#include "kernel/util.h"
+#include "objects/rich_text.h"
+#include "objects/text_kind.h"
+#include "objects/value_text.h"
+
+namespace {
+
+RtfReference* live_reference(const TextRun* run)
+{
+    if (run->tag != rtf_tags[RTF_REF])
+        return nullptr;
+    RtfReference* ref = static_cast<RtfReference*>(rtf_run_data(run));
+    return ref && !ref->detached ? ref : nullptr;
+}
+
+FigObject* target_of_slot(const FigObject* obj, int32_t slot)
+{
+    for (int32_t i = 0; i < obj->reference_count; ++i)
+        if (obj->references[i].slot == slot)
+            return obj->references[i].target;
+    return nullptr;
+}
+
+// The REF runs of the tree, last start first (equal starts keep their
+// order); null when there are none.
+RunList* references_from_last(const TextTree* tree)
+{
+    RunList* runs = rtf_find_runs(tree, rtf_tags[RTF_REF]);
+    if (runs)
+        rtf_sort_runs(runs, 0);
+    return runs;
+}
+
+ValueText value_of(FigObject* obj, FigObject* target)
+{
+    ValueText v{};
+    v.kind = VALUE_TEXT_UNDEFINED;
+    NumberValue n{};
+    int32_t decimals = 0;
+    const NumberValue* zone = obj_zone_number(target);
+    const bool read = zone ? (n = *zone, true) : obj_get_number_value(target, &n) == 1;
+    if (read && txt_reference_decimals(&decimals, target)) {
+        v.kind = n.status == NUMBER_ORDINARY || n.status == NUMBER_INFINITE ? n.status : VALUE_TEXT_UNDEFINED;
+        v.value = n.value;
+        v.dimension = n.dimension;
+        v.decimals = decimals;
+        v.unit = n.value_type == NUMBER_DEGREES ? VALUE_UNIT_DEGREES
+                 : n.value_type == NUMBER_RADIANS ? VALUE_UNIT_RADIANS
+                 : n.value_type == NUMBER_PI      ? VALUE_UNIT_PI
+                                                  : VALUE_UNIT_LENGTH;
+    }
+    v.boolean = obj_is_boolean(target) ? 1 : 0;
+    FigObject* fraction = obj_is_fraction_term(obj) ? obj->composite : nullptr;
+    v.localize = fraction && obj_is_fraction_zone(fraction) ? 0 : 1;
+    v.show_unit = 1;
+    return v;
+}
+
+}  // namespace
 
 FigObject* txt_reference_at_point(const Vec2* point, Figure* fig, FigObject* text)
 {
@@ -15,4 +80,123 @@ FigObject* txt_reference_at_point(const Vec2* point, Figure* fig, FigObject* tex
     if (obj_label_expression(text, &expression))
         return expression;
     return text->reference_count == 1 ? text->references[0].target : nullptr;
+}
+
+int32_t rtf_update_reference_values(TextTree* tree, int32_t slot, const ValueText* value)
+{
+    if (!tree || !value)
+        return 0;
+    int32_t written = 0;
+    for (TextRun* run = tree->runs; run; run = run->next) {
+        RtfReference* ref = live_reference(run);
+        if (ref && ref->slot == slot) {
+            ref->value = *value;
+            ++written;
+        }
+    }
+    return written;
+}
+
+TextTree* rtf_clone_resolved(const TextTree* tree)
+{
+    TextTree* copy = tree ? rtf_clone(tree) : nullptr;
+    RunList* runs = copy ? references_from_last(copy) : nullptr;
+    bool ok = copy != nullptr;
+    for (int32_t i = runs ? runs->count - 1 : -1; ok && i >= 0; --i) {
+        TextRun* run = rtf_run_list_at(runs, i);
+        const RtfReference* ref = live_reference(run);
+        if (!ref || run->length < 0)
+            continue;
+        ValueText value = ref->value;
+        value.localize = 0;
+        char* text = val_format_text(&value);
+        const int32_t inserted = text ? rtf_replace_range(copy, run->start, run->length, text) : -1;
+        ok = inserted >= 0;
+        if (ok)
+            run->length = inserted;
+        mem_free(text);
+    }
+    rtf_free_run_list(runs);
+    if (!ok)
+        rtf_free(copy);
+    return ok ? copy : nullptr;
+}
+
+int txt_reference_decimals(int32_t* out, FigObject* obj)
+{
+    if (!out)
+        return 0;
+    *out = 0;
+    if (obj_is_text_zone(obj)) {
+        const NumberValue* n = obj_zone_number(obj);
+        *out = n ? n->decimals : 7;
+        return 1;
+    }
+    if (obj_is_fraction_bar_text(obj))
+        return 1;
+    // A slider shows its value itself, at full precision.
+    if (obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET)) {
+        *out = 7;
+        return 1;
+    }
+    NumberValue* n = obj_number_value(obj);
+    if (!n)
+        return 0;
+    const int32_t subtype = obj_get_build_subtype(obj);
+    if (obj_is_built_number(obj))
+        *out = subtype >= SUB_X_COORDINATE && subtype <= SUB_NUMBER_COPY ? (n->decimals >= 0 ? n->decimals : 7) : 1;
+    else
+        *out = n->decimals;
+    return 1;
+}
+
+int txt_refresh_reference_values(FigObject* obj, TextTree* tree)
+{
+    if (!obj || !tree)
+        return 0;
+    for (int32_t i = 0; i < obj->reference_count; ++i) {
+        FigObject* target = obj->references[i].target;
+        if (!target || obj_is_expression(target) || (!obj_number_value(target) && !obj_is_text_zone(target)))
+            continue;
+        const ValueText value = value_of(obj, target);
+        rtf_update_reference_values(tree, obj->references[i].slot, &value);
+    }
+    return 1;
+}
+
+int txt_drop_dangling_references(TextTree* tree, FigObject* obj)
+{
+    if (!tree || !obj)
+        return 0;
+    RunList* runs = references_from_last(tree);
+    bool removed = false;
+    for (int32_t i = runs ? runs->count - 1 : -1; i >= 0; --i) {
+        TextRun* run = rtf_run_list_at(runs, i);
+        const RtfReference* ref = live_reference(run);
+        if (!ref || target_of_slot(obj, ref->slot))
+            continue;
+        const int32_t start = run->start;
+        const int32_t length = run->length > 0 ? run->length : 1;
+        rtf_remove_runs_at(tree, rtf_tags[RTF_REF], start);
+        rtf_delete_range(tree, start, length);
+        // A denominator gone leaves its numerator without the slash.
+        const char* text = tree->text ? tree->text : "";
+        if (start >= 2 && static_cast<int32_t>(std::strlen(text)) >= start && std::strncmp(text + start - 2, "-/", 2) == 0)
+            rtf_delete_range(tree, start - 1, 1);
+        removed = true;
+        // The list held runs that are freed now: find the rest afresh.
+        rtf_free_run_list(runs);
+        runs = references_from_last(tree);
+        i = runs ? runs->count : 0;
+    }
+    rtf_free_run_list(runs);
+    if (removed && obj_is_answer_text(obj) && (!tree->text || !*tree->text))
+        rtf_set_text(tree, "               ");
+    // The tree already is what the new markup reads as: it stays the cache.
+    TextData* t = obj_text_data(obj);
+    char* markup = nullptr;
+    if (removed && t && rtf_write(tree, &markup) && str_assign(&t->content, markup))
+        obj_mark_changed(obj);
+    mem_free(markup);
+    return removed ? 1 : 0;
 }

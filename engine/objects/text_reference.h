@@ -1,10 +1,16 @@
-// The object that a text shows at a point of the text.
+// References to objects inside texts: the value each REF run of a text
+// shows, texts with their references resolved to values, references whose
+// object is gone, and the object a text shows at a point.
 #pragma once
+
+#include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
 
 struct Figure;
 struct FigObject;
+struct TextTree;
+struct ValueText;
 
 // The object referenced by the run of the text under the point: for a label
 // of an expression the expression; otherwise, until texts are laid out into
@@ -13,3 +19,22 @@ struct FigObject;
 // that the pointer may not take (fig_object_pick_blocked) or a text whose
 // run cannot be told.
 FigObject* txt_reference_at_point(const Vec2* point, Figure* fig, FigObject* text);
+
+// Writes the value into every live REF run of the slot: the number of runs
+// written, 0 for a missing argument.
+int32_t rtf_update_reference_values(TextTree* tree, int32_t slot, const ValueText* value);
+// A copy of the tree in which each live REF run covers its value's text
+// (formatted without localisation) instead of its placeholder; null for a
+// null tree or no memory.
+TextTree* rtf_clone_resolved(const TextTree* tree);
+// The decimals a reference to the object shows: 1 and the count, or 0 (and
+// 0) for an object without a number.
+int txt_reference_decimals(int32_t* out, FigObject* obj);
+// Writes into the tree the current value of every object the text refers
+// to (numbers and zones holding one; expressions are shown otherwise). 1,
+// or 0 for a missing argument.
+int txt_refresh_reference_values(FigObject* obj, TextTree* tree);
+// Removes from the tree, and then from the text's markup, each live REF run
+// whose slot refers to nothing any more, with its placeholder, and the
+// fraction slash before it. 1 when something was removed, 0 otherwise.
+int txt_drop_dangling_references(TextTree* tree, FigObject* obj);

@@ -27,6 +27,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/rich_text.h"
+#include "objects/text_layout.h"
 #include "render/draw_slots.h"
 #include "render/render_arc.h"
 #include "render/render_family_table.h"
@@ -228,24 +229,63 @@ bool text_anchor(Figure* fig, FigObject* text, Vec2* anchor)
     return render_is_box_object(fig, text) || fig_project_point(anchor, fig);
 }
 
-// The least drawing of a text: its markup as one tree at its place and
-// size; laying it out is the host's.
+// A pen other than opaque black colours a text that sets no colour of its
+// own; the cached tree is left as its markup made it.
+bool pen_colours_text(const TextTree* tree, const DrawStyle* style)
+{
+    const double* pen = style->pencolor;
+    return !rtf_find_run(tree, rtf_tags[RTF_FC]) && !(pen[0] == 0 && pen[1] == 0 && pen[2] == 0 && pen[3] == 1);
+}
+
+// A text whose reference is highlighted shows the reference, not itself.
+bool reference_highlighted(const TextTree* tree)
+{
+    for (const TextRun* run = tree->runs; run; run = run->next) {
+        const RtfReference* ref = run->tag == rtf_tags[RTF_REF] ? static_cast<const RtfReference*>(rtf_run_data(run))
+                                                                 : nullptr;
+        if (ref && ref->highlighted)
+            return true;
+    }
+    return false;
+}
+
+// The text's cached tree in its box, the anchor being the box's
+// bottom-left corner; the text being edited is the editor's to show.
 void draw_text_tree(Figure* fig, FigObject* text, const DrawStyle* style)
 {
-    if (!fig_has_draw_slot(fig, DRAW_TEXT))
+    if (!fig_has_draw_slot(fig, DRAW_TEXT) || fig->edit_text == text)
         return;
+    // Laid out again when a value it shows changed, which also refreshes
+    // the values its references show.
+    if (text->reference_count > 0)
+        txt_layout(text, fig);
     Vec2 anchor{};
     double width = 0.0, height = 0.0;
-    char* markup = nullptr;
-    if (!text_anchor(fig, text, &anchor) || !obj_get_text_size(text, &width, &height) ||
-        !obj_get_text_content(text, &markup))
+    TextTree* tree = txt_get_tree(fig, text);
+    if (!tree || !obj_is_defined(text) || !text_anchor(fig, text, &anchor) ||
+        !obj_get_text_size(text, &width, &height))
         return;
-    TextTree* tree = rtf_new();
-    if (tree && rtf_parse(tree, markup ? markup : ""))
-        fig_draw_text(fig, tree, fig_view_x(fig, anchor.x), fig_view_y(fig, anchor.y), fig_view_length(fig, width),
-                      fig_view_length(fig, height), style);
-    rtf_free(tree);
-    str_free(&markup);
+    DrawStyle drawn = *style;
+    if (reference_highlighted(tree))
+        drawn.flags &= ~(STYLE_FLAG_SELECTED | STYLE_FLAG_INVOLVED | STYLE_FLAG_PROVISIONAL | STYLE_FLAG_HIGHLIGHT);
+    TextTree* coloured = nullptr;
+    if (pen_colours_text(tree, style)) {
+        coloured = rtf_clone(tree);
+        int32_t rgba[4];
+        for (int i = 0; i < 4; ++i)
+            rgba[i] = static_cast<int32_t>(style->pencolor[i] * 255.0);
+        if (!coloured || !rtf_add_text_color(coloured, 0, txt_char_count(coloured), rgba)) {
+            rtf_free(coloured);
+            return;
+        }
+        tree = coloured;
+    }
+    txt_fill_layout(text, tree, fig, &drawn);
+    const double h = fig_view_length(fig, height);
+    fig_draw_text(fig, tree, fig_view_x(fig, anchor.x), fig_view_y(fig, anchor.y) - h, fig_view_length(fig, width), h,
+                  &drawn);
+    txt_free_layout(tree);
+    rtf_free(coloured);
 }
 
 }  // namespace

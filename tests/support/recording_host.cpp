@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "kernel/util.h"
 #include "objects/rich_text.h"
 #include "render/gl_pass.h"
 #include "render/render_widgets.h"
@@ -123,6 +124,10 @@ void add(RecordedCall& c, const DrawStyle* style, int32_t*)
 void add(RecordedCall& c, const TextTree* tree, int32_t*)
 {
     c.text = tree && tree->text ? tree->text : "(no text)";
+    char* markup = nullptr;
+    if (tree && rtf_write(tree, &markup) && markup)
+        c.markup = markup;
+    mem_free(markup);
 }
 template <typename Record>
 void add(RecordedCall& c, const Record* record, int32_t*)

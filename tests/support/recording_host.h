@@ -18,6 +18,7 @@ struct RecordedCall {
     std::vector<double> values;    // the numbers in argument order (points, sizes)
     std::vector<int32_t> ints;     // counts, flags, overlay and option words
     std::string text;              // a text or name argument
+    std::string markup;            // a text tree written back as markup (not in the log)
     bool has_style = false;
     DrawStyle style{};
 };

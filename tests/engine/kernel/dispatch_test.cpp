@@ -209,7 +209,7 @@ TEST(KindTable, EachKindFindsItsFamilysRowOrNone)
     EXPECT_NE(kind_ops(KIND_SEGMENT), kind_ops(KIND_VECTOR_2P));
     EXPECT_NE(kind_ops(KIND_GRID), kind_ops(KIND_COORDSYS_1P));
     EXPECT_NE(kind_ops(KIND_FREE_POINT), nullptr);
-    EXPECT_EQ(kind_ops(KIND_FREE_TEXT), nullptr) << "a family not built has no row";
+    EXPECT_EQ(kind_ops(KIND_FREE_MEDIA), nullptr) << "a family not built has no row";
     EXPECT_EQ(kind_ops(0), nullptr);
     EXPECT_EQ(kind_ops(-5), nullptr);
     EXPECT_EQ(kind_ops(KIND_LAST + 1), nullptr);
@@ -265,12 +265,15 @@ TEST(KindTable, FamilyServicesReachTheFamiliesAboveTheKernel)
 // A kind whose family has no row gets each dispatcher's absent answer.
 TEST_F(Dispatch, AFamilyWithoutARowGivesTheAbsentAnswers)
 {
-    FigObject* note = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_TEXT_NOTE, 0, nullptr);
-    FigObject* zone = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_TEXT_ZONE, 0, nullptr);
+    FigObject* note = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_FREE_MEDIA, 0, nullptr);
+    FigObject* zone = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_FREE_MODEL3D, 0, nullptr);
     FigObject* polygon = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_POLYGON, 0, nullptr);
-    EXPECT_EQ(obj_compute_by_kind(note), 1) << "nothing to compute";
+    EXPECT_EQ(obj_compute_by_kind(note), 0) << "nothing computes it";
     EXPECT_EQ(obj_compute_by_kind(polygon), 0);
-    EXPECT_EQ(obj_is_defined(zone), 1) << "an undefined text still counts as defined";
+    // Defined as its family would leave it, so that the dispatchers ask
+    // for the row.
+    note->up_to_date = 1;
+    note->defined = 1;
 
     PhaseLog log;
     EXPECT_EQ(obj_emit_geometry(note, &kRect, log_phase, &log), 1);

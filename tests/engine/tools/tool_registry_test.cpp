@@ -379,9 +379,9 @@ TEST_F(DocToolsTest, SelectingWithoutSettingsUsesTheDocumentDefaults)
     ASSERT_EQ(doc_select_tool(&doc, 136, -1, nullptr), 1);
     EXPECT_STREQ(fig->tool_settings.button_texts[0], "macro_button_default_icon");
     ASSERT_EQ(doc_select_tool(&doc, 127, -1, nullptr), 1);
-    EXPECT_STREQ(fig->tool_settings.zone_text, "Type here");
+    EXPECT_STREQ(fig->tool_settings.zone_text, "<FONT face=\"Arial\" size=\"18\">Type here</FONT>");
     ASSERT_EQ(doc_select_tool(&doc, 128, -1, nullptr), 1);
-    EXPECT_STREQ(fig->tool_settings.zone_text, "");
+    EXPECT_STREQ(fig->tool_settings.zone_text, "<FONT face=\"Arial\" size=\"18\"></FONT>");
     EXPECT_EQ(doc.message.data, nullptr);
 }
 

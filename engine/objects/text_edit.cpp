@@ -1,0 +1,203 @@
+#include "objects/text_edit.h"
+
+#include <cstring>
+
+#include "kernel/accessors.h"
+#include "kernel/figure.h"
+#include "kernel/graph.h"
+#include "kernel/kind_table.h"
+#include "kernel/object.h"
+#include "kernel/setters.h"
+#include "kernel/text_host.h"
+#include "kernel/util.h"
+#include "objects/expression_kind.h"
+#include "objects/rich_text.h"
+#include "objects/text_kind.h"
+#include "objects/text_layout.h"
+#include "objects/text_reference.h"
+#include "objects/text_services.h"
+#include "objects/text_values.h"
+
+namespace {
+
+const TextEditHost* host_of(Figure* fig)
+{
+    return fig ? fig->text_host : nullptr;
+}
+
+// The box of the text on the screen: x, y (top), width, height in pixels.
+void screen_box(Figure* fig, const TextData* t, double* box)
+{
+    const double scale = fig->zoom * fig->px_per_unit_x;
+    const double y = fig->y_down ? fig->screen_origin_y - t->y * fig->zoom * fig->px_per_unit_y
+                                 : fig->screen_origin_y + t->y * fig->zoom * fig->px_per_unit_y;
+    box[0] = fig->screen_origin_x + t->x * scale;
+    box[1] = y - t->height * scale;
+    box[2] = t->width * scale;
+    box[3] = t->height * scale;
+}
+
+void free_resize(TextEditResize* resize)
+{
+    mem_free(resize);
+}
+
+// The only free number a label shows, which typing into the label sets.
+FigObject* labelled_free_number(FigObject* label)
+{
+    if (!obj_is_label(label) || label->parent_count != 1 || !obj_is_free_number(label->parents[0]))
+        return nullptr;
+    return label->parents[0];
+}
+
+int32_t slot_of(const FigObject* holder, const FigObject* target)
+{
+    for (int32_t i = 0; i < holder->reference_count; ++i)
+        if (holder->references[i].target == target)
+            return holder->references[i].slot;
+    return 0;
+}
+
+// A value typed into the label of a free number becomes the number's value,
+// and the label shows it again through one placeholder.
+bool take_typed_value(FigObject* label, TextTree* typed)
+{
+    FigObject* number = labelled_free_number(label);
+    const int32_t slot = number ? slot_of(label, number) : 0;
+    if (!slot)
+        return false;
+    NumberValue value{};
+    if (!expr_text_is_valid(typed->text, &value))
+        value.status = NUMBER_UNDEFINED;
+    else if (txt_is_pi_text(typed->text) && value.value_type != NUMBER_PI)
+        value.value_type = NUMBER_PI, value.value /= M_PI;
+    NumberValue record{};
+    obj_get_number_value(number, &record);
+    value.decimals = record.decimals;
+    obj_set_number_record(number, &value);
+    const int32_t length = txt_char_count(typed);
+    rtf_replace_range(typed, 0, length, "-");
+    rtf_remove_runs(typed, rtf_tags[RTF_REF]);
+    return rtf_add_reference(typed, 0, slot) != nullptr;
+}
+
+// The numbers the text showed that nothing else uses: each free, shown by
+// this text alone, with neither parents nor dependents.
+void delete_unused_numbers(Figure* fig, FigObject** shown, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* n = shown[i];
+        if (n && !obj_kind_has(n, TRAIT_OWN_VALUE_WIDGET) && n->referrer_count == 0 && n->parent_count == 0 &&
+            n->dependent_count == 0)
+            fig_delete_object(&n, fig);
+    }
+}
+
+}  // namespace
+
+int txt_begin_edit(Figure* fig, FigObject* obj, const Vec2* point)
+{
+    txt_end_edit(fig);
+    TextData* t = obj_text_data(obj);
+    if (!fig || !t || (obj->state & STATE_EDIT_LOCK))
+        return 0;
+    const TextEditHost* host = host_of(fig);
+    TextTree* tree = txt_get_tree(fig, obj);
+    if (!tree || !host || !host->open_editor)
+        return 0;
+    obj->state &= ~STATE_SELECTED;
+    if (!str_assign(&fig->edit_owned_text, t->content ? t->content : ""))
+        return 0;
+    fig->edit_text = obj;
+    if (fig->event_hooks.text_edit_began)
+        fig->event_hooks.text_edit_began(fig);
+    double box[4];
+    screen_box(fig, t, box);
+    (void)point;
+    txt_refresh_reference_values(obj, tree);
+    TextTree* shown = labelled_free_number(obj) ? rtf_clone_resolved(tree) : rtf_clone(tree);
+    if (shown && labelled_free_number(obj))
+        rtf_remove_runs(shown, rtf_tags[RTF_REF]);
+    TextEditResize* resize = static_cast<TextEditResize*>(mem_alloc_zeroed(sizeof(TextEditResize)));
+    int opened = 0;
+    if (shown && resize) {
+        std::memcpy(resize->box, box, sizeof box);
+        resize->fixed_box = t->fixed_box;
+        resize->free_fn = free_resize;
+        txt_fill_layout(obj, shown, fig, nullptr);
+        opened = host->open_editor(host->user, shown, box, resize);
+        txt_free_layout(shown);
+    }
+    if (!opened)
+        mem_free(resize);
+    rtf_free(shown);
+    if (!opened) {
+        fig->edit_text = nullptr;
+        str_free(&fig->edit_owned_text);
+    }
+    return opened;
+}
+
+int txt_apply_edit(Figure* fig)
+{
+    FigObject* obj = fig ? fig->edit_text : nullptr;
+    const TextEditHost* host = host_of(fig);
+    if (!obj)
+        return fig ? 1 : 0;
+    if (!host || !host->commit)
+        return 1;
+    TextTree* typed = rtf_new();
+    if (!typed)
+        return 0;
+    host->commit(host->user, typed);
+    const bool has_text = typed->text && *typed->text;
+    FigObject* expression = obj->parent_count == 1 && obj_is_expression(obj->parents[0]) ? obj->parents[0] : nullptr;
+    if (has_text && expression) {
+        // The label of an expression is its formula: π is its symbol.
+        const char* word = typed->text;
+        if (std::strcmp(word, "pi") == 0 || std::strcmp(word, "Pi") == 0 || std::strcmp(word, "PI") == 0)
+            rtf_replace_range(typed, 0, txt_char_count(typed), "\xCF\x80");
+        obj_set_expression_text(expression, typed->text);
+    } else if (has_text) {
+        take_typed_value(obj, typed);
+    }
+    const int stored = txt_store_tree(fig, obj, typed);
+    rtf_free(typed);
+    return stored;
+}
+
+int txt_end_edit(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    FigObject* obj = fig->edit_text;
+    if (!obj)
+        return 1;
+    const TextEditHost* host = host_of(fig);
+    if (host && host->close_editor)
+        host->close_editor(host->user, 1);
+    char* saved = fig->edit_owned_text;
+    fig->edit_owned_text = nullptr;
+    fig->edit_text = nullptr;
+    const TextData* t = obj_text_data(obj);
+    const bool emptied = t && txt_markup_is_empty(t->content);
+    int32_t shown_count = obj->reference_count;
+    FigObject** shown = nullptr;
+    if (emptied && !t->fixed_box && shown_count > 0) {
+        shown = static_cast<FigObject**>(mem_alloc_zeroed(sizeof(FigObject*) * static_cast<size_t>(shown_count)));
+        for (int32_t i = 0; shown && i < shown_count; ++i)
+            shown[i] = obj->references[i].target;
+    }
+    if (emptied && (fig->tool_options & TEXT_OPTION_RESTORE_EMPTIED) && saved && !txt_markup_is_empty(saved)) {
+        obj_set_text_content(obj, saved);
+        txt_mark_dirty(fig, obj);
+    } else if (emptied && !t->fixed_box) {
+        fig_delete_object(&obj, fig);
+        delete_unused_numbers(fig, shown, shown ? shown_count : 0);
+    }
+    mem_free(shown);
+    mem_free(saved);
+    if (fig->event_hooks.text_edit_ended)
+        fig->event_hooks.text_edit_ended(fig, 0);
+    return 1;
+}

@@ -271,7 +271,7 @@ void fig_forget_object(FigObject* obj, void* figure)
 
     FigObject** slots[] = {&fig->tool_target, &fig->work_ref1,      &fig->work_ref2,      &fig->calculator_object,
                            &fig->pressed_object, &fig->chosen_valuable, &fig->chosen_second, &fig->pending_object,
-                           &fig->hover_object, &fig->edit_target,    &fig->drag_target,    &fig->chosen_macro,
+                           &fig->hover_object, &fig->hover_widget, &fig->edit_target,    &fig->drag_target,    &fig->chosen_macro,
                            &fig->active_sequence, &fig->edit_text_target};
     for (FigObject** slot : slots)
         clear_if(slot, obj);

@@ -355,6 +355,8 @@ struct Figure {
     ToolWork* tool_work;
     FigObject* pending_object;
     FigObject* hover_object;
+    FigObject* hover_widget;        // the slider whose part the pointer is over
+    int32_t hover_widget_part;      // that part's id
     FigObject* edit_target;
     FigObject* drag_target;
     FigObject* chosen_macro;

@@ -183,6 +183,9 @@ int fig_free(Figure** holder)
     mem_free(fig->event_filter);
     mem_free(fig->edit_owned_text);
     mem_free(fig->serial_map);
+    // Both hold plain records that own nothing.
+    mem_free(fig->timers);
+    mem_free(fig->script_animations);
     for (int32_t i = 0; i < fig->dynpaste_count; ++i)
         mem_free(fig->dynpaste_records[i].text);
     mem_free(fig->dynpaste_records);

@@ -457,7 +457,11 @@ struct Figure {
     // Timers.
     int32_t timer_mode;
     int32_t timer_count;
-    void* timers;
+    void* timers;                 // owned flat array of the registrations
+    int32_t timer_run_mode;       // the registry's own mode: stop, start, run
+    uint8_t timers_built;         // the list was scanned for timers once
+    int32_t timers_scanned_count; // the list's object count at that scan
+    uint8_t timers_compact;       // a registration lost its object
 
     // Per-state-bit counters.
     int32_t count_selected;

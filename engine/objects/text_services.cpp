@@ -1,6 +1,5 @@
-// The text module's services. Texts, their markup and the action commands
-// arrive with their own modules; until then a text reads as empty and no
-// command is the kernel's own.
+// The text module's services. Texts and their markup arrive with their own
+// module; until then a text reads as empty.
 
 #include "objects/text_services.h"
 
@@ -91,12 +90,4 @@ int txt_end_edit(Figure* fig)
 int txt_apply_edit(Figure* fig)
 {
     return fig ? 1 : 0;
-}
-
-int act_execute_command(const char* /*args*/, const char* /*command*/, Figure* /*fig*/, const char* /*event*/,
-                        int* handled)
-{
-    if (handled)
-        *handled = 0;
-    return 0;
 }

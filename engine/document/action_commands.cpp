@@ -7,7 +7,6 @@
 
 #include "document/action_args.h"
 #include "document/button_press.h"
-#include "document/script_animations.h"
 #include "document/script_timers.h"
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
@@ -27,6 +26,7 @@
 #include "objects/action_script.h"
 #include "objects/button_kind.h"
 #include "objects/expression_kind.h"
+#include "objects/script_animations.h"
 #include "objects/text_services.h"
 #include "objects/value_text.h"
 

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "document/script_animations.h"
 #include "document/script_timers.h"
 #include "kernel/accessors.h"
 #include "kernel/composite_constructors.h"
@@ -16,6 +15,7 @@
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
 #include "objects/button_kind.h"
+#include "objects/script_animations.h"
 #include "objects/slider_kind.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "document/script_animations.h"
+#include "objects/script_animations.h"
 
 #include <cmath>
 

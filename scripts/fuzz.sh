@@ -84,7 +84,7 @@ for name in "${targets[@]}"; do
     actscript) dict=(-dict="$script_dict") ;;
     qcmtext) dict=(-dict="$qcm_dict") ;;
     # Action scripts: their separators and the events and commands they name.
-    acttable | evscript | actref) dict=(-dict=fuzz/scripts.dict) ;;
+    acttable | evscript | actref | actargs) dict=(-dict=fuzz/scripts.dict) ;;
     esac
     echo "== $name: ${seconds} s"
     # New inputs go to a scratch folder first; only those that add coverage

@@ -9,6 +9,7 @@
 #include "document/page_layers.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
+#include "document/script_timers.h"
 #include "formats/io_figure.h"
 #include "formats/io_figure_text.h"
 #include "kernel/accessors.h"
@@ -678,7 +679,11 @@ int hist_restore_figure(Figure* fig, const char* text, int32_t length)
     // The saved label states outlive the restore, as far as their objects
     // come back.
     SnapshotList* snapshots = fig_snapshots_copy(fig);
+    // The timers' clocks run on across undo and redo.
+    char* timer_state = nullptr;
+    timers_write_state(&timer_state, fig);
     fig_clear_contents(fig);
+    timers_clear(fig);
     FigureReadOptions options = {};
     int read = io_read_figure(fig, length, text, &options);
     mem_free(options.name_out);
@@ -687,7 +692,9 @@ int hist_restore_figure(Figure* fig, const char* text, int32_t length)
         // positions follow only from a recompute.
         obj_list_recompute_all(fig->objects, nullptr);
         put_back_counters(fig, counters, counter_count);
+        timers_read_state(timer_state, fig);
     }
+    mem_free(timer_state);
     fig_snapshots_restore(fig, &snapshots);
     mem_free(counters);
     return read ? 1 : 0;

@@ -6,9 +6,11 @@
 #include "document/doc_record.h"
 #include "document/pages.h"
 #include "document/pointer_speed.h"
+#include "document/script_timers.h"
 #include "kernel/figure.h"
 #include "kernel/figure_settings.h"
 #include "kernel/tool_commands.h"
+#include "objects/script_animations.h"
 #include "tools/animated_objects.h"
 #include "tools/drag.h"
 #include "tools/tool_hover.h"
@@ -179,27 +181,33 @@ int fig_tick_animations(Figure* fig, double now)
     return result;
 }
 
-// The animations and pulses that scripts start come with the action
-// commands that start them; until then a figure has none to step.
-int fig_tick_script_animations(double /*now*/, Figure* /*fig*/)
+int fig_tick_script_animations(double now, Figure* fig)
 {
-    return 0;
+    int32_t moved = 0;
+    if (!fig || anim_tick(fig, &moved, now) < 0)
+        return 0;
+    if (moved && fig->pointer.down && fig->services && fig->services->refresh_hover)
+        fig->services->refresh_hover(fig);
+    // The last step of an entry changes the drawing too.
+    return 1;
 }
 
-// Timers come with the timer objects; until then a figure runs none.
-bool fig_has_running_timers(Figure* /*fig*/)
+bool fig_has_running_timers(Figure* fig)
 {
-    return false;
+    return fig && timers_any_active(fig);
 }
 
-int fig_tick_timers(double /*now*/, Figure* /*fig*/)
+int fig_tick_timers(double now, Figure* fig)
 {
-    return 0;
+    const int changed = fig ? timers_tick(fig, now) : 0;
+    if (changed == 1 && fig->pointer.down && fig->services && fig->services->refresh_hover)
+        fig->services->refresh_hover(fig);
+    return changed == 1 ? 1 : 0;
 }
 
 int fig_set_running_timers(Figure* fig, double value)
 {
-    return fig && std::isfinite(value) ? 1 : 0;
+    return timers_set_all(fig, value);
 }
 
 // Only a dragged tangram or block-pattern piece detaches, and presses drag

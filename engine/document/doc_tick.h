@@ -62,15 +62,14 @@ bool doc_advance_view_animation(double now, DocRecord* doc);
 // recorded and the pointer is in the view, the hover follows them. What the
 // step answers: 1 moved, 0 not, -1 for a missing figure or a bad state.
 int fig_tick_animations(Figure* fig, double now);
-// Steps the animations and pulses that scripts started. 1 when something
-// changed; 0 otherwise and for a missing figure. A figure runs none of them
-// yet.
-int fig_tick_script_animations(double now, Figure* fig);
-// True when a timer on a shown layer runs; false for a missing figure. A
-// figure runs no timer yet.
-bool fig_has_running_timers(Figure* fig);
-// Steps the running timers. 1 when a value changed; 0 otherwise and for a
+// Steps the animations and pulses that scripts started; a move under a
+// held pointer runs the hover again. 1 when something was stepped; 0 for a
 // missing figure.
+int fig_tick_script_animations(double now, Figure* fig);
+// True when a timer lies on the current page; false for a missing figure.
+bool fig_has_running_timers(Figure* fig);
+// Steps the running timers; a change under a held pointer runs the hover
+// again. 1 when a value changed; 0 otherwise and for a missing figure.
 int fig_tick_timers(double now, Figure* fig);
 // Gives every running timer the value. 1; 0 for a missing figure or a
 // value that is not a number.

@@ -1,9 +1,12 @@
 #include "document/figure_services.h"
 
+#include "document/action_commands.h"
+#include "document/script_timers.h"
 #include "kernel/figure.h"
+#include "objects/script_animations.h"
 #include "objects/text_services.h"
-#include "tools/tool_activate.h"
 #include "tools/object_removal.h"
+#include "tools/tool_activate.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 #include "tools/transfer_direction.h"
@@ -13,6 +16,14 @@ namespace {
 int refresh_hover(Figure* fig)
 {
     return tool_refresh_hover(fig, -1);
+}
+
+// A deleted object stops its timer and its animations too.
+void forget_object(Figure* fig, FigObject* obj)
+{
+    tool_forget_leaving_object(fig, obj);
+    timer_unregister(fig, obj);
+    act_stop_object_animations(fig, obj);
 }
 
 constexpr FigureServices kServices = [] {
@@ -36,7 +47,7 @@ constexpr FigureServices kServices = [] {
     s.object_is_pending_candidate = fig_tool_object_is_pending_candidate;
     s.free_tool = tool_free;
     s.refresh_hover = refresh_hover;
-    s.forget_object = tool_forget_leaving_object;
+    s.forget_object = forget_object;
     s.transfer_direction = fig_tool_transfer_direction;
     return s;
 }();

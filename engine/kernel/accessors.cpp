@@ -112,7 +112,7 @@ int obj_get_script_text(FigObject* obj, char** out)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Texts, media, calculators, sliders, questions, tables and charts:
+// Texts, media, calculators, questions, tables and charts:
 // until their families land these answer as for an object without that
 // data, except where the header alone holds the answer.
 
@@ -286,54 +286,6 @@ int obj_get_calculator_variables(FigObject* /*obj*/, char** out_names, char** ou
 }
 
 FigObject* const* obj_get_calculator_operands(FigObject* /*obj*/, int32_t* out_count)
-{
-    acc_clear(out_count);
-    return nullptr;
-}
-
-// ---- Sliders ----------------------------------------------------------------------
-
-int obj_get_slider_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_slider_size(FigObject* /*obj*/, double* out_width, double* out_height)
-{
-    return acc_fail(out_width, out_height);
-}
-
-int obj_get_slider_value(FigObject* /*obj*/, double* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_slider_range(FigObject* /*obj*/, double* out_min, double* out_max)
-{
-    return acc_fail(out_min, out_max);
-}
-
-int obj_get_slider_tick_count(FigObject* /*obj*/, int32_t* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_slider_constraint(FigObject* /*obj*/, int32_t* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_slider_flag(FigObject* /*obj*/, int32_t* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_slider_layout(FigObject* /*obj*/, Vec2* out_quad)
-{
-    return acc_fail_quad(out_quad);
-}
-
-const SliderPart* obj_get_slider_parts(FigObject* /*obj*/, int32_t* out_count)
 {
     acc_clear(out_count);
     return nullptr;

@@ -24,7 +24,7 @@
 //
 // A getter that reads one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Getters of the families not built yet (texts, media, sliders,
+// families. Getters of the families not built yet (texts, media,
 // questions, tables, charts, calculators, solids, facets, nets and macros)
 // fail and clear their outputs until their families land.
 #pragma once
@@ -47,7 +47,6 @@ struct FigObject;
 struct PolygonTriangle;
 struct FacetTriangle;
 struct CalculatorEntry;
-struct SliderPart;
 struct McqAnswer;
 struct CellRow;
 struct ChartSeries;
@@ -148,18 +147,6 @@ const CalculatorEntry* obj_get_calculator_entries(FigObject* obj, int32_t* out_c
 int obj_get_calculator_text(FigObject* obj, char** out);
 int obj_get_calculator_variables(FigObject* obj, char** out_names, char** out_values);
 FigObject* const* obj_get_calculator_operands(FigObject* obj, int32_t* out_count);
-
-// ---- Sliders (86) -----------------------------------------------------------
-
-int obj_get_slider_position(FigObject* obj, Vec2* out);
-int obj_get_slider_size(FigObject* obj, double* out_width, double* out_height);
-int obj_get_slider_value(FigObject* obj, double* out);
-int obj_get_slider_range(FigObject* obj, double* out_min, double* out_max);
-int obj_get_slider_tick_count(FigObject* obj, int32_t* out);
-int obj_get_slider_constraint(FigObject* obj, int32_t* out);
-int obj_get_slider_flag(FigObject* obj, int32_t* out);
-int obj_get_slider_layout(FigObject* obj, Vec2* out_quad);
-const SliderPart* obj_get_slider_parts(FigObject* obj, int32_t* out_count);
 
 // ---- Multiple-choice questions (87) and question groups (88) ----------------
 

@@ -53,11 +53,23 @@ struct ButtonServices {
     int (*pressed)(FigObject* obj);
 };
 
+// The widgets that keep their value inside their own data (sliders), for
+// the number services of every number-like object.
+struct OwnValueServices {
+    // The value record inside; null for an object of another family.
+    NumberValue* (*value)(FigObject* obj);
+    // Takes the record as the widget takes values (clamped, snapped): 1;
+    // 0 when refused.
+    int (*set_record)(FigObject* obj, const NumberValue* record);
+};
+
 struct FamilyServices {
     // Null until the expression family is built.
     const ExpressionServices* expression;
     // Null until the button family is built.
     const ButtonServices* button;
+    // Null until the slider family is built.
+    const OwnValueServices* own_value;
     // By kind code: null for kinds that are no sampled curve of a built family.
     const SampledCurveServices* sampled_curve[KIND_LAST + 1];
 };

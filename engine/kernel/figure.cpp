@@ -183,6 +183,9 @@ int fig_free(Figure** holder)
     mem_free(fig->event_filter);
     mem_free(fig->edit_owned_text);
     mem_free(fig->serial_map);
+    // Both hold plain records that own nothing.
+    mem_free(fig->timers);
+    mem_free(fig->script_animations);
     for (int32_t i = 0; i < fig->dynpaste_count; ++i)
         mem_free(fig->dynpaste_records[i].text);
     mem_free(fig->dynpaste_records);
@@ -271,7 +274,7 @@ void fig_forget_object(FigObject* obj, void* figure)
 
     FigObject** slots[] = {&fig->tool_target, &fig->work_ref1,      &fig->work_ref2,      &fig->calculator_object,
                            &fig->pressed_object, &fig->chosen_valuable, &fig->chosen_second, &fig->pending_object,
-                           &fig->hover_object, &fig->edit_target,    &fig->drag_target,    &fig->chosen_macro,
+                           &fig->hover_object, &fig->hover_widget, &fig->edit_target,    &fig->drag_target,    &fig->chosen_macro,
                            &fig->active_sequence, &fig->edit_text_target};
     for (FigObject** slot : slots)
         clear_if(slot, obj);

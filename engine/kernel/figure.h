@@ -355,6 +355,8 @@ struct Figure {
     ToolWork* tool_work;
     FigObject* pending_object;
     FigObject* hover_object;
+    FigObject* hover_widget;        // the slider whose part the pointer is over
+    int32_t hover_widget_part;      // that part's id
     FigObject* edit_target;
     FigObject* drag_target;
     FigObject* chosen_macro;
@@ -455,7 +457,11 @@ struct Figure {
     // Timers.
     int32_t timer_mode;
     int32_t timer_count;
-    void* timers;
+    void* timers;                 // owned flat array of the registrations
+    int32_t timer_run_mode;       // the registry's own mode: stop, start, run
+    uint8_t timers_built;         // the list was scanned for timers once
+    int32_t timers_scanned_count; // the list's object count at that scan
+    uint8_t timers_compact;       // a registration lost its object
 
     // Per-state-bit counters.
     int32_t count_selected;

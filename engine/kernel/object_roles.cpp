@@ -61,7 +61,7 @@ bool obj_label_last_number(FigObject* label, FigObject** out_number)
     if (!obj_is_label(label) || label->parent_count < 1)
         return false;
     FigObject* last = label->parents[label->parent_count - 1];
-    if (!obj_is_number(last) || obj_label_number(label, nullptr))
+    if (!obj_is_label_number_like(last) || obj_label_number(label, nullptr))
         return false;
     return answer(out_number, last);
 }

@@ -151,7 +151,7 @@ int obj_remove_member(FigObject* obj, FigObject* composite)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Texts, media, calculators, sliders, questions, tables, charts and
+// Texts, media, calculators, questions, tables, charts and
 // macros: until their families land these refuse, except where the kind
 // alone decides the answer.
 
@@ -200,33 +200,6 @@ int obj_set_calculator_position(FigObject* /*obj*/, const Vec2* /*position*/)
 }
 
 int obj_calculator_press_key(FigObject* /*obj*/, int32_t /*key*/)
-{
-    return 0;
-}
-
-// ---- Sliders ----------------------------------------------------------------------
-
-int obj_set_slider_position(FigObject* /*obj*/, const Vec2* /*position*/)
-{
-    return 0;
-}
-
-int obj_set_slider_size(FigObject* /*obj*/, double /*width*/, double /*height*/)
-{
-    return 0;
-}
-
-int obj_set_slider_range(FigObject* /*obj*/, double /*minimum*/, double /*maximum*/)
-{
-    return 0;
-}
-
-int obj_set_slider_tick_count(FigObject* /*obj*/, int32_t /*n*/)
-{
-    return 0;
-}
-
-int obj_set_slider_constraint(FigObject* /*obj*/, int /*on*/)
 {
     return 0;
 }

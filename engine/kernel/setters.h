@@ -18,7 +18,7 @@
 //
 // A setter that stores one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Setters of the families not built yet (texts, media, sliders,
+// families. Setters of the families not built yet (texts, media,
 // questions, tables, charts, calculators and macros) fail until their
 // families land.
 #pragma once
@@ -79,14 +79,6 @@ int obj_set_model3_file(FigObject* obj, const char* name);
 int obj_set_calculator_position(FigObject* obj, const Vec2* position);
 // Keys 1 to 37; no marking.
 int obj_calculator_press_key(FigObject* obj, int32_t key);
-
-// ---- Sliders (86) -----------------------------------------------------------
-
-int obj_set_slider_position(FigObject* obj, const Vec2* position);
-int obj_set_slider_size(FigObject* obj, double width, double height);
-int obj_set_slider_range(FigObject* obj, double minimum, double maximum);
-int obj_set_slider_tick_count(FigObject* obj, int32_t n);
-int obj_set_slider_constraint(FigObject* obj, int on);
 
 // ---- Questions (87) and question groups (88) --------------------------------
 

@@ -305,16 +305,6 @@ int read_number(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     return 1;
 }
 
-int read_slider(Figure* fig, FigObject* obj, ObjectDescriptor* d)
-{
-    if (!obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET))
-        return 1;
-    d->slider_editable = !edit_locked(fig, obj);
-    return obj_get_slider_range(obj, &d->slider_min, &d->slider_max) &&
-           obj_get_slider_constraint(obj, &d->slider_constraint) &&
-           obj_get_slider_tick_count(obj, &d->slider_nticks);
-}
-
 int read_name(FigObject* obj, ObjectDescriptor* d)
 {
     d->has_name = 1;
@@ -413,8 +403,6 @@ int read_groups(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     if ((m & DESC_SCRIPT) && !read_script(obj, d))
         return 0;
     if ((m & DESC_NUMBER) && !read_number(fig, obj, d))
-        return 0;
-    if ((m & DESC_SLIDER) && !read_slider(fig, obj, d))
         return 0;
     if ((m & DESC_NAME) && !read_name(obj, d))
         return 0;
@@ -642,36 +630,6 @@ int write_number(ApplyState& s, const ObjectDescriptor* d)
     return 1;
 }
 
-// The value of a slider within its range and, when constrained, on the
-// nearest of its evenly spaced ticks.
-double slider_value_in_range(double value, double minimum, double maximum, int constrained, int32_t ticks)
-{
-    value = value < minimum ? minimum : value > maximum ? maximum : value;
-    if (!constrained || ticks < 2 || maximum <= minimum)
-        return value;
-    double step = (maximum - minimum) / (ticks - 1);
-    return minimum + std::floor((value - minimum) / step + 0.5) * step;
-}
-
-int write_slider(ApplyState& s, const ObjectDescriptor* d)
-{
-    if (!obj_kind_has(s.obj, TRAIT_OWN_VALUE_WIDGET))
-        return 1;
-    int constrained = d->slider_constraint ? 1 : 0;
-    int32_t ticks = d->slider_nticks < 2 ? 2 : d->slider_nticks;
-    if ((d->slider_min < d->slider_max && !obj_set_slider_range(s.obj, d->slider_min, d->slider_max)) ||
-        !obj_set_slider_constraint(s.obj, constrained) || !obj_set_slider_tick_count(s.obj, ticks))
-        return 0;
-    double minimum = 0, maximum = 0, value = 0;
-    if (!obj_get_slider_range(s.obj, &minimum, &maximum) || !obj_get_slider_value(s.obj, &value))
-        return 0;
-    double kept = slider_value_in_range(value, minimum, maximum, constrained, ticks);
-    if (kept != value && !obj_set_number_value(s.obj, kept))
-        return 0;
-    s.changed = s.data_changed = true;
-    return 1;
-}
-
 int write_name(ApplyState& s, const ObjectDescriptor* d)
 {
     const char* name = text_or_null(d->name);
@@ -761,7 +719,7 @@ int write_groups(ApplyState& s, const ObjectDescriptor* d)
            (!(m & DESC_MODEL) || write_model(s, d)) && (!(m & DESC_POINT_PARAMS) || write_point_params(s, d)) &&
            write_family(s, d) &&
            (!(m & DESC_LINE_CLIP) || write_line_clip(s, d)) && (!(m & DESC_SCRIPT) || write_script(s, d)) &&
-           (!(m & DESC_NUMBER) || write_number(s, d)) && (!(m & DESC_SLIDER) || write_slider(s, d)) &&
+           (!(m & DESC_NUMBER) || write_number(s, d)) &&
            (!(m & DESC_NAME) || write_name(s, d)) && (!(m & DESC_BUTTON_TYPE) || write_button_type(s, d)) &&
            (!(m & DESC_STATES) || write_states(s, d)) && (!(m & DESC_DATA_VIEW) || write_data_view(s, d));
 }

@@ -179,11 +179,3 @@ bool txt_is_editing(Figure* fig)
 {
     return fig_text_is_editing(fig);
 }
-
-int act_execute_command(const char* /*args*/, const char* /*command*/, Figure* /*fig*/, const char* /*event*/,
-                        int* handled)
-{
-    if (handled)
-        *handled = 0;
-    return 0;
-}

@@ -21,7 +21,3 @@ int txt_shown_value(Figure* fig, NumberValue* out, FigObject* obj);
 bool txt_is_editing(Figure* fig);
 int txt_end_edit(Figure* fig);
 int txt_apply_edit(Figure* fig);
-
-// The kernel's object commands of action scripts: sets *handled to 1 and runs
-// the command when it is one of them, else sets it to 0.
-int act_execute_command(const char* args, const char* command, Figure* fig, const char* event, int* handled);

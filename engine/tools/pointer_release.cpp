@@ -223,9 +223,9 @@ void release_by_tool(ReleaseWork* work, DragState* d)
 
 // ---- Common end ---------------------------------------------------------------------------
 
-int move_token_to_slot(FigObject* token, const Vec2* /*target*/, void* figure)
+int move_token_to_slot(FigObject* token, const Vec2* target, void* figure)
 {
-    return fig_container_move_token(token, token->container, static_cast<Figure*>(figure));
+    return fig_container_move_token(token, token->container, target, static_cast<Figure*>(figure));
 }
 
 void arrange(Figure* fig, FigObject* container)

@@ -4,6 +4,8 @@
 // is declared with the other pointer handlers (tools/pointer_handlers.h).
 #pragma once
 
+#include "kernel/geometry/geo_types.h"
+
 struct Figure;
 struct FigObject;
 
@@ -19,7 +21,8 @@ int fig_apply_style_tool(int shift, FigObject* obj, Figure* fig);
 // number or number copy while they hold no formatted content. False for
 // missing arguments and every other object.
 bool fig_text_accepts_numbers(FigObject* obj, Figure* fig);
-// Starts the animation that carries a token to its slot in the container:
-// 1 when started. No animation service runs in the engine yet, so 0 for
-// every call: the container's layout then places the token itself.
-int fig_container_move_token(FigObject* token, FigObject* container, Figure* fig);
+// Starts the animation that glides a token to its slot (a place in figure
+// units) in the container, kept relative to the container's position while
+// it runs: 1 when started; 0 for a missing argument or a refused start (the
+// container's layout then places the token itself).
+int fig_container_move_token(FigObject* token, FigObject* container, const Vec2* slot, Figure* fig);

@@ -19,6 +19,7 @@
 #include "kernel/style_access.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/script_animations.h"
 #include "objects/text_services.h"
 #include "tools/pointer_handlers.h"
 #include "tools/pointer_release.h"
@@ -28,6 +29,8 @@
 namespace {
 
 constexpr double kFlatWidening = 1e-8;
+// Figure units per second of a token gliding into its cell.
+constexpr double kTokenGlideSpeed = 20.0;
 
 enum : int32_t {
     TOOL_TIMER_CHOOSE = 7,
@@ -511,10 +514,16 @@ bool fig_text_accepts_numbers(FigObject* obj, Figure* fig)
     return empty;
 }
 
-int fig_container_move_token(FigObject* token, FigObject* container, Figure* fig)
+int fig_container_move_token(FigObject* token, FigObject* container, const Vec2* slot, Figure* fig)
 {
-    (void)token;
-    (void)container;
-    (void)fig;
-    return 0;
+    Vec2 origin{};
+    if (!token || !container || !slot || !fig || !anim_get_position(container, &origin))
+        return 0;
+    AnimationEntry glide{};
+    glide.kind = ANIM_MOVE;
+    glide.object = token;
+    glide.reference = container;
+    glide.speed = kTokenGlideSpeed;
+    glide.target = Vec2{slot->x - origin.x, slot->y - origin.y};
+    return act_start_animation(fig, &glide);
 }

@@ -39,6 +39,8 @@ constexpr int32_t kPartContainerRestore = 42;
 constexpr int32_t kPartContainerOpacity = 44;
 constexpr int32_t kPartCalculatorKey = 47;
 constexpr int32_t kPartSliderResize = 48;
+constexpr int32_t kPartSliderThumb = 51;
+constexpr int32_t kSliderThumbId = 1;
 constexpr int32_t kPartQuestionCorner = 52;
 constexpr int32_t kPartTableResize = 56;
 constexpr int32_t kPartTableColumn = 60;
@@ -552,15 +554,33 @@ void show_line_end(Figure* fig, FigObject* line, const HitPart& mark)
     fig->feedback.points[fig->feedback.point_count++] = FeedbackPoint{end.x, end.y, 0};
 }
 
-// A button the tool may use ends the scan before the passes.
-bool hover_widget(Figure* fig, const Candidates& c, int32_t* cursor)
+// The thumb of a slider under the pointer, which a press would take hold of.
+bool thumb_under(FigObject* obj, const Vec2* world)
+{
+    if (!obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET))
+        return false;
+    constexpr double kSpot = 1e-6;
+    const WorldRect at = {world->x - kSpot, world->y - kSpot, world->x + kSpot, world->y + kSpot};
+    HitPart hit = {};
+    return obj_hit_part(&at, obj, &hit) && hit.part == kPartSliderThumb && hit.index1 == kSliderThumbId;
+}
+
+// A button the tool may use, or a slider thumb under the pointer, ends the
+// scan before the passes; the thumb is recorded as hovered.
+bool hover_widget(Figure* fig, const Candidates& c, const Vec2* world, int32_t* cursor)
 {
     for (int32_t i = 0; i < c.count; ++i) {
         FigObject* obj = c.items[i];
-        if (!shows_for_hover(fig, obj) || !button_usable(fig, obj) || !tool_pick_accepts(fig, obj, 0))
+        if (!shows_for_hover(fig, obj))
             continue;
-        if (!(fig->current_tool == TOOL_CMD_POINTER && (obj->state & STATE_SELECTED)))
+        if (thumb_under(obj, world)) {
+            fig->hover_widget = obj;
+            fig->hover_widget_part = kSliderThumbId;
+        } else if (!button_usable(fig, obj) || !tool_pick_accepts(fig, obj, 0)) {
+            continue;
+        } else if (!(fig->current_tool == TOOL_CMD_POINTER && (obj->state & STATE_SELECTED))) {
             fig_set_object_highlight(obj, fig, 1);
+        }
         fig_hint_clear(fig);
         *cursor = 7;
         return true;
@@ -572,8 +592,10 @@ int32_t hover_pointer_family(Figure* fig, int32_t modifiers, const Vec2* world)
 {
     int32_t cursor = 1;
     Candidates c;
+    fig->hover_widget = nullptr;
+    fig->hover_widget_part = 0;
     pick_under(fig, world, PICK_OUTLINES, true, &c);
-    if (c.count == 0 || hover_widget(fig, c, &cursor))
+    if (c.count == 0 || hover_widget(fig, c, world, &cursor))
         return cursor;
     const bool pointer = fig->current_tool == TOOL_CMD_POINTER;
     for (int pass = 0; pass < 6; ++pass) {

@@ -43,7 +43,7 @@ NumberValue* obj_number_value(FigObject* obj)
     case KIND_MACRO_NUMBER:
         return static_cast<NumberValue*>(obj_family_data(obj));
     default:
-        return nullptr;
+        return kFamilyServices.own_value ? kFamilyServices.own_value->value(obj) : nullptr;
     }
 }
 
@@ -1195,8 +1195,10 @@ int obj_set_number_record(FigObject* obj, const NumberValue* record)
         *value = *record;
         return acc_changed(obj);
     default:
-        // Sliders store their value through the slider module.
-        return 0;
+        // Widgets with a value of their own clamp and snap it themselves.
+        if (!kFamilyServices.own_value || !kFamilyServices.own_value->set_record(obj, record))
+            return 0;
+        return acc_changed(obj);
     }
 }
 

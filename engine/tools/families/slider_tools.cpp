@@ -8,7 +8,9 @@
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
+#include "kernel/graph.h"
 #include "kernel/setters.h"
+#include "objects/slider_kind.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"
@@ -48,8 +50,8 @@ bool resize_slider(MoveStep& s, FigObject* slider)
     return sized;
 }
 
-// A thumb pulled away from its slider gives back the value it had at the
-// press; near the slider it stays on it.
+// A thumb follows the pointer near its slider; pulled away from it, it
+// gives back the value it had at the press.
 bool drag_slider_thumb(MoveStep& s, FigObject* slider)
 {
     DragHandles& h = s.drag->handles;
@@ -58,12 +60,19 @@ bool drag_slider_thumb(MoveStep& s, FigObject* slider)
             return false;
         h.sliderValueKnown = 1;
     }
+    const Vec2 target = drag_target_of(s, slider);
     double distance = 0.0;
-    bool near = obj_distance(slider, drag_target_of(s, slider), &distance) && distance <= kSliderReach;
+    bool near = obj_distance(slider, target, &distance) && distance <= kSliderReach;
     h.onSlider = near ? 1 : 0;
-    if (near)
+    double before = 0.0;
+    obj_get_slider_value(slider, &before);
+    if (near ? !slider_drag_to(slider, &target) : !obj_set_slider_value(slider, h.sliderStartValue))
         return false;
-    return obj_set_number_value(slider, h.sliderStartValue) != 0;
+    double after = before;
+    obj_get_slider_value(slider, &after);
+    if (after == before)
+        return false;
+    return obj_mark_changed(slider) != 0;
 }
 
 bool drag_slider(MoveStep& s, FigObject* slider)

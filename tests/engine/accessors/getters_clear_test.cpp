@@ -17,6 +17,7 @@
 #include "kernel/util.h"
 #include "objects/button_kind.h"
 #include "objects/expression_kind.h"
+#include "objects/slider_kind.h"
 
 namespace {
 

@@ -32,21 +32,13 @@ int digit_value(char c)
     return 99;
 }
 
-// The digits of a piece: its first "$" followed by an id.
+// The digits of a piece: its first "$" followed by an id, read within the
+// piece.
 bool read_reference(const char* begin, const char* end, int32_t* out)
 {
     const char* dollar = static_cast<const char*>(std::memchr(begin, '$', size_t(end - begin)));
-    if (!dollar)
-        return false;
-    // The id must lie inside the piece; a copy keeps the reader there.
-    const size_t length = size_t(end - dollar - 1);
-    char* digits = static_cast<char*>(mem_dup(dollar + 1, length + 1));
-    if (!digits)
-        return false;
-    digits[length] = '\0';
-    const int read = act_read_int(digits, ACT_INT_DECIMAL, out, nullptr);
-    mem_free(digits);
-    return read != 0;
+    const char* stop = nullptr;
+    return dollar && act_read_int(dollar + 1, ACT_INT_DECIMAL, out, &stop) && stop <= end;
 }
 
 // A string piece: outer quotes removed when it has both, escapes resolved.
@@ -67,13 +59,19 @@ char* string_of(const char* begin, const char* end)
     return plain;
 }
 
+// The id list grows by doubling; its capacity is the next power of two
+// at or above its count.
 int append_id(int32_t** ids, int32_t* count, int32_t id)
 {
-    auto* grown = static_cast<int32_t*>(mem_realloc(sizeof(int32_t) * size_t(*count + 1), *ids));
-    if (!grown)
-        return 0;
-    grown[(*count)++] = id;
-    *ids = grown;
+    const int32_t n = *count;
+    if ((n & (n - 1)) == 0) {
+        const size_t capacity = n == 0 ? 1 : size_t(n) * 2;
+        auto* grown = static_cast<int32_t*>(mem_realloc(sizeof(int32_t) * capacity, *ids));
+        if (!grown)
+            return 0;
+        *ids = grown;
+    }
+    (*ids)[(*count)++] = id;
     return 1;
 }
 

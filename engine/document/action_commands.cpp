@@ -113,24 +113,51 @@ struct Run {
     std::vector<FigObject*> containers;
 };
 
-// The ids of the list in order, each with its first object in creation
-// order, for commands that neither delete nor create objects.
+// The objects of the ids a command names, each the first with its id in
+// creation order, found in one walk of the list; for commands that neither
+// delete nor create objects. Ids usually lie close together, so a table
+// over their span finds them directly; a wide span falls back to a sorted
+// list.
 struct IdIndex {
-    std::vector<std::pair<int32_t, FigObject*>> entries;
+    static constexpr int64_t kWidestTable = int64_t(1) << 20;
+    std::vector<std::pair<int32_t, FigObject*>> wanted;  // by id, each once
+    int32_t low = 0, high = -1;
+    std::vector<int32_t> table;  // id - low -> 1 + its place in wanted, 0 for none
 
-    void build(ObjectList* list)
+    void build(ObjectList* list, const int32_t* ids, int32_t count)
     {
+        for (int32_t i = 0; i < count; ++i)
+            wanted.emplace_back(ids[i], nullptr);
+        std::sort(wanted.begin(), wanted.end());
+        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+        if (wanted.empty())
+            return;
+        low = wanted.front().first;
+        high = wanted.back().first;
+        if (int64_t(high) - low < kWidestTable) {
+            table.assign(size_t(int64_t(high) - low + 1), 0);
+            for (size_t k = 0; k < wanted.size(); ++k)
+                table[size_t(int64_t(wanted[k].first) - low)] = int32_t(k + 1);
+        }
         for (FigObject* o = list->first; o; o = o->next)
-            if (o->id != 0)
-                entries.emplace_back(o->id, o);
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+            if (auto* entry = o->id >= low && o->id <= high ? slot(o->id) : nullptr; entry && !entry->second)
+                entry->second = o;
     }
-    FigObject* find(int32_t id) const
+    std::pair<int32_t, FigObject*>* slot(int32_t id)
     {
-        auto it = std::lower_bound(entries.begin(), entries.end(), id,
-                                   [](const auto& e, int32_t key) { return e.first < key; });
-        return it != entries.end() && it->first == id ? it->second : nullptr;
+        if (id < low || id > high)
+            return nullptr;
+        if (!table.empty()) {
+            const int32_t k = table[size_t(int64_t(id) - low)];
+            return k ? &wanted[size_t(k - 1)] : nullptr;
+        }
+        auto it = std::lower_bound(wanted.begin(), wanted.end(), std::make_pair(id, static_cast<FigObject*>(nullptr)));
+        return it != wanted.end() && it->first == id ? &*it : nullptr;
+    }
+    FigObject* find(int32_t id)
+    {
+        auto* entry = slot(id);
+        return entry ? entry->second : nullptr;
     }
 };
 
@@ -473,7 +500,7 @@ void run_command(Run& r)
     IdIndex index;
     const bool indexed = r.id_count >= kIndexFrom && !deletes_or_creates(r.command);
     if (indexed)
-        index.build(r.fig->objects);
+        index.build(r.fig->objects, r.ids, r.id_count);
     for (int32_t i = 0; i < r.id_count && !r.ended; ++i) {
         FigObject* obj = indexed ? index.find(r.ids[i]) : obj_list_find_by_id(r.fig->objects, r.ids[i]);
         if (obj)

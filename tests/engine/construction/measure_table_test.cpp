@@ -9,6 +9,7 @@
 #include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
 #include "kernel/frame_constructors.h"
+#include "kernel/kind_table.h"
 #include "kernel/number_value.h"
 #include "objects/expression_kind.h"
 #include "tools/tool_roles.h"
@@ -210,7 +211,15 @@ TEST_F(MeasureTable, PicksGiveTheirCandidatePreviewsHintAndStep)
         EXPECT_EQ(code, row.code);
         EXPECT_EQ(name_of(tool->candidate), row.candidate);
         EXPECT_EQ(name_of(tool->previews.count ? tool->previews.items[0] : nullptr), row.first_preview);
-        EXPECT_EQ(tool->previews.count, row.previews);
+        // A built number shows in one grey label, which the rows leave out.
+        int32_t labels = 0;
+        bool number = false;
+        for (int32_t i = 0; i < tool->previews.count; ++i) {
+            labels += obj_is_label(tool->previews.items[i]) ? 1 : 0;
+            number = number || obj_is_number(tool->previews.items[i]);
+        }
+        EXPECT_EQ(labels, number ? 1 : 0);
+        EXPECT_EQ(tool->previews.count - labels, row.previews);
         if (row.hint)
             EXPECT_STREQ(tool->hint_key, row.hint);
         else
@@ -218,7 +227,7 @@ TEST_F(MeasureTable, PicksGiveTheirCandidatePreviewsHintAndStep)
         if (row.extra) {
             EXPECT_STREQ(tool->hint_extra, row.extra);
         }
-        EXPECT_EQ(held(), row.held);
+        EXPECT_EQ(held() - labels, row.held);
         tool_reset(tool);
         EXPECT_EQ(held(), 0) << "a reset releases everything";
     }
@@ -227,7 +236,7 @@ TEST_F(MeasureTable, PicksGiveTheirCandidatePreviewsHintAndStep)
 }  // namespace
 
 // The tools that put their number down take the place only for the label:
-// the committed figure gains the number and nothing else.
+// the committed figure gains the number and its label, and no point.
 TEST_F(MeasureTable, ThePlaceGoesWithTheCommit)
 {
     const struct {
@@ -253,7 +262,8 @@ TEST_F(MeasureTable, ThePlaceGoesWithTheCommit)
         FigObject* out = nullptr;
         ASSERT_EQ(tool_commit(&out, list, tool), 1);
         EXPECT_TRUE(obj_is_number(out));
-        EXPECT_EQ(list->count, before + 1) << "the number alone";
+        EXPECT_EQ(list->count, before + 2) << "the number and its label";
+        EXPECT_TRUE(obj_is_label(list->last)) << "the label, not the place";
         EXPECT_EQ(held(), 0);
     }
 }

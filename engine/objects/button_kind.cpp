@@ -354,27 +354,7 @@ int btn_emit_geometry(const WorldRect* rect, GeoCrossings* collector, FigObject*
         return 0;
     Vec2 c[4];
     corners_of(d, c);
-    Vec2 lo = {rect->x_min, rect->y_min}, hi = {rect->x_max, rect->y_max};
-    if (!collector) {
-        const Vec2 query[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-        for (const Vec2& q : query)
-            if (geo_point_in_box(&q, &c[0], &c[2]) == 1)
-                return 1;
-    }
-    int met = 0;
-    for (int i = 0; i < 4; ++i) {
-        GeoCrossings piece{};
-        if (geo_clip_line_to_rect(GEO_SEGMENT, &c[i], &lo, &c[(i + 1) % 4], &hi, &piece) != 1)
-            continue;
-        if (!collector)
-            return 1;
-        met = 1;
-        for (int32_t k = 0; k < piece.count && collector->count < GEO_MAX_CROSSINGS; ++k) {
-            collector->points[collector->count] = piece.points[k];
-            collector->params[collector->count++] = piece.params[k];
-        }
-    }
-    return met;
+    return geo_frame_meets_rect(c, &c[0], &c[2], rect, collector);
 }
 
 int btn_hit_part(FigObject* button, const WorldRect* rect, HitPart* out)

@@ -395,29 +395,7 @@ int slider_emit_geometry(const WorldRect* rect, GeoCrossings* collector, FigObje
     const SliderData* d = data_of(slider);
     if (!d || !rect)
         return 0;
-    const Vec2* c = d->frame;
-    Vec2 lo = {rect->x_min, rect->y_min}, hi = {rect->x_max, rect->y_max};
-    if (!collector) {
-        const Vec2 frame_lo = c[1], frame_hi = c[3];
-        const Vec2 query[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
-        for (const Vec2& q : query)
-            if (geo_point_in_box(&q, &frame_lo, &frame_hi) == 1)
-                return 1;
-    }
-    int met = 0;
-    for (int i = 0; i < 4; ++i) {
-        GeoCrossings piece{};
-        if (geo_clip_line_to_rect(GEO_SEGMENT, &c[i], &lo, &c[(i + 1) % 4], &hi, &piece) != 1)
-            continue;
-        if (!collector)
-            return 1;
-        met = 1;
-        for (int32_t k = 0; k < piece.count && collector->count < GEO_MAX_CROSSINGS; ++k) {
-            collector->points[collector->count] = piece.points[k];
-            collector->params[collector->count++] = piece.params[k];
-        }
-    }
-    return met;
+    return geo_frame_meets_rect(d->frame, &d->frame[1], &d->frame[3], rect, collector);
 }
 
 int slider_hit_part(FigObject* slider, const WorldRect* rect, HitPart* out)

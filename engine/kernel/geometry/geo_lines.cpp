@@ -334,6 +334,34 @@ int geo_abs_product(double a, double b, double* out)
     return 1;
 }
 
+int geo_frame_meets_rect(const Vec2* corners, const Vec2* box_min, const Vec2* box_max, const WorldRect* rect,
+                         GeoCrossings* collector)
+{
+    if (!corners || !box_min || !box_max || !rect)
+        return 0;
+    const Vec2 lo = {rect->x_min, rect->y_min}, hi = {rect->x_max, rect->y_max};
+    if (!collector) {
+        const Vec2 query[4] = {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+        for (const Vec2& q : query)
+            if (geo_point_in_box(&q, box_min, box_max) == 1)
+                return 1;
+    }
+    int met = 0;
+    for (int i = 0; i < 4; ++i) {
+        GeoCrossings piece{};
+        if (geo_clip_line_to_rect(GEO_SEGMENT, &corners[i], &lo, &corners[(i + 1) % 4], &hi, &piece) != 1)
+            continue;
+        if (!collector)
+            return 1;
+        met = 1;
+        for (int32_t k = 0; k < piece.count && collector->count < GEO_MAX_CROSSINGS; ++k) {
+            collector->points[collector->count] = piece.points[k];
+            collector->params[collector->count++] = piece.params[k];
+        }
+    }
+    return met;
+}
+
 int geo_point_in_box(const Vec2* point, const Vec2* box_min, const Vec2* box_max)
 {
     if (!point || !box_min || !box_max)

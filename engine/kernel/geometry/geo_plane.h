@@ -50,6 +50,13 @@ int geo_intersect_lines(const Vec2* p0, const Vec2* p1, int mode1, const Vec2* q
 // corner, -5 P0 = P1.
 int geo_clip_line_to_rect(int mode, const Vec2* p0, const Vec2* box_min, const Vec2* p1,
                           const Vec2* box_max, GeoCrossings* result);
+// Whether the rectangle meets the frame of four corners in order, whose box
+// runs from box_min to box_max. Without a collector: 1 as soon as a corner
+// of the rectangle lies in the box or a side of the frame crosses it. With
+// one: the crossings of the sides are appended (up to GEO_MAX_CROSSINGS)
+// and the answer is 1 when any side meets the rectangle.
+int geo_frame_meets_rect(const Vec2* corners, const Vec2* box_min, const Vec2* box_max, const WorldRect* rect,
+                         GeoCrossings* collector);
 // 1 when the line meets the quadrilateral Q0…Q3 (an end inside, or a crossing
 // with one of its sides).
 int geo_line_meets_quad(const Vec2* p0, const Vec2* p1, int mode, const Vec2* q0, const Vec2* q1,

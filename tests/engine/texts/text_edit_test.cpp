@@ -1,6 +1,8 @@
 // Editing texts in place through a scripted editor: what an emptied text
 // takes with it, a value typed into a number's label, π typed into an
 // expression's label, and a figure whose host cannot edit.
+#include "text_figure_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,21 +21,11 @@
 #include "objects/text_kind.h"
 #include "objects/text_layout.h"
 #include "objects/text_services.h"
-#include "support/fixed_text_host.h"
 
 namespace {
 
-class TextEdit : public ::testing::Test {
+class TextEdit : public TextFigureTest {
 protected:
-    void SetUp() override
-    {
-        fixed_text_host_init(&host);
-        fig = fig_new();
-        fig->text_host = &host.host;
-        list = fig->objects;
-    }
-    void TearDown() override { fig_free(&fig); }
-
     bool alive(FigObject* obj)
     {
         for (FigObject* o = list->first; o; o = o->next)
@@ -59,9 +51,6 @@ protected:
         return text;
     }
 
-    FixedTextHost host;
-    Figure* fig = nullptr;
-    ObjectList* list = nullptr;
 };
 
 TEST_F(TextEdit, AnEmptiedTextGoesWithTheFreeNumbersOnlyItUsed)

@@ -1,6 +1,8 @@
 // The layout of texts measured with fixed metrics: which edge a growing
 // text keeps, a new text reflowed at its width, and the font, style, colour
 // and direction a text reports and stores.
+#include "text_figure_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +17,6 @@
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
 #include "objects/text_services.h"
-#include "support/fixed_text_host.h"
 
 namespace {
 
@@ -23,17 +24,8 @@ struct Box {
     double x, y, w, h;
 };
 
-class TextLayoutTest : public ::testing::Test {
+class TextLayoutTest : public TextFigureTest {
 protected:
-    void SetUp() override
-    {
-        fixed_text_host_init(&host);
-        fig = fig_new();
-        fig->text_host = &host.host;
-        list = fig->objects;
-    }
-    void TearDown() override { fig_free(&fig); }
-
     Box box(FigObject* text)
     {
         const TextData* t = obj_text_data(text);
@@ -53,9 +45,6 @@ protected:
     }
     std::string markup(FigObject* text) { return obj_peek_text_content(text) ? obj_peek_text_content(text) : ""; }
 
-    FixedTextHost host;
-    Figure* fig = nullptr;
-    ObjectList* list = nullptr;
     Box before{};
 };
 

@@ -1,6 +1,8 @@
 // Texts showing the values of other objects: the value each reference
 // shows, texts resolved to their values, references whose object is gone,
 // and a text that follows a changed value.
+#include "text_figure_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,21 +20,11 @@
 #include "objects/text_layout.h"
 #include "objects/text_reference.h"
 #include "objects/text_services.h"
-#include "support/fixed_text_host.h"
 
 namespace {
 
-class TextReferences : public ::testing::Test {
+class TextReferences : public TextFigureTest {
 protected:
-    void SetUp() override
-    {
-        fixed_text_host_init(&host);
-        fig = fig_new();
-        fig->text_host = &host.host;
-        list = fig->objects;
-    }
-    void TearDown() override { fig_free(&fig); }
-
     FigObject* number(double value, int32_t decimals)
     {
         FigObject* n = obj_create_freenumber(list, value);
@@ -59,9 +51,6 @@ protected:
         return s;
     }
 
-    FixedTextHost host;
-    Figure* fig = nullptr;
-    ObjectList* list = nullptr;
 };
 
 TEST_F(TextReferences, ATextResolvesToTheValuesItShows)

@@ -870,39 +870,9 @@ int32_t body_distance(ToolStep& s)
     return s.record->step;
 }
 
-int32_t body_slope(ToolStep& s)
+int32_t body_single_measure(ToolStep& s)
 {
-    return single_pick(s, SLOPE_TOOL);
-}
-
-int32_t body_length(ToolStep& s)
-{
-    return single_pick(s, LENGTH_TOOL);
-}
-
-int32_t body_area(ToolStep& s)
-{
-    return single_pick(s, AREA_TOOL);
-}
-
-int32_t body_volume(ToolStep& s)
-{
-    return single_pick(s, VOLUME_TOOL);
-}
-
-int32_t body_cardinal(ToolStep& s)
-{
-    return single_pick(s, CARDINAL_TOOL);
-}
-
-int32_t body_question_result(ToolStep& s)
-{
-    return single_pick(s, QUESTION_RESULT_TOOL);
-}
-
-int32_t body_slider_value(ToolStep& s)
-{
-    return single_pick(s, SLIDER_VALUE_TOOL);
+    return single_pick(s, s.record->engine_tool);
 }
 
 int32_t body_inside_counter(ToolStep& s)

@@ -116,17 +116,13 @@ int32_t body_conic(ToolStep& s);
 int32_t body_coordinates(ToolStep& s);
 int32_t body_angle(ToolStep& s);
 int32_t body_distance(ToolStep& s);
-int32_t body_slope(ToolStep& s);
-int32_t body_length(ToolStep& s);
-int32_t body_area(ToolStep& s);
-int32_t body_volume(ToolStep& s);
+// The measures of one pick: slope, length, area, volume, cardinal,
+// question result and slider value, by the engine tool.
+int32_t body_single_measure(ToolStep& s);
 int32_t body_inside_counter(ToolStep& s);
 int32_t body_expression(ToolStep& s);
 int32_t body_boolean(ToolStep& s);
 int32_t body_boolean_not(ToolStep& s);
-int32_t body_cardinal(ToolStep& s);
-int32_t body_question_result(ToolStep& s);
-int32_t body_slider_value(ToolStep& s);
 int32_t body_number_copy(ToolStep& s);
 int32_t body_container_property(ToolStep& s);
 int32_t body_change_counter(ToolStep& s);

@@ -6,9 +6,9 @@
 #include "document/doc_modify.h"
 #include "document/pages.h"
 #include "formats/io_translation.h"
-#include "kernel/figure_texts.h"
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
+#include "objects/figure_texts.h"
 
 namespace {
 

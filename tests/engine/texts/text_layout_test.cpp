@@ -14,6 +14,7 @@
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "objects/text_kind.h"
+#include "objects/figure_texts.h"
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
 #include "objects/text_services.h"
@@ -169,3 +170,35 @@ TEST_F(TextLayoutTest, TheMarkupIsParsedOnlyWhenItChanges)
 }
 
 }  // namespace
+
+// The figure-wide operations reach every text: right to left set twice is
+// set once and cleared again, and a fresh layout reports a text whose box
+// no longer fits its markup, then nothing more.
+TEST_F(TextLayoutTest, EveryTextTurnsRightToLeftAndIsLaidOutAgain)
+{
+    FigObject* texts[] = {obj_create_freetext(list), obj_create_freetext_note(list)};
+    for (FigObject* text : texts) {
+        obj_set_text_content(text, "abc");
+        txt_layout(text, fig);
+    }
+    ASSERT_EQ(fig_set_texts_rtl(fig, 1), 1);
+    ASSERT_EQ(fig_set_texts_rtl(fig, 1), 1);
+    for (FigObject* text : texts) {
+        EXPECT_EQ(txt_is_right_to_left(fig, text), 1);
+        EXPECT_EQ(markup(text).find("RTL"), markup(text).rfind("RTL")) << "one run: " << markup(text);
+    }
+    ASSERT_EQ(fig_set_texts_rtl(fig, 0), 1);
+    for (FigObject* text : texts)
+        EXPECT_EQ(txt_is_right_to_left(fig, text), 0);
+
+    int changed = -1;
+    ASSERT_EQ(fig_relayout_texts(fig, &changed), 1);
+    EXPECT_EQ(changed, 0);
+    obj_text_data(texts[0])->width += 3;
+    ASSERT_EQ(fig_relayout_texts(fig, &changed), 1);
+    EXPECT_EQ(changed, 1);
+    ASSERT_EQ(fig_relayout_texts(fig, &changed), 1);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(fig_relayout_texts(nullptr, &changed), 0);
+    EXPECT_EQ(fig_set_texts_rtl(nullptr, 1), 0);
+}

@@ -112,9 +112,9 @@ int obj_get_script_text(FigObject* obj, char** out)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Texts, media, calculators, questions, tables and charts:
-// until their families land these answer as for an object without that
-// data, except where the header alone holds the answer.
+// Media, calculators, questions, tables and charts: until their families
+// land these answer as for an object without that data, except where the
+// header alone holds the answer. The label glue waits likewise.
 
 // ---- Texts --------------------------------------------------------------------
 // The text family (objects/text_kind.cpp) defines the getters of its own

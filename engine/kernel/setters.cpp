@@ -151,9 +151,9 @@ int obj_remove_member(FigObject* obj, FigObject* composite)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Texts, media, calculators, questions, tables, charts and
-// macros: until their families land these refuse, except where the kind
-// alone decides the answer.
+// Media, calculators, questions, tables, charts and macros: until their
+// families land these refuse, except where the kind alone decides the
+// answer.
 
 // ---- Media and 3D models ------------------------------------------------------
 

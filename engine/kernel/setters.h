@@ -18,9 +18,8 @@
 //
 // A setter that stores one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Setters of the families not built yet (texts, media,
-// questions, tables, charts, calculators and macros) fail until their
-// families land.
+// families. Setters of the families not built yet (media, questions,
+// tables, charts, calculators and macros) fail until their families land.
 #pragma once
 
 #include <cstdint>

@@ -1,9 +1,11 @@
 #include "kernel/box_objects.h"
 
+#include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
+#include "kernel/object_roles.h"
 
 namespace {
 
@@ -30,6 +32,8 @@ bool is_box(FigObject* obj, int depth)
     if (obj_is_cell_text(obj))
         return obj->parent_count > 0 && is_box(obj->parents[0], depth + 1);
     if (obj_is_label(obj)) {
+        if (obj_label_shows_value(obj) && !obj_text_is_fixed(obj))
+            return true;
         if (obj->parent_count > 0 && is_box(obj->parents[0], depth + 1))
             return true;
         return obj->parent_count == 1 && label_parent_is_box(obj->parents[0]);

@@ -73,11 +73,14 @@ bool fig_press_is_short(const Figure* fig)
     return end - p.pressTime <= kLongestClickMs;
 }
 
-bool obj_text_edit_allowed(int32_t tool, FigObject* obj, Figure* fig)
+bool obj_text_edit_allowed(int32_t state, FigObject* obj, Figure* fig)
 {
-    if (!fig || !obj_is_text(obj) || obj_is_axis_text(obj))
+    if (!fig || !obj)
         return false;
-    if (fig_is_edit_locked(fig, obj))
-        return false;
-    return tool == TOOL_CMD_POINTER || tool == TOOL_CMD_TEXT;
+    const bool editing = state == -1 ? fig->edit_text == obj : state != 0;
+    if (obj_is_free_text(obj) || obj_is_answer_text(obj))
+        return editing || fig->current_tool == TOOL_CMD_POINTER;
+    if (obj_is_text_note(obj) || obj_is_text_zone(obj))
+        return !editing;
+    return obj_is_mcq_group(obj);
 }

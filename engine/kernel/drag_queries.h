@@ -29,7 +29,9 @@ bool fig_button_clickable(FigObject* button, Figure* fig);
 // True when the press lasted at most a second: from its press time to its
 // release time, or to now while it is held. False for a missing figure.
 bool fig_press_is_short(const Figure* fig);
-// True when a press with the tool may start editing the text in place: a
-// text other than an axis text, not edit-locked in force, with the pointer
-// tool or the text tool. False otherwise and for a missing argument.
-bool obj_text_edit_allowed(int32_t tool, FigObject* obj, Figure* fig);
+// Whether the text's box may be handled for editing (its handles show, the
+// editor may resize it). The state is whether the text is the one being
+// edited, or -1 to ask the figure. Free texts and answers: while edited, or
+// with the pointer tool; notes and zones: while not edited; question groups:
+// always. False for every other object and a missing argument.
+bool obj_text_edit_allowed(int32_t state, FigObject* obj, Figure* fig);

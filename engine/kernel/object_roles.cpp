@@ -3,6 +3,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/figure_state.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/composite.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
@@ -95,6 +96,34 @@ bool obj_label_button(FigObject* label, FigObject** out_button)
     clear_out(out_button);
     FigObject* parent = obj_is_label(label) ? sole_parent(label) : nullptr;
     return obj_is_button(parent) && answer(out_button, parent);
+}
+
+bool obj_label_number_copy(FigObject* label, FigObject** out_copy)
+{
+    clear_out(out_copy);
+    FigObject* parent = obj_is_label(label) ? sole_parent(label) : nullptr;
+    if (!obj_is_label_number_like(parent) || label->reference_count < 1)
+        return false;
+    FigObject* first = label->references[0].target;
+    if (!obj_is_built_number(first) || obj_number_build_subtype(first) != SUB_NUMBER_COPY)
+        return false;
+    return answer(out_copy, first);
+}
+
+bool obj_label_shows_value(FigObject* label)
+{
+    // A label that names one object (a point's name) shows no value: only
+    // a label of several objects ending in a number does.
+    return obj_label_last_number(label, nullptr) && label->parent_count > 1 && !obj_label_button(label, nullptr);
+}
+
+bool obj_composite_has_number_copy(FigObject* composite)
+{
+    int32_t count = 0;
+    FigObject** members = obj_is_composite(composite) ? obj_get_members(composite, &count) : nullptr;
+    if (!members || count < 3 || count > 4)
+        return false;
+    return obj_label_number_copy(members[0], nullptr) || obj_label_number_copy(members[2], nullptr);
 }
 
 bool obj_is_static_text(FigObject* obj)

@@ -26,6 +26,17 @@ bool obj_label_target(FigObject* label, FigObject** out_target);
 bool obj_label_slider(FigObject* label, FigObject** out_slider);
 // One parent, a button (52-54).
 bool obj_label_button(FigObject* label, FigObject** out_button);
+// One number-like parent, and the first reference a copy number (32,
+// subtype 112): the label shows a copy of a value put into it.
+bool obj_label_number_copy(FigObject* label, FigObject** out_copy);
+// The label shows a value with more than its bare number: a label of
+// several objects the last of them number-like. A label that names one
+// object (a point, a button) shows none.
+bool obj_label_shows_value(FigObject* label);
+// A composite of three or four members whose first or third member is the
+// label of a copy number (a fraction whose term holds a copied value).
+// False for anything else.
+bool obj_composite_has_number_copy(FigObject* composite);
 
 // Number-like for the label rules: a number value, sliders excepted.
 bool obj_is_label_number_like(FigObject* obj);

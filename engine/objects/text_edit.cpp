@@ -4,6 +4,7 @@
 
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_state.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
@@ -93,13 +94,48 @@ void delete_unused_numbers(Figure* fig, FigObject** shown, int32_t count)
     }
 }
 
+// The texts into which a reference may go: free texts, notes, zones, cell
+// texts and answers, and labels of one object.
+bool takes_references(FigObject* text)
+{
+    return obj_is_free_text(text) || obj_is_text_note(text) || obj_is_text_zone(text) || obj_is_cell_text(text) ||
+           obj_is_answer_text(text) || (obj_is_label(text) && text->parent_count == 1);
+}
+
+bool has_value(FigObject* obj)
+{
+    NumberValue value{};
+    return obj_is_expression(obj) || obj_get_number_value(obj, &value) == 1;
+}
+
 }  // namespace
+
+int txt_insert_reference(Figure* fig, FigObject* obj)
+{
+    FigObject* edited = fig ? fig->edit_text : nullptr;
+    const TextEditHost* host = host_of(fig);
+    if (!edited || !obj || !host || !host->insert || !takes_references(edited) || !has_value(obj))
+        return 0;
+    int32_t slot = 0;
+    const int added = obj_add_reference(obj, edited, &slot);
+    if (added != REF_ADDED && added != REF_EXISTS)
+        return 0;
+    TextTree* piece = rtf_new();
+    bool ok = piece && rtf_set_text(piece, "-") && rtf_add_reference(piece, 0, slot);
+    if (ok) {
+        txt_refresh_reference_values(edited, piece);
+        host->insert(host->user, piece);
+    }
+    rtf_free(piece);
+    return ok ? 1 : 0;
+}
 
 int txt_begin_edit(Figure* fig, FigObject* obj, const Vec2* point)
 {
     txt_end_edit(fig);
     TextData* t = obj_text_data(obj);
-    if (!fig || !t || (obj->state & STATE_EDIT_LOCK))
+    const bool unlocked = fig && (fig->edit_flags & TEXT_EDIT_DROPPED_NO_POINT);
+    if (!fig || !t || ((obj->state & STATE_EDIT_LOCK) && !unlocked))
         return 0;
     const TextEditHost* host = host_of(fig);
     TextTree* tree = txt_get_tree(fig, obj);
@@ -170,6 +206,7 @@ int txt_end_edit(Figure* fig)
 {
     if (!fig)
         return 0;
+    fig_clear_transient_marks(fig);
     FigObject* obj = fig->edit_text;
     if (!obj)
         return 1;
@@ -197,7 +234,8 @@ int txt_end_edit(Figure* fig)
     }
     mem_free(shown);
     mem_free(saved);
+    // The edit is over: the document closes the step it kept open for it.
     if (fig->event_hooks.text_edit_ended)
-        fig->event_hooks.text_edit_ended(fig, 0);
+        fig->event_hooks.text_edit_ended(fig, 1);
     return 1;
 }

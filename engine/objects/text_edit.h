@@ -15,8 +15,20 @@ struct FigObject;
 // instead of going.
 constexpr int32_t TEXT_OPTION_RESTORE_EMPTIED = 0x10;
 
+// The marks of a programmatic edit in the figure's edit flags: a value is
+// being dropped into the text, and dropped without a place (which opens
+// even an edit-locked text).
+constexpr int32_t TEXT_EDIT_DROPPED = 0x1;
+constexpr int32_t TEXT_EDIT_DROPPED_NO_POINT = 0x2;
+
 // Ends any edit, then opens the text in the host's editor (point: where
 // the click fell, or null). 1 when the editor opened; 0 for a missing
-// figure, a non-text, an edit-locked text or a figure whose host opens no
+// figure, a non-text, an edit-locked text (unless dropped without a place) or a figure whose host opens no
 // editor (nothing is being edited then).
 int txt_begin_edit(Figure* fig, FigObject* obj, const Vec2* point);
+// Makes the text being edited refer to the object (a number or an
+// expression) and puts one placeholder of it at the editor's cursor. The
+// edited text must be a free text, note, zone, cell text or answer, or a
+// label of one object. 1 when inserted; 0 when nothing is edited, the host
+// cannot insert, the text takes no reference or the reference is refused.
+int txt_insert_reference(Figure* fig, FigObject* obj);

@@ -23,6 +23,7 @@
 #include "render/render_emit.h"
 #include "render/render_family_table.h"
 #include "objects/button_kind.h"
+#include "objects/figure_texts.h"
 
 namespace {
 
@@ -56,36 +57,6 @@ bool hidden_object_drawn(Figure* fig, FigObject* obj)
     if (fig->current_tool == TOOL_CMD_MASK)
         return true;
     return fig->current_tool == TOOL_CMD_MASK_UNLOCKED && !fig_is_edit_locked(fig, obj);
-}
-
-// The box of a screen object whose corner is its upper-left corner.
-bool top_left_box(FigObject* obj, Vec2* corner, double* w, double* h)
-{
-    if (obj_is_button(obj))
-        return obj_get_button_position(obj, corner) && obj_get_button_size(obj, w, h);
-    if (obj_is_mcq(obj))
-        return obj_get_mcq_position(obj, corner) && obj_get_mcq_size(obj, w, h);
-    return false;
-}
-
-// Whether the centre of a screen box lies outside the page widened by 0.1.
-// Glued labels, cells and axis texts follow their objects and never count.
-bool box_outside_page(Figure* fig, FigObject* obj)
-{
-    Vec2 corner{};
-    double w = 0.0, h = 0.0;
-    Vec2 centre{};
-    if (obj_kind_has(obj, TRAIT_TEXT_BOX) && obj_get_text_position(obj, &corner) && obj_get_text_size(obj, &w, &h))
-        centre = Vec2{corner.x + w / 2, corner.y + h / 2};
-    else if (top_left_box(obj, &corner, &w, &h))
-        centre = Vec2{corner.x + w / 2, corner.y - h / 2};
-    else
-        return false;
-    double page[4];
-    if (!fig_get_page_rect(fig, page))
-        return false;
-    return centre.x < page[0] - 0.1 || centre.x > page[2] + 0.1 || centre.y < page[1] - 0.1 ||
-           centre.y > page[3] + 0.1;
 }
 
 bool hides_members(FigObject* holder)
@@ -622,7 +593,7 @@ bool render_object_visible(Figure* fig, FigObject* obj, const uint8_t* flags)
         return false;
     if (obj_is_calculator(obj) && fig->current_tool != TOOL_CMD_CALCULATOR)
         return false;
-    if ((fig->permissions & 0x40) && box_outside_page(fig, obj))
+    if ((fig->permissions & 0x40) && fig_text_outside_page(fig, obj))
         return false;
     return !inside_hiding_container(fig, obj);
 }

@@ -316,7 +316,7 @@ bool shows_handles(Figure* fig, FigObject* obj)
         return true;
     if (tool_is(obj, TT_HAS_HANDLES | TT_AXIS))
         return true;
-    return obj_is_text(obj) && obj_text_edit_allowed(fig->current_tool, obj, fig);
+    return obj_is_text(obj) && obj_text_edit_allowed(-1, obj, fig);
 }
 
 // The square of 5 screen pixels around the pointer, or around the box

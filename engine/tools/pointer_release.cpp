@@ -37,6 +37,7 @@
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 #include "tools/tool_settings.h"
+#include "tools/text_tools.h"
 #include "objects/button_kind.h"
 
 namespace {
@@ -215,7 +216,7 @@ void release_by_tool(ReleaseWork* work, DragState* d)
         release_container_bars(work, d->handles);
         return;
     }
-    if (release_toggle_tools(work))
+    if (release_toggle_tools(work) || release_text_tools(work))
         return;
     if (tool == TOOL_CMD_ANIMANIPULATION)
         release_animation_speed(work, d);

@@ -26,6 +26,7 @@
 #include "objects/text_reference.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_family_table.h"
+#include "tools/text_tools.h"
 
 namespace {
 
@@ -677,22 +678,22 @@ int32_t hover_calculator(Figure* fig, const Vec2* world, const Vec2* box)
 constexpr int32_t kTextToolKinds[] = {KIND_FREE_TEXT, KIND_FREE_NUMBER, KIND_FRACTION, KIND_SYMBOLIC_NUMBER,
                                       KIND_EXPRESSION};
 
-// What "edit_x" names for a text the tool would open: the number or
-// expression it labels, or the text itself.
-FigObject* text_tool_subject(Figure* fig, FigObject* text)
+// The label a click of the text tool would give the object under the
+// pointer: a trial label tells whether it would be new (then it goes again
+// at once) or is one that exists.
+void hover_trial_label(Figure* fig, FigObject* const* items, int32_t count)
 {
-    FigObject* shown = nullptr;
-    switch (fig->current_tool) {
-    case 27:
-        if (obj_label_number(text, &shown) || obj_label_expression(text, &shown))
-            return shown;
-        return text;
-    case 28: return obj_label_number(text, &shown) && !obj_is_timer_number(shown) ? shown : nullptr;
-    case 29: return obj_label_number(text, &shown) ? shown : nullptr;
-    case 30: return obj_label_number(text, &shown) && obj_is_timer_number(shown) ? shown : nullptr;
-    case 31: return obj_label_expression(text, &shown) ? shown : nullptr;
-    default: return nullptr;
-    }
+    FigObject* target = text_tool_label_target(fig, items, count);
+    int is_new = 0;
+    FigObject* label = target ? text_tool_label_of(fig, target, &is_new) : nullptr;
+    if (!label)
+        return;
+    if (is_new)
+        fig_delete_object(&label, fig);
+    fig_hint_set_kind(fig, "edit_x", KIND_LABEL, is_new ? 1 : 0);
+    fig_set_object_highlight(target, fig, 1);
+    if (label)
+        fig_set_object_highlight(label, fig, 1);
 }
 
 int32_t hover_text_tool(Figure* fig, const Vec2* world)
@@ -713,6 +714,11 @@ int32_t hover_text_tool(Figure* fig, const Vec2* world)
                 return 11;
             }
         }
+        if (FigObject* number = text_tool_number_to_include(fig, world, c.items, c.count)) {
+            fig_hint_set(fig, text_tool_include_key(fig), number, 0);
+            fig_set_object_highlight(number, fig, 1);
+            return 6;
+        }
         fig_hint_clear(fig);
         return 1;
     }
@@ -727,6 +733,8 @@ int32_t hover_text_tool(Figure* fig, const Vec2* world)
         fig_set_object_highlight(text, fig, 1);
         return 11;
     }
+    if (fig->current_tool == TOOL_CMD_TEXT)
+        hover_trial_label(fig, c.items, c.count);
     return 10;
 }
 

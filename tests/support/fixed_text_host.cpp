@@ -6,6 +6,7 @@
 
 #include "objects/rich_text.h"
 #include "objects/text_reference.h"
+#include "kernel/util.h"
 
 namespace {
 
@@ -43,10 +44,25 @@ int open_editor(void* user, const TextTree* tree, const double*, TextEditResize*
     FixedTextHost* h = static_cast<FixedTextHost*>(user);
     h->opened++;
     h->shown = tree && tree->text ? tree->text : "";
-    h->typed.clear();
+    // The editor starts out holding what it was opened on.
+    char* markup = nullptr;
+    h->typed = tree && rtf_write(tree, &markup) && markup ? markup : "";
+    mem_free(markup);
     if (resize && resize->free_fn)
         resize->free_fn(resize);
     return 1;
+}
+
+// Puts the piece at the end of what was typed (the cursor of a scripted
+// editor stays at the end).
+void insert(void* user, const TextTree* tree)
+{
+    FixedTextHost* h = static_cast<FixedTextHost*>(user);
+    h->inserted++;
+    char* markup = nullptr;
+    if (tree && rtf_write(tree, &markup) && markup)
+        h->typed += markup;
+    mem_free(markup);
 }
 
 void close_editor(void* user, int)
@@ -92,5 +108,6 @@ void fixed_text_host_init(FixedTextHost* host, int edit_slots)
         host->host.open_editor = open_editor;
         host->host.close_editor = close_editor;
         host->host.commit = commit;
+        host->host.insert = insert;
     }
 }

@@ -8,14 +8,16 @@
 
 #include "kernel/text_host.h"
 
-// Its editor is scripted: it opens on any text, shows what it was given,
-// and commits the markup the test has typed into it.
+// Its editor is scripted: it opens on any text, shows what it was given
+// and holds its markup, appends what is inserted, and commits the markup
+// the test has typed into it.
 struct FixedTextHost {
     TextEditHost host;
     int measured = 0;     // calls of the measure slot
     int reflowed = 0;     // calls of the reflow slot
     int opened = 0;       // editors opened
     int closed = 0;       // editors closed
+    int inserted = 0;     // pieces put in at the cursor
     std::string shown;    // the plain text the editor was opened on
     std::string typed;    // the markup the editor holds when committed
 };

@@ -75,8 +75,9 @@ TEST_F(TextEdit, AnEmptiedTextGoesWithTheFreeNumbersOnlyItUsed)
         edit(text, "");
         EXPECT_EQ(alive(text), c.text_stays);
         EXPECT_EQ(alive(number), c.number_stays);
-        if (c.text_stays)
+        if (c.text_stays) {
             EXPECT_EQ(std::string(obj_peek_text_content(text)), "n=<REF ref=\"1\">-</REF>");
+        }
     }
 }
 

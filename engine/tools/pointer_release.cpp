@@ -276,7 +276,9 @@ void drop_tokens(Figure* fig, DragState* d)
 
 void release_common_end(Figure* fig, DragState* d)
 {
-    if (d->moved.count == 1 && fig_text_is_editing(fig) && d->moved.items[0] != fig->edit_text)
+    // A click gathers what it would drag without moving it: only a drag
+    // that moved one object takes the edit away from its text.
+    if (d->moved.count == 1 && d->dragMoved && fig_text_is_editing(fig) && d->moved.items[0] != fig->edit_text)
         txt_end_edit(fig);
     if (d->moved.count > 0 && d->handles.tokenDrag)
         drop_tokens(fig, d);

@@ -4,10 +4,24 @@
 #include "engine/construction/construction_fixture.h"
 
 #include "document/doc_modify.h"
+#include "kernel/constructors.h"
+#include "kernel/graph.h"
+#include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
 #include "kernel/object_roles.h"
+#include "objects/figure_texts.h"
+#include "objects/rich_text.h"
 #include "objects/text_kind.h"
+#include "objects/text_layout.h"
+#include "objects/text_reference.h"
+#include "objects/text_services.h"
+#include "render/fig_render.h"
+#include "render/gl_pass.h"
+#include "render/render_pass.h"
 #include "support/fixed_text_host.h"
+#include "support/recording_host.h"
+#include "support/sample_figure.h"
+#include "tools/tool_labels.h"
 
 namespace {
 
@@ -30,6 +44,49 @@ protected:
     {
         const TextData* t = obj_text_data(text);
         return t && t->content ? t->content : "";
+    }
+    FigObject* place(FigObject* obj)
+    {
+        EXPECT_NE(obj, nullptr);
+        return sample_figure_place(doc.get(), obj, sample_style(2, 0, 0, 0, 1, 1));
+    }
+    // What was placed is the figure the undo history starts from.
+    void settle()
+    {
+        obj_list_recompute_all(fig->objects, nullptr);
+        doc_begin_modification(doc.get(), 0);
+        doc_end_modification(doc.get());
+        doc_clear_history(doc.get());
+    }
+    void drag(Vec2 from, Vec2 to)
+    {
+        move(from.x, from.y);
+        const Vec2 start = pixel(from.x, from.y), end = pixel(to.x, to.y);
+        doc_pointer_press(doc.get(), 1, 0, int32_t(std::lround(start.x)), int32_t(std::lround(start.y)));
+        for (int i = 1; i <= 4; ++i) {
+            const double t = i / 4.0;
+            doc_pointer_move(doc.get(), 1, 0, int32_t(std::lround(start.x + t * (end.x - start.x))),
+                             int32_t(std::lround(start.y + t * (end.y - start.y))));
+        }
+        doc_pointer_release(doc.get(), 1, 0, int32_t(std::lround(end.x)), int32_t(std::lround(end.y)));
+    }
+    // The five passes as the renderer entry runs them.
+    void render_all(RecordingHost& drawing)
+    {
+        const int32_t view[4] = {0, 0, 800, 600};
+        for (int32_t pass = 0; pass < 5; ++pass) {
+            gl_set_render_pass(pass);
+            EXPECT_EQ(fig_render(view, view, render_pass_mask(pass, 0, 0), fig, &drawing), 1);
+        }
+        gl_set_render_pass(0);
+    }
+    // The text as it reads with its references resolved to their values.
+    std::string shown(FigObject* text)
+    {
+        TextTree* resolved = rtf_clone_resolved(txt_get_tree(fig, text));
+        std::string out = resolved && resolved->text ? resolved->text : "";
+        rtf_free(resolved);
+        return out;
     }
 
     FixedTextHost host;
@@ -118,6 +175,109 @@ TEST_F(TextInterface, SecondClickOfTextToolOpensTheTextUnderIt)
     ASSERT_TRUE(fig_text_is_editing(fig));
     EXPECT_EQ(host.shown, "Hello");
     EXPECT_EQ(count_of(obj_is_free_text), 1);
+}
+
+TEST_F(TextInterface, TextToolOverAPointOffersANewLabelWithoutMakingOne)
+{
+    FigObject* point = place(obj_create_freepoint(fig->objects, 2, 2));
+    settle();
+    use("text_tool");
+    const std::string before = figure_text(doc.get());
+    const int32_t count = fig->objects->count;
+    move(2, 2);
+    ASSERT_NE(fig->hint, nullptr);
+    ASSERT_NE(fig->hint->key, nullptr);
+    EXPECT_STREQ(fig->hint->key, "edit_x");
+    EXPECT_EQ(fig->hint->value, 1);
+    EXPECT_EQ(fig->objects->count, count);
+    EXPECT_EQ(figure_text(doc.get()), before);
+
+    click(2, 2);
+    ASSERT_TRUE(fig_text_is_editing(fig));
+    FigObject* label = fig->edit_text;
+    ASSERT_TRUE(obj_is_label(label));
+    ASSERT_EQ(label->parent_count, 1);
+    EXPECT_EQ(label->parents[0], point);
+    host.typed = "<FONT face=\"Arial\" size=\"18\">A</FONT>";
+    use("pointer_tool");
+    EXPECT_EQ(content_of(label), host.typed);
+    EXPECT_EQ(undo_depth(), 1);
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), before);
+
+    // A label that exists is offered for editing, not made again.
+    ASSERT_EQ(doc_redo(doc.get()), 1);
+    use("text_tool");
+    const int32_t labelled = fig->objects->count;
+    move(2, 2);
+    ASSERT_NE(fig->hint, nullptr);
+    EXPECT_STREQ(fig->hint->key, "edit_x");
+    EXPECT_EQ(fig->objects->count, labelled);
+}
+
+TEST_F(TextInterface, NumberDroppedIntoAZoneBecomesItsReferenceAndItsLabelGoes)
+{
+    FigObject* zone = place(obj_create_freetext_zone(fig->objects));
+    const Vec2 corner = {-4, 2};
+    ASSERT_EQ(txt_set_position(zone, &corner), 1);
+    ASSERT_EQ(txt_set_markup(zone, "<FONT face=\"Arial\" size=\"18\">12</FONT>"), 1);
+    FigObject* number = place(obj_create_freenumber(fig->objects, 3));
+    const Vec2 at = {3, 3};
+    int is_new = 0;
+    FigObject* label = place(tool_new_label(fig->objects, 1, &number, &at, &is_new));
+    ASSERT_EQ(is_new, 1);
+    settle();
+
+    ASSERT_EQ(fig_drop_number_into_text(fig, number, nullptr, zone), 1);
+    EXPECT_FALSE(fig_text_is_editing(fig));
+    ASSERT_EQ(zone->reference_count, 1);
+    EXPECT_EQ(zone->references[0].target, number);
+    EXPECT_NE(content_of(zone).find("<REF ref=\""), std::string::npos);
+    EXPECT_EQ(content_of(zone).find("12"), std::string::npos);
+    EXPECT_EQ(shown(zone), "3");
+    bool label_alive = false;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        label_alive = label_alive || obj == label;
+    EXPECT_FALSE(label_alive);
+
+    // Neither a label nor a number without value takes part.
+    EXPECT_EQ(fig_drop_number_into_text(fig, number, nullptr, nullptr), 0);
+    FigObject* point = place(obj_create_freepoint(fig->objects, 0, 0));
+    EXPECT_EQ(fig_drop_number_into_text(fig, point, nullptr, zone), 0);
+}
+
+TEST_F(TextInterface, TextShowingAMeasureShowsItsNewValueAfterADrag)
+{
+    FigObject* a = place(obj_create_freepoint(fig->objects, -3, -2));
+    place(obj_create_freepoint(fig->objects, 3, -2));
+    settle();
+    use("distance_tool");
+    click(-3, -2);
+    click(3, -2);
+    FigObject* distance = nullptr;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (obj_is_built_number(obj))
+            distance = obj;
+    ASSERT_NE(distance, nullptr);
+    FigObject* text = place(obj_create_freetext(fig->objects));
+    const Vec2 corner = {-6, 4};
+    ASSERT_EQ(txt_set_position(text, &corner), 1);
+    int32_t slot = 0;
+    ASSERT_EQ(obj_add_reference(distance, text, &slot), REF_ADDED);
+    const std::string markup = "<FONT face=\"Arial\" size=\"18\">d=<REF ref=\"" + std::to_string(slot) + "\">-</REF></FONT>";
+    ASSERT_EQ(txt_set_markup(text, markup.c_str()), 1);
+    txt_mark_dirty(fig, text);
+    EXPECT_EQ(shown(text), "d=6 cm");
+
+    use("pointer_tool");
+    drag({-3, -2}, {-5, -2});
+    Vec2 at = {};
+    ASSERT_EQ(obj_get_point(a, &at), 1);
+    ASSERT_NEAR(at.x, -5, 0.05);
+    RecordingHost drawing;
+    drawing.attach(fig);
+    render_all(drawing);
+    EXPECT_EQ(shown(text), "d=8 cm");
 }
 
 }  // namespace

@@ -26,18 +26,6 @@ const TextEditHost* host_of(Figure* fig)
     return fig ? fig->text_host : nullptr;
 }
 
-// The box of the text on the screen: x, y (top), width, height in pixels.
-void screen_box(Figure* fig, const TextData* t, double* box)
-{
-    const double scale = fig->zoom * fig->px_per_unit_x;
-    const double y = fig->y_down ? fig->screen_origin_y - t->y * fig->zoom * fig->px_per_unit_y
-                                 : fig->screen_origin_y + t->y * fig->zoom * fig->px_per_unit_y;
-    box[0] = fig->screen_origin_x + t->x * scale;
-    box[1] = y - t->height * scale;
-    box[2] = t->width * scale;
-    box[3] = t->height * scale;
-}
-
 void free_resize(TextEditResize* resize)
 {
     mem_free(resize);
@@ -148,7 +136,7 @@ int txt_begin_edit(Figure* fig, FigObject* obj, const Vec2* point)
     if (fig->event_hooks.text_edit_began)
         fig->event_hooks.text_edit_began(fig);
     double box[4];
-    screen_box(fig, t, box);
+    txt_screen_box(fig, obj, box);
     (void)point;
     txt_refresh_reference_values(obj, tree);
     TextTree* shown = labelled_free_number(obj) ? rtf_clone_resolved(tree) : rtf_clone(tree);

@@ -230,6 +230,21 @@ int txt_reflow(Figure* fig, FigObject* obj, double width, double height)
     return 1;
 }
 
+int txt_screen_box(Figure* fig, FigObject* obj, double* box)
+{
+    const TextData* t = obj_text_data(obj);
+    if (!fig || !t || !box)
+        return 0;
+    const double scale = fig->zoom * fig->px_per_unit_x;
+    const double y = fig->y_down ? fig->screen_origin_y - t->y * fig->zoom * fig->px_per_unit_y
+                                 : fig->screen_origin_y + t->y * fig->zoom * fig->px_per_unit_y;
+    box[0] = fig->screen_origin_x + t->x * scale;
+    box[1] = y - t->height * scale;
+    box[2] = t->width * scale;
+    box[3] = t->height * scale;
+    return 1;
+}
+
 int txt_autosize(FigObject* obj, Figure* fig)
 {
     TextData* t = obj_text_data(obj);

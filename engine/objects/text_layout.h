@@ -37,6 +37,9 @@ struct TextLayout {
     int32_t new_text_values[2];
 };
 
+// The text's box on the screen in pixels: x, y of its top-left corner,
+// width, height. 1, or 0 for a missing argument or a non-text.
+int txt_screen_box(Figure* fig, FigObject* obj, double* box);
 // The characters (not bytes) of the tree's text; 0 for null.
 int32_t txt_char_count(const TextTree* tree);
 // A copy of the tree's text and runs for another text object (its layout

@@ -4,16 +4,22 @@
 
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
+#include "kernel/figure.h"
+#include "kernel/figure_tool_questions.h"
 #include "kernel/graph.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_roles.h"
+#include "kernel/screen.h"
 #include "kernel/setters.h"
+#include "kernel/text_host.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/rich_text.h"
 #include "objects/text_kind.h"
+#include "objects/text_layout.h"
 #include "objects/value_text.h"
 
 namespace {
@@ -69,7 +75,66 @@ ValueText value_of(FigObject* obj, FigObject* target)
     return v;
 }
 
+// The tools under which the reference under the pointer is marked: the
+// pointer, the text and value tools, the calculator and a construction
+// under way.
+bool marks_hovered_references(Figure* fig)
+{
+    const int32_t tool = fig->current_tool;
+    return tool == TOOL_CMD_POINTER || (tool >= TOOL_CMD_TEXT && tool <= TOOL_CMD_FREE_VALUE_LAST) ||
+           tool == TOOL_CMD_CALCULATOR || fig_tool_is_running(fig);
+}
+
 }  // namespace
+
+int txt_reference_at(Figure* fig, FigObject* obj, const Vec2* point, FigObject** out)
+{
+    if (out)
+        *out = nullptr;
+    TextData* t = obj_text_data(obj);
+    if (!fig || !t || !point || !out)
+        return 0;
+    if (obj->reference_count == 0)
+        return 1;
+    txt_layout(obj, fig);
+    double box[4];
+    if (!txt_screen_box(fig, obj, box))
+        return 0;
+    double at[2];
+    if (!fig_world_to_screen(fig, &at[0], 'x', point->x) || !fig_world_to_screen(fig, &at[1], 'y', point->y))
+        return 0;
+    at[0] -= box[0];
+    at[1] -= box[1];
+    if (obj_is_text_zone(obj))
+        return 1;
+    const TextEditHost* host = fig->text_host;
+    TextTree* tree = txt_get_tree(fig, obj);
+    if (!tree)
+        return 0;
+    if (!host || !host->index_at) {
+        // Without the host's character positions only a text of one
+        // reference can tell which it shows.
+        *out = obj->reference_count == 1 ? obj->references[0].target : nullptr;
+        return 1;
+    }
+    txt_fill_layout(obj, tree, fig, nullptr);
+    int32_t index = host->index_at(host->user, box, tree, at);
+    txt_free_layout(tree);
+    if (index < 0)
+        index = 0;
+    for (TextRun* run = tree->runs; run; run = run->next) {
+        RtfReference* ref = live_reference(run);
+        if (!ref || index < run->start || index >= run->start + run->length)
+            continue;
+        *out = target_of_slot(obj, ref->slot);
+        if (*out && marks_hovered_references(fig)) {
+            ref->hovered = 1;
+            ref->highlighted = 1;
+        }
+        return 1;
+    }
+    return 1;
+}
 
 FigObject* txt_reference_at_point(const Vec2* point, Figure* fig, FigObject* text)
 {
@@ -79,7 +144,9 @@ FigObject* txt_reference_at_point(const Vec2* point, Figure* fig, FigObject* tex
     FigObject* expression = nullptr;
     if (obj_label_expression(text, &expression))
         return expression;
-    return text->reference_count == 1 ? text->references[0].target : nullptr;
+    FigObject* shown = nullptr;
+    txt_reference_at(fig, text, point, &shown);
+    return shown;
 }
 
 int32_t rtf_update_reference_values(TextTree* tree, int32_t slot, const ValueText* value)

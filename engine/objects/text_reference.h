@@ -12,12 +12,18 @@ struct FigObject;
 struct TextTree;
 struct ValueText;
 
-// The object referenced by the run of the text under the point: for a label
-// of an expression the expression; otherwise, until texts are laid out into
-// runs, the text's only reference when it has exactly one. Null for a
-// missing argument, an object that is no text, a question answer, a text
-// that the pointer may not take (fig_object_pick_blocked) or a text whose
-// run cannot be told.
+// The object whose reference run of the text lies under the point (figure
+// units), as the host's character positions tell; the run is marked
+// hovered under the tools that show it. A text without references, a zone,
+// or a point on no reference give 1 and null; without a host that knows
+// character positions, a text of one reference gives that reference. 0
+// (and null) for a missing argument, a non-text or a position that cannot
+// be read.
+int txt_reference_at(Figure* fig, FigObject* obj, const Vec2* point, FigObject** out);
+// The object the text shows at the point: for a label of an expression the
+// expression, otherwise txt_reference_at. Null for a missing argument, an
+// object that is no text, a question answer, a text that the pointer may
+// not take (fig_object_pick_blocked) or no reference at the point.
 FigObject* txt_reference_at_point(const Vec2* point, Figure* fig, FigObject* text);
 
 // Writes the value into every live REF run of the slot: the number of runs

@@ -29,6 +29,26 @@ int measure(double* out, void* user, const TextTree* tree, double width_limit, d
     return 1;
 }
 
+// The character under the point: lines of 1.2 × the size, characters of
+// 0.6 × the size, each placeholder one character wide; past the end of a
+// line, its end.
+int32_t index_at(void*, const double*, const TextTree* tree, const double* point)
+{
+    const double size = font_size(tree);
+    const int line = std::max(0, static_cast<int>(point[1] / (1.2 * size)));
+    const int column = std::max(0, static_cast<int>(point[0] / (0.6 * size)));
+    const char* p = tree && tree->text ? tree->text : "";
+    int32_t index = 0;
+    for (int l = 0; l < line && *p; ++p) {
+        l += *p == '\n';
+        index += (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+    }
+    for (int c = 0; c < column && *p && *p != '\n'; ++p)
+        if ((static_cast<unsigned char>(*p) & 0xC0) != 0x80)
+            ++c, ++index;
+    return index;
+}
+
 int reflow(double* out, void* user, const TextTree* tree, double width, double)
 {
     static_cast<FixedTextHost*>(user)->reflowed++;
@@ -104,6 +124,7 @@ void fixed_text_host_init(FixedTextHost* host, int edit_slots)
     host->host.user = host;
     host->host.measure = measure;
     host->host.reflow = reflow;
+    host->host.index_at = index_at;
     if (edit_slots) {
         host->host.open_editor = open_editor;
         host->host.close_editor = close_editor;

@@ -22,7 +22,7 @@ struct FixedTextHost {
     std::string typed;    // the markup the editor holds when committed
 };
 
-// A host with the measuring slots and the scripted editor's slots filled;
+// A host with the measuring slots (and the character under a point) and the scripted editor's slots filled;
 // its user pointer is the record itself. edit_slots 0 leaves the editor
 // out (a host that cannot edit).
 void fixed_text_host_init(FixedTextHost* host, int edit_slots = 1);

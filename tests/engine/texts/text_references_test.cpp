@@ -108,4 +108,50 @@ TEST_F(TextReferences, EachKindShowsItsDecimals)
     }
 }
 
+TEST_F(TextReferences, ThePointerFindsTheReferenceRunUnderIt)
+{
+    // Figure (x, y) on the screen at (10 x, 200 - 10 y): a character of size
+    // 18 is 1.08 units wide, a line 2.16 units high.
+    fig->y_down = 1;
+    fig->zoom = 1;
+    fig->px_per_unit_x = fig->px_per_unit_y = 10;
+    fig->screen_origin_x = 0;
+    fig->screen_origin_y = 200;
+    fig->current_tool = 1;
+    FigObject* a = number(2.5, 1);
+    FigObject* b = number(3, 0);
+    FigObject* text =
+        text_showing("<FONT face=\"Arial\" size=\"18\">a=<REF ref=\"1\">-</REF> b=<REF ref=\"2\">-</REF></FONT>", {a, b});
+    ASSERT_EQ(txt_layout(text, fig), 1);
+    const TextData* t = obj_text_data(text);
+    const double middle = t->y + t->height / 2;
+    auto at_char = [&](double index) { return Vec2{t->x + (index + 0.5) * 1.08, middle}; };
+    const struct {
+        double index;
+        FigObject* shown;
+    } rows[] = {{0, nullptr}, {2, a}, {3, nullptr}, {6, b}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.index);
+        const Vec2 at = at_char(r.index);
+        EXPECT_EQ(txt_reference_at_point(&at, fig, text), r.shown);
+    }
+    // The run under the pointer is marked for the drawing.
+    bool hovered = false;
+    for (TextRun* run = txt_get_tree(fig, text)->runs; run; run = run->next)
+        if (run->tag == rtf_tags[RTF_REF])
+            hovered = hovered || static_cast<RtfReference*>(rtf_run_data(run))->hovered;
+    EXPECT_TRUE(hovered);
+
+    // A zone tells no run; a text without references none either.
+    FigObject* zone = obj_create_freetext_zone(list);
+    int32_t slot = 1;
+    ASSERT_EQ(obj_add_reference(a, zone, &slot), REF_ADDED);
+    const Vec2 on_zone = {obj_text_data(zone)->x, obj_text_data(zone)->y};
+    FigObject* out = a;
+    EXPECT_EQ(txt_reference_at(fig, zone, &on_zone, &out), 1);
+    EXPECT_EQ(out, nullptr);
+    EXPECT_EQ(txt_reference_at(fig, obj_create_freetext(list), &on_zone, &out), 1);
+    EXPECT_EQ(txt_reference_at(fig, text, nullptr, &out), 0);
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
+#include "kernel/object_list.h"
 #include "kernel/object_roles.h"
 #include "kernel/screen.h"
 #include "kernel/setters.h"
@@ -266,4 +267,30 @@ int txt_drop_dangling_references(TextTree* tree, FigObject* obj)
         obj_mark_changed(obj);
     mem_free(markup);
     return removed ? 1 : 0;
+}
+
+FigObject* txt_hovered_reference(Figure* fig, FigObject* obj)
+{
+    const TextData* t = obj_text_data(obj);
+    if (!fig || !t || !t->tree)
+        return nullptr;
+    for (TextRun* run = t->tree->runs; run; run = run->next) {
+        const RtfReference* ref = live_reference(run);
+        if (ref && ref->hovered)
+            return target_of_slot(obj, ref->slot);
+    }
+    return nullptr;
+}
+
+void txt_clear_reference_marks(Figure* fig)
+{
+    if (!fig || !fig->objects)
+        return;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+        const TextData* t = obj->reference_count > 0 ? obj_text_data(obj) : nullptr;
+        for (TextRun* run = t && t->tree ? t->tree->runs : nullptr; run; run = run->next) {
+            if (RtfReference* ref = live_reference(run))
+                ref->hovered = ref->highlighted = 0;
+        }
+    }
 }

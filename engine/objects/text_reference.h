@@ -44,3 +44,9 @@ int txt_refresh_reference_values(FigObject* obj, TextTree* tree);
 // whose slot refers to nothing any more, with its placeholder, and the
 // fraction slash before it. 1 when something was removed, 0 otherwise.
 int txt_drop_dangling_references(TextTree* tree, FigObject* obj);
+// The object of the first reference run of the text that the pointer
+// marked hovered; null for none or a missing argument.
+FigObject* txt_hovered_reference(Figure* fig, FigObject* obj);
+// Clears the pointer's marks (hovered, highlighted) on the reference runs
+// of every text of the figure that has its tree. Nothing for null.
+void txt_clear_reference_marks(Figure* fig);

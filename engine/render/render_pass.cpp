@@ -24,6 +24,7 @@
 #include "render/render_family_table.h"
 #include "objects/button_kind.h"
 #include "objects/figure_texts.h"
+#include "objects/text_reference.h"
 
 namespace {
 
@@ -217,8 +218,16 @@ void emphasise_tool_marks(Figure* fig, FigObject* obj, DrawStyle* style)
     }
 }
 
-// A text whose reference the pointer highlights is marked through the
-// text layer's run marks, which it does not keep yet.
+// A text whose reference the pointer highlights is marked, so that the
+// reference shows; a slider or zone shows its own value, and only the
+// calculator emphasises it within a text.
+void emphasise_hovered_reference(Figure* fig, FigObject* obj, DrawStyle* style)
+{
+    FigObject* target = obj_is_text(obj) ? txt_hovered_reference(fig, obj) : nullptr;
+    if (target && (!is_value_in_place(target) || fig->current_tool == TOOL_CMD_CALCULATOR))
+        style->flags |= 0x200;
+}
+
 void apply_state_marks(Figure* fig, FigObject* obj, DrawStyle* style)
 {
     if (animation_active(obj))
@@ -604,6 +613,7 @@ int render_adjust_style(Figure* fig, FigObject* obj, DrawStyle* style)
         return 0;
     emphasise_construction(fig, obj, style);
     emphasise_calculator(fig, obj, style);
+    emphasise_hovered_reference(fig, obj, style);
     emphasise_tool_marks(fig, obj, style);
     apply_state_marks(fig, obj, style);
     return 1;

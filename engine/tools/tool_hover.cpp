@@ -839,6 +839,8 @@ int32_t tool_hover_pass(Figure* fig, int32_t modifiers, const Vec2* world, const
 {
     if (!fig || !world || !box)
         return 1;
+    // The reference under the pointer is found again below.
+    txt_clear_reference_marks(fig);
     int32_t tool = fig->current_tool;
     if (tool == TOOL_CMD_CALCULATOR)
         return hover_calculator(fig, world, box);

@@ -1,0 +1,122 @@
+// The pointer over a reference inside a text: the text is marked so that
+// the reference shows, and drawn without its own selection, involvement,
+// provisional and highlight marks.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "kernel/figure_state.h"
+#include "kernel/graph.h"
+#include "kernel/number_constructors.h"
+#include "kernel/object.h"
+#include "kernel/style.h"
+#include "kernel/tool_commands.h"
+#include "objects/text_kind.h"
+#include "objects/text_layout.h"
+#include "objects/text_reference.h"
+#include "render/draw_slots.h"
+#include "render/fig_render.h"
+#include "render/gl_pass.h"
+#include "render/render_pass.h"
+#include "support/fixed_text_host.h"
+#include "support/layered_figure.h"
+#include "support/recording_host.h"
+
+namespace {
+
+constexpr uint32_t kOwnMarks = 0x1 | 0x8 | 0x10 | 0x200;
+
+class TextMarks : public LayeredFigureTest {
+protected:
+    void SetUp() override
+    {
+        LayeredFigureTest::SetUp();
+        fixed_text_host_init(&editor);
+        fig->text_host = &editor.host;
+        // Figure (x, y) on the view at (100 + 10 x, 200 - 10 y).
+        fig->y_down = 1;
+        fig->zoom = 1;
+        fig->px_per_unit_x = fig->px_per_unit_y = 10;
+        fig->screen_origin_x = 100;
+        fig->screen_origin_y = 200;
+        fig->view_height = 400;
+        fig->current_tool = TOOL_CMD_POINTER;
+        drawing.attach(fig);
+    }
+    void TearDown() override
+    {
+        gl_set_render_pass(0);
+        LayeredFigureTest::TearDown();
+    }
+    // A free text "a=" followed by the value of the target.
+    FigObject* text_showing(FigObject* target)
+    {
+        FigObject* text = placed(obj_create_freetext(list));
+        const Vec2 at = {0, 0};
+        txt_set_position(text, &at);
+        int32_t slot = 1;
+        EXPECT_EQ(obj_add_reference(target, text, &slot), REF_ADDED);
+        txt_set_markup(text, "<FONT face=\"Arial\" size=\"18\">a=<REF ref=\"1\">-</REF></FONT>");
+        fig_register_object(text, fig);
+        txt_layout(text, fig);
+        return text;
+    }
+    // The point over the placeholder (the third character, 1.08 units each).
+    Vec2 on_reference(FigObject* text)
+    {
+        const TextData* t = obj_text_data(text);
+        return Vec2{t->x + 2.5 * 1.08, t->y + t->height / 2};
+    }
+    uint32_t drawn_flags()
+    {
+        drawing.clear();
+        const int32_t view[4] = {0, 0, 400, 400};
+        for (int32_t pass = 0; pass < 5; ++pass) {
+            gl_set_render_pass(pass);
+            EXPECT_EQ(fig_render(view, view, render_pass_mask(pass, 0, 0), fig, &drawing), 1);
+        }
+        const auto calls = drawing.of_slot(DRAW_TEXT);
+        EXPECT_EQ(calls.size(), 1u);
+        return calls.empty() ? 0 : calls[0]->style.flags;
+    }
+
+    FixedTextHost editor;
+    RecordingHost drawing;
+};
+
+TEST_F(TextMarks, AHighlightedReferenceLeavesTheTextWithoutItsOwnMarks)
+{
+    FigObject* a = obj_create_freenumber(list, 2.5);
+    FigObject* text = text_showing(a);
+    fig_select_object(fig, text, 1);
+    EXPECT_EQ(drawn_flags() & 0x1, 0x1u) << "selected, with the pointer away";
+
+    const Vec2 at = on_reference(text);
+    ASSERT_EQ(txt_reference_at_point(&at, fig, text), a);
+    EXPECT_EQ(txt_hovered_reference(fig, text), a);
+    DrawStyle style{};
+    ASSERT_EQ(render_adjust_style(fig, text, &style), 1);
+    EXPECT_EQ(style.flags & 0x200, 0x200u) << "the text is marked for its reference";
+    EXPECT_EQ(drawn_flags() & kOwnMarks, 0u);
+
+    txt_clear_reference_marks(fig);
+    EXPECT_EQ(txt_hovered_reference(fig, text), nullptr);
+    EXPECT_EQ(drawn_flags() & 0x1, 0x1u);
+}
+
+TEST_F(TextMarks, AZoneShownInATextIsEmphasisedOnlyByTheCalculator)
+{
+    FigObject* zone = placed(obj_create_freetext_zone(list));
+    FigObject* text = text_showing(zone);
+    const Vec2 at = on_reference(text);
+    ASSERT_EQ(txt_reference_at_point(&at, fig, text), zone);
+    DrawStyle style{};
+    render_adjust_style(fig, text, &style);
+    EXPECT_EQ(style.flags & 0x200, 0u);
+    fig->current_tool = TOOL_CMD_CALCULATOR;
+    style = DrawStyle{};
+    render_adjust_style(fig, text, &style);
+    EXPECT_EQ(style.flags & 0x200, 0x200u);
+}
+
+}  // namespace

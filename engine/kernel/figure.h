@@ -124,9 +124,10 @@ struct FeedbackWavy {
 };
 
 struct FeedbackLabel {
-    char* text;          // owned markup
+    char* text;          // owned plain text
     FigObject* anchor;   // the object whose text or slider position it follows
-    double dx, dy;       // offset from that position, view pixels
+    double dx, dy;       // offset from that position, figure units
+    double size;         // font size; 0 reads as 18
 };
 
 struct FigFeedback {

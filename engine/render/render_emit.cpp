@@ -31,6 +31,7 @@
 #include "render/draw_slots.h"
 #include "render/render_arc.h"
 #include "render/render_family_table.h"
+#include "render/text_draw.h"
 #include "render/render_heap.h"
 #include "render/render_pass.h"
 
@@ -308,6 +309,27 @@ void render_text(FigObject* text, Figure* fig, int inner, DrawStyle* style)
         render_text_frame(fig, text, style);
 }
 
+namespace {
+
+constexpr int32_t kPlayerPermissions = 0x40;
+
+// The "N" beside a zone's box, in a pale red.
+void draw_link_marker(Figure* fig, const Vec2& anchor, double width)
+{
+    constexpr double kSize = 12.0;
+    double w = 0.0, h = 0.0;
+    if (!txt_measure(fig, "N", "Arial", "", kSize, &w, &h))
+        return;
+    DrawStyle pen;
+    drawstyle_init(&pen);
+    const double red[4] = {0.8, 0.5, 0.5, 1.0};
+    for (int i = 0; i < 4; ++i)
+        pen.pencolor[i] = red[i];
+    txt_draw_markup_at("N", kSize, &pen, anchor.x + width, anchor.y + h, fig);
+}
+
+}  // namespace
+
 void render_text_frame(Figure* fig, FigObject* text, const DrawStyle* style)
 {
     if (!fig || !text || !style || !fig_has_draw_slot(fig, DRAW_TEXT_NOTE))
@@ -318,6 +340,10 @@ void render_text_frame(Figure* fig, FigObject* text, const DrawStyle* style)
         return;
     fig_draw_text_note(fig, fig_view_x(fig, anchor.x), fig_view_y(fig, anchor.y), fig_view_length(fig, width),
                        fig_view_length(fig, height), style);
+    // A zone that shows other objects' values tells the author so; the
+    // player's pupils are not shown it.
+    if (obj_is_text_zone(text) && text->reference_count > 0 && !(fig->permissions & kPlayerPermissions))
+        draw_link_marker(fig, anchor, width);
 }
 
 // ---- Fractions and questions ---------------------------------------------------------------

@@ -22,11 +22,16 @@
 #include "render/render_cache.h"
 #include "render/render_emit.h"
 #include "render/render_family_table.h"
+#include "render/text_draw.h"
 #include "objects/button_kind.h"
 #include "objects/figure_texts.h"
+#include "objects/slider_kind.h"
 #include "objects/text_reference.h"
 
 namespace {
+
+// The size of a feedback label that gives none.
+constexpr double kFeedbackLabelSize = 18.0;
 
 // ---- Object tests --------------------------------------------------------------------------
 
@@ -461,8 +466,26 @@ void draw_feedback_3d(FeedbackPen& pen)
     }
 }
 
-// Feedback labels are laid out and drawn by the text layer, which has no
-// markup drawing yet: they are left out until it does.
+// Each label follows its object's text or slider position, drawn in the
+// feedback pen without the marks of the feedback style.
+void draw_feedback_labels(FeedbackPen& pen)
+{
+    Figure* fig = pen.fig;
+    const FigFeedback& fb = fig->feedback;
+    if (!pen.flags[RF_TEXTS] || !fig_has_draw_slot(fig, DRAW_TEXT))
+        return;
+    DrawStyle style = pen.style;
+    style.flags = 0;
+    for (int32_t i = 0; i < fb.label_count && i < FEEDBACK_MAX_LABELS; ++i) {
+        const FeedbackLabel& label = fb.labels[i];
+        Vec2 at{};
+        if (!label.text || (!obj_get_text_position(label.anchor, &at) && !obj_get_slider_position(label.anchor, &at)))
+            continue;
+        txt_draw_markup_at(label.text, label.size > 0 ? label.size : kFeedbackLabelSize, &style, at.x + label.dx,
+                           at.y + label.dy, fig);
+    }
+}
+
 void draw_feedback(Figure* fig, const uint8_t* flags)
 {
     FeedbackPen pen{fig, flags, {}};
@@ -477,6 +500,7 @@ void draw_feedback(Figure* fig, const uint8_t* flags)
     draw_feedback_quad(pen);
     draw_feedback_hint(pen);
     draw_feedback_3d(pen);
+    draw_feedback_labels(pen);
 }
 
 // ---- Marks above everything ------------------------------------------------------------

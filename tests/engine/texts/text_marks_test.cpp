@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "kernel/figure_state.h"
 #include "kernel/graph.h"
 #include "kernel/number_constructors.h"
 #include "kernel/object.h"
+#include "kernel/object_list.h"
 #include "kernel/style.h"
+#include "kernel/util.h"
 #include "kernel/tool_commands.h"
 #include "objects/text_kind.h"
 #include "objects/text_layout.h"
@@ -48,6 +51,13 @@ protected:
         gl_set_render_pass(0);
         LayeredFigureTest::TearDown();
     }
+    // On the layer, with its state, as the tools leave a new object.
+    FigObject* shown(FigObject* obj)
+    {
+        placed(obj);
+        fig_register_object(obj, fig);
+        return obj;
+    }
     // A free text "a=" followed by the value of the target.
     FigObject* text_showing(FigObject* target)
     {
@@ -67,7 +77,7 @@ protected:
         const TextData* t = obj_text_data(text);
         return Vec2{t->x + 2.5 * 1.08, t->y + t->height / 2};
     }
-    uint32_t drawn_flags()
+    void render_all()
     {
         drawing.clear();
         const int32_t view[4] = {0, 0, 400, 400};
@@ -75,6 +85,19 @@ protected:
             gl_set_render_pass(pass);
             EXPECT_EQ(fig_render(view, view, render_pass_mask(pass, 0, 0), fig, &drawing), 1);
         }
+    }
+    // The text slot's calls that drew the plain text.
+    std::vector<const RecordedCall*> drawn(const char* text) const
+    {
+        std::vector<const RecordedCall*> out;
+        for (const RecordedCall* c : drawing.of_slot(DRAW_TEXT))
+            if (c->text == text)
+                out.push_back(c);
+        return out;
+    }
+    uint32_t drawn_flags()
+    {
+        render_all();
         const auto calls = drawing.of_slot(DRAW_TEXT);
         EXPECT_EQ(calls.size(), 1u);
         return calls.empty() ? 0 : calls[0]->style.flags;
@@ -106,7 +129,7 @@ TEST_F(TextMarks, AHighlightedReferenceLeavesTheTextWithoutItsOwnMarks)
 
 TEST_F(TextMarks, AZoneShownInATextIsEmphasisedOnlyByTheCalculator)
 {
-    FigObject* zone = placed(obj_create_freetext_zone(list));
+    FigObject* zone = shown(obj_create_freetext_zone(list));
     FigObject* text = text_showing(zone);
     const Vec2 at = on_reference(text);
     ASSERT_EQ(txt_reference_at_point(&at, fig, text), zone);
@@ -117,6 +140,51 @@ TEST_F(TextMarks, AZoneShownInATextIsEmphasisedOnlyByTheCalculator)
     style = DrawStyle{};
     render_adjust_style(fig, text, &style);
     EXPECT_EQ(style.flags & 0x200, 0x200u);
+}
+
+TEST_F(TextMarks, FeedbackLabelsFollowTheirObjectsInTheFeedbackPen)
+{
+    FigObject* text = text_showing(obj_create_freenumber(list, 1));
+    fig->feedback_style.pencolor[2] = 1.0;
+    fig->feedback_style.pencolor[3] = 1.0;
+    fig->feedback_style.flags = 0x1 | 0x200;
+    FeedbackLabel& label = fig->feedback.labels[0];
+    label.text = str_dup("(a)");
+    label.anchor = text;
+    label.dx = 0;
+    label.dy = 2;
+    fig->feedback.label_count = 1;
+    render_all();
+    const auto calls = drawn("(a)");
+    ASSERT_EQ(calls.size(), 1u);
+    // At (0, 2) in figure units: three characters of 0.6 × 18 pixels, one
+    // line of 1.2 × 18, standing on the view's y of 180.
+    const double expected[] = {100, 180 - 21.6, 32.4, 21.6};
+    ASSERT_EQ(calls[0]->values.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(calls[0]->values[i], expected[i], 1.0) << i;
+    EXPECT_EQ(calls[0]->style.flags, 0u);
+    EXPECT_EQ(calls[0]->style.pencolor[2], 1.0);
+    EXPECT_NE(calls[0]->markup.find("<FC color=\"0 0 255 255\">"), std::string::npos) << calls[0]->markup;
+}
+
+TEST_F(TextMarks, AZoneShowingValuesCarriesItsMarkerOutsideThePlayer)
+{
+    FigObject* plain = text_showing(obj_create_freenumber(list, 2));
+    FigObject* zone = shown(obj_create_freetext_zone(list));
+    int32_t slot = 1;
+    ASSERT_EQ(obj_add_reference(obj_create_freenumber(list, 3), zone, &slot), REF_ADDED);
+    FigObject* note = shown(obj_create_freetext_note(list));
+    ASSERT_EQ(obj_add_reference(obj_create_freenumber(list, 4), note, &slot), REF_ADDED);
+    ASSERT_NE(plain, nullptr);
+    render_all();
+    const auto marks = drawn("N");
+    ASSERT_EQ(marks.size(), 1u) << "the zone's, not the note's or the free text's";
+    EXPECT_EQ(marks[0]->style.pencolor[0], 0.8);
+    EXPECT_EQ(marks[0]->style.pencolor[1], 0.5);
+    fig->permissions |= 0x40;
+    render_all();
+    EXPECT_TRUE(drawn("N").empty());
 }
 
 }  // namespace

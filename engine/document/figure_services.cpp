@@ -4,6 +4,7 @@
 #include "document/script_timers.h"
 #include "kernel/figure.h"
 #include "objects/script_animations.h"
+#include "objects/text_layout.h"
 #include "objects/text_services.h"
 #include "tools/object_removal.h"
 #include "tools/tool_activate.h"
@@ -49,6 +50,7 @@ constexpr FigureServices kServices = [] {
     s.refresh_hover = refresh_hover;
     s.forget_object = forget_object;
     s.transfer_direction = fig_tool_transfer_direction;
+    s.update_text_layout = txt_update_layout;
     return s;
 }();
 

@@ -24,6 +24,7 @@
 #include "kernel/util.h"
 #include "objects/action_trigger.h"
 #include "objects/object_describe.h"
+#include "objects/text_layout.h"
 #include "objects/text_reference.h"
 #include "tools/tool_hover.h"
 
@@ -581,7 +582,13 @@ int fig_get_object_info(Figure* fig, int32_t position, ObjectDescriptor* desc)
 int fig_set_object_info(Figure* fig, int32_t position, const ObjectDescriptor* desc)
 {
     FigObject* obj = fig_indexed_object(fig, position);
-    return obj && desc ? fig_apply_description(fig, desc, obj) : 0;
+    if (!obj || !desc)
+        return 0;
+    const int applied = fig_apply_description(fig, desc, obj);
+    // A written text shows its new content at its new size at once.
+    if (applied && (desc->mask & DESC_TEXT) && obj_is_text(obj))
+        txt_update_layout(obj, fig, 1);
+    return applied;
 }
 
 int fig_select_indexed(Figure* fig, int32_t position)

@@ -309,6 +309,9 @@ void clear_empty_texts(Run* run)
             continue;
         }
         unmark(run, obj, kLayoutMark);
+        // Laid out again, the text loses what showed a deleted object.
+        if (run->fig->services && run->fig->services->update_text_layout)
+            run->fig->services->update_text_layout(obj, run->fig, 1);
         if (text_left_empty(run, obj) && !run->refused.contains(obj)) {
             delete_one(run, obj);
             obj = run->fig->objects->first;

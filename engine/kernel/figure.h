@@ -291,6 +291,10 @@ struct FigureServices {
     // and end in figure units while it has a start point on a support.
     // Absent: no arrow.
     int (*transfer_direction)(struct Figure* fig, Vec2* out_start, Vec2* out_end);
+    // Lays the text out again from its markup (with clear, as if it never
+    // was), when the figure has a text host: 1, or 0 for a non-text.
+    // Absent: nothing is laid out.
+    int (*update_text_layout)(FigObject* obj, struct Figure* fig, int clear);
 };
 
 enum { FIGURE_DRAW_SLOTS = 40 };

@@ -311,6 +311,16 @@ int txt_layout(FigObject* obj, Figure* fig)
     return 1;
 }
 
+int txt_update_layout(FigObject* obj, Figure* fig, int clear)
+{
+    TextData* t = obj_text_data(obj);
+    if (!fig || !t)
+        return 0;
+    if (clear)
+        t->laid_out = 0;
+    return fig->text_host ? txt_layout(obj, fig) : 1;
+}
+
 int txt_mark_dirty(Figure* fig, FigObject* obj)
 {
     TextData* t = obj_text_data(obj);

@@ -72,6 +72,10 @@ int txt_autosize(FigObject* obj, Figure* fig);
 // Lays the text out when it is not laid out yet (or has no height):
 // txt_autosize, and a cell text gets 0 × 0. 1, or 0 as txt_autosize.
 int txt_layout(FigObject* obj, Figure* fig);
+// Lays the text out when the figure has a text host, as new when clear
+// is set (txt_layout after clearing its laid-out flag). 1 when laid out or
+// when there is no host; 0 for a missing argument or a non-text.
+int txt_update_layout(FigObject* obj, Figure* fig, int clear);
 // Marks the text for a new layout: its tree is read again, and a text with
 // parents is laid out at its next txt_layout, any other at once. 1, or 0
 // for a missing argument or a non-text.

@@ -71,8 +71,8 @@ TEST_F(RemovalTest, DeletingCascadesClearsTheHolderAndEmptiesTheDragListsThatHel
     drag_list_add(&d->rotated, c);
     d->handles.dropContainer = m;
     d->handles.textDropTarget = c;
-    fig->feedback.labels[0] = FeedbackLabel{str_dup("m"), m, 0.0, 0.0};
-    fig->feedback.labels[1] = FeedbackLabel{str_dup("c"), c, 0.0, 0.0};
+    fig->feedback.labels[0] = FeedbackLabel{str_dup("m"), m, 0.0, 0.0, 0.0};
+    fig->feedback.labels[1] = FeedbackLabel{str_dup("c"), c, 0.0, 0.0, 0.0};
     fig->feedback.label_count = 2;
 
     ASSERT_EQ(remove(a), 1);

@@ -4,6 +4,10 @@
 #include "engine/construction/construction_fixture.h"
 
 #include "document/doc_modify.h"
+#include "document/object_index.h"
+#include "kernel/delete_selection.h"
+#include "kernel/figure_state.h"
+#include "kernel/object_descriptor.h"
 #include "kernel/constructors.h"
 #include "kernel/graph.h"
 #include "kernel/number_constructors.h"
@@ -278,6 +282,58 @@ TEST_F(TextInterface, TextShowingAMeasureShowsItsNewValueAfterADrag)
     drawing.attach(fig);
     render_all(drawing);
     EXPECT_EQ(shown(text), "d=8 cm");
+}
+
+TEST_F(TextInterface, TextsThatShowedADeletedNumberAreLaidOutAgainOrGo)
+{
+    FigObject* a = place(obj_create_freenumber(fig->objects, 2.5));
+    FigObject* kept = place(obj_create_freetext(fig->objects));
+    FigObject* only = place(obj_create_freetext(fig->objects));
+    const struct {
+        FigObject* text;
+        const char* markup;
+    } texts[] = {
+        {kept, "<FONT face=\"Arial\" size=\"18\">x=<REF ref=\"1\">-</REF></FONT>"},
+        {only, "<FONT face=\"Arial\" size=\"18\"><REF ref=\"1\">-</REF></FONT>"},
+    };
+    for (const auto& t : texts) {
+        int32_t slot = 1;
+        ASSERT_EQ(obj_add_reference(a, t.text, &slot), REF_ADDED);
+        ASSERT_EQ(txt_set_markup(t.text, t.markup), 1);
+        txt_mark_dirty(fig, t.text);
+        txt_layout(t.text, fig);
+    }
+    settle();
+    const double wide = obj_text_data(kept)->width;
+    fig_select_object(fig, a, 1);
+    ASSERT_EQ(fig_delete_selection(fig), 1);
+    bool only_alive = false, kept_alive = false;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+        only_alive = only_alive || obj == only;
+        kept_alive = kept_alive || obj == kept;
+    }
+    EXPECT_FALSE(only_alive) << "nothing was left in it";
+    ASSERT_TRUE(kept_alive);
+    EXPECT_EQ(content_of(kept), "<FONT face=\"Arial\" size=\"18\">x=</FONT>");
+    EXPECT_LT(obj_text_data(kept)->width, wide);
+}
+
+TEST_F(TextInterface, ATextWrittenThroughTheIndexIsLaidOutAtOnce)
+{
+    FigObject* text = place(obj_create_freetext(fig->objects));
+    ASSERT_EQ(txt_set_markup(text, "<FONT face=\"Arial\" size=\"18\">ab</FONT>"), 1);
+    txt_layout(text, fig);
+    const double narrow = obj_text_data(text)->width;
+    fig_select_object(fig, text, 1);
+    ASSERT_EQ(fig_index_selection(fig), 1);
+    ObjectDescriptor desc;
+    objdesc_init(&desc, DESC_TEXT);
+    ASSERT_EQ(fig_get_object_info(fig, 0, &desc), 1);
+    mem_free(desc.text);
+    desc.text = str_dup("<FONT face=\"Arial\" size=\"18\">abcdef</FONT>");
+    ASSERT_EQ(fig_set_object_info(fig, 0, &desc), 1);
+    objdesc_free(&desc);
+    EXPECT_GT(obj_text_data(text)->width, narrow * 2.5) << "six characters where there were two";
 }
 
 }  // namespace

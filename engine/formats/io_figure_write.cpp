@@ -16,6 +16,8 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "objects/text_kind.h"
+#include "objects/text_services.h"
 
 bool io_can_write_free(FigObject* obj)
 {
@@ -36,6 +38,21 @@ static bool selected_or_owned(Figure* fig, FigObject* obj, int depth)
     return owned && obj->parent_count > 0 && selected_or_owned(fig, obj->parents[0], depth + 1);
 }
 
+// A text emptied in the editor goes when the edit ends, and a cell with
+// nothing in it (no text, no name, no script) is no more than its table's
+// empty cell: neither is written.
+static bool empty_text_left_out(Figure* fig, FigObject* obj)
+{
+    const TextData* t = obj_text_data(obj);
+    if (!t || !txt_markup_is_empty(t->content))
+        return false;
+    if (fig && fig->edit_text == obj)
+        return true;
+    const bool named = obj->name && *obj->name;
+    const bool scripted = obj->action_script && *obj->action_script;
+    return obj_is_cell_text(obj) && !named && !scripted;
+}
+
 int io_write_filter(FigObject* obj, void* data)
 {
     const FigureWriteFilterData* f = static_cast<const FigureWriteFilterData*>(data);
@@ -50,6 +67,8 @@ int io_write_filter(FigObject* obj, void* data)
         fig->services->object_is_provisional(fig, obj))
         return 0;
     if (obj->state & STATE_TRANSIENT)
+        return 0;
+    if (empty_text_left_out(fig, obj))
         return 0;
     if (f->only_marked && obj->written_mark != 1)
         return 0;

@@ -180,8 +180,9 @@ TEST(TextRecords, TheCorpusTextsRead)
         ASSERT_FALSE(text.empty());
         FigureHolder h;
         EXPECT_EQ(read_into(h.fig, text) == 1, c.read == 1);
-        if (c.read)
+        if (c.read) {
             EXPECT_EQ(object_count(h.fig), c.objects);
+        }
     }
 }
 

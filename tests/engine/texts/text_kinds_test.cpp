@@ -9,6 +9,9 @@
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
 #include "kernel/setters.h"
+#include "formats/io_figure_text.h"
+#include "kernel/figure.h"
+#include "kernel/util.h"
 #include "objects/text_kind.h"
 #include "objects/text_values.h"
 #include "support/kernel_fixture.h"
@@ -211,6 +214,49 @@ TEST_F(TextKinds, CopiesOwnTheirMarkupAndFreeingEmptiesTheBox)
     ASSERT_EQ(obj_free_kind_data(b), 1);
     EXPECT_EQ(obj_peek_text_content(b), nullptr);
     expect_size(b, 0, 0);
+}
+
+TEST_F(TextKinds, TheWriterLeavesOutATextEmptiedInTheEditorAndEmptyCells)
+{
+    FigObject* table = object(KIND_CELL_ARRAY, 64);
+    const char* words = "<FONT face=\"Arial\" size=\"18\">a</FONT>";
+    const char* nothing = "<FONT face=\"Arial\" size=\"18\"></FONT>";
+    FigObject* empty_free = obj_create_freetext(list);
+    FigObject* edited_empty = obj_create_freetext(list);
+    FigObject* edited_full = obj_create_freetext(list);
+    FigObject* cell = obj_create_celltext(list, table, 0, 0);
+    FigObject* named_cell = obj_create_celltext(list, table, 0, 1);
+    FigObject* scripted_cell = obj_create_celltext(list, table, 0, 2);
+    FigObject* full_cell = obj_create_celltext(list, table, 0, 3);
+    for (FigObject* t : {empty_free, edited_empty, cell, named_cell, scripted_cell})
+        ASSERT_EQ(txt_set_markup(t, nothing), 1);
+    ASSERT_EQ(txt_set_markup(edited_full, words), 1);
+    ASSERT_EQ(txt_set_markup(full_cell, words), 1);
+    ASSERT_EQ(obj_set_name(named_cell, "B1"), 1);
+    scripted_cell->action_script = str_dup("onClick();");
+
+    FigureWriteFilterData filter = {};
+    filter.fig = fig;
+    const struct {
+        const char* what;
+        FigObject* obj;
+        FigObject* edited;
+        int written;
+    } rows[] = {
+        {"an empty free text", empty_free, nullptr, 1},
+        {"an empty text being edited", edited_empty, edited_empty, 0},
+        {"a text being edited", edited_full, edited_full, 1},
+        {"an empty cell", cell, nullptr, 0},
+        {"an empty cell with a name", named_cell, nullptr, 1},
+        {"an empty cell with a script", scripted_cell, nullptr, 1},
+        {"a cell with text", full_cell, nullptr, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        fig->edit_text = r.edited;
+        EXPECT_EQ(io_write_filter(r.obj, &filter), r.written);
+    }
+    fig->edit_text = nullptr;
 }
 
 }  // namespace

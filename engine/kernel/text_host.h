@@ -17,6 +17,9 @@ struct TextEditResize {
     int32_t fixed_box;
     void* user_data;
     void (*free_fn)(TextEditResize* resize);
+    // Called by the editor when its content needs another size (pixels):
+    // the edited text's box follows while it may be resized.
+    void (*resized)(TextEditResize* resize, double width, double height);
 };
 
 struct TextEditHost {

@@ -1,8 +1,10 @@
 #include "objects/text_edit.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "kernel/accessors.h"
+#include "kernel/drag_queries.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
 #include "kernel/graph.h"
@@ -26,9 +28,39 @@ const TextEditHost* host_of(Figure* fig)
     return fig ? fig->text_host : nullptr;
 }
 
+// The resize record with what it needs to find its text again.
+struct ResizeRecord {
+    TextEditResize record;
+    Figure* fig;
+    FigObject* obj;
+};
+
 void free_resize(TextEditResize* resize)
 {
     mem_free(resize);
+}
+
+// The smallest side an editor may give its text, pixels.
+constexpr double kSmallestEditorSide = 2.0;
+
+// The editor's content changed size: the text's box follows, keeping its
+// top edge, and its right edge when it reads right to left.
+void editor_resized(TextEditResize* resize, double width, double height)
+{
+    ResizeRecord* r = resize ? static_cast<ResizeRecord*>(resize->user_data) : nullptr;
+    Figure* fig = r ? r->fig : nullptr;
+    TextData* t = fig && fig->edit_text == r->obj ? obj_text_data(r->obj) : nullptr;
+    if (!t || !obj_text_edit_allowed(-1, r->obj, fig) || !std::isfinite(width) || !std::isfinite(height))
+        return;
+    const double scale = fig->zoom * fig->px_per_unit_x;
+    if (!(scale > 0))
+        return;
+    const double w0 = t->width, h0 = t->height;
+    t->width = std::fmax(kSmallestEditorSide, width) / scale;
+    t->height = std::fmax(kSmallestEditorSide, height) / scale;
+    if (txt_is_right_to_left(fig, r->obj))
+        t->x += w0 - t->width;
+    t->y += h0 - t->height;
 }
 
 // The only free number a label shows, which typing into the label sets.
@@ -142,12 +174,17 @@ int txt_begin_edit(Figure* fig, FigObject* obj, const Vec2* point)
     TextTree* shown = labelled_free_number(obj) ? rtf_clone_resolved(tree) : rtf_clone(tree);
     if (shown && labelled_free_number(obj))
         rtf_remove_runs(shown, rtf_tags[RTF_REF]);
-    TextEditResize* resize = static_cast<TextEditResize*>(mem_alloc_zeroed(sizeof(TextEditResize)));
+    ResizeRecord* record = static_cast<ResizeRecord*>(mem_alloc_zeroed(sizeof(ResizeRecord)));
+    TextEditResize* resize = record ? &record->record : nullptr;
     int opened = 0;
     if (shown && resize) {
+        record->fig = fig;
+        record->obj = obj;
         std::memcpy(resize->box, box, sizeof box);
         resize->fixed_box = t->fixed_box;
+        resize->user_data = record;
         resize->free_fn = free_resize;
+        resize->resized = editor_resized;
         txt_fill_layout(obj, shown, fig, nullptr);
         opened = host->open_editor(host->user, shown, box, resize);
         txt_free_layout(shown);

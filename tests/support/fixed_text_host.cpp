@@ -59,6 +59,13 @@ int reflow(double* out, void* user, const TextTree* tree, double width, double)
     return 1;
 }
 
+void release(FixedTextHost* h)
+{
+    if (h->resize && h->resize->free_fn)
+        h->resize->free_fn(h->resize);
+    h->resize = nullptr;
+}
+
 int open_editor(void* user, const TextTree* tree, const double*, TextEditResize* resize)
 {
     FixedTextHost* h = static_cast<FixedTextHost*>(user);
@@ -68,8 +75,8 @@ int open_editor(void* user, const TextTree* tree, const double*, TextEditResize*
     char* markup = nullptr;
     h->typed = tree && rtf_write(tree, &markup) && markup ? markup : "";
     mem_free(markup);
-    if (resize && resize->free_fn)
-        resize->free_fn(resize);
+    release(h);
+    h->resize = resize;
     return 1;
 }
 
@@ -87,7 +94,9 @@ void insert(void* user, const TextTree* tree)
 
 void close_editor(void* user, int)
 {
-    static_cast<FixedTextHost*>(user)->closed++;
+    FixedTextHost* h = static_cast<FixedTextHost*>(user);
+    h->closed++;
+    release(h);
 }
 
 void commit(void* user, TextTree* tree)
@@ -118,9 +127,26 @@ void fixed_text_size(const TextTree* tree, double width_limit, double* out_w, do
     *out_h = lines * 1.2 * size;
 }
 
+FixedTextHost::~FixedTextHost()
+{
+    release(this);
+}
+
+int fixed_text_host_resize(FixedTextHost* host, double width, double height)
+{
+    if (!host || !host->resize || !host->resize->resized)
+        return 0;
+    host->resize->resized(host->resize, width, height);
+    return 1;
+}
+
 void fixed_text_host_init(FixedTextHost* host, int edit_slots)
 {
-    *host = FixedTextHost{};
+    release(host);
+    host->host = TextEditHost{};
+    host->measured = host->reflowed = host->opened = host->closed = host->inserted = 0;
+    host->shown.clear();
+    host->typed.clear();
     host->host.user = host;
     host->host.measure = measure;
     host->host.reflow = reflow;

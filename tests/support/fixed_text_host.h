@@ -20,12 +20,22 @@ struct FixedTextHost {
     int inserted = 0;     // pieces put in at the cursor
     std::string shown;    // the plain text the editor was opened on
     std::string typed;    // the markup the editor holds when committed
+    TextEditResize* resize = nullptr;  // the open editor's resize record, freed when it closes
+
+    FixedTextHost() = default;
+    FixedTextHost(const FixedTextHost&) = delete;
+    FixedTextHost& operator=(const FixedTextHost&) = delete;
+    ~FixedTextHost();
 };
 
 // A host with the measuring slots (and the character under a point) and the scripted editor's slots filled;
 // its user pointer is the record itself. edit_slots 0 leaves the editor
 // out (a host that cannot edit).
 void fixed_text_host_init(FixedTextHost* host, int edit_slots = 1);
+// The open editor's content now needs width × height pixels, as typing
+// tells a real editor: the resize record's callback hears it. 0 when no
+// editor is open.
+int fixed_text_host_resize(FixedTextHost* host, double width, double height);
 // The size in pixels that the host gives the tree within the width limit
 // (0: none).
 void fixed_text_size(const TextTree* tree, double width_limit, double* out_w, double* out_h);

@@ -133,4 +133,43 @@ TEST_F(TextEdit, WithoutAnEditorBeginAnswersNothingAndEndStillCloses)
     EXPECT_TRUE(alive(text));
 }
 
+TEST_F(TextEdit, TheBoxFollowsTheEditorWhileTheTextMayBeResized)
+{
+    fig->zoom = 1;
+    fig->px_per_unit_x = fig->px_per_unit_y = 10;
+    const struct {
+        const char* what;
+        FigObject* text;
+        bool rtl;
+        double width, height;  // after the editor asks for 200 × 40 pixels
+    } rows[] = {
+        {"free text", obj_create_freetext(list), false, 20, 4},
+        {"free text read right to left", obj_create_freetext(list), true, 20, 4},
+        {"note, whose box is its own", obj_create_freetext_note(list), false, 3, 1},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ASSERT_EQ(txt_set_markup(r.text, r.rtl ? "<RTL>ab</RTL>" : "ab"), 1);
+        const Vec2 at = {1, 2};
+        ASSERT_EQ(txt_set_position(r.text, &at), 1);
+        ASSERT_EQ(txt_set_size(r.text, 3, 1), 1);
+        ASSERT_EQ(txt_begin_edit(fig, r.text, nullptr), 1);
+        ASSERT_EQ(fixed_text_host_resize(&host, 200, 40), 1);
+        const TextData* t = obj_text_data(r.text);
+        EXPECT_DOUBLE_EQ(t->width, r.width);
+        EXPECT_DOUBLE_EQ(t->height, r.height);
+        EXPECT_DOUBLE_EQ(t->y + t->height, 3) << "the top edge stays";
+        EXPECT_DOUBLE_EQ(r.rtl ? t->x + t->width : t->x, r.rtl ? 4 : 1) << "so does the edge it starts from";
+        ASSERT_EQ(txt_end_edit(fig), 1);
+    }
+    FigObject* text = obj_create_freetext(list);
+    ASSERT_EQ(txt_begin_edit(fig, text, nullptr), 1);
+    ASSERT_EQ(fixed_text_host_resize(&host, 0.5, 0), 1);
+    EXPECT_DOUBLE_EQ(obj_text_data(text)->width, 0.2) << "never smaller than two pixels";
+    EXPECT_DOUBLE_EQ(obj_text_data(text)->height, 0.2);
+    host.typed = "x";
+    ASSERT_EQ(txt_end_edit(fig), 1);
+    EXPECT_EQ(fixed_text_host_resize(&host, 100, 100), 0) << "the record went with the editor";
+}
+
 }  // namespace

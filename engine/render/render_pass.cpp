@@ -10,7 +10,9 @@
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
 #include "kernel/figure_tool_questions.h"
+#include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/object.h"
 #include "kernel/object_roles.h"
@@ -26,6 +28,7 @@
 #include "objects/button_kind.h"
 #include "objects/figure_texts.h"
 #include "objects/slider_kind.h"
+#include "objects/text_layout.h"
 #include "objects/text_reference.h"
 
 namespace {
@@ -268,13 +271,39 @@ WorldRect unbounded_rect(const double* area)
     return WorldRect{cx - reach, cy - reach, cx + reach, cy + reach};
 }
 
-// Fraction terms recompose their labels and texts refresh their layouts in
-// the text layer; until it offers that, texts are drawn as they stand.
+// A fraction's frame is made of its terms' boxes: met through any of its
+// texts, all of them are laid out and the frame follows their sizes.
+void lay_out_fraction(Figure* fig, FigObject* member)
+{
+    FigObject* fraction = obj_owning_fraction(member);
+    int32_t count = 0;
+    FigObject** members = fraction ? obj_get_members(fraction, &count) : nullptr;
+    bool resized = false;
+    for (int32_t i = 0; members && i < count; ++i) {
+        double w0 = 0, h0 = 0, w1 = 0, h1 = 0;
+        if (!obj_get_text_size(members[i], &w0, &h0))
+            continue;
+        txt_update_layout(members[i], fig, 0);
+        obj_get_text_size(members[i], &w1, &h1);
+        resized = resized || w1 != w0 || h1 != h0;
+    }
+    if (resized)
+        obj_compute_fraction(fraction);
+}
+
+// A text is laid out before it is drawn; the terms of a fraction with the
+// frame they make.
 void draw_object(RenderContext* ctx, FigObject* obj, const WorldRect* area, const WorldRect* unbounded)
 {
     Figure* fig = ctx->figure;
-    if (obj_is_text(obj) && !fig_object_is_drawable(fig, obj))
-        return;
+    if (obj_is_text(obj)) {
+        if (obj_is_fraction_member(obj))
+            lay_out_fraction(fig, obj);
+        else
+            txt_update_layout(obj, fig, 0);
+        if (!fig_object_is_drawable(fig, obj))
+            return;
+    }
     if (obj_is_calculator(obj)) {
         ctx->calculator = obj;
         return;

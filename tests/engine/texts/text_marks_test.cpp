@@ -1,13 +1,17 @@
-// The pointer over a reference inside a text: the text is marked so that
-// the reference shows, and drawn without its own selection, involvement,
-// provisional and highlight marks.
+// Texts as the render pass draws them: the pointer over a reference marks
+// the text for it (drawn without its own selection, involvement,
+// provisional and highlight marks), feedback labels and the marker of a
+// linked zone, and fraction terms laid out into their fraction's frame.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "kernel/figure_state.h"
+#include "kernel/composite_constructors.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/number_constructors.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -185,6 +189,37 @@ TEST_F(TextMarks, AZoneShowingValuesCarriesItsMarkerOutsideThePlayer)
     fig->permissions |= 0x40;
     render_all();
     EXPECT_TRUE(drawn("N").empty());
+}
+
+TEST_F(TextMarks, AFractionsFrameIsMadeOfItsTermsLaidOutSizes)
+{
+    FigObject* fraction = placed(obj_create_fraction(list));
+    FigObject* terms[3] = {shown(obj_create_freetext(list)), shown(obj_create_fractionbar(list)),
+                           shown(obj_create_freetext(list))};
+    const char* markups[3] = {"<FONT face=\"Arial\" size=\"18\">1\n2</FONT>", "<FONT face=\"Arial\" size=\"18\">--</FONT>",
+                              "<FONT face=\"Arial\" size=\"18\">3</FONT>"};
+    const Vec2 places[3] = {{0, 1}, {0, 0}, {0, -2}};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(txt_set_markup(terms[i], markups[i]), 1);
+        ASSERT_EQ(txt_set_position(terms[i], &places[i]), 1);
+        ASSERT_EQ(obj_link_member(fraction, terms[i]), 1);
+    }
+    fig_register_object(fraction, fig);
+    obj_list_recompute_all(list, nullptr);
+    FractionFrame before{};
+    ASSERT_EQ(obj_get_fraction_frame(&before, fraction), 1);
+    EXPECT_DOUBLE_EQ(before.corners[0].y, 1) << "terms not laid out yet have no height";
+    render_all();
+    FractionFrame frame{};
+    ASSERT_EQ(obj_get_fraction_frame(&frame, fraction), 1);
+    const TextData* n = obj_text_data(terms[0]);
+    const TextData* bar = obj_text_data(terms[1]);
+    const TextData* d = obj_text_data(terms[2]);
+    ASSERT_GT(n->height, 4.0) << "two lines of 1.2 × 18 pixels";
+    EXPECT_DOUBLE_EQ(frame.corners[0].y, n->y + 1.2 * n->height) << "top";
+    EXPECT_DOUBLE_EQ(frame.corners[2].x, bar->x + bar->width) << "right";
+    EXPECT_GT(bar->width, 2.0);
+    EXPECT_DOUBLE_EQ(frame.corners[2].y, d->y) << "bottom";
 }
 
 }  // namespace

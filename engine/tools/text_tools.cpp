@@ -165,6 +165,59 @@ int create_and_open(Figure* fig, FigObject* built_label, const Vec2* anchor, con
     return txt_begin_edit(fig, text, click);
 }
 
+// What was typed stays with the text it was typed into.
+void close_edit(Figure* fig)
+{
+    txt_apply_edit(fig);
+    txt_end_edit(fig);
+}
+
+void open_text(Figure* fig, FigObject* text, const Vec2* click)
+{
+    if (fig->edit_text)
+        txt_apply_edit(fig);
+    txt_begin_edit(fig, text, click);
+}
+
+// The click of the tool on what lies under it: a number goes into the
+// text being edited, the text the tool edits opens, a click elsewhere
+// closes the edit, and the text tool labels the object under it (a label
+// that exists opens; a new one is handed out to be placed). True when the
+// click was taken.
+bool click_on_objects(Figure* fig, const Vec2* click, FigObject* const* items, int32_t count, FigObject** new_label)
+{
+    FigObject* edited = fig->edit_text;
+    for (int32_t i = 0; edited && i < count; ++i)
+        if (items[i] == edited)
+            return true;
+    FigObject* number = fig->current_tool <= TOOL_CMD_FREE_FRACTION
+                            ? text_tool_number_to_include(fig, click, items, count)
+                            : nullptr;
+    if (number) {
+        txt_insert_reference(fig, number);
+        return true;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        if (editable(fig, items[i]) && matches_tool(fig, items[i])) {
+            open_text(fig, items[i], click);
+            return true;
+        }
+    }
+    if (edited) {
+        close_edit(fig);
+        return true;
+    }
+    int is_new = 0;
+    FigObject* target = fig->current_tool == TOOL_CMD_TEXT ? text_tool_label_target(fig, items, count) : nullptr;
+    FigObject* label = target ? text_tool_label_of(fig, target, &is_new) : nullptr;
+    if (label && !is_new) {
+        open_text(fig, label, click);
+        return true;
+    }
+    *new_label = label;
+    return false;
+}
+
 }  // namespace
 
 FigObject* text_tool_subject(Figure* fig, FigObject* text)
@@ -266,43 +319,18 @@ int release_text_tools(ReleaseWork* work)
     // The click falls at mid-height of the new line.
     const Vec2 anchor = {click.x, click.y - h / 2};
     FigObject* built_label = nullptr;
-    if (!work->moved) {
+    if (work->moved) {
+        if (fig->edit_text) {
+            close_edit(fig);
+            return 1;
+        }
+    } else {
         int32_t count = 0;
         FigObject** items = pick_at(fig, &click, &count);
-        FigObject* edited = fig->edit_text;
-        for (int32_t i = 0; i < count; ++i) {
-            FigObject* text = items[i];
-            if (text == edited || !editable(fig, text) || !matches_tool(fig, text))
-                continue;
-            mem_free(items);
-            txt_begin_edit(fig, text, &click);
-            return 1;
-        }
-        bool on_edited = false;
-        for (int32_t i = 0; i < count; ++i)
-            on_edited = on_edited || (edited && items[i] == edited);
-        if (on_edited) {
-            mem_free(items);
-            return 1;
-        }
-        if (edited) {
-            mem_free(items);
-            txt_apply_edit(fig);
-            txt_end_edit(fig);
-            return 1;
-        }
-        int is_new = 0;
-        FigObject* target = fig->current_tool == TOOL_CMD_TEXT ? text_tool_label_target(fig, items, count) : nullptr;
+        const bool done = click_on_objects(fig, &click, items, count, &built_label);
         mem_free(items);
-        built_label = target ? text_tool_label_of(fig, target, &is_new) : nullptr;
-        if (built_label && !is_new) {
-            txt_begin_edit(fig, built_label, &click);
+        if (done)
             return 1;
-        }
-    } else if (fig->edit_text) {
-        txt_apply_edit(fig);
-        txt_end_edit(fig);
-        return 1;
     }
     create_and_open(fig, built_label, &anchor, &click);
     return 1;

@@ -336,4 +336,35 @@ TEST_F(TextInterface, ATextWrittenThroughTheIndexIsLaidOutAtOnce)
     EXPECT_GT(obj_text_data(text)->width, narrow * 2.5) << "six characters where there were two";
 }
 
+TEST_F(TextInterface, ANumberClickedWhileEditingGoesIntoTheText)
+{
+    FigObject* number = place(obj_create_freenumber(fig->objects, 4));
+    const Vec2 at = {3, 3};
+    int is_new = 0;
+    FigObject* label = place(tool_new_label(fig->objects, 1, &number, &at, &is_new));
+    ASSERT_EQ(txt_set_markup(label, "<FONT face=\"Arial\" size=\"18\"><REF ref=\"1\">-</REF></FONT>"), 1);
+    txt_mark_dirty(fig, label);
+    txt_layout(label, fig);
+    settle();
+    const TextData* box = obj_text_data(label);
+    const Vec2 on_label = {box->x + box->width / 2, box->y + box->height / 2};
+
+    use("text_tool");
+    click(-3, 0);
+    ASSERT_TRUE(fig_text_is_editing(fig));
+    FigObject* text = fig->edit_text;
+    host.typed = "<FONT face=\"Arial\" size=\"18\">n=</FONT>";
+    move(on_label.x, on_label.y);
+    ASSERT_NE(fig->hint, nullptr);
+    EXPECT_STREQ(fig->hint->key, "edit_include_x");
+    click(on_label.x, on_label.y);
+    EXPECT_EQ(host.inserted, 1);
+    ASSERT_EQ(fig->edit_text, text) << "the text stays open";
+    use("pointer_tool");
+    ASSERT_EQ(text->reference_count, 1);
+    EXPECT_EQ(text->references[0].target, number);
+    EXPECT_EQ(shown(text), "n=4");
+    EXPECT_EQ(undo_depth(), 1);
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/container_access.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
@@ -27,6 +28,7 @@
 #include "objects/button_kind.h"
 #include "objects/expression_kind.h"
 #include "objects/script_animations.h"
+#include "objects/text_kind.h"
 #include "objects/text_services.h"
 #include "objects/value_text.h"
 
@@ -279,6 +281,53 @@ void reset_number(Run& r, FigObject* obj, bool keep_kind, bool note)
         r.changed = true;
 }
 
+bool in_list(ObjectList* list, const FigObject* obj)
+{
+    for (FigObject* o = list->first; o; o = o->next)
+        if (o == obj)
+            return true;
+    return false;
+}
+
+// The free number a fraction's term text shows (its first reference), or
+// null.
+FigObject* term_number(FigObject* term)
+{
+    FigObject* number = term ? obj_reference_at(0, term) : nullptr;
+    return obj_is_free_number(number) ? number : nullptr;
+}
+
+// The fraction lays its label out again from its terms' new values.
+void recompose_fraction(FigObject* member)
+{
+    if (FigObject* fraction = obj_get_fraction(member))
+        obj_mark_changed(fraction);
+}
+
+// The zone stops showing the value put into it as a formatted number.
+void clear_number_mode(FigObject* zone)
+{
+    if (ZoneTextData* z = obj_zone_data(zone)) {
+        z->shows_value = 0;
+        obj_mark_changed(zone);
+    }
+}
+
+// The objects that only the text showed go with its references. A number
+// that other objects are built on stays: deleting it would take them too.
+void empty_text(Run& r, FigObject* text)
+{
+    std::vector<FigObject*> shown;
+    for (int32_t i = 0; i < obj_reference_count(text); ++i)
+        shown.push_back(obj_reference_at(i, text));
+    obj_remove_references(text);
+    txt_set_plain_text(r.fig, "", text);
+    for (FigObject* obj : shown)
+        if (in_list(r.fig->objects, obj) && !obj_is_text_zone(obj) && !obj_is_answer_text(obj) &&
+            obj_referrer_count(obj) == 0 && obj->dependent_count == 0)
+            fig_delete_object(&obj, r.fig);
+}
+
 void reset(Run& r, FigObject* obj)
 {
     if (timer_is_timer_number(obj)) {
@@ -287,8 +336,20 @@ void reset(Run& r, FigObject* obj)
         reset_number(r, obj, true, false);
     } else if (obj_is_free_number(obj) || obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET)) {
         reset_number(r, obj, false, true);
+    } else if (obj_is_fraction_bar_text(obj)) {
+        FigObject* number = term_number(obj_get_fraction_numerator(obj_get_fraction(obj)));
+        if (!number) {
+            r.ended = true;
+            return;
+        }
+        reset_number(r, number, false, true);
+        recompose_fraction(obj);
     } else if (obj_is_text_note(obj) || obj_is_text_zone(obj)) {
-        txt_set_plain_text(r.fig, "", obj);
+        if (obj_is_fraction_unit_text(obj)) {
+            recompose_fraction(obj);
+            clear_number_mode(obj);
+        }
+        empty_text(r, obj);
         r.changed = true;
     } else if (obj_is_mcq(obj)) {
         obj_mcq_clear_answers(obj);
@@ -320,14 +381,6 @@ void set_container_state(Run& r, FigObject* obj)
     for (int32_t i = 0; i < r.string_count; ++i)
         apply_state_item(r.strings[i], states);
     obj_set_container_state(obj, states[2], states[0], states[1]);
-}
-
-bool in_list(ObjectList* list, const FigObject* obj)
-{
-    for (FigObject* o = list->first; o; o = o->next)
-        if (o == obj)
-            return true;
-    return false;
 }
 
 // Deleting a token may take later tokens (built on it) or the container
@@ -400,6 +453,93 @@ void settle_containers(Run& r)
         obj_container_arrange(container, nullptr, nullptr);
 }
 
+// A value a fraction's term takes: a number, or a multiple of π.
+struct Term {
+    double value = 0.0;
+    int pi = 0;
+};
+
+// The numbers a fraction's numerator and denominator show, when both are
+// free numbers.
+bool fraction_numbers(FigObject* member, FigObject** numerator, FigObject** denominator)
+{
+    FigObject* fraction = obj_get_fraction(member);
+    *numerator = term_number(obj_get_fraction_numerator(fraction));
+    *denominator = term_number(obj_get_fraction_denominator(fraction));
+    return *numerator && *denominator;
+}
+
+void give_term(FigObject* number, const Term& term)
+{
+    NumberValue value = *obj_number_value(number);
+    value.value = term.value;
+    value.status = NUMBER_ORDINARY;
+    value.value_type = term.pi ? NUMBER_PI : NUMBER_PLAIN;
+    obj_set_number_record(number, &value);
+}
+
+// The two terms of the fraction whose bar or unit text is the source:
+// false unless both are defined numbers.
+bool source_fraction(FigObject* source, Term* a, Term* b)
+{
+    FigObject *numerator = nullptr, *denominator = nullptr;
+    if (!fraction_numbers(source, &numerator, &denominator))
+        return false;
+    for (auto [number, term] : {std::pair{numerator, a}, std::pair{denominator, b}}) {
+        const NumberValue* value = obj_number_value(number);
+        if (value->status != NUMBER_ORDINARY)
+            return false;
+        term->value = value->value;
+        term->pi = value->value_type == NUMBER_PI;
+    }
+    return true;
+}
+
+// A fraction's member gives its terms' numbers the two values; a target in
+// no fraction is left as it is. A member whose terms show no numbers ends
+// the command.
+void give_fraction(Run& r, FigObject* obj, const Term& a, const Term& b)
+{
+    if (b.value == 0.0 || !obj_get_fraction(obj))
+        return;
+    FigObject *numerator = nullptr, *denominator = nullptr;
+    if (!fraction_numbers(obj, &numerator, &denominator)) {
+        r.ended = true;
+        return;
+    }
+    give_term(numerator, a);
+    give_term(denominator, b);
+    recompose_fraction(obj);
+    r.changed = true;
+}
+
+// A fraction's bar takes a plain value into the number its numerator shows.
+void give_numerator(Run& r, FigObject* bar, const NumberValue& value)
+{
+    FigObject* number = term_number(obj_get_fraction_numerator(obj_get_fraction(bar)));
+    if (!number) {
+        r.ended = true;
+        return;
+    }
+    NumberValue record = value;
+    record.decimals = obj_number_value(number)->decimals;
+    obj_set_number_record(number, &record);
+    recompose_fraction(bar);
+    r.changed = true;
+}
+
+// A text shows the display text; a zone stands for the value too, or stops
+// standing for one when the value is not defined.
+void give_text(Run& r, FigObject* text, const NumberValue& value, const char* display)
+{
+    // A zone showing a value would write that value back over the text.
+    clear_number_mode(text);
+    txt_set_plain_text(r.fig, display, text);
+    if (obj_is_text_zone(text) && value.status == NUMBER_ORDINARY && zone_set_value(text, &value))
+        obj_mark_changed(text);
+    r.changed = true;
+}
+
 void valuate(Run& r, FigObject* obj, const char* text)
 {
     const bool text_target = obj_is_text(obj) && !obj_is_button(obj);
@@ -411,32 +551,39 @@ void valuate(Run& r, FigObject* obj, const char* text)
     FigObject* source = nullptr;
     if (text[0] == '@' && !(source = act_find_value_source(text, r.fig)))
         return;
-    double a = 0, b = 0;
-    int a_pi = 0, b_pi = 0;
-    // Fractions are given to texts and numbers by the fraction services;
-    // a fraction over 0 gives nothing at all.
-    if (!source && act_parse_fraction(text, &a, &b, &a_pi, &b_pi))
-        return;
+    Term a, b;
+    const bool fraction_mode = source ? obj_is_fraction_bar(source) || obj_is_fraction_unit_text(source)
+                                      : act_parse_fraction(text, &a.value, &b.value, &a.pi, &b.pi) != 0;
     if (question)
         return;
+    if (fraction_mode && !expression) {
+        if (!source || source_fraction(source, &a, &b))
+            give_fraction(r, obj, a, b);
+        return;
+    }
     NumberValue value{};
     char* display = nullptr;
     if (!act_read_value(source, text, &value, &display))
         return;
-    if (text_target) {
-        txt_set_plain_text(r.fig, display, obj);
+    if (obj_is_fraction_bar(obj)) {
+        give_numerator(r, obj, value);
+    } else if (text_target) {
+        give_text(r, obj, value, display);
     } else if (expression) {
         obj_set_expression_text(obj, display);
-    } else if (timer_is_timer_number(obj)) {
-        if (value.status == NUMBER_ORDINARY)
-            timer_set_value(value.value, obj, r.fig);
+        r.changed = true;
     } else {
-        if (obj_is_symbolic_number(obj))
-            value.value = std::floor(value.value + 0.5);
-        obj_set_number_record(obj, &value);
+        if (timer_is_timer_number(obj)) {
+            if (value.status == NUMBER_ORDINARY)
+                timer_set_value(value.value, obj, r.fig);
+        } else {
+            if (obj_is_symbolic_number(obj))
+                value.value = std::floor(value.value + 0.5);
+            obj_set_number_record(obj, &value);
+        }
+        r.changed = true;
     }
     mem_free(display);
-    r.changed = true;
 }
 
 void pulse(Run& r, FigObject* obj)

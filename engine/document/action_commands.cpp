@@ -24,8 +24,10 @@
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "formats/io_values.h"
 #include "objects/action_script.h"
 #include "objects/button_kind.h"
+#include "objects/expr_value.h"
 #include "objects/expression_kind.h"
 #include "objects/script_animations.h"
 #include "objects/text_kind.h"
@@ -672,6 +674,23 @@ void notify(const Run& r)
 
 namespace {
 
+// What follows the number's comma: "PI" anywhere for a multiple of π, else
+// the unit text of the figure text ("deg", "rad", "bool", "cm[2]", "inf",
+// ...), which may also make the value infinite or indeterminate.
+void read_display(const char* comma, NumberValue* value)
+{
+    if (std::strstr(comma, "PI")) {
+        value->value_type = NUMBER_PI;
+        return;
+    }
+    ExprValue units = {};
+    units.number = *value;
+    io_parse_unit(&units, comma + 1);
+    value->status = units.number.status;
+    value->value_type = units.number.value_type;
+    value->dimension = units.number.dimension;
+}
+
 // A number as a value text shows it, with its decimals.
 char* number_text(const NumberValue& number)
 {
@@ -763,9 +782,8 @@ int act_read_value(FigObject* source, const char* text, NumberValue* value, char
     if (act_read_double(text, &number, nullptr)) {
         value->value = number;
         value->status = NUMBER_ORDINARY;
-        const char* comma = std::strchr(text, ',');
-        if (comma && std::strstr(comma, "PI"))
-            value->value_type = NUMBER_PI;
+        if (const char* comma = std::strchr(text, ','))
+            read_display(comma, value);
     }
     return 1;
 }

@@ -11,6 +11,7 @@
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
+#include "kernel/figure_gestures.h"
 #include "kernel/figure_state.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/graph.h"
@@ -610,7 +611,10 @@ void apply(Run& r, FigObject* obj, int32_t index)
     Figure* fig = r.fig;
     switch (r.command) {
     case CMD_HIDE: case CMD_SHOW: case CMD_TOGGLE: set_visibility(r, obj); break;
-    case CMD_ANIMATE: fig_set_object_animated(fig, obj, 1); r.changed = true; break;
+    case CMD_ANIMATE:
+        if (fig_object_can_animate(obj, fig) && fig_set_object_animated(fig, obj, 1))
+            r.changed = true;
+        break;
     case CMD_DEANIMATE: fig_set_object_flags(fig, obj, 0, kStateAnimated); r.changed = true; break;
     case CMD_FREEZE:
         if (timer_is_timer_number(obj)) {

@@ -9,6 +9,7 @@
 #include "document/button_press.h"
 #include "document/script_timers.h"
 #include "kernel/accessors.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/figure_gestures.h"
@@ -19,6 +20,7 @@
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/container_access.h"
 #include "kernel/kinds/fraction.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
@@ -415,6 +417,25 @@ bool read_position(const char* text, Vec2* out)
     return comma && act_read_double(text, &out->x, nullptr) && act_read_double(comma + 1, &out->y, nullptr);
 }
 
+// A grid takes the points its coordinate system stands on along, so that
+// the system moves with it.
+bool locate_grid(FigObject* grid, const Vec2& at)
+{
+    Vec2 was{};
+    if (!obj_get_grid_position(grid, &was) || !obj_set_grid_position(grid, &at))
+        return false;
+    FigObject* system = obj_get_coordsystem(grid);
+    for (int32_t i = 0; system && i < system->parent_count; ++i) {
+        FigObject* point = system->parents[i];
+        Vec2 p{};
+        if (obj_is_point(point) && obj_get_point(point, &p)) {
+            const Vec2 moved = {p.x + at.x - was.x, p.y + at.y - was.y};
+            obj_move_point(point, &moved, 0);
+        }
+    }
+    return true;
+}
+
 void locate(Run& r, FigObject* obj, const char* text)
 {
     Vec2 at{};
@@ -430,11 +451,15 @@ void locate(Run& r, FigObject* obj, const char* text)
         else
             done = obj_move_point(obj, &at, 0) != 0;
         r.points.push_back(obj);
+    } else if (locate_grid(obj, at)) {
+        done = true;
     } else if (anim_set_position(obj, &at)) {
         done = true;
         if (obj_kind_has(obj, TRAIT_HOLDER))
             r.containers.push_back(obj);
     }
+    if (done && obj_is_fraction_term(obj))
+        recompose_fraction(obj);
     if (done)
         r.moved = true;
 }

@@ -5,6 +5,7 @@
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
 #include "kernel/graph.h"
+#include "kernel/kind_table.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
@@ -189,12 +190,8 @@ bool step_blink(AnimationEntry& e, double now)
     return false;
 }
 
-}  // namespace
-
-int act_start_animation(Figure* fig, const AnimationEntry* entry)
+int start_one(Figure* fig, const AnimationEntry* entry)
 {
-    if (!fig || !entry || !acceptable(entry))
-        return 0;
     for (int32_t i = 0; i < fig->script_animation_count; ++i) {
         AnimationEntry& e = entries(fig)[i];
         if (e.active && e.object == entry->object && e.kind == entry->kind)
@@ -208,6 +205,33 @@ int act_start_animation(Figure* fig, const AnimationEntry* entry)
     slot->active = 1;
     slot->first_tick = 1;
     prepare_view(*slot);
+    return 1;
+}
+
+// A table flashes, pulses and fades with its cells: each cell text gets the
+// same entry.
+void start_for_cells(Figure* fig, const AnimationEntry* entry)
+{
+    FigObject* table = entry->object;
+    if (entry->kind == ANIM_MOVE || !obj_is_cellarray(table))
+        return;
+    for (int32_t i = 0; i < table->dependent_count; ++i) {
+        FigObject* cell = table->dependents[i];
+        if (!obj_is_cell_text(cell))
+            continue;
+        AnimationEntry copy = *entry;
+        copy.object = cell;
+        start_one(fig, &copy);
+    }
+}
+
+}  // namespace
+
+int act_start_animation(Figure* fig, const AnimationEntry* entry)
+{
+    if (!fig || !entry || !acceptable(entry) || !start_one(fig, entry))
+        return 0;
+    start_for_cells(fig, entry);
     return 1;
 }
 

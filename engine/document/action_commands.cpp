@@ -116,6 +116,7 @@ struct Run {
     bool moved = false;
     bool tokens_deleted = false;
     bool ended = false;  // ended early: no notification
+    int32_t duration = 0;  // ms of a fade, read once for all the objects
     std::vector<FigObject*> points;
     std::vector<FigObject*> containers;
 };
@@ -135,7 +136,9 @@ struct IdIndex {
     {
         for (int32_t i = 0; i < count; ++i)
             wanted.emplace_back(ids[i], nullptr);
-        std::sort(wanted.begin(), wanted.end());
+        // Scripts usually list their ids in order.
+        if (!std::is_sorted(wanted.begin(), wanted.end()))
+            std::sort(wanted.begin(), wanted.end());
         wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
         if (wanted.empty())
             return;
@@ -146,9 +149,13 @@ struct IdIndex {
             for (size_t k = 0; k < wanted.size(); ++k)
                 table[size_t(int64_t(wanted[k].first) - low)] = int32_t(k + 1);
         }
-        for (FigObject* o = list->first; o; o = o->next)
-            if (auto* entry = o->id >= low && o->id <= high ? slot(o->id) : nullptr; entry && !entry->second)
+        // The walk ends once every id has its object.
+        size_t missing = wanted.size();
+        for (FigObject* o = list->first; o && missing > 0; o = o->next)
+            if (auto* entry = o->id >= low && o->id <= high ? slot(o->id) : nullptr; entry && !entry->second) {
                 entry->second = o;
+                --missing;
+            }
     }
     std::pair<int32_t, FigObject*>* slot(int32_t id)
     {
@@ -206,14 +213,13 @@ void set_visibility(Run& r, FigObject* obj)
         return;
     fig_set_object_masked(r.fig, obj, wanted ? 1 : 0);
     r.changed = true;
-    const int32_t duration = count_or(r.strings[0], 0, 0);
     // A grid keeps its visibility in its style and shows no fade.
-    if (duration <= 0 || obj_kind_has(obj, TRAIT_STANDS_FOR_SYSTEM))
+    if (r.duration <= 0 || obj_kind_has(obj, TRAIT_STANDS_FOR_SYSTEM))
         return;
     AnimationEntry fade{};
     fade.kind = wanted ? ANIM_FADE_OUT : ANIM_FADE_IN;
     fade.object = obj;
-    fade.duration = duration;
+    fade.duration = r.duration;
     act_start_animation(r.fig, &fade);
 }
 
@@ -675,6 +681,8 @@ void apply(Run& r, FigObject* obj, int32_t index)
 
 void run_command(Run& r)
 {
+    if (r.command == CMD_HIDE || r.command == CMD_SHOW || r.command == CMD_TOGGLE)
+        r.duration = count_or(r.strings[0], 0, 0);
     IdIndex index;
     const bool indexed = r.id_count >= kIndexFrom && !deletes_or_creates(r.command);
     if (indexed)

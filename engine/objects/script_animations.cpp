@@ -121,14 +121,33 @@ Vec2 goal_of(const AnimationEntry& e)
     return goal;
 }
 
+// Where a move starts from. A free point's stored place is its place: it is
+// read without bringing the point up to date, which each step would
+// otherwise do for the point the last step moved (the drawing does it once
+// for all of them).
+bool move_start(FigObject* obj, Vec2* at, bool* free_point)
+{
+    const Vec2* stored = obj_is_free_point(obj) ? obj_point_coords(obj) : nullptr;
+    *free_point = stored != nullptr;
+    if (stored)
+        *at = *stored;
+    return stored || anim_get_position(obj, at);
+}
+
+bool place(FigObject* obj, const Vec2& at, bool free_point)
+{
+    return free_point ? obj_move_point(obj, &at, 0) != 0 : anim_set_position(obj, &at) != 0;
+}
+
 // True when the move ended.
 bool step_move(AnimationEntry& e, double now, int32_t* moved)
 {
     const Vec2 goal = goal_of(e);
     Vec2 at{};
+    bool free_point = false;
     const double step = (now - e.time) * e.speed * 0.001;
     e.time = now;
-    if (!anim_get_position(e.object, &at)) {
+    if (!move_start(e.object, &at, &free_point)) {
         anim_set_position(e.object, &goal);
         return true;
     }
@@ -143,7 +162,7 @@ bool step_move(AnimationEntry& e, double now, int32_t* moved)
         else
             ends = true;
     }
-    if (!anim_set_position(e.object, &next)) {
+    if (!place(e.object, next, free_point)) {
         anim_set_position(e.object, &goal);
         return true;
     }

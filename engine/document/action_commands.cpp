@@ -9,24 +9,31 @@
 #include "document/button_press.h"
 #include "document/script_timers.h"
 #include "kernel/accessors.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
+#include "kernel/figure_gestures.h"
 #include "kernel/figure_state.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/container_access.h"
+#include "kernel/kinds/fraction.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "formats/io_values.h"
 #include "objects/action_script.h"
 #include "objects/button_kind.h"
+#include "objects/expr_value.h"
 #include "objects/expression_kind.h"
 #include "objects/script_animations.h"
+#include "objects/text_kind.h"
 #include "objects/text_services.h"
 #include "objects/value_text.h"
 
@@ -109,6 +116,7 @@ struct Run {
     bool moved = false;
     bool tokens_deleted = false;
     bool ended = false;  // ended early: no notification
+    int32_t duration = 0;  // ms of a fade, read once for all the objects
     std::vector<FigObject*> points;
     std::vector<FigObject*> containers;
 };
@@ -128,7 +136,9 @@ struct IdIndex {
     {
         for (int32_t i = 0; i < count; ++i)
             wanted.emplace_back(ids[i], nullptr);
-        std::sort(wanted.begin(), wanted.end());
+        // Scripts usually list their ids in order.
+        if (!std::is_sorted(wanted.begin(), wanted.end()))
+            std::sort(wanted.begin(), wanted.end());
         wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
         if (wanted.empty())
             return;
@@ -139,9 +149,13 @@ struct IdIndex {
             for (size_t k = 0; k < wanted.size(); ++k)
                 table[size_t(int64_t(wanted[k].first) - low)] = int32_t(k + 1);
         }
-        for (FigObject* o = list->first; o; o = o->next)
-            if (auto* entry = o->id >= low && o->id <= high ? slot(o->id) : nullptr; entry && !entry->second)
+        // The walk ends once every id has its object.
+        size_t missing = wanted.size();
+        for (FigObject* o = list->first; o && missing > 0; o = o->next)
+            if (auto* entry = o->id >= low && o->id <= high ? slot(o->id) : nullptr; entry && !entry->second) {
                 entry->second = o;
+                --missing;
+            }
     }
     std::pair<int32_t, FigObject*>* slot(int32_t id)
     {
@@ -199,14 +213,13 @@ void set_visibility(Run& r, FigObject* obj)
         return;
     fig_set_object_masked(r.fig, obj, wanted ? 1 : 0);
     r.changed = true;
-    const int32_t duration = count_or(r.strings[0], 0, 0);
     // A grid keeps its visibility in its style and shows no fade.
-    if (duration <= 0 || obj_kind_has(obj, TRAIT_STANDS_FOR_SYSTEM))
+    if (r.duration <= 0 || obj_kind_has(obj, TRAIT_STANDS_FOR_SYSTEM))
         return;
     AnimationEntry fade{};
     fade.kind = wanted ? ANIM_FADE_OUT : ANIM_FADE_IN;
     fade.object = obj;
-    fade.duration = duration;
+    fade.duration = r.duration;
     act_start_animation(r.fig, &fade);
 }
 
@@ -279,6 +292,53 @@ void reset_number(Run& r, FigObject* obj, bool keep_kind, bool note)
         r.changed = true;
 }
 
+bool in_list(ObjectList* list, const FigObject* obj)
+{
+    for (FigObject* o = list->first; o; o = o->next)
+        if (o == obj)
+            return true;
+    return false;
+}
+
+// The free number a fraction's term text shows (its first reference), or
+// null.
+FigObject* term_number(FigObject* term)
+{
+    FigObject* number = term ? obj_reference_at(0, term) : nullptr;
+    return obj_is_free_number(number) ? number : nullptr;
+}
+
+// The fraction lays its label out again from its terms' new values.
+void recompose_fraction(FigObject* member)
+{
+    if (FigObject* fraction = obj_get_fraction(member))
+        obj_mark_changed(fraction);
+}
+
+// The zone stops showing the value put into it as a formatted number.
+void clear_number_mode(FigObject* zone)
+{
+    if (ZoneTextData* z = obj_zone_data(zone)) {
+        z->shows_value = 0;
+        obj_mark_changed(zone);
+    }
+}
+
+// The objects that only the text showed go with its references. A number
+// that other objects are built on stays: deleting it would take them too.
+void empty_text(Run& r, FigObject* text)
+{
+    std::vector<FigObject*> shown;
+    for (int32_t i = 0; i < obj_reference_count(text); ++i)
+        shown.push_back(obj_reference_at(i, text));
+    obj_remove_references(text);
+    txt_set_plain_text(r.fig, "", text);
+    for (FigObject* obj : shown)
+        if (in_list(r.fig->objects, obj) && !obj_is_text_zone(obj) && !obj_is_answer_text(obj) &&
+            obj_referrer_count(obj) == 0 && obj->dependent_count == 0)
+            fig_delete_object(&obj, r.fig);
+}
+
 void reset(Run& r, FigObject* obj)
 {
     if (timer_is_timer_number(obj)) {
@@ -287,8 +347,20 @@ void reset(Run& r, FigObject* obj)
         reset_number(r, obj, true, false);
     } else if (obj_is_free_number(obj) || obj_kind_has(obj, TRAIT_OWN_VALUE_WIDGET)) {
         reset_number(r, obj, false, true);
+    } else if (obj_is_fraction_bar_text(obj)) {
+        FigObject* number = term_number(obj_get_fraction_numerator(obj_get_fraction(obj)));
+        if (!number) {
+            r.ended = true;
+            return;
+        }
+        reset_number(r, number, false, true);
+        recompose_fraction(obj);
     } else if (obj_is_text_note(obj) || obj_is_text_zone(obj)) {
-        txt_set_plain_text(r.fig, "", obj);
+        if (obj_is_fraction_unit_text(obj)) {
+            recompose_fraction(obj);
+            clear_number_mode(obj);
+        }
+        empty_text(r, obj);
         r.changed = true;
     } else if (obj_is_mcq(obj)) {
         obj_mcq_clear_answers(obj);
@@ -322,14 +394,6 @@ void set_container_state(Run& r, FigObject* obj)
     obj_set_container_state(obj, states[2], states[0], states[1]);
 }
 
-bool in_list(ObjectList* list, const FigObject* obj)
-{
-    for (FigObject* o = list->first; o; o = o->next)
-        if (o == obj)
-            return true;
-    return false;
-}
-
 // Deleting a token may take later tokens (built on it) or the container
 // itself with it: each round reads what the container still holds.
 void empty_container(Run& r, FigObject* container)
@@ -359,6 +423,25 @@ bool read_position(const char* text, Vec2* out)
     return comma && act_read_double(text, &out->x, nullptr) && act_read_double(comma + 1, &out->y, nullptr);
 }
 
+// A grid takes the points its coordinate system stands on along, so that
+// the system moves with it.
+bool locate_grid(FigObject* grid, const Vec2& at)
+{
+    Vec2 was{};
+    if (!obj_get_grid_position(grid, &was) || !obj_set_grid_position(grid, &at))
+        return false;
+    FigObject* system = obj_get_coordsystem(grid);
+    for (int32_t i = 0; system && i < system->parent_count; ++i) {
+        FigObject* point = system->parents[i];
+        Vec2 p{};
+        if (obj_is_point(point) && obj_get_point(point, &p)) {
+            const Vec2 moved = {p.x + at.x - was.x, p.y + at.y - was.y};
+            obj_move_point(point, &moved, 0);
+        }
+    }
+    return true;
+}
+
 void locate(Run& r, FigObject* obj, const char* text)
 {
     Vec2 at{};
@@ -374,11 +457,15 @@ void locate(Run& r, FigObject* obj, const char* text)
         else
             done = obj_move_point(obj, &at, 0) != 0;
         r.points.push_back(obj);
+    } else if (locate_grid(obj, at)) {
+        done = true;
     } else if (anim_set_position(obj, &at)) {
         done = true;
         if (obj_kind_has(obj, TRAIT_HOLDER))
             r.containers.push_back(obj);
     }
+    if (done && obj_is_fraction_term(obj))
+        recompose_fraction(obj);
     if (done)
         r.moved = true;
 }
@@ -400,6 +487,93 @@ void settle_containers(Run& r)
         obj_container_arrange(container, nullptr, nullptr);
 }
 
+// A value a fraction's term takes: a number, or a multiple of π.
+struct Term {
+    double value = 0.0;
+    int pi = 0;
+};
+
+// The numbers a fraction's numerator and denominator show, when both are
+// free numbers.
+bool fraction_numbers(FigObject* member, FigObject** numerator, FigObject** denominator)
+{
+    FigObject* fraction = obj_get_fraction(member);
+    *numerator = term_number(obj_get_fraction_numerator(fraction));
+    *denominator = term_number(obj_get_fraction_denominator(fraction));
+    return *numerator && *denominator;
+}
+
+void give_term(FigObject* number, const Term& term)
+{
+    NumberValue value = *obj_number_value(number);
+    value.value = term.value;
+    value.status = NUMBER_ORDINARY;
+    value.value_type = term.pi ? NUMBER_PI : NUMBER_PLAIN;
+    obj_set_number_record(number, &value);
+}
+
+// The two terms of the fraction whose bar or unit text is the source:
+// false unless both are defined numbers.
+bool source_fraction(FigObject* source, Term* a, Term* b)
+{
+    FigObject *numerator = nullptr, *denominator = nullptr;
+    if (!fraction_numbers(source, &numerator, &denominator))
+        return false;
+    for (auto [number, term] : {std::pair{numerator, a}, std::pair{denominator, b}}) {
+        const NumberValue* value = obj_number_value(number);
+        if (value->status != NUMBER_ORDINARY)
+            return false;
+        term->value = value->value;
+        term->pi = value->value_type == NUMBER_PI;
+    }
+    return true;
+}
+
+// A fraction's member gives its terms' numbers the two values; a target in
+// no fraction is left as it is. A member whose terms show no numbers ends
+// the command.
+void give_fraction(Run& r, FigObject* obj, const Term& a, const Term& b)
+{
+    if (b.value == 0.0 || !obj_get_fraction(obj))
+        return;
+    FigObject *numerator = nullptr, *denominator = nullptr;
+    if (!fraction_numbers(obj, &numerator, &denominator)) {
+        r.ended = true;
+        return;
+    }
+    give_term(numerator, a);
+    give_term(denominator, b);
+    recompose_fraction(obj);
+    r.changed = true;
+}
+
+// A fraction's bar takes a plain value into the number its numerator shows.
+void give_numerator(Run& r, FigObject* bar, const NumberValue& value)
+{
+    FigObject* number = term_number(obj_get_fraction_numerator(obj_get_fraction(bar)));
+    if (!number) {
+        r.ended = true;
+        return;
+    }
+    NumberValue record = value;
+    record.decimals = obj_number_value(number)->decimals;
+    obj_set_number_record(number, &record);
+    recompose_fraction(bar);
+    r.changed = true;
+}
+
+// A text shows the display text; a zone stands for the value too, or stops
+// standing for one when the value is not defined.
+void give_text(Run& r, FigObject* text, const NumberValue& value, const char* display)
+{
+    // A zone showing a value would write that value back over the text.
+    clear_number_mode(text);
+    txt_set_plain_text(r.fig, display, text);
+    if (obj_is_text_zone(text) && value.status == NUMBER_ORDINARY && zone_set_value(text, &value))
+        obj_mark_changed(text);
+    r.changed = true;
+}
+
 void valuate(Run& r, FigObject* obj, const char* text)
 {
     const bool text_target = obj_is_text(obj) && !obj_is_button(obj);
@@ -411,32 +585,39 @@ void valuate(Run& r, FigObject* obj, const char* text)
     FigObject* source = nullptr;
     if (text[0] == '@' && !(source = act_find_value_source(text, r.fig)))
         return;
-    double a = 0, b = 0;
-    int a_pi = 0, b_pi = 0;
-    // Fractions are given to texts and numbers by the fraction services;
-    // a fraction over 0 gives nothing at all.
-    if (!source && act_parse_fraction(text, &a, &b, &a_pi, &b_pi))
-        return;
+    Term a, b;
+    const bool fraction_mode = source ? obj_is_fraction_bar(source) || obj_is_fraction_unit_text(source)
+                                      : act_parse_fraction(text, &a.value, &b.value, &a.pi, &b.pi) != 0;
     if (question)
         return;
+    if (fraction_mode && !expression) {
+        if (!source || source_fraction(source, &a, &b))
+            give_fraction(r, obj, a, b);
+        return;
+    }
     NumberValue value{};
     char* display = nullptr;
     if (!act_read_value(source, text, &value, &display))
         return;
-    if (text_target) {
-        txt_set_plain_text(r.fig, display, obj);
+    if (obj_is_fraction_bar(obj)) {
+        give_numerator(r, obj, value);
+    } else if (text_target) {
+        give_text(r, obj, value, display);
     } else if (expression) {
         obj_set_expression_text(obj, display);
-    } else if (timer_is_timer_number(obj)) {
-        if (value.status == NUMBER_ORDINARY)
-            timer_set_value(value.value, obj, r.fig);
+        r.changed = true;
     } else {
-        if (obj_is_symbolic_number(obj))
-            value.value = std::floor(value.value + 0.5);
-        obj_set_number_record(obj, &value);
+        if (timer_is_timer_number(obj)) {
+            if (value.status == NUMBER_ORDINARY)
+                timer_set_value(value.value, obj, r.fig);
+        } else {
+            if (obj_is_symbolic_number(obj))
+                value.value = std::floor(value.value + 0.5);
+            obj_set_number_record(obj, &value);
+        }
+        r.changed = true;
     }
     mem_free(display);
-    r.changed = true;
 }
 
 void pulse(Run& r, FigObject* obj)
@@ -461,7 +642,10 @@ void apply(Run& r, FigObject* obj, int32_t index)
     Figure* fig = r.fig;
     switch (r.command) {
     case CMD_HIDE: case CMD_SHOW: case CMD_TOGGLE: set_visibility(r, obj); break;
-    case CMD_ANIMATE: fig_set_object_animated(fig, obj, 1); r.changed = true; break;
+    case CMD_ANIMATE:
+        if (fig_object_can_animate(obj, fig) && fig_set_object_animated(fig, obj, 1))
+            r.changed = true;
+        break;
     case CMD_DEANIMATE: fig_set_object_flags(fig, obj, 0, kStateAnimated); r.changed = true; break;
     case CMD_FREEZE:
         if (timer_is_timer_number(obj)) {
@@ -497,6 +681,8 @@ void apply(Run& r, FigObject* obj, int32_t index)
 
 void run_command(Run& r)
 {
+    if (r.command == CMD_HIDE || r.command == CMD_SHOW || r.command == CMD_TOGGLE)
+        r.duration = count_or(r.strings[0], 0, 0);
     IdIndex index;
     const bool indexed = r.id_count >= kIndexFrom && !deletes_or_creates(r.command);
     if (indexed)
@@ -524,6 +710,23 @@ void notify(const Run& r)
 }  // namespace
 
 namespace {
+
+// What follows the number's comma: "PI" anywhere for a multiple of π, else
+// the unit text of the figure text ("deg", "rad", "bool", "cm[2]", "inf",
+// ...), which may also make the value infinite or indeterminate.
+void read_display(const char* comma, NumberValue* value)
+{
+    if (std::strstr(comma, "PI")) {
+        value->value_type = NUMBER_PI;
+        return;
+    }
+    ExprValue units = {};
+    units.number = *value;
+    io_parse_unit(&units, comma + 1);
+    value->status = units.number.status;
+    value->value_type = units.number.value_type;
+    value->dimension = units.number.dimension;
+}
 
 // A number as a value text shows it, with its decimals.
 char* number_text(const NumberValue& number)
@@ -616,9 +819,8 @@ int act_read_value(FigObject* source, const char* text, NumberValue* value, char
     if (act_read_double(text, &number, nullptr)) {
         value->value = number;
         value->status = NUMBER_ORDINARY;
-        const char* comma = std::strchr(text, ',');
-        if (comma && std::strstr(comma, "PI"))
-            value->value_type = NUMBER_PI;
+        if (const char* comma = std::strchr(text, ','))
+            read_display(comma, value);
     }
     return 1;
 }

@@ -30,9 +30,11 @@ int act_execute_command(const char* args, const char* command, Figure* fig, cons
 FigObject* act_find_value_source(const char* text, Figure* fig);
 // The value and display text of a value text: from the source object when
 // one is given (a number's value, an expression's or text's text), else
-// read from the text (a number, "," and "PI" marking a multiple of π). The
-// record stays zeroed and indeterminate when no number reads. 1 with a
-// heap display text; 0 for a missing argument or no memory.
+// read from the text: a number, then after a "," either "PI" (a multiple of
+// π) or the unit text of the figure text ("deg", "rad", "bool", "cm[n]",
+// "sec[n]", "inf", "ind"). The record stays zeroed and indeterminate when
+// no number reads. 1 with a heap display text; 0 for a missing argument or
+// no memory.
 int act_read_value(FigObject* source, const char* text, NumberValue* value, char** display);
 // "a/b" with both sides numbers: 1 with them and the π marks ("PI_num",
 // "PI_den" anywhere in the text); 0 otherwise.

@@ -2,6 +2,7 @@
 
 #include "kernel/accessors.h"
 #include "kernel/figure_state.h"
+#include "kernel/figure_traverse.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
@@ -38,6 +39,13 @@ bool vertices_free(Figure* fig, FigObject* piece, Vec2* out_mean)
 bool obj_is_animatable(FigObject* obj, Figure* fig)
 {
     return obj && fig && obj_is_point(obj) && obj_point_jitter(nullptr, obj) == 1 && !obj_is_movelocked(fig, obj);
+}
+
+bool fig_object_can_animate(FigObject* obj, Figure* fig)
+{
+    FigObject* uniform = nullptr;
+    return obj_is_animatable(obj, fig) && !fig_find_uniform_descendant(obj, fig, &uniform) &&
+           fig_walk_finds_move_lock(fig, obj) == 0;
 }
 
 int fig_double_click(Figure* fig, FigObject* obj, int variant)

@@ -5,6 +5,7 @@
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
 #include "kernel/graph.h"
+#include "kernel/kind_table.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
@@ -120,14 +121,33 @@ Vec2 goal_of(const AnimationEntry& e)
     return goal;
 }
 
+// Where a move starts from. A free point's stored place is its place: it is
+// read without bringing the point up to date, which each step would
+// otherwise do for the point the last step moved (the drawing does it once
+// for all of them).
+bool move_start(FigObject* obj, Vec2* at, bool* free_point)
+{
+    const Vec2* stored = obj_is_free_point(obj) ? obj_point_coords(obj) : nullptr;
+    *free_point = stored != nullptr;
+    if (stored)
+        *at = *stored;
+    return stored || anim_get_position(obj, at);
+}
+
+bool place(FigObject* obj, const Vec2& at, bool free_point)
+{
+    return free_point ? obj_move_point(obj, &at, 0) != 0 : anim_set_position(obj, &at) != 0;
+}
+
 // True when the move ended.
 bool step_move(AnimationEntry& e, double now, int32_t* moved)
 {
     const Vec2 goal = goal_of(e);
     Vec2 at{};
+    bool free_point = false;
     const double step = (now - e.time) * e.speed * 0.001;
     e.time = now;
-    if (!anim_get_position(e.object, &at)) {
+    if (!move_start(e.object, &at, &free_point)) {
         anim_set_position(e.object, &goal);
         return true;
     }
@@ -142,7 +162,7 @@ bool step_move(AnimationEntry& e, double now, int32_t* moved)
         else
             ends = true;
     }
-    if (!anim_set_position(e.object, &next)) {
+    if (!place(e.object, next, free_point)) {
         anim_set_position(e.object, &goal);
         return true;
     }
@@ -189,12 +209,8 @@ bool step_blink(AnimationEntry& e, double now)
     return false;
 }
 
-}  // namespace
-
-int act_start_animation(Figure* fig, const AnimationEntry* entry)
+int start_one(Figure* fig, const AnimationEntry* entry)
 {
-    if (!fig || !entry || !acceptable(entry))
-        return 0;
     for (int32_t i = 0; i < fig->script_animation_count; ++i) {
         AnimationEntry& e = entries(fig)[i];
         if (e.active && e.object == entry->object && e.kind == entry->kind)
@@ -208,6 +224,33 @@ int act_start_animation(Figure* fig, const AnimationEntry* entry)
     slot->active = 1;
     slot->first_tick = 1;
     prepare_view(*slot);
+    return 1;
+}
+
+// A table flashes, pulses and fades with its cells: each cell text gets the
+// same entry.
+void start_for_cells(Figure* fig, const AnimationEntry* entry)
+{
+    FigObject* table = entry->object;
+    if (entry->kind == ANIM_MOVE || !obj_is_cellarray(table))
+        return;
+    for (int32_t i = 0; i < table->dependent_count; ++i) {
+        FigObject* cell = table->dependents[i];
+        if (!obj_is_cell_text(cell))
+            continue;
+        AnimationEntry copy = *entry;
+        copy.object = cell;
+        start_one(fig, &copy);
+    }
+}
+
+}  // namespace
+
+int act_start_animation(Figure* fig, const AnimationEntry* entry)
+{
+    if (!fig || !entry || !acceptable(entry) || !start_one(fig, entry))
+        return 0;
+    start_for_cells(fig, entry);
     return 1;
 }
 

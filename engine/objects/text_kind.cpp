@@ -219,9 +219,14 @@ int zone_recompute(FigObject* zone)
 {
     ZoneTextData* z = obj_zone_data(zone);
     if (z->shows_value) {
-        char* text = nullptr;
-        if (txt_format_value(0, &z->value, &text) && text)
+        // Setting the text changes the zone, and a changed zone is computed
+        // again before its size is read: only a text that differs is set,
+        // or the two would call each other without end.
+        char *text = nullptr, *shown = nullptr;
+        if (txt_format_value(0, &z->value, &text) && text &&
+            !(fig_cb_plain_text(zone->list, zone, &shown) && shown && std::strcmp(shown, text) == 0))
             fig_cb_set_text(zone->list, zone, text);
+        mem_free(shown);
         mem_free(text);
         return 1;
     }

@@ -238,6 +238,15 @@ void make_fill_opaque(FigObject* obj)
     }
 }
 
+// A newly animated object runs at the speed the animate tool was given.
+void take_animation_speed(Figure* fig, FigObject* obj)
+{
+    AnimationRecord record;
+    fig_get_object_animation(&record, obj, fig);
+    record.value_a = fig->tool_settings.animation_kind;
+    fig_set_object_animation(fig, &record, obj);
+}
+
 // The valuable-choose tool: the first click picks the object to value, the
 // second the object whose value it takes.
 void valuate(ReleaseWork* work, FigObject* obj)
@@ -269,6 +278,8 @@ void toggle_one(ReleaseWork* work, const ToggleOps& ops, int32_t modifiers, FigO
     ops.set(fig, obj, set ? 1 : 0);
     if (set && (tool == TOOL_BLOCK_PATTERN || tool == TOOL_TANGRAM))
         make_fill_opaque(obj);
+    if (set && !was_set && tool == TOOL_ANIMATE && ops.test(fig, obj))
+        take_animation_speed(fig, obj);
 }
 
 // Runs the passes over the candidates: 1 when an object was processed.

@@ -11,6 +11,7 @@
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
 #include "kernel/util.h"
+#include "objects/script_animations.h"
 #include "objects/text_reference.h"
 #include "tools/drag.h"
 #include "tools/release_tools.h"
@@ -315,5 +316,12 @@ int fig_tool_engine_release(ReleaseWork* work, const DragState* drag)
     const int result = tool_commit(&obj, fig->objects, fig->tool);
     if (result == 1 && fig->tool_settings.one_shot)
         work->returnToPointer = true;
+    // A click the tool took without building flashes what it holds.
+    if (result == 0 && obj && tool_object_is_provisional(obj)) {
+        AnimationEntry flash = {};
+        flash.kind = ANIM_APPEAR;
+        flash.object = obj;
+        act_start_animation(fig, &flash);
+    }
     return result;
 }

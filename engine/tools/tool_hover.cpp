@@ -231,6 +231,12 @@ bool pick_animated(Figure* fig, FigObject* obj, int32_t)
     return (obj->state & STATE_ANIMATED) || obj_is_animatable(obj, fig);
 }
 
+// The animate tool offers what it may start, and what it may stop.
+bool pick_animate(Figure* fig, FigObject* obj, int32_t)
+{
+    return (obj->state & STATE_ANIMATED) || fig_object_can_animate(obj, fig);
+}
+
 bool pick_timer_label(Figure*, FigObject* obj, int32_t)
 {
     return label_of_timer(obj);
@@ -380,7 +386,7 @@ constexpr ToolPickPredicate kPredicates[] = {
     pick_mask_unlocked,   // 18
     pick_lock,            // 19 lock move
     pick_lock,            // 20 lock edit
-    pick_animated,        // 21 animate
+    pick_animate,         // 21 animate
     pick_piece,           // 22 block pattern
     pick_piece,           // 23 tangram
     pick_template,        // 24

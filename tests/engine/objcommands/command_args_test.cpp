@@ -138,16 +138,43 @@ TEST(CommandArguments, FractionsAndValueTexts)
     EXPECT_EQ(act_parse_fraction("1/x", &a, &b, &a_pi, &b_pi), 0);
     EXPECT_EQ(act_parse_fraction("12", &a, &b, &a_pi, &b_pi), 0);
 
-    NumberValue value{};
-    char* display = nullptr;
-    ASSERT_EQ(act_read_value(nullptr, "2.5,PI", &value, &display), 1);
-    EXPECT_EQ(value.value, 2.5);
-    EXPECT_EQ(value.value_type, NUMBER_PI);
-    EXPECT_STREQ(display, "2.5,PI");
-    mem_free(display);
-    ASSERT_EQ(act_read_value(nullptr, "nan", &value, &display), 1);
-    EXPECT_EQ(value.status, NUMBER_UNDEFINED) << "no number: indeterminate";
-    mem_free(display);
+}
+
+// After the number's comma: "PI", or the unit text of the figure text.
+TEST(CommandArguments, ValueTextsCarryTheirDisplayAfterAComma)
+{
+    struct Case {
+        const char* text;
+        double value;
+        int32_t status, type, dimension;
+    } cases[] = {
+        {"2.5", 2.5, NUMBER_ORDINARY, NUMBER_PLAIN, 0},
+        {"2.5,PI", 2.5, NUMBER_ORDINARY, NUMBER_PI, 0},
+        {"0.5,cm[1],PI", 0.5, NUMBER_ORDINARY, NUMBER_PI, 0},  // "PI" anywhere wins
+        {"90,deg", 90, NUMBER_ORDINARY, NUMBER_DEGREES, 0},
+        {"1.5,rad", 1.5, NUMBER_ORDINARY, NUMBER_RADIANS, 0},
+        {"1,bool", 1, NUMBER_ORDINARY, NUMBER_BOOLEAN, 0},
+        {"12,cm[2]", 12, NUMBER_ORDINARY, NUMBER_PLAIN, 2},
+        {"3,cm[99999999999]", 3, NUMBER_ORDINARY, NUMBER_PLAIN, 0},  // an exponent past 32 bits reads 0
+        {"7,inf", 7, NUMBER_INFINITE, NUMBER_PLAIN, 0},
+        {"7,ind", 7, NUMBER_UNDEFINED, NUMBER_PLAIN, 0},
+        {"4,", 4, NUMBER_ORDINARY, NUMBER_PLAIN, 0},
+        {"4,anything", 4, NUMBER_ORDINARY, NUMBER_PLAIN, 0},
+        {"nan", 0, NUMBER_UNDEFINED, NUMBER_PLAIN, 0},  // no number: indeterminate
+        {"nan,deg", 0, NUMBER_UNDEFINED, NUMBER_PLAIN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        NumberValue value{};
+        char* display = nullptr;
+        ASSERT_EQ(act_read_value(nullptr, c.text, &value, &display), 1);
+        EXPECT_STREQ(display, c.text);
+        EXPECT_EQ(value.value, c.value);
+        EXPECT_EQ(value.status, c.status);
+        EXPECT_EQ(value.value_type, c.type);
+        EXPECT_EQ(value.dimension, c.dimension);
+        mem_free(display);
+    }
 }
 
 TEST(CommandArguments, CommandTableAnswersByName)

@@ -266,6 +266,7 @@ int dataview_init(FigObject* chart)
     DataviewData* d = obj_dataview_data(chart);
     if (!d)
         return 0;
+    dataview_free_series(d);
     *d = DataviewData{};
     d->type = CHART_STACKED_BOTTOM_TO_TOP;
     d->free = 1;

@@ -54,7 +54,8 @@ DataviewData* obj_dataview_data(FigObject* obj);
 
 // ---- Constructor and settings ---------------------------------------------------------------
 // Type 1, free, range 0 to 10, size and minimum size 4 by 3, rows 1–2 and
-// columns 1–2: 1; 0 for a non-chart.
+// columns 1–2, no series (any earlier ones are freed): 1; 0 for a
+// non-chart.
 int dataview_init(FigObject* chart);
 // A new chart of the table; null for a missing list, a parent that is no
 // table or no memory.

@@ -3,6 +3,8 @@
 // text.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "../docread/docread_fixture.h"
@@ -96,6 +98,23 @@ TEST_F(TablesInFigureText, SaveInADocumentAndOpenToTheSameXml)
     ReadResult again = read_doc(saved);
     ASSERT_EQ(again.ok, 1) << again.key;
     EXPECT_EQ(write_doc(again.doc.get()), saved);
+}
+
+// The figure reader's fuzz corpus starts from tables and charts too.
+TEST(TablesInTheCorpus, ReadAsWritten)
+{
+    std::ifstream in(std::string(VKD_TEST_DATA_DIR) + "/../../fuzz/corpus/figread/family_tables.txt");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty());
+    Figure* fig = fig_new();
+    ASSERT_EQ(read_into(fig, text), 1);
+    EXPECT_EQ(object_count(fig), 8);
+    const std::string written = figure_text(fig, 1);
+    Figure* again = fig_new();
+    ASSERT_EQ(read_into(again, written), 1);
+    EXPECT_EQ(figure_text(again, 1), written);
+    fig_free(&again);
+    fig_free(&fig);
 }
 
 }  // namespace

@@ -615,6 +615,11 @@ int restyle_cells(FigObject* table, Change change)
     return 1;
 }
 
+int32_t text_length(const TextTree* tree)
+{
+    return static_cast<int32_t>(str_utf8_length(tree->text ? tree->text : ""));
+}
+
 int32_t colour_byte(double c)
 {
     return static_cast<int32_t>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0));
@@ -632,9 +637,8 @@ int table_apply_description(Figure*, FigObject* obj, const ObjectDescriptor* d, 
         const int32_t colour[4] = {colour_byte(d->style.pencolor[0]), colour_byte(d->style.pencolor[1]),
                                    colour_byte(d->style.pencolor[2]), colour_byte(d->style.pencolor[3])};
         if (!restyle_cells(obj, [&](TextTree* tree) {
-                rtf_remove_runs(tree, "FC");
-                const int32_t length = static_cast<int32_t>(str_utf8_length(tree->text ? tree->text : ""));
-                return length == 0 || rtf_add_text_color(tree, 0, length, colour) != nullptr;
+                rtf_remove_runs(tree, rtf_tags[RTF_FC]);
+                return rtf_add_text_color(tree, 0, text_length(tree), colour) != nullptr;
             }))
             return 0;
         *changed = 1;
@@ -647,7 +651,8 @@ int table_apply_description(Figure*, FigObject* obj, const ObjectDescriptor* d, 
     const char* face = d->cells_font ? d->cells_font : t->font_name;
     const double size = d->cells_size > 0 ? d->cells_size : t->font_size;
     if (!restyle_cells(obj, [&](TextTree* tree) {
-            return rtf_set_font_face(tree, face) && rtf_set_font_size(tree, size);
+            rtf_remove_runs(tree, rtf_tags[RTF_FONT]);
+            return rtf_add_font(tree, 0, text_length(tree), face, size) != nullptr;
         }))
         return 0;
     *changed = 1;

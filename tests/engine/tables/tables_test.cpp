@@ -8,6 +8,8 @@
 #include "formats/families/cellarray_config.h"
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
+#include "kernel/object_descriptor.h"
+#include "objects/object_describe.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "objects/text_kind.h"
@@ -239,6 +241,46 @@ TEST_F(Tables, MakeACellTextOnlyWhereACellHasNone)
     EXPECT_EQ(fig_create_cell_at(&header, fig), 1);
     EXPECT_EQ(fig->objects->count, before + 2) << "a header cell does";
     EXPECT_EQ(fig_create_cell_at(nullptr, fig), 0);
+}
+
+TEST_F(Tables, TakeTheDescriptorsFontAndColourIntoTheirCells)
+{
+    resize(7, 4);
+    ASSERT_EQ(table_set_cell(table, 1, 1, "a"), 1);
+    ASSERT_EQ(table_set_cell(table, 2, 2, "b"), 1);
+    ObjectDescriptor desc;
+    objdesc_init(&desc, DESC_TABLE_FONT);
+    ASSERT_EQ(fig_describe_object(fig, table, &desc), 1);
+    EXPECT_STREQ(desc.cells_font, "Arial");
+    EXPECT_EQ(desc.cells_size, 18);
+    EXPECT_EQ(desc.cells_editable, 1);
+    // Without a selection the table and every cell take the font.
+    mem_free(desc.cells_font);
+    desc.cells_font = str_dup("Verdana");
+    desc.cells_size = 24;
+    ASSERT_EQ(fig_apply_description(fig, &desc, table), 1);
+    EXPECT_STREQ(data()->font_name, "Verdana");
+    EXPECT_NE(std::string(table_get_cell(table, 1, 1)).find("Verdana"), std::string::npos);
+    EXPECT_NE(std::string(table_get_cell(table, 2, 2)).find("24"), std::string::npos);
+    // With one, only the selected cells do, and the table keeps its own.
+    ASSERT_EQ(table_set_selection(table, 1, 1, 1, 1), 1);
+    mem_free(desc.cells_font);
+    desc.cells_font = str_dup("Courier");
+    ASSERT_EQ(fig_apply_description(fig, &desc, table), 1);
+    EXPECT_STREQ(data()->font_name, "Verdana");
+    EXPECT_NE(std::string(table_get_cell(table, 1, 1)).find("Courier"), std::string::npos);
+    EXPECT_EQ(std::string(table_get_cell(table, 2, 2)).find("Courier"), std::string::npos);
+    objdesc_free(&desc);
+    // A new pen colour colours the selected cells' text.
+    objdesc_init(&desc, DESC_STYLE);
+    ASSERT_EQ(fig_describe_object(fig, table, &desc), 1);
+    desc.style.pencolor[0] = 1;
+    desc.style.pencolor[1] = desc.style.pencolor[2] = 0;
+    desc.style.pencolor[3] = 1;
+    ASSERT_EQ(fig_apply_description(fig, &desc, table), 1);
+    EXPECT_NE(std::string(table_get_cell(table, 1, 1)).find("255"), std::string::npos) << table_get_cell(table, 1, 1);
+    EXPECT_EQ(std::string(table_get_cell(table, 2, 2)).find("<FC"), std::string::npos);
+    objdesc_free(&desc);
 }
 
 // ---- Configuration text -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // A table in the real main window, used as a new user would with the
 // pointer: a click on a cell selects that cell, a click on another cell
-// moves the selection there, and a Shift-click stretches it from the first.
+// moves the selection there, and a Shift-click stretches it from the first;
+// and the document that holds it saves and opens again unchanged.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/style_defaults.h"
+#include "objects/chart_kind.h"
 #include "objects/table_kind.h"
 #include "ui/view/graphic_view.h"
 #include "ui/window/document.h"
@@ -108,6 +110,30 @@ TEST_F(TableWindowTest, AClickOnACellSelectsIt)
     expectSelection(table, 3, 3, 2, 2);
     click(cellCentre(table, 1, 1), Qt::ShiftModifier);
     expectSelection(table, 1, 3, 1, 2);
+}
+
+// Saved as a creator's .vkdc and opened again, a document with a table, its
+// cell texts and a chart gives back the same XML.
+TEST_F(TableWindowTest, ADocumentWithTablesAndChartsReopensAsSaved)
+{
+    openWindow();
+    FigObject* table = addTable({-4, 3}, 8, 5);
+    ASSERT_EQ(obj_set_cellarray_cell(table, 1, 1, "12"), 1);
+    ASSERT_EQ(obj_set_cellarray_cell(table, 0, 1, "Mass \"kg\""), 1);
+    ASSERT_NE(fig_create_cell(1, 1, figure(), table), nullptr);
+    ASSERT_NE(fig_create_cell(1, 0, figure(), table), nullptr);
+    FigObject* chart = obj_create_dataview_cellarray(figure()->objects, table);
+    ASSERT_NE(chart, nullptr);
+    int32_t layer = 0;
+    if (fig_get_active_layer(figure(), &layer))
+        obj_add_layer(chart, layer);
+    fig_register_object(chart, figure());
+    Document* document = m_window->document();
+    ASSERT_TRUE(document->writeFile(path("tables.vkdc"), nullptr));
+    const QByteArray saved = documentText(document->record());
+    ASSERT_TRUE(saved.contains("create_dataview_cellarray"));
+    ASSERT_TRUE(document->loadFile(path("tables.vkdc"), 0));
+    EXPECT_EQ(documentText(document->record()), saved);
 }
 
 }  // namespace

@@ -85,6 +85,8 @@ for name in "${targets[@]}"; do
     qcmtext) dict=(-dict="$qcm_dict") ;;
     # Action scripts: their separators and the events and commands they name.
     acttable | evscript | actref | actargs) dict=(-dict=fuzz/scripts.dict) ;;
+    # Table and chart configuration texts: their sections and attributes.
+    cellconfig) dict=(-dict=fuzz/cellconfig.dict) ;;
     esac
     echo "== $name: ${seconds} s"
     # New inputs go to a scratch folder first; only those that add coverage

@@ -112,7 +112,7 @@ int obj_get_script_text(FigObject* obj, char** out)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Media, calculators, questions, tables and charts: until their families
+// Media, calculators and questions: until their families
 // land these answer as for an object without that data, except where the
 // header alone holds the answer. The label glue waits likewise.
 
@@ -356,96 +356,4 @@ int32_t obj_get_mcq_mode(FigObject* /*obj*/)
 int32_t obj_get_mcq_flag(FigObject* /*obj*/)
 {
     return 0;
-}
-
-// ---- Cell arrays and data views ---------------------------------------------------
-
-int obj_get_cellarray_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_cellarray_size(FigObject* /*obj*/, double* out_width, double* out_height)
-{
-    return acc_fail(out_width, out_height);
-}
-
-int obj_get_cellarray_font(FigObject* /*obj*/, char** out_name, char** out_style, double* out_size)
-{
-    return acc_fail(out_name, out_style, out_size);
-}
-
-int obj_get_cellarray_frame(FigObject* /*obj*/, Vec2* out_quad)
-{
-    return acc_fail_quad(out_quad);
-}
-
-const CellRow* obj_get_cellarray_rows(FigObject* /*obj*/, int32_t* out_count)
-{
-    acc_clear(out_count);
-    return nullptr;
-}
-
-int obj_get_cell_rect(FigObject* /*obj*/, int32_t /*column*/, int32_t /*row*/, CellBounds* out)
-{
-    return acc_fail(out);
-}
-
-int obj_cellarray_selection_empty(FigObject* /*obj*/)
-{
-    return 1;
-}
-
-int obj_cellarray_selection_clearable(FigObject* /*obj*/)
-{
-    return 1;
-}
-
-int obj_get_cellarray_selection(FigObject* /*obj*/, int32_t* out_bounds)
-{
-    if (out_bounds)
-        for (int i = 0; i < 4; ++i)
-            out_bounds[i] = 0;
-    return 0;
-}
-
-int obj_cellarray_cell_selected(FigObject* /*obj*/, int32_t /*row*/, int32_t /*column*/)
-{
-    return 0;
-}
-
-int obj_get_dataview_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_dataview_size(FigObject* /*obj*/, double* out_width, double* out_height)
-{
-    return acc_fail(out_width, out_height);
-}
-
-int obj_get_dataview_type(FigObject* /*obj*/, int32_t* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_dataview_range(FigObject* /*obj*/, double* out_min, double* out_max)
-{
-    return acc_fail(out_min, out_max);
-}
-
-int obj_get_dataview_free(FigObject* /*obj*/, int32_t* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_dataview_frame(FigObject* /*obj*/, Vec2* out_quad)
-{
-    return acc_fail_quad(out_quad);
-}
-
-const ChartSeries* obj_get_dataview_series(FigObject* /*obj*/, int32_t* out_count)
-{
-    acc_clear(out_count);
-    return nullptr;
 }

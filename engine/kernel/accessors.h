@@ -25,7 +25,7 @@
 // A getter that reads one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
 // families. Getters of the families not built yet (media,
-// questions, tables, charts, calculators, solids, facets, nets and macros)
+// questions, calculators, solids, facets, nets and macros)
 // fail and clear their outputs until their families land.
 #pragma once
 
@@ -48,7 +48,6 @@ struct PolygonTriangle;
 struct FacetTriangle;
 struct CalculatorEntry;
 struct McqAnswer;
-struct CellRow;
 struct ChartSeries;
 struct CompositeSegment;
 
@@ -169,12 +168,13 @@ int32_t obj_get_mcq_mode(FigObject* obj);
 int32_t obj_get_mcq_flag(FigObject* obj);
 
 // ---- Cell arrays (55) and data views (56, 113) ------------------------------
+// Defined in objects/table_kind.cpp and objects/chart_kind.cpp, whose headers
+// describe them.
 
 int obj_get_cellarray_position(FigObject* obj, Vec2* out);
 int obj_get_cellarray_size(FigObject* obj, double* out_width, double* out_height);
 int obj_get_cellarray_font(FigObject* obj, char** out_name, char** out_style, double* out_size);
 int obj_get_cellarray_frame(FigObject* obj, Vec2* out_quad);
-const CellRow* obj_get_cellarray_rows(FigObject* obj, int32_t* out_count);
 int obj_get_cell_rect(FigObject* obj, int32_t column, int32_t row, CellBounds* out);
 int obj_cellarray_selection_empty(FigObject* obj);
 int obj_cellarray_selection_clearable(FigObject* obj);

@@ -28,9 +28,17 @@ static void obj_list_link(ObjectList* list, FigObject* obj)
 {
     obj->list = list;
     FigObject* after = nullptr;
-    if (obj_is_cell_text(obj) && obj->parent_count == 1 && obj->parents[0]->list == list &&
-        obj->parents[0] != list->last)
-        after = obj->parents[0];
+    if (obj_is_cell_text(obj) && obj->parent_count == 1 && obj->parents[0]->list == list) {
+        // Behind the table's cell texts already there, so that cells keep the
+        // order they were made in and a figure text reads back as written.
+        FigObject* table = obj->parents[0];
+        after = table;
+        while (after->next && obj_is_cell_text(after->next) && after->next->parent_count == 1 &&
+               after->next->parents[0] == table)
+            after = after->next;
+        if (after == list->last)
+            after = nullptr;
+    }
     if (after) {
         obj->next = after->next;
         after->next = obj;

@@ -167,8 +167,9 @@ typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);
 // Object storage.
 
 // A new zero-filled object of the kind, registered with each parent (once
-// per occurrence) and linked into the list: at the end, or right after its
-// table for a cell text whose single parent is not last. It starts out of
+// per occurrence) and linked into the list: at the end, or for a cell text
+// whose single parent is its table, right behind that table and the cell
+// texts that follow it (at the end when they end the list). It starts out of
 // date and queued. Null, with nothing changed, for a null list, a record
 // smaller than the header, a negative count, a missing parent array or a
 // null parent; null, with everything undone, when memory runs out.

@@ -151,7 +151,7 @@ int obj_remove_member(FigObject* obj, FigObject* composite)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Media, calculators, questions, tables, charts and macros: until their
+// Media, calculators, questions and macros: until their
 // families land these refuse, except where the kind alone decides the
 // answer.
 
@@ -217,69 +217,6 @@ int obj_mcq_toggle_answer(FigObject* /*obj*/, int32_t /*index*/, int32_t* out_ch
 }
 
 int obj_mcq_clear_answers(FigObject* /*obj*/)
-{
-    return 0;
-}
-
-// ---- Cell arrays and data views ---------------------------------------------------
-
-int obj_set_cellarray_position(FigObject* /*obj*/, const Vec2* /*position*/)
-{
-    return 0;
-}
-
-int obj_set_cellarray_size(FigObject* /*obj*/, double /*width*/, double /*height*/)
-{
-    return 0;
-}
-
-int obj_set_cell_extent(FigObject* /*obj*/, int32_t /*row*/, int32_t /*column*/, double /*width*/, double /*height*/)
-{
-    return 0;
-}
-
-int obj_clear_cellarray_selection_cells(FigObject* /*obj*/)
-{
-    return 0;
-}
-
-int obj_clear_cellarray_selection(FigObject* /*obj*/)
-{
-    return 0;
-}
-
-int obj_set_cellarray_selection(FigObject* /*obj*/, int32_t /*first_column*/, int32_t /*first_row*/,
-                                int32_t /*last_column*/, int32_t /*last_row*/)
-{
-    return 0;
-}
-
-int obj_set_dataview_position(FigObject* /*obj*/, const Vec2* /*position*/)
-{
-    return 0;
-}
-
-int obj_set_dataview_size(FigObject* /*obj*/, double /*width*/, double /*height*/)
-{
-    return 0;
-}
-
-int obj_set_dataview_range(FigObject* /*obj*/, double /*minimum*/, double /*maximum*/)
-{
-    return 0;
-}
-
-int obj_set_dataview_free(FigObject* /*obj*/, int /*on*/)
-{
-    return 0;
-}
-
-int obj_dataview_take_selection(FigObject* /*obj*/)
-{
-    return 0;
-}
-
-int obj_dataview_show_selection(FigObject* /*obj*/)
 {
     return 0;
 }

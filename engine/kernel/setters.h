@@ -19,7 +19,7 @@
 // A setter that stores one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
 // families. Setters of the families not built yet (media, questions,
-// tables, charts, calculators and macros) fail until their families land.
+// calculators and macros) fail until their families land.
 #pragma once
 
 #include <cstdint>
@@ -86,6 +86,7 @@ int obj_mcq_toggle_answer(FigObject* obj, int32_t index, int32_t* out_changed);
 int obj_mcq_clear_answers(FigObject* obj);
 
 // ---- Cell arrays (55) and data views (56, 113) ------------------------------
+// Defined in objects/table_kind.cpp and objects/chart_kind.cpp.
 
 int obj_set_cellarray_position(FigObject* obj, const Vec2* position);
 int obj_set_cellarray_size(FigObject* obj, double width, double height);

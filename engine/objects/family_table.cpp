@@ -12,7 +12,7 @@ extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, cir
     polygon_family_ops, number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops,
     grid_family_ops, action_family_ops, sequence_family_ops, fraction_family_ops, container_family_ops,
     group_family_ops, locus_family_ops, anglemark_family_ops, sector_family_ops, button_family_ops,
-    text_family_ops, slider_family_ops;
+    text_family_ops, slider_family_ops, table_family_ops, dataview_family_ops;
 extern const ExpressionServices expression_services;
 extern const ButtonServices button_services;
 extern const OwnValueServices slider_value_services;
@@ -40,6 +40,8 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_EXPRESSION, &expression_family_ops, nullptr},
     {FAM_TEXT, &text_family_ops, nullptr},
     {FAM_BUTTON, &button_family_ops, nullptr},
+    {FAM_CELLARRAY, &table_family_ops, nullptr},
+    {FAM_DATAVIEW, &dataview_family_ops, nullptr},
     {FAM_COORDSYS, &coordsys_family_ops, nullptr},
     {FAM_GRID, &grid_family_ops, nullptr},
     {FAM_ANGLEMARK, &anglemark_family_ops, nullptr},

@@ -20,6 +20,7 @@
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "objects/rich_text.h"
+#include "objects/table_kind.h"
 #include "objects/text_layout.h"
 #include "objects/text_values.h"
 
@@ -144,8 +145,10 @@ int text_hit_part(FigObject* obj, const WorldRect* rect, HitPart* hit)
     if (!t || !cell_shown(obj))
         return 0;
     const Vec2 centre{(rect->x_min + rect->x_max) * 0.5, (rect->y_min + rect->y_max) * 0.5};
-    if (obj_is_cell_text(obj)) {
-        if (!point_in_box(t, centre))
+    if (const CellTextData* c = obj_cell_text_data(obj)) {
+        HitPart cell{};
+        if (obj->parent_count != 1 || !table_hit_part(obj->parents[0], rect, &cell) ||
+            cell.part != TABLE_HIT_CELL || cell.index1 != c->row || cell.index2 != c->column)
             return 0;
         *hit = {TEXT_HIT_INSIDE, 0, 0};
         return 1;
@@ -253,16 +256,30 @@ int zone_recompute(FigObject* zone)
     return 1;
 }
 
-// The table's cells come with the table family: until then a cell text
-// keeps the content and box it was given, shown while the box is.
+bool same_markup(const char* a, const char* b)
+{
+    return std::strcmp(a ? a : "", b ? b : "") == 0;
+}
+
+// A cell text shows its table's cell: the cell's markup in the part of the
+// cell that the table's size leaves visible.
 int cell_text_recompute(FigObject* cell)
 {
     CellTextData* c = obj_cell_text_data(cell);
     c->shown = 0;
-    if (cell->parent_count != 1 || !obj_is_cellarray(cell->parents[0])) {
+    TableCellRect r{};
+    FigObject* table = cell->parent_count == 1 ? cell->parents[0] : nullptr;
+    if (!obj_is_cellarray(table) || !table_cell_rect(table, c->row, c->column, &r)) {
         free_text_data(&c->text);
         return 0;
     }
+    const char* markup = table_get_cell(table, c->row, c->column);
+    if (!same_markup(c->text.content, markup) && !txt_set_markup(cell, markup))
+        return 0;
+    c->text.x = r.visible[0];
+    c->text.y = r.visible[1];
+    c->text.width = r.visible[2] - r.visible[0];
+    c->text.height = r.visible[3] - r.visible[1];
     c->shown = c->text.width > 0.1 && c->text.height > 0.1 ? 1 : 0;
     return 1;
 }
@@ -691,8 +708,16 @@ int obj_set_text_box_size(FigObject* obj, double width, double height)
     return txt_set_box_size(obj, width, height) ? acc_changed(obj) : 0;
 }
 
+// A cell text's edit goes into its table's cell, which the cell text then
+// reads back.
 int obj_set_text_content(FigObject* obj, const char* markup)
 {
+    if (const CellTextData* c = obj_cell_text_data(obj)) {
+        FigObject* table = obj->parent_count == 1 ? obj->parents[0] : nullptr;
+        if (!obj_is_cellarray(table) || !table_set_cell(table, c->row, c->column, markup))
+            return 0;
+        acc_changed(table);
+    }
     return txt_set_markup(obj, markup) ? acc_changed(obj) : 0;
 }
 

@@ -11,7 +11,7 @@ extern const RenderFamilyOps point_render_ops, line_render_ops, vector_render_op
     polygon_render_ops, fraction_render_ops, locus_render_ops, graph_render_ops, conic_render_ops, text_render_ops,
     button_render_ops, grid_render_ops, media_render_ops, model3d_render_ops, roundsolid_render_ops,
     facet_render_ops, anglemark_render_ops, sector_render_ops, container_render_ops, group_render_ops,
-    calculator_render_ops, slider_render_ops;
+    calculator_render_ops, slider_render_ops, cellarray_render_ops, dataview_render_ops;
 
 namespace {
 
@@ -29,6 +29,8 @@ constexpr RenderRow kRenderRows[] = {
     {FAM_CONIC, &conic_render_ops},
     {FAM_TEXT, &text_render_ops},
     {FAM_BUTTON, &button_render_ops},
+    {FAM_CELLARRAY, &cellarray_render_ops},
+    {FAM_DATAVIEW, &dataview_render_ops},
     {FAM_GRID, &grid_render_ops},
     {FAM_MEDIA, &media_render_ops},
     {FAM_MODEL3D, &model3d_render_ops},

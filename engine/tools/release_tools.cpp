@@ -6,6 +6,7 @@
 
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
+#include "kernel/drag_record.h"
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_pick.h"
@@ -366,6 +367,34 @@ bool is_style_tool(int32_t tool)
     return tool >= TOOL_POINT_SHAPE && tool <= TOOL_PEN_FILL_COLOUR;
 }
 
+// The table whose cells the press selected with the pointer tool, or null.
+FigObject* pressed_table_cells(Figure* fig)
+{
+    return fig->current_tool == TOOL_CMD_POINTER && fig->drag ? fig->drag->handles.tableSelection : nullptr;
+}
+
+// The cells selected at the press go to a chart of the table that is
+// selected alone, and then the click has done its work (false). Otherwise
+// the table alone is what was clicked, whatever the modifiers (true).
+bool take_pressed_cells(ReleaseWork* work, FigObject* table, Candidates* c, int32_t* modifiers)
+{
+    int adopted = 0;
+    fig_adopt_table_selection(table, work->fig, &adopted);
+    if (adopted) {
+        work->changed = true;
+        return false;
+    }
+    FigObject** one = static_cast<FigObject**>(mem_alloc_zeroed(sizeof(FigObject*)));
+    if (!one)
+        return true;
+    one[0] = table;
+    mem_free(c->items);
+    c->items = one;
+    c->count = 1;
+    *modifiers = 0;
+    return true;
+}
+
 }  // namespace
 
 // The rectangle from the press to the release, widened where it is flat so
@@ -413,10 +442,13 @@ int release_toggle_tools(ReleaseWork* work)
     pick_release(work, &c);
     if (second_click_edits(work, c))
         return 1;
+    FigObject* cells = pressed_table_cells(fig);
     if (tool == TOOL_CMD_POINTER && !work->moved && c.count == 1 && obj_is_cellarray(c.items[0]) &&
-        fig_single_selected_table(fig) == c.items[0])
+        fig_single_selected_table(fig) == c.items[0] && cells != c.items[0])
         obj_clear_cellarray_selection(c.items[0]);
     int32_t modifiers = work->modifiers;
+    if (cells && !take_pressed_cells(work, cells, &c, &modifiers))
+        return 1;
     if (tool == TOOL_CMD_POINTER && fig->sequence_recording)
         modifiers &= ~POINTER_CONTROL;
     if (c.count == 0) {

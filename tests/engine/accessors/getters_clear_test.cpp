@@ -18,6 +18,7 @@
 #include "objects/button_kind.h"
 #include "objects/expression_kind.h"
 #include "objects/slider_kind.h"
+#include "objects/table_kind.h"
 
 namespace {
 
@@ -334,9 +335,9 @@ const std::vector<GetterCase>& getter_cases()
         }),
         ROW(obj_get_cellarray_frame, KIND_CELL_ARRAY, CURRENT,
             { return {obj_get_cellarray_frame(o, out.v) == 1, zero_quad(out.v)}; }),
-        ROW(obj_get_cellarray_rows, KIND_CELL_ARRAY, CURRENT, {
-            const CellRow* rows = obj_get_cellarray_rows(o, &out.i[0]);
-            return {rows != nullptr, out.i[0] == 0};
+        ROW(obj_get_cellarray_areas, KIND_CELL_ARRAY, CURRENT, {
+            const TableArea* areas = obj_get_cellarray_areas(o, &out.i[0]);
+            return {areas != nullptr, out.i[0] == 0};
         }),
         ROW(obj_get_cell_rect, KIND_CELL_ARRAY, CURRENT, {
             int r = obj_get_cell_rect(o, 0, 0, &out.cell);

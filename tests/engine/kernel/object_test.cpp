@@ -12,6 +12,7 @@
 #include "kernel/object.h"
 #include "kernel/construct_match.h"
 #include "kernel/util.h"
+#include "objects/table_kind.h"
 #include "support/kernel_fixture.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST_F(ObjectRecord, NewRefusesBadArgumentsBeforeChangingAnything)
 
 TEST_F(ObjectRecord, CellTextLandsRightAfterItsTable)
 {
-    FigObject* table = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_CELL_ARRAY, 0, nullptr);
+    FigObject* table = obj_new(obj_record_size(sizeof(TableData), KIND_CELL_ARRAY), list, KIND_CELL_ARRAY, 0, nullptr);
     FigObject* other = make();
     FigObject* cell = obj_new(OBJ_HEADER_SIZE + 256, list, KIND_CELL_TEXT, 1, &table);
     ASSERT_TRUE(cell);
@@ -57,7 +58,7 @@ TEST_F(ObjectRecord, CellTextLandsRightAfterItsTable)
     EXPECT_EQ(list->last, other);
 
     // A table that is the last object takes its cell at the end.
-    FigObject* last_table = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_CELL_ARRAY, 0, nullptr);
+    FigObject* last_table = obj_new(obj_record_size(sizeof(TableData), KIND_CELL_ARRAY), list, KIND_CELL_ARRAY, 0, nullptr);
     FigObject* last_cell = obj_new(OBJ_HEADER_SIZE + 256, list, KIND_CELL_TEXT, 1, &last_table);
     EXPECT_EQ(list->last, last_cell);
     EXPECT_EQ(list->count, 5);

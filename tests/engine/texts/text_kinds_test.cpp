@@ -12,6 +12,7 @@
 #include "formats/io_figure_text.h"
 #include "kernel/figure.h"
 #include "kernel/util.h"
+#include "objects/table_kind.h"
 #include "objects/text_kind.h"
 #include "objects/text_values.h"
 #include "support/kernel_fixture.h"
@@ -83,7 +84,7 @@ TEST_F(TextKinds, AZoneIsANumberWhileItsTextReadsAsOne)
 
 TEST_F(TextKinds, ACellTextStaysInItsCellAndIsOneTextPerCell)
 {
-    FigObject* table = object(KIND_CELL_ARRAY, 64);
+    FigObject* table = obj_create_freecellarray(list);
     FigObject* cell = obj_create_celltext(list, table, 1, 2);
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(obj_create_celltext(list, table, 1, 2), cell);
@@ -91,7 +92,8 @@ TEST_F(TextKinds, ACellTextStaysInItsCellAndIsOneTextPerCell)
     EXPECT_EQ(obj_create_celltext(list, table, -1, 0), nullptr);
     const Vec2 to{5, 5};
     EXPECT_EQ(obj_set_text_position(cell, &to), 1);
-    // The stand-in table computes nothing: the cell's stored place is read.
+    // A table whose font nobody measures has bands of no size: the cell
+    // sits at its corner, whatever it was moved to.
     EXPECT_EQ(obj_text_data(cell)->x, 0.0);
     EXPECT_EQ(obj_text_data(cell)->y, 0.0);
     int32_t column = 0, row = 0;

@@ -4,6 +4,7 @@
 #include "objects/axis_text_kind.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "kernel/accessor_util.h"
 #include "kernel/accessors.h"
@@ -17,6 +18,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "objects/rich_text.h"
 #include "objects/text_kind.h"
 #include "objects/text_values.h"
 
@@ -157,14 +159,31 @@ bool needs_scientific(double v)
     return v != 0.0 && (std::fabs(v) > kScientificAbove || std::fabs(v) < kScientificBelow);
 }
 
+// A scientific number carries its exponent as markup, which the plain-text
+// service would show as written: it goes in as markup in the text's font.
+bool set_markup_in_font(FigObject* text, const char* body)
+{
+    char *face = nullptr, *style = nullptr;
+    double size = 0;
+    fig_cb_object_font(text->list, text, &face, &style, &size);
+    char* markup = rtf_make_markup(face ? face : "Arial", style ? style : "", size > 0 ? size : 18, body);
+    const bool ok = markup && txt_set_markup(text, markup);
+    mem_free(markup);
+    mem_free(face);
+    mem_free(style);
+    return ok;
+}
+
 bool set_number_text(FigObject* text, double value, bool scientific)
 {
     NumberValue number{};
     number.value = value;
     number.decimals = kNumberDecimals;
     char* formatted = nullptr;
-    const bool ok = txt_format_value(scientific ? 1 : 0, &number, &formatted) && formatted;
-    if (ok)
+    bool ok = txt_format_value(scientific ? 1 : 0, &number, &formatted) && formatted;
+    if (ok && std::strchr(formatted, '<'))
+        ok = set_markup_in_font(text, formatted);
+    else if (ok)
         fig_cb_set_text(text->list, text, formatted);
     mem_free(formatted);
     return ok;

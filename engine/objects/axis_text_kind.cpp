@@ -247,17 +247,17 @@ bool graduation_shown(const GridFrame& f, int32_t role)
     return last != 0.0 && last != unit;
 }
 
-int32_t role_of(FigObject* text)
+}  // namespace
+
+int32_t axis_text_role(FigObject* text)
 {
     const AxisTextData* d = axis_data(text);
     return d ? d->role : 0;
 }
 
-}  // namespace
-
 int axis_text_recompute(FigObject* text)
 {
-    const int32_t role = role_of(text);
+    const int32_t role = axis_text_role(text);
     GridFrame f{};
     if (role < AXIS_TEXT_FIRST_NAME || role > AXIS_TEXT_SCALE || !grid_frame(text, &f))
         return 0;
@@ -274,7 +274,7 @@ int axis_text_recompute(FigObject* text)
 
 int axis_text_is_shown(FigObject* text)
 {
-    const int32_t role = role_of(text);
+    const int32_t role = axis_text_role(text);
     GridFrame f{};
     if (role < AXIS_TEXT_FIRST_NAME || role > AXIS_TEXT_SCALE || !grid_frame(text, &f))
         return 0;

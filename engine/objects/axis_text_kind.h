@@ -27,6 +27,10 @@ enum AxisTextRole : int32_t {
 constexpr double AXIS_TEXT_NUMBER_GAP = 0.08;
 constexpr double AXIS_TEXT_NAME_GAP = 0.4;
 
+// Stored: the role the text was made with, defined or not; 0 for any other
+// object.
+int32_t axis_text_role(FigObject* text);
+
 // The recomputation of kind 50: places the text by its role, and rewrites
 // the text of a number label. 1 placed; 0 for a role outside 1 to 10, a
 // missing grid or coordinate system, a failed hidden-state answer or an

@@ -13,6 +13,7 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "objects/axis_text_kind.h"
 #include "objects/glue_kind.h"
 #include "objects/text_kind.h"
 
@@ -172,7 +173,8 @@ FigObject* text_construct(const CreationInput* in, RecordFields* f)
     r.full_label = in->kind == KIND_LABEL && in->build >= kGlueFullBuild;
     if (in->kind == KIND_LABEL && !io_field_integer(f, &r.attached))
         return nullptr;
-    if (r.full_label && (!io_field_number(f, &r.parameter) || !io_field_integer(f, &r.on_thumb)))
+    if (r.full_label && (!io_field_number(f, &r.parameter) || !std::isfinite(r.parameter) ||
+                         !io_field_integer(f, &r.on_thumb)))
         return nullptr;
     if (in->kind == KIND_AXIS_TEXT && (!io_field_number(f, &role) || !std::isfinite(role)))
         return nullptr;
@@ -223,8 +225,8 @@ bool text_write_values(TextBuf* record, FigObject* obj)
     } else if (!put_box(record, obj)) {
         return false;
     }
-    int32_t role = 0;
-    if (obj_get_axis_text_role(obj, &role) && !io_put_int_value(record, role))
+    // The stored role: an axis text that cannot be placed now keeps it too.
+    if (obj_is_axis_text(obj) && !io_put_int_value(record, axis_text_role(obj)))
         return false;
     return put_markup(record, obj);
 }

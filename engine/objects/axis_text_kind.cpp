@@ -308,6 +308,30 @@ int obj_axis_text_is_shown(FigObject* obj)
     return acc_current(obj) && obj_is_axis_text(obj) ? axis_text_is_shown(obj) : 0;
 }
 
+int obj_get_coordsystem_x_label(FigObject* obj, char** out)
+{
+    FigObject** texts = nullptr;
+    int32_t count = 0;
+    if (!out || !obj_get_axis_texts(obj, &texts, &count)) {
+        if (out)
+            str_free(out);
+        return 0;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t role = 0;
+        char* plain = nullptr;
+        if (!obj_get_axis_text_role(texts[i], &role) || role != AXIS_TEXT_FIRST_NAME)
+            continue;
+        if (fig_cb_plain_text(texts[i]->list, texts[i], &plain) && plain) {
+            mem_free(*out);
+            *out = plain;
+        }
+        break;
+    }
+    mem_free(texts);
+    return 1;
+}
+
 int obj_axis_text_in_view(FigObject* obj)
 {
     return obj_axis_text_is_shown(obj);

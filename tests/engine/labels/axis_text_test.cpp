@@ -258,3 +258,35 @@ TEST_F(AxisTexts, RolesOutsideTheTableAndTextsWithoutAGridStayUndefined)
 }
 
 }  // namespace
+
+#include "objects/expression_kind.h"
+#include "objects/graph_kind.h"
+
+namespace {
+
+TEST_F(AxisTexts, AGraphPlotsOverTheVariableThatNamesTheFirstAxis)
+{
+    build({1, 0}, {0, 1});
+    FigObject* expression = obj_create_expression(list, "2*t");
+    ASSERT_NE(expression, nullptr);
+    FigObject* graph = obj_create_graph(list, expression, cs, grid, 0, nullptr);
+    ASSERT_NE(graph, nullptr);
+    struct Case {
+        const char* name;
+        Vec2 on, off;
+    } const cases[] = {{"t", {1, 2}, {1, 0}}, {"x", {1, 0}, {1, 2}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(obj_set_text_content(texts[1], c.name), 1);
+        obj_mark_changed(graph);
+        obj_list_recompute_all(list, nullptr);
+        ASSERT_EQ(obj_is_defined(graph), 1);
+        double on = -1, off = -1, t = 0;
+        ASSERT_EQ(graph_project_point(obj_graph_data(graph), &c.on, nullptr, &t, &on), 1);
+        ASSERT_EQ(graph_project_point(obj_graph_data(graph), &c.off, nullptr, &t, &off), 1);
+        EXPECT_LT(on, 0.01);
+        EXPECT_GT(off, 0.5);
+    }
+}
+
+}  // namespace

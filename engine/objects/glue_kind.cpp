@@ -243,8 +243,10 @@ bool anchor_on(FigObject* label, double t, Vec2* out)
         return round_point_at(obj, t, out);
     if (const PolygonData* polygon = obj_polygon_data(obj))
         return polygon->vertices && geo_polygon_point_at(t, out, polygon->vertices, polygon->count) == 1;
-    if (obj_is_conic(obj))
-        return obj_conic_point_at(obj, t, out, nullptr) == 1;
+    if (obj_is_conic(obj)) {
+        Vec2 tangent{};
+        return obj_conic_point_at(obj, t, out, &tangent) == 1;
+    }
     if (const SampledCurveServices* curve = obj_sampled_curve(obj)) {
         Vec2 direction{};
         return locus_chain_point_at(curve->sample_chain(obj), t, &direction, out) == 1;
@@ -312,8 +314,12 @@ bool nearest_anchor(FigObject* label, const Vec2& c, Vec2* anchor, double* t, in
     if (const PolygonData* polygon = obj_polygon_data(obj))
         return polygon->vertices &&
                geo_polygon_project_point(polygon->count, polygon->vertices, &c, anchor, t, nullptr) == 1;
-    if (obj_is_conic(obj))
-        return obj_conic_parameter_near(obj, &c, t) == 1 && obj_conic_point_at(obj, *t, anchor, nullptr) == 1;
+    if (obj_is_conic(obj)) {
+        // Without a nearest conic point the anchor keeps its parameter.
+        obj_conic_parameter_near(obj, &c, t);
+        Vec2 tangent{};
+        return obj_conic_point_at(obj, *t, anchor, &tangent) == 1;
+    }
     if (const SampledCurveServices* curve = obj_sampled_curve(obj))
         return locus_chain_project(curve->sample_chain(obj), &c, anchor, t, nullptr) == 1;
     Vec2 frame[4];

@@ -221,9 +221,9 @@ bool distance_ends(FigObject* label, Vec2* first, Vec2* second)
 
 // The anchor at t on the first parent, frames aside: false when there is
 // none.
-bool anchor_on(FigObject* label, double t, Vec2* out)
+bool anchor_on(FigObject* label, Special special, double t, Vec2* out)
 {
-    switch (special_of(label)) {
+    switch (special) {
     case Special::Angle: return angle_anchor(label, out);
     case Special::Distance: {
         Vec2 e1{}, e2{};
@@ -264,10 +264,10 @@ bool anchor_on(FigObject* label, double t, Vec2* out)
 
 // Circles and polygons are worked in the frame of the label's coordinate
 // system.
-bool needs_frame(FigObject* label)
+bool needs_frame(FigObject* label, Special special)
 {
     FigObject* obj = label->parents[0];
-    return special_of(label) == Special::None && (is_round(obj) || obj_is_polygon(obj));
+    return special == Special::None && (is_round(obj) || obj_is_polygon(obj));
 }
 
 bool finite(const Vec2& v)
@@ -278,10 +278,10 @@ bool finite(const Vec2& v)
 // Where a drag puts the anchor: the object's point nearest c and its
 // parameter (t comes in as the current parameter). False when the object
 // has no such point.
-bool nearest_anchor(FigObject* label, const Vec2& c, Vec2* anchor, double* t, int32_t* on_thumb)
+bool nearest_anchor(FigObject* label, Special special, const Vec2& c, Vec2* anchor, double* t, int32_t* on_thumb)
 {
     FigObject* obj = label->parents[0];
-    switch (special_of(label)) {
+    switch (special) {
     case Special::Angle:
         *t = 0.0;
         return angle_anchor(label, anchor);
@@ -331,7 +331,7 @@ bool nearest_anchor(FigObject* label, const Vec2& c, Vec2* anchor, double* t, in
     *on_thumb = 0;
     Vec2 thumb[4], thumb_foot{};
     double thumb_t = 0.0, thumb_distance = 0.0;
-    if (special_of(label) == Special::SliderValue && box_outline(obj, true, thumb) &&
+    if (special == Special::SliderValue && box_outline(obj, true, thumb) &&
         outline_nearest(thumb, c, &thumb_foot, &thumb_t, &thumb_distance) &&
         thumb_distance <= frame_distance + kThumbPreference) {
         *anchor = thumb_foot;
@@ -429,9 +429,10 @@ int glue_anchor_at(FigObject* label, double parameter, Vec2* out, int* pushed)
     GlueTextData* g = obj_glue_data(label);
     if (!g || !out || label->parent_count < 1 || !label->parents[0] || !std::isfinite(parameter))
         return 0;
-    const int frame = needs_frame(label) && obj_push_coordsystem_frame(label) == 1 ? 1 : 0;
+    const Special special = special_of(label);
+    const int frame = needs_frame(label, special) && obj_push_coordsystem_frame(label) == 1 ? 1 : 0;
     Vec2 at{};
-    if (!anchor_on(label, parameter, &at) || !finite(at)) {
+    if (!anchor_on(label, special, parameter, &at) || !finite(at)) {
         if (frame)
             geo_pop_frame();
         return 0;
@@ -483,7 +484,8 @@ int glue_move_to(FigObject* label, const Vec2* point)
         return 1;
     }
     FigObject* obj = label->parents[0];
-    if (special_of(label) == Special::None && !is_box_family(obj) && anchored_at_origin(obj)) {
+    const Special special = special_of(label);
+    if (special == Special::None && !is_box_family(obj) && anchored_at_origin(obj)) {
         g->parameter = 0.0;
         g->offset_x = r.x;
         g->offset_y = r.y;
@@ -492,11 +494,12 @@ int glue_move_to(FigObject* label, const Vec2* point)
         return 1;
     }
     const Vec2 c{r.x + 0.5 * g->text.width, r.y + 0.5 * g->text.height};
-    const int frame = needs_frame(label) && obj_push_coordsystem_frame(label) == 1 ? 1 : 0;
+    const int frame = needs_frame(label, special) && obj_push_coordsystem_frame(label) == 1 ? 1 : 0;
     Vec2 anchor{};
     double t = g->parameter;
     int32_t on_thumb = g->on_thumb;
-    const bool found = nearest_anchor(label, c, &anchor, &t, &on_thumb) && finite(anchor) && std::isfinite(t);
+    const bool found =
+        nearest_anchor(label, special, c, &anchor, &t, &on_thumb) && finite(anchor) && std::isfinite(t);
     if (frame)
         geo_pop_frame();
     if (!found)

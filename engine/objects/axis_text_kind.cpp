@@ -167,7 +167,8 @@ bool set_markup_in_font(FigObject* text, const char* body)
     double size = 0;
     fig_cb_object_font(text->list, text, &face, &style, &size);
     char* markup = rtf_make_markup(face ? face : "Arial", style ? style : "", size > 0 ? size : 18, body);
-    const bool ok = markup && txt_set_markup(text, markup);
+    const char* now = obj_text_data(text)->content;
+    const bool ok = markup && ((now && std::strcmp(now, markup) == 0) || txt_set_markup(text, markup));
     mem_free(markup);
     mem_free(face);
     mem_free(style);
@@ -181,10 +182,16 @@ bool set_number_text(FigObject* text, double value, bool scientific)
     number.decimals = kNumberDecimals;
     char* formatted = nullptr;
     bool ok = txt_format_value(scientific ? 1 : 0, &number, &formatted) && formatted;
+    char* shown = nullptr;
+    // The same number again leaves the text as it is, so that its layout
+    // stands and it is not marked changed at every computation.
+    const bool same = ok && !std::strchr(formatted, '<') && fig_cb_plain_text(text->list, text, &shown) && shown &&
+                      std::strcmp(shown, formatted) == 0;
     if (ok && std::strchr(formatted, '<'))
         ok = set_markup_in_font(text, formatted);
-    else if (ok)
+    else if (ok && !same)
         fig_cb_set_text(text->list, text, formatted);
+    mem_free(shown);
     mem_free(formatted);
     return ok;
 }

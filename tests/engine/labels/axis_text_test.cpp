@@ -260,6 +260,7 @@ TEST_F(AxisTexts, RolesOutsideTheTableAndTextsWithoutAGridStayUndefined)
 }  // namespace
 
 #include "objects/expression_kind.h"
+#include "objects/text_layout.h"
 #include "objects/graph_kind.h"
 
 namespace {
@@ -286,6 +287,27 @@ TEST_F(AxisTexts, AGraphPlotsOverTheVariableThatNamesTheFirstAxis)
         ASSERT_EQ(graph_project_point(obj_graph_data(graph), &c.off, nullptr, &t, &off), 1);
         EXPECT_LT(on, 0.01);
         EXPECT_GT(off, 0.5);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AxisTexts, ANumberThatStaysTheSameLeavesItsTextAlone)
+{
+    build({1, 0}, {0, 1});
+    for (int32_t role : {4, 8}) {
+        SCOPED_TRACE(role);
+        const TextData* t = obj_text_data(texts[role]);
+        ASSERT_NE(t->content, nullptr);
+        const std::string before = t->content;
+        const TextTree* tree = txt_get_tree(fig, texts[role]);
+        ASSERT_NE(tree, nullptr);
+        obj_mark_changed(texts[role]);
+        obj_list_recompute_all(list, nullptr);
+        EXPECT_EQ(std::string(t->content), before);
+        EXPECT_EQ(t->tree, tree) << "the parsed text stands";
     }
 }
 

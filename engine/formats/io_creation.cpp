@@ -92,7 +92,7 @@ int io_read_creation(FigureReadContext* context, const char* record, FigObject**
     const char* close = strrchr(record, ')');
     if (!close || close < open)
         return -1;
-    CreationShape shape;
+    CreationShape shape{0, 0, context->version.build};
     if (!io_family_creation_shape(type, subkind, record, &shape))
         return -1;
     RecordFields f = {open + 1, close};
@@ -119,7 +119,8 @@ int io_read_creation(FigureReadContext* context, const char* record, FigObject**
             return -1;
     }
     int result = -1;
-    CreationInput input = {list, type, subkind, parents, parent_count, obj_list_reuse_allowed(list) ? 1 : 0};
+    CreationInput input = {list,         type, subkind, parents, parent_count, obj_list_reuse_allowed(list) ? 1 : 0,
+                           context->version.build};
     for (int32_t i = 0; i < parent_count; ++i) {
         int32_t parent_serial = 0;
         if (!io_field_serial(&f, &parent_serial) ||

@@ -26,6 +26,7 @@ struct ObjectList;
 struct CreationShape {
     int32_t parents;
     int32_t values;
+    int32_t build = 0;  // given to the hook: the build of the text being read
 };
 
 // What a creation record names before its values are read.
@@ -36,6 +37,7 @@ struct CreationInput {
     FigObject** parents;
     int32_t count;
     int search;  // 1: a built object may come back as an equal one already in the list
+    int32_t build;  // the build of the text being read (its records' older forms)
 };
 
 // How the writer treats an object (the bits of write_rules).

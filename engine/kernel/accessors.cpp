@@ -114,16 +114,11 @@ int obj_get_script_text(FigObject* obj, char** out)
 // ---- Families not built yet ----------------------------------------------------
 // Media, calculators and questions: until their families
 // land these answer as for an object without that data, except where the
-// header alone holds the answer. The label glue waits likewise.
+// header alone holds the answer.
 
 // ---- Texts --------------------------------------------------------------------
 // The text family (objects/text_kind.cpp) defines the getters of its own
-// data; these read only the header or wait for the glue of labels.
-
-int obj_get_glue_relative_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
+// data, the glued labels and axis texts theirs; these read only the header.
 
 FigObject* obj_get_text_zone_number(FigObject* obj)
 {
@@ -153,11 +148,6 @@ int obj_text_is_movable(FigObject* obj)
     if (!obj_is_label(obj) || obj->parent_count != 2)
         return 1;
     return label_shows_own_value(obj->parents[0], obj_get_build_subtype(obj->parents[1])) ? 0 : 1;
-}
-
-int obj_axis_text_is_shown(FigObject* /*obj*/)
-{
-    return 0;
 }
 
 // The point's grid cell: x0 <= x <= x0 + w and y0 - h <= y <= y0, the grid's

@@ -85,6 +85,11 @@ int obj_get_coords_in_coordsystem(FigObject* obj, const Vec2* point, Vec2* out_c
 // Current on the coordinate system: a newly allocated array (mem_free) of
 // the axis texts (kind 50) on the system's grid, and its count.
 int obj_get_axis_texts(FigObject* obj, FigObject*** out_texts, int32_t* out_count);
+// The plain text of the first current axis text of role 1 (the first axis's
+// name) on the system's grid, replacing *out (the old text freed): 1
+// whenever the texts could be listed, *out left as it was when none
+// matches; 0 with *out cleared when they could not be listed.
+int obj_get_coordsystem_x_label(FigObject* obj, char** out);
 
 // ---- Axes and grids ---------------------------------------------------------------
 

@@ -296,11 +296,6 @@ int obj_cell_location(FigObject* /*cell*/, int32_t* out_first, int32_t* out_seco
     return 0;
 }
 
-bool obj_label_is_released(FigObject* /*label*/)
-{
-    return false;
-}
-
 // ---- Dispatchers ---------------------------------------------------------------------------
 
 ObjGeometry* obj_query_clear(ObjGeometry* geom)

@@ -285,6 +285,10 @@ void obj_rearrange_members(FigObject* holder);
 // holder's family keeps none.
 int obj_holder_remove(FigObject* holder, FigObject* member);
 
+// Whether a glued label no longer follows its object (the label family
+// defines it): false for anything else.
+bool obj_label_is_released(FigObject* label);
+
 // ---- Answers of families not built yet ---------------------------------------------------
 // What their callers get until the calculator and text families land.
 
@@ -293,5 +297,3 @@ int obj_handle_key(FigObject* obj, int32_t key, FigObject* operand);
 // The table cell that a cell text shows: 0 with both outputs 0 (0 without
 // touching anything when an output is missing).
 int obj_cell_location(FigObject* cell, int32_t* out_first, int32_t* out_second);
-// Whether a glued label no longer follows its object: false.
-bool obj_label_is_released(FigObject* label);

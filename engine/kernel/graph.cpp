@@ -453,10 +453,11 @@ static bool undefined_counts_as_defined(FigObject* obj, uint32_t traits)
         number->status = NUMBER_UNDEFINED;
         return true;
     }
-    // A glued label that still follows its object, and a table cell, show
-    // that they are undefined.
+    // A glued label that still follows its object, a table cell and an axis
+    // text show that they are undefined.
     if (traits & TRAIT_TEXT)
-        return !((traits & TRAIT_GLUED) && !obj_label_is_released(obj)) && !(traits & TRAIT_CELL);
+        return !((traits & TRAIT_GLUED) && !obj_label_is_released(obj)) && !(traits & TRAIT_CELL) &&
+               !obj_is_axis_text(obj);
     return (traits & TRAIT_TRACE) != 0;
 }
 

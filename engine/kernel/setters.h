@@ -62,6 +62,11 @@ int obj_set_text_content(FigObject* obj, const char* markup);
 // The numeric flag of a text zone (46); other texts store nothing.
 int obj_set_text_zone_numeric(FigObject* obj, int on);
 int obj_set_text_zone_number_record(FigObject* obj, const NumberValue* record);
+// A glued label (47): whether moves keep it glued (1) or place it exactly
+// (0), and whether it may come away (the mode). 1 when stored, 0 for any
+// other object or a label that cannot come away; neither marks the label.
+int obj_set_glue_text_flag(FigObject* obj, int on);
+int obj_set_glue_text_mode(FigObject* obj, int32_t value);
 
 // ---- Media and 3D models ----------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "kernel/construct_match.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
 #include "kernel/family_services.h"
@@ -42,6 +43,7 @@ struct GraphContext {
     const char** names;     // owned array of pointers into names_text
     ExprValue* values;      // owned, one per name
     int32_t count;
+    char* x_name;           // owned: the variable the x axis is labelled with
 };
 
 bool is_system(FigObject* obj)
@@ -54,6 +56,7 @@ void context_free(GraphContext* c)
     std::free(c->names_text);
     std::free(c->names);
     std::free(c->values);
+    mem_free(c->x_name);
     std::memset(c, 0, sizeof *c);
 }
 
@@ -95,9 +98,19 @@ bool context_open(FigObject* graph, GraphContext* c)
     int32_t variables = 0;
     if (!obj_expression_variable_count(c->expression, &variables)
         || !obj_coordsystem_origin_data(system, &c->origin) || !obj_coordsystem_axes_data(system, &c->axis1, &c->axis2)
-        || !fig_cb_page_rect(graph->list, c->page) || !split_names(c, data->variable_names)) {
+        || !fig_cb_page_rect(graph->list, c->page) || !split_names(c, data->variable_names)
+        || !(c->x_name = str_dup("x"))) {
         context_free(c);
         return false;
+    }
+    // A system whose x axis is labelled with another name plots over that
+    // variable.
+    char* label = nullptr;
+    if (obj_get_coordsystem_x_label(system, &label) && label && *label) {
+        mem_free(c->x_name);
+        c->x_name = label;
+    } else {
+        mem_free(label);
     }
     int32_t extras = graph->parent_count - 3;
     if (c->count != variables || (extras > 0 && extras != variables - 1)) {
@@ -106,7 +119,7 @@ bool context_open(FigObject* graph, GraphContext* c)
     }
     int32_t next_extra = 0;
     for (int32_t i = 0; i < c->count; ++i) {
-        if (std::strcmp(c->names[i], "x") == 0)
+        if (std::strcmp(c->names[i], c->x_name) == 0)
             continue;
         // Without number parents the variables from the first other one on
         // keep 0; a variable with no parent left keeps 0 as well.
@@ -126,7 +139,7 @@ bool context_open(FigObject* graph, GraphContext* c)
 int context_value(GraphContext* c, double x, ExprValue* out)
 {
     for (int32_t i = 0; i < c->count; ++i) {
-        if (std::strcmp(c->names[i], "x") == 0) {
+        if (std::strcmp(c->names[i], c->x_name) == 0) {
             std::memset(&c->values[i], 0, sizeof c->values[i]);
             c->values[i].number.value = x;
         }

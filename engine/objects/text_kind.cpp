@@ -19,6 +19,8 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "objects/axis_text_kind.h"
+#include "objects/glue_kind.h"
 #include "objects/rich_text.h"
 #include "objects/table_kind.h"
 #include "objects/text_layout.h"
@@ -290,6 +292,10 @@ int text_compute(FigObject* obj)
         return zone_recompute(obj);
     if (obj_is_cell_text(obj))
         return cell_text_recompute(obj);
+    if (obj_is_label(obj))
+        return glue_recompute(obj);
+    if (obj_is_axis_text(obj))
+        return axis_text_recompute(obj);
     return 1;
 }
 
@@ -446,8 +452,7 @@ FigObject* obj_create_gluetext(ObjectList* list, int32_t count, FigObject* const
     if (FigObject* found = obj_find_reusable(list, count, parents, KIND_LABEL, 0, nullptr))
         return found;
     FigObject* label = new_text(list, KIND_LABEL, count, parents);
-    if (GlueTextData* g = obj_glue_data(label))
-        g->detachable = 1;
+    glue_init(label);
     return label;
 }
 
@@ -499,6 +504,8 @@ int txt_set_position(FigObject* text, const Vec2* point)
         return 0;
     if (obj_is_cell_text(text))
         return 1;
+    if (obj_is_label(text))
+        return glue_move_to(text, point);
     t->x = point->x;
     t->y = point->y;
     return 1;
@@ -639,23 +646,6 @@ const char* obj_peek_text_content(FigObject* obj)
 {
     const TextData* t = obj_text_data(obj);
     return t ? t->content : nullptr;
-}
-
-int obj_get_glue_offset(FigObject* obj, Vec2* out)
-{
-    const GlueTextData* g = obj_glue_data(obj);
-    if (!g || !out || g->detached || !acc_current(obj))
-        return acc_fail(out);
-    *out = {g->offset_x, g->offset_y};
-    return 1;
-}
-
-int obj_get_axis_text_role(FigObject* obj, int32_t* out)
-{
-    if (!obj_is_axis_text(obj) || !out || !acc_current(obj))
-        return acc_fail(out);
-    *out = static_cast<AxisTextData*>(obj_kind_data(obj))->role;
-    return 1;
 }
 
 int obj_get_cell_text_location(FigObject* obj, int32_t* out_first, int32_t* out_second)

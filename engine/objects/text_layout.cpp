@@ -3,6 +3,8 @@
 
 #include "objects/text_layout.h"
 
+#include "objects/equation_labels.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +17,7 @@
 #include "kernel/style.h"
 #include "kernel/text_host.h"
 #include "kernel/util.h"
+#include "objects/equation_labels.h"
 #include "objects/rich_text.h"
 #include "objects/text_kind.h"
 #include "objects/text_reference.h"
@@ -300,6 +303,11 @@ int txt_layout(FigObject* obj, Figure* fig)
         if (t->height == 0)
             return txt_autosize(obj, fig);
         return 1;
+    }
+    // Coordinate and equation labels show markup made from their numbers.
+    if (obj_label_is_coordinates(obj) || obj_label_is_line_equation(obj) || obj_label_is_circle_equation(obj)) {
+        txt_rebuild_references(fig, obj, 0);
+        txt_mark_tree_stale(obj);
     }
     if (TextTree* tree = txt_get_tree(fig, obj))
         txt_drop_dangling_references(tree, obj);

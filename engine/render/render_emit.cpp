@@ -26,6 +26,7 @@
 #include "kernel/style.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/equation_labels.h"
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
 #include "render/draw_slots.h"
@@ -299,6 +300,9 @@ void render_text(FigObject* text, Figure* fig, int inner, DrawStyle* style)
     if (obj_is_cell_text(text) && !(obj_is_defined(text) && obj_cell_text_flag(text)))
         return;
     if (obj_is_axis_text(text) && !(obj_is_defined(text) && obj_axis_text_is_shown(text)))
+        return;
+    // A point's coordinates show only where a clipping system shows the point.
+    if (obj_label_is_coordinates(text) && obj_text_is_fixed(text) && !obj_label_point_in_clip(text))
         return;
     if (obj_is_mcq_answer(text))
         return;

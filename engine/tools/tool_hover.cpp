@@ -23,6 +23,8 @@
 #include "kernel/style_classes.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/axis_text_kind.h"
+#include "objects/equation_labels.h"
 #include "objects/text_reference.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_family_table.h"
@@ -124,6 +126,16 @@ void classify_roles(HoverHint* hint, FigObject* obj)
         int32_t* v = hint->polygonInfo;
         if (!obj_get_polygon_info(obj, &v[0], &v[1], &v[2], &v[3], &v[4]))
             v[0] = -1;
+    } else if (obj_is_axis_text(obj)) {
+        const int32_t role = axis_text_role(obj);
+        if (role >= AXIS_TEXT_FIRST_NAME && role <= AXIS_TEXT_SCALE)
+            hint->axisTextKind = role <= AXIS_TEXT_SECOND_NAME ? 0 : role == AXIS_TEXT_SCALE ? 2 : 1;
+    } else if (obj_label_is_coordinates(obj)) {
+        hint->equationKind = 0;
+    } else if (obj_label_is_line_equation(obj)) {
+        hint->equationKind = 1;
+    } else if (obj_label_is_circle_equation(obj)) {
+        hint->equationKind = 2;
     }
 }
 

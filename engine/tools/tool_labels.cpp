@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kernel/graph.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
@@ -119,10 +120,14 @@ int tool_label_axes(ToolRecord* tool, ObjectList* list, FigObject* coordsys, Fig
     ObjectStyle axis_styles[2];
     obj_get_style(x_axis, &axis_styles[0]);
     obj_get_style(y_axis, &axis_styles[1]);
+    // The texts stand around the system's grid; without one they wait,
+    // undefined, on the system itself.
+    FigObject* grid = obj_find_grid(coordsys);
+    FigObject* holder = grid ? grid : coordsys;
     for (const AxisLabel& a : kAxisLabels) {
         FigObject* axis = a.on_y ? y_axis : x_axis;
         const int32_t before = list->count;
-        FigObject* text = obj_create_axistext(list, axis, coordsys, a.slot);
+        FigObject* text = obj_create_axistext(list, axis, holder, a.slot);
         if (!text)
             return -1;
         const int is_new = list->count != before;

@@ -13,11 +13,16 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "objects/axis_text_kind.h"
+#include "objects/glue_kind.h"
 #include "objects/text_kind.h"
 
 namespace {
 
+// A label record holds its parameter and thumb flag from this build on.
+constexpr int32_t kGlueFullBuild = 240;
 constexpr int32_t kGlueValues = 8;
+constexpr int32_t kGlueOldValues = 6;
 
 int32_t commas_before_quote(const char* record)
 {
@@ -43,10 +48,11 @@ bool text_shape(int32_t kind, int32_t, const char* record, CreationShape* out)
         return true;
     }
     case KIND_LABEL: {
-        const int32_t parents = commas_before_quote(record) - kGlueValues;
+        const int32_t values = out->build < kGlueFullBuild ? kGlueOldValues : kGlueValues;
+        const int32_t parents = commas_before_quote(record) - values;
         if (parents < 1)
             return false;
-        *out = {parents, kGlueValues};
+        *out = {parents, values, out->build};
         return true;
     }
     case KIND_CELL_TEXT: *out = {1, 2}; return true;
@@ -78,6 +84,7 @@ struct BoxRecord {
     bool has_zone_value;
     int32_t attached, on_thumb;
     double parameter;
+    bool full_label;  // a label record of 8 values
     char* markup;
 };
 
@@ -87,18 +94,53 @@ bool read_box(RecordFields* f, BoxRecord* r)
            io_field_number(f, &r->width) && io_field_number(f, &r->height);
 }
 
+// The anchor of an attached full label record at its parameter, when
+// every parent is defined.
+bool record_anchor(FigObject* label, const BoxRecord& r, Vec2* anchor)
+{
+    if (!r.attached || !r.full_label)
+        return false;
+    for (int32_t i = 0; i < label->parent_count; ++i)
+        if (!obj_is_defined(label->parents[i]))
+            return false;
+    return glue_anchor_at(label, r.parameter, anchor, nullptr) == 1;
+}
+
+// A label record gives its box centre from the anchor; the box is stored
+// where the record puts it, whatever a move would make of it.
+bool apply_label(FigObject* obj, GlueTextData* g, const BoxRecord& r)
+{
+    if (r.attached && r.full_label)
+        g->on_thumb = r.on_thumb;
+    Vec2 anchor{};
+    const bool anchored = record_anchor(obj, r, &anchor);
+    const Vec2 at = anchored ? Vec2{r.position.x + anchor.x - 0.5 * r.width, r.position.y + anchor.y - 0.5 * r.height}
+                             : r.position;
+    if (!obj_set_text_position(obj, &at) || !obj_set_text_size(obj, r.width, r.height) ||
+        !obj_set_text_content(obj, r.markup))
+        return false;
+    g->text.x = at.x;
+    g->text.y = at.y;
+    g->detached = r.attached ? 0 : 1;
+    if (anchored) {
+        g->parameter = r.parameter;
+        g->offset_x = at.x - anchor.x;
+        g->offset_y = at.y - anchor.y;
+    } else if (r.attached && r.full_label) {
+        // An anchor that cannot be found leaves the label undefined until
+        // its parameter fits its object again.
+        g->parameter = r.parameter;
+    }
+    return true;
+}
+
 bool apply_box(FigObject* obj, const BoxRecord& r)
 {
+    if (GlueTextData* g = obj_glue_data(obj))
+        return apply_label(obj, g, r);
     if (!obj_set_text_position(obj, &r.position) || !obj_set_text_size(obj, r.width, r.height) ||
         !obj_set_text_content(obj, r.markup))
         return false;
-    if (GlueTextData* g = obj_glue_data(obj)) {
-        g->detached = r.attached ? 0 : 1;
-        if (r.attached) {
-            g->parameter = r.parameter;
-            g->on_thumb = r.on_thumb;
-        }
-    }
     if (r.has_zone_value) {
         NumberValue value{};
         value.value = r.zone_value;
@@ -128,8 +170,11 @@ FigObject* text_construct(const CreationInput* in, RecordFields* f)
             return nullptr;
         r.has_zone_value = true;
     }
-    if (in->kind == KIND_LABEL &&
-        (!io_field_integer(f, &r.attached) || !io_field_number(f, &r.parameter) || !io_field_integer(f, &r.on_thumb)))
+    r.full_label = in->kind == KIND_LABEL && in->build >= kGlueFullBuild;
+    if (in->kind == KIND_LABEL && !io_field_integer(f, &r.attached))
+        return nullptr;
+    if (r.full_label && (!io_field_number(f, &r.parameter) || !std::isfinite(r.parameter) ||
+                         !io_field_integer(f, &r.on_thumb)))
         return nullptr;
     if (in->kind == KIND_AXIS_TEXT && (!io_field_number(f, &role) || !std::isfinite(role)))
         return nullptr;
@@ -156,20 +201,32 @@ bool put_markup(TextBuf* record, FigObject* obj)
     return io_put_string_value(record, markup ? markup : "", true);
 }
 
+// An attached label gives its box centre from its anchor, when the anchor
+// can be found; any other label its box corner.
+bool put_label_box(TextBuf* record, FigObject* obj, const GlueTextData* g)
+{
+    const TextData& t = g->text;
+    const bool attached = txt_is_fixed(obj) != 0;
+    Vec2 anchor{};
+    Vec2 at{t.x, t.y};
+    if (attached && glue_anchor_at(obj, g->parameter, &anchor, nullptr))
+        at = Vec2{t.x + t.width * 0.5 - anchor.x, t.y + t.height * 0.5 - anchor.y};
+    return io_put_numbers(record, {at.x, at.y, t.width, t.height}) && io_put_int_value(record, attached ? 1 : 0) &&
+           io_put_number_value(record, attached ? g->parameter : 0) && io_put_int_value(record, g->on_thumb);
+}
+
 bool text_write_values(TextBuf* record, FigObject* obj)
 {
     if (const CellTextData* c = obj_cell_text_data(obj))
         return io_put_int_value(record, c->row) && io_put_int_value(record, c->column);
-    if (!put_box(record, obj))
-        return false;
     if (const GlueTextData* g = obj_glue_data(obj)) {
-        const bool attached = !g->detached;
-        if (!io_put_int_value(record, attached ? 1 : 0) || !io_put_number_value(record, attached ? g->parameter : 0) ||
-            !io_put_int_value(record, g->on_thumb))
+        if (!put_label_box(record, obj, g))
             return false;
+    } else if (!put_box(record, obj)) {
+        return false;
     }
-    int32_t role = 0;
-    if (obj_get_axis_text_role(obj, &role) && !io_put_int_value(record, role))
+    // The stored role: an axis text that cannot be placed now keeps it too.
+    if (obj_is_axis_text(obj) && !io_put_int_value(record, axis_text_role(obj)))
         return false;
     return put_markup(record, obj);
 }

@@ -148,9 +148,11 @@ TEST_F(TextKinds, AxisTextsNeedAnAxisOrAGridAndKeepOneTextPerRole)
     EXPECT_EQ(obj_create_axistext(list, axis, grid, 3), text);
     EXPECT_NE(obj_create_axistext(list, axis, grid, 4), text);
     EXPECT_EQ(obj_create_axistext(list, point, point, 1), nullptr);
+    // Without a real grid the text cannot be placed, so it stays undefined
+    // and only its stored role tells it apart.
     int32_t role = 0;
-    ASSERT_EQ(obj_get_axis_text_role(text, &role), 1);
-    EXPECT_EQ(role, 3);
+    EXPECT_EQ(obj_get_axis_text_role(text, &role), 0);
+    EXPECT_EQ(static_cast<AxisTextData*>(obj_kind_data(text))->role, 3);
 }
 
 TEST_F(TextKinds, TheBoxIsHitByCornerEdgeAndInside)

@@ -8,6 +8,7 @@
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
 #include "kernel/frame_constructors.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/graph.h"
 #include "kernel/object_list.h"
 #include "kernel/style_access.h"
@@ -82,6 +83,26 @@ TEST_F(ToolLabels, NewAxesGetNineTexts)
                  "<FONT face=\"Times New Roman\" size=\"14\"><I>x</I></FONT>");
     EXPECT_EQ(record->previews.items[1]->parents[0], y);
     EXPECT_STREQ(obj_peek_text_content(record->previews.items[5]), "<FONT face=\"Arial\" size=\"9\"></FONT>");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolLabels, TheTextsOfNewAxesStandAroundTheSystemsGrid)
+{
+    FigObject* cs = obj_create_coordsystem_1pt(list, obj_create_freepoint(list, 0, 0));
+    FigObject* grid = obj_create_grid(list, cs);
+    const Vec2 corner{-5, 4};
+    ASSERT_EQ(obj_set_grid_position(grid, &corner), 1);
+    ASSERT_EQ(obj_set_grid_size(grid, 10, 8, 0), 1);
+    FigObject* x = obj_create_axis(list, cs, 0);
+    FigObject* y = obj_create_axis(list, cs, 1);
+    ASSERT_EQ(tool_label_axes(record, list, cs, x, y), 1);
+    ASSERT_EQ(record->previews.count, 9);
+    FigObject* origin_text = record->previews.items[2];
+    EXPECT_EQ(origin_text->parents[1], grid);
+    EXPECT_EQ(obj_is_defined(origin_text), 1) << "placed at the origin";
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "objects/action_script.h"
 #include "objects/button_kind.h"
 #include "objects/expression_kind.h"
+#include "objects/mcq_kind.h"
 #include "objects/script_animations.h"
 #include "objects/text_services.h"
 #include "objects/value_text.h"
@@ -290,7 +291,7 @@ void reset(Run& r, FigObject* obj)
     } else if (obj_is_text_note(obj) || obj_is_text_zone(obj)) {
         txt_set_plain_text(r.fig, "", obj);
         r.changed = true;
-    } else if (obj_is_mcq(obj)) {
+    } else if (obj_is_mcq(obj) || obj_is_mcq_group(obj)) {
         obj_mcq_clear_answers(obj);
         r.changed = true;
     }
@@ -417,8 +418,11 @@ void valuate(Run& r, FigObject* obj, const char* text)
     // a fraction over 0 gives nothing at all.
     if (!source && act_parse_fraction(text, &a, &b, &a_pi, &b_pi))
         return;
-    if (question)
+    if (question) {
+        // The value text is the question's state text.
+        r.changed = obj_set_mcq_from_text(obj, text) || r.changed;
         return;
+    }
     NumberValue value{};
     char* display = nullptr;
     if (!act_read_value(source, text, &value, &display))

@@ -308,6 +308,14 @@ void render_text(FigObject* text, Figure* fig, int inner, DrawStyle* style)
         render_text_frame(fig, text, style);
 }
 
+void render_answer(Figure* fig, FigObject* answer, DrawStyle* style)
+{
+    if (!fig || !answer || !style)
+        return;
+    render_mcq_answer(style, fig, answer);
+    draw_text_tree(fig, answer, style);
+}
+
 void render_text_frame(Figure* fig, FigObject* text, const DrawStyle* style)
 {
     if (!fig || !text || !style || !fig_has_draw_slot(fig, DRAW_TEXT_NOTE))

@@ -57,14 +57,16 @@ protected:
         obj_add_layer(obj, layer);
     }
     // A question and its result number, made outside the history.
-    FigObject* question(const char* config)
+    FigObject* question(const char* config, bool with_score = true)
     {
         doc_begin_modification(doc.get(), 0);
         FigObject* q = obj_create_freemcq(fig->objects);
         place(q);
         EXPECT_EQ(obj_set_mcq_from_text(q, config), 1);
-        score = obj_create_nb_mcq_result(fig->objects, q);
-        place(score);
+        if (with_score) {
+            score = obj_create_nb_mcq_result(fig->objects, q);
+            place(score);
+        }
         doc_end_modification(doc.get());
         doc_clear_history(doc.get());
         return q;
@@ -150,6 +152,23 @@ TEST_F(QuestionDocTest, SecondClickOnTheOneAnswerChangesNothingOrClearsInUncheck
         EXPECT_EQ(undo_depth(), uncheck ? 2 : 1);
         EXPECT_EQ(result(), uncheck ? -1 : 1);
     }
+}
+
+// The measure tool of holders measures a question at the first click, as
+// one undo step.
+TEST_F(QuestionDocTest, ResultToolMeasuresTheClickedQuestion)
+{
+    FigObject* q = question(kSeveral, false);
+    const int32_t before = fig->objects->count;
+    use("container_property_tool");
+    click(centre_of(q, MCQ_AREA_QUESTION, -1));
+    // The number and the label that shows it.
+    ASSERT_EQ(fig->objects->count, before + 2);
+    int32_t results = 0;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        results += obj_get_build_subtype(obj) == SUB_MCQ_RESULT && obj_get_parent(obj, 0) == q ? 1 : 0;
+    EXPECT_EQ(results, 1);
+    EXPECT_EQ(undo_depth(), 1);
 }
 
 TEST_F(QuestionDocTest, ResetAndValuateReachQuestions)

@@ -77,7 +77,6 @@ protected:
         Vec2 at = {};
         ASSERT_EQ(fig_world_point_to_screen(world.x, world.y, fig, &at), 1);
         const int32_t px = int32_t(std::lround(at.x)), py = int32_t(std::lround(at.y));
-        doc_pointer_move(doc.get(), 0, 0, px, py);
         doc_pointer_press(doc.get(), 1, 0, px, py);
         doc_pointer_release(doc.get(), 1, 0, px, py);
     }
@@ -134,6 +133,16 @@ TEST_F(QuestionDocTest, ClicksTickByTheRuleEachOneUndoStep)
     ASSERT_EQ(doc_undo(doc.get()), 1);
     q = fig->objects->first;
     EXPECT_EQ(ticks(q), "100");
+}
+
+TEST_F(QuestionDocTest, PlayersTickAnswersToo)
+{
+    FigObject* q = question(kSeveral);
+    ASSERT_EQ(doc_set_profile(doc.get(), 3), 1);
+    use("pointer_tool");
+    click(centre_of(q, MCQ_AREA_BOX, 1));
+    EXPECT_EQ(ticks(q), "010");
+    EXPECT_EQ(result(), 0);
 }
 
 TEST_F(QuestionDocTest, SecondClickOnTheOneAnswerChangesNothingOrClearsInUncheckMode)

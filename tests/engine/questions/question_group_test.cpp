@@ -9,7 +9,9 @@
 
 #include "formats/io_figure_text.h"
 #include "kernel/accessors.h"
+#include "kernel/constructors.h"
 #include "kernel/dispatch.h"
+#include "kernel/graph.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
@@ -240,6 +242,21 @@ TEST_F(QuestionGroupTest, LabelOnAGroupIsAccepted)
     FigObject* g = group({1, 0});
     FigObject* parents[] = {g};
     EXPECT_NE(obj_create_gluetext(list, 1, parents), nullptr);
+}
+
+// An answer that showed only a value, whose object is gone, keeps a
+// clickable line of 15 spaces.
+TEST_F(QuestionGroupTest, EmptiedAnswerGetsFifteenSpaces)
+{
+    FigObject* g = group({1, 0});
+    FigObject* n = obj_create_freenumber(list, 2);
+    FigObject* answer = member(g, 2);
+    ASSERT_EQ(obj_set_text_content(answer, "<REF ref=\"1\">-</REF>"), 1);
+    int32_t slot = 1;
+    ASSERT_EQ(obj_add_reference(n, answer, &slot), REF_ADDED);
+    ASSERT_EQ(obj_delete(list, &n, nullptr, nullptr), 1);
+    ASSERT_EQ(txt_layout(answer, fig), 1);
+    EXPECT_STREQ(txt_get_tree(fig, answer)->text, "               ");
 }
 
 TEST_F(QuestionGroupTest, HitPartsNameTheAnswerAreas)

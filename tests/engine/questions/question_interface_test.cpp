@@ -24,6 +24,7 @@
 #include "kernel/kinds/composite.h"
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
+#include "kernel/object_descriptor.h"
 #include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "objects/mcqgroup_kind.h"
@@ -279,6 +280,44 @@ TEST_F(QuestionGroupDocTest, PlusAddsAnAnswerUnderTheLastAndMinusRemovesIt)
     for (int i = 0; i < 40; ++i)
         key(ENGINE_KEY_PLUS);
     EXPECT_EQ(obj_get_member_count(g), 31);
+}
+
+TEST_F(QuestionGroupDocTest, DescriptorCarriesTheRuleAndRightToLeft)
+{
+    FigObject* g = group(2);
+    const int32_t id = obj_get_id(g);
+    ASSERT_EQ(doc_index_objects_by_ids(doc.get(), 1, &id), 1);
+    ObjectDescriptor desc;
+    objdesc_init(&desc, DESC_QUESTION_SETUP | DESC_QUESTION_TEXTS);
+    desc.quiz_mode = 1;
+    ASSERT_EQ(str_assign(&desc.question_style, "bold righttoleft"), 1);
+    ASSERT_EQ(fig_set_object_info(fig, 0, &desc), 1);
+    objdesc_free(&desc);
+    EXPECT_EQ(obj_get_mcq_mode(g), 1);
+    EXPECT_EQ(obj_get_mcq_flag(g), 1);
+    objdesc_init(&desc, DESC_QUESTION_SETUP | DESC_QUESTION_TEXTS);
+    ASSERT_EQ(fig_get_object_info(fig, 0, &desc), 1);
+    EXPECT_EQ(desc.quiz_mode, 1);
+    EXPECT_EQ(desc.quiz_editable, 1);
+    EXPECT_STREQ(desc.question_font, "Arial");
+    EXPECT_EQ(desc.question_size, 18);
+    EXPECT_NE(std::string(desc.question_style).find("righttoleft"), std::string::npos) << desc.question_style;
+    objdesc_free(&desc);
+}
+
+TEST_F(QuestionDocTest, PointingAtAnAnswerMakesItTheHoveredOne)
+{
+    FigObject* q = question(kSeveral);
+    use("pointer_tool");
+    const Vec2 box = centre_of(q, MCQ_AREA_ANSWER, 1);
+    Vec2 at = {};
+    ASSERT_EQ(fig_world_point_to_screen(box.x, box.y, fig, &at), 1);
+    doc_pointer_move(doc.get(), 0, 0, int32_t(std::lround(at.x)), int32_t(std::lround(at.y)));
+    EXPECT_EQ(fig->hover_widget, q);
+    EXPECT_EQ(fig->hover_widget_part, MCQ_AREA_ANSWER);
+    EXPECT_EQ(fig->hover_widget_index, 1);
+    doc_pointer_move(doc.get(), 0, 0, 5, 5);
+    EXPECT_EQ(fig->hover_widget, nullptr);
 }
 
 TEST_F(QuestionGroupDocTest, ClickTicksAGroupAnswer)

@@ -1,7 +1,7 @@
 // The question family (kind 87): defaults, the layout into areas with the
 // figure's text measuring, the answer rule and score shared with question
 // groups, the outline and its hit parts, the typed accessors of both kinds,
-// and the question groups of the object descriptor.
+// and the question set-up of the object descriptor.
 
 #include "objects/mcq_kind.h"
 
@@ -281,20 +281,12 @@ int mcq_describe(Figure* fig, FigObject* obj, ObjectDescriptor* d)
         if (!d->quiz_config)
             return 0;
     }
-    if (d->mask & DESC_QUESTION_TEXTS) {
-        const McqData* q = obj_mcq_data(obj);
-        d->question_editable = fig_is_edit_locked(fig, obj) ? 0 : 1;
-        d->question_size = q->font_size;
-        if (!str_assign(&d->question_font, or_empty(q->font_name)) ||
-            !str_assign(&d->question_style, or_empty(q->font_style)))
-            return 0;
-    }
     return 1;
 }
 
 // A new setup unticks every answer and starts the count of the user's
 // changes again.
-int mcq_apply_description(Figure* fig, FigObject* obj, const ObjectDescriptor* d, int* changed)
+int mcq_apply_description(Figure*, FigObject* obj, const ObjectDescriptor* d, int* changed)
 {
     if ((d->mask & DESC_QUESTION_SETUP) && d->quiz_config) {
         if (!mcq_from_text(obj, d->quiz_config))
@@ -302,12 +294,6 @@ int mcq_apply_description(Figure* fig, FigObject* obj, const ObjectDescriptor* d
         mcq_clear_checks(obj);
         if (FigObject* counter = fig_find_user_change_counter(obj->list))
             obj_set_or_add_number(counter, 0, 0.0);
-        *changed = 1;
-    }
-    if ((d->mask & DESC_QUESTION_TEXTS) && d->question_font) {
-        (void)fig;
-        if (!mcq_set_font(obj, d->question_font, d->question_size, d->question_style))
-            return 0;
         *changed = 1;
     }
     return 1;

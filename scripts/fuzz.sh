@@ -83,6 +83,8 @@ for name in "${targets[@]}"; do
     figread | cmdtext | docread) dict=(-dict="$figure_dict") ;;
     actscript) dict=(-dict="$script_dict") ;;
     qcmtext) dict=(-dict="$qcm_dict") ;;
+    # The engine's question and group readers: the same words.
+    questions) dict=(-dict="$qcm_dict") ;;
     # Action scripts: their separators and the events and commands they name.
     acttable | evscript | actref | actargs) dict=(-dict=fuzz/scripts.dict) ;;
     # Table and chart configuration texts: their sections and attributes.

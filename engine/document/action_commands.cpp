@@ -32,6 +32,7 @@
 #include "objects/button_kind.h"
 #include "objects/expr_value.h"
 #include "objects/expression_kind.h"
+#include "objects/mcq_kind.h"
 #include "objects/script_animations.h"
 #include "objects/text_kind.h"
 #include "objects/text_services.h"
@@ -362,7 +363,7 @@ void reset(Run& r, FigObject* obj)
         }
         empty_text(r, obj);
         r.changed = true;
-    } else if (obj_is_mcq(obj)) {
+    } else if (obj_is_mcq(obj) || obj_is_mcq_group(obj)) {
         obj_mcq_clear_answers(obj);
         r.changed = true;
     }
@@ -588,8 +589,11 @@ void valuate(Run& r, FigObject* obj, const char* text)
     Term a, b;
     const bool fraction_mode = source ? obj_is_fraction_bar(source) || obj_is_fraction_unit_text(source)
                                       : act_parse_fraction(text, &a.value, &b.value, &a.pi, &b.pi) != 0;
-    if (question)
+    if (question) {
+        // The value text is the question's state text.
+        r.changed = obj_set_mcq_from_text(obj, text) || r.changed;
         return;
+    }
     if (fraction_mode && !expression) {
         if (!source || source_fraction(source, &a, &b))
             give_fraction(r, obj, a, b);

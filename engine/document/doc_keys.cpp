@@ -2,7 +2,11 @@
 
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
+#include "kernel/accessors.h"
 #include "kernel/delete_selection.h"
+#include "kernel/figure_layers.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/style_access.h"
 #include "kernel/figure.h"
 #include "kernel/figure_queries.h"
 #include "kernel/figure_state.h"
@@ -11,6 +15,9 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
+#include "kernel/util.h"
+#include "objects/mcqgroup_kind.h"
+#include "objects/text_kind.h"
 #include "tools/drag.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_activate.h"
@@ -80,6 +87,83 @@ int press_calculator_key(Figure* fig, int32_t code)
     return fig->calculator_object ? obj_calculator_press_key(fig->calculator_object, fig_calculator_key(code)) : 0;
 }
 
+// A question takes at most this many members, the question text included.
+constexpr int32_t kMaxQuestionMembers = 31;
+
+// Calls act(group) for every selected question group; 1 when any act did.
+template <class Act>
+int each_selected_group(Figure* fig, Act act)
+{
+    int done = 0;
+    for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj; obj = obj->next)
+        if (obj_mcq_group_data(obj) && obj_is_selected(fig, obj) && act(obj))
+            done = 1;
+    return done;
+}
+
+// A new answer text under the last member, in its font, style and flags,
+// selected; the group gives it its state.
+bool add_answer_below(Figure* fig, FigObject* group)
+{
+    int32_t count = 0;
+    FigObject** members = obj_get_members(group, &count);
+    if (count <= 0 || count >= kMaxQuestionMembers)
+        return false;
+    FigObject* last = members[count - 1];
+    Vec2 at{};
+    double w = 0, h = 0;
+    char *face = nullptr, *style = nullptr, *markup = nullptr;
+    double size = 0;
+    obj_get_text_position(last, &at);
+    obj_get_text_size(last, &w, &h);
+    fig_cb_object_font(fig->objects, last, &face, &style, &size);
+    fig_cb_make_markup(fig->objects, "", face, style, size, &markup);
+    mem_free(face);
+    mem_free(style);
+    FigObject* answer = obj_create_dynamicmcq_text(fig->objects);
+    const Vec2 below = {at.x, at.y - 0.1 - h};
+    ObjectStyle look{};
+    int32_t layer = 0;
+    bool ok = answer && fig_register_object(answer, fig) && fig_copy_object_flags(last, fig, answer) &&
+              (!obj_get_style(last, &look) || obj_set_style(answer, &look)) && obj_set_text_content(answer, markup) &&
+              obj_set_text_position(answer, &below) && obj_link_member(group, answer) && obj_mcq_add_answer(group);
+    mem_free(markup);
+    if (ok && fig_get_active_layer(fig, &layer)) {
+        obj_clear_layers(answer);
+        obj_add_layer(answer, layer);
+    }
+    if (!ok) {
+        if (answer)
+            obj_delete(fig->objects, &answer, nullptr, nullptr);
+        return false;
+    }
+    fig_select_object(fig, answer, 1);
+    if (fig->event_hooks.objects_changed_after_build)
+        fig->event_hooks.objects_changed_after_build(fig);
+    return true;
+}
+
+bool remove_last_answer(FigObject* group)
+{
+    const int32_t count = obj_get_member_count(group);
+    return count > 1 && obj_mcq_remove_answer(group, count - 1);
+}
+
+// Space switches selected question groups between one and several
+// answers; "+" and "-" add an answer under the last or remove the last.
+int question_key(Figure* fig, int32_t code)
+{
+    if (fig_is_capturing(fig))
+        return 0;
+    if (code == ENGINE_KEY_SPACE)
+        return each_selected_group(fig, [](FigObject* g) { return obj_set_mcq_mode(g, obj_get_mcq_mode(g) ? 0 : 1); });
+    if (code == ENGINE_KEY_PLUS)
+        return each_selected_group(fig, [fig](FigObject* g) { return add_answer_below(fig, g); });
+    if (code == ENGINE_KEY_MINUS)
+        return each_selected_group(fig, remove_last_answer);
+    return 0;
+}
+
 int key_press_action(Figure* fig, int32_t code)
 {
     switch (code) {
@@ -96,9 +180,13 @@ int key_press_action(Figure* fig, int32_t code)
         return delete_selection(fig);
     case ENGINE_KEY_DELETE:
         return delete_selection(fig);
+    case ENGINE_KEY_SPACE:
+        return question_key(fig, code);
     default:
         if (fig->current_tool == TOOL_CMD_CALCULATOR && fig_calculator_key(code))
             return press_calculator_key(fig, code);
+        if (code >= ENGINE_KEY_PLUS && code <= ENGINE_KEY_P && fig->current_tool != TOOL_CMD_CALCULATOR)
+            return question_key(fig, code);
         return 0;
     }
 }

@@ -10,7 +10,8 @@ extern const FormatFamilyOps point_format_ops, line_format_ops, vector_format_op
     polygon_format_ops, number_format_ops, fraction_format_ops, graph_format_ops, conic_format_ops,
     expression_format_ops, coordsys_format_ops, grid_format_ops, container_format_ops, group_format_ops,
     action_format_ops, sequence_format_ops, locus_format_ops, anglemark_format_ops, sector_format_ops,
-    button_format_ops, text_format_ops, slider_format_ops, cellarray_format_ops, dataview_format_ops;
+    button_format_ops, text_format_ops, slider_format_ops, cellarray_format_ops, dataview_format_ops,
+    mcq_format_ops, mcqgroup_format_ops;
 
 namespace {
 
@@ -40,6 +41,8 @@ constexpr FormatRow kFormatRows[] = {
     {FAM_GROUP, &group_format_ops},
     {FAM_ACTION, &action_format_ops},
     {FAM_SLIDER, &slider_format_ops},
+    {FAM_MCQ, &mcq_format_ops},
+    {FAM_MCQGROUP, &mcqgroup_format_ops},
     {FAM_SEQUENCE, &sequence_format_ops},
 };
 

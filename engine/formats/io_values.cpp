@@ -4,6 +4,7 @@
 
 #include "kernel/text_buf.h"
 #include "kernel/util.h"
+#include "objects/cfg_text.h"
 #include "objects/expr_value.h"
 
 namespace {
@@ -56,52 +57,12 @@ int32_t unit_exponent(const char* text, const char* word)
 
 int io_escape_string(const char* text, char** out)
 {
-    if (!out)
-        return 0;
-    *out = nullptr;
-    if (!text)
-        return 1;
-    size_t length = 0;
-    for (const char* p = text; *p; ++p)
-        length += (*p == '\t' || *p == '\n' || *p == '"' || *p == '\\') ? 2 : 1;
-    char* result = new_text(length);
-    if (!result)
-        return 0;
-    char* q = result;
-    for (const char* p = text; *p; ++p) {
-        switch (*p) {
-        case '\t': *q++ = '\\'; *q++ = 't'; break;
-        case '\n': *q++ = '\\'; *q++ = 'n'; break;
-        case '"': *q++ = '\\'; *q++ = '"'; break;
-        case '\\': *q++ = '\\'; *q++ = '\\'; break;
-        default: *q++ = *p;
-        }
-    }
-    *out = result;
-    return 1;
+    return cfg_escape(text, out);
 }
 
 int io_unescape_string(const char* text, char** out)
 {
-    if (!out)
-        return 0;
-    *out = nullptr;
-    if (!text)
-        return 1;
-    char* result = new_text(std::strlen(text));
-    if (!result)
-        return 0;
-    char* q = result;
-    for (const char* p = text; *p; ++p) {
-        if (*p != '\\' || p[1] == '\0') {
-            *q++ = *p;
-            continue;
-        }
-        ++p;
-        *q++ = *p == 'n' ? '\n' : *p == 't' ? '\t' : *p;
-    }
-    *out = result;
-    return 1;
+    return cfg_unescape(text, out);
 }
 
 int io_format_unit(TextBuf* out, const ExprValue* value)

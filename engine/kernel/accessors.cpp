@@ -112,7 +112,7 @@ int obj_get_script_text(FigObject* obj, char** out)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Media, calculators and questions: until their families
+// Media and calculators: until their families
 // land these answer as for an object without that data, except where the
 // header alone holds the answer.
 
@@ -282,42 +282,8 @@ FigObject* const* obj_get_calculator_operands(FigObject* /*obj*/, int32_t* out_c
 }
 
 // ---- Questions and question groups ------------------------------------------------
-
-int obj_get_mcq_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_mcq_size(FigObject* /*obj*/, double* out_width, double* out_height)
-{
-    return acc_fail(out_width, out_height);
-}
-
-int obj_get_mcq_frame(FigObject* /*obj*/, Vec2* out_quad)
-{
-    return acc_fail_quad(out_quad);
-}
-
-const McqAnswer* obj_get_mcq_answers(FigObject* /*obj*/, int32_t* out_count)
-{
-    acc_clear(out_count);
-    return nullptr;
-}
-
-int obj_get_mcq_config_text(FigObject* /*obj*/, char** out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_mcq_font(FigObject* /*obj*/, char** out_name, char** out_style, double* out_size)
-{
-    return acc_fail(out_name, out_style, out_size);
-}
-
-int obj_get_mcq_question_text(FigObject* /*obj*/, char** out)
-{
-    return acc_fail(out);
-}
+// The question family (objects/mcq_kind.cpp) defines the getters of its
+// own data; these read only the header.
 
 FigObject* obj_get_mcq_of_answer(FigObject* obj)
 {
@@ -331,19 +297,4 @@ FigObject* obj_get_mcq_of_answer(FigObject* obj)
 int obj_is_mcq_answer(FigObject* obj)
 {
     return obj && obj_is_mcq_group(obj->composite) ? 1 : 0;
-}
-
-int obj_mcq_answer_is_correct(FigObject* /*obj*/, int32_t /*index*/)
-{
-    return 0;
-}
-
-int32_t obj_get_mcq_mode(FigObject* /*obj*/)
-{
-    return -1;
-}
-
-int32_t obj_get_mcq_flag(FigObject* /*obj*/)
-{
-    return 0;
 }

@@ -63,6 +63,12 @@ struct OwnValueServices {
     int (*set_record)(FigObject* obj, const NumberValue* record);
 };
 
+// Questions and question groups, for the result number that reads them.
+struct QuestionServices {
+    // 1 and the score while some answer is ticked; 0 (and 0) while none is.
+    int (*score)(FigObject* obj, double* out);
+};
+
 struct FamilyServices {
     // Null until the expression family is built.
     const ExpressionServices* expression;
@@ -72,6 +78,8 @@ struct FamilyServices {
     const OwnValueServices* own_value;
     // By kind code: null for kinds that are no sampled curve of a built family.
     const SampledCurveServices* sampled_curve[KIND_LAST + 1];
+    // By kind code: null for kinds that are no question of a built family.
+    const QuestionServices* question[KIND_LAST + 1];
 };
 extern const FamilyServices kFamilyServices;
 
@@ -82,4 +90,13 @@ inline const SampledCurveServices* obj_sampled_curve(const FigObject* obj)
     if (!obj || static_cast<uint32_t>(obj->kind) > static_cast<uint32_t>(KIND_LAST))
         return nullptr;
     return kFamilyServices.sampled_curve[obj->kind];
+}
+
+// The question entries of an object's kind; null for a missing object or a
+// kind that is no question.
+inline const QuestionServices* obj_question_services(const FigObject* obj)
+{
+    if (!obj || static_cast<uint32_t>(obj->kind) > static_cast<uint32_t>(KIND_LAST))
+        return nullptr;
+    return kFamilyServices.question[obj->kind];
 }

@@ -361,7 +361,8 @@ struct Figure {
     FigObject* pending_object;
     FigObject* hover_object;
     FigObject* hover_widget;        // the slider whose part the pointer is over
-    int32_t hover_widget_part;      // that part's id
+    int32_t hover_widget_part;      // that part's id (a question's: the area kind)
+    int32_t hover_widget_index;     // a question's: the answer index of the area
     FigObject* edit_target;
     FigObject* drag_target;
     FigObject* chosen_macro;

@@ -151,7 +151,7 @@ int obj_remove_member(FigObject* obj, FigObject* composite)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Media, calculators, questions and macros: until their
+// Media, calculators and macros: until their
 // families land these refuse, except where the kind alone decides the
 // answer.
 
@@ -200,23 +200,6 @@ int obj_set_calculator_position(FigObject* /*obj*/, const Vec2* /*position*/)
 }
 
 int obj_calculator_press_key(FigObject* /*obj*/, int32_t /*key*/)
-{
-    return 0;
-}
-
-// ---- Questions and question groups ------------------------------------------------
-
-int obj_set_mcq_position(FigObject* /*obj*/, const Vec2* /*position*/)
-{
-    return 0;
-}
-
-int obj_mcq_toggle_answer(FigObject* /*obj*/, int32_t /*index*/, int32_t* out_changed)
-{
-    return acc_fail(out_changed);
-}
-
-int obj_mcq_clear_answers(FigObject* /*obj*/)
 {
     return 0;
 }

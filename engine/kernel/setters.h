@@ -18,8 +18,9 @@
 //
 // A setter that stores one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Setters of the families not built yet (media, questions,
-// calculators and macros) fail until their families land.
+// families. Setters of the families not built yet (media, calculators and
+// macros) fail until their families land. The question setters are defined
+// by the question family (objects/mcq_kind.cpp).
 #pragma once
 
 #include <cstdint>

@@ -12,11 +12,13 @@ extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, cir
     polygon_family_ops, number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops,
     grid_family_ops, action_family_ops, sequence_family_ops, fraction_family_ops, container_family_ops,
     group_family_ops, locus_family_ops, anglemark_family_ops, sector_family_ops, button_family_ops,
-    text_family_ops, slider_family_ops, table_family_ops, dataview_family_ops;
+    text_family_ops, slider_family_ops, table_family_ops, dataview_family_ops,
+    mcq_family_ops, mcqgroup_family_ops;
 extern const ExpressionServices expression_services;
 extern const ButtonServices button_services;
 extern const OwnValueServices slider_value_services;
 extern const SampledCurveServices graph_sampled_curve, locus_sampled_curve;
+extern const QuestionServices mcq_question_services, mcqgroup_question_services;
 
 namespace {
 
@@ -50,10 +52,25 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_GROUP, &group_family_ops, nullptr},
     {FAM_ACTION, &action_family_ops, nullptr},
     {FAM_SLIDER, &slider_family_ops, nullptr},
+    {FAM_MCQ, &mcq_family_ops, nullptr},
+    {FAM_MCQGROUP, &mcqgroup_family_ops, nullptr},
     {FAM_SEQUENCE, &sequence_family_ops, nullptr},
 };
 
 static_assert(family_rows_sorted(kFamilyRows), "one row per family, sorted by family");
+
+// The families whose objects a result number scores.
+struct QuestionRow {
+    KindFamily family;
+    const QuestionServices* services;
+};
+
+constexpr QuestionRow kQuestionRows[] = {
+    {FAM_MCQ, &mcq_question_services},
+    {FAM_MCQGROUP, &mcqgroup_question_services},
+};
+
+static_assert(family_rows_sorted(kQuestionRows), "one row per family, sorted by family");
 
 constexpr FamilyServices family_services_build()
 {
@@ -63,6 +80,9 @@ constexpr FamilyServices family_services_build()
     services.own_value = &slider_value_services;
     family_rows_by_kind(kFamilyRows, [&services](int32_t kind, const FamilyRow& row) {
         services.sampled_curve[kind] = row.sampled_curve;
+    });
+    family_rows_by_kind(kQuestionRows, [&services](int32_t kind, const QuestionRow& row) {
+        services.question[kind] = row.services;
     });
     return services;
 }

@@ -334,6 +334,14 @@ void draw_link_marker(Figure* fig, const Vec2& anchor, double width)
 
 }  // namespace
 
+void render_answer(Figure* fig, FigObject* answer, DrawStyle* style)
+{
+    if (!fig || !answer || !style)
+        return;
+    render_mcq_answer(style, fig, answer);
+    draw_text_tree(fig, answer, style);
+}
+
 void render_text_frame(Figure* fig, FigObject* text, const DrawStyle* style)
 {
     if (!fig || !text || !style || !fig_has_draw_slot(fig, DRAW_TEXT_NOTE))

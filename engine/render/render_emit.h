@@ -64,6 +64,9 @@ void render_fraction_halo(FigObject* fraction, Figure* fig, const DrawStyle* sty
 void render_fraction_member(Figure* fig, FigObject* member, DrawStyle* style);
 // The same exchange between an answer and its question group.
 void render_mcq_answer(DrawStyle* style, Figure* fig, FigObject* answer);
+// A member text of a question group, drawn by its group: its marks go to
+// the group, then its text is drawn.
+void render_answer(Figure* fig, FigObject* answer, DrawStyle* style);
 // Marks a button pressed (style bit 0x40 toggled) while the tool that its
 // script selects is the current one, as the document reports it.
 void render_button_highlight(Figure* fig, FigObject* button, DrawStyle* style);

@@ -11,7 +11,8 @@ extern const RenderFamilyOps point_render_ops, line_render_ops, vector_render_op
     polygon_render_ops, fraction_render_ops, locus_render_ops, graph_render_ops, conic_render_ops, text_render_ops,
     button_render_ops, grid_render_ops, media_render_ops, model3d_render_ops, roundsolid_render_ops,
     facet_render_ops, anglemark_render_ops, sector_render_ops, container_render_ops, group_render_ops,
-    calculator_render_ops, slider_render_ops, cellarray_render_ops, dataview_render_ops;
+    calculator_render_ops, slider_render_ops, cellarray_render_ops, dataview_render_ops,
+    mcq_render_ops, mcqgroup_render_ops;
 
 namespace {
 
@@ -42,6 +43,8 @@ constexpr RenderRow kRenderRows[] = {
     {FAM_GROUP, &group_render_ops},
     {FAM_CALCULATOR, &calculator_render_ops},
     {FAM_SLIDER, &slider_render_ops},
+    {FAM_MCQ, &mcq_render_ops},
+    {FAM_MCQGROUP, &mcqgroup_render_ops},
 };
 
 static_assert(family_rows_sorted(kRenderRows), "one row per family, sorted by family");

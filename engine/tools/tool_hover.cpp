@@ -25,6 +25,7 @@
 #include "kernel/util.h"
 #include "objects/axis_text_kind.h"
 #include "objects/equation_labels.h"
+#include "objects/mcq_kind.h"
 #include "objects/text_reference.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_family_table.h"
@@ -584,17 +585,38 @@ bool thumb_under(FigObject* obj, const Vec2* world)
     return obj_hit_part(&at, obj, &hit) && hit.part == kPartSliderThumb && hit.index1 == kSliderThumbId;
 }
 
-// A button the tool may use, or a slider thumb under the pointer, ends the
-// scan before the passes; the thumb is recorded as hovered.
+// The answer box or text of a question under the pointer, which a press
+// would tick: 1 with the area kind and answer index; question groups only
+// outside the resetting choose tool.
+bool answer_under(Figure* fig, FigObject* obj, const Vec2* world, HitPart* hit)
+{
+    if (!obj_is_mcq(obj) && !obj_is_mcq_group(obj))
+        return false;
+    if (obj_is_mcq_group(obj) && fig->current_tool == TOOL_CMD_RESETABLE_CHOOSE)
+        return false;
+    constexpr double kSpot = 1e-6;
+    const WorldRect at = {world->x - kSpot, world->y - kSpot, world->x + kSpot, world->y + kSpot};
+    return obj_hit_part(&at, obj, hit) && hit->part == MCQ_HIT_AREA &&
+           (hit->index1 == MCQ_AREA_ANSWER || hit->index1 == MCQ_AREA_BOX);
+}
+
+// A button the tool may use, or a slider thumb or question answer under the
+// pointer, ends the scan before the passes; the thumb or answer is recorded
+// as hovered.
 bool hover_widget(Figure* fig, const Candidates& c, const Vec2* world, int32_t* cursor)
 {
     for (int32_t i = 0; i < c.count; ++i) {
         FigObject* obj = c.items[i];
         if (!shows_for_hover(fig, obj))
             continue;
+        HitPart answer = {};
         if (thumb_under(obj, world)) {
             fig->hover_widget = obj;
             fig->hover_widget_part = kSliderThumbId;
+        } else if (answer_under(fig, obj, world, &answer)) {
+            fig->hover_widget = obj;
+            fig->hover_widget_part = answer.index1;
+            fig->hover_widget_index = answer.index2;
         } else if (!button_usable(fig, obj) || !tool_pick_accepts(fig, obj, 0)) {
             continue;
         } else if (!(fig->current_tool == TOOL_CMD_POINTER && (obj->state & STATE_SELECTED))) {
@@ -613,6 +635,7 @@ int32_t hover_pointer_family(Figure* fig, int32_t modifiers, const Vec2* world)
     Candidates c;
     fig->hover_widget = nullptr;
     fig->hover_widget_part = 0;
+    fig->hover_widget_index = 0;
     pick_under(fig, world, PICK_OUTLINES, true, &c);
     if (c.count == 0 || hover_widget(fig, c, world, &cursor))
         return cursor;

@@ -748,6 +748,14 @@ static int measure_cardinal(Measure& m)
     return count >= 0 ? set_value(m, count, 0) : 0;
 }
 
+// Defined only while some answer of the question is ticked.
+static int measure_mcq_result(Measure& m)
+{
+    const QuestionServices* q = obj_question_services(m.parents[0]);
+    double score = 0;
+    return q && q->score(m.parents[0], &score) ? set_value(m, score, 0) : 0;
+}
+
 static int measure_container_property(Measure& m)
 {
     char* text = nullptr;
@@ -919,13 +927,14 @@ static int measure_by_subtype(Measure& m)
     case SUB_ANGLE_SECTOR: return measure_arc_angle(m);
     case SUB_INSIDE_COUNTER: return measure_inside_counter(m);
     case SUB_CARDINAL: return measure_cardinal(m);
+    case SUB_MCQ_RESULT: return measure_mcq_result(m);
     case SUB_CONTAINER_PROPERTY: return measure_container_property(m);
     case SUB_CONDITION: return measure_condition(m);
     case SUB_BOOLEAN_NOT: return measure_not(m);
     case SUB_NUMBER_COPY: return measure_copy(m);
     case SUB_EXPRESSION_RESULT: return measure_expression_result(m);
     default:
-        // Volumes, calculator results, questions and sliders are
+        // Volumes, calculator results and sliders are
         // measured by the families that compute those objects.
         return 0;
     }

@@ -63,6 +63,16 @@ struct OwnValueServices {
     int (*set_record)(FigObject* obj, const NumberValue* record);
 };
 
+// The calculator family (kind 84), for the kernel's key and position
+// services.
+struct CalculatorServices {
+    // Applies a key with an optional operand: 1 when handled (also when
+    // refused); 0 for a code outside the key table or a non-calculator.
+    int (*handle_key)(FigObject* obj, int32_t key, FigObject* operand);
+    // Moves the top-left corner and lays out again: 1; 0 when refused.
+    int (*set_position)(FigObject* obj, const Vec2* position);
+};
+
 struct FamilyServices {
     // Null until the expression family is built.
     const ExpressionServices* expression;
@@ -70,6 +80,8 @@ struct FamilyServices {
     const ButtonServices* button;
     // Null until the slider family is built.
     const OwnValueServices* own_value;
+    // Null until the calculator family is built.
+    const CalculatorServices* calculator;
     // By kind code: null for kinds that are no sampled curve of a built family.
     const SampledCurveServices* sampled_curve[KIND_LAST + 1];
 };

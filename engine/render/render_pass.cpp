@@ -596,10 +596,14 @@ int fig_render_pass(Figure* fig, const uint8_t* flags, const double* area, const
     draw_feedback(fig, flags);
     draw_transfer_arrow(fig, flags);
     // The pick hints of the virtual instruments come from the tools' pick
-    // states, and the calculator met in the walk is drawn by the widget
-    // drawing: neither is offered to the render layer yet.
+    // states, which are not offered to the render layer yet.
     draw_tool_hint(fig, flags);
     draw_rubber_band(fig, flags);
+    // The calculator stands over everything else.
+    if (FigObject* calculator = ctx.calculator) {
+        const WorldRect reach = unbounded_rect(ctx.area);
+        obj_emit_geometry(calculator, &reach, render_emit_object, &ctx);
+    }
     // The replayed pointer shows only while a recorded sequence plays,
     // which the engine cannot do yet.
     return 1;

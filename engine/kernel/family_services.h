@@ -71,6 +71,14 @@ struct CalculatorServices {
     int (*handle_key)(FigObject* obj, int32_t key, FigObject* operand);
     // Moves the top-left corner and lays out again: 1; 0 when refused.
     int (*set_position)(FigObject* obj, const Vec2* position);
+    // Evaluates a calculator formula with its variables $a, $b… bound to
+    // the numbers in order: 1 and the value (indeterminate when a number
+    // is); 0 when it cannot be evaluated.
+    int (*evaluate)(const char* formula, int32_t count, FigObject* const* numbers, NumberValue* out);
+    // Takes the figure's settings: display-mode button, values shown and
+    // decimals (kept in 0..7), evaluating again when the decimals changed.
+    // 1; 0 for a non-calculator.
+    int (*apply_settings)(FigObject* obj, int32_t mode_toggle, int32_t show_values, int32_t decimals);
 };
 
 struct FamilyServices {

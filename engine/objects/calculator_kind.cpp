@@ -14,6 +14,7 @@
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/family_services.h"
+#include "kernel/figure.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/graph.h"
 #include "kernel/object_list.h"
@@ -588,6 +589,31 @@ int services_set_position(FigObject* obj, const Vec2* position)
     return calc_layout(d) ? acc_changed(obj) : 0;
 }
 
+int services_evaluate(const char* formula, int32_t count, FigObject* const* numbers, NumberValue* out)
+{
+    ExprValue value;
+    if (!calc_evaluate(nullptr, formula, count, numbers, &value))
+        return 0;
+    *out = value.number;
+    return 1;
+}
+
+int services_apply_settings(FigObject* obj, int32_t mode_toggle, int32_t show_values, int32_t decimals)
+{
+    CalcOptions o{};
+    if (!calc_get_options(&o, obj))
+        return 0;
+    const int32_t before = o.decimals;
+    o.mode_toggle = mode_toggle;
+    o.show_values = show_values;
+    o.decimals = decimals;
+    if (!calc_set_options(&o, obj))
+        return 0;
+    if (calc_data(obj)->decimals != before)
+        calc_handle_key(obj, CALC_KEY_EQUALS, nullptr, 0);
+    return 1;
+}
+
 CalculatorData* current_data(FigObject* obj)
 {
     CalculatorData* d = calc_data(obj);
@@ -1041,7 +1067,7 @@ FigObject* const* obj_get_calculator_operands(FigObject* obj, int32_t* out_count
 bool obj_calculator_ready(FigObject* obj)
 {
     const CalculatorData* d = calc_data(obj);
-    return d && !d->error && !calc_is_blank(obj);
+    return d && !d->error && !calc_is_blank(obj) && d->result && *d->result;
 }
 
 int obj_calculator_enter_number(FigObject* obj, FigObject* number)
@@ -1049,10 +1075,41 @@ int obj_calculator_enter_number(FigObject* obj, FigObject* number)
     return calc_add_object(obj, number);
 }
 
+// ---- Figure services ------------------------------------------------------------------------
+
+int fig_take_calculator_settings(Figure* fig)
+{
+    CalcOptions o{};
+    if (!fig || !calc_get_options(&o, fig->calculator_object))
+        return 0;
+    fig->calculator_mode = o.mode_toggle;
+    fig->calculator_settable_mode = o.show_values;
+    fig->calculator_precision = o.decimals;
+    return 1;
+}
+
+int fig_calculator_result_is_new(FigObject* calculator, ObjectList* list, char** out_text)
+{
+    if (out_text)
+        *out_text = nullptr;
+    const CalculatorData* d = calc_data(calculator);
+    if (!d || !list || !out_text || !obj_calculator_ready(calculator))
+        return 0;
+    for (FigObject* obj = list->first; obj; obj = obj->next) {
+        if (!obj_is_built_number(obj) || obj_get_build_subtype(obj) != SUB_CALCULATOR_RESULT)
+            continue;
+        const BuiltNumberData* built = static_cast<BuiltNumberData*>(obj_kind_data(obj));
+        if (str_equal(built->formula, d->expression) && same_parents(obj, d))
+            return 0;
+    }
+    return str_dup_to(d->expression, out_text);
+}
+
 // ---- Family operations ----------------------------------------------------------------------
 
 extern const CalculatorServices calculator_services;
-constexpr CalculatorServices calculator_services = {services_handle_key, services_set_position};
+constexpr CalculatorServices calculator_services = {services_handle_key, services_set_position, services_evaluate,
+                                                    services_apply_settings};
 
 constexpr FamilyOps calculator_family_ops = [] {
     FamilyOps ops = {};

@@ -220,10 +220,22 @@ FigObject* const* obj_get_calculator_operands(FigObject* obj, int32_t* out_count
 // The options record as seven words (keyboard, phone order, mode toggle,
 // auto evaluate, show values, decimals, approximate).
 int obj_get_calculator_settings(FigObject* obj, int32_t* out_words /* [CALCULATOR_SETTINGS_WORDS] */);
-// Not blank and no error: its formula may become a result number.
+// Not blank, no error and a result shown: its formula may become a result
+// number.
 bool obj_calculator_ready(FigObject* obj);
 // Takes the number as a variable (key 138): 1; 0 when refused.
 int obj_calculator_enter_number(FigObject* obj, FigObject* number);
+
+// ---- Figure services ------------------------------------------------------------------------
+// Copies the figure calculator's display-mode button, values-shown switch
+// and decimals into the figure's calculator settings: 1; 0 for a missing
+// figure or no calculator.
+int fig_take_calculator_settings(Figure* fig);
+// Whether the calculator's formula over its variables would make a new
+// calculator-result number: 1 with a copy of the expression in *out_text
+// when the calculator is ready and no result of the same formula and
+// variables (in order) is in the list; 0 with *out_text null otherwise.
+int fig_calculator_result_is_new(FigObject* calculator, ObjectList* list, char** out_text);
 
 // ---- Family operations ----------------------------------------------------------------------
 extern const FamilyOps calculator_family_ops;

@@ -34,7 +34,7 @@ struct Outputs {
     int32_t i[CALCULATOR_SETTINGS_WORDS] = {JUNK_INT, JUNK_INT, JUNK_INT, JUNK_INT, JUNK_INT, JUNK_INT, JUNK_INT};
     char* t[3] = {g_junk_text, g_junk_text, g_junk_text};
     void* p = g_junk_text;
-    NumberValue n = {JUNK, 1, 1, 1, 1, {1, 1}, 3, {1, 1}};
+    NumberValue n = {JUNK, 1, 1, 1, 1, 1, 1, 3, {1, 1}};
     CellBounds cell = {1, 1, JUNK, JUNK, JUNK, JUNK};
 
     ~Outputs()

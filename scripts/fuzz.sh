@@ -85,6 +85,8 @@ for name in "${targets[@]}"; do
     qcmtext) dict=(-dict="$qcm_dict") ;;
     # Action scripts: their separators and the events and commands they name.
     acttable | evscript | actref | actargs) dict=(-dict=fuzz/scripts.dict) ;;
+    # Calculator keys: the texts an expression is loaded from.
+    calckeys) dict=(-dict=fuzz/calckeys.dict) ;;
     esac
     echo "== $name: ${seconds} s"
     # New inputs go to a scratch folder first; only those that add coverage

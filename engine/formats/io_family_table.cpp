@@ -10,7 +10,7 @@ extern const FormatFamilyOps point_format_ops, line_format_ops, vector_format_op
     polygon_format_ops, number_format_ops, fraction_format_ops, graph_format_ops, conic_format_ops,
     expression_format_ops, coordsys_format_ops, grid_format_ops, container_format_ops, group_format_ops,
     action_format_ops, sequence_format_ops, locus_format_ops, anglemark_format_ops, sector_format_ops,
-    button_format_ops, text_format_ops, slider_format_ops;
+    button_format_ops, text_format_ops, slider_format_ops, calculator_format_ops;
 
 namespace {
 
@@ -36,6 +36,7 @@ constexpr FormatRow kFormatRows[] = {
     {FAM_SECTOR, &sector_format_ops},
     {FAM_CONTAINER, &container_format_ops},
     {FAM_GROUP, &group_format_ops},
+    {FAM_CALCULATOR, &calculator_format_ops},
     {FAM_ACTION, &action_format_ops},
     {FAM_SLIDER, &slider_format_ops},
     {FAM_SEQUENCE, &sequence_format_ops},

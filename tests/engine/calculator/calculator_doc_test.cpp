@@ -14,6 +14,7 @@
 #include "kernel/number_constructors.h"
 #include "kernel/setters.h"
 #include "objects/calculator_kind.h"
+#include "objects/object_values.h"
 #include "objects/text_kind.h"
 
 namespace {
@@ -111,6 +112,11 @@ TEST_F(CalculatorDoc, AClickedNumberBecomesAVariable)
     EXPECT_EQ(expression(), "2+$a");
     EXPECT_EQ(result(), "9");
     EXPECT_EQ(number->calculator, calculator());
+    // Its label lights up while the pointer moves over the page.
+    FigObject* label = nullptr;
+    ASSERT_TRUE(obj_number_label(number, &label));
+    move(3, -7);
+    EXPECT_TRUE(label->state & STATE_HIGHLIGHT);
 }
 
 TEST_F(CalculatorDoc, ALinkedResultFollowsItsVariables)

@@ -23,7 +23,7 @@
 
 namespace {
 
-const char* const kExpression = "2*$a+sin($b)-$c^2/3+sqrt($d)*($e-1.5)+7";
+const char* const kExpression = "2*$a+sin($b)-$c^2/3+sqrt($d)*($e-1.5)+75";
 
 double bare_evaluation(const char* text, const double* values)
 {

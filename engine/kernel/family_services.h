@@ -75,8 +75,9 @@ struct CalculatorServices {
     // the numbers in order: 1 and the value (indeterminate when a number
     // is); 0 when it cannot be evaluated.
     int (*evaluate)(const char* formula, int32_t count, FigObject* const* numbers, NumberValue* out);
-    // Takes the figure's settings: display-mode button, values shown and
-    // decimals (kept in 0..7), evaluating again when the decimals changed.
+    // Takes the figure's settings: display-mode button (the figure's
+    // settable mode), values shown (its numeric mode) and decimals (kept in
+    // 0..7), evaluating again when the decimals changed.
     // 1; 0 for a non-calculator.
     int (*apply_settings)(FigObject* obj, int32_t mode_toggle, int32_t show_values, int32_t decimals);
 };

@@ -200,7 +200,7 @@ int fig_set_calc_settings(const FigCalcSettings* settings, Figure* fig)
     fig->calculator_precision = settings->precision;
     const CalculatorServices* calculator = kFamilyServices.calculator;
     if (fig->calculator_object && calculator)
-        calculator->apply_settings(fig->calculator_object, settings->mode_button, settings->value_display,
+        calculator->apply_settings(fig->calculator_object, settings->value_display, settings->mode_button,
                                    settings->precision);
     return 1;
 }

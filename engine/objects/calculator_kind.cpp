@@ -1082,8 +1082,8 @@ int fig_take_calculator_settings(Figure* fig)
     CalcOptions o{};
     if (!fig || !calc_get_options(&o, fig->calculator_object))
         return 0;
-    fig->calculator_mode = o.mode_toggle;
-    fig->calculator_settable_mode = o.show_values;
+    fig->calculator_mode = o.show_values;
+    fig->calculator_settable_mode = o.mode_toggle;
     fig->calculator_precision = o.decimals;
     return 1;
 }

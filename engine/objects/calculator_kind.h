@@ -227,9 +227,9 @@ bool obj_calculator_ready(FigObject* obj);
 int obj_calculator_enter_number(FigObject* obj, FigObject* number);
 
 // ---- Figure services ------------------------------------------------------------------------
-// Copies the figure calculator's display-mode button, values-shown switch
-// and decimals into the figure's calculator settings: 1; 0 for a missing
-// figure or no calculator.
+// Copies the figure calculator's values-shown switch (the figure's numeric
+// mode), display-mode button (its settable mode) and decimals into the
+// figure's calculator settings: 1; 0 for a missing figure or no calculator.
 int fig_take_calculator_settings(Figure* fig);
 // Whether the calculator's formula over its variables would make a new
 // calculator-result number: 1 with a copy of the expression in *out_text

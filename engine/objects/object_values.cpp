@@ -159,33 +159,44 @@ int display_text(ObjectList* list, FigObject* obj, char** out)
     return 0;
 }
 
-// Rewrites one script text through its getter and setter; a setter that
-// refuses leaves the script as it was.
+// Both tokens of the old identifier rewritten in one script text, read and
+// stored once through its getter and setter; a setter that refuses leaves
+// the script as it was.
+struct Tokens {
+    std::string old_dollar, new_dollar, old_at, new_at;
+};
+
 template <class Get, class Set>
-bool rewrite(FigObject* obj, const char* from, const char* to, Get get, Set set)
+bool rewrite(FigObject* obj, const Tokens& t, Get get, Set set)
 {
     char* script = nullptr;
-    char* rewritten = nullptr;
-    bool changed = get(obj, &script) && script && txt_replace_token(script, from, to, &rewritten);
-    if (changed)
-        changed = set(obj, rewritten) != 0;
+    if (!get(obj, &script) || !script) {
+        mem_free(script);
+        return false;
+    }
+    char* dollar = nullptr;
+    char* at = nullptr;
+    const bool first = txt_replace_token(script, t.old_dollar.c_str(), t.new_dollar.c_str(), &dollar);
+    const bool second = txt_replace_token(first ? dollar : script, t.old_at.c_str(), t.new_at.c_str(), &at);
+    const bool changed = (first || second) && set(obj, second ? at : dollar) != 0;
     mem_free(script);
-    mem_free(rewritten);
+    mem_free(dollar);
+    mem_free(at);
     return changed;
 }
 
-void rewrite_figure(ObjectList* list, const char* from, const char* to)
+void rewrite_figure(ObjectList* list, const Tokens& t)
 {
     for (FigObject* obj = list->first; obj; obj = obj->next) {
         if (obj_is_button(obj)) {
-            if (rewrite(obj, from, to, obj_get_button_script, obj_set_button_script)) {
+            if (rewrite(obj, t, obj_get_button_script, obj_set_button_script)) {
                 obj_invalidate_cells(obj, 0);
                 obj_invalidate(obj);
             }
         } else if (obj_is_action(obj)) {
-            rewrite(obj, from, to, act_get_action_script, act_set_action_script);
+            rewrite(obj, t, act_get_action_script, act_set_action_script);
         } else if (!obj_kind_has(obj, TRAIT_SCRIPT_ELSEWHERE) && !obj_is_boolean(obj)) {
-            rewrite(obj, from, to, obj_get_script_text, obj_set_script_text);
+            rewrite(obj, t, obj_get_script_text, obj_set_script_text);
         }
     }
 }
@@ -247,8 +258,9 @@ int obj_replace_id_references(FigObject* new_obj, FigObject* old_obj)
     if (obj_get_script_text(old_obj, &script) && script && obj_set_script_text(new_obj, script))
         obj_set_script_text(old_obj, "");
     mem_free(script);
-    for (char prefix : {'$', '@'})
-        rewrite_figure(old_obj->list, token(prefix, old_obj->id).c_str(), token(prefix, new_obj->id).c_str());
+    const Tokens t = {token('$', old_obj->id), token('$', new_obj->id), token('@', old_obj->id),
+                      token('@', new_obj->id)};
+    rewrite_figure(old_obj->list, t);
     return 1;
 }
 
@@ -256,7 +268,7 @@ int txt_replace_token(const char* text, const char* from, const char* to, char**
 {
     if (out)
         *out = nullptr;
-    if (!text || !from || !*from || !to || !out)
+    if (!text || !from || !*from || !to || !out || !std::strstr(text, from))
         return 0;
     const size_t n = std::strlen(from);
     std::string result;

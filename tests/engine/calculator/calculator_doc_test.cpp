@@ -94,12 +94,13 @@ TEST_F(CalculatorDoc, TheFigureSettingsReachTheCalculator)
     FigCalcSettings settings{};
     fig_get_calc_settings(&settings, fig);
     settings.precision = 3;
-    settings.value_display = 0;
+    settings.mode_button = 0;
     ASSERT_EQ(fig_set_calc_settings(&settings, fig), 1);
     EXPECT_EQ(calc_data(calculator())->decimals, 3);
-    EXPECT_EQ(calc_data(calculator())->show_values, 0);
+    EXPECT_EQ(calc_data(calculator())->show_values, 0) << "the figure's mode is algebraic";
+    EXPECT_EQ(calc_data(calculator())->mode_toggle, 1) << "and settable";
     click_key(CALC_AREA_DISPLAY_MODE);
-    EXPECT_EQ(fig->calculator_settable_mode, 1) << "the key's change comes back to the figure";
+    EXPECT_EQ(fig->calculator_mode, 1) << "the key's change comes back to the figure as numeric";
 }
 
 TEST_F(CalculatorDoc, AClickedNumberBecomesAVariable)

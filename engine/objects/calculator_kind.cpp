@@ -654,6 +654,8 @@ int calc_free_data(FigObject* calculator)
     if (!d)
         return 0;
     release_all(d);
+    if (d->linked_number && d->linked_number->calculator == calculator)
+        d->linked_number->calculator = nullptr;
     mem_free(d->areas);
     mem_free(d->expression);
     mem_free(d->result);
@@ -718,12 +720,16 @@ int calc_link_number(FigObject* number, FigObject* calculator)
         return 0;
     char* formula = nullptr;
     obj_get_number_formula(number, &formula);
+    if (d->linked_number && d->linked_number->calculator == calculator)
+        d->linked_number->calculator = nullptr;
     d->linked_number = nullptr;
     const int done = calc_set_expression(formula, calculator, number->parent_count, number->parents);
     mem_free(formula);
     if (!done)
         return 0;
     d->linked_number = number;
+    // The number records its calculator, so that deleting it unlinks it.
+    number->calculator = calculator;
     return 1;
 }
 

@@ -154,6 +154,12 @@ TEST_F(CalculatorDoc, ALinkedResultFollowsItsVariables)
     ASSERT_EQ(obj_get_number_value(linked, &value), 1);
     EXPECT_EQ(value.value, 13);
     EXPECT_EQ(result(), "13");
+    // Deleting the linked number unlinks it: the next keys reach no freed
+    // number.
+    ASSERT_EQ(obj_delete(fig->objects, &linked, nullptr, nullptr), 1);
+    EXPECT_EQ(calc_data(calc)->linked_number, nullptr);
+    key(ENGINE_KEY_DIGIT0 + 4);
+    EXPECT_EQ(expression(), "4");
 }
 
 }  // namespace

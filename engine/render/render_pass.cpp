@@ -23,6 +23,7 @@
 #include "render/render_emit.h"
 #include "render/render_family_table.h"
 #include "objects/button_kind.h"
+#include "objects/calculator_kind.h"
 
 namespace {
 
@@ -181,9 +182,12 @@ bool ref_involved(Figure* fig, FigObject* target)
     return fig_tool_involves(fig, target, 0);
 }
 
+// A variable of a calculator; the result number that follows it records
+// the calculator too, and is no variable.
 bool ref_in_calculator(Figure*, FigObject* target)
 {
-    return target->calculator != nullptr;
+    const CalculatorData* d = calc_data(target->calculator);
+    return d && d->linked_number != target;
 }
 
 bool ref_valued(Figure* fig, FigObject* target)
@@ -221,7 +225,7 @@ void emphasise_calculator(Figure* fig, FigObject* obj, DrawStyle* style)
 {
     if (fig->current_tool != TOOL_CMD_CALCULATOR)
         return;
-    if (text_reference_where(fig, obj, ref_in_calculator) || (is_value_in_place(obj) && obj->calculator))
+    if (text_reference_where(fig, obj, ref_in_calculator) || (is_value_in_place(obj) && ref_in_calculator(fig, obj)))
         style->flags |= 0x8;
 }
 

@@ -89,6 +89,8 @@ for name in "${targets[@]}"; do
     acttable | evscript | actref | actargs) dict=(-dict=fuzz/scripts.dict) ;;
     # Table and chart configuration texts: their sections and attributes.
     cellconfig) dict=(-dict=fuzz/cellconfig.dict) ;;
+    # Calculator keys: the texts an expression is loaded from.
+    calckeys) dict=(-dict=fuzz/calckeys.dict) ;;
     esac
     echo "== $name: ${seconds} s"
     # New inputs go to a scratch folder first; only those that add coverage

@@ -81,7 +81,7 @@ int io_format_unit(TextBuf* out, const ExprValue* value)
     case NUMBER_PI:
         if (n.dimension != 0 && !append_unit_item(out, "cm", true, n.dimension))
             return 0;
-        if (value->time_exponent != 0 && !append_unit_item(out, "sec", true, value->time_exponent))
+        if (value->number.time_exponent != 0 && !append_unit_item(out, "sec", true, value->number.time_exponent))
             return 0;
         return 1;
     case NUMBER_DEGREES: return append_unit_item(out, "deg", false, 0);
@@ -98,7 +98,7 @@ int io_parse_unit(ExprValue* value, const char* text)
     value->number.status = NUMBER_ORDINARY;
     value->number.value_type = NUMBER_PLAIN;
     value->number.dimension = 0;
-    value->time_exponent = 0;
+    value->number.time_exponent = 0;
     if (!text)
         return 0;
     if (std::strstr(text, "inf"))
@@ -113,7 +113,7 @@ int io_parse_unit(ExprValue* value, const char* text)
         value->number.value_type = NUMBER_BOOLEAN;
     } else {
         value->number.dimension = unit_exponent(text, "cm[");
-        value->time_exponent = unit_exponent(text, "sec[");
+        value->number.time_exponent = unit_exponent(text, "sec[");
     }
     return 1;
 }

@@ -112,7 +112,7 @@ int obj_get_script_text(FigObject* obj, char** out)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Media and calculators: until their families
+// Media: until their families
 // land these answer as for an object without that data, except where the
 // header alone holds the answer.
 
@@ -232,53 +232,6 @@ int obj_get_model3_corners(FigObject* /*obj*/, Vec2* out_quad, double* out_depth
 int obj_get_model3_file(FigObject* /*obj*/, char** out)
 {
     return acc_fail(out);
-}
-
-// ---- Calculators ------------------------------------------------------------------
-
-int obj_get_calculator_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_calculator_size(FigObject* /*obj*/, double* out_width, double* out_height)
-{
-    return acc_fail(out_width, out_height);
-}
-
-int obj_get_calculator_frame(FigObject* /*obj*/, Vec2* out_quad)
-{
-    return acc_fail_quad(out_quad);
-}
-
-int obj_get_calculator_settings(FigObject* /*obj*/, int32_t* out_words)
-{
-    if (out_words)
-        for (int i = 0; i < CALCULATOR_SETTINGS_WORDS; ++i)
-            out_words[i] = 0;
-    return 0;
-}
-
-const CalculatorEntry* obj_get_calculator_entries(FigObject* /*obj*/, int32_t* out_count, int32_t* /*out_current*/)
-{
-    acc_clear(out_count);
-    return nullptr;
-}
-
-int obj_get_calculator_text(FigObject* /*obj*/, char** out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_calculator_variables(FigObject* /*obj*/, char** out_names, char** out_values)
-{
-    return acc_fail(out_names, out_values);
-}
-
-FigObject* const* obj_get_calculator_operands(FigObject* /*obj*/, int32_t* out_count)
-{
-    acc_clear(out_count);
-    return nullptr;
 }
 
 // ---- Questions and question groups ------------------------------------------------

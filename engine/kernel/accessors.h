@@ -24,10 +24,10 @@
 //
 // A getter that reads one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Getters of the families not built yet (media, calculators,
-// solids, facets, nets and macros) fail and clear their outputs until their
-// families land. The question getters below are defined by the question
-// family (objects/mcq_kind.cpp).
+// families. Getters of the families not built yet (media, solids, facets,
+// nets and macros) fail and clear their outputs until their families land.
+// The question getters below are defined by the question family
+// (objects/mcq_kind.cpp).
 #pragma once
 
 #include <cstdint>
@@ -47,7 +47,6 @@ struct FigObject;
 // Records owned by the modules of their kinds; handed out borrowed or copied.
 struct PolygonTriangle;
 struct FacetTriangle;
-struct CalculatorEntry;
 struct McqAnswer;
 struct ChartSeries;
 struct CompositeSegment;
@@ -62,8 +61,6 @@ struct CellBounds {
     double x1;
     double y1;
 };
-
-enum { CALCULATOR_SETTINGS_WORDS = 7 };
 
 // ---- Numbers ----------------------------------------------------------------
 
@@ -136,19 +133,6 @@ int obj_get_model3_size(FigObject* obj, double* out_width, double* out_height);
 int obj_get_model3_depth(FigObject* obj, double* out);
 int obj_get_model3_corners(FigObject* obj, Vec2* out_quad, double* out_depth);
 int obj_get_model3_file(FigObject* obj, char** out);
-
-// ---- Calculators (84) -------------------------------------------------------
-
-int obj_get_calculator_position(FigObject* obj, Vec2* out);
-int obj_get_calculator_size(FigObject* obj, double* out_width, double* out_height);
-int obj_get_calculator_frame(FigObject* obj, Vec2* out_quad);
-// Stored; CALCULATOR_SETTINGS_WORDS words.
-int obj_get_calculator_settings(FigObject* obj, int32_t* out_words);
-// Borrowed entries; on failure only the count is cleared.
-const CalculatorEntry* obj_get_calculator_entries(FigObject* obj, int32_t* out_count, int32_t* out_current);
-int obj_get_calculator_text(FigObject* obj, char** out);
-int obj_get_calculator_variables(FigObject* obj, char** out_names, char** out_values);
-FigObject* const* obj_get_calculator_operands(FigObject* obj, int32_t* out_count);
 
 // ---- Multiple-choice questions (87) and question groups (88) ----------------
 

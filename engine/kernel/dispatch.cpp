@@ -1,5 +1,6 @@
 #include "kernel/dispatch.h"
 
+#include "kernel/family_services.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/fraction.h"
@@ -280,12 +281,13 @@ int obj_holder_remove(FigObject* holder, FigObject* member)
     return ops && ops->remove_member && member ? ops->remove_member(holder, member) : 0;
 }
 
-// ---- Answers of families not built yet ---------------------------------------------------
-
-int obj_handle_key(FigObject* /*obj*/, int32_t /*key*/, FigObject* /*operand*/)
+int obj_handle_key(FigObject* obj, int32_t key, FigObject* operand)
 {
-    return 0;
+    const CalculatorServices* calculator = kFamilyServices.calculator;
+    return obj && calculator ? calculator->handle_key(obj, key, operand) : 0;
 }
+
+// ---- Answers of families not built yet ---------------------------------------------------
 
 int obj_cell_location(FigObject* /*cell*/, int32_t* out_first, int32_t* out_second)
 {

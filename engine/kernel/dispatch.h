@@ -289,11 +289,13 @@ int obj_holder_remove(FigObject* holder, FigObject* member);
 // defines it): false for anything else.
 bool obj_label_is_released(FigObject* label);
 
-// ---- Answers of families not built yet ---------------------------------------------------
-// What their callers get until the calculator and text families land.
-
-// Sends a key to a calculator, with an operand or null: 0, refused.
+// Sends a key to a calculator, with an operand or null: 1 when handled
+// (also when refused), 0 for a code outside the key table, a
+// non-calculator or a missing object.
 int obj_handle_key(FigObject* obj, int32_t key, FigObject* operand);
+
+// ---- Answers of families not built yet ---------------------------------------------------
+// What their callers get until the text family lands.
 // The table cell that a cell text shows: 0 with both outputs 0 (0 without
 // touching anything when an output is missing).
 int obj_cell_location(FigObject* cell, int32_t* out_first, int32_t* out_second);

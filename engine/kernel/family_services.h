@@ -69,6 +69,25 @@ struct QuestionServices {
     int (*score)(FigObject* obj, double* out);
 };
 
+// The calculator family (kind 84), for the kernel's key and position
+// services.
+struct CalculatorServices {
+    // Applies a key with an optional operand: 1 when handled (also when
+    // refused); 0 for a code outside the key table or a non-calculator.
+    int (*handle_key)(FigObject* obj, int32_t key, FigObject* operand);
+    // Moves the top-left corner and lays out again: 1; 0 when refused.
+    int (*set_position)(FigObject* obj, const Vec2* position);
+    // Evaluates a calculator formula with its variables $a, $b… bound to
+    // the numbers in order: 1 and the value (indeterminate when a number
+    // is); 0 when it cannot be evaluated.
+    int (*evaluate)(const char* formula, int32_t count, FigObject* const* numbers, NumberValue* out);
+    // Takes the figure's settings: display-mode button (the figure's
+    // settable mode), values shown (its numeric mode) and decimals (kept in
+    // 0..7), evaluating again when the decimals changed.
+    // 1; 0 for a non-calculator.
+    int (*apply_settings)(FigObject* obj, int32_t mode_toggle, int32_t show_values, int32_t decimals);
+};
+
 struct FamilyServices {
     // Null until the expression family is built.
     const ExpressionServices* expression;
@@ -76,6 +95,8 @@ struct FamilyServices {
     const ButtonServices* button;
     // Null until the slider family is built.
     const OwnValueServices* own_value;
+    // Null until the calculator family is built.
+    const CalculatorServices* calculator;
     // By kind code: null for kinds that are no sampled curve of a built family.
     const SampledCurveServices* sampled_curve[KIND_LAST + 1];
     // By kind code: null for kinds that are no question of a built family.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernel/draw_order.h"
+#include "kernel/family_services.h"
 #include "kernel/figure.h"
 #include "kernel/figure_view.h"
 #include "kernel/util.h"
@@ -197,5 +198,9 @@ int fig_set_calc_settings(const FigCalcSettings* settings, Figure* fig)
     fig->calculator_mode = settings->mode_button;
     fig->calculator_settable_mode = settings->value_display;
     fig->calculator_precision = settings->precision;
+    const CalculatorServices* calculator = kFamilyServices.calculator;
+    if (fig->calculator_object && calculator)
+        calculator->apply_settings(fig->calculator_object, settings->value_display, settings->mode_button,
+                                   settings->precision);
     return 1;
 }

@@ -58,6 +58,7 @@ int fig_set_level(Figure* fig, int32_t level);
 // The figure's calculator settings. 1; 0 for a missing argument (out
 // untouched).
 int fig_get_calc_settings(FigCalcSettings* out, Figure* fig);
-// Stores the three calculator settings in the figure. 1; 0 for a missing
-// argument.
+// Stores the three calculator settings in the figure and hands them to the
+// figure's calculator, which shows its result again when the decimals
+// changed. 1; 0 for a missing argument.
 int fig_set_calc_settings(const FigCalcSettings* settings, Figure* fig);

@@ -27,7 +27,8 @@ struct NumberValue {
     int32_t value_type;    // NumberValueType
     int32_t dimension;     // 0 none, 1 length, 2 area, 3 volume
     int32_t term_word;     // cleared with the dimension for fraction terms
-    int32_t reserved_a[2];
+    int32_t time_exponent; // seconds, as "sec[n]" writes it; 0 none
+    int32_t reserved_a;
     int32_t decimals;      // decimals shown, at least 0
     int32_t reserved_b[2];
 };

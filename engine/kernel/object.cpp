@@ -194,6 +194,7 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
         obj->container = nullptr;
     }
     if (FigObject* calculator = obj->calculator) {
+        obj_holder_remove(calculator, obj);
         obj_handle_key(calculator, 14, nullptr);
         obj->calculator = nullptr;
     }

@@ -14,6 +14,7 @@
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
+#include "kernel/family_services.h"
 #include "kernel/object_list.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
@@ -151,7 +152,7 @@ int obj_remove_member(FigObject* obj, FigObject* composite)
 }
 
 // ---- Families not built yet ----------------------------------------------------
-// Media, calculators and macros: until their
+// Media and macros: until their
 // families land these refuse, except where the kind alone decides the
 // answer.
 
@@ -194,14 +195,17 @@ int obj_set_model3_file(FigObject* /*obj*/, const char* /*name*/)
 
 // ---- Calculators ------------------------------------------------------------------
 
-int obj_set_calculator_position(FigObject* /*obj*/, const Vec2* /*position*/)
+int obj_set_calculator_position(FigObject* obj, const Vec2* position)
 {
-    return 0;
+    const CalculatorServices* calculator = kFamilyServices.calculator;
+    return obj && position && calculator ? calculator->set_position(obj, position) : 0;
 }
 
-int obj_calculator_press_key(FigObject* /*obj*/, int32_t /*key*/)
+int obj_calculator_press_key(FigObject* obj, int32_t key)
 {
-    return 0;
+    if (key < 1 || key > 37)
+        return 0;
+    return obj_handle_key(obj, key, nullptr);
 }
 
 // ---- Macros -----------------------------------------------------------------------

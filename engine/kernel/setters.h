@@ -18,9 +18,9 @@
 //
 // A setter that stores one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Setters of the families not built yet (media, calculators and
-// macros) fail until their families land. The question setters are defined
-// by the question family (objects/mcq_kind.cpp).
+// families. Setters of the families not built yet (media and macros) fail
+// until their families land. The question setters are defined by the
+// question family (objects/mcq_kind.cpp).
 #pragma once
 
 #include <cstdint>
@@ -80,9 +80,13 @@ int obj_set_model3_depth(FigObject* obj, double depth);
 int obj_set_model3_file(FigObject* obj, const char* name);
 
 // ---- Calculators (84) -------------------------------------------------------
+// Reached through the calculator family's services, for kernel callers.
 
+// Moves the top-left corner and lays out again: 1; 0 for a non-calculator
+// or a point that is not finite.
 int obj_set_calculator_position(FigObject* obj, const Vec2* position);
-// Keys 1 to 37; no marking.
+// Keys 1 to 37, as calc_handle_key answers; 0 for any other code. No
+// marking.
 int obj_calculator_press_key(FigObject* obj, int32_t key);
 
 // ---- Questions (87) and question groups (88) --------------------------------

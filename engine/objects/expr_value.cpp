@@ -27,7 +27,7 @@ bool is_angle(const ExprValue& v)
 }
 bool has_units(const ExprValue& v)
 {
-    return v.number.value_type == NUMBER_PLAIN && (v.number.dimension != 0 || v.time_exponent != 0);
+    return v.number.value_type == NUMBER_PLAIN && (v.number.dimension != 0 || v.number.time_exponent != 0);
 }
 bool is_integer(double x) { return std::isfinite(x) && std::floor(x) == x; }
 
@@ -43,7 +43,7 @@ double as_degrees(const ExprValue& v)
 void set_units(ExprValue* out, int32_t length, int32_t time)
 {
     out->number.dimension = length;
-    out->time_exponent = time;
+    out->number.time_exponent = time;
 }
 
 // A result beyond the doubles is an infinite value; one that is not a
@@ -83,8 +83,8 @@ int add_or_subtract(const ExprValue& l, char op, const ExprValue& r, ExprValue* 
             out->number.value_type = NUMBER_DEGREES;
         }
     } else if (has_units(l) && has_units(r) && l.number.dimension == r.number.dimension
-               && l.time_exponent == r.time_exponent) {
-        set_units(out, l.number.dimension, l.time_exponent);
+               && l.number.time_exponent == r.number.time_exponent) {
+        set_units(out, l.number.dimension, l.number.time_exponent);
     }
     return finish(out, op == '+' ? a + b : a - b, -1);
 }
@@ -110,12 +110,12 @@ int multiply(const ExprValue& l, const ExprValue& r, ExprValue* out)
     double a = l.number.value;
     double b = r.number.value;
     if (lu && ru) {
-        set_units(out, l.number.dimension + r.number.dimension, l.time_exponent + r.time_exponent);
+        set_units(out, l.number.dimension + r.number.dimension, l.number.time_exponent + r.number.time_exponent);
     } else if (lu || ru) {
         a = as_radians(l);
         b = as_radians(r);
         const ExprValue& u = lu ? l : r;
-        set_units(out, u.number.dimension, u.time_exponent);
+        set_units(out, u.number.dimension, u.number.time_exponent);
     } else if (is_angle(l) && is_angle(r)) {
         a = as_radians(l);
         b = as_radians(r);
@@ -149,7 +149,7 @@ int divide(const ExprValue& l, char op, const ExprValue& r, ExprValue* out)
             a = as_radians(l);
             b = as_radians(r);
         }
-        set_units(out, l.number.dimension - r.number.dimension, l.time_exponent - r.time_exponent);
+        set_units(out, l.number.dimension - r.number.dimension, l.number.time_exponent - r.number.time_exponent);
     } else if (is_angle(l) && !is_angle(r)) {
         out->number.value_type = l.number.value_type;
     }
@@ -188,7 +188,7 @@ int power(const ExprValue& l, const ExprValue& r, ExprValue* out)
     double a = l.number.value;
     double b = r.number.value;
     if (is_integer(b) && has_units(l) && !is_angle(r) && !has_units(r)) {
-        set_units(out, static_cast<int32_t>(l.number.dimension * b), static_cast<int32_t>(l.time_exponent * b));
+        set_units(out, static_cast<int32_t>(l.number.dimension * b), static_cast<int32_t>(l.number.time_exponent * b));
     }
     if (a < 0 && !is_integer(b))
         return fail_with(-4, out);
@@ -202,7 +202,7 @@ int keep_kind(const ExprValue& x, double value, ExprValue* out)
 {
     out->number.value_type = x.number.value_type;
     out->number.status = x.number.status;
-    set_units(out, x.number.dimension, x.time_exponent);
+    set_units(out, x.number.dimension, x.number.time_exponent);
     if (x.number.value_type == NUMBER_FRACTION) {
         out->numerator = x.numerator;
         out->denominator = x.denominator;
@@ -233,8 +233,8 @@ int sqrt_of(const ExprValue& x, ExprValue* out)
     double v = x.number.value;
     if (v < 0)
         return fail_with(-1, out);
-    if (has_units(x) && x.number.dimension % 2 == 0 && x.time_exponent % 2 == 0)
-        set_units(out, x.number.dimension / 2, x.time_exponent / 2);
+    if (has_units(x) && x.number.dimension % 2 == 0 && x.number.time_exponent % 2 == 0)
+        set_units(out, x.number.dimension / 2, x.number.time_exponent / 2);
     return finish(out, std::sqrt(v), -1);
 }
 

@@ -2,10 +2,10 @@
 // and two arguments, the evaluation of a parsed tree and the record of random
 // draws that lets a formula show the same random values after a reload.
 //
-// A value is the kernel's number record (value, state, kind, length
-// exponent as its dimension, decimals) with what formulas add to it: a time
-// exponent, the remainder of an integer division, the terms of a fraction and
-// the two values of an argument pair.
+// A value is the kernel's number record (value, state, kind, length and
+// time exponents, decimals) with what formulas add to it: the remainder of
+// an integer division, the terms of a fraction and the two values of an
+// argument pair.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +14,6 @@
 
 struct ExprValue {
     NumberValue number;     // state in status, kind in value_type, cm power in dimension
-    int32_t time_exponent;
     int32_t has_remainder;
     double remainder;       // set by the integer division "#"
     double numerator;       // kind NUMBER_FRACTION only

@@ -30,6 +30,7 @@
 #include "objects/slider_kind.h"
 #include "objects/text_layout.h"
 #include "objects/text_reference.h"
+#include "objects/calculator_kind.h"
 
 namespace {
 
@@ -161,9 +162,12 @@ bool ref_involved(Figure* fig, FigObject* target)
     return fig_tool_involves(fig, target, 0);
 }
 
+// A variable of a calculator; the result number that follows it records
+// the calculator too, and is no variable.
 bool ref_in_calculator(Figure*, FigObject* target)
 {
-    return target->calculator != nullptr;
+    const CalculatorData* d = calc_data(target->calculator);
+    return d && d->linked_number != target;
 }
 
 bool ref_valued(Figure* fig, FigObject* target)
@@ -201,7 +205,7 @@ void emphasise_calculator(Figure* fig, FigObject* obj, DrawStyle* style)
 {
     if (fig->current_tool != TOOL_CMD_CALCULATOR)
         return;
-    if (text_reference_where(fig, obj, ref_in_calculator) || (is_value_in_place(obj) && obj->calculator))
+    if (text_reference_where(fig, obj, ref_in_calculator) || (is_value_in_place(obj) && ref_in_calculator(fig, obj)))
         style->flags |= 0x8;
 }
 
@@ -629,10 +633,14 @@ int fig_render_pass(Figure* fig, const uint8_t* flags, const double* area, const
     draw_feedback(fig, flags);
     draw_transfer_arrow(fig, flags);
     // The pick hints of the virtual instruments come from the tools' pick
-    // states, and the calculator met in the walk is drawn by the widget
-    // drawing: neither is offered to the render layer yet.
+    // states, which are not offered to the render layer yet.
     draw_tool_hint(fig, flags);
     draw_rubber_band(fig, flags);
+    // The calculator stands over everything else.
+    if (FigObject* calculator = ctx.calculator) {
+        const WorldRect reach = unbounded_rect(ctx.area);
+        obj_emit_geometry(calculator, &reach, render_emit_object, &ctx);
+    }
     // The replayed pointer shows only while a recorded sequence plays,
     // which the engine cannot do yet.
     return 1;

@@ -15,9 +15,11 @@ struct NamedArea {
     double corners[8];  // left-top, left-bottom, right-bottom, right-top
 };
 
-enum { CALCULATOR_MAX_AREAS = 35, SLIDER_MAX_PARTS = 10, QUESTION_STACK_AREAS = 11, TABLE_STACK_AREAS = 256,
+enum { CALCULATOR_MAX_AREAS = 37, SLIDER_MAX_PARTS = 10, QUESTION_STACK_AREAS = 11, TABLE_STACK_AREAS = 256,
        CHART_STACK_SERIES = 64 };
 
+// At most 37 areas: a scientific keyboard without auto evaluation, with the
+// display-mode button, places every area code but the degree key's.
 struct CalculatorDrawRecord {
     int32_t mode;             // the figure's calculator mode, 0 or 1
     int32_t current_entry;
@@ -96,3 +98,14 @@ struct ChartDrawRecord {
     int32_t series_count;
     int32_t highlighted;
 };
+
+struct DrawStyle;
+struct FigObject;
+struct Figure;
+
+// Hands the calculator to the host's calculator slot: frame and areas in
+// view pixels, named by their codes, the hovered and held keys marked, the
+// display-mode button checked while values are shown, and the two lines as
+// shown. 1 when the slot was called; 0 for a missing argument, a figure
+// without the slot or a calculator without areas.
+int render_calculator(Figure* fig, FigObject* calculator, const DrawStyle* style);

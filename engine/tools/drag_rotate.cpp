@@ -29,6 +29,7 @@
 #include "tools/drag_move_step.h"
 #include "tools/pointer_handlers.h"
 #include "objects/button_kind.h"
+#include "objects/calculator_kind.h"
 #include "objects/slider_kind.h"
 
 namespace {

@@ -10,11 +10,15 @@
 
 #include "kernel/clock.h"
 #include "kernel/figure.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
+#include "kernel/kind_table.h"
 #include "kernel/figure_tool_questions.h"
 #include "kernel/screen.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/calculator_kind.h"
+#include "objects/object_values.h"
 #include "tools/drag.h"
 #include "tools/tool_engine_pointer.h"
 #include "tools/tool_hover.h"
@@ -158,6 +162,25 @@ void hover_cursor(Figure* fig, int32_t modifiers, const Vec2* world, const Vec2*
         p.cursor = 2;
 }
 
+// Under the calculator tool the objects that show the calculator's
+// variables light up, so that the student sees what the letters stand for.
+void highlight_calculator_variables(Figure* fig)
+{
+    if (fig->current_tool != TOOL_CMD_CALCULATOR || !fig->calculator_object)
+        return;
+    int32_t count = 0;
+    FigObject* const* variables = obj_get_calculator_operands(fig->calculator_object, &count);
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* shown = nullptr;
+        if (obj_kind_has(variables[i], TRAIT_OWN_VALUE_WIDGET))
+            shown = variables[i];
+        else
+            obj_number_label(variables[i], &shown);
+        if (shown && fig_object_is_drawable(fig, shown))
+            fig_set_object_highlight(shown, fig, 1);
+    }
+}
+
 }  // namespace
 
 bool fig_pointer_guard(Figure* fig, double x, double y)
@@ -234,6 +257,7 @@ int fig_pointer_move(Figure* fig, int32_t modifiers, double x, double y)
     }
     fig_tool_engine_hover(fig, modifiers, &world, &box);
     hover_cursor(fig, modifiers, &world, &box);
+    highlight_calculator_variables(fig);
     p.fromPress = 0;
     p.refresh = 0;
     return 1;

@@ -22,10 +22,12 @@
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/object_roles.h"
 #include "kernel/screen.h"
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/calculator_kind.h"
 #include "objects/text_services.h"
 #include "tools/families/container_drop.h"
 #include "tools/drag.h"
@@ -46,6 +48,7 @@ constexpr int32_t kButtonFiresAnywhere = 3;  // toggle mode of a button that fir
 constexpr double kMaxAnimationSpeed = 10.0;
 
 enum : int32_t {
+    CALCULATOR_KEY_CLEAR_ALL = 14,
     CALCULATOR_KEY_CLOSE = 33,
 };
 
@@ -151,8 +154,52 @@ void release_calculator(ReleaseWork* work, const DragHandles& h)
     if (!h.calculatorKeyPressed || !h.calculatorKeyObject || h.calculatorKey != fig->pointer.calculatorKey)
         return;
     obj_calculator_press_key(h.calculatorKeyObject, h.calculatorKey);
+    fig_take_calculator_settings(fig);
     if (h.calculatorKey == CALCULATOR_KEY_CLOSE)
         work->returnToPointer = true;
+    work->changed = true;
+}
+
+// The number a click names: a number itself, or the number a label shows.
+FigObject* clicked_number(FigObject* obj)
+{
+    if (obj_is_number(obj))
+        return obj;
+    FigObject* shown = nullptr;
+    if (!obj_is_text(obj) || !(obj_label_number(obj, &shown) || obj_label_last_number(obj, &shown)))
+        return nullptr;
+    return obj_is_number(shown) && obj_is_defined(shown) ? shown : nullptr;
+}
+
+// A number clicked while the calculator waits for an operand becomes a
+// variable; the calculator starts afresh when its expression cannot take
+// one, and a refused entry clears it.
+void enter_clicked_number(ReleaseWork* work, const DragState* d)
+{
+    Figure* fig = work->fig;
+    FigObject* calculator = fig->calculator_object;
+    if (!calculator || fig->pointer.moved || !d->objectDrag || d->handles.calculatorKeyPressed)
+        return;
+    PickQuery query = {};
+    const Vec2 press = d->pressPoint;
+    query.point = &press;
+    query.mode = PICK_OUTLINES | PICK_INTERIORS;
+    query.ignore_provisional = 1;
+    query.no_calculators = 1;
+    query.keep_going = 1;
+    int32_t count = 0;
+    FigObject** items = nullptr;
+    fig_pick_objects(fig, &query, &count, &items, 0);
+    FigObject* number = nullptr;
+    for (int32_t i = 0; i < count && !number; ++i)
+        number = clicked_number(items[i]);
+    mem_free(items);
+    if (!number)
+        return;
+    if (!calc_accepts_value(calculator, number))
+        obj_calculator_press_key(calculator, CALCULATOR_KEY_CLEAR_ALL);
+    if (!obj_calculator_enter_number(calculator, number))
+        obj_calculator_press_key(calculator, CALCULATOR_KEY_CLEAR_ALL);
     work->changed = true;
 }
 
@@ -208,6 +255,7 @@ void release_by_tool(ReleaseWork* work, DragState* d)
     const int32_t tool = fig->current_tool;
     if (tool == TOOL_CMD_CALCULATOR) {
         release_calculator(work, d->handles);
+        enter_clicked_number(work, d);
         return;
     }
     if (release_style_tools(work))

@@ -4,6 +4,7 @@
 
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
+#include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/keyvalue.h"
 #include "kernel/object.h"
@@ -14,6 +15,7 @@
 #include "kernel/style_defaults.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/calculator_kind.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_activation_table.h"
 #include "tools/tool_family_table.h"
@@ -65,11 +67,28 @@ void link_to_active_layer(Figure* fig, FigObject* obj)
         obj_add_layer(obj, layer);
 }
 
-// The calculator constructor is not part of the kernel yet: the tool works
-// only with a calculator the figure already has.
+// The figure's calculator, made on first use with the figure's settings and
+// placed where the last one was left, else at the top left of the visible
+// area.
 FigObject* calculator_object(Figure* fig)
 {
-    return fig->calculator_object;
+    if (fig->calculator_object)
+        return fig->calculator_object;
+    FigObject* calculator = obj_create_calculator(fig->objects);
+    if (!calculator || !fig_register_object(calculator, fig))
+        return nullptr;
+    fig->calculator_object = calculator;
+    FigCalcSettings settings{};
+    fig_get_calc_settings(&settings, fig);
+    fig_set_calc_settings(&settings, fig);
+    const double* visible = fig->render_visible;
+    const double margin = 0.5;
+    const bool seen = visible[2] > visible[0] && visible[3] > visible[1];
+    const Vec2 corner = fig->calculator_position_set ? Vec2{fig->calculator_x, fig->calculator_y}
+                        : seen                       ? Vec2{visible[0] + margin, visible[3] - margin}
+                                                     : Vec2{0.0, 0.0};
+    obj_set_calculator_position(calculator, &corner);
+    return calculator;
 }
 
 void store_text_content(Figure* fig, const char* content)

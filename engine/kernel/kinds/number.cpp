@@ -867,6 +867,19 @@ static int32_t split_names(char* formula, char** names, int32_t capacity)
 
 // The expression evaluated with its variables' numbers, the parents after
 // it, in the order of the names that the number keeps.
+// A π multiple from the calculator is stored as a plain value.
+static int measure_calculator_result(Measure& m)
+{
+    const BuiltNumberData* data = built_data(m.number);
+    const CalculatorServices* calculator = kFamilyServices.calculator;
+    if (!calculator || !data->formula || !*data->formula ||
+        !calculator->evaluate(data->formula, m.count, m.parents, &m.result))
+        return 0;
+    if (m.result.value_type == NUMBER_PI)
+        m.result.value_type = NUMBER_PLAIN;
+    return m.result.status == NUMBER_ORDINARY ? 1 : 0;
+}
+
 static int measure_expression_result(Measure& m)
 {
     BuiltNumberData* data = built_data(m.number);
@@ -933,8 +946,9 @@ static int measure_by_subtype(Measure& m)
     case SUB_BOOLEAN_NOT: return measure_not(m);
     case SUB_NUMBER_COPY: return measure_copy(m);
     case SUB_EXPRESSION_RESULT: return measure_expression_result(m);
+    case SUB_CALCULATOR_RESULT: return measure_calculator_result(m);
     default:
-        // Volumes, calculator results and sliders are
+        // Volumes and sliders are
         // measured by the families that compute those objects.
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/setters.h"
+#include "objects/calculator_kind.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"

@@ -16,6 +16,7 @@
 #include "kernel/kinds/sequence.h"
 #include "kernel/util.h"
 #include "objects/button_kind.h"
+#include "objects/calculator_kind.h"
 #include "objects/expression_kind.h"
 #include "objects/slider_kind.h"
 #include "objects/table_kind.h"
@@ -34,7 +35,7 @@ struct Outputs {
     int32_t i[CALCULATOR_SETTINGS_WORDS] = {JUNK_INT, JUNK_INT, JUNK_INT, JUNK_INT, JUNK_INT, JUNK_INT, JUNK_INT};
     char* t[3] = {g_junk_text, g_junk_text, g_junk_text};
     void* p = g_junk_text;
-    NumberValue n = {JUNK, 1, 1, 1, 1, {1, 1}, 3, {1, 1}};
+    NumberValue n = {JUNK, 1, 1, 1, 1, 1, 1, 3, {1, 1}};
     CellBounds cell = {1, 1, JUNK, JUNK, JUNK, JUNK};
 
     ~Outputs()
@@ -258,11 +259,6 @@ const std::vector<GetterCase>& getter_cases()
             for (int32_t word : out.i)
                 cleared = cleared && word == 0;
             return {r == 1, cleared};
-        }),
-        // Only the count is cleared: the current index keeps its value.
-        ROW(obj_get_calculator_entries, KIND_CALCULATOR, CURRENT, {
-            const CalculatorEntry* entries = obj_get_calculator_entries(o, &out.i[0], &out.i[1]);
-            return {entries != nullptr, out.i[0] == 0 && out.i[1] == JUNK_INT};
         }),
         ROW(obj_get_calculator_text, KIND_CALCULATOR, CURRENT,
             { return {obj_get_calculator_text(o, &out.t[0]) == 1, out.t[0] == nullptr}; }),

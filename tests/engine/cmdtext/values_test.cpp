@@ -76,7 +76,7 @@ ExprValue with_units(int32_t status, int32_t type, int32_t length, int32_t time)
     v.number.status = status;
     v.number.value_type = type;
     v.number.dimension = length;
-    v.time_exponent = time;
+    v.number.time_exponent = time;
     return v;
 }
 
@@ -141,7 +141,7 @@ TEST(UnitText, Parses)
         EXPECT_EQ(c.status, v.number.status) << c.text;
         EXPECT_EQ(c.type, v.number.value_type) << c.text;
         EXPECT_EQ(c.length, v.number.dimension) << c.text;
-        EXPECT_EQ(c.time, v.time_exponent) << c.text;
+        EXPECT_EQ(c.time, v.number.time_exponent) << c.text;
     }
     ExprValue v = with_units(2, NUMBER_PI, 9, 9);
     EXPECT_EQ(0, io_parse_unit(&v, nullptr));
@@ -167,7 +167,7 @@ TEST(UnitText, RoundTrips)
         EXPECT_EQ(v.number.status, back.number.status) << text.data;
         EXPECT_EQ(v.number.value_type, back.number.value_type) << text.data;
         EXPECT_EQ(v.number.dimension, back.number.dimension) << text.data;
-        EXPECT_EQ(v.time_exponent, back.time_exponent) << text.data;
+        EXPECT_EQ(v.number.time_exponent, back.number.time_exponent) << text.data;
     }
     buf_free(&text);
 }

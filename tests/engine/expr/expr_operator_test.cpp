@@ -16,7 +16,7 @@ ExprValue make(double value, int32_t status = NUMBER_ORDINARY, int32_t kind = NU
     v.number.status = status;
     v.number.value_type = kind;
     v.number.dimension = length;
-    v.time_exponent = time;
+    v.number.time_exponent = time;
     return v;
 }
 
@@ -86,10 +86,10 @@ TEST(ExprOperators, AnglesAndUnits)
     ExprValue seconds = make(3, NUMBER_ORDINARY, NUMBER_PLAIN, 0, 1);
     ASSERT_EQ(1, expr_apply_operator(&metres_per, '/', &seconds, &out));
     EXPECT_EQ(1, out.number.dimension);
-    EXPECT_EQ(-1, out.time_exponent);
+    EXPECT_EQ(-1, out.number.time_exponent);
     ASSERT_EQ(1, expr_apply_operator(&metres_per, '+', &seconds, &out));
     EXPECT_EQ(0, out.number.dimension);
-    EXPECT_EQ(0, out.time_exponent);
+    EXPECT_EQ(0, out.number.time_exponent);
 }
 
 TEST(ExprOperators, FunctionsRefuseBadIdsAndKeepKinds)

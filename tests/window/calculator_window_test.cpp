@@ -1,0 +1,95 @@
+// The calculator used as a new user would: chosen through the document by
+// name, then clicks on its keys in the view's own window, each aimed at the
+// key's area as the page maps it, type 2 + 3 and evaluate it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QTest>
+
+#include "window_wait.h"
+#include "../app/app_fixture.h"
+#include "document/doc_record.h"
+#include "document/doc_tools.h"
+#include "document/tool_table.h"
+#include "kernel/figure.h"
+#include "kernel/screen.h"
+#include "objects/calculator_kind.h"
+#include "ui/view/graphic_view.h"
+#include "ui/window/document.h"
+#include "ui/window/main_window.h"
+
+namespace {
+
+class CalculatorWindowTest : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        m_window.reset();
+        AppFixture::TearDown();
+    }
+
+    MainWindow* openWindow()
+    {
+        start();
+        m_window = std::make_unique<MainWindow>(0);
+        m_window->setFixedSize(900, 700);
+        m_window->move(0, 0);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        return m_window.get();
+    }
+    DocRecord* core() { return m_window->document()->record(); }
+    Figure* figure() { return core()->figure; }
+
+    // The centre of a key's area, in the view's pixels.
+    QPoint keyPixel(int32_t code)
+    {
+        const CalcArea* area = calc_find_area(calc_data(figure()->calculator_object), code);
+        EXPECT_NE(area, nullptr) << calc_key_name(code);
+        if (!area)
+            return {};
+        Vec2 page = {};
+        EXPECT_TRUE(fig_world_point_to_screen((area->left + area->right) / 2, (area->top + area->bottom) / 2,
+                                              figure(), &page));
+        const QPointF at = m_window->view()->pageToView(page.x, page.y);
+        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
+    }
+    void click(QPoint at)
+    {
+        QWindow* window = m_window->view()->windowHandle();
+        QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, {}, at);
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
+    }
+
+    std::unique_ptr<MainWindow> m_window;
+};
+
+TEST_F(CalculatorWindowTest, ClickedKeysTypeAndEvaluateASum)
+{
+    openWindow();
+    m_window->document()->selectTool(QStringLiteral("virtual_calculator_tool"), false);
+    ASSERT_EQ(doc_get_tool(core(), nullptr), tool_id_from_name("virtual_calculator_tool"));
+    FigObject* calculator = figure()->calculator_object;
+    ASSERT_NE(calculator, nullptr);
+    // With evaluation on "=" only, the keyboard has its "=" key.
+    CalcOptions options{};
+    ASSERT_EQ(calc_get_options(&options, calculator), 1);
+    options.auto_evaluate = 0;
+    ASSERT_EQ(calc_set_options(&options, calculator), 1);
+
+    for (int32_t code : {int32_t(CALC_KEY_DIGIT_0 + 2), int32_t(CALC_KEY_PLUS), int32_t(CALC_KEY_DIGIT_0 + 3)})
+        click(keyPixel(code));
+    EXPECT_STREQ(calc_data(calculator)->expression, "2+3");
+    EXPECT_STREQ(calc_data(calculator)->result, "");
+    click(keyPixel(CALC_KEY_EQUALS));
+    EXPECT_STREQ(calc_data(calculator)->result, "5");
+}
+
+}  // namespace

@@ -129,7 +129,9 @@ double plane_segment_distance(const Vec2& p, const Vec2& a, const Vec2& b)
     return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
 }
 
-// The rim a hit at height z lies on (0 bottom, 1 top), or -1.
+// The rim a hit at height z lies on (0 bottom, 1 top), or -1. A hit on the
+// top face comes out of the crossing a few units in the last place above
+// or below the top: compared exactly, half of them would lose the rim.
 int rim_of(double height, double z)
 {
     const double c = std::fabs(height), d = std::fabs(z);
@@ -137,7 +139,7 @@ int rim_of(double height, double z)
         return 1;
     if (d <= SOLID_HANDLE_REACH)
         return 0;
-    return c - SOLID_HANDLE_REACH <= d && d <= c ? 1 : -1;
+    return c - SOLID_HANDLE_REACH <= d && d <= c + SOLID_END_TOLERANCE * c ? 1 : -1;
 }
 
 bool near_base_edge(const PolygonData& base, const Vec3& hit)

@@ -37,6 +37,9 @@ enum PrismHitPart : int32_t {
 
 // Within this distance (world units) of a rim or an apex a pick names it.
 constexpr double SOLID_HANDLE_REACH = 0.25;
+// A crossing on a solid's far end lies this far (relative) beyond it at
+// most, through rounding alone.
+constexpr double SOLID_END_TOLERANCE = 1e-9;
 
 // The kind data of prisms and of pyramids, else null (also the kind tests).
 PrismData* obj_prism_data(FigObject* obj);

@@ -8,13 +8,12 @@
 #include "kernel/constructors.h"
 #include "kernel/geometry/geo_space.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/prism.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 
 namespace {
 
-// Within this distance (world units) of a rim, pole or apex a pick names it.
-constexpr double kReach = 0.25;
 // A sphere no larger than this across is picked as a point within it.
 constexpr double kPointSphere = 0.1;
 constexpr double kSnap = 1e-8;
@@ -137,6 +136,13 @@ bool on_axis_piece(const Vec3& p, const Vec3& c0, const Vec3& c1, double* out_e)
     return u >= 0.0 && u <= 1.0;
 }
 
+// Whether e reaches the far end c of the axis: the crossings on the end
+// come out of the solver a few units in the last place beyond it.
+bool within_end(double e, double c)
+{
+    return e <= c + SOLID_END_TOLERANCE * c;
+}
+
 bool pick_args(const Vec3* a, const Vec3* b, double* t, Vec3* p, HitPart* h)
 {
     return a && b && t && p && h;
@@ -168,9 +174,9 @@ int obj_pick_cylinder(FigObject* obj, const Vec3* a, const Vec3* b, double* out_
         if (!on_axis_piece(ps[i], c0, c1, &e))
             continue;
         HitPart part{CYLINDER_HIT_SIDE, 0, 0};
-        if (c - kReach <= e && e <= c)
+        if (c - SOLID_HANDLE_REACH <= e && within_end(e, c))
             part = HitPart{CYLINDER_HIT_RIM, 1, 0};
-        else if (e <= kReach)
+        else if (e <= SOLID_HANDLE_REACH)
             part = HitPart{CYLINDER_HIT_RIM, 0, 0};
         best.offer(ts[i], ps[i], part);
     }
@@ -184,7 +190,7 @@ int obj_pick_cylinder(FigObject* obj, const Vec3* a, const Vec3* b, double* out_
             continue;
         double rho = 0.0;
         geo3_distance(&p, &centre, &rho);
-        best.offer(t, p, HitPart{rho >= r - kReach ? CYLINDER_HIT_RIM : CYLINDER_HIT_DISC, top, 0});
+        best.offer(t, p, HitPart{rho >= r - SOLID_HANDLE_REACH ? CYLINDER_HIT_RIM : CYLINDER_HIT_DISC, top, 0});
     }
     return best.answer(out_t, out_point, hit);
 }
@@ -212,9 +218,9 @@ int obj_pick_cone(FigObject* obj, const Vec3* a, const Vec3* b, double* out_t, V
         if (!on_axis_piece(ps[i], base, apex, &e))
             continue;  // the other nappe, or beyond the base
         int32_t code = CONE_HIT_SIDE;
-        if (c - kReach <= e && e <= c)
+        if (c - SOLID_HANDLE_REACH <= e && within_end(e, c))
             code = CONE_HIT_APEX;
-        else if (e <= kReach)
+        else if (e <= SOLID_HANDLE_REACH)
             code = CONE_HIT_RIM;
         best.offer(ts[i], ps[i], HitPart{code, 0, 0});
     }
@@ -226,9 +232,9 @@ int obj_pick_cone(FigObject* obj, const Vec3* a, const Vec3* b, double* out_t, V
         double rho = 0.0;
         geo3_distance(&p, &base, &rho);
         int32_t code = CONE_HIT_DISC;
-        if (c <= kSnap && rho <= kReach)
+        if (c <= kSnap && rho <= SOLID_HANDLE_REACH)
             code = CONE_HIT_APEX;
-        else if (rho >= r - kReach)
+        else if (rho >= r - SOLID_HANDLE_REACH)
             code = CONE_HIT_RIM;
         best.offer(t, p, HitPart{code, 0, 0});
     }
@@ -259,8 +265,8 @@ int obj_pick_sphere(FigObject* obj, const Vec3* a, const Vec3* b, double* out_t,
     for (int i = 0; i < count; ++i) {
         const double plane_gap = std::hypot(ps[i].x - d->centre.x, ps[i].y - d->centre.y);
         HitPart part{SPHERE_HIT_SURFACE, 0, 0};
-        if (plane_gap <= kReach)
-            part = HitPart{SPHERE_HIT_POLE, std::fabs(dia) <= kReach || ps[i].z > kReach ? 1 : 0, 0};
+        if (plane_gap <= SOLID_HANDLE_REACH)
+            part = HitPart{SPHERE_HIT_POLE, std::fabs(dia) <= SOLID_HANDLE_REACH || ps[i].z > SOLID_HANDLE_REACH ? 1 : 0, 0};
         best.offer(ts[i], ps[i], part);
     }
     return best.answer(out_t, out_point, hit);

@@ -16,6 +16,8 @@
 #include "kernel/figure_tool_questions.h"
 #include "kernel/figure_traverse.h"
 #include "kernel/kinds/fraction.h"
+#include "kernel/kinds/solid_mesh.h"
+#include "kernel/screen.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
@@ -219,6 +221,7 @@ struct PlanePass {
     WorldRect rect;
     PickResult result;
     bool stop;
+    bool widgets_only;  // a solid hit above the page hides the plane under it
 };
 
 // Tries one object; false when memory runs out. Outlines are hit by the
@@ -291,9 +294,87 @@ bool pick_layer(PlanePass* pass, int32_t layer)
     const DrawOrder& order = pass->fig->draw_order;
     for (int32_t i = order.order_counts[layer] - 1; i >= 0 && !pass->stop; --i) {
         FigObject* obj = order.order_objects[layer][i];
+        if (pass->widgets_only && !obj_is_widget(obj) && !(obj_is_3d(obj) && !pass->query->no_3d))
+            continue;
         if (may_hit(pass, obj) && fig_is_pick_candidate(obj, pass->fig, pass->query) && !try_object(pass, obj))
             return false;
     }
+    return true;
+}
+
+// ---- The pass along the pointer's ray ----------------------------------------------------
+
+// A hit farther along the ray than the nearest one by no more than this is
+// not nearer.
+constexpr double kNearer = 1e-8;
+// Above this height a hit stands clear of the page.
+constexpr double kAbovePage = 0.1;
+
+struct SolidHit {
+    FigObject* obj;
+    HitPart part;
+    double depth;
+    Vec3 point;
+};
+
+// Only a tilted view has a ray of its own: looking straight down, the
+// figure is its plane and the solids their outlines.
+bool ray_pass_applies(Figure* fig, const PickQuery* query)
+{
+    double azimuth = 0.0, elevation = 0.0;
+    if (!query->point || !fig->view_3d || query->no_3d || !(query->mode & PICK_OUTLINES) ||
+        !fig_get_view_params(fig, &azimuth, &elevation) || (azimuth == 0.0 && elevation == 90.0))
+        return false;
+    const Vec3& n = fig->last_ray_near;
+    const Vec3& f = fig->last_ray_far;
+    return n.x != f.x || n.y != f.y || n.z != f.z;
+}
+
+// The nearest solid of one layer along the figure's ray.
+bool nearest_on_layer(Figure* fig, const PickQuery* query, int32_t layer, SolidHit* best)
+{
+    const DrawOrder& order = fig->draw_order;
+    const Vec3 from = fig->last_ray_near;
+    const Vec3 along{fig->last_ray_far.x - from.x, fig->last_ray_far.y - from.y, fig->last_ray_far.z - from.z};
+    bool found = false;
+    for (int32_t i = order.order_counts[layer] - 1; i >= 0; --i) {
+        FigObject* obj = order.order_objects[layer][i];
+        if (!obj_is_3d(obj) || !fig_is_pick_candidate(obj, fig, query))
+            continue;
+        SolidHit hit{obj, {}, 0.0, {}};
+        if (obj_pick_solid(&hit.part, &from, obj, &along, &hit.depth, &hit.point) != 1 || hit.depth < 0.0)
+            continue;
+        if (!found || hit.depth < best->depth - kNearer) {
+            *best = hit;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The nearest solid along the ray from the top layer down; the first layer
+// with a hit ends the pass. The hit answers the query and, standing clear
+// of the page or on a height handle, keeps the plane pass to widgets.
+bool pick_along_ray(PlanePass* pass)
+{
+    Figure* fig = pass->fig;
+    PickQuery* query = pass->query;
+    SolidHit hit{};
+    bool found = false;
+    for (int32_t layer = fig->draw_order.order_layer_count - 1; layer >= 0 && !found; --layer)
+        found = nearest_on_layer(fig, query, layer, &hit);
+    if (!found)
+        return true;
+    if (!fig_object_pick_blocked(hit.obj, fig) && !append(&pass->result, hit.obj))
+        return false;
+    query->part_code = hit.part.part;
+    query->part_index = hit.part.index1;
+    query->part_object = hit.obj;
+    query->hit_point[0] = hit.point.x;
+    query->hit_point[1] = hit.point.y;
+    query->hit_point[2] = hit.point.z;
+    pass->widgets_only = hit.point.z > kAbovePage ||
+                         solid_is_height_handle(hit.obj, hit.part.part, hit.part.index1) == 1;
     return true;
 }
 
@@ -439,13 +520,13 @@ int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObjec
         return 1;
     if (query->mode == PICK_INTERIORS && !fig->pick_interior_mode)
         return 1;
-    PlanePass pass = {fig, query, {}, {}, false};
+    PlanePass pass = {fig, query, {}, {}, false, false};
     if (!search_rect(fig, query, &pass.rect))
         return 0;
     if (!fig->draw_order.order_valid && !fig_build_draw_order(fig))
         return 0;
     PickResult& result = pass.result;
-    bool ok = true;
+    bool ok = !ray_pass_applies(fig, query) || pick_along_ray(&pass);
     for (int32_t layer = fig->draw_order.order_layer_count - 1; ok && layer >= 0 && !pass.stop; --layer)
         ok = pick_layer(&pass, layer);
     if (ok && query->held_list && fig->held_count > 0 && fig->held_objects)

@@ -5,9 +5,11 @@
 // last drawn object down. Mode bit 1 tests the drawn outlines and points
 // with each family's rectangle test; mode bit 2 takes the parts that the
 // families' part tests report as picked by their inside or as handles
-// (filled shapes, grids, containers, interactive parts). Solids are not
-// picked along the pointer's ray, and rectangle queries are not mapped
-// onto a tilted view.
+// (filled shapes, grids, containers, interactive parts). In a tilted view a
+// point query with mode bit 1 first meets the solids along the figure's
+// last pointer ray (the nearest on the topmost layer that has one); a hit
+// above the page or on a solid's height handle keeps the plane search to
+// widgets and solids. Rectangle queries are not mapped onto a tilted view.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +72,8 @@ bool obj_has_pick_handles(const FigObject* obj);
 // while the figure does not pick interiors, or while picking is
 // suspended, makes an empty one); 0 for a missing argument, an empty
 // figure or when memory runs out, with count 0 and no array. The query's
-// answers are cleared first; the part code, index and object of the first
-// hit with a part are kept. The area test flag asks for the tests of a
+// answers are cleared first; the part code, index and object of the solid
+// hit along the ray, with its hit point, or else of the first hit with a
+// part are kept. The area test flag asks for the tests of a
 // tilted view, which this pick does not make: it changes nothing.
 int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObject*** out_objects, int area_test);

@@ -7,6 +7,7 @@
 #include "kernel/kinds/polyhedron.h"
 #include "kernel/kinds/prism.h"
 #include "kernel/kinds/roundsolid.h"
+#include "kernel/number_value.h"
 
 int solid_mesh_free(SolidMesh* holder)
 {
@@ -153,4 +154,19 @@ int solid_measure(FigObject* obj, int volume, double* out)
     else
         *out = volume ? pi * r * r * h / 3.0 : pi * r * std::sqrt(r * r + h * h) + pi * r * r;
     return 1;
+}
+
+int solid_is_height_handle(FigObject* obj, int32_t part, int32_t index)
+{
+    if (!obj || obj->parent_count != 2 || !obj_is_free_number(obj->parents[1]))
+        return 0;
+    if (obj_cylinder_data(obj))
+        return part == CYLINDER_HIT_RIM && index == 1;
+    if (obj_prism_data(obj))
+        return part == PRISM_HIT_RIM && index == 1;
+    if (obj_sphere_data(obj))
+        return part == SPHERE_HIT_POLE && index == 1;
+    if (obj_cone_data(obj))
+        return part == CONE_HIT_APEX;
+    return obj_pyramid_data(obj) && part == PYRAMID_HIT_APEX;
 }

@@ -54,3 +54,8 @@ int solid_pick_along(SolidRayPick pick, FigObject* obj, const Vec3* point, const
 // number: 1; 0 with 0 for another object, an undefined solid or a mesh
 // without measures.
 int solid_measure(FigObject* obj, int volume, double* out);
+
+// 1 when the part hit is the handle that pulls the solid's height (a
+// cylinder's or prism's top rim, a sphere's top pole, a cone's or pyramid's
+// apex) and the height is a free number; 0 otherwise.
+int solid_is_height_handle(FigObject* obj, int32_t part, int32_t index);

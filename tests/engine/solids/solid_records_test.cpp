@@ -165,8 +165,9 @@ TEST(SolidRecords, DamagedRecordsFailCleanly)
                 ++solids;
                 // A solid read from a damaged text is undefined or finite.
                 double volume = 0;
-                if (obj_is_defined(obj))
+                if (obj_is_defined(obj)) {
                     EXPECT_TRUE(solid_measure(obj, 1, &volume) && std::isfinite(volume));
+                }
             }
         EXPECT_EQ(c.solids, solids);
         h.write();

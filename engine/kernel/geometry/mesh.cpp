@@ -635,8 +635,17 @@ bool base_area(int32_t convex, int32_t n, const Vec3* base, double* out)
     }
     int32_t count = 0;
     Triangle3* triangles = nullptr;
-    if (geo3_triangulate_polygon(n, base, &up, &count, &triangles) != 1)
-        return false;
+    if (geo3_triangulate_polygon(n, base, &up, &count, &triangles) != 1) {
+        // The triangulation takes corners closer than its coincidence
+        // tolerance to an edge as lying on it, and gives up on a dense
+        // outline (a many-sided polygon with one corner pulled out). The
+        // outline's own area is exact for every outline that does not
+        // cross itself: the solid stays, with its measures.
+        if (geo3_polygon_area(&up, base, n, out) != 1)
+            return false;
+        *out = std::fabs(*out);
+        return true;
+    }
     double sum = 0.0;
     for (int32_t i = 0; i < count; ++i) {
         const Triangle3& t = triangles[i];

@@ -385,3 +385,30 @@ TEST(PrismsAndPyramids, UnitSquarePrismListsItsFacesInOrder)
     EXPECT_NEAR(20.0, volume, 1e-9);
     mesh_free(bent);
 }
+
+TEST(PrismsAndPyramids, DenseNonConvexBaseKeepsItsSolidAndMeasures)
+{
+    // 10,000 corners on a circle of radius 5, the first pulled out to 5.01:
+    // its neighbours turn inwards, so the base is not convex, and the
+    // triangulation gives up on it.
+    const int n = 10000;
+    std::vector<Vec3> base;
+    for (int i = 0; i < n; ++i) {
+        const double a = 2 * M_PI * i / n;
+        base.push_back(Vec3{5 * std::cos(a), 5 * std::sin(a), 0});
+    }
+    base[0].x = 5.01;
+    const double area = shoelace(base);
+    const Vec3 up{0, 0, 2}, apex{0, 0, 3}, normal{0, 0, 1};
+    int32_t count = 0;
+    Triangle3* triangles = nullptr;
+    ASSERT_EQ(0, geo3_triangulate_polygon(n, base.data(), &normal, &count, &triangles));
+    Mesh* prism = mesh_new_prism(0, &up, n, base.data());
+    Mesh* pyramid = mesh_new_pyramid(0, &apex, n, base.data());
+    ASSERT_NE(nullptr, prism);
+    ASSERT_NE(nullptr, pyramid);
+    EXPECT_NEAR(2 * area, prism->volume, 1e-9 * area);
+    EXPECT_NEAR(area, pyramid->volume, 1e-9 * area);
+    mesh_free(prism);
+    mesh_free(pyramid);
+}

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "document/doc_hooks.h"
 #include "document/pages.h"
@@ -153,4 +155,38 @@ TEST_F(TiltedViewTest, PullingTheTopRimChangesTheFreeHeightInOneUndoStep)
         }
         doc_clear_history(doc.get());
     }
+}
+
+TEST_F(TiltedViewTest, RectangleWithTheAreaTestTakesSolidsAsTheViewShowsThem)
+{
+    read("k00(1,0,0);k20(2,1,1);k26(3,6);kz3(4,2,3);k00(5,0,3);k00(6,1,3);k00(7,0,4);k24(8,5,6,7);kz0(9,8,3);");
+    Vec2 screen{}, top{};
+    ASSERT_EQ(1, fig_world_point_to_screen(0, 0, fig, &screen));
+    // Where the view shows a point of the cylinder's top rim, far from its
+    // base.
+    ASSERT_EQ(1, fig_project_point3(1, 0, 6, &top, fig));
+    ASSERT_GT(std::hypot(top.x, top.y), 2.5);
+    const double rect[4] = {top.x - 0.3, top.y - 0.3, top.x + 0.3, top.y + 0.3};
+    for (int area_test : {0, 1}) {
+        SCOPED_TRACE(area_test);
+        PickQuery query{};
+        query.rect = rect;
+        query.mode = PICK_OUTLINES;
+        int32_t count = 0;
+        FigObject** items = nullptr;
+        ASSERT_EQ(1, fig_pick_objects(fig, &query, &count, &items, area_test));
+        std::vector<FigObject*> picked(items, items + count);
+        mem_free(items);
+        EXPECT_EQ(area_test == 1, std::find(picked.begin(), picked.end(), at(4)) != picked.end());
+    }
+    // The prism's faces as the view shows them; nothing where none is.
+    const WorldRect far{20, 20, 21, 21};
+    EXPECT_EQ(0, fig_mesh_meets_rect(fig, at(9), &far));
+    EXPECT_EQ(0, fig_round_solid_meets_rect(fig, at(4), &far));
+    Vec2 prism_top{};
+    ASSERT_EQ(1, fig_project_point3(0.5, 3, 6, &prism_top, fig));
+    const WorldRect on_top{prism_top.x - 0.1, prism_top.y - 0.1, prism_top.x + 0.1, prism_top.y + 0.1};
+    EXPECT_EQ(1, fig_mesh_meets_rect(fig, at(9), &on_top));
+    Vec2 quad[4];
+    ASSERT_EQ(1, fig_pick_quad_in_view(fig, &far, quad));
 }

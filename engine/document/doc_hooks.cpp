@@ -11,6 +11,7 @@
 #include "kernel/util.h"
 #include "objects/button_kind.h"
 #include "objects/event_script.h"
+#include "render/gl_camera.h"
 
 namespace {
 
@@ -153,15 +154,52 @@ int doc_hook_model_hit(Figure* /*fig*/, const char* /*resource*/, const double* 
     return 0;
 }
 
-int doc_hook_unproject(Figure* /*fig*/, double /*sx*/, double /*sy*/, Vec3* /*out_near*/, Vec3* /*out_far*/)
+namespace {
+
+// The camera of the figure's current page over the figure's own view, held
+// in the renderer's view state for one conversion: the state the window
+// stored for its frame comes back afterwards, so that asking between two
+// frames changes nothing the window draws.
+class PageCamera {
+public:
+    explicit PageCamera(Figure* fig) : saved_(*gl_view())
+    {
+        DocRecord* doc = document_of(fig);
+        double azimuth = 0.0, elevation = 90.0;
+        if (!doc || !page_get_azimuth(doc, &azimuth) || !page_get_elevation(doc, &elevation))
+            return;
+        const double w = fig->view_width, h = fig->view_height;
+        stored_ = gl_camera_store(w, h, w, h, 0.0, 0.0, 0.0, 0.0, elevation, azimuth, 1.0, 1) == 1;
+    }
+    ~PageCamera() { *gl_view() = saved_; }
+    // A view straight down on the page is the plain mapping of the figure's
+    // screen, which the matrices would only blur by rounding: the hooks
+    // leave it to the figure.
+    bool tilted() const { return stored_ && !gl_view_is_flat(); }
+
+private:
+    GlView saved_;
+    bool stored_ = false;
+};
+
+}  // namespace
+
+int doc_hook_unproject(Figure* fig, double sx, double sy, Vec3* out_near, Vec3* out_far)
 {
-    return 0;
+    if (!fig || !out_near || !out_far)
+        return 0;
+    PageCamera camera(fig);
+    // The renderer counts view rows up from the bottom.
+    const double row = fig->y_down ? fig->view_height - sy : sy;
+    return camera.tilted() && gl_pick_ray(sx, row, fig, out_far, out_near) == 1 ? 1 : 0;
 }
 
-int doc_hook_project(Figure* /*fig*/, double /*sx*/, double /*sy*/, double /*height*/, double* /*out_x*/,
-                     double* /*out_y*/)
+int doc_hook_project(Figure* fig, double sx, double sy, double height, double* out_x, double* out_y)
 {
-    return 0;
+    if (!fig || !out_x || !out_y)
+        return 0;
+    PageCamera camera(fig);
+    return camera.tilted() && gl_project_to_view(fig, out_x, out_y, sx, sy, height) == 1 ? 1 : 0;
 }
 
 int doc_hook_view_angles(Figure* fig, double* out2)

@@ -41,9 +41,16 @@ int doc_hook_media_hit(Figure* fig, const char* resource, const double* corners8
 // 3D model picking belongs to the renderer, which has none yet: 0.
 int doc_hook_model_hit(Figure* fig, const char* resource, const double* quad8, double depth, const Vec3* ray,
                        double* out_t);
-// The renderer's pick ray through a view point; none yet: 0.
+// The renderer's pick ray through a view point (the figure's screen
+// pixels), at its near and far ends in figure units, under the camera of the
+// current page over the figure's view; no OpenGL context is needed. 1; 0
+// for a missing argument, without a current page or a view to look through,
+// and in a view straight down on the page, where the figure's own mapping
+// of its screen is exact.
 int doc_hook_unproject(Figure* fig, double sx, double sy, Vec3* out_near, Vec3* out_far);
-// The renderer's projection of a lifted view point; none yet: 0.
+// Where the view point lifted by height pixels appears under that camera, in
+// the figure's screen pixels. 1; 0 as above, or for a point that does not
+// project.
 int doc_hook_project(Figure* fig, double sx, double sy, double height, double* out_x, double* out_y);
 // The current page's azimuth and elevation in out2[0] and out2[1]: 1, or 0
 // while the document has no current page or out2 is missing.

@@ -11,6 +11,7 @@
 #include "kernel/kinds/grid.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/accessor_util.h"
+#include "kernel/kinds/solid_mesh.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/conic.h"
@@ -44,9 +45,9 @@ int obj_get_number_value(FigObject* obj, NumberValue* out)
 // ---- Solids, facets and nets ----------------------------------------------------
 // The records of solids and nets come with their modules.
 
-int obj_get_solid_kind(FigObject* /*obj*/, int32_t* out)
+int obj_get_solid_kind(FigObject* obj, int32_t* out)
 {
-    return acc_fail(out);
+    return obj_polyhedron_type(obj, out);
 }
 
 int obj_get_facet_index(FigObject* /*obj*/, int32_t* out)

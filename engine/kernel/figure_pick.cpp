@@ -15,7 +15,12 @@
 #include "kernel/figure_state.h"
 #include "kernel/figure_tool_questions.h"
 #include "kernel/figure_traverse.h"
+#include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/kinds/fraction.h"
+#include "kernel/kinds/roundsolid.h"
+#include "kernel/kinds/solid_mesh.h"
+#include "kernel/screen.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
@@ -219,7 +224,36 @@ struct PlanePass {
     WorldRect rect;
     PickResult result;
     bool stop;
+    bool widgets_only;  // a solid hit above the page hides the plane under it
+    bool area_test;     // a rectangle query takes solids by what the view shows of them
+    bool mapped;        // quad holds the rectangle carried onto a tilted view
+    Vec2 quad[4];
 };
+
+// The rectangle test of an object in a rectangle query with the area test:
+// solids by their projected faces or outlines, everything else by the
+// rectangle carried onto the tilted view when there is one. -1 for the
+// plain rectangle test.
+int area_hit(PlanePass* pass, FigObject* obj)
+{
+    if (obj_get_mesh(obj))
+        return fig_mesh_meets_rect(pass->fig, obj, &pass->rect);
+    Vec2 centre{};
+    double radius = 0.0, height = 0.0;
+    if (obj_is_3d(obj) && obj_get_round_solid(obj, &centre, &radius, &height))
+        return fig_round_solid_meets_rect(pass->fig, obj, &pass->rect);
+    return pass->mapped ? obj_meets_quad(obj, pass->quad, pass->query->segment_flag) : -1;
+}
+
+int outline_hit(PlanePass* pass, FigObject* obj)
+{
+    if (!pass->query->point && pass->area_test) {
+        const int hit = area_hit(pass, obj);
+        if (hit >= 0)
+            return hit;
+    }
+    return obj_meets_rect(obj, &pass->rect, pass->query->segment_flag);
+}
 
 // Tries one object; false when memory runs out. Outlines are hit by the
 // family's rectangle test; with the inside mode a part that counts is a
@@ -230,7 +264,7 @@ bool try_object(PlanePass* pass, FigObject* obj)
     PickQuery* query = pass->query;
     bool point_query = query->point != nullptr;
     bool inside_mode = (query->mode & PICK_INTERIORS) != 0;
-    bool hit = (query->mode & PICK_OUTLINES) && obj_meets_rect(obj, &pass->rect, query->segment_flag) == 1;
+    bool hit = (query->mode & PICK_OUTLINES) && outline_hit(pass, obj) == 1;
     HitPart part = {};
     PartVerdict verdict = {false, false};
     if (point_query || inside_mode) {
@@ -277,7 +311,7 @@ bool try_object(PlanePass* pass, FigObject* obj)
 bool may_hit(PlanePass* pass, FigObject* obj)
 {
     const PickQuery* query = pass->query;
-    if ((query->mode & PICK_OUTLINES) && obj_meets_rect(obj, &pass->rect, query->segment_flag) == 1)
+    if ((query->mode & PICK_OUTLINES) && outline_hit(pass, obj) == 1)
         return true;
     if (!(query->mode & PICK_INTERIORS))
         return false;
@@ -291,9 +325,87 @@ bool pick_layer(PlanePass* pass, int32_t layer)
     const DrawOrder& order = pass->fig->draw_order;
     for (int32_t i = order.order_counts[layer] - 1; i >= 0 && !pass->stop; --i) {
         FigObject* obj = order.order_objects[layer][i];
+        if (pass->widgets_only && !obj_is_widget(obj) && !(obj_is_3d(obj) && !pass->query->no_3d))
+            continue;
         if (may_hit(pass, obj) && fig_is_pick_candidate(obj, pass->fig, pass->query) && !try_object(pass, obj))
             return false;
     }
+    return true;
+}
+
+// ---- The pass along the pointer's ray ----------------------------------------------------
+
+// A hit farther along the ray than the nearest one by no more than this is
+// not nearer.
+constexpr double kNearer = 1e-8;
+// Above this height a hit stands clear of the page.
+constexpr double kAbovePage = 0.1;
+
+struct SolidHit {
+    FigObject* obj;
+    HitPart part;
+    double depth;
+    Vec3 point;
+};
+
+// Only a tilted view has a ray of its own: looking straight down, the
+// figure is its plane and the solids their outlines.
+bool ray_pass_applies(Figure* fig, const PickQuery* query)
+{
+    double azimuth = 0.0, elevation = 0.0;
+    if (!query->point || !fig->view_3d || query->no_3d || !(query->mode & PICK_OUTLINES) ||
+        !fig_get_view_params(fig, &azimuth, &elevation) || (azimuth == 0.0 && elevation == 90.0))
+        return false;
+    const Vec3& n = fig->last_ray_near;
+    const Vec3& f = fig->last_ray_far;
+    return n.x != f.x || n.y != f.y || n.z != f.z;
+}
+
+// The nearest solid of one layer along the figure's ray.
+bool nearest_on_layer(Figure* fig, const PickQuery* query, int32_t layer, SolidHit* best)
+{
+    const DrawOrder& order = fig->draw_order;
+    const Vec3 from = fig->last_ray_near;
+    const Vec3 along{fig->last_ray_far.x - from.x, fig->last_ray_far.y - from.y, fig->last_ray_far.z - from.z};
+    bool found = false;
+    for (int32_t i = order.order_counts[layer] - 1; i >= 0; --i) {
+        FigObject* obj = order.order_objects[layer][i];
+        if (!obj_is_3d(obj) || !fig_is_pick_candidate(obj, fig, query))
+            continue;
+        SolidHit hit{obj, {}, 0.0, {}};
+        if (obj_pick_solid(&hit.part, &from, obj, &along, &hit.depth, &hit.point) != 1 || hit.depth < 0.0)
+            continue;
+        if (!found || hit.depth < best->depth - kNearer) {
+            *best = hit;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// The nearest solid along the ray from the top layer down; the first layer
+// with a hit ends the pass. The hit answers the query and, standing clear
+// of the page or on a height handle, keeps the plane pass to widgets.
+bool pick_along_ray(PlanePass* pass)
+{
+    Figure* fig = pass->fig;
+    PickQuery* query = pass->query;
+    SolidHit hit{};
+    bool found = false;
+    for (int32_t layer = fig->draw_order.order_layer_count - 1; layer >= 0 && !found; --layer)
+        found = nearest_on_layer(fig, query, layer, &hit);
+    if (!found)
+        return true;
+    if (!fig_object_pick_blocked(hit.obj, fig) && !append(&pass->result, hit.obj))
+        return false;
+    query->part_code = hit.part.part;
+    query->part_index = hit.part.index1;
+    query->part_object = hit.obj;
+    query->hit_point[0] = hit.point.x;
+    query->hit_point[1] = hit.point.y;
+    query->hit_point[2] = hit.point.z;
+    pass->widgets_only = hit.point.z > kAbovePage ||
+                         solid_is_height_handle(hit.obj, hit.part.part, hit.part.index1) == 1;
     return true;
 }
 
@@ -424,7 +536,7 @@ int fig_is_pick_candidate(FigObject* obj, Figure* fig, const PickQuery* query)
     return fig->count_holders > 0 && fig_ancestor_in_flagged_container(fig, obj, &any) ? 0 : 1;
 }
 
-int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObject*** out_objects, int /*area_test*/)
+int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObject*** out_objects, int area_test)
 {
     if (out_count)
         *out_count = 0;
@@ -439,13 +551,16 @@ int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObjec
         return 1;
     if (query->mode == PICK_INTERIORS && !fig->pick_interior_mode)
         return 1;
-    PlanePass pass = {fig, query, {}, {}, false};
+    PlanePass pass = {fig, query, {}, {}, false, false, area_test != 0, false, {}};
     if (!search_rect(fig, query, &pass.rect))
         return 0;
+    double azimuth = 0.0, elevation = 0.0;
+    if (!query->point && fig_get_view_params(fig, &azimuth, &elevation) && !(azimuth == 0.0 && elevation == 90.0))
+        pass.mapped = fig_pick_quad_in_view(fig, &pass.rect, pass.quad) == 1;
     if (!fig->draw_order.order_valid && !fig_build_draw_order(fig))
         return 0;
     PickResult& result = pass.result;
-    bool ok = true;
+    bool ok = !ray_pass_applies(fig, query) || pick_along_ray(&pass);
     for (int32_t layer = fig->draw_order.order_layer_count - 1; ok && layer >= 0 && !pass.stop; --layer)
         ok = pick_layer(&pass, layer);
     if (ok && query->held_list && fig->held_count > 0 && fig->held_objects)
@@ -467,5 +582,159 @@ int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObjec
     }
     *out_count = result.count;
     *out_objects = result.items;
+    return 1;
+}
+
+// ---- Solids as the view shows them -----------------------------------------------------------
+
+namespace {
+
+// Where the view shows the point of space, in figure units of the page.
+bool seen(Figure* fig, const Vec3& p, Vec2* out)
+{
+    return fig_project_point3(p.x, p.y, p.z, out, fig) == 1;
+}
+
+bool chord_meets(const Vec2& a, const Vec2& b, const WorldRect* rect)
+{
+    const Vec2 lo{rect->x_min, rect->y_min}, hi{rect->x_max, rect->y_max};
+    if (a.x == b.x && a.y == b.y)
+        return a.x >= lo.x && a.x <= hi.x && a.y >= lo.y && a.y <= hi.y;
+    return geo_clip_line_to_rect(GEO_SEGMENT, &a, &lo, &b, &hi, nullptr) == 1;
+}
+
+// Chords through the points seen in the view: 1 when one meets the
+// rectangle, 0 when none does, -1 when a point is not seen.
+int chords_meet(Figure* fig, const Vec3* points, int32_t count, bool closed, const WorldRect* rect)
+{
+    Vec2 first{}, last{};
+    for (int32_t i = 0; i < count; ++i) {
+        Vec2 at{};
+        if (!seen(fig, points[i], &at))
+            return -1;
+        if (i == 0)
+            first = at;
+        else if (chord_meets(last, at, rect))
+            return 1;
+        last = at;
+    }
+    return closed && count > 1 && chord_meets(last, first, rect) ? 1 : 0;
+}
+
+constexpr int32_t kOutlineSteps = 32;
+
+// A horizontal circle of space as kOutlineSteps points.
+void circle_points(const Vec2& centre, double radius, double z, Vec3* out)
+{
+    for (int32_t i = 0; i < kOutlineSteps; ++i) {
+        const double a = 6.283185307179586 * i / kOutlineSteps;
+        out[i] = Vec3{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a), z};
+    }
+}
+
+struct FaceClip {
+    Figure* fig;
+    const WorldRect* rect;
+    int found;
+    int failed;
+};
+
+int clip_face(const FaceView* face, void* user)
+{
+    FaceClip* c = static_cast<FaceClip*>(user);
+    Vec2 local[32];
+    Vec2* corners = face->count <= 32 ? local : static_cast<Vec2*>(mem_alloc_zeroed(sizeof(Vec2) * face->count));
+    if (!corners) {
+        c->failed = 1;
+        return 0;
+    }
+    bool all_seen = true;
+    for (int32_t i = 0; i < face->count && all_seen; ++i)
+        all_seen = seen(c->fig, face->corners[i], &corners[i]);
+    PolygonData polygon{};
+    polygon.count = face->count;
+    polygon.vertices = corners;
+    polygon.convex = face->convex;
+    c->found = all_seen && geo_polygon_clip_to_rect(c->rect, &polygon, nullptr) == 1;
+    c->failed = !all_seen;
+    if (corners != local)
+        mem_free(corners);
+    return c->found || c->failed ? 0 : 1;
+}
+
+}  // namespace
+
+int fig_mesh_meets_rect(Figure* fig, FigObject* obj, const WorldRect* rect)
+{
+    const SolidMesh* holder = obj_get_mesh(obj);
+    if (!fig || !rect || !holder || !holder->mesh || !obj_is_defined(obj))
+        return 0;
+    FaceClip clip{fig, rect, 0, 0};
+    return mesh_for_each_face(holder->mesh, clip_face, &clip) == 1 && clip.found ? 1 : 0;
+}
+
+int fig_round_solid_meets_rect(Figure* fig, FigObject* obj, const WorldRect* rect)
+{
+    Vec2 c{};
+    double r = 0.0, h = 0.0;
+    if (!fig || !rect || !obj_get_round_solid(obj, &c, &r, &h))
+        return 0;
+    Vec3 ring[kOutlineSteps];
+    const bool sphere = obj_sphere_data(obj) != nullptr;
+    // The sphere's equator, the others' base circle.
+    circle_points(c, r, sphere ? h / 2.0 : 0.0, ring);
+    if (chords_meet(fig, ring, kOutlineSteps, true, rect) == 1)
+        return 1;
+    if (obj_cylinder_data(obj)) {
+        circle_points(c, r, h, ring);
+        if (chords_meet(fig, ring, kOutlineSteps, true, rect) == 1)
+            return 1;
+    }
+    // Diagonals through the axis: to the apex, up the side, over the pole.
+    const double d = sphere ? r * std::sqrt(0.5) : r;
+    for (int32_t k = 0; k < 4; ++k) {
+        const double a = 1.5707963267948966 * k + 0.7853981633974483;
+        const Vec3 foot{c.x + d * std::cos(a), c.y + d * std::sin(a), sphere ? h / 2.0 - d : 0.0};
+        Vec3 line[2] = {foot, Vec3{c.x, c.y, h}};
+        if (obj_cylinder_data(obj))
+            line[1] = Vec3{foot.x, foot.y, h};
+        else if (sphere)
+            line[1] = Vec3{c.x - d * std::cos(a), c.y - d * std::sin(a), h / 2.0 + d};
+        if (chords_meet(fig, line, 2, false, rect) == 1)
+            return 1;
+    }
+    return 0;
+}
+
+int fig_pick_quad_in_view(Figure* fig, const WorldRect* rect, Vec2* quad)
+{
+    if (quad)
+        for (int i = 0; i < 4; ++i)
+            quad[i] = Vec2{};
+    if (!fig || !rect || !quad || !fig->document_hooks.project_point)
+        return 0;
+    // The highest screen row that the tilted page reaches: above it the
+    // pointer rays pass over the page.
+    double top = fig->view_height;
+    const double corners[4][2] = {{0.0, 0.0}, {double(fig->view_width), 0.0},
+                                  {double(fig->view_width), double(fig->view_height)},
+                                  {0.0, double(fig->view_height)}};
+    for (const auto& corner : corners) {
+        double x = 0.0, y = 0.0;
+        if (fig->document_hooks.project_point(fig, corner[0], corner[1], 0.0, &x, &y) != 1)
+            return 0;
+        top = std::fmin(top, y);
+    }
+    const Vec2 world[4] = {{rect->x_min, rect->y_min}, {rect->x_max, rect->y_min}, {rect->x_max, rect->y_max},
+                           {rect->x_min, rect->y_max}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 screen{}, ground{};
+        if (!fig_world_point_to_screen(world[i].x, world[i].y, fig, &screen))
+            return 0;
+        screen.y = std::fmax(screen.y, top);
+        if (!fig_pointer_to_plane(&ground.x, screen.x, screen.y, 0, fig, &ground.y) ||
+            !fig_screen_point_to_world(ground.x, ground.y, fig, &quad[i]))
+            return 0;
+    }
     return 1;
 }

@@ -5,9 +5,12 @@
 // last drawn object down. Mode bit 1 tests the drawn outlines and points
 // with each family's rectangle test; mode bit 2 takes the parts that the
 // families' part tests report as picked by their inside or as handles
-// (filled shapes, grids, containers, interactive parts). Solids are not
-// picked along the pointer's ray, and rectangle queries are not mapped
-// onto a tilted view.
+// (filled shapes, grids, containers, interactive parts). In a tilted view a
+// point query with mode bit 1 first meets the solids along the figure's
+// last pointer ray (the nearest on the topmost layer that has one); a hit
+// above the page or on a solid's height handle keeps the plane search to
+// widgets and solids. A rectangle query with the area test takes solids by
+// what the view shows of them.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +73,26 @@ bool obj_has_pick_handles(const FigObject* obj);
 // while the figure does not pick interiors, or while picking is
 // suspended, makes an empty one); 0 for a missing argument, an empty
 // figure or when memory runs out, with count 0 and no array. The query's
-// answers are cleared first; the part code, index and object of the first
-// hit with a part are kept. The area test flag asks for the tests of a
-// tilted view, which this pick does not make: it changes nothing.
+// answers are cleared first; the part code, index and object of the solid
+// hit along the ray, with its hit point, or else of the first hit with a
+// part are kept. With the area test flag a rectangle query takes solids by
+// what the view shows of them and, in a tilted view, other objects by the
+// rectangle carried onto the page (fig_pick_quad_in_view).
 int fig_pick_objects(Figure* fig, PickQuery* query, int32_t* out_count, FigObject*** out_objects, int area_test);
+
+// Whether a prism, pyramid or regular polyhedron as the tilted view shows
+// it meets the rectangle (figure units of the page): 1 as soon as one of its
+// faces, carried onto the view by the host's projection, crosses it; 0
+// otherwise, for an undefined solid, another object or a point the host
+// cannot project.
+int fig_mesh_meets_rect(Figure* fig, FigObject* obj, const WorldRect* rect);
+// The same for a cylinder, cone or sphere, by chords through points of its
+// outline: the base circle (a sphere's equator), a cylinder's top circle,
+// and four lines through the axis (to the apex, up the side, over the pole).
+int fig_round_solid_meets_rect(Figure* fig, FigObject* obj, const WorldRect* rect);
+// The rectangle carried onto the ground of a tilted view: each corner goes
+// to the screen, is raised to at least the highest screen row the page
+// reaches, and is taken back along the pointer ray to the page. 1 with the
+// four corners in order; 0 with them zeroed without a host projection or
+// when a corner does not come back.
+int fig_pick_quad_in_view(Figure* fig, const WorldRect* rect, Vec2* quad);

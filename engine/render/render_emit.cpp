@@ -19,6 +19,7 @@
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/fraction.h"
+#include "kernel/kinds/roundsolid.h"
 #include "kernel/object_kinds.h"
 #include "kernel/object_roles.h"
 #include "kernel/object_style.h"
@@ -537,19 +538,25 @@ void render_button(const char* icon, int projection, const DrawStyle* style, int
 
 void render_cylinder_or_cone(FigObject* obj, Figure* fig, const DrawStyle* style)
 {
-    // The round solids' family gives no base centre, radius or height yet:
-    // there is nothing to hand to the slots 24 and 25.
-    (void)obj;
-    (void)fig;
-    (void)style;
+    Vec2 centre{};
+    double radius = 0.0, height = 0.0;
+    if (!obj || !fig || !style || !obj_get_round_solid(obj, &centre, &radius, &height) || !(radius > 0.0))
+        return;
+    const double x = fig_view_x(fig, centre.x), y = fig_view_y(fig, centre.y);
+    const double r = fig_view_length(fig, radius), h = fig_view_length(fig, height);
+    if (obj_cylinder_data(obj))
+        fig_draw_cylinder(fig, x, y, r, h, style);
+    else if (obj_cone_data(obj))
+        fig_draw_cone(fig, x, y, r, h, style);
 }
 
 void render_sphere(Figure* fig, FigObject* obj, const DrawStyle* style)
 {
-    // The round solids' family gives no centre or radius yet.
-    (void)fig;
-    (void)obj;
-    (void)style;
+    Vec2 centre{};
+    double radius = 0.0, height = 0.0;
+    if (!fig || !obj || !style || !obj_sphere_data(obj) || !obj_get_round_solid(obj, &centre, &radius, &height))
+        return;
+    fig_draw_sphere(fig, fig_view_x(fig, centre.x), fig_view_y(fig, centre.y), fig_view_length(fig, radius), style);
 }
 
 namespace {

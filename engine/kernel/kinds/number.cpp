@@ -23,6 +23,7 @@
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/kinds/sector.h"
+#include "kernel/kinds/solid_mesh.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -637,9 +638,19 @@ static int measure_area(Measure& m)
     if (const ArcData* sector = obj_get_circle_sector_arc(m.parents[0]))
         return set_value(m, 0.5 * sector->radius * sector->radius * std::fabs(sector->sweep),
                          measured_dimension(m, 2));
+    if (is_solid(m.parents[0])) {
+        double area = 0.0;
+        return solid_measure(m.parents[0], 0, &area) && set_value(m, area, measured_dimension(m, 2));
+    }
     if (!is_full_circle(m.parents[0]) || !measured_circle(m, m.parents[0], &c, &r))
-        return 0;  // facets and solids have no computed area yet
+        return 0;  // facets have no computed area yet
     return set_value(m, r > 0.0 ? GEO_PI * r * r : 0.0, measured_dimension(m, 2));
+}
+
+static int measure_volume(Measure& m)
+{
+    double volume = 0.0;
+    return solid_measure(m.parents[0], 1, &volume) && set_value(m, volume, 3);
 }
 
 static int measure_slope(Measure& m)
@@ -933,6 +944,7 @@ static int measure_by_subtype(Measure& m)
     case SUB_DISTANCE: return measure_distance(m);
     case SUB_LENGTH: return measure_length(m);
     case SUB_AREA: return measure_area(m);
+    case SUB_VOLUME: return measure_volume(m);
     case SUB_SLOPE: return measure_slope(m);
     case SUB_ANGLE_3P: return measure_angle_3pts(m);
     case SUB_ANGLE_ARC:
@@ -948,7 +960,7 @@ static int measure_by_subtype(Measure& m)
     case SUB_EXPRESSION_RESULT: return measure_expression_result(m);
     case SUB_CALCULATOR_RESULT: return measure_calculator_result(m);
     default:
-        // Volumes and sliders are
+        // Sliders are
         // measured by the families that compute those objects.
         return 0;
     }

@@ -960,8 +960,7 @@ static int measure_by_subtype(Measure& m)
     case SUB_EXPRESSION_RESULT: return measure_expression_result(m);
     case SUB_CALCULATOR_RESULT: return measure_calculator_result(m);
     default:
-        // Sliders are
-        // measured by the families that compute those objects.
+        // Sliders are measured by their own family.
         return 0;
     }
 }

@@ -75,6 +75,34 @@ int geo_project_point_on_circle(const Vec2* centre, const Vec2* point, Vec2* foo
     return 1;
 }
 
+int geo_circle_radius_direction(const Vec2* centre, const Vec2* point, double* radius, Vec2* direction)
+{
+    if (!centre || !point || !radius || !direction)
+        return -1;
+    bool framed = geo_frame_active();
+    Vec2 c = *centre, p = *point;
+    Vec2* points[2] = {&c, &p};
+    if (framed && !to_frame_all(points, 2))
+        return -1;
+    Vec2 v = sub(p, c);
+    double r = length(v);
+    if (r == 0.0) {
+        *radius = 0.0;
+        return 0;
+    }
+    // The same refusals as projecting P on the circle of that radius.
+    if (!(r > 0.0) || (framed && geo_frame_is_degenerate()))
+        return -1;
+    *radius = r;
+    *direction = v;
+    return 1;
+}
+
+double geo_polar_angle(Vec2 v)
+{
+    return polar_angle(v);
+}
+
 int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, Vec2* p1,
                           double* p1_angle1, double* p1_angle2, Vec2* p2, double* p2_angle1,
                           double* p2_angle2)
@@ -239,8 +267,8 @@ void bisector_points(const Vec2& a, const Vec2& b, Vec2* m, Vec2* m2)
     *m2 = Vec2{m->x - d.y / l, m->y + d.x / l};
 }
 
-int circle_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre,
-                                   double* radius, double* start_angle, double* sweep)
+// Centre and radius of the circle through A, B and C, all in one frame.
+int centre_through_points(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre, double* radius)
 {
     if (is_zero(sub(b, a)))
         return -2;
@@ -255,8 +283,15 @@ int circle_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, 
     if (hit == 0)
         return -5;
     *radius = length(sub(a, *centre));
-    if (!start_angle && !sweep)
-        return 1;
+    return 1;
+}
+
+int circle_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre,
+                                   double* radius, double* start_angle, double* sweep)
+{
+    int found = centre_through_points(a, b, c, centre, radius);
+    if (found != 1 || (!start_angle && !sweep))
+        return found;
     double start = 0.0;
     if (geo_project_point_on_circle(centre, &a, nullptr, &start, nullptr, *radius) != 1)
         return -7;
@@ -279,6 +314,45 @@ int circle_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, 
     return 1;
 }
 
+// The direction from the centre to A, refused where projecting A on the
+// circle would be (circle_through_points_in_frame's -7).
+int direction_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre,
+                                      double* radius, Vec2* direction)
+{
+    int found = centre_through_points(a, b, c, centre, radius);
+    if (found != 1)
+        return found;
+    Vec2 v = sub(a, *centre);
+    if (!(*radius > 0.0) || is_zero(v))
+        return -7;
+    *direction = v;
+    return 1;
+}
+
+// Runs `solve` on A, B and C in the active frame with the frame suspended,
+// and brings the centre it finds back to world coordinates.
+template <class Solve>
+int through_points_in_frame(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre, Solve solve)
+{
+    bool framed = geo_frame_active();
+    if (framed && geo_frame_is_degenerate())
+        return -1;
+    if (!framed)
+        return solve(*a, *b, *c);
+    Vec2 fa = *a, fb = *b, fc = *c;
+    Vec2* points[3] = {&fa, &fb, &fc};
+    if (!to_frame_all(points, 3))
+        return -1;
+    int r = 0;
+    {
+        GeoFrameSuspension suspended;
+        r = solve(fa, fb, fc);
+    }
+    if (r == 1)
+        geo_from_frame_in_place(centre);
+    return r;
+}
+
 } // namespace
 
 int geo_circle_through_points(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre,
@@ -290,28 +364,33 @@ int geo_circle_through_points(const Vec2* a, const Vec2* b, const Vec2* c, Vec2*
     zero(sweep);
     if (!a || !b || !c || !centre || !radius)
         return -1;
-    bool framed = geo_frame_active();
-    if (framed && geo_frame_is_degenerate())
-        return -1;
-    Vec2 fa = *a, fb = *b, fc = *c;
-    Vec2* points[3] = {&fa, &fb, &fc};
-    if (framed && !to_frame_all(points, 3))
-        return -1;
-    int r = 0;
-    {
-        GeoFrameSuspension suspended;
-        r = circle_through_points_in_frame(fa, fb, fc, centre, radius, start_angle, sweep);
-    }
+    int r = through_points_in_frame(a, b, c, centre, [&](const Vec2& fa, const Vec2& fb, const Vec2& fc) {
+        return circle_through_points_in_frame(fa, fb, fc, centre, radius, start_angle, sweep);
+    });
     if (r != 1) {
         zero(centre);
         zero(radius);
         zero(start_angle);
         zero(sweep);
-        return r;
     }
-    if (framed)
-        geo_from_frame_in_place(centre);
-    return 1;
+    return r;
+}
+
+int geo_circle_through_points_direction(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre,
+                                        double* radius, Vec2* start_direction)
+{
+    zero(centre);
+    zero(radius);
+    if (!a || !b || !c || !centre || !radius || !start_direction)
+        return -1;
+    int r = through_points_in_frame(a, b, c, centre, [&](const Vec2& fa, const Vec2& fb, const Vec2& fc) {
+        return direction_through_points_in_frame(fa, fb, fc, centre, radius, start_direction);
+    });
+    if (r != 1) {
+        zero(centre);
+        zero(radius);
+    }
+    return r;
 }
 
 int geo_oriented_angle(const Vec2* a, double* out, const Vec2* o, const Vec2* b)

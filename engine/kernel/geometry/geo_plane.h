@@ -111,6 +111,19 @@ int geo_intersect_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Ve
 // argument or degenerate frame, -2 A = B, -3 A = C, -5 collinear points.
 int geo_circle_through_points(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre,
                               double* radius, double* start_angle, double* sweep);
+// As geo_circle_through_points for the full circle, with the direction from
+// the centre to A in the active frame in place of the start angle: its
+// geo_polar_angle is that angle, taken only when someone reads it.
+int geo_circle_through_points_direction(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre,
+                                        double* radius, Vec2* start_direction);
+// The radius |P − C| of the circle by centre C through P and the direction
+// P − C, both in the active frame; the direction's geo_polar_angle is the
+// angle geo_project_point_on_circle gives P. Frame-aware. 1; 0 with radius 0
+// and the direction untouched when P is C; -1 missing argument, degenerate
+// frame or a point that cannot be converted.
+int geo_circle_radius_direction(const Vec2* centre, const Vec2* point, double* radius, Vec2* direction);
+// The polar angle of a non-zero vector in [0, 2π).
+double geo_polar_angle(Vec2 v);
 // Counterclockwise angle in [0, 2π) from OA to OB; 0 when a side is shorter
 // than 1e-8; -1 missing argument.
 int geo_oriented_angle(const Vec2* a, double* out, const Vec2* o, const Vec2* b);

@@ -98,6 +98,9 @@ int geo_project_point_on_circle(const Vec2* centre, const Vec2* point, Vec2* foo
 int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, Vec2* p1,
                           double* p1_angle1, double* p1_angle2, Vec2* p2, double* p2_angle1,
                           double* p2_angle2);
+// The same points and answers as geo_intersect_circles, without the angles
+// (for circles that are no arcs, whose crossings need none).
+int geo_intersect_circles_points(const Vec2* c1, double r1, const Vec2* c2, double r2, Vec2* p1, Vec2* p2);
 // Crossings of a line-like figure with a circle (0, 1 or 2) in increasing
 // order of the line parameter, with their angles on the circle. A ray keeps
 // t ≥ 0, a segment 0 ≤ t ≤ 1 (no tolerance). Frame-aware. -1 bad circle, -2
@@ -106,6 +109,10 @@ int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, 
 int geo_intersect_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Vec2* centre,
                               double radius, Vec2* pt1, double* angle1, double* t1, Vec2* pt2,
                               double* angle2, double* t2);
+// The same points, parameters and answers as geo_intersect_line_circle,
+// without the angles (for a circle that is no arc).
+int geo_intersect_line_circle_points(const Vec2* p0, const Vec2* p1, int mode, const Vec2* centre,
+                                     double radius, Vec2* pt1, double* t1, Vec2* pt2, double* t2);
 // Circle through A, B, C and the arc from A through B to C (start angle at A,
 // signed sweep; start and sweep may be null). Frame-aware. -1 missing
 // argument or degenerate frame, -2 A = B, -3 A = C, -5 collinear points.

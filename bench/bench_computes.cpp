@@ -1,5 +1,6 @@
 // One recomputation of a built point, a built line, a line through two
-// points and a circle, each beside the bare formula of what it computes.
+// points, a circle and an intersection point, each beside the bare formula
+// of what it computes.
 // The counter "ratio" is the engine's compute over the formula's.
 
 #include <benchmark/benchmark.h>
@@ -14,12 +15,22 @@
 
 namespace {
 
-enum Compute { MIDPOINT, POINT_ROTATION, PERPENDICULAR, LINE_2PTS, CIRCLE_2PTS, CIRCLE_3PTS };
+enum Compute {
+    MIDPOINT,
+    POINT_ROTATION,
+    PERPENDICULAR,
+    LINE_2PTS,
+    CIRCLE_2PTS,
+    CIRCLE_3PTS,
+    INTER_LINES,
+    INTER_LINE_CIRCLE,
+    INTER_CIRCLES,
+};
 
 constexpr int kCallsPerStep = 1000;
 
 struct Inputs {
-    double ax = -1.3, ay = 0.4, bx = 2.1, by = 1.7, cx = 0.6, cy = -2.2, angle = 0.7;
+    double ax = -1.3, ay = 0.4, bx = 2.1, by = 1.7, cx = 0.6, cy = -2.2, dx = 0.3, dy = 2.5, angle = 0.7;
 };
 
 // What each compute finds, written as plain arithmetic over doubles.
@@ -72,6 +83,33 @@ __attribute__((noinline)) void bare_formula(Compute c, const Inputs& in, double*
         out[2] = std::sqrt(ux * ux + uy * uy);
         return;
     }
+    case INTER_LINES: {
+        // Line ab with line cd.
+        const double ux = in.bx - in.ax, uy = in.by - in.ay, vx = in.dx - in.cx, vy = in.dy - in.cy;
+        const double t = ((in.cx - in.ax) * vy - (in.cy - in.ay) * vx) / (ux * vy - uy * vx);
+        out[0] = in.ax + t * ux;
+        out[1] = in.ay + t * uy;
+        return;
+    }
+    case INTER_LINE_CIRCLE: {
+        // Line ab with the circle about c through d: the first crossing.
+        const double ux = in.bx - in.ax, uy = in.by - in.ay, wx = in.ax - in.cx, wy = in.ay - in.cy;
+        const double rx = in.dx - in.cx, ry = in.dy - in.cy;
+        const double a = ux * ux + uy * uy, b = ux * wx + uy * wy, c = wx * wx + wy * wy - (rx * rx + ry * ry);
+        const double t = (-b - std::sqrt(b * b - a * c)) / a;
+        out[0] = in.ax + t * ux;
+        out[1] = in.ay + t * uy;
+        return;
+    }
+    case INTER_CIRCLES: {
+        // The circle about a through b with the circle about c through d.
+        const double r1 = std::hypot(in.bx - in.ax, in.by - in.ay), r2 = std::hypot(in.dx - in.cx, in.dy - in.cy);
+        const double ex = in.cx - in.ax, ey = in.cy - in.ay, d2 = ex * ex + ey * ey, d = std::sqrt(d2);
+        const double along = (d2 + r1 * r1 - r2 * r2) / (2 * d), h = std::sqrt(r1 * r1 - along * along);
+        out[0] = in.ax + (along * ex - h * ey) / d;
+        out[1] = in.ay + (along * ey + h * ex) / d;
+        return;
+    }
     }
 }
 
@@ -80,6 +118,7 @@ FigObject* build(Compute c, ObjectList* list, const Inputs& in)
     FigObject* a = obj_create_freepoint(list, in.ax, in.ay);
     FigObject* b = obj_create_freepoint(list, in.bx, in.by);
     FigObject* p = obj_create_freepoint(list, in.cx, in.cy);
+    FigObject* q = obj_create_freepoint(list, in.dx, in.dy);
     switch (c) {
     case MIDPOINT:
         return obj_create_pt_mid2pts(list, a, b);
@@ -93,6 +132,14 @@ FigObject* build(Compute c, ObjectList* list, const Inputs& in)
         return obj_create_circle2pts(list, a, b);
     case CIRCLE_3PTS:
         return obj_create_circle3pts(list, a, b, p);
+    case INTER_LINES:
+        return obj_create_pointinter(list, obj_create_line2pts(list, a, b), obj_create_line2pts(list, p, q), nullptr);
+    case INTER_LINE_CIRCLE:
+        return obj_create_pointinter(list, obj_create_line2pts(list, a, b), obj_create_circle2pts(list, p, q),
+                                     nullptr);
+    case INTER_CIRCLES:
+        return obj_create_pointinter(list, obj_create_circle2pts(list, a, b), obj_create_circle2pts(list, p, q),
+                                     nullptr);
     }
     return nullptr;
 }
@@ -125,7 +172,7 @@ void BM_Compute(benchmark::State& state)
 
 BENCHMARK(BM_Compute)
     ->ArgNames({"compute"})
-    ->DenseRange(MIDPOINT, CIRCLE_3PTS)
+    ->DenseRange(MIDPOINT, INTER_CIRCLES)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

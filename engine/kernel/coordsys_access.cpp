@@ -344,14 +344,6 @@ int obj_push_coordsystem_frame(FigObject* obj)
     return geo_push_frame(&u, &v, &origin) == 1 ? 1 : 0;
 }
 
-CoordFrameScope::CoordFrameScope(FigObject* obj) : pushed(obj_push_coordsystem_frame(obj)) {}
-
-CoordFrameScope::~CoordFrameScope()
-{
-    if (pushed)
-        geo_pop_frame();
-}
-
 // ---- Coordinate systems ----------------------------------------------------------------
 
 FigObject* obj_get_coordsystem(FigObject* obj)

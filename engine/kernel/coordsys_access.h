@@ -14,7 +14,9 @@
 
 #include <cstdint>
 
+#include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_types.h"
+#include "kernel/object.h"
 
 struct FigObject;
 struct Figure;
@@ -45,10 +47,19 @@ int obj_push_coordsystem_frame(FigObject* obj);
 
 // Pushes on construction, pops on destruction when it pushed: the pairing
 // holds on every way out of the enclosing block.
+// Most objects lie in no coordinate system, and their cached list says so
+// without a call.
 struct CoordFrameScope {
     int pushed;
-    explicit CoordFrameScope(FigObject* obj);
-    ~CoordFrameScope();
+    explicit CoordFrameScope(FigObject* obj)
+        : pushed(obj && obj->cs_cache_valid && obj->cs_cache_count == 0 ? 0 : obj_push_coordsystem_frame(obj))
+    {
+    }
+    ~CoordFrameScope()
+    {
+        if (pushed)
+            geo_pop_frame();
+    }
     CoordFrameScope(const CoordFrameScope&) = delete;
     CoordFrameScope& operator=(const CoordFrameScope&) = delete;
 };

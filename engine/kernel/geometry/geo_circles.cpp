@@ -75,26 +75,51 @@ int geo_project_point_on_circle(const Vec2* centre, const Vec2* point, Vec2* foo
     return 1;
 }
 
-int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, Vec2* p1,
-                          double* p1_angle1, double* p1_angle2, Vec2* p2, double* p2_angle1,
-                          double* p2_angle2)
+int geo_circle_radius_direction(const Vec2* centre, const Vec2* point, double* radius, Vec2* direction)
 {
-    zero(p1);
-    zero(p1_angle1);
-    zero(p1_angle2);
-    zero(p2);
-    zero(p2_angle1);
-    zero(p2_angle2);
-    // Argument failures leave frame_suspended as the caller had it: a caller
-    // that suspended the frame around nested calls must find it still set.
-    if (!c1 || !(r1 > 0.0))
+    if (!centre || !point || !radius || !direction)
         return -1;
-    if (!c2 || !(r2 > 0.0))
-        return -2;
-    if (!p1 || !p1_angle1 || !p1_angle2)
-        return -3;
-    if (!p2 || !p2_angle1 || !p2_angle2)
-        return -4;
+    bool framed = geo_frame_active();
+    Vec2 c = *centre, p = *point;
+    Vec2* points[2] = {&c, &p};
+    if (framed && !to_frame_all(points, 2))
+        return -1;
+    Vec2 v = sub(p, c);
+    double r = length(v);
+    if (r == 0.0) {
+        *radius = 0.0;
+        return 0;
+    }
+    // The same refusals as projecting P on the circle of that radius.
+    if (!(r > 0.0) || (framed && geo_frame_is_degenerate()))
+        return -1;
+    *radius = r;
+    *direction = v;
+    return 1;
+}
+
+double geo_polar_angle(Vec2 v)
+{
+    return polar_angle(v);
+}
+
+namespace {
+
+// The polar angle of P around C into *angle when one is asked for. False
+// where projecting P on the circle (of a positive radius, no frame active)
+// fails, whether the angle is asked for or not.
+bool angle_on_circle(const Vec2& c, const Vec2& p, double radius, double* angle)
+{
+    if (!angle)
+        return !is_zero(sub(p, c));
+    return geo_project_point_on_circle(&c, &p, nullptr, angle, nullptr, radius) == 1;
+}
+
+// geo_intersect_circles once its arguments are checked; the angle outputs
+// may be null, and are then not taken.
+int crossings_of_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, Vec2* p1, double* p1_angle1,
+                         double* p1_angle2, Vec2* p2, double* p2_angle1, double* p2_angle2)
+{
     bool framed = geo_frame_active();
     if (framed && geo_frame_is_degenerate())
         return -5;
@@ -133,8 +158,7 @@ int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, 
             while (angle >= GEO_TWO_PI)
                 angle -= GEO_TWO_PI;
             Vec2 p{b.x + r2 * std::cos(angle), b.y + r2 * std::sin(angle)};
-            double angle1 = 0.0;
-            if (geo_project_point_on_circle(&a, &p, nullptr, &angle1, nullptr, r1) != 1) {
+            if (!angle_on_circle(a, p, r1, on1[i])) {
                 for (int j = 0; j < 2; ++j) {
                     zero(points[j]);
                     zero(on1[j]);
@@ -143,8 +167,8 @@ int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, 
                 return i == 0 ? -5 : -6;
             }
             *points[i] = p;
-            *on1[i] = angle1;
-            *on2[i] = angle;
+            if (on2[i])
+                *on2[i] = angle;
         }
     }
     for (int i = 0; framed && i < n; ++i)
@@ -152,26 +176,56 @@ int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, 
     return n;
 }
 
-int geo_intersect_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Vec2* centre,
-                              double radius, Vec2* pt1, double* angle1, double* t1, Vec2* pt2,
-                              double* angle2, double* t2)
+} // namespace
+
+int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, Vec2* p1,
+                          double* p1_angle1, double* p1_angle2, Vec2* p2, double* p2_angle1,
+                          double* p2_angle2)
+{
+    zero(p1);
+    zero(p1_angle1);
+    zero(p1_angle2);
+    zero(p2);
+    zero(p2_angle1);
+    zero(p2_angle2);
+    // Argument failures leave frame_suspended as the caller had it: a caller
+    // that suspended the frame around nested calls must find it still set.
+    if (!c1 || !(r1 > 0.0))
+        return -1;
+    if (!c2 || !(r2 > 0.0))
+        return -2;
+    if (!p1 || !p1_angle1 || !p1_angle2)
+        return -3;
+    if (!p2 || !p2_angle1 || !p2_angle2)
+        return -4;
+    return crossings_of_circles(c1, r1, c2, r2, p1, p1_angle1, p1_angle2, p2, p2_angle1, p2_angle2);
+}
+
+int geo_intersect_circles_points(const Vec2* c1, double r1, const Vec2* c2, double r2, Vec2* p1, Vec2* p2)
+{
+    zero(p1);
+    zero(p2);
+    if (!c1 || !(r1 > 0.0))
+        return -1;
+    if (!c2 || !(r2 > 0.0))
+        return -2;
+    if (!p1)
+        return -3;
+    if (!p2)
+        return -4;
+    return crossings_of_circles(c1, r1, c2, r2, p1, nullptr, nullptr, p2, nullptr, nullptr);
+}
+
+namespace {
+
+// geo_intersect_line_circle once its outputs are checked; the angle outputs
+// may be null, and are then not taken.
+int crossings_of_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Vec2* centre, double radius,
+                             Vec2* pt1, double* angle1, double* t1, Vec2* pt2, double* angle2, double* t2)
 {
     Vec2* pts[2] = {pt1, pt2};
     double* angles[2] = {angle1, angle2};
     double* params[2] = {t1, t2};
-    for (int i = 0; i < 2; ++i) {
-        zero(pts[i]);
-        zero(angles[i]);
-        zero(params[i]);
-    }
-    if (!centre || !(radius > 0.0))
-        return -1;
-    if (!p0 || !p1 || !geo_line_mode_valid(mode))
-        return -2;
-    if (!pt1 || !angle1 || !t1)
-        return -3;
-    if (!pt2 || !angle2 || !t2)
-        return -4;
     bool framed = geo_frame_active();
     if ((framed && geo_frame_is_degenerate()) || (p0->x == p1->x && p0->y == p1->y))
         return -5;
@@ -208,8 +262,7 @@ int geo_intersect_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Ve
         GeoFrameSuspension suspended;
         for (int i = 0; i < kept; ++i) {
             Vec2 p = point_at(a, b, keep[i]);
-            double angle = 0.0;
-            if (geo_project_point_on_circle(&c, &p, nullptr, &angle, nullptr, radius) != 1) {
+            if (!angle_on_circle(c, p, radius, angles[i])) {
                 for (int j = 0; j < 2; ++j) {
                     zero(pts[j]);
                     zero(angles[j]);
@@ -218,13 +271,53 @@ int geo_intersect_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Ve
                 return i == 0 ? -6 : -7;
             }
             *pts[i] = p;
-            *angles[i] = angle;
             *params[i] = keep[i];
         }
     }
     for (int i = 0; framed && i < kept; ++i)
         geo_from_frame_in_place(pts[i]);
     return kept;
+}
+
+} // namespace
+
+int geo_intersect_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Vec2* centre,
+                              double radius, Vec2* pt1, double* angle1, double* t1, Vec2* pt2,
+                              double* angle2, double* t2)
+{
+    zero(pt1);
+    zero(angle1);
+    zero(t1);
+    zero(pt2);
+    zero(angle2);
+    zero(t2);
+    if (!centre || !(radius > 0.0))
+        return -1;
+    if (!p0 || !p1 || !geo_line_mode_valid(mode))
+        return -2;
+    if (!pt1 || !angle1 || !t1)
+        return -3;
+    if (!pt2 || !angle2 || !t2)
+        return -4;
+    return crossings_of_line_circle(p0, p1, mode, centre, radius, pt1, angle1, t1, pt2, angle2, t2);
+}
+
+int geo_intersect_line_circle_points(const Vec2* p0, const Vec2* p1, int mode, const Vec2* centre,
+                                     double radius, Vec2* pt1, double* t1, Vec2* pt2, double* t2)
+{
+    zero(pt1);
+    zero(t1);
+    zero(pt2);
+    zero(t2);
+    if (!centre || !(radius > 0.0))
+        return -1;
+    if (!p0 || !p1 || !geo_line_mode_valid(mode))
+        return -2;
+    if (!pt1 || !t1)
+        return -3;
+    if (!pt2 || !t2)
+        return -4;
+    return crossings_of_line_circle(p0, p1, mode, centre, radius, pt1, nullptr, t1, pt2, nullptr, t2);
 }
 
 namespace {
@@ -239,8 +332,8 @@ void bisector_points(const Vec2& a, const Vec2& b, Vec2* m, Vec2* m2)
     *m2 = Vec2{m->x - d.y / l, m->y + d.x / l};
 }
 
-int circle_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre,
-                                   double* radius, double* start_angle, double* sweep)
+// Centre and radius of the circle through A, B and C, all in one frame.
+int centre_through_points(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre, double* radius)
 {
     if (is_zero(sub(b, a)))
         return -2;
@@ -255,8 +348,15 @@ int circle_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, 
     if (hit == 0)
         return -5;
     *radius = length(sub(a, *centre));
-    if (!start_angle && !sweep)
-        return 1;
+    return 1;
+}
+
+int circle_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre,
+                                   double* radius, double* start_angle, double* sweep)
+{
+    int found = centre_through_points(a, b, c, centre, radius);
+    if (found != 1 || (!start_angle && !sweep))
+        return found;
     double start = 0.0;
     if (geo_project_point_on_circle(centre, &a, nullptr, &start, nullptr, *radius) != 1)
         return -7;
@@ -279,6 +379,45 @@ int circle_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, 
     return 1;
 }
 
+// The direction from the centre to A, refused where projecting A on the
+// circle would be (circle_through_points_in_frame's -7).
+int direction_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre,
+                                      double* radius, Vec2* direction)
+{
+    int found = centre_through_points(a, b, c, centre, radius);
+    if (found != 1)
+        return found;
+    Vec2 v = sub(a, *centre);
+    if (!(*radius > 0.0) || is_zero(v))
+        return -7;
+    *direction = v;
+    return 1;
+}
+
+// Runs `solve` on A, B and C in the active frame with the frame suspended,
+// and brings the centre it finds back to world coordinates.
+template <class Solve>
+int through_points_in_frame(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre, Solve solve)
+{
+    bool framed = geo_frame_active();
+    if (framed && geo_frame_is_degenerate())
+        return -1;
+    if (!framed)
+        return solve(*a, *b, *c);
+    Vec2 fa = *a, fb = *b, fc = *c;
+    Vec2* points[3] = {&fa, &fb, &fc};
+    if (!to_frame_all(points, 3))
+        return -1;
+    int r = 0;
+    {
+        GeoFrameSuspension suspended;
+        r = solve(fa, fb, fc);
+    }
+    if (r == 1)
+        geo_from_frame_in_place(centre);
+    return r;
+}
+
 } // namespace
 
 int geo_circle_through_points(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre,
@@ -290,28 +429,33 @@ int geo_circle_through_points(const Vec2* a, const Vec2* b, const Vec2* c, Vec2*
     zero(sweep);
     if (!a || !b || !c || !centre || !radius)
         return -1;
-    bool framed = geo_frame_active();
-    if (framed && geo_frame_is_degenerate())
-        return -1;
-    Vec2 fa = *a, fb = *b, fc = *c;
-    Vec2* points[3] = {&fa, &fb, &fc};
-    if (framed && !to_frame_all(points, 3))
-        return -1;
-    int r = 0;
-    {
-        GeoFrameSuspension suspended;
-        r = circle_through_points_in_frame(fa, fb, fc, centre, radius, start_angle, sweep);
-    }
+    int r = through_points_in_frame(a, b, c, centre, [&](const Vec2& fa, const Vec2& fb, const Vec2& fc) {
+        return circle_through_points_in_frame(fa, fb, fc, centre, radius, start_angle, sweep);
+    });
     if (r != 1) {
         zero(centre);
         zero(radius);
         zero(start_angle);
         zero(sweep);
-        return r;
     }
-    if (framed)
-        geo_from_frame_in_place(centre);
-    return 1;
+    return r;
+}
+
+int geo_circle_through_points_direction(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre,
+                                        double* radius, Vec2* start_direction)
+{
+    zero(centre);
+    zero(radius);
+    if (!a || !b || !c || !centre || !radius || !start_direction)
+        return -1;
+    int r = through_points_in_frame(a, b, c, centre, [&](const Vec2& fa, const Vec2& fb, const Vec2& fc) {
+        return direction_through_points_in_frame(fa, fb, fc, centre, radius, start_direction);
+    });
+    if (r != 1) {
+        zero(centre);
+        zero(radius);
+    }
+    return r;
 }
 
 int geo_oriented_angle(const Vec2* a, double* out, const Vec2* o, const Vec2* b)

@@ -98,6 +98,9 @@ int geo_project_point_on_circle(const Vec2* centre, const Vec2* point, Vec2* foo
 int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, Vec2* p1,
                           double* p1_angle1, double* p1_angle2, Vec2* p2, double* p2_angle1,
                           double* p2_angle2);
+// The same points and answers as geo_intersect_circles, without the angles
+// (for circles that are no arcs, whose crossings need none).
+int geo_intersect_circles_points(const Vec2* c1, double r1, const Vec2* c2, double r2, Vec2* p1, Vec2* p2);
 // Crossings of a line-like figure with a circle (0, 1 or 2) in increasing
 // order of the line parameter, with their angles on the circle. A ray keeps
 // t ≥ 0, a segment 0 ≤ t ≤ 1 (no tolerance). Frame-aware. -1 bad circle, -2
@@ -106,11 +109,28 @@ int geo_intersect_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, 
 int geo_intersect_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Vec2* centre,
                               double radius, Vec2* pt1, double* angle1, double* t1, Vec2* pt2,
                               double* angle2, double* t2);
+// The same points, parameters and answers as geo_intersect_line_circle,
+// without the angles (for a circle that is no arc).
+int geo_intersect_line_circle_points(const Vec2* p0, const Vec2* p1, int mode, const Vec2* centre,
+                                     double radius, Vec2* pt1, double* t1, Vec2* pt2, double* t2);
 // Circle through A, B, C and the arc from A through B to C (start angle at A,
 // signed sweep; start and sweep may be null). Frame-aware. -1 missing
 // argument or degenerate frame, -2 A = B, -3 A = C, -5 collinear points.
 int geo_circle_through_points(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre,
                               double* radius, double* start_angle, double* sweep);
+// As geo_circle_through_points for the full circle, with the direction from
+// the centre to A in the active frame in place of the start angle: its
+// geo_polar_angle is that angle, taken only when someone reads it.
+int geo_circle_through_points_direction(const Vec2* a, const Vec2* b, const Vec2* c, Vec2* centre,
+                                        double* radius, Vec2* start_direction);
+// The radius |P − C| of the circle by centre C through P and the direction
+// P − C, both in the active frame; the direction's geo_polar_angle is the
+// angle geo_project_point_on_circle gives P. Frame-aware. 1; 0 with radius 0
+// and the direction untouched when P is C; -1 missing argument, degenerate
+// frame or a point that cannot be converted.
+int geo_circle_radius_direction(const Vec2* centre, const Vec2* point, double* radius, Vec2* direction);
+// The polar angle of a non-zero vector in [0, 2π).
+double geo_polar_angle(Vec2 v);
 // Counterclockwise angle in [0, 2π) from OA to OB; 0 when a side is shorter
 // than 1e-8; -1 missing argument.
 int geo_oriented_angle(const Vec2* a, double* out, const Vec2* o, const Vec2* b);

@@ -47,7 +47,7 @@ bool read_head(const FigObject* obj, CircleHead* out)
         return true;
     }
     if (const CircleData* c = obj_circle_data(obj)) {
-        *out = CircleHead{c->center, c->radius, c->ref_angle};
+        *out = CircleHead{c->center, c->radius, obj_circle_ref_angle(obj)};
         return true;
     }
     return false;
@@ -73,29 +73,36 @@ bool line_points_of(FigObject* obj, Vec2* p0, Vec2* p1)
     return true;
 }
 
-// The polar angle of `point` around `centre` on a circle of that radius. A
-// radius of 0 has no direction, so the angle the caller holds is kept.
-bool angle_around(const Vec2& centre, const Vec2& point, double radius, double* angle)
+// Radius and reference direction of B around A, both measured in the
+// active frame. A radius of 0 has no direction, so the reference the circle
+// holds is kept.
+bool radius_and_direction(const Vec2& a, const Vec2& b, CircleData* out)
 {
-    if (radius == 0.0)
-        return true;
-    double a = 0.0;
-    if (geo_project_point_on_circle(&centre, &point, nullptr, &a, nullptr, radius) != 1)
-        return false;
-    *angle = a;
-    return true;
+    int found = geo_circle_radius_direction(&a, &b, &out->radius, &out->ref_direction);
+    if (found == 1)
+        out->ref_pending = 1;
+    return found >= 0;
 }
 
-// Radius and angle of B around A, both measured in the active frame.
-bool radius_and_angle(const Vec2& a, const Vec2& b, double* radius, double* angle)
+// A reference angle known at once.
+void set_ref_angle(CircleData* c, double angle)
 {
-    double r = 0.0;
-    if (geo_distance(&a, &r, &b) != 1)
-        return false;
-    if (!angle_around(a, b, r, angle))
-        return false;
-    *radius = r;
-    return true;
+    c->ref_angle = angle;
+    c->ref_pending = 0;
+}
+
+// The reference of a circle or arc onto a full circle's record, still
+// pending when it is pending in the source: the angle stays the source's.
+void copy_reference(const FigObject* src, CircleData* dst)
+{
+    if (const ArcData* arc = obj_arc_data(src)) {
+        set_ref_angle(dst, arc->start_angle);
+        return;
+    }
+    const CircleData* c = obj_circle_data(src);
+    dst->ref_angle = c->ref_angle;
+    dst->ref_pending = c->ref_pending;
+    dst->ref_direction = c->ref_direction;
 }
 
 // Parents near the ends of the double range can give a circle whose radius
@@ -103,6 +110,13 @@ bool radius_and_angle(const Vec2& a, const Vec2& b, double* radius, double* angl
 bool finite_circle(const Vec2& centre, double radius, double angle)
 {
     return std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(radius) && std::isfinite(angle);
+}
+
+// A pending direction is finite when the radius is, the radius being its
+// length or the source's.
+bool finite_circle(const CircleData& c)
+{
+    return finite_circle(c.center, c.radius, c.ref_pending ? 0.0 : c.ref_angle);
 }
 
 // The plane transforms shared by circles and arcs, applied in place to
@@ -195,19 +209,19 @@ bool compute_compass(FigObject* const* p, int32_t subtype, CircleData* out)
     case SUB_COMPASS_2P: {
         Vec2 a{}, b{};
         return obj_point_position(p[0], &a) && obj_point_position(p[1], &b) &&
-               obj_point_position(p[2], &out->center) && radius_and_angle(a, b, &out->radius, &out->ref_angle);
+               obj_point_position(p[2], &out->center) && radius_and_direction(a, b, out);
     }
     case SUB_COMPASS_SEGMENT: {
         const LineData* seg = obj_line_geometry(p[0]);
         return seg && seg->mode == GEO_SEGMENT && obj_point_position(p[1], &out->center) &&
-               radius_and_angle(seg->p0, seg->p1, &out->radius, &out->ref_angle);
+               radius_and_direction(seg->p0, seg->p1, out);
     }
     case SUB_COMPASS_CIRCLE: {
         CircleHead source{};
         if (!read_head(p[0], &source) || !obj_point_position(p[1], &out->center))
             return false;
         out->radius = source.radius;
-        out->ref_angle = 0.0;
+        set_ref_angle(out, 0.0);
         return true;
     }
     case SUB_COMPASS_NUMBER: {
@@ -215,7 +229,7 @@ bool compute_compass(FigObject* const* p, int32_t subtype, CircleData* out)
         if (!obj_number_parameter(p[0], 0, &r) || r < 0.0 || !obj_point_position(p[1], &out->center))
             return false;
         out->radius = r;
-        out->ref_angle = 0.0;
+        set_ref_angle(out, 0.0);
         return true;
     }
     default: return false;
@@ -225,16 +239,16 @@ bool compute_compass(FigObject* const* p, int32_t subtype, CircleData* out)
 bool compute_circle_image(FigObject* const* p, int32_t count, int32_t subtype, CircleData* out)
 {
     TransformStep t;
-    CircleHead source{};
-    if (!transform_of_subtype(subtype, BLOCK_CIRCLE, &t) || count < 1 || !read_head(p[0], &source))
+    const CircleData* source = count >= 1 ? obj_circle_data(p[0]) : nullptr;
+    if (!source || !transform_of_subtype(subtype, BLOCK_CIRCLE, &t))
         return false;
-    Vec2 centre = source.center;
+    Vec2 centre = source->center;
     double ratio = 1.0;
     if (!apply_transform(t, p, &centre, 1, &ratio))
         return false;
     out->center = centre;
-    out->radius = std::fabs(source.radius * ratio);
-    out->ref_angle = source.ref_angle;
+    out->radius = std::fabs(source->radius * ratio);
+    copy_reference(p[0], out);
     return true;
 }
 
@@ -415,6 +429,23 @@ const ArcData* obj_arc_data(const FigObject* obj)
     return obj_arc_data(const_cast<FigObject*>(obj));
 }
 
+double obj_circle_ref_angle(const FigObject* obj)
+{
+    if (const ArcData* arc = obj_arc_data(obj))
+        return arc->start_angle;
+    const CircleData* c = obj_circle_data(obj);
+    if (!c)
+        return 0.0;
+    if (c->ref_pending) {
+        // Taking the angle changes no value of the circle: the record keeps
+        // it so that the next reader does not take it again.
+        CircleData* taken = const_cast<CircleData*>(c);
+        taken->ref_angle = geo_polar_angle(c->ref_direction);
+        taken->ref_pending = 0;
+    }
+    return c->ref_angle;
+}
+
 int obj_has_circle_data(const FigObject* obj)
 {
     return obj_circle_data(obj) ? 1 : 0;
@@ -433,7 +464,7 @@ int obj_copy_circle_geometry(const FigObject* src, FigObject* dst)
         CircleData* c = obj_circle_data(dst);
         c->center = head.center;
         c->radius = head.radius;
-        c->ref_angle = head.ref_angle;
+        copy_reference(src, c);
     }
     return 1;
 }
@@ -476,7 +507,7 @@ int obj_compute_circle_center_radius(FigObject* obj)
         return 0;
     if (!obj_point_position(obj->parents[0], &c->center))
         return 0;
-    c->ref_angle = 0.0;
+    set_ref_angle(c, 0.0);
     return 1;
 }
 
@@ -489,8 +520,7 @@ int obj_compute_circle_center_point(FigObject* obj)
     CircleData next = *c;
     Vec2 on{};
     if (!obj_point_position(obj->parents[0], &next.center) || !obj_point_position(obj->parents[1], &on) ||
-        !radius_and_angle(next.center, on, &next.radius, &next.ref_angle) ||
-        !finite_circle(next.center, next.radius, next.ref_angle))
+        !radius_and_direction(next.center, on, &next) || !finite_circle(next))
         return 0;
     *c = next;
     return 1;
@@ -509,8 +539,9 @@ int obj_compute_circle_3pts(FigObject* obj)
         return 0;
     CircleData* c = obj_circle_data(obj);
     CircleData next = *c;
-    if (geo_circle_through_points(&a, &b, &d, &next.center, &next.radius, &next.ref_angle, nullptr) != 1 ||
-        !finite_circle(next.center, next.radius, next.ref_angle))
+    next.ref_pending = 1;
+    if (geo_circle_through_points_direction(&a, &b, &d, &next.center, &next.radius, &next.ref_direction) != 1 ||
+        !finite_circle(next))
         return 0;
     *c = next;
     return 1;
@@ -546,7 +577,7 @@ int obj_compute_built_circle(FigObject* obj)
     bool ok = subtype >= SUB_COMPASS_2P && subtype <= SUB_COMPASS_NUMBER
                   ? compute_compass(obj->parents, subtype, &next)
                   : compute_circle_image(obj->parents, obj->parent_count, subtype, &next);
-    if (!ok || !finite_circle(next.center, next.radius, next.ref_angle))
+    if (!ok || !finite_circle(next))
         return 0;
     *c = next;
     return 1;

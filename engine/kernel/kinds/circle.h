@@ -22,8 +22,14 @@ struct FigObject;
 struct CircleData {
     Vec2 center;       // world
     double radius;     // >= 0; system units when the circle has a coordinate system
-    double ref_angle;  // where the parameter of a point on the full circle is measured from
+    double ref_angle;  // where the parameter of a point on the full circle is measured from; read it
+                       // through obj_circle_ref_angle, as it holds only when ref_pending is 0
     int32_t subtype;   // kind 25 only (29-38); 0 otherwise
+    // Most circles are never asked for their reference angle during a drag,
+    // so a computation keeps the direction it is the polar angle of
+    // (geo_polar_angle) and the first reader takes the angle.
+    int32_t ref_pending = 0;  // 1: ref_angle is out of date, ref_direction holds it
+    Vec2 ref_direction{};     // non-zero and finite while ref_pending is 1
 };
 
 // Kind data of kinds 24, 26 and 94. Its first three fields read as the
@@ -81,6 +87,11 @@ ArcData* obj_arc_data(FigObject* obj);
 const ArcData* obj_arc_data(const FigObject* obj);
 // 1 for every circle and arc kind, 0 otherwise.
 int obj_has_circle_data(const FigObject* obj);
+
+// The reference angle of a full circle (taken from its direction on the
+// first read after a computation, and kept), the start angle of an arc; 0 for
+// any other object or a missing one.
+double obj_circle_ref_angle(const FigObject* obj);
 
 // Copies centre, radius and reference (or start) angle from any circle or
 // arc to any circle or arc. 0 for a missing or non-circle argument.

@@ -159,8 +159,11 @@ int line_circle_crossings(const Straight& s, const Round& c, Crossing out[2])
         out[0] = Crossing{s.p0, 0.0, angle, 0.0};
         return 1;
     }
-    int n = geo_intersect_line_circle(&s.p0, &s.p1, GEO_LINE, &c.centre, c.radius, &out[0].point, &out[0].angle,
-                                      &out[0].t, &out[1].point, &out[1].angle, &out[1].t);
+    // Only an arc's rule reads the angles.
+    int n = c.arc ? geo_intersect_line_circle(&s.p0, &s.p1, GEO_LINE, &c.centre, c.radius, &out[0].point,
+                                              &out[0].angle, &out[0].t, &out[1].point, &out[1].angle, &out[1].t)
+                  : geo_intersect_line_circle_points(&s.p0, &s.p1, GEO_LINE, &c.centre, c.radius, &out[0].point,
+                                                     &out[0].t, &out[1].point, &out[1].t);
     return n > 0 ? n : 0;
 }
 
@@ -236,8 +239,12 @@ int circle_circle_crossings(const Round& a, const Round& b, Crossing out[2])
         out[0] = Crossing{b.centre, 0.0, angle, 0.0};
         return 1;
     }
-    int n = geo_intersect_circles(&a.centre, a.radius, &b.centre, b.radius, &out[0].point, &out[0].angle,
-                                  &out[0].angle2, &out[1].point, &out[1].angle, &out[1].angle2);
+    // Only an arc's rule reads the angles.
+    int n = a.arc || b.arc ? geo_intersect_circles(&a.centre, a.radius, &b.centre, b.radius, &out[0].point,
+                                                   &out[0].angle, &out[0].angle2, &out[1].point, &out[1].angle,
+                                                   &out[1].angle2)
+                           : geo_intersect_circles_points(&a.centre, a.radius, &b.centre, b.radius, &out[0].point,
+                                                          &out[1].point);
     return n > 0 ? n : 0;
 }
 

@@ -95,7 +95,7 @@ bool round_of(FigObject* obj, Round* out)
         return false;
     out->center = circle->center;
     out->radius = circle->radius;
-    out->ref_angle = circle->ref_angle;
+    out->ref_angle = obj_circle_ref_angle(obj);
     out->arc = obj_arc_data(obj);
     return true;
 }

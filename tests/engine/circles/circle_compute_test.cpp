@@ -191,7 +191,7 @@ TEST_F(CircleTest, EachCircleKindAndSubtypeOnSmallFigures)
         const CircleData* d = obj_circle_data(c);
         EXPECT_AT(k.center.x, k.center.y, d->center);
         EXPECT_NEAR(k.radius, d->radius, kTol);
-        EXPECT_NEAR(k.ref_angle, d->ref_angle, kTol);
+        EXPECT_NEAR(k.ref_angle, obj_circle_ref_angle(c), kTol);
     }
 }
 
@@ -275,8 +275,9 @@ TEST_F(CircleTest, ImageCircleKeepsTheSourceReferenceAngle)
     ASSERT_EQ(obj_is_defined(img), 1);
     const CircleData* s = obj_circle_data(src);
     const CircleData* d = obj_circle_data(img);
-    Vec2 on_source{s->center.x + s->radius * std::cos(s->ref_angle), s->center.y + s->radius * std::sin(s->ref_angle)};
-    Vec2 on_image{d->center.x + d->radius * std::cos(d->ref_angle), d->center.y + d->radius * std::sin(d->ref_angle)};
+    const double s_ref = obj_circle_ref_angle(src), d_ref = obj_circle_ref_angle(img);
+    Vec2 on_source{s->center.x + s->radius * std::cos(s_ref), s->center.y + s->radius * std::sin(s_ref)};
+    Vec2 on_image{d->center.x + d->radius * std::cos(d_ref), d->center.y + d->radius * std::sin(d_ref)};
     EXPECT_NEAR(on_image.x - d->center.x, on_source.x - s->center.x, kTol);
     EXPECT_NEAR(on_image.y - d->center.y, on_source.y - s->center.y, kTol);
 }
@@ -338,12 +339,12 @@ TEST_F(CircleTest, CirclesInACoordinateSystemUseItsUnits)
     FigObject* c22 = object(KIND_CIRCLE_POINT, sizeof(CircleData), {point_in(cs, 0, 0), point_in(cs, 4, 0)});
     ASSERT_EQ(obj_is_defined(c22), 1);
     EXPECT_NEAR(obj_circle_data(c22)->radius, 2, kTol);
-    EXPECT_NEAR(obj_circle_data(c22)->ref_angle, 0, kTol);
+    EXPECT_NEAR(obj_circle_ref_angle(c22), 0, kTol);
 
     FigObject* up = object(KIND_CIRCLE_POINT, sizeof(CircleData), {point_in(cs, 0, 0), point_in(cs, 0, 3)});
     ASSERT_EQ(obj_is_defined(up), 1);
     EXPECT_NEAR(obj_circle_data(up)->radius, 3, kTol);
-    EXPECT_NEAR(obj_circle_data(up)->ref_angle, kPi / 2, kTol);
+    EXPECT_NEAR(obj_circle_ref_angle(up), kPi / 2, kTol);
 
     FigObject* compass =
         built(KIND_BUILT_CIRCLE, SUB_COMPASS_2P, {point_in(cs, 0, 0), point_in(cs, 4, 0), point_in(cs, 1, 1)});
@@ -361,7 +362,7 @@ TEST_F(CircleTest, CircleThroughThreePointsInASystemHasItsCentreInWorld)
     ASSERT_EQ(obj_is_defined(c), 1);
     EXPECT_AT(1, 1, obj_circle_data(c)->center);
     EXPECT_NEAR(obj_circle_data(c)->radius, 1, kTol);
-    EXPECT_NEAR(obj_circle_data(c)->ref_angle, 0, kTol);
+    EXPECT_NEAR(obj_circle_ref_angle(c), 0, kTol);
 
     FigObject* a = object(KIND_ARC_3P, sizeof(ArcData), {point_in(cs, 3, 1), point_in(cs, 1, 3), point_in(cs, -1, 1)});
     ASSERT_EQ(obj_is_defined(a), 1);

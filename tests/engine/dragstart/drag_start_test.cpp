@@ -395,7 +395,7 @@ TEST_F(DragStartTest, ResetPutsTheFeedbackStyleBackAndLabelsAreCopies)
 {
     fig->feedback_style.pensize = 7;
     char text[] = "label";
-    FeedbackLabel label = {text, nullptr, 1, 2};
+    FeedbackLabel label = {text, nullptr, 1, 2, 0};
     ASSERT_EQ(fig_drag_add_label(&label, fig), 1);
     EXPECT_NE(fig->feedback.labels[0].text, text);
     EXPECT_STREQ(fig->feedback.labels[0].text, "label");

@@ -289,9 +289,17 @@ double band_or(const TableStore* s, int rows, int32_t index, double fallback)
     return s && table_band_size(s, rows, index, &size) ? size : fallback;
 }
 
+// The header column is half a column wide unless it was given a width; the
+// content keeps only what it was given, so its text never depends on
+// whether the table was laid out.
+double default_width_of(const TableData* d, int32_t column)
+{
+    return column == 0 ? d->default_column_width * 0.5 : d->default_column_width;
+}
+
 double header_width(const TableData* d)
 {
-    return band_or(d->content, 0, 0, d->default_column_width * 0.5);
+    return band_or(d->content, 0, 0, default_width_of(d, 0));
 }
 
 void set_corners(TableData* d)
@@ -326,8 +334,6 @@ void measure(FigObject* table, TableData* d)
         d->default_column_width = w;
         d->default_row_height = h;
     }
-    if (d->content && d->content->column_count == 0)
-        table_store_add_band(d->content, 0, 0, d->default_column_width * 0.5);
 }
 
 void constrain(TableData* d)
@@ -364,7 +370,7 @@ int32_t lay_bands(const TableData* d, int rows, double** out_edges)
     double* edges = static_cast<double*>(mem_alloc_zeroed(sizeof(double) * (TABLE_MAX_BANDS + 1)));
     if (!edges)
         return 0;
-    const double first = rows ? band_or(d->content, 1, 0, fallback) : band_or(d->content, 0, 0, fallback);
+    const double first = rows ? band_or(d->content, 1, 0, fallback) : header_width(d);
     double far = first;
     edges[1] = rows ? -far : far;
     int32_t count = 1;
@@ -436,6 +442,14 @@ int lay_out(TableData* d)
         return 0;
     }
     return 1;
+}
+
+// The areas borrow the cells' markup: a content change leaves them without
+// texts until the next layout, never with freed ones.
+void drop_area_texts(TableData* d)
+{
+    for (int32_t i = 0; i < d->area_count; ++i)
+        d->areas[i].text = nullptr;
 }
 
 // ---- Outline --------------------------------------------------------------------------------
@@ -590,7 +604,9 @@ int table_describe(Figure* fig, FigObject* obj, ObjectDescriptor* d)
 template <class Change>
 int restyle_cells(FigObject* table, Change change)
 {
-    TableStore* s = obj_table_data(table)->content;
+    TableData* d = obj_table_data(table);
+    TableStore* s = d->content;
+    drop_area_texts(d);
     int32_t bounds[4];
     const bool selection = table_get_selection(table, bounds);
     for (int32_t i = 0; s && i < s->cell_count; ++i) {
@@ -709,7 +725,10 @@ FigObject* obj_create_freecellarray(ObjectList* list)
 int table_set_cell(FigObject* table, int32_t row, int32_t column, const char* markup)
 {
     TableData* d = obj_table_data(table);
-    return d && d->content ? store_set_cell(d->content, row, column, markup) : 0;
+    if (!d || !d->content)
+        return 0;
+    drop_area_texts(d);
+    return store_set_cell(d->content, row, column, markup);
 }
 
 const char* table_get_cell(FigObject* table, int32_t row, int32_t column)
@@ -807,6 +826,7 @@ int table_load_content(FigObject* table, const TableBand* rows, int32_t row_coun
     TableData* d = obj_table_data(table);
     if (!d || !d->content)
         return 0;
+    drop_area_texts(d);
     table_store_clear(d->content);
     if (load_bands(d->content, 1, rows, row_count) && load_bands(d->content, 0, columns, column_count) &&
         load_cells(d->content, cells, cell_count))
@@ -853,17 +873,17 @@ int table_cell_rect(FigObject* table, int32_t row, int32_t column, TableCellRect
     // Recorded bands before the cell count at their size, the rest at the
     // default: no walk over the indices themselves.
     double above = double(row) * d->default_row_height;
-    double before = double(column) * d->default_column_width;
+    double before = double(column) * d->default_column_width - (column > 0 ? d->default_column_width * 0.5 : 0.0);
     if (const TableStore* s = d->content) {
         for (int32_t i = 0; i < s->row_count; ++i)
             if (s->rows[i].index < row)
                 above += s->rows[i].size - d->default_row_height;
         for (int32_t i = 0; i < s->column_count; ++i)
             if (s->columns[i].index < column)
-                before += s->columns[i].size - d->default_column_width;
+                before += s->columns[i].size - default_width_of(d, s->columns[i].index);
     }
     const double height = band_or(d->content, 1, row, d->default_row_height);
-    const double width = band_or(d->content, 0, column, d->default_column_width);
+    const double width = column == 0 ? header_width(d) : band_or(d->content, 0, column, d->default_column_width);
     out->row = row;
     out->column = column;
     out->rect[3] = d->y - above;
@@ -955,6 +975,7 @@ int table_clear_selected_cells(FigObject* table)
     TableData* d = obj_table_data(table);
     if (!d || !d->content)
         return 0;
+    drop_area_texts(d);
     TableStore* s = d->content;
     int32_t kept = 0;
     for (int32_t i = 0; i < s->cell_count; ++i) {

@@ -71,7 +71,8 @@ struct TableArea {
     int32_t selected;    // 1 inside the selection
     double rect[4];
     double visible[4];
-    const char* text;    // borrowed from the content: the cell's markup; null for headers and empty cells
+    const char* text;    // borrowed from the content: the cell's markup; null for headers, empty cells
+                         // and, after a content change, until the next layout
 };
 
 // The kind data of kind 55.

@@ -61,6 +61,14 @@ TEST_F(Tables, SnapTheirSizeToWholeColumnsAndRows)
         EXPECT_EQ(data()->row_count, c.rows);
         EXPECT_EQ(data()->area_count, c.columns * c.rows + 1);
     }
+    // Bands and cells defined beyond the shown table add no areas.
+    ASSERT_EQ(table_config_from_text(
+                  table, "row(index=\"300\",height=\"2\");column(index=\"40\",width=\"3\");cell(index=\"300,1\",content=\"far\");"),
+              1);
+    obj_mark_changed(table);
+    EXPECT_EQ(current()->area_count, 2 * 2 + 1);
+    for (int32_t i = 0; i < data()->area_count; ++i)
+        EXPECT_EQ(data()->areas[i].text, nullptr);
     // A narrow column set through the setter is still 0.15 wide.
     ASSERT_EQ(obj_set_cell_extent(table, -1, 2, 0.05, -1), 1);
     double width = 0;

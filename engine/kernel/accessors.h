@@ -116,8 +116,6 @@ int obj_text_zone_is_number(FigObject* obj);
 int obj_text_zone_is_numeric(FigObject* obj);
 int obj_cell_text_flag(FigObject* obj);
 int obj_axis_text_is_shown(FigObject* obj);
-// Defined and shown: an axis text that is not drawn cannot be picked.
-int obj_axis_text_in_view(FigObject* obj);
 // A glued label of a point stays visible inside a clipping coordinate
 // system only while the point lies on the system's grid.
 int obj_label_point_in_clip(FigObject* obj);

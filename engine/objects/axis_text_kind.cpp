@@ -338,8 +338,3 @@ int obj_get_coordsystem_x_label(FigObject* obj, char** out)
     mem_free(texts);
     return 1;
 }
-
-int obj_axis_text_in_view(FigObject* obj)
-{
-    return obj_axis_text_is_shown(obj);
-}

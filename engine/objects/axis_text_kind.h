@@ -44,5 +44,4 @@ int axis_text_recompute(FigObject* text);
 int axis_text_is_shown(FigObject* text);
 
 // The kernel's obj_get_axis_text_role, obj_axis_text_is_shown and
-// obj_axis_text_in_view (defined and shown: what is not drawn cannot be
-// picked) are defined with these.
+// obj_get_coordsystem_x_label are defined with these.

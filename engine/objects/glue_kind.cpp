@@ -502,8 +502,13 @@ int glue_move_to(FigObject* label, const Vec2* point)
         nearest_anchor(label, special, c, &anchor, &t, &on_thumb) && finite(anchor) && std::isfinite(t);
     if (frame)
         geo_pop_frame();
-    if (!found)
-        return 0;
+    if (!found) {
+        // No anchor to hang on now (an angle of one arm): the box stands
+        // where it was put, keeping its glue for when the anchor comes back.
+        g->text.x = r.x;
+        g->text.y = r.y;
+        return 1;
+    }
     if (g->free_placement) {
         g->offset_x = r.x - anchor.x;
         g->offset_y = r.y - anchor.y;

@@ -43,9 +43,10 @@ int glue_anchor_at(FigObject* label, double parameter, Vec2* out, int* pushed);
 
 // The move of a label to the requested box corner: slides the anchor to the
 // object's point nearest the box centre, then keeps, limits or releases the
-// offset (see glue_limits). The next recomputation places the box. 1; 0 for
-// a non-label, a point that is not finite, or an undefined labelled object
-// under a label that still follows it.
+// offset (see glue_limits). The next recomputation places the box. An
+// object that offers no anchor now leaves the glue as it was and the box
+// where asked. 1; 0 for a non-label, a point that is not finite, or an
+// undefined labelled object under a label that still follows it.
 int glue_move_to(FigObject* label, const Vec2* point);
 
 // For a detachable label: glued 0 lets moves place it exactly; glued 1

@@ -25,6 +25,7 @@
 #include "kernel/object_list.h"
 #include "kernel/polygon_constructors.h"
 #include "kernel/util.h"
+#include "objects/text_kind.h"
 #include "support/blank_document.h"
 #include "support/layered_figure.h"
 
@@ -179,8 +180,9 @@ TEST_F(DeleteSelectionTest, WhatGoesWhatStaysAndWhatIsHidden)
          [&] {
              FigObject* cs = reg(obj_create_coordsystem_1pt(list, pt(0, 0)));
              FigObject* x = reg(obj_create_axis(list, cs, 0));
-             FigObject* text = plain(KIND_AXIS_TEXT, {x});
-             return Scene{{text}, {}, {text}, {x}};
+             FigObject* grid = reg(obj_create_grid(list, cs));
+             FigObject* text = reg(obj_create_axistext(list, x, grid, 10));
+             return Scene{{text}, {}, {text}, {x, grid}};
          }},
         {"a member of a two-member group takes the group",
          [&] {

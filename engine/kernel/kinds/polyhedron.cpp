@@ -119,7 +119,7 @@ int polyhedron_copy_data(FigObject* dst, const FigObject* src)
 int polyhedron_free_data(FigObject* obj)
 {
     PolyhedronData* d = obj_polyhedron_data(obj);
-    return d ? solid_mesh_free(&d->solid) : 0;
+    return d ? solid_mesh_free(&d->solid) : 1;
 }
 
 int32_t polyhedron_construction_parameter(FigObject* obj)

@@ -272,7 +272,10 @@ int prism_copy_data(FigObject* dst, const FigObject* src)
 
 int prism_free_data(FigObject* obj)
 {
-    polygon_data_free(base_of(obj));
+    PolygonData* base = base_of(obj);
+    if (!base)
+        return 1;  // macro instances come with the macros, which free their records
+    polygon_data_free(base);
     return solid_mesh_free(obj_get_mesh(obj));
 }
 

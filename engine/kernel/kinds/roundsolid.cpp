@@ -39,7 +39,7 @@ int compute_on_circle(FigObject* obj, CylinderData* d)
     const CircleData* c = obj_circle_data(circle);
     if (!c || obj_is_arc(circle) || !(c->radius > 0.0) || !ordinary_value(obj->parents[1], &d->height))
         return 0;
-    d->base = CircleData{c->center, c->radius, c->ref_angle, 0};
+    d->base = CircleData{c->center, c->radius, obj_circle_ref_angle(circle), 0};
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "objects/table_kind.h"
 #include "objects/text_kind.h"
 #include "objects/text_services.h"
 
@@ -44,13 +45,18 @@ static bool selected_or_owned(Figure* fig, FigObject* obj, int depth)
 static bool empty_text_left_out(Figure* fig, FigObject* obj)
 {
     const TextData* t = obj_text_data(obj);
-    if (!t || !txt_markup_is_empty(t->content))
+    if (!t)
         return false;
-    if (fig && fig->edit_text == obj)
-        return true;
-    const bool named = obj->name && *obj->name;
-    const bool scripted = obj->action_script && *obj->action_script;
-    return obj_is_cell_text(obj) && !named && !scripted;
+    if (const CellTextData* c = obj_cell_text_data(obj)) {
+        // A cell text shows its table's cell, which it reads only when
+        // computed: the cell decides whether there is anything to keep.
+        const bool named = obj->name && *obj->name;
+        const bool scripted = obj->action_script && *obj->action_script;
+        FigObject* table = obj->parent_count == 1 ? obj->parents[0] : nullptr;
+        const char* cell = obj_is_cellarray(table) ? table_get_cell(table, c->row, c->column) : nullptr;
+        return !named && !scripted && txt_markup_is_empty(cell);
+    }
+    return fig && fig->edit_text == obj && txt_markup_is_empty(t->content);
 }
 
 int io_write_filter(FigObject* obj, void* data)

@@ -222,7 +222,7 @@ TEST_F(TextKinds, CopiesOwnTheirMarkupAndFreeingEmptiesTheBox)
 
 TEST_F(TextKinds, TheWriterLeavesOutATextEmptiedInTheEditorAndEmptyCells)
 {
-    FigObject* table = object(KIND_CELL_ARRAY, 64);
+    FigObject* table = obj_create_freecellarray(list);
     const char* words = "<FONT face=\"Arial\" size=\"18\">a</FONT>";
     const char* nothing = "<FONT face=\"Arial\" size=\"18\"></FONT>";
     FigObject* empty_free = obj_create_freetext(list);
@@ -232,10 +232,15 @@ TEST_F(TextKinds, TheWriterLeavesOutATextEmptiedInTheEditorAndEmptyCells)
     FigObject* named_cell = obj_create_celltext(list, table, 0, 1);
     FigObject* scripted_cell = obj_create_celltext(list, table, 0, 2);
     FigObject* full_cell = obj_create_celltext(list, table, 0, 3);
-    for (FigObject* t : {empty_free, edited_empty, cell, named_cell, scripted_cell})
+    for (FigObject* t : {empty_free, edited_empty})
         ASSERT_EQ(txt_set_markup(t, nothing), 1);
     ASSERT_EQ(txt_set_markup(edited_full, words), 1);
-    ASSERT_EQ(txt_set_markup(full_cell, words), 1);
+    // A cell text shows what its table holds in its cell, even before it
+    // is computed.
+    ASSERT_EQ(txt_set_markup(cell, words), 1);
+    for (int32_t column = 0; column < 3; ++column)
+        ASSERT_EQ(table_set_cell(table, 0, column, nothing), 1);
+    ASSERT_EQ(table_set_cell(table, 0, 3, words), 1);
     ASSERT_EQ(obj_set_name(named_cell, "B1"), 1);
     scripted_cell->action_script = str_dup("onClick();");
 

@@ -11,7 +11,7 @@
 #include <QTest>
 
 #include "window_wait.h"
-#include "../app/app_fixture.h"
+#include "main_window_fixture.h"
 #include "document/doc_record.h"
 #include "document/doc_tools.h"
 #include "document/tool_table.h"
@@ -24,29 +24,8 @@
 
 namespace {
 
-class CalculatorWindowTest : public AppFixture {
+class CalculatorWindowTest : public MainWindowFixture {
 protected:
-    void TearDown() override
-    {
-        m_window.reset();
-        AppFixture::TearDown();
-    }
-
-    MainWindow* openWindow()
-    {
-        start();
-        m_window = std::make_unique<MainWindow>(0);
-        m_window->setFixedSize(900, 700);
-        m_window->move(0, 0);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        return m_window.get();
-    }
-    DocRecord* core() { return m_window->document()->record(); }
-    Figure* figure() { return core()->figure; }
-
     // The centre of a key's area, in the view's pixels.
     QPoint keyPixel(int32_t code)
     {
@@ -54,21 +33,8 @@ protected:
         EXPECT_NE(area, nullptr) << calc_key_name(code);
         if (!area)
             return {};
-        Vec2 page = {};
-        EXPECT_TRUE(fig_world_point_to_screen((area->left + area->right) / 2, (area->top + area->bottom) / 2,
-                                              figure(), &page));
-        const QPointF at = m_window->view()->pageToView(page.x, page.y);
-        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
+        return widgetPixel({(area->left + area->right) / 2, (area->top + area->bottom) / 2});
     }
-    void click(QPoint at)
-    {
-        QWindow* window = m_window->view()->windowHandle();
-        QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, {}, at);
-        QTest::mousePress(window, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-    }
-
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(CalculatorWindowTest, ClickedKeysTypeAndEvaluateASum)

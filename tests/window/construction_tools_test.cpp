@@ -14,7 +14,7 @@
 #include <QTest>
 
 #include "window_wait.h"
-#include "../app/app_fixture.h"
+#include "main_window_fixture.h"
 #include "document/app_context.h"
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
@@ -35,43 +35,8 @@
 
 namespace {
 
-class ConstructionToolsWindowTest : public AppFixture {
+class ConstructionToolsWindowTest : public MainWindowFixture {
 protected:
-    void TearDown() override
-    {
-        m_window.reset();
-        AppFixture::TearDown();
-    }
-
-    MainWindow* openWindow()
-    {
-        start();
-        m_window = std::make_unique<MainWindow>(0);
-        m_window->setFixedSize(900, 700);
-        m_window->move(0, 0);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        return m_window.get();
-    }
-    DocRecord* core() { return m_window->document()->record(); }
-    Figure* figure() { return core()->figure; }
-
-    QPoint widgetPixel(Vec2 world)
-    {
-        Vec2 page = {};
-        EXPECT_TRUE(fig_world_point_to_screen(world.x, world.y, figure(), &page));
-        const QPointF at = m_window->view()->pageToView(page.x, page.y);
-        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
-    }
-    void move(QPoint at) { QTest::mouseEvent(QTest::MouseMove, m_window->view()->windowHandle(), Qt::NoButton, {}, at); }
-    void click(QPoint at)
-    {
-        move(at);
-        QTest::mousePress(m_window->view()->windowHandle(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(m_window->view()->windowHandle(), Qt::LeftButton, {}, at);
-    }
     // The objects no tool holds that answer the test.
     std::vector<FigObject*> permanent(bool (*fits)(const FigObject*))
     {
@@ -86,8 +51,6 @@ protected:
         const char* text = res_get_string(core()->resources, key);
         return text ? text : "";
     }
-
-    std::unique_ptr<MainWindow> m_window;
 };
 
 bool isFreePoint(const FigObject* obj)

@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "../app/app_fixture.h"
+#include "main_window_fixture.h"
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
 #include "document/page_layers.h"
@@ -30,44 +30,14 @@
 
 namespace {
 
-class LabelDragWindowTest : public AppFixture {
+class LabelDragWindowTest : public MainWindowFixture {
 protected:
-    void TearDown() override
-    {
-        m_window.reset();
-        AppFixture::TearDown();
-    }
-
-    MainWindow* openWindow()
-    {
-        start();
-        m_window = std::make_unique<MainWindow>(0);
-        m_window->setFixedSize(900, 700);
-        m_window->move(0, 0);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        return m_window.get();
-    }
-    DocRecord* core() { return m_window->document()->record(); }
-    Figure* figure() { return core()->figure; }
     FigObject* place(FigObject* obj)
     {
         obj_add_layer(obj, doc_current_layer(core()));
         fig_register_object(obj, figure());
         return obj;
     }
-    QPoint widgetPixel(Vec2 world)
-    {
-        Vec2 page = {};
-        EXPECT_TRUE(fig_world_point_to_screen(world.x, world.y, figure(), &page));
-        const QPointF at = m_window->view()->pageToView(page.x, page.y);
-        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
-    }
-    QWindow* viewWindow() { return m_window->view()->windowHandle(); }
-
-    std::unique_ptr<MainWindow> m_window;
 };
 
 struct Box {

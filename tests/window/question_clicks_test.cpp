@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "../app/app_fixture.h"
+#include "main_window_fixture.h"
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
 #include "document/page_layers.h"
@@ -32,30 +32,8 @@
 
 namespace {
 
-class QuestionClicksTest : public AppFixture {
+class QuestionClicksTest : public MainWindowFixture {
 protected:
-    void TearDown() override
-    {
-        m_window.reset();
-        AppFixture::TearDown();
-    }
-
-    MainWindow* openWindow()
-    {
-        start({});
-        m_window = std::make_unique<MainWindow>(0);
-        m_window->setFixedSize(900, 700);
-        m_window->move(0, 0);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        return m_window.get();
-    }
-
-    DocRecord* core() const { return m_window->document()->record(); }
-    Figure* figure() const { return core()->figure; }
-
     // A several-answers question at the page's top left with a result
     // number, made before the student comes.
     void addQuestion()
@@ -135,7 +113,6 @@ protected:
         return v && v->status == NUMBER_ORDINARY ? v->value : -1;
     }
 
-    std::unique_ptr<MainWindow> m_window;
     FigObject* m_question = nullptr;
     FigObject* m_score = nullptr;
 };

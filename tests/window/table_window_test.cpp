@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "../app/app_fixture.h"
+#include "main_window_fixture.h"
 #include "document/doc_record.h"
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
@@ -27,27 +27,8 @@
 
 namespace {
 
-class TableWindowTest : public AppFixture {
+class TableWindowTest : public MainWindowFixture {
 protected:
-    void TearDown() override
-    {
-        m_window.reset();
-        AppFixture::TearDown();
-    }
-
-    void openWindow()
-    {
-        start();
-        m_window = std::make_unique<MainWindow>(0);
-        m_window->setFixedSize(900, 700);
-        m_window->move(0, 0);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        m_window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-    }
-    Figure* figure() { return m_window->document()->record()->figure; }
-
     // A table on the active layer, as the table tool leaves one.
     FigObject* addTable(Vec2 corner, double width, double height)
     {
@@ -69,18 +50,7 @@ protected:
     {
         TableCellRect r{};
         EXPECT_EQ(table_cell_rect(table, row, column, &r), 1);
-        Vec2 page = {};
-        EXPECT_TRUE(fig_world_point_to_screen((r.visible[0] + r.visible[2]) / 2, (r.visible[1] + r.visible[3]) / 2,
-                                              figure(), &page));
-        const QPointF at = m_window->view()->pageToView(page.x, page.y);
-        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
-    }
-    void click(QPoint at, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWindow* window = m_window->view()->windowHandle();
-        QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers, at);
-        QTest::mousePress(window, Qt::LeftButton, modifiers, at);
-        QTest::mouseRelease(window, Qt::LeftButton, modifiers, at);
+        return widgetPixel({(r.visible[0] + r.visible[2]) / 2, (r.visible[1] + r.visible[3]) / 2});
     }
     static void expectSelection(FigObject* table, int32_t first_row, int32_t last_row, int32_t first_column,
                                 int32_t last_column)
@@ -92,8 +62,6 @@ protected:
         EXPECT_EQ(s[2], first_column);
         EXPECT_EQ(s[3], last_column);
     }
-
-    std::unique_ptr<MainWindow> m_window;
 };
 
 TEST_F(TableWindowTest, AClickOnACellSelectsIt)

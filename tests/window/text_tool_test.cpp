@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "../app/app_fixture.h"
+#include "main_window_fixture.h"
 #include "../support/fixed_text_host.h"
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
@@ -30,43 +30,8 @@
 
 namespace {
 
-class TextToolWindowTest : public AppFixture {
+class TextToolWindowTest : public MainWindowFixture {
 protected:
-    void TearDown() override
-    {
-        m_window.reset();
-        AppFixture::TearDown();
-    }
-
-    MainWindow* openWindow()
-    {
-        start();
-        m_window = std::make_unique<MainWindow>(0);
-        m_window->setFixedSize(900, 700);
-        m_window->move(0, 0);
-        m_window->show();
-        QApplication::setActiveWindow(m_window.get());
-        m_window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
-        return m_window.get();
-    }
-    DocRecord* core() { return m_window->document()->record(); }
-    Figure* figure() { return core()->figure; }
-
-    QPoint widgetPixel(Vec2 world)
-    {
-        Vec2 page = {};
-        EXPECT_TRUE(fig_world_point_to_screen(world.x, world.y, figure(), &page));
-        const QPointF at = m_window->view()->pageToView(page.x, page.y);
-        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
-    }
-    void click(QPoint at)
-    {
-        QWindow* window = m_window->view()->windowHandle();
-        QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, {}, at);
-        QTest::mousePress(window, Qt::LeftButton, {}, at);
-        QTest::mouseRelease(window, Qt::LeftButton, {}, at);
-    }
     int freeTexts()
     {
         int n = 0;
@@ -75,7 +40,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<MainWindow> m_window;
     FixedTextHost m_editor;
 };
 

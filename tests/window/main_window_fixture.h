@@ -1,0 +1,66 @@
+// Window tests that drive one main window of the test's own application:
+// the window opens at a fixed size in the screen's corner and is made
+// active, so pointer events reach its view; figure points turn into the
+// view's pixels through the same mapping the view draws with.
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWindow>
+
+#include <cmath>
+#include <memory>
+
+#include "../app/app_fixture.h"
+#include "document/doc_record.h"
+#include "kernel/figure.h"
+#include "kernel/screen.h"
+#include "ui/view/graphic_view.h"
+#include "ui/window/document.h"
+#include "ui/window/main_window.h"
+
+class MainWindowFixture : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        m_window.reset();
+        AppFixture::TearDown();
+    }
+
+    MainWindow* openWindow()
+    {
+        start();
+        m_window = std::make_unique<MainWindow>(0);
+        m_window->setFixedSize(900, 700);
+        m_window->move(0, 0);
+        m_window->show();
+        QApplication::setActiveWindow(m_window.get());
+        m_window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+        return m_window.get();
+    }
+    DocRecord* core() const { return m_window->document()->record(); }
+    Figure* figure() const { return core()->figure; }
+    QWindow* viewWindow() const { return m_window->view()->windowHandle(); }
+
+    // The view's pixel nearest a point of the figure.
+    QPoint widgetPixel(Vec2 world) const
+    {
+        Vec2 page = {};
+        EXPECT_TRUE(fig_world_point_to_screen(world.x, world.y, figure(), &page));
+        const QPointF at = m_window->view()->pageToView(page.x, page.y);
+        return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
+    }
+    void move(QPoint at, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseEvent(QTest::MouseMove, viewWindow(), Qt::NoButton, modifiers, at);
+    }
+    void click(QPoint at, Qt::KeyboardModifiers modifiers = {})
+    {
+        move(at, modifiers);
+        QTest::mousePress(viewWindow(), Qt::LeftButton, modifiers, at);
+        QTest::mouseRelease(viewWindow(), Qt::LeftButton, modifiers, at);
+    }
+
+    std::unique_ptr<MainWindow> m_window;
+};

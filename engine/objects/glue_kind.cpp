@@ -86,12 +86,19 @@ bool box_outline(FigObject* obj, bool thumb, Vec2* corners)
         return btn_corners(corners, obj) == 1;
     if (obj_is_container(obj))
         return obj_container_rect_data(obj, corners) == 1;
+    if (obj_is_mcq(obj) || obj_is_mcq_group(obj))
+        return obj_get_mcq_frame(obj, corners) == 1;
+    if (obj_is_cellarray(obj))
+        return obj_get_cellarray_frame(obj, corners) == 1;
+    if (obj_is_dataview(obj))
+        return obj_get_dataview_frame(obj, corners) == 1;
     return false;
 }
 
 bool is_box_family(FigObject* obj)
 {
-    return obj_is_slider(obj) || obj_is_button(obj) || obj_is_container(obj);
+    return obj_is_slider(obj) || obj_is_button(obj) || obj_is_container(obj) || obj_is_mcq(obj) ||
+           obj_is_mcq_group(obj) || obj_is_cellarray(obj) || obj_is_dataview(obj);
 }
 
 bool outline_point_at(const Vec2* corners, double t, Vec2* out)

@@ -9,6 +9,9 @@
 #include "kernel/constructors.h"
 #include "kernel/number_constructors.h"
 #include "objects/button_kind.h"
+#include "objects/chart_kind.h"
+#include "objects/mcq_kind.h"
+#include "objects/table_kind.h"
 #include "objects/slider_kind.h"
 
 namespace {
@@ -163,6 +166,37 @@ TEST_F(LabelDrag, AButtonsCaptionSitsCentredBelowIt)
     ASSERT_EQ(btn_corners(corners, button), 1);
     EXPECT_NEAR(corner_of(caption).x + kWidth / 2, 1.0, 1e-12);
     EXPECT_NEAR(corner_of(caption).y + kHeight, corners[0].y, 1e-12);
+}
+
+TEST_F(LabelDrag, ALabelOnAQuestionATableOrAChartHangsOnItsFrameAndFollowsIt)
+{
+    FigObject* table = place(obj_create_freecellarray(fig->objects));
+    struct Case {
+        const char* what;
+        FigObject* obj;
+        int (*set_position)(FigObject*, const Vec2*);
+        int (*get_position)(FigObject*, Vec2*);
+    } const cases[] = {
+        {"a question", place(obj_create_freemcq(fig->objects)), obj_set_mcq_position, obj_get_mcq_position},
+        {"a table", table, obj_set_cellarray_position, obj_get_cellarray_position},
+        {"a chart", place(obj_create_dataview_cellarray(fig->objects, table)), obj_set_dataview_position,
+         obj_get_dataview_position},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.obj, nullptr);
+        FigObject* text = label({c.obj}, Vec2{9, 9});
+        settle();
+        EXPECT_EQ(obj_is_defined(text), 1) << "the label has an anchor on the frame";
+        const Vec2 before = corner_of(text);
+        Vec2 at{};
+        ASSERT_EQ(c.get_position(c.obj, &at), 1);
+        const Vec2 moved{at.x + 1.5, at.y - 2.0};
+        ASSERT_EQ(c.set_position(c.obj, &moved), 1);
+        obj_list_recompute_all(fig->objects, nullptr);
+        EXPECT_NEAR(corner_of(text).x - before.x, 1.5, 1e-9);
+        EXPECT_NEAR(corner_of(text).y - before.y, -2.0, 1e-9);
+    }
 }
 
 }  // namespace

@@ -98,13 +98,22 @@ void release_button(ReleaseWork* work, FigObject* button)
     fig_recompute_actions(fig);
 }
 
-// The counter of the user's changes fed by the question, or null.
-FigObject* user_change_counter_of(FigObject* question)
+// The counter of the user's changes whose source is the question: one
+// built on it, or one that refers to it as the change-counter tool makes
+// it; null when there is none.
+FigObject* user_change_counter_of(Figure* fig, FigObject* question)
 {
     for (int32_t i = 0; i < question->dependent_count; ++i) {
         FigObject* dep = question->dependents[i];
         if (dep && obj_is_user_change_counter(dep))
             return dep;
+    }
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+        if (!obj_is_user_change_counter(obj))
+            continue;
+        for (int32_t i = 0; i < obj_reference_count(obj); ++i)
+            if (obj_reference_at(i, obj) == question)
+                return obj;
     }
     return nullptr;
 }
@@ -124,7 +133,7 @@ void release_answer(Figure* fig, const DragHandles& h)
             return;
         obj_mcq_clear_answers(question);
     }
-    if (FigObject* counter = user_change_counter_of(question))
+    if (FigObject* counter = user_change_counter_of(fig, question))
         obj_set_or_add_number(counter, 1, 1.0);
     release_report_change(fig);
 }

@@ -181,6 +181,28 @@ TEST_F(QuestionDocTest, ResultToolMeasuresTheClickedQuestion)
     EXPECT_EQ(undo_depth(), 1);
 }
 
+// The change-counter tool counts a question's answer clicks: the question,
+// then a place, makes the counter; every click that ticks adds one.
+TEST_F(QuestionDocTest, ChangeCounterToolCountsTheAnswerClicks)
+{
+    FigObject* q = question(kSeveral, false);
+    use("user_change_counter_tool");
+    click(centre_of(q, MCQ_AREA_QUESTION, -1));
+    click({4, -3});
+    FigObject* counter = fig_find_user_change_counter(fig->objects);
+    ASSERT_NE(counter, nullptr);
+    const auto count = [&] {
+        obj_is_defined(counter);
+        return obj_number_value(counter)->value;
+    };
+    EXPECT_EQ(count(), 0);
+    use("pointer_tool");
+    click(centre_of(q, MCQ_AREA_BOX, 0));
+    click(centre_of(q, MCQ_AREA_BOX, 1));
+    EXPECT_EQ(ticks(q), "110");
+    EXPECT_EQ(count(), 2);
+}
+
 TEST_F(QuestionDocTest, ResetAndValuateReachQuestions)
 {
     FigObject* q = question(kSeveral);

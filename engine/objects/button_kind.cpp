@@ -121,7 +121,7 @@ int button_distance(FigObject* obj, Vec2 point, double* distance)
         return 0;
     Vec2 c[4];
     corners_of(d, c);
-    return geo_polygon_project_point(4, c, &point, nullptr, nullptr, distance) == 1 ? 1 : 0;
+    return geo_frame_distance(c, point, distance);
 }
 
 int button_copy_data(FigObject* dst, const FigObject* src)

@@ -511,7 +511,7 @@ int calculator_hit(FigObject* obj, const WorldRect* rect, HitPart* hit)
 int calculator_distance(FigObject* obj, Vec2 point, double* distance)
 {
     const CalculatorData* d = calc_data(obj);
-    return geo_polygon_project_point(4, d->corners, &point, nullptr, nullptr, distance) == 1 ? 1 : 0;
+    return geo_frame_distance(d->corners, point, distance);
 }
 
 int calculator_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t)

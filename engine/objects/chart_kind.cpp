@@ -185,7 +185,7 @@ int chart_emit(FigObject* obj, const WorldRect*, ObjGeometry* geom)
 int chart_meets_rect(FigObject* obj, const WorldRect* rect, int)
 {
     const DataviewData* d = obj_dataview_data(obj);
-    return geo_frame_meets_rect(d->corners, &d->corners[1], &d->corners[3], rect, nullptr);
+    return geo_box_frame_meets_rect(d->corners, rect);
 }
 
 int chart_hit(FigObject* obj, const WorldRect* rect, HitPart* hit)
@@ -196,7 +196,7 @@ int chart_hit(FigObject* obj, const WorldRect* rect, HitPart* hit)
 int chart_distance(FigObject* obj, Vec2 point, double* distance)
 {
     const DataviewData* d = obj_dataview_data(obj);
-    return geo_polygon_project_point(4, d->corners, &point, nullptr, nullptr, distance) == 1 ? 1 : 0;
+    return geo_frame_distance(d->corners, point, distance);
 }
 
 int chart_parents_valid(FigObject* const* parents, int32_t count, int32_t, int32_t)

@@ -188,7 +188,7 @@ int mcq_emit(FigObject* obj, const WorldRect*, ObjGeometry* geom)
 int mcq_meets_rect(FigObject* obj, const WorldRect* rect, int)
 {
     const McqData* d = obj_mcq_data(obj);
-    return geo_frame_meets_rect(d->corners, &d->corners[1], &d->corners[3], rect, nullptr);
+    return geo_box_frame_meets_rect(d->corners, rect);
 }
 
 int mcq_hit(FigObject* obj, const WorldRect* rect, HitPart* hit)
@@ -200,7 +200,7 @@ int mcq_hit(FigObject* obj, const WorldRect* rect, HitPart* hit)
 int mcq_distance(FigObject* obj, Vec2 point, double* distance)
 {
     const McqData* d = obj_mcq_data(obj);
-    return geo_polygon_project_point(4, d->corners, &point, nullptr, nullptr, distance) == 1 ? 1 : 0;
+    return geo_frame_distance(d->corners, point, distance);
 }
 
 int mcq_parents_valid(FigObject* const*, int32_t count, int32_t, int32_t)

@@ -69,7 +69,7 @@ int slider_hit(FigObject* obj, const WorldRect* rect, HitPart* hit)
 int slider_distance(FigObject* obj, Vec2 point, double* distance)
 {
     const SliderData* d = obj_slider_data(obj);
-    return geo_polygon_project_point(4, d->frame, &point, nullptr, nullptr, distance) == 1 ? 1 : 0;
+    return geo_frame_distance(d->frame, point, distance);
 }
 
 int slider_parents_valid(FigObject* const*, int32_t count, int32_t, int32_t)

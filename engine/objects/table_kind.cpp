@@ -522,7 +522,7 @@ int table_emit(FigObject* obj, const WorldRect*, ObjGeometry* geom)
 int table_meets_rect(FigObject* obj, const WorldRect* rect, int)
 {
     const TableData* d = obj_table_data(obj);
-    return geo_frame_meets_rect(d->corners, &d->corners[1], &d->corners[3], rect, nullptr);
+    return geo_box_frame_meets_rect(d->corners, rect);
 }
 
 int table_hit(FigObject* obj, const WorldRect* rect, HitPart* hit)
@@ -533,7 +533,7 @@ int table_hit(FigObject* obj, const WorldRect* rect, HitPart* hit)
 int table_distance(FigObject* obj, Vec2 point, double* distance)
 {
     const TableData* d = obj_table_data(obj);
-    return geo_polygon_project_point(4, d->corners, &point, nullptr, nullptr, distance) == 1 ? 1 : 0;
+    return geo_frame_distance(d->corners, point, distance);
 }
 
 int table_parents_valid(FigObject* const*, int32_t count, int32_t, int32_t)

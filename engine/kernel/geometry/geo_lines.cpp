@@ -468,3 +468,8 @@ int geo_snap_polar(double radius_step, double angle_step_degrees, Vec2* v)
     *v = Vec2{r * std::cos(theta), r * std::sin(theta)};
     return 1;
 }
+
+int geo_box_frame_meets_rect(const Vec2* corners, const WorldRect* rect)
+{
+    return geo_frame_meets_rect(corners, &corners[1], &corners[3], rect, nullptr);
+}

@@ -57,6 +57,9 @@ int geo_clip_line_to_rect(int mode, const Vec2* p0, const Vec2* box_min, const V
 // and the answer is 1 when any side meets the rectangle.
 int geo_frame_meets_rect(const Vec2* corners, const Vec2* box_min, const Vec2* box_max, const WorldRect* rect,
                          GeoCrossings* collector);
+// The same for a frame whose second and fourth corners bound its box (the
+// boxes of widgets, tables and charts), without a collector.
+int geo_box_frame_meets_rect(const Vec2* corners, const WorldRect* rect);
 // 1 when the line meets the quadrilateral Q0…Q3 (an end inside, or a crossing
 // with one of its sides).
 int geo_line_meets_quad(const Vec2* p0, const Vec2* p1, int mode, const Vec2* q0, const Vec2* q1,

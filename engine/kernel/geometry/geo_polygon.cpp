@@ -538,3 +538,8 @@ int geo_polygon_clip_to_rect(const WorldRect* rect, const PolygonData* polygon, 
     geo_segment_list_free(list);
     return 0;
 }
+
+int geo_frame_distance(const Vec2* corners, Vec2 point, double* distance)
+{
+    return geo_polygon_project_point(4, corners, &point, nullptr, nullptr, distance) == 1 ? 1 : 0;
+}

@@ -80,6 +80,9 @@ int geo_polygon_direction_at(double t, int32_t count, Vec2* vector, const Vec2* 
 // qualifies (a non-finite point).
 int geo_polygon_project_point(int32_t count, const Vec2* vertices, const Vec2* point, Vec2* foot, double* t,
                               double* distance);
+// Distance from the point to the outline of a frame of four corners (a
+// widget's box): 1, or 0 when it cannot be measured.
+int geo_frame_distance(const Vec2* corners, Vec2 point, double* distance);
 // The sum of the edge lengths, the closing edge first: 1. Frame-aware. -1
 // (length 0) for a missing argument, count < 3 or a failed distance.
 int geo_polygon_perimeter(const Vec2* vertices, int32_t count, double* length);

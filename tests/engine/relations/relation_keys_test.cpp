@@ -278,8 +278,9 @@ TEST_F(RelationObjects, KindDataChoosesTheKey)
         ASSERT_NE(obj, nullptr) << "row " << row;
         std::string got = key_of(obj);
         EXPECT_EQ(got, key ? key : "(none)") << "row " << row;
-        if (key)
+        if (key) {
             EXPECT_TRUE(listed.count(got)) << got << " is not listed";
+        }
         ++row;
     }
     EXPECT_EQ(key_of(nullptr), "(none)");

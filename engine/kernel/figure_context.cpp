@@ -3,6 +3,8 @@
 #include "kernel/accessor_util.h"
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_layers.h"
+#include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/point.h"
@@ -10,6 +12,8 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/object_state.h"
+#include "kernel/setters.h"
+#include "kernel/style_defaults.h"
 #include "kernel/util.h"
 #include "kernel/work_stack.h"
 
@@ -197,5 +201,18 @@ int fig_apply_id_remap(ObjectList* list, const IdRemap* remap)
     }
     for (int32_t i = 0; i < found.count; ++i)
         found.items[i].obj->id = found.items[i].id;
+    return 1;
+}
+
+int fig_adopt_new_object(Figure* fig, FigObject* obj)
+{
+    int32_t layer = 0;
+    if (!fig || !obj || !fig_get_active_layer(fig, &layer) || layer == 0)
+        return 0;
+    obj_add_layer(obj, layer);
+    fig_apply_default_style(fig, obj);
+    if (!fig_init_object_state(obj, fig))
+        return 0;
+    fig_apply_default_locks(obj, fig);
     return 1;
 }

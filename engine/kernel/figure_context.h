@@ -44,5 +44,12 @@ int fig_save_point_positions(int32_t count, FigObject* const* objects);
 // the old identifier takes the new one. Every object is found before any
 // changes, so one pair never sees an identifier another gave (the pairs
 // (5, 7) and (7, 9) turn objects 5 and 7 into 7 and 9). 1, also for a null
-// or empty remap; 0 for a null list.
+// or empty remap; 0 for a null list or when memory runs out (no identifier
+// changed then).
 int fig_apply_id_remap(ObjectList* list, const IdRemap* remap);
+
+// Gives a newly created object its place in the figure: the active layer,
+// the figure's default style for it, its view state and the default locks.
+// 1; 0 for missing arguments, a figure without an active layer or when the
+// view state cannot be made.
+int fig_adopt_new_object(Figure* fig, FigObject* obj);

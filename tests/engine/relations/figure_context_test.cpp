@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../objindex/objindex_fixture.h"
 #include "document/figure_reload.h"
 #include "formats/io_figure.h"
 #include "formats/io_figure_text.h"
@@ -30,7 +31,10 @@
 #include "kernel/util.h"
 #include "objects/action_kind.h"
 #include "objects/button_kind.h"
+#include "objects/rich_text.h"
 #include "objects/slider_kind.h"
+#include "objects/text_kind.h"
+#include "objects/text_services.h"
 #include "tools/tool_activate.h"
 #include "tools/tool_settings.h"
 
@@ -460,6 +464,68 @@ TEST(FigureNumbers, FormatRealWritesTheFigureTextsForm)
     EXPECT_STREQ(plain, "a \"b\"\tc");
     mem_free(escaped);
     mem_free(plain);
+}
+
+// ---- New objects in a document's figure ----------------------------------------------------
+
+TEST_F(ObjIndexTest, AdoptedObjectsTakeTheActiveLayerAndAViewState)
+{
+    FigObject* p = obj_create_freepoint(list, 1, 1);
+    ASSERT_EQ(fig_adopt_new_object(fig, p), 1);
+    ASSERT_EQ(p->layer_count, 1);
+    EXPECT_EQ(p->layers[0], layer);
+    EXPECT_NE(p->view_state, nullptr);
+    FigureHolder bare;
+    FigObject* q = obj_create_freepoint(bare.fig->objects, 1, 1);
+    EXPECT_EQ(fig_adopt_new_object(bare.fig, q), 0);
+}
+
+TEST_F(ObjIndexTest, NumberWithLabelShowsTheValue)
+{
+    NumberValue value = {};
+    value.value = 2.5;
+    value.decimals = 3;
+    FigObject* number = nullptr;
+    FigObject* label = nullptr;
+    int32_t before = list->count;
+    ASSERT_EQ(fig_create_number_with_label(fig, &number, &label, &value), 1);
+    EXPECT_EQ(list->count, before + 2);
+    NumberValue kept = {};
+    ASSERT_EQ(obj_get_number_value(number, &kept), 1);
+    EXPECT_EQ(kept.value, 2.5);
+    EXPECT_EQ(kept.decimals, 3);
+    ASSERT_EQ(label->parent_count, 1);
+    EXPECT_EQ(label->parents[0], number);
+    ASSERT_GT(label->reference_count, 0);
+    EXPECT_EQ(label->references[0].target, number);
+    EXPECT_NE(std::string(obj_peek_text_content(label)).find("REF"), std::string::npos);
+    EXPECT_EQ(label->layers[0], layer);
+    EXPECT_EQ(fig_create_number_with_label(fig, &number, &label, nullptr), 0);
+    EXPECT_EQ(number, nullptr);
+}
+
+TEST_F(ObjIndexTest, AlignmentAndDirectionOfATextsMarkup)
+{
+    FigObject* text = add(obj_create_freetext(list));
+    TextTree* tree = rtf_new();
+    ASSERT_EQ(rtf_set_text(tree, "abc"), 1);
+    ASSERT_NE(rtf_set_alignment(tree, 2), nullptr);
+    char* markup = nullptr;
+    ASSERT_EQ(rtf_write(tree, &markup), 1);
+    rtf_free(tree);
+    ASSERT_EQ(obj_set_text_content(text, markup), 1);
+    mem_free(markup);
+    int32_t alignment = -1, rtl = -1;
+    ASSERT_EQ(txt_get_alignment(text, fig, &alignment, &rtl), 1);
+    EXPECT_EQ(alignment, 2);
+    EXPECT_EQ(rtl, 0);
+    ASSERT_EQ(obj_set_text_content(text, "plain"), 1);
+    ASSERT_EQ(txt_get_alignment(text, fig, &alignment, &rtl), 1);
+    EXPECT_EQ(alignment, 0);
+    EXPECT_EQ(txt_get_alignment(point(0, 0), fig, &alignment, &rtl), 0);
+    double w = 1, h = 1;
+    EXPECT_EQ(fig_measure_text_zone(text, fig, &w, &h), 0);
+    EXPECT_EQ(w, 0.0);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "kernel/util.h"
 #include "objects/action_kind.h"
 #include "objects/button_kind.h"
+#include "objects/calculator_kind.h"
 #include "objects/rich_text.h"
 #include "objects/slider_kind.h"
 #include "objects/text_kind.h"
@@ -464,6 +465,44 @@ TEST(FigureNumbers, FormatRealWritesTheFigureTextsForm)
     EXPECT_STREQ(plain, "a \"b\"\tc");
     mem_free(escaped);
     mem_free(plain);
+}
+
+TEST(FigureCalculator, ModesClearAndResultNumber)
+{
+    FigureHolder h;
+    Figure* fig = h.fig;
+    FigObject* calculator = obj_create_calculator(fig->objects);
+    ASSERT_NE(calculator, nullptr);
+    CalcOptions options = {};
+    ASSERT_EQ(calc_get_options(&options, calculator), 1);
+    options.show_values = 0;
+    options.mode_toggle = 1;
+    options.decimals = 4;
+    ASSERT_EQ(calc_set_options(&options, calculator), 1);
+    fig->calculator_mode = 1;
+    fig->calculator_settable_mode = 0;
+    ASSERT_EQ(fig_copy_calculator_modes(calculator, fig), 1);
+    EXPECT_EQ(fig->calculator_mode, 0);
+    EXPECT_EQ(fig->calculator_settable_mode, 1);
+    EXPECT_EQ(fig->calculator_precision, 4);
+    EXPECT_EQ(fig_copy_calculator_modes(obj_create_freenumber(fig->objects, 1), fig), 0);
+
+    ASSERT_EQ(calc_set_expression("1+2", calculator, 0, nullptr), 1);
+    EXPECT_FALSE(calc_is_blank(calculator));
+    ASSERT_EQ(fig_calculator_send_clear(fig, calculator), 1);
+    EXPECT_TRUE(calc_is_blank(calculator));
+
+    FigObject* result = obj_create_nb_calculator_result(fig->objects, 0, nullptr, "2*3");
+    ASSERT_NE(result, nullptr);
+    ASSERT_EQ(fig_register_object(result, fig), 1);
+    ASSERT_EQ(fig_set_object_flags(fig, result, 1, STATE_EDIT_LOCK), 1);
+    EXPECT_EQ(fig_attach_calculator_result(calculator, result, fig), 0);
+    ASSERT_EQ(fig_set_object_flags(fig, result, 0, STATE_EDIT_LOCK), 1);
+    EXPECT_EQ(fig_attach_calculator_result(calculator, result, fig), 1);
+    char* text = nullptr;
+    ASSERT_EQ(calc_get_text(calculator, &text), 1);
+    EXPECT_STREQ(text, "2*3");
+    mem_free(text);
 }
 
 // ---- New objects in a document's figure ----------------------------------------------------

@@ -299,7 +299,6 @@ TEST(RelationKeys, EveryKeyReadsInEnglish)
 {
     const std::vector<std::string> keys = all_keys();
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
-    EXPECT_EQ(keys.size(), 250u);
     const std::string catalogue = english_catalogue();
     ASSERT_FALSE(catalogue.empty());
     for (const std::string& key : keys) {

@@ -6,6 +6,7 @@
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
 #include "document/fig_text.h"
+#include "document/figure_reload.h"
 #include "document/page_layers.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
@@ -682,11 +683,8 @@ int hist_restore_figure(Figure* fig, const char* text, int32_t length)
     // The timers' clocks run on across undo and redo.
     char* timer_state = nullptr;
     timers_write_state(&timer_state, fig);
-    fig_clear_contents(fig);
     timers_clear(fig);
-    FigureReadOptions options = {};
-    int read = io_read_figure(fig, length, text, &options);
-    mem_free(options.name_out);
+    int read = fig_reload_from_text(fig, text, length);
     if (read) {
         // The text gives places by parameter (points on objects); the
         // positions follow only from a recompute.

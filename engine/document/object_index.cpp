@@ -785,6 +785,14 @@ char* doc_get_indexed_object_actions(DocRecord* doc, int32_t position)
     return read_text_if(doc, position, DESC_SCRIPT, &ObjectDescriptor::has_script, &ObjectDescriptor::script);
 }
 
+char* doc_get_indexed_relation_key(DocRecord* doc, int32_t position)
+{
+    ObjectDescriptor desc;
+    char* copy = read_indexed(doc, position, DESC_RELATION_KEY, &desc) ? copy_or_null(desc.relation_key) : nullptr;
+    objdesc_free(&desc);
+    return copy;
+}
+
 char* doc_get_indexed_button_content(DocRecord* doc, int32_t position)
 {
     return read_text_if(doc, position, DESC_BUTTON_ICON, &ObjectDescriptor::button_editable,

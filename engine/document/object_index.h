@@ -179,6 +179,10 @@ int doc_get_indexed_object_ids(DocRecord* doc, int32_t position, int32_t* out_id
 // A copy (mem_free) of the script of the object at the position; null when
 // it has none, for a missing document, an invalid position or a failed read.
 char* doc_get_indexed_object_actions(DocRecord* doc, int32_t position);
+// A copy (mem_free) of the construction key of the object at the position
+// (a translation key such as "relation_point_free"); null when it has none,
+// for a missing document, an invalid position or a failed read.
+char* doc_get_indexed_relation_key(DocRecord* doc, int32_t position);
 // A copy (mem_free) of the icon text of the button at the position when
 // the button is editable; null otherwise.
 char* doc_get_indexed_button_content(DocRecord* doc, int32_t position);

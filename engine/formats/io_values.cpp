@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "formats/io_number.h"
 #include "kernel/text_buf.h"
 #include "kernel/util.h"
 #include "objects/cfg_text.h"
@@ -63,6 +64,24 @@ int io_escape_string(const char* text, char** out)
 int io_unescape_string(const char* text, char** out)
 {
     return cfg_unescape(text, out);
+}
+
+int str_escape_dup(char** out, const char* text)
+{
+    return io_escape_string(text, out);
+}
+
+int str_unescape_dup(char** out, const char* text)
+{
+    return io_unescape_string(text, out);
+}
+
+int str_format_real(double value, TextBuf* out, const char* format)
+{
+    char number[IO_NUMBER_TEXT_SIZE];
+    if (!out || !buf_set(out, ""))
+        return 0;
+    return io_format_number(value, format, number) && buf_append(number, out) ? 1 : 0;
 }
 
 int io_format_unit(TextBuf* out, const ExprValue* value)

@@ -18,6 +18,16 @@ int io_escape_string(const char* text, char** out);
 // memory (*out null).
 int io_unescape_string(const char* text, char** out);
 
+// The same as heap copies for callers outside the figure text: 1 with *out
+// set (null for a null text); 0 for a missing out or no memory.
+int str_escape_dup(char** out, const char* text);
+int str_unescape_dup(char** out, const char* text);
+// Empties the buffer, then writes the value as the figure text writes
+// numbers (io_format_number; a null format gives its default form). 1; 0
+// for a missing buffer, a format it does not accept or no memory (the
+// buffer then empty).
+int str_format_real(double value, TextBuf* out, const char* format);
+
 // Writes the unit text of a value into out, emptied first: "inf" or "ind"
 // for an infinite or indeterminate value, nothing for another state but 0;
 // for a defined value "cm[n]" and "sec[n]" for non-zero length and time

@@ -130,6 +130,12 @@ struct FamilyOps {
     // Writes them back: 1, or 0 when one cannot be written; *changed set to
     // 1 when what the object computes from changed. Absent: 1, unchanged.
     int (*apply_description)(Figure* fig, FigObject* obj, const ObjectDescriptor* d, int* changed);
+    // The key naming how the object was built, when its kind data chooses
+    // it (a static text); null leaves the key of its subtype or kind.
+    // Absent: null.
+    const char* (*relation_key)(FigObject* obj);
+    // Every key that relation_key may answer, ending with null. Absent: none.
+    const char* const* relation_keys;
 };
 
 // The engine's families by kind code, filled from the sorted family table:

@@ -103,6 +103,17 @@ int fig_reset_settings(Figure* fig)
     return 1;
 }
 
+int fig_release_loaded_sequence(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    for (int32_t i = 0; i < fig->loaded_step_count; ++i)
+        mem_free(fig->loaded_steps[i]);
+    mem_free_and_null(&fig->loaded_steps);
+    fig->loaded_step_count = 0;
+    return 1;
+}
+
 int fig_clear_contents(Figure* fig)
 {
     if (!fig)
@@ -160,6 +171,7 @@ int fig_free(Figure** holder)
     if (fig->tool && fig->services && fig->services->free_tool)
         fig->services->free_tool(&fig->tool);
     fig_free_tool_settings(fig);
+    fig_release_loaded_sequence(fig);
     // Nothing outlives the figure, so nothing needs to forget its objects
     // one by one: they go in one sweep, each handing back the view state
     // the figure made for it.

@@ -500,6 +500,10 @@ struct Figure {
     int32_t recorded_id_count;
     int32_t* recorded_ids;
     FigObject* active_sequence;
+    // The steps of the sequence that the host's sequence loader read last,
+    // each its figure text (owned); fig_release_loaded_sequence empties it.
+    int32_t loaded_step_count;
+    char** loaded_steps;
 
     // Scattered objects.
     int32_t scattered_count;
@@ -582,6 +586,10 @@ int fig_add_feedback_segment(const FeedbackSegment* segment, Figure* fig);
 int fig_add_animated_object(FigObject* obj, Figure* fig);
 // Takes the object off the animated list: 1, or 0 for missing arguments.
 int fig_remove_animated_object(Figure* fig, FigObject* obj);
+
+// Frees the steps of the loaded sequence and leaves the figure without
+// them: 1, or 0 for a missing figure.
+int fig_release_loaded_sequence(Figure* fig);
 
 // True while a text of the figure is being edited.
 bool fig_text_is_editing(Figure* fig);

@@ -337,19 +337,23 @@ int obj_list_add_id_remap(ObjectList* list, int32_t old_id, int32_t new_id)
     return 1;
 }
 
-IdRemap* obj_list_copy_id_remap(const ObjectList* list)
+IdRemap* id_remap_copy(const IdRemap* remap)
 {
     IdRemap* copy = static_cast<IdRemap*>(mem_alloc_zeroed(sizeof(IdRemap)));
-    if (!copy || !list || !list->id_remap || list->id_remap->count == 0)
+    if (!copy || !remap || remap->count <= 0)
         return copy;
-    copy->entries = static_cast<IdRemapEntry*>(
-        mem_dup(list->id_remap->entries, sizeof(IdRemapEntry) * list->id_remap->count));
+    copy->entries = static_cast<IdRemapEntry*>(mem_dup(remap->entries, sizeof(IdRemapEntry) * remap->count));
     if (!copy->entries) {
         mem_free(copy);
         return nullptr;
     }
-    copy->count = copy->capacity = list->id_remap->count;
+    copy->count = copy->capacity = remap->count;
     return copy;
+}
+
+IdRemap* obj_list_copy_id_remap(const ObjectList* list)
+{
+    return id_remap_copy(list ? list->id_remap : nullptr);
 }
 
 void id_remap_free(IdRemap** holder)

@@ -167,6 +167,9 @@ int obj_list_add_id_remap(ObjectList* list, int32_t old_id, int32_t new_id);
 // An independent copy of the remap, empty when the list has none or for a
 // null list; null when memory runs out.
 IdRemap* obj_list_copy_id_remap(const ObjectList* list);
+// An independent copy of the remap, empty for a null or empty one; null
+// when memory runs out.
+IdRemap* id_remap_copy(const IdRemap* remap);
 // Frees the held remap and clears the holder; does nothing for null.
 void id_remap_free(IdRemap** holder);
 // Frees the list's remap and clears the field; 1, or 0 for a null list.

@@ -4,6 +4,7 @@
 
 #include "objects/action_kind.h"
 
+#include "kernel/accessor_util.h"
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
 #include "kernel/number_value.h"
@@ -125,3 +126,22 @@ constexpr FamilyOps action_family_ops = [] {
     ops.follow_parent = obj_action_follow_parent;
     return ops;
 }();
+
+// ---- Typed accessors ----------------------------------------------------------------------
+
+int obj_get_action_object_script(char** out, FigObject* obj)
+{
+    if (!out)
+        return 0;
+    *out = nullptr;
+    if (!obj_action_data(obj) || !acc_current(obj))
+        return 0;
+    return act_get_action_script(obj, out);
+}
+
+int obj_set_action_object_script(const char* text, FigObject* obj)
+{
+    if (!obj_action_data(obj) || !act_set_action_script(obj, text))
+        return 0;
+    return acc_changed(obj);
+}

@@ -16,6 +16,16 @@ ActionTable* obj_action_data(FigObject* obj);
 // list, a parent that is not a number, or no memory.
 FigObject* obj_create_action(ObjectList* list, FigObject* number);
 
+// ---- Typed accessors ----------------------------------------------------------------------
+// Current; a new copy of the action object's script in *out (null when it
+// has none): 1; 0 with *out null for another kind, an object that is not
+// current and defined, a missing out or no memory.
+int obj_get_action_object_script(char** out, FigObject* obj);
+// Replaces the action object's script and marks the object changed: 1; 0
+// for another kind or a text that does not read as a script (the script is
+// then cleared, the object not marked).
+int obj_set_action_object_script(const char* text, FigObject* obj);
+
 // ---- Family operations ------------------------------------------------------------------
 // The action family's row of operations (kind 85), and its entries.
 extern const FamilyOps action_family_ops;

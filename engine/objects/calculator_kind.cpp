@@ -15,6 +15,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/family_services.h"
 #include "kernel/figure.h"
+#include "kernel/figure_state.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/graph.h"
 #include "kernel/object_list.h"
@@ -1131,3 +1132,30 @@ constexpr FamilyOps calculator_family_ops = [] {
     ops.remove_member = calculator_remove_member;
     return ops;
 }();
+
+// ---- Figure services ------------------------------------------------------------------------
+
+int fig_copy_calculator_modes(FigObject* calculator, Figure* fig)
+{
+    CalcOptions options = {};
+    if (!fig || !calc_data(calculator) || !calc_get_options(&options, calculator))
+        return 0;
+    fig->calculator_mode = options.show_values ? 1 : 0;
+    fig->calculator_settable_mode = options.mode_toggle ? 1 : 0;
+    fig->calculator_precision = options.decimals;
+    return 1;
+}
+
+int fig_calculator_send_clear(Figure* fig, FigObject* calculator)
+{
+    if (!fig || !calc_data(calculator))
+        return 0;
+    return calc_handle_key(calculator, CALC_KEY_CLEAR, nullptr, 0);
+}
+
+int fig_attach_calculator_result(FigObject* calculator, FigObject* number, Figure* fig)
+{
+    if (!fig || !calc_data(calculator) || !number || fig_is_edit_locked(fig, number))
+        return 0;
+    return calc_link_number(number, calculator);
+}

@@ -237,5 +237,18 @@ int fig_take_calculator_settings(Figure* fig);
 // variables (in order) is in the list; 0 with *out_text null otherwise.
 int fig_calculator_result_is_new(FigObject* calculator, ObjectList* list, char** out_text);
 
+// ---- Figure services ------------------------------------------------------------------------
+// The figure's calculator switches take the calculator's options: values
+// shown (0 or 1), the display-mode toggle (0 or 1) and the decimals. 1; 0
+// for missing arguments or a non-calculator (the figure unchanged).
+int fig_copy_calculator_modes(FigObject* calculator, Figure* fig);
+// Sends the calculator its CLEAR key: 1; 0 for missing arguments or a
+// non-calculator.
+int fig_calculator_send_clear(Figure* fig, FigObject* calculator);
+// Makes the number the calculator's result number (calc_link_number)
+// unless the number is edit-locked in the figure. 1 when linked; 0 for
+// missing arguments, an edit-locked number or a refused link.
+int fig_attach_calculator_result(FigObject* calculator, FigObject* number, Figure* fig);
+
 // ---- Family operations ----------------------------------------------------------------------
 extern const FamilyOps calculator_family_ops;

@@ -610,6 +610,16 @@ FigObject* obj_create_dynamic_mcq(ObjectList* list)
 extern const QuestionServices mcqgroup_question_services;
 constexpr QuestionServices mcqgroup_question_services = {score_of};
 
+constexpr const char* kGroupRelationKeys[] = {"relation_mcq_multiple", nullptr};
+
+// A group that takes several answers says so; a one-answer group keeps its
+// kind's key.
+static const char* group_relation_key(FigObject* obj)
+{
+    McqGroupData* d = obj_mcq_group_data(obj);
+    return d && d->type == MCQ_SEVERAL_ANSWERS ? kGroupRelationKeys[0] : nullptr;
+}
+
 constexpr FamilyOps mcqgroup_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = group_compute;
@@ -622,5 +632,7 @@ constexpr FamilyOps mcqgroup_family_ops = [] {
     ops.remove_member = group_remove_member;
     ops.describe = group_describe;
     ops.apply_description = group_apply_description;
+    ops.relation_key = group_relation_key;
+    ops.relation_keys = kGroupRelationKeys;
     return ops;
 }();

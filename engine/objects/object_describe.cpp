@@ -22,6 +22,7 @@
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_descriptor.h"
+#include "kernel/relation_keys.h"
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
 #include "kernel/params.h"
@@ -416,6 +417,8 @@ int read_groups(Figure* fig, FigObject* obj, ObjectDescriptor* d)
         return 0;
     if (m & DESC_GRID_AXIS)
         read_system_part(fig, obj, d);
+    if (m & DESC_RELATION_KEY)
+        d->relation_key = obj_relation_key(obj);
     return 1;
 }
 

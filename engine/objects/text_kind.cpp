@@ -21,6 +21,7 @@
 #include "kernel/util.h"
 #include "objects/axis_text_kind.h"
 #include "objects/glue_kind.h"
+#include "objects/mcqgroup_kind.h"
 #include "objects/rich_text.h"
 #include "objects/table_kind.h"
 #include "objects/text_layout.h"
@@ -725,6 +726,44 @@ int obj_set_text_zone_number_record(FigObject* obj, const NumberValue* record)
     return zone_set_value(obj, record) ? acc_changed(obj) : 0;
 }
 
+// An answer of a question, the labels of a grid and the bar of a fraction
+// name what they belong to; any other answer or axis text is a free text,
+// and a bar outside a fraction has no key.
+constexpr const char* kTextRelationKeys[] = {
+    "relation_mcq_answer",
+    "relation_text_axis_xy",
+    "relation_text_axis_scale",
+    "relation_text_axis_graduation",
+    "relation_fraction_free",
+    "relation_fraction_zone_free",
+    nullptr,
+};
+
+static const char* axis_text_relation_key(FigObject* obj)
+{
+    int32_t role = axis_text_role(obj);
+    if (role == AXIS_TEXT_FIRST_NAME || role == AXIS_TEXT_SECOND_NAME)
+        return kTextRelationKeys[1];
+    if (role == AXIS_TEXT_SCALE)
+        return kTextRelationKeys[2];
+    return role >= AXIS_TEXT_ORIGIN && role < AXIS_TEXT_SCALE ? kTextRelationKeys[3] : nullptr;
+}
+
+static const char* text_relation_key(FigObject* obj)
+{
+    switch (obj->kind) {
+    case KIND_ANSWER_TEXT: return mcq_is_answer(obj, nullptr) ? kTextRelationKeys[0] : nullptr;
+    case KIND_AXIS_TEXT: return axis_text_relation_key(obj);
+    case KIND_FRACTION_TEXT: {
+        FigObject* fraction = obj_get_composite(obj);
+        if (fraction && fraction->kind == KIND_FRACTION)
+            return kTextRelationKeys[4];
+        return fraction && fraction->kind == KIND_FRACTION_ZONE ? kTextRelationKeys[5] : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
 extern constexpr FamilyOps text_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = text_compute;
@@ -736,5 +775,7 @@ extern constexpr FamilyOps text_family_ops = [] {
     ops.copy_data = text_copy_data;
     ops.free_data = text_free;
     ops.copy_extras = text_copy_extras;
+    ops.relation_key = text_relation_key;
+    ops.relation_keys = kTextRelationKeys;
     return ops;
 }();

@@ -6,6 +6,10 @@
 
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_context.h"
+#include "kernel/graph.h"
+#include "kernel/number_constructors.h"
+#include "kernel/setters.h"
 #include "kernel/object.h"
 #include "kernel/util.h"
 #include "objects/rich_text.h"
@@ -178,4 +182,88 @@ int txt_shown_value(Figure* /*fig*/, NumberValue* out, FigObject* obj)
 bool txt_is_editing(Figure* fig)
 {
     return fig_text_is_editing(fig);
+}
+
+int txt_get_alignment(FigObject* text, Figure* fig, int32_t* out_alignment, int32_t* out_right_to_left)
+{
+    if (out_alignment)
+        *out_alignment = 0;
+    if (out_right_to_left)
+        *out_right_to_left = 0;
+    if (!obj_text_data(text) || !out_alignment || !out_right_to_left)
+        return 0;
+    TextTree* tree = rtf_new();
+    bool read = tree && rtf_parse(tree, obj_peek_text_content(text));
+    if (read) {
+        const TextRun* align = rtf_find_run(tree, rtf_tags[RTF_ALIGN]);
+        const int32_t* code = align ? static_cast<const int32_t*>(rtf_run_data(align)) : nullptr;
+        *out_alignment = code ? *code : 0;
+        *out_right_to_left = txt_is_right_to_left(fig, text) ? 1 : 0;
+    }
+    rtf_free(tree);
+    return read ? 1 : 0;
+}
+
+int fig_measure_text_zone(FigObject* zone, Figure* fig, double* out_width, double* out_height)
+{
+    if (out_width)
+        *out_width = 0.0;
+    if (out_height)
+        *out_height = 0.0;
+    if (!obj_is_text_zone(zone) || !fig || !out_width || !out_height)
+        return 0;
+    char* shown = nullptr;
+    if (FigObject* number = obj_get_text_zone_number(zone))
+        txt_get_text(fig, &shown, number, 0);
+    else
+        obj_get_text_content(zone, &shown);
+    char* face = nullptr;
+    char* style = nullptr;
+    double size = 0.0;
+    txt_get_font_style(zone, fig, &face, &style, &size);
+    int measured = txt_measure_text(fig, out_width, out_height, shown ? shown : "", face, style, size);
+    mem_free(shown);
+    mem_free(face);
+    mem_free(style);
+    return measured;
+}
+
+int fig_create_number_with_label(Figure* fig, FigObject** out_number, FigObject** out_label,
+                                 const NumberValue* value)
+{
+    if (out_number)
+        *out_number = nullptr;
+    if (out_label)
+        *out_label = nullptr;
+    if (!fig || !fig->objects || !out_number || !out_label || !value)
+        return 0;
+    FigObject* number = obj_create_freenumber(fig->objects, 0.0);
+    if (!number)
+        return 0;
+    // The record setter keeps a free number's decimals: the given ones are set
+    // on their own.
+    bool stored = obj_set_number_record(number, value) && obj_set_decimals(number, value->decimals);
+    FigObject* label = stored ? obj_create_gluetext(fig->objects, 1, &number) : nullptr;
+    char* face = nullptr;
+    char* style = nullptr;
+    double size = 0.0;
+    char* markup = nullptr;
+    if (label && txt_get_default_font(fig, &face, &style, &size))
+        markup = rtf_make_reference_markup(face, style, size);
+    int32_t slot = 1;
+    int referred = markup && obj_set_text_content(label, markup) && fig_adopt_new_object(fig, number) &&
+                           fig_adopt_new_object(fig, label)
+                       ? obj_add_reference(number, label, &slot)
+                       : REF_INVALID;
+    bool ok = referred == REF_ADDED || referred == REF_EXISTS;
+    mem_free(face);
+    mem_free(style);
+    mem_free(markup);
+    if (!ok) {
+        fig_delete_object(&number, fig);
+        return 0;
+    }
+    *out_number = number;
+    *out_label = label;
+    return 1;
 }

@@ -15,6 +15,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "kernel/work_stack.h"
 
 namespace {
 
@@ -274,6 +275,51 @@ bool obj_class_lists(const FigObject* obj, const char* name)
     }
     str_free(&classes);
     return found;
+}
+
+int obj_collect_group_leaves(FigObject* composite, FigObject*** out, int32_t* out_count, Figure* /*fig*/)
+{
+    if (out)
+        *out = nullptr;
+    if (out_count)
+        *out_count = 0;
+    if (!out || !out_count || !obj_get_composite_data(composite))
+        return 0;
+    // Depth first in member order, with an explicit stack (members pushed
+    // in reverse); a composite met again is passed over, so a damaged
+    // figure whose membership goes round still ends.
+    WorkStack<FigObject*> pending;
+    PtrSet seen;
+    if (!pending.push(composite))
+        return 0;
+    FigObject** leaves = nullptr;
+    int32_t count = 0;
+    bool ok = true;
+    while (ok && !pending.empty()) {
+        FigObject* obj = pending.pop();
+        if (!obj_get_composite_data(obj)) {
+            void* grown = mem_realloc(sizeof(FigObject*) * static_cast<size_t>(count + 1), leaves);
+            ok = grown != nullptr;
+            if (ok) {
+                leaves = static_cast<FigObject**>(grown);
+                leaves[count++] = obj;
+            }
+            continue;
+        }
+        int fresh = seen.insert(obj);
+        ok = fresh >= 0;
+        int32_t member_count = 0;
+        FigObject** members = obj_get_members(obj, &member_count);
+        for (int32_t i = member_count - 1; ok && fresh > 0 && i >= 0; --i)
+            ok = !members[i] || pending.push(members[i]);
+    }
+    if (!ok) {
+        mem_free(leaves);
+        return 0;
+    }
+    *out = leaves;
+    *out_count = count;
+    return 1;
 }
 
 int32_t obj_count_leaf_members(FigObject* obj, int nested)

@@ -10,6 +10,7 @@
 #include "kernel/geometry/geo_types.h"
 
 struct FigObject;
+struct Figure;
 struct PolygonSet;
 struct SegmentList;
 
@@ -49,6 +50,13 @@ int obj_is_member_of(FigObject* composite, FigObject* obj);
 FigObject* obj_get_outermost_owner(FigObject* obj);
 // True when `owner` holds `obj` through a chain of owning composites.
 bool obj_composite_holds(FigObject* owner, FigObject* obj);
+
+// The leaf members of the composite, depth first in member order: a member
+// that is itself a composite gives its own leaves (none when it has no
+// members), and one met twice gives them once. 1 with a new array that the
+// caller frees (null when there are none) and its count; 0 with null and 0
+// for an object that is no composite, a missing output or no memory.
+int obj_collect_group_leaves(FigObject* composite, FigObject*** out, int32_t* out_count, Figure* fig);
 
 // Makes the object a member of the composite; it leaves a former composite
 // first. 1, also when it is a member already. 0 for a missing argument, the

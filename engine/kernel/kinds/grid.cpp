@@ -352,6 +352,16 @@ int32_t obj_grid_delete_rule(FigObject* grid, DeleteScan* scan, int32_t fate)
     return DELETE_GOES;
 }
 
+// A grid of a system by three points names its system's construction.
+constexpr const char* kGridRelationKeys[] = {"relation_grid_by_three_points", nullptr};
+
+static const char* grid_relation_key(FigObject* obj)
+{
+    bool three_points = obj->kind == KIND_GRID && obj->parent_count > 0 && obj->parents[0] &&
+                        obj->parents[0]->kind == KIND_COORDSYS_3P;
+    return three_points ? kGridRelationKeys[0] : nullptr;
+}
+
 constexpr FamilyOps grid_family_ops = [] {
     FamilyOps ops = {};
     ops.emit = obj_grid_emit;
@@ -362,6 +372,8 @@ constexpr FamilyOps grid_family_ops = [] {
     ops.copy_data = obj_grid_copy_data;
     ops.free_data = obj_grid_free_data;
     ops.delete_rule = obj_grid_delete_rule;
+    ops.relation_key = grid_relation_key;
+    ops.relation_keys = kGridRelationKeys;
     return ops;
 }();
 

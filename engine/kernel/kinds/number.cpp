@@ -1158,6 +1158,44 @@ static int number_delete_keeps_parents(FigObject* number)
     return subtype == SUB_X_COORDINATE || subtype == SUB_Y_COORDINATE || subtype == SUB_INSIDE_COUNTER;
 }
 
+// The keys a number's data chooses: the two symbolic numbers with a role
+// of their own, then one per operation word of a condition, which follows
+// the condition's prefix.
+constexpr const char* kNumberRelationKeys[] = {
+    "relation_number_free_symbolic_timer",
+    "relation_number_free_symbolic_user_change",
+    "relation_number_built_condition_result_eq",
+    "relation_number_built_condition_result_neq",
+    "relation_number_built_condition_result_lt",
+    "relation_number_built_condition_result_lte",
+    "relation_number_built_condition_result_gt",
+    "relation_number_built_condition_result_gte",
+    "relation_number_built_condition_result_and",
+    "relation_number_built_condition_result_or",
+    "relation_number_built_condition_result_xor",
+    nullptr,
+};
+constexpr int32_t kFirstConditionKey = 2;
+constexpr const char* kConditionPrefix = "relation_number_built_condition_result_";
+
+static const char* number_relation_key(FigObject* obj)
+{
+    if (obj->kind == KIND_SYMBOLIC_NUMBER) {
+        const char* source = static_cast<SymbolicNumberData*>(obj_kind_data(obj))->source;
+        if (str_equal(source, "timer"))
+            return kNumberRelationKeys[0];
+        return str_equal(source, "object_user_change") ? kNumberRelationKeys[1] : nullptr;
+    }
+    if (obj->kind != KIND_BUILT_NUMBER || obj_number_build_subtype(obj) != SUB_CONDITION)
+        return nullptr;
+    const char* word = static_cast<BuiltNumberData*>(obj_kind_data(obj))->formula;
+    size_t prefix = std::strlen(kConditionPrefix);
+    for (const char* const* key = kNumberRelationKeys + kFirstConditionKey; word && *key; ++key)
+        if (str_equal(*key + prefix, word))
+            return *key;
+    return nullptr;
+}
+
 constexpr FamilyOps number_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = obj_compute_measure;
@@ -1165,6 +1203,8 @@ constexpr FamilyOps number_family_ops = [] {
     ops.free_data = obj_number_free_data;
     ops.build_subtype = obj_number_build_subtype;
     ops.delete_keeps_parents = number_delete_keeps_parents;
+    ops.relation_key = number_relation_key;
+    ops.relation_keys = kNumberRelationKeys;
     return ops;
 }();
 

@@ -508,6 +508,40 @@ static int polygon_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom
     return flat ? 1 : 0;
 }
 
+// Triangles, quadrangles and the usual regular polygons and stars have
+// keys of their own.
+constexpr const char* kPolygonRelationKeys[] = {
+    "relation_polygon_by_n_points_triangle",
+    "relation_polygon_by_n_points_quadrangle",
+    "relation_polygon_regular_by_center_and_point_triangle",
+    "relation_polygon_regular_by_center_and_point_square",
+    "relation_polygon_regular_by_center_and_point_pentagon",
+    "relation_polygon_regular_by_center_and_point_hexagon",
+    "relation_polygon_regular_by_center_and_point_octagon",
+    "relation_polygon_regular_by_center_and_point_pentagram",
+    nullptr,
+};
+
+// The regular polygons of step 1 with a key: vertex count, entry above.
+constexpr int32_t kRegularKeys[][2] = {{3, 2}, {4, 3}, {5, 4}, {6, 5}, {8, 6}};
+constexpr int32_t kPentagramKey = 7;
+
+static const char* polygon_relation_key(FigObject* obj)
+{
+    if (obj->kind == KIND_POLYGON)
+        return obj->parent_count == 3 || obj->parent_count == 4 ? kPolygonRelationKeys[obj->parent_count - 3]
+                                                                : nullptr;
+    int32_t step = 0, count = 0;
+    if (!obj_get_regular_polygon_params(obj, &step, &count))
+        return nullptr;
+    if (count == 5 && (step == 2 || step == 3))
+        return kPolygonRelationKeys[kPentagramKey];
+    for (const auto& row : kRegularKeys)
+        if (step == 1 && count == row[0])
+            return kPolygonRelationKeys[row[1]];
+    return nullptr;
+}
+
 constexpr FamilyOps polygon_family_ops = [] {
     FamilyOps ops = {};
     ops.compute = polygon_compute;
@@ -521,6 +555,8 @@ constexpr FamilyOps polygon_family_ops = [] {
     ops.free_data = polygon_free_data;
     ops.build_subtype = polygon_build_subtype;
     ops.construction_parameter = polygon_construction_parameter;
+    ops.relation_key = polygon_relation_key;
+    ops.relation_keys = kPolygonRelationKeys;
     return ops;
 }();
 

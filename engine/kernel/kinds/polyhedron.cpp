@@ -128,6 +128,25 @@ int32_t polyhedron_construction_parameter(FigObject* obj)
     return d ? d->solid.type : 0;
 }
 
+// By solid type, from the first type on.
+constexpr int32_t kFirstSolidType = 3;
+constexpr const char* kPolyhedronRelationKeys[] = {
+    "relation_polyhedron_regular_by_two_points_regular_tetrahedron",
+    "relation_polyhedron_regular_by_two_points_cube",
+    "relation_polyhedron_regular_by_two_points_regular_octahedron",
+    "relation_polyhedron_regular_by_two_points_regular_dodecahedron",
+    "relation_polyhedron_regular_by_two_points_regular_icosahedron",
+    nullptr,
+};
+constexpr int32_t kSolidTypeCount = sizeof kPolyhedronRelationKeys / sizeof kPolyhedronRelationKeys[0] - 1;
+
+const char* polyhedron_relation_key(FigObject* obj)
+{
+    const PolyhedronData* d = obj->kind == KIND_REGULAR_POLYHEDRON ? obj_polyhedron_data(obj) : nullptr;
+    int32_t at = d ? d->solid.type - kFirstSolidType : -1;
+    return at >= 0 && at < kSolidTypeCount ? kPolyhedronRelationKeys[at] : nullptr;
+}
+
 }  // namespace
 
 extern const FamilyOps polyhedron_family_ops;
@@ -141,6 +160,8 @@ constexpr FamilyOps polyhedron_family_ops = [] {
     ops.copy_data = polyhedron_copy_data;
     ops.free_data = polyhedron_free_data;
     ops.construction_parameter = polyhedron_construction_parameter;
+    ops.relation_key = polyhedron_relation_key;
+    ops.relation_keys = kPolyhedronRelationKeys;
     return ops;
 }();
 

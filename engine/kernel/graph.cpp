@@ -437,6 +437,10 @@ static void recompute_driven_actions(FigObject* obj)
 // they follow their geometric parent at once.
 static void recompute_hidden_followers(FigObject* obj)
 {
+    // Without a host to say what is masked nothing counts as hidden, and
+    // the dependents need not be read at all.
+    if (!obj->list || !obj->list->callbacks.object_masked)
+        return;
     for (int32_t i = 0; i < obj->dependent_count; ++i) {
         FigObject* d = obj->dependents[i];
         int masked = 0;

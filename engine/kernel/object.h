@@ -26,33 +26,45 @@ struct ReferenceEntry {
 enum { OBJ_CS_CACHE_SIZE = 10 };
 
 struct FigObject {
-    // The fields that walks over a whole list read come first, so that a
-    // walk touches one cache line of each record. The rest is grouped by
-    // size, with nothing rarely set held inline, so that the header that
-    // every record zeroes when it is made stays small.
+    // The fields that every step of a drag reads (invalidation, queueing,
+    // recomputation and its finishing steps) fill the first cache line of
+    // the record, those they read less often the second, so that a step
+    // touches one or two lines of each header; walks over a whole list read
+    // only the first. The rest is grouped by size, with nothing rarely set
+    // held inline, so that the header that every record zeroes when it is
+    // made stays small.
     ObjectList* list;           // owning list; null while unlinked
     FigObject* next;            // creation (draw) order
     int32_t kind;               // ObjectKind
-    int32_t id;                 // unique within the list; 0 until assigned
-    uint32_t state;             // ObjectStateBits
     int32_t up_to_date;         // cleared only by the graph's invalidation, which queues the object
-    ObjectState* view_state;    // made by the figure, in the record when it has room; what it owns is not freed by obj_delete
-    int32_t layer_count;
-    int32_t text_number;
-    int32_t* layers;            // owned, or layer_first when that holds the only one
-    int32_t layer_first;        // room for one layer, the common case
+    int32_t defined;
     int32_t parent_count;
     int32_t dependent_count;
-    int32_t defined;
+    // Bookkeeping of the kernel's graph, never stored.
+    int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
+    uint32_t order_key;         // rises along the list; renumbered after moves
+    uint32_t dependent_marks;   // DependentMarks of what has been linked below this object
     FigObject** parents;        // construction order; owned, or in the record's block when made by obj_new
     FigObject** dependents;     // one entry per occurrence among their parents; owned, or in the block's room
+    // Second line: the links that finishing a recomputation follows.
+    FigObject* composite;       // owning group, fraction or question group
+    FigObject* container;       // container holding this object as a token
+    FigObject* calculator;      // linked calculator
+    FigObject* value_source;
+    int32_t referrer_count;
+    int32_t refs_current;
+    int32_t id;                 // unique within the list; 0 until assigned
+    uint32_t state;             // ObjectStateBits
+    ObjectState* view_state;    // made by the figure, in the record when it has room; what it owns is not freed by obj_delete
+    int32_t cs_cache_valid;
+    int32_t layer_count;
+    int32_t* layers;            // owned, or layer_first when that holds the only one
+    int32_t layer_first;        // room for one layer, the common case
+    int32_t text_number;
     char* name;
     ReferenceEntry* references;
     FigObject** referrers;
     ObjectStyle* style;
-    FigObject* composite;       // owning group, fraction or question group
-    FigObject* container;       // container holding this object as a token
-    FigObject* calculator;      // linked calculator
     // The cached coordinate systems the object lies in: the first, and the
     // others in a block (owned, room for OBJ_CS_CACHE_SIZE − 1) made the
     // first time a list of two or more is cached; most objects lie in one
@@ -61,25 +73,15 @@ struct FigObject {
     FigObject** cs_cache_rest;
     KeyValueList* properties;
     char* action_script;
-    FigObject* value_source;
     FigObject* action_value_source;
     char* action_value_text;
     char* action_value_raw;
     int32_t reference_count;
-    int32_t referrer_count;
-    int32_t refs_current;
     int32_t cs_cache_count;
-    int32_t cs_cache_valid;
     int32_t written_mark;
     int32_t pick_count;
     int32_t sequence_built;
     int32_t sequence_mark;
-    uint8_t keepdup_mark;
-    uint8_t dependent_room;     // slots for dependents at the end of the block (obj_new), used before a heap array
-    // Bookkeeping of the kernel's graph, never stored.
-    int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
-    uint32_t order_key;         // rises along the list; renumbered after moves
-    uint32_t dependent_marks;   // DependentMarks of what has been linked below this object
     // Bookkeeping of the record's block: the pool of the list it was made
     // in and the size of the block, in whole lines (null and 0 for a record
     // not made by obj_new), and where in it the room for the view state
@@ -87,6 +89,8 @@ struct FigObject {
     // given to obj_new follow the state; the dependents' room ends the block.
     uint32_t block_size;
     uint32_t state_offset;
+    uint8_t keepdup_mark;
+    uint8_t dependent_room;     // slots for dependents at the end of the block (obj_new), used before a heap array
     ObjectPool* pool;
 };
 

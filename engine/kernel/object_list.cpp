@@ -158,7 +158,8 @@ static void queue_rebuild(ObjectList* list)
 static void recompute_from(FigObject* o)
 {
     while (o) {
-        obj_recompute(o);
+        if (!o->up_to_date)
+            obj_recompute(o);
         if (o->up_to_date && o->queue_slot)
             obj_list_dequeue_object(o);
         o = o->next;

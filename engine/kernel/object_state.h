@@ -37,10 +37,10 @@ struct ObjectState {
     int32_t draw_class;
     int32_t draw_slot;
     int32_t anim_words[4];       // animation and pulse machinery
-    uint8_t draw_value1_on;
     double draw_value1;
-    uint8_t draw_value2_on;
     double draw_value2;
+    uint8_t draw_value1_on;
+    uint8_t draw_value2_on;
     int32_t anim_counters[4];
     // Owned, null until a gesture first needs it: every object's record
     // holds its state, and few objects are ever dragged.

@@ -14,7 +14,10 @@ WalkScratch* walk_scratch_of(ObjectList* list)
 WalkScratchLease::WalkScratchLease(ObjectList* list)
 {
     walk_scratch_of(list);
-    scratch_ = list && list->walk_scratch && !list->walk_scratch->busy ? list->walk_scratch : &own_;
+    if (list && list->walk_scratch && !list->walk_scratch->busy)
+        scratch_ = list->walk_scratch;
+    else
+        scratch_ = &own_.emplace();
     scratch_->busy = true;
     scratch_->stack.clear();
     scratch_->found.clear();

@@ -3,6 +3,8 @@
 // has sized it.
 #pragma once
 
+#include <optional>
+
 #include "kernel/work_stack.h"
 
 struct FigObject;
@@ -41,7 +43,10 @@ public:
 
 private:
     WalkScratch* scratch_;
-    WalkScratch own_;
+    // Made only when the list's scratch cannot serve: a walk runs for
+    // every line that carries a point on each step of a drag, and the
+    // record is large.
+    std::optional<WalkScratch> own_;
 };
 
 // The list's scratch, made on first use; null when memory runs out. For

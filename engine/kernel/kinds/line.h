@@ -24,15 +24,15 @@ struct FigObject;
 // How much of a line or ray is drawn when it is not clipped to the whole
 // visible rectangle. Segments keep it all zero.
 struct LineExtent {
-    int32_t enabled;      // 1: drawn as a finite piece
     double min_start;     // user minimum drawn before p0 (at least 0.5)
-    int32_t auto_start;   // 1: the start covers the objects on the line
     double min_end;       // user minimum drawn past the second end
+    double start_length;  // drawn length before p0
+    double end_length;    // drawn length past the second end
+    int32_t enabled;      // 1: drawn as a finite piece
+    int32_t auto_start;   // 1: the start covers the objects on the line
     int32_t auto_end;     // 1: the end covers the objects on the line
     int32_t valid;        // 1 while the two lengths are up to date
     int32_t frozen;       // 1 stops line_extent_update
-    double start_length;  // drawn length before p0
-    double end_length;    // drawn length past the second end
 };
 
 // Built-line subtypes (kind 16), with their parents in order.
@@ -67,7 +67,6 @@ enum LineHitPart : int32_t {
 struct LineData {
     Vec2 p0;
     Vec2 p1;
-    int32_t mode;         // 0 line, 1 ray (from p0 through p1), 2 segment
     LineExtent extent;
     // Kind-dependent field, read as a 32-bit integer by obj_line_get_index.
     union {
@@ -76,6 +75,7 @@ struct LineData {
         int32_t subtype;     // kind 16: build subtype 12-22
         int32_t axis_index;  // kind 17: 0 first axis, 1 second axis
     };
+    int32_t mode;         // 0 line, 1 ray (from p0 through p1), 2 segment
 };
 
 // Where a vector's record keeps its line data (after its tail and head).

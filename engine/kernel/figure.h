@@ -435,8 +435,8 @@ struct Figure {
     int32_t default_locks;
 
     // Calculator modes.
-    int32_t calculator_mode;
-    int32_t calculator_settable_mode;
+    int32_t calculator_mode;           // 1 numeric (values shown), 0 algebraic
+    int32_t calculator_settable_mode;  // 1 when the display-mode button lets the student switch
     int32_t calculator_precision;
 
     // Lock bytes; the third suspends the locks of objects and layers.

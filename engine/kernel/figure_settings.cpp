@@ -185,8 +185,8 @@ int fig_get_calc_settings(FigCalcSettings* out, Figure* fig)
 {
     if (!out || !fig)
         return 0;
-    out->mode_button = fig->calculator_mode;
-    out->value_display = fig->calculator_settable_mode;
+    out->mode_button = fig->calculator_settable_mode;
+    out->value_display = fig->calculator_mode;
     out->precision = fig->calculator_precision;
     return 1;
 }
@@ -195,12 +195,12 @@ int fig_set_calc_settings(const FigCalcSettings* settings, Figure* fig)
 {
     if (!settings || !fig)
         return 0;
-    fig->calculator_mode = settings->mode_button;
-    fig->calculator_settable_mode = settings->value_display;
+    fig->calculator_mode = settings->value_display;
+    fig->calculator_settable_mode = settings->mode_button;
     fig->calculator_precision = settings->precision;
     const CalculatorServices* calculator = kFamilyServices.calculator;
     if (fig->calculator_object && calculator)
-        calculator->apply_settings(fig->calculator_object, settings->value_display, settings->mode_button,
+        calculator->apply_settings(fig->calculator_object, settings->mode_button, settings->value_display,
                                    settings->precision);
     return 1;
 }

@@ -8,10 +8,14 @@
 
 struct Figure;
 
-// The calculator settings that travel with a figure.
+// The calculator settings that travel with a figure, in the order of the
+// view-state text's commands (set_calc_exp_togglebtn_mode,
+// set_calc_exp_dpyvalues_mode, set_calc_precision).
 struct FigCalcSettings {
-    int32_t mode_button;    // the expression toggle button is shown
-    int32_t value_display;  // values are shown in the expression display
+    int32_t mode_button;    // the display-mode button is shown, so the student may switch
+                            // modes: the page's settable mode (Figure::calculator_settable_mode)
+    int32_t value_display;  // values are shown rather than the expression: the page's
+                            // numeric mode (Figure::calculator_mode)
     int32_t precision;      // decimals of the result
 };
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "../construction/construction_fixture.h"
+#include "document/pages.h"
+#include "formats/io_view.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/figure_layers.h"
@@ -94,13 +96,36 @@ TEST_F(CalculatorDoc, TheFigureSettingsReachTheCalculator)
     FigCalcSettings settings{};
     fig_get_calc_settings(&settings, fig);
     settings.precision = 3;
-    settings.mode_button = 0;
+    settings.value_display = 0;
     ASSERT_EQ(fig_set_calc_settings(&settings, fig), 1);
     EXPECT_EQ(calc_data(calculator())->decimals, 3);
     EXPECT_EQ(calc_data(calculator())->show_values, 0) << "the figure's mode is algebraic";
     EXPECT_EQ(calc_data(calculator())->mode_toggle, 1) << "and settable";
     click_key(CALC_AREA_DISPLAY_MODE);
     EXPECT_EQ(fig->calculator_mode, 1) << "the key's change comes back to the figure as numeric";
+}
+
+// Each view-state command, and each of the page's two calculator flags,
+// reaches the one calculator option it names.
+TEST_F(CalculatorDoc, EachSettingFlagReachesItsOwnOption)
+{
+    use("virtual_calculator_tool");
+    ViewReadState state{};
+    ASSERT_EQ(io_run_view_command(nullptr, "set_calc_exp_togglebtn_mode(0);", fig, &state, 0, 0), 1);
+    EXPECT_EQ(calc_data(calculator())->mode_toggle, 0);
+    EXPECT_EQ(calc_data(calculator())->show_values, 1);
+    EXPECT_EQ(fig->calculator_settable_mode, 0);
+    ASSERT_EQ(io_run_view_command(nullptr, "set_calc_exp_dpyvalues_mode(0);", fig, &state, 0, 0), 1);
+    EXPECT_EQ(calc_data(calculator())->show_values, 0);
+    EXPECT_EQ(fig->calculator_mode, 0);
+
+    PageRecord* page = doc_current_page_record(doc.get());
+    ASSERT_NE(page, nullptr);
+    page->calculator.mode = 1;
+    page->calculator.settable_mode = 0;
+    ASSERT_EQ(page_apply_calculator(doc.get()), 1);
+    EXPECT_EQ(calc_data(calculator())->show_values, 1) << "numeric";
+    EXPECT_EQ(calc_data(calculator())->mode_toggle, 0) << "not settable";
 }
 
 TEST_F(CalculatorDoc, AClickedNumberBecomesAVariable)

@@ -9,6 +9,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/drag_record.h"
 #include "kernel/draw_order.h"
+#include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -67,6 +68,7 @@ Figure* fig_new(void)
     fig->zoom = 1.0;
     fig->px_per_unit_x = 37.8;
     fig->px_per_unit_y = 37.8;
+    fig->animation_speed = kDefaultAnimationSpeed;
     fig_reset_settings(fig);
     fig_init_all_object_states(fig);
     return fig;

@@ -355,6 +355,7 @@ struct Figure {
 
     // New-object style.
     DrawStyle new_object_style;
+    double animation_speed;  // path units per second of a point the animate tool starts
 
     // Working fields of the tool engine and the pointer handlers.
     ToolWork* tool_work;

@@ -173,6 +173,19 @@ int fig_set_edit_lock_active_mode(Figure* fig, int32_t value)
     return store_mode(fig, &Figure::editlock_mode, value);
 }
 
+int fig_set_animation_speed(Figure* fig, double speed)
+{
+    if (!fig || !std::isfinite(speed))
+        return 0;
+    fig->animation_speed = speed;
+    return 1;
+}
+
+double fig_get_animation_speed(const Figure* fig)
+{
+    return fig ? fig->animation_speed : 0.0;
+}
+
 int fig_set_level(Figure* fig, int32_t level)
 {
     if (!fig || (level != 0 && level != 1))

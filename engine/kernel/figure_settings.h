@@ -55,6 +55,14 @@ int fig_set_edit_text_one_click_mode(Figure* fig, int32_t value);
 int fig_set_uncheck_mcq_mode(Figure* fig, int32_t value);
 int fig_set_move_lock_active_mode(Figure* fig, int32_t value);
 int fig_set_edit_lock_active_mode(Figure* fig, int32_t value);
+// The speed, in path units per second, that the animate tool gives a point
+// it starts: kDefaultAnimationSpeed in a new figure.
+constexpr double kDefaultAnimationSpeed = 1.0;
+// Stores the animate tool's speed. 1; 0 for a missing figure or a speed
+// that is not finite (the old speed stays).
+int fig_set_animation_speed(Figure* fig, double speed);
+// The animate tool's speed, or 0 for a missing figure.
+double fig_get_animation_speed(const Figure* fig);
 // Stores the difficulty level, which the figure knows as 0 or 1 only. 1 when
 // stored; 0 for a missing figure or another level (the old level stays).
 int fig_set_level(Figure* fig, int32_t level);

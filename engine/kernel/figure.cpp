@@ -119,6 +119,8 @@ int fig_clear_contents(Figure* fig)
     fig->work_ref1 = nullptr;
     fig->work_ref2 = nullptr;
     fig->calculator_object = nullptr;
+    fig->calculator_last_number = nullptr;
+    fig->calculator_entry = 0;
     fig_snapshots_free(&fig->snapshots);
     return fig->objects ? obj_list_delete_all(fig_forget_object, fig->objects, fig) : 1;
 }
@@ -275,7 +277,7 @@ void fig_forget_object(FigObject* obj, void* figure)
         fig_snapshots_forget(fig, obj->id);
 
     FigObject** slots[] = {&fig->tool_target, &fig->work_ref1,      &fig->work_ref2,      &fig->calculator_object,
-                           &fig->pressed_object, &fig->chosen_valuable, &fig->chosen_second, &fig->pending_object,
+                           &fig->calculator_last_number, &fig->pressed_object, &fig->chosen_valuable, &fig->chosen_second, &fig->pending_object,
                            &fig->hover_object, &fig->hover_widget, &fig->edit_target,    &fig->drag_target,    &fig->chosen_macro,
                            &fig->active_sequence, &fig->edit_text_target};
     for (FigObject** slot : slots)

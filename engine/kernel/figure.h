@@ -322,6 +322,12 @@ struct Figure {
     FigObject* work_ref1;
     FigObject* work_ref2;
     FigObject* calculator_object;
+    // The number a click entered into the calculator last: clicking it, or
+    // something built on it, again enters nothing.
+    FigObject* calculator_last_number;
+    // Set when a double click on a calculator result's label opens the
+    // calculator: the next click loads that result rather than entering it.
+    uint8_t calculator_entry;
     uint8_t calculator_position_set;
     double calculator_x, calculator_y;
 

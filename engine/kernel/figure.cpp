@@ -282,6 +282,10 @@ void fig_forget_object(FigObject* obj, void* figure)
                            &fig->active_sequence, &fig->edit_text_target};
     for (FigObject** slot : slots)
         clear_if(slot, obj);
+    for (FigObject*& variable : fig->replay_input_variables)
+        clear_if(&variable, obj);
+    for (FigObject*& variable : fig->replay_variables)
+        clear_if(&variable, obj);
     forget_in_array(&fig->held_count, fig->held_objects, obj);
     forget_in_array(&fig->labels_in_progress_count, fig->labels_in_progress, obj);
     forget_in_array(&fig->index_count, fig->index_objects, obj);

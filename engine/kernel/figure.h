@@ -328,6 +328,13 @@ struct Figure {
     // Set when a double click on a calculator result's label opens the
     // calculator: the next click loads that result rather than entering it.
     uint8_t calculator_entry;
+    // The calculation a sequence replays, each list by variable letter ("a"
+    // first): the variables the replayed input lists, and the replay's own.
+    // An entry whose object is deleted becomes null.
+    int32_t replay_input_variable_count;
+    FigObject* replay_input_variables[26];
+    int32_t replay_variable_count;
+    FigObject* replay_variables[26];
     uint8_t calculator_position_set;
     double calculator_x, calculator_y;
 

@@ -575,6 +575,37 @@ void give_text(Run& r, FigObject* text, const NumberValue& value, const char* di
     r.changed = true;
 }
 
+// A free text valued from another takes that text's markup and its
+// references in the same slots, so it keeps showing live values rather than
+// a copy of their digits.
+void take_text(Run& r, FigObject* text, FigObject* source)
+{
+    if (text == source)
+        return;
+    obj_remove_references(text);
+    for (int32_t i = 0; i < obj_reference_count(source); ++i) {
+        FigObject* shown = obj_reference_at(i, source);
+        int32_t slot = 0;
+        obj_find_reference_slot(source, shown, &slot);
+        obj_add_reference(shown, text, &slot);
+    }
+    txt_set_markup(text, obj_text_data(source)->content);
+    obj_mark_changed(text);
+    r.changed = true;
+}
+
+// The unit text of a fraction zone valued with a plain value shows that
+// value alone: the fraction's terms go with the numbers they show.
+void drop_fraction_terms(Run& r, FigObject* unit)
+{
+    FigObject *numerator = nullptr, *denominator = nullptr;
+    fraction_numbers(unit, &numerator, &denominator);
+    recompose_fraction(unit);
+    for (FigObject* number : {numerator, denominator})
+        if (number && in_list(r.fig->objects, number))
+            fig_delete_object(&number, r.fig);
+}
+
 void valuate(Run& r, FigObject* obj, const char* text)
 {
     const bool text_target = obj_is_text(obj) && !obj_is_button(obj);
@@ -599,10 +630,16 @@ void valuate(Run& r, FigObject* obj, const char* text)
             give_fraction(r, obj, a, b);
         return;
     }
+    if (obj_is_free_text(obj) && obj_is_free_text(source)) {
+        take_text(r, obj, source);
+        return;
+    }
     NumberValue value{};
     char* display = nullptr;
     if (!act_read_value(source, text, &value, &display))
         return;
+    if (obj_is_fraction_unit_text(obj))
+        drop_fraction_terms(r, obj);
     if (obj_is_fraction_bar(obj)) {
         give_numerator(r, obj, value);
     } else if (text_target) {

@@ -77,6 +77,9 @@ bool double_click_visit(DocRecord* doc, Figure* fig, int32_t modifiers)
             int32_t tool = text_tool_for(class_code, label_kind);
             if (locked || (tool == TOOL_CMD_CALCULATOR && (doc->record_state == 2 || doc->play_state == kPlaying)))
                 continue;
+            // The press that follows loads the result the label shows.
+            if (tool == TOOL_CMD_CALCULATOR)
+                fig->calculator_entry = 1;
             doc_select_tool(doc, tool, 1, nullptr);
             return true;
         }

@@ -668,8 +668,10 @@ int page_apply_calculator(DocRecord* doc)
     if (!page || !fig)
         return 0;
     const CalculatorPlacement& placement = page->calculator;
-    FigCalcSettings modes = {placement.mode == 1 ? 1 : 0, placement.settable_mode == 1 ? 1 : 0,
-                             placement.precision};
+    FigCalcSettings modes{};
+    modes.mode_button = placement.settable_mode == 1 ? 1 : 0;
+    modes.value_display = placement.mode == 1 ? 1 : 0;
+    modes.precision = placement.precision;
     fig_set_calculator_modes(&modes, fig);
     fig_set_calculator_position(fig, placement.x, placement.y);
     return 1;

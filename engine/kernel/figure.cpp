@@ -9,6 +9,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/drag_record.h"
 #include "kernel/draw_order.h"
+#include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -67,6 +68,7 @@ Figure* fig_new(void)
     fig->zoom = 1.0;
     fig->px_per_unit_x = 37.8;
     fig->px_per_unit_y = 37.8;
+    fig->animation_speed = kDefaultAnimationSpeed;
     fig_reset_settings(fig);
     fig_init_all_object_states(fig);
     return fig;
@@ -128,6 +130,8 @@ int fig_clear_contents(Figure* fig)
     fig->work_ref1 = nullptr;
     fig->work_ref2 = nullptr;
     fig->calculator_object = nullptr;
+    fig->calculator_last_number = nullptr;
+    fig->calculator_entry = 0;
     fig_snapshots_free(&fig->snapshots);
     return fig->objects ? obj_list_delete_all(fig_forget_object, fig->objects, fig) : 1;
 }
@@ -285,11 +289,15 @@ void fig_forget_object(FigObject* obj, void* figure)
         fig_snapshots_forget(fig, obj->id);
 
     FigObject** slots[] = {&fig->tool_target, &fig->work_ref1,      &fig->work_ref2,      &fig->calculator_object,
-                           &fig->pressed_object, &fig->chosen_valuable, &fig->chosen_second, &fig->pending_object,
+                           &fig->calculator_last_number, &fig->pressed_object, &fig->chosen_valuable, &fig->chosen_second, &fig->pending_object,
                            &fig->hover_object, &fig->hover_widget, &fig->edit_target,    &fig->drag_target,    &fig->chosen_macro,
                            &fig->active_sequence, &fig->edit_text_target};
     for (FigObject** slot : slots)
         clear_if(slot, obj);
+    for (FigObject*& variable : fig->replay_input_variables)
+        clear_if(&variable, obj);
+    for (FigObject*& variable : fig->replay_variables)
+        clear_if(&variable, obj);
     forget_in_array(&fig->held_count, fig->held_objects, obj);
     forget_in_array(&fig->labels_in_progress_count, fig->labels_in_progress, obj);
     forget_in_array(&fig->index_count, fig->index_objects, obj);

@@ -322,6 +322,19 @@ struct Figure {
     FigObject* work_ref1;
     FigObject* work_ref2;
     FigObject* calculator_object;
+    // The number a click entered into the calculator last: clicking it, or
+    // something built on it, again enters nothing.
+    FigObject* calculator_last_number;
+    // Set when a double click on a calculator result's label opens the
+    // calculator: the next click loads that result rather than entering it.
+    uint8_t calculator_entry;
+    // The calculation a sequence replays, each list by variable letter ("a"
+    // first): the variables the replayed input lists, and the replay's own.
+    // An entry whose object is deleted becomes null.
+    int32_t replay_input_variable_count;
+    FigObject* replay_input_variables[26];
+    int32_t replay_variable_count;
+    FigObject* replay_variables[26];
     uint8_t calculator_position_set;
     double calculator_x, calculator_y;
 
@@ -355,6 +368,7 @@ struct Figure {
 
     // New-object style.
     DrawStyle new_object_style;
+    double animation_speed;  // path units per second of a point the animate tool starts
 
     // Working fields of the tool engine and the pointer handlers.
     ToolWork* tool_work;
@@ -435,8 +449,8 @@ struct Figure {
     int32_t default_locks;
 
     // Calculator modes.
-    int32_t calculator_mode;
-    int32_t calculator_settable_mode;
+    int32_t calculator_mode;           // 1 numeric (values shown), 0 algebraic
+    int32_t calculator_settable_mode;  // 1 when the display-mode button lets the student switch
     int32_t calculator_precision;
 
     // Lock bytes; the third suspends the locks of objects and layers.

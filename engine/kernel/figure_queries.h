@@ -24,7 +24,8 @@ int fig_get_cursor_code(Figure* fig, int32_t* out);
 // (the filter unchanged).
 int fig_set_event_filter(Figure* fig, const char* text);
 
-// Sets the calculator's mode, settable mode and precision. 1; 0 for a
+// Sets the calculator's settable mode (mode_button), numeric mode
+// (value_display) and precision, as fig_set_calc_settings. 1; 0 for a
 // missing argument.
 int fig_set_calculator_modes(const FigCalcSettings* modes, Figure* fig);
 // The calculator's three modes: 1, or 0 for a missing argument (out

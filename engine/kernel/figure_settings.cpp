@@ -173,6 +173,19 @@ int fig_set_edit_lock_active_mode(Figure* fig, int32_t value)
     return store_mode(fig, &Figure::editlock_mode, value);
 }
 
+int fig_set_animation_speed(Figure* fig, double speed)
+{
+    if (!fig || !std::isfinite(speed))
+        return 0;
+    fig->animation_speed = speed;
+    return 1;
+}
+
+double fig_get_animation_speed(const Figure* fig)
+{
+    return fig ? fig->animation_speed : 0.0;
+}
+
 int fig_set_level(Figure* fig, int32_t level)
 {
     if (!fig || (level != 0 && level != 1))
@@ -185,8 +198,8 @@ int fig_get_calc_settings(FigCalcSettings* out, Figure* fig)
 {
     if (!out || !fig)
         return 0;
-    out->mode_button = fig->calculator_mode;
-    out->value_display = fig->calculator_settable_mode;
+    out->mode_button = fig->calculator_settable_mode;
+    out->value_display = fig->calculator_mode;
     out->precision = fig->calculator_precision;
     return 1;
 }
@@ -195,12 +208,12 @@ int fig_set_calc_settings(const FigCalcSettings* settings, Figure* fig)
 {
     if (!settings || !fig)
         return 0;
-    fig->calculator_mode = settings->mode_button;
-    fig->calculator_settable_mode = settings->value_display;
+    fig->calculator_mode = settings->value_display;
+    fig->calculator_settable_mode = settings->mode_button;
     fig->calculator_precision = settings->precision;
     const CalculatorServices* calculator = kFamilyServices.calculator;
     if (fig->calculator_object && calculator)
-        calculator->apply_settings(fig->calculator_object, settings->value_display, settings->mode_button,
+        calculator->apply_settings(fig->calculator_object, settings->mode_button, settings->value_display,
                                    settings->precision);
     return 1;
 }

@@ -8,10 +8,14 @@
 
 struct Figure;
 
-// The calculator settings that travel with a figure.
+// The calculator settings that travel with a figure, in the order of the
+// view-state text's commands (set_calc_exp_togglebtn_mode,
+// set_calc_exp_dpyvalues_mode, set_calc_precision).
 struct FigCalcSettings {
-    int32_t mode_button;    // the expression toggle button is shown
-    int32_t value_display;  // values are shown in the expression display
+    int32_t mode_button;    // the display-mode button is shown, so the student may switch
+                            // modes: the page's settable mode (Figure::calculator_settable_mode)
+    int32_t value_display;  // values are shown rather than the expression: the page's
+                            // numeric mode (Figure::calculator_mode)
     int32_t precision;      // decimals of the result
 };
 
@@ -51,6 +55,14 @@ int fig_set_edit_text_one_click_mode(Figure* fig, int32_t value);
 int fig_set_uncheck_mcq_mode(Figure* fig, int32_t value);
 int fig_set_move_lock_active_mode(Figure* fig, int32_t value);
 int fig_set_edit_lock_active_mode(Figure* fig, int32_t value);
+// The speed, in path units per second, that the animate tool gives a point
+// it starts: kDefaultAnimationSpeed in a new figure.
+constexpr double kDefaultAnimationSpeed = 1.0;
+// Stores the animate tool's speed. 1; 0 for a missing figure or a speed
+// that is not finite (the old speed stays).
+int fig_set_animation_speed(Figure* fig, double speed);
+// The animate tool's speed, or 0 for a missing figure.
+double fig_get_animation_speed(const Figure* fig);
 // Stores the difficulty level, which the figure knows as 0 or 1 only. 1 when
 // stored; 0 for a missing figure or another level (the old level stays).
 int fig_set_level(Figure* fig, int32_t level);

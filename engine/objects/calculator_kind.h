@@ -181,10 +181,21 @@ int calc_format_result(const ExprValue* value, char** out, int* out_big, int* ou
 // ---- Replay key lists ----------------------------------------------------------------------
 // The key names that turn the current text into the target (figure may be
 // null: no replay variables): 1 and the list; 0 for a missing argument.
+// While the figure holds a replay variable list, a variable of the current
+// text stands for the object the replayed input lists for its letter and
+// one of the target for the replay's own, so a letter bound to another
+// object is typed again.
 int calc_key_names(Figure* fig, const char* current, const char* target, StrList* out);
 // "PRECISION_MINUS" or "PRECISION_PLUS" as often as target differs from
 // the figure's calculator decimals: 1; 0 for a missing argument.
 int calc_precision_key_names(int32_t target, Figure* fig, StrList* out);
+// Hands the calculator the variable lists of the calculation a sequence
+// replays: the variables that the replayed input lists and the replay's own,
+// each by letter ("a" first). Counts of 0 clear them. 1; 0 for a missing
+// figure, a count outside 0..26 or a missing list of a positive count (the
+// lists unchanged).
+int calc_set_replay_variables(Figure* fig, int32_t input_count, FigObject* const* input, int32_t count,
+                              FigObject* const* variables);
 // The code of a key name ("FRAC" 37, "NUM" and "ALG" 34); 0 otherwise.
 int32_t calc_key_code(const char* name);
 // The number after "VAR_"; 0 otherwise.

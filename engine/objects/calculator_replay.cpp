@@ -1,11 +1,14 @@
 // The key names that replay a calculation: the keys that turn one
 // expression into another, the precision keys, and the names' codes.
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "kernel/figure.h"
+#include "kernel/object.h"
 #include "kernel/util.h"
 #include "objects/calculator_kind.h"
 
@@ -76,6 +79,25 @@ void type_text(const std::string& text, std::vector<std::string>* out)
     }
 }
 
+// The text with each "$" and letter followed by "[id]" of the object the
+// list gives that letter (an id given when it has none); a letter beyond
+// the list, or whose object is gone, stays as it is.
+std::string with_ids(const std::string& text, Figure* fig, int32_t count, FigObject* const* objects)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] != '$' || i + 1 >= text.size() || !is_letter(text[i + 1]))
+            continue;
+        const int32_t index = (text[i + 1] | 0x20) - 'a';
+        out += text[++i];
+        FigObject* obj = index < count ? objects[index] : nullptr;
+        if (obj && (obj->id != 0 || obj_assign_id(fig->objects, obj)))
+            out += "[" + std::to_string(obj->id) + "]";
+    }
+    return out;
+}
+
 int to_list(const std::vector<std::string>& names, StrList* out)
 {
     out->count = 0;
@@ -98,11 +120,15 @@ int to_list(const std::vector<std::string>& names, StrList* out)
 
 }  // namespace
 
-int calc_key_names(Figure*, const char* current, const char* target, StrList* out)
+int calc_key_names(Figure* fig, const char* current, const char* target, StrList* out)
 {
     if (!current || !target || !out)
         return 0;
-    const std::string from(current), to(target);
+    std::string from(current), to(target);
+    if (fig && fig->replay_variable_count > 0 && (from.find('$') != std::string::npos || to.find('$') != std::string::npos)) {
+        from = with_ids(from, fig, fig->replay_input_variable_count, fig->replay_input_variables);
+        to = with_ids(to, fig, fig->replay_variable_count, fig->replay_variables);
+    }
     std::vector<std::string> names;
     if (from == to) {
     } else if (to.compare(0, from.size(), from) == 0) {
@@ -119,6 +145,21 @@ int calc_key_names(Figure*, const char* current, const char* target, StrList* ou
         type_text(to, &names);
     }
     return to_list(names, out);
+}
+
+int calc_set_replay_variables(Figure* fig, int32_t input_count, FigObject* const* input, int32_t count,
+                              FigObject* const* variables)
+{
+    if (!fig || input_count < 0 || input_count > 26 || count < 0 || count > 26 || (input_count && !input) ||
+        (count && !variables))
+        return 0;
+    std::copy(input, input + input_count, fig->replay_input_variables);
+    std::fill(fig->replay_input_variables + input_count, std::end(fig->replay_input_variables), nullptr);
+    fig->replay_input_variable_count = input_count;
+    std::copy(variables, variables + count, fig->replay_variables);
+    std::fill(fig->replay_variables + count, std::end(fig->replay_variables), nullptr);
+    fig->replay_variable_count = count;
+    return 1;
 }
 
 int calc_precision_key_names(int32_t target, Figure* fig, StrList* out)

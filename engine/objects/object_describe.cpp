@@ -70,9 +70,11 @@ bool can_lock(Figure* fig, FigObject* obj)
     return !follows_owner(obj) && !fig_object_is_layer_locked(fig, obj);
 }
 
+// A point whose dependents carry a move lock or a uniform mark is held in
+// place by them, so it offers no animation either.
 bool can_animate(Figure* fig, FigObject* obj)
 {
-    return obj_is_animatable(obj, fig);
+    return fig_object_can_animate(obj, fig);
 }
 
 bool is_plain_number(FigObject* obj)

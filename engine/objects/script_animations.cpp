@@ -152,7 +152,10 @@ bool step_move(AnimationEntry& e, double now, int32_t* moved)
         return true;
     }
     const double dx = goal.x - at.x, dy = goal.y - at.y;
-    const double distance = std::hypot(dx, dy);
+    // The library's hypot costs more than the rest of a step; its guard
+    // against overflow is needed only for distances beyond 1e154.
+    const double squares = dx * dx + dy * dy;
+    const double distance = std::isfinite(squares) ? std::sqrt(squares) : std::hypot(dx, dy);
     bool ends = distance <= kArrived;
     Vec2 next = goal;
     if (!ends) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 
+#include "kernel/accessors.h"
 #include "kernel/clock.h"
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
@@ -19,6 +20,7 @@
 #include "kernel/util.h"
 #include "objects/calculator_kind.h"
 #include "objects/object_values.h"
+#include "objects/slider_kind.h"
 #include "tools/drag.h"
 #include "tools/tool_engine_pointer.h"
 #include "tools/tool_hover.h"
@@ -162,22 +164,60 @@ void hover_cursor(Figure* fig, int32_t modifiers, const Vec2* world, const Vec2*
         p.cursor = 2;
 }
 
-// Under the calculator tool the objects that show the calculator's
-// variables light up, so that the student sees what the letters stand for.
-void highlight_calculator_variables(Figure* fig)
+// The object that shows a calculator variable on the page: a slider
+// itself, a number its label; null when it shows nowhere.
+FigObject* shown_variable(Figure* fig, FigObject* variable)
 {
-    if (fig->current_tool != TOOL_CMD_CALCULATOR || !fig->calculator_object)
+    FigObject* shown = nullptr;
+    if (obj_kind_has(variable, TRAIT_OWN_VALUE_WIDGET))
+        shown = variable;
+    else
+        obj_number_label(variable, &shown);
+    return shown && fig_object_is_drawable(fig, shown) ? shown : nullptr;
+}
+
+// The letter tag "(a)" above what shows the variable, so that the student
+// reads the expression's letters off the page; a slider's tag stands to
+// its left.
+void tag_variable(Figure* fig, FigObject* shown, int32_t index)
+{
+    double width = 0.0, height = 0.0;
+    const bool slider = obj_get_slider_size(shown, &width, &height) != 0;
+    if (!slider && !obj_get_text_size(shown, &width, &height))
         return;
+    char text[] = {'(', char('a' + index), ')', '\0'};
+    FeedbackLabel label{};
+    label.text = text;
+    label.anchor = shown;
+    label.dx = slider ? -0.8 * width : 0.0;
+    label.dy = height + 0.1;
+    fig_drag_add_label(&label, fig);
+}
+
+// Under the calculator tool the objects that show the calculator's
+// variables light up, with their letters unless the display shows values,
+// and so does the label of the number entered last. Without a calculator
+// there is no number entered last.
+void mark_calculator_variables(Figure* fig)
+{
+    FigObject* calculator = fig->calculator_object;
+    if (!calculator)
+        fig->calculator_last_number = nullptr;
+    if (fig->current_tool != TOOL_CMD_CALCULATOR || !calculator)
+        return;
+    if (FigObject* last = fig->calculator_last_number ? shown_variable(fig, fig->calculator_last_number) : nullptr)
+        fig_set_object_highlight(last, fig, 1);
+    CalcOptions options{};
+    calc_get_options(&options, calculator);
     int32_t count = 0;
-    FigObject* const* variables = obj_get_calculator_operands(fig->calculator_object, &count);
-    for (int32_t i = 0; i < count; ++i) {
-        FigObject* shown = nullptr;
-        if (obj_kind_has(variables[i], TRAIT_OWN_VALUE_WIDGET))
-            shown = variables[i];
-        else
-            obj_number_label(variables[i], &shown);
-        if (shown && fig_object_is_drawable(fig, shown))
-            fig_set_object_highlight(shown, fig, 1);
+    FigObject* const* variables = obj_get_calculator_operands(calculator, &count);
+    for (int32_t i = 0; i < count && i < 26; ++i) {
+        FigObject* shown = shown_variable(fig, variables[i]);
+        if (!shown)
+            continue;
+        fig_set_object_highlight(shown, fig, 1);
+        if (!options.show_values)
+            tag_variable(fig, shown, i);
     }
 }
 
@@ -257,7 +297,7 @@ int fig_pointer_move(Figure* fig, int32_t modifiers, double x, double y)
     }
     fig_tool_engine_hover(fig, modifiers, &world, &box);
     hover_cursor(fig, modifiers, &world, &box);
-    highlight_calculator_variables(fig);
+    mark_calculator_variables(fig);
     p.fromPress = 0;
     p.refresh = 0;
     return 1;

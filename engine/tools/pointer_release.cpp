@@ -13,6 +13,7 @@
 #include "kernel/drag_queries.h"
 #include "kernel/kinds/container_access.h"
 #include "kernel/delete_selection.h"
+#include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
@@ -180,15 +181,9 @@ FigObject* clicked_number(FigObject* obj)
     return obj_is_number(shown) && obj_is_defined(shown) ? shown : nullptr;
 }
 
-// A number clicked while the calculator waits for an operand becomes a
-// variable; the calculator starts afresh when its expression cannot take
-// one, and a refused entry clears it.
-void enter_clicked_number(ReleaseWork* work, const DragState* d)
+// The first number the objects under the press name.
+FigObject* number_under_press(Figure* fig, const DragState* d)
 {
-    Figure* fig = work->fig;
-    FigObject* calculator = fig->calculator_object;
-    if (!calculator || fig->pointer.moved || !d->objectDrag || d->handles.calculatorKeyPressed)
-        return;
     PickQuery query = {};
     const Vec2 press = d->pressPoint;
     query.point = &press;
@@ -203,11 +198,39 @@ void enter_clicked_number(ReleaseWork* work, const DragState* d)
     for (int32_t i = 0; i < count && !number; ++i)
         number = clicked_number(items[i]);
     mem_free(items);
-    if (!number)
+    return number;
+}
+
+// A number clicked while the calculator waits for an operand becomes a
+// variable; the calculator starts afresh when its expression cannot take
+// one, and a refused entry clears it. The number entered last, or one built
+// on it, is not entered again: a second click on the same label would
+// otherwise put the same variable in twice. Opened from a result's label,
+// the calculator takes that result's formula and variables instead.
+void enter_clicked_number(ReleaseWork* work, const DragState* d)
+{
+    Figure* fig = work->fig;
+    FigObject* calculator = fig->calculator_object;
+    if (!calculator || fig->pointer.moved || !d->objectDrag || d->handles.calculatorKeyPressed)
+        return;
+    FigObject* number = number_under_press(fig, d);
+    if (fig->calculator_entry) {
+        fig->calculator_entry = 0;
+        if (number && obj_is_built_number(number) && obj_get_build_subtype(number) == SUB_CALCULATOR_RESULT) {
+            if (!calc_link_number(number, calculator))
+                obj_calculator_press_key(calculator, CALCULATOR_KEY_CLEAR_ALL);
+            work->changed = true;
+        }
+        return;
+    }
+    FigObject* last = fig->calculator_last_number;
+    if (!number || number == last || (last && obj_depends_on(number, last)))
         return;
     if (!calc_accepts_value(calculator, number))
         obj_calculator_press_key(calculator, CALCULATOR_KEY_CLEAR_ALL);
-    if (!obj_calculator_enter_number(calculator, number))
+    if (obj_calculator_enter_number(calculator, number))
+        fig->calculator_last_number = number;
+    else
         obj_calculator_press_key(calculator, CALCULATOR_KEY_CLEAR_ALL);
     work->changed = true;
 }

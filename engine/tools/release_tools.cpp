@@ -10,6 +10,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_pick.h"
+#include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/number_value.h"
@@ -239,12 +240,12 @@ void make_fill_opaque(FigObject* obj)
     }
 }
 
-// A newly animated object runs at the speed the animate tool was given.
+// A newly animated object runs at the figure's animation speed.
 void take_animation_speed(Figure* fig, FigObject* obj)
 {
     AnimationRecord record;
     fig_get_object_animation(&record, obj, fig);
-    record.value_a = fig->tool_settings.animation_kind;
+    record.value_a = fig_get_animation_speed(fig);
     fig_set_object_animation(fig, &record, obj);
 }
 

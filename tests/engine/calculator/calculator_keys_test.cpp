@@ -174,10 +174,10 @@ TEST(CalculatorResults, FormatValuesAndTokens)
 
 // ---- Replay key lists ----------------------------------------------------------------------
 
-std::vector<std::string> names_of(const char* current, const char* target)
+std::vector<std::string> names_of(const char* current, const char* target, Figure* fig = nullptr)
 {
     StrList list{};
-    EXPECT_EQ(calc_key_names(nullptr, current, target, &list), 1);
+    EXPECT_EQ(calc_key_names(fig, current, target, &list), 1);
     std::vector<std::string> names(list.items, list.items + list.count);
     str_list_clear(&list);
     return names;
@@ -197,6 +197,48 @@ TEST(CalculatorReplay, KeyNamesTypeTheDifference)
     EXPECT_EQ(calc_key_code("VAR_3"), 0);
     EXPECT_EQ(calc_var_key_index("VAR_3"), 3);
     EXPECT_EQ(calc_var_key_index("VARX"), 0);
+}
+
+// While a sequence replays a calculation, a letter bound to another object
+// in the replay than in the replayed input is typed again.
+TEST_F(CalculatorFixture, ReplayedLettersStandForTheirObjects)
+{
+    using V = std::vector<std::string>;
+    FigObject* x = number(2);
+    FigObject* y = number(3);
+    FigObject* const both[] = {x, y};
+    FigObject* const swapped[] = {y, x};
+    struct Case {
+        const char* current;
+        const char* target;
+        FigObject* const* replayed;
+        V names;
+    } cases[] = {
+        {"$a+1", "$a+1", both, V{}},
+        {"$a+1", "$a+1", swapped, V{"CLEAR", "VAR_1", "+", "1"}},
+        {"$a+", "$a+$b", both, V{"VAR_2"}},
+        {"$a+$b", "$a+", swapped, V{"CLEAR", "VAR_1", "+"}},
+        {"2", "2+$b", swapped, V{"+", "VAR_2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.current) + " -> " + c.target);
+        ASSERT_EQ(calc_set_replay_variables(fig(), 2, both, 2, c.replayed), 1);
+        EXPECT_EQ(names_of(c.current, c.target, fig()), c.names);
+    }
+    EXPECT_EQ(calc_set_replay_variables(fig(), 27, both, 2, both), 0);
+    EXPECT_EQ(calc_set_replay_variables(fig(), 1, nullptr, 0, nullptr), 0);
+
+    // A deleted variable leaves its letter bound to nothing, and the names
+    // are still made.
+    ASSERT_EQ(calc_set_replay_variables(fig(), 2, both, 2, swapped), 1);
+    ASSERT_EQ(fig_delete_object(&y, fig()), 1);
+    EXPECT_EQ(fig()->replay_variables[0], nullptr);
+    EXPECT_EQ(fig()->replay_input_variables[1], nullptr);
+    names_of("$a+$b", "$a", fig());
+
+    // Without a replay list the letters alone count.
+    ASSERT_EQ(calc_set_replay_variables(fig(), 0, nullptr, 0, nullptr), 1);
+    EXPECT_EQ(names_of("$a+1", "$a+1", fig()), V{});
 }
 
 // Texts reached by random keys (numbers dropped as variables) are retyped

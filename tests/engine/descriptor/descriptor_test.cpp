@@ -475,6 +475,13 @@ TEST_F(DescriptorTest, AnimationOfAFreePointStoresTheSpeedAndStartsIt)
     describe(p, DESC_ANIMATION);
     EXPECT_EQ(desc.animation_value, 0.75);
     EXPECT_EQ(desc.animation_running, 1);
+
+    // A move lock on what is built on the point holds it as well.
+    fig_set_object_movelock(fig, line, 1);
+    describe(p, DESC_ANIMATION);
+    EXPECT_EQ(desc.animated, 0);
+    describe(p, DESC_STATES);
+    EXPECT_EQ(desc.animated_state.can, 0);
 }
 
 TEST_F(DescriptorTest, IdentifiersAreAssignedAndANumberNamesItsText)

@@ -1,7 +1,9 @@
 // Values given to texts, zones and fractions by valuate_objects, and taken
 // away by reset_objects: a zone shows and stands for its value, a fraction's
 // members give their terms' numbers the two values, and a fraction whose
-// terms show no numbers ends the command.
+// terms show no numbers ends the command. A free text valued from another
+// takes its references; a fraction zone's unit text valued plainly lets its
+// terms go.
 #include "commands_fixture.h"
 
 #include <string>
@@ -190,6 +192,85 @@ TEST_F(TextTargets, AFractionWithoutNumbersEndsTheCommand)
     EXPECT_EQ(value(after), 1.0);
     EXPECT_EQ(run("valuate_objects", ref(bar) + ",\"4\""), 0) << "a plain value too";
     EXPECT_EQ(log, "");
+}
+
+}  // namespace
+
+namespace {
+
+class TextSources : public TextTargets {
+protected:
+    // A glue text labelling the number and showing it, as a fraction's
+    // terms are built.
+    FigObject* label(FigObject* number)
+    {
+        FigObject* t = placed(obj_create_gluetext(fig->objects, 1, &number));
+        int32_t slot = 0;
+        EXPECT_EQ(obj_add_reference(number, t, &slot), REF_ADDED);
+        return t;
+    }
+    std::string markup(FigObject* text)
+    {
+        const char* content = obj_text_data(text)->content;
+        return content ? content : "";
+    }
+};
+
+// A free text valued from another free text shows that text with its live
+// references, not a frozen copy of its digits, and lets its own go.
+TEST_F(TextSources, AFreeTextTakesAnotherFreeTextsReferences)
+{
+    FigObject* shown = number(2.5);
+    FigObject* other = number(7);
+    FigObject* source = term(shown);
+    FigObject* target = term(other);
+    ASSERT_EQ(txt_set_markup(source, "x = <REF slot=\"0\">?</REF>"), 1);
+    ASSERT_EQ(txt_set_markup(target, "<REF slot=\"0\">?</REF>"), 1);
+
+    EXPECT_EQ(run("valuate_objects", ref(target) + ",\"@" + std::to_string(source->id) + "\""), 1);
+    EXPECT_EQ(log, "changed;");
+    EXPECT_EQ(markup(target), markup(source));
+    ASSERT_EQ(obj_reference_count(target), 1);
+    EXPECT_EQ(obj_reference_at(0, target), shown);
+    EXPECT_EQ(obj_referrer_count(other), 0);
+    EXPECT_TRUE(exists(other)) << "the old number is let go, not deleted";
+
+    EXPECT_EQ(run("valuate_objects", ref(target) + ",\"@" + std::to_string(target->id) + "\""), 1);
+    EXPECT_EQ(obj_reference_at(0, target), shown) << "valued from itself, it keeps what it shows";
+
+    // Any other source still gives its text.
+    FigObject* zone = placed(obj_create_freetext_zone(fig->objects));
+    ASSERT_EQ(txt_set_plain_text(fig, "12", zone), 1);
+    EXPECT_EQ(run("valuate_objects", ref(target) + ",\"@" + std::to_string(zone->id) + "\""), 1);
+    EXPECT_EQ(plain(target), "12");
+}
+
+// The unit text of a fraction zone valued with a plain value shows that
+// value alone: the terms' numbers, and with them the fraction, are gone.
+TEST_F(TextSources, AFractionZonesUnitTextValuedPlainlyDropsTheTerms)
+{
+    FigObject* a = number(1);
+    FigObject* b = number(2);
+    FigObject* numerator = label(a);
+    FigObject* denominator = label(b);
+    FigObject* unit = placed(obj_create_freetext_zone(fig->objects));
+    FigObject* f = placed(obj_create_fraction_zone(fig->objects));
+    for (FigObject* member : {numerator, placed(obj_create_fractionbar(fig->objects)), denominator, unit})
+        ASSERT_EQ(obj_add_member(f, member), 1);
+    ASSERT_EQ(obj_is_fraction_unit_text(unit), 1);
+
+    EXPECT_EQ(run("valuate_objects", ref(unit) + ",\"6\""), 1);
+    EXPECT_EQ(log, "changed;");
+    EXPECT_FALSE(exists(a));
+    EXPECT_FALSE(exists(b));
+    EXPECT_FALSE(exists(numerator));
+    ASSERT_TRUE(exists(unit));
+    EXPECT_EQ(obj_is_fraction_unit_text(unit), 0);
+    EXPECT_EQ(plain(unit), "6");
+    obj_recompute(unit);
+    const NumberValue* stands = obj_zone_number(unit);
+    ASSERT_NE(stands, nullptr);
+    EXPECT_EQ(stands->value, 6.0);
 }
 
 }  // namespace

@@ -186,6 +186,23 @@ TEST_F(Animations, MovesGlideAndEndOnTheTarget)
     EXPECT_FALSE(anim_any_active(fig));
 }
 
+// A glide toward a goal too far for the squares of its offsets still steps
+// by its speed rather than jumping there.
+TEST_F(Animations, AFarGoalIsApproachedStepByStep)
+{
+    FigObject* p = placed(obj_create_freepoint(fig->objects, 0, 0));
+    AnimationEntry move{};
+    move.kind = ANIM_MOVE;
+    move.object = p;
+    move.speed = 12;
+    move.target = {3e200, 4e200};
+    ASSERT_EQ(act_start_animation(fig, &move), 1);
+    anim_tick(fig, nullptr, 1000);
+    EXPECT_EQ(anim_tick(fig, nullptr, 1500), 1);
+    EXPECT_NEAR(at(p).x, 3.6, 1e-9);
+    EXPECT_NEAR(at(p).y, 4.8, 1e-9);
+}
+
 TEST_F(Animations, PulsesAndFadesRunTheirPhases)
 {
     FigObject* p = placed(obj_create_freepoint(fig->objects, 0, 0));

@@ -3,6 +3,7 @@
 // construction tool took at a click without building anything yet.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "document/action_commands.h"
@@ -12,6 +13,7 @@
 #include "kernel/accessors.h"
 #include "kernel/constructors.h"
 #include "kernel/figure_gestures.h"
+#include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
@@ -116,8 +118,12 @@ TEST_F(AnimateRelease, OnlyAPointFreeOfLocksAndUniformObjectsMayAnimate)
     EXPECT_TRUE(obj_is_animated(fig, on));
 }
 
-TEST_F(AnimateRelease, TheAnimateToolStartsAPointAtItsSpeed)
+TEST_F(AnimateRelease, TheAnimateToolStartsAPointAtTheFiguresSpeed)
 {
+    EXPECT_EQ(fig_get_animation_speed(fig), kDefaultAnimationSpeed);
+    EXPECT_EQ(fig_set_animation_speed(fig, std::nan("")), 0);
+    ASSERT_EQ(fig_set_animation_speed(fig, 2.5), 1);
+    // The tool's animation kind is no speed.
     ToolSettings settings{};
     tool_settings_defaults(&settings);
     settings.animation_kind = 4;
@@ -128,7 +134,7 @@ TEST_F(AnimateRelease, TheAnimateToolStartsAPointAtItsSpeed)
     ASSERT_TRUE(obj_is_animated(fig, on));
     AnimationRecord record{};
     ASSERT_EQ(fig_get_object_animation(&record, on, fig), 1);
-    EXPECT_EQ(record.value_a, 4.0);
+    EXPECT_EQ(record.value_a, 2.5);
 
     // Stopping it keeps the speed; a point with a locked dependent is not
     // offered and stays still.

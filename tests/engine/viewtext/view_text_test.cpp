@@ -279,8 +279,8 @@ TEST_F(ViewTextTest, SettingsCommandsReadTheirValues)
         {"set_pickhollowmode(1);", &fig->pick_hollow_mode, 1},
         {"set_displaytooltip_mode(1);", &fig->tooltip_mode, 1},
         {"set_edit_lock_active_mode(1);", &fig->editlock_mode, 1},
-        {"set_calc_exp_togglebtn_mode(1);", &fig->calculator_mode, 1},
-        {"set_calc_exp_dpyvalues_mode(1);", &fig->calculator_settable_mode, 1},
+        {"set_calc_exp_togglebtn_mode(1);", &fig->calculator_settable_mode, 1},
+        {"set_calc_exp_dpyvalues_mode(1);", &fig->calculator_mode, 1},
         {"set_calc_precision(0x10);", &fig->calculator_precision, 16},
         {"set_calc_precision(010);", &fig->calculator_precision, 8},
         {"set_calc_precision(6);", &fig->calculator_precision, 6},
@@ -426,7 +426,7 @@ TEST_F(ViewTextTest, WritesTheElementInTableOrder)
     fig->pick_interior_mode = 2;
     fig->animation_mode = 2;
     fig->calculator_precision = 12;
-    fig->calculator_settable_mode = 1;
+    fig->calculator_settable_mode = 1;  // the mode button shown, values not
     std::string text = write_view(fig, 1, 1);
     std::string settings = text.substr(text.find("add_layer"));
     EXPECT_EQ(settings,
@@ -434,7 +434,7 @@ TEST_F(ViewTextTest, WritesTheElementInTableOrder)
               "set_origin(10,-20);set_size(800,600);set_backcolor(1,0.5,0.123457,1);set_animation_mode(1);"
               "set_timer_mode(0);set_pickinterior_mode(top);set_pickhollow_mode(0);set_freerotation_mode(0);"
               "set_blockmagnetization_mode(0);set_displaytooltip_mode(0);set_selectionrect_mode(0);"
-              "set_dragfigure_mode(0);set_calc_exp_togglebtn_mode(0);set_calc_exp_dpyvalues_mode(1);"
+              "set_dragfigure_mode(0);set_calc_exp_togglebtn_mode(1);set_calc_exp_dpyvalues_mode(0);"
               "set_calc_precision(12);set_edittext_oneclick_mode(0);set_uncheck_qcmbutton_onclick_mode(0);"
               "set_move_lock_active_mode(0);set_edit_lock_active_mode(0);</tz_view>");
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "kernel/accessors.h"
 #include "kernel/drag_queries.h"
@@ -9,7 +10,11 @@
 #include "kernel/figure_state.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/object_roles.h"
 #include "kernel/setters.h"
 #include "kernel/text_host.h"
 #include "kernel/util.h"
@@ -112,6 +117,38 @@ void delete_unused_numbers(Figure* fig, FigObject** shown, int32_t count)
             n->dependent_count == 0)
             fig_delete_object(&n, fig);
     }
+}
+
+// The object of the list that holds the pointer, looked up again since
+// each deletion may have taken others with it.
+bool still_listed(Figure* fig, const FigObject* obj)
+{
+    for (FigObject* o = fig->objects->first; o; o = o->next)
+        if (o == obj)
+            return true;
+    return false;
+}
+
+// An emptied term takes its fraction with it: the fraction, its members and
+// the numbers its terms label, so that no fraction is left without a term.
+void delete_fraction_of(Figure* fig, FigObject* term)
+{
+    FigObject* fraction = obj_get_fraction(term);
+    int32_t count = 0;
+    FigObject** members = nullptr;
+    if (!obj_copy_members(fraction, &count, &members))
+        return;
+    std::vector<FigObject*> going = {fraction};
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* number = nullptr;
+        going.push_back(members[i]);
+        if (obj_label_number(members[i], &number) && !obj_kind_has(number, TRAIT_OWN_VALUE_WIDGET))
+            going.push_back(number);
+    }
+    mem_free(members);
+    for (FigObject* obj : going)
+        if (still_listed(fig, obj))
+            fig_delete_object(&obj, fig);
 }
 
 // The texts into which a reference may go: free texts, notes, zones, cell
@@ -253,6 +290,8 @@ int txt_end_edit(Figure* fig)
     if (emptied && (fig->tool_options & TEXT_OPTION_RESTORE_EMPTIED) && saved && !txt_markup_is_empty(saved)) {
         obj_set_text_content(obj, saved);
         txt_mark_dirty(fig, obj);
+    } else if (emptied && !t->fixed_box && obj_is_fraction_term(obj)) {
+        delete_fraction_of(fig, obj);
     } else if (emptied && !t->fixed_box) {
         fig_delete_object(&obj, fig);
         delete_unused_numbers(fig, shown, shown ? shown_count : 0);

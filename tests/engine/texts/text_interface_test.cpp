@@ -10,6 +10,7 @@
 #include "kernel/object_descriptor.h"
 #include "kernel/constructors.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
 #include "kernel/object_roles.h"
@@ -167,6 +168,64 @@ TEST_F(TextInterface, FreeNumberLeftEmptyGoesWithItsLabel)
     EXPECT_EQ(figure_text(doc.get()), before);
 }
 
+TEST_F(TextInterface, FreeFractionToolMakesAFractionOfOneStepAroundTheTypedNumerator)
+{
+    const std::string before = figure_text(doc.get());
+    use("free_fraction_tool");
+    click(-2, 1);
+    ASSERT_TRUE(fig_text_is_editing(fig));
+    FigObject* numerator = fig->edit_text;
+    FigObject* fraction = obj_get_fraction(numerator);
+    ASSERT_TRUE(obj_is_fraction(fraction));
+    ASSERT_TRUE(obj_is_fraction_numerator(numerator));
+    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* denominator = obj_get_fraction_denominator(fraction);
+    ASSERT_TRUE(obj_is_fraction_bar(bar));
+    FigObject* below = nullptr;
+    ASSERT_TRUE(obj_label_number(denominator, &below));
+
+    host.typed = "<FONT face=\"Arial\" size=\"18\">3</FONT>";
+    use("pointer_tool");
+    RecordingHost drawing;
+    drawing.attach(fig);
+    render_all(drawing);
+    // Anchors are bottom-left corners, y up: the numerator stands over the
+    // bar, the bar over the denominator, and the boxes of the two terms do
+    // not meet.
+    const TextData* n = obj_text_data(numerator);
+    const TextData* b = obj_text_data(bar);
+    const TextData* d = obj_text_data(denominator);
+    EXPECT_GT(n->y, b->y);
+    EXPECT_GT(b->y, d->y);
+    EXPECT_LT(d->y + d->height, n->y);
+    EXPECT_LT(b->x, n->x) << "the bar reaches left of the numerator";
+    EXPECT_NEAR(d->x, n->x, 1e-9);
+    EXPECT_EQ(shown(denominator), "1");
+    NumberValue* value = obj_fraction_value(fraction);
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->value, 3.0);
+    mem_free(value);
+
+    EXPECT_EQ(undo_depth(), 1);
+    const std::string after = figure_text(doc.get());
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), before);
+    ASSERT_EQ(doc_redo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), after);
+}
+
+TEST_F(TextInterface, AFractionWhoseNumeratorIsLeftEmptyGoesWhole)
+{
+    const std::string before = figure_text(doc.get());
+    use("free_fraction_tool");
+    click(-2, 1);
+    ASSERT_TRUE(fig_text_is_editing(fig));
+    use("pointer_tool");
+    EXPECT_EQ(fig->objects->count, 0);
+    EXPECT_EQ(undo_depth(), 0);
+    EXPECT_EQ(figure_text(doc.get()), before);
+}
+
 TEST_F(TextInterface, SecondClickOfTextToolOpensTheTextUnderIt)
 {
     use("text_tool");
@@ -282,6 +341,38 @@ TEST_F(TextInterface, TextShowingAMeasureShowsItsNewValueAfterADrag)
     drawing.attach(fig);
     render_all(drawing);
     EXPECT_EQ(shown(text), "d=8 cm");
+}
+
+TEST_F(TextInterface, TheDistanceToolsLabelShowsItsValueFromTheHoverOn)
+{
+    place(obj_create_freepoint(fig->objects, -3, -2));
+    place(obj_create_freepoint(fig->objects, 3, -2));
+    settle();
+    use("distance_tool");
+    click(-3, -2);
+    move(3, -2);
+    FigObject* label = nullptr;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (obj_is_label(obj) && tool_object_is_provisional(obj))
+            label = obj;
+    ASSERT_NE(label, nullptr) << "the hover previews the label";
+    RecordingHost drawing;
+    drawing.attach(fig);
+    render_all(drawing);
+    EXPECT_NE(content_of(label).find("<REF ref="), std::string::npos) << content_of(label);
+    EXPECT_EQ(shown(label), "6 cm");
+    EXPECT_GT(obj_text_data(label)->width, 0.0);
+
+    click(3, -2);
+    ASSERT_EQ(undo_depth(), 1);
+    label = nullptr;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (obj_is_label(obj))
+            label = obj;
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(tool_object_is_provisional(label));
+    EXPECT_EQ(shown(label), "6 cm");
+    EXPECT_NE(figure_text(doc.get()).find("REF"), std::string::npos) << "the label is written with its value";
 }
 
 TEST_F(TextInterface, TextsThatShowedADeletedNumberAreLaidOutAgainOrGo)

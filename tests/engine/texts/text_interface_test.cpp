@@ -427,6 +427,41 @@ TEST_F(TextInterface, ATextWrittenThroughTheIndexIsLaidOutAtOnce)
     EXPECT_GT(obj_text_data(text)->width, narrow * 2.5) << "six characters where there were two";
 }
 
+TEST_F(TextInterface, AZoneWrittenThroughTheIndexGrowsDownwardToHoldItsText)
+{
+    FigObject* zone = place(obj_create_freetext_zone(fig->objects));
+    const Vec2 corner = {-2, 1};
+    ASSERT_EQ(txt_set_position(zone, &corner), 1);
+    ASSERT_EQ(txt_set_size(zone, 3, 1), 1);
+    const double line = 1.2 * 18 / 37.8;  // one line of the fixed host, in figure units
+    const struct {
+        const char* what;
+        const char* text;
+        double height;
+    } rows[] = {
+        {"one line fits", "<FONT face=\"Arial\" size=\"18\">ab</FONT>", 1.0},
+        {"three lines need more", "<FONT face=\"Arial\" size=\"18\">a\nb\nc</FONT>", 3 * line},
+        {"a shorter text keeps the grown box", "<FONT face=\"Arial\" size=\"18\">a</FONT>", 3 * line},
+    };
+    fig_select_object(fig, zone, 1);
+    ASSERT_EQ(fig_index_selection(fig), 1);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ObjectDescriptor desc;
+        objdesc_init(&desc, DESC_TEXT);
+        ASSERT_EQ(fig_get_object_info(fig, 0, &desc), 1);
+        mem_free(desc.text);
+        desc.text = str_dup(r.text);
+        ASSERT_EQ(fig_set_object_info(fig, 0, &desc), 1);
+        objdesc_free(&desc);
+        const TextData* t = obj_text_data(zone);
+        EXPECT_NEAR(t->height, r.height, 1 / 37.8) << "to the pixel";
+        EXPECT_NEAR(t->width, 3.0, 1e-9);
+        EXPECT_NEAR(t->y + t->height, 2.0, 1e-9) << "the top edge stays";
+        EXPECT_NEAR(t->x, -2.0, 1e-9);
+    }
+}
+
 TEST_F(TextInterface, ANumberClickedWhileEditingGoesIntoTheText)
 {
     FigObject* number = place(obj_create_freenumber(fig->objects, 4));

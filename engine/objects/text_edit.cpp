@@ -165,25 +165,62 @@ bool has_value(FigObject* obj)
     return obj_is_expression(obj) || obj_get_number_value(obj, &value) == 1;
 }
 
+// The numbers a dropped fraction bar or unit text stands for: the first
+// references of its fraction's numerator and denominator.
+bool fraction_terms(FigObject* obj, FigObject** terms)
+{
+    if (!obj_is_fraction_bar(obj) && !obj_is_fraction_unit_text(obj))
+        return false;
+    FigObject* fraction = obj_get_fraction(obj);
+    terms[0] = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    terms[1] = obj_reference_at(0, obj_get_fraction_denominator(fraction));
+    return terms[0] && terms[1];
+}
+
+void insert_plain(const TextEditHost* host, const char* text)
+{
+    TextTree* piece = rtf_new();
+    if (piece && rtf_set_text(piece, text))
+        host->insert(host->user, piece);
+    rtf_free(piece);
+}
+
 }  // namespace
 
 int txt_insert_reference(Figure* fig, FigObject* obj)
 {
     FigObject* edited = fig ? fig->edit_text : nullptr;
     const TextEditHost* host = host_of(fig);
-    if (!edited || !obj || !host || !host->insert || !takes_references(edited) || !has_value(obj))
+    FigObject* terms[2] = {};
+    const bool fraction = fraction_terms(obj, terms) && !obj_is_text_zone(edited);
+    if (!edited || !obj || !host || !host->insert || !takes_references(edited) || (!fraction && !has_value(obj)))
         return 0;
-    int32_t slot = 0;
-    const int added = obj_add_reference(obj, edited, &slot);
-    if (added != REF_ADDED && added != REF_EXISTS)
-        return 0;
+    // A fraction goes in as its two terms' values around a slash.
+    FigObject* const* shown = fraction ? terms : &obj;
+    const int32_t count = fraction ? 2 : 1;
+    int32_t slots[2] = {};
+    for (int32_t i = 0; i < count; ++i) {
+        const int added = obj_add_reference(shown[i], edited, &slots[i]);
+        if (added != REF_ADDED && added != REF_EXISTS)
+            return 0;
+    }
+    const bool spaced = (fig->edit_flags & TEXT_EDIT_DROPPED) && (obj_is_free_text(edited) || obj_is_text_note(edited)) &&
+                        !txt_markup_is_empty(obj_peek_text_content(edited));
+    int32_t anchor = 0, cursor = 0, no_space_after = 0;
+    if (spaced && host->selection)
+        host->selection(host->user, &anchor, &cursor, &no_space_after);
+    if (spaced && cursor > 0)
+        insert_plain(host, " ");
     TextTree* piece = rtf_new();
-    bool ok = piece && rtf_set_text(piece, "-") && rtf_add_reference(piece, 0, slot);
+    bool ok = piece && rtf_set_text(piece, fraction ? "-/-" : "-") && rtf_add_reference(piece, 0, slots[0]) &&
+              (!fraction || rtf_add_reference(piece, 2, slots[1]));
     if (ok) {
         txt_refresh_reference_values(edited, piece);
         host->insert(host->user, piece);
     }
     rtf_free(piece);
+    if (ok && spaced && !no_space_after)
+        insert_plain(host, " ");
     return ok ? 1 : 0;
 }
 

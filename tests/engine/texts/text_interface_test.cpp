@@ -309,6 +309,68 @@ TEST_F(TextInterface, NumberDroppedIntoAZoneBecomesItsReferenceAndItsLabelGoes)
     EXPECT_EQ(fig_drop_number_into_text(fig, point, nullptr, zone), 0);
 }
 
+// The scripted editor's cursor and whether it wants no space after it, as
+// the selection slot reports them.
+int32_t g_cursor = 0;
+int32_t g_no_space_after = 0;
+
+TEST_F(TextInterface, ADroppedNumberStandsApartFromTheWordsOfAFreeText)
+{
+    host.host.selection = [](void*, int32_t* anchor, int32_t* cursor, int32_t* extra) {
+        *anchor = *cursor = g_cursor;
+        *extra = g_no_space_after;
+    };
+    const struct {
+        const char* what;
+        const char* before;
+        int32_t cursor;
+        int32_t no_space_after;
+        const char* shown;
+    } rows[] = {
+        {"after words", "ab", 2, 0, "ab 3 "},
+        {"at the start", "ab", 0, 0, "ab3 "},
+        {"no space wanted after", "ab", 2, 1, "ab 3"},
+        {"into an empty text", "", 0, 0, "3"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        FigObject* text = place(obj_create_freetext(fig->objects));
+        const std::string markup = std::string("<FONT face=\"Arial\" size=\"18\">") + r.before + "</FONT>";
+        ASSERT_EQ(txt_set_markup(text, markup.c_str()), 1);
+        FigObject* number = place(obj_create_freenumber(fig->objects, 3));
+        settle();
+        g_cursor = r.cursor;
+        g_no_space_after = r.no_space_after;
+        ASSERT_EQ(fig_drop_number_into_text(fig, number, nullptr, text), 1);
+        EXPECT_EQ(shown(text), r.shown);
+    }
+}
+
+TEST_F(TextInterface, AFractionDroppedIntoATextShowsItsTermsAroundASlash)
+{
+    use("free_fraction_tool");
+    click(-2, 1);
+    ASSERT_TRUE(fig_text_is_editing(fig));
+    FigObject* fraction = obj_get_fraction(fig->edit_text);
+    host.typed = "<FONT face=\"Arial\" size=\"18\">3</FONT>";
+    use("pointer_tool");
+    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* text = place(obj_create_freetext(fig->objects));
+    ASSERT_EQ(txt_set_markup(text, "<FONT face=\"Arial\" size=\"18\"></FONT>"), 1);
+    settle();
+    int32_t layer_before = 0;
+    ASSERT_TRUE(bar->layer_count > 0);
+    layer_before = bar->layers[0];
+
+    ASSERT_EQ(fig_drop_number_into_text(fig, bar, nullptr, text), 1);
+    EXPECT_EQ(shown(text), "3/1");
+    ASSERT_EQ(text->reference_count, 2);
+    EXPECT_EQ(text->references[0].target, obj_reference_at(0, obj_get_fraction_numerator(fraction)));
+    EXPECT_EQ(text->references[1].target, obj_reference_at(0, obj_get_fraction_denominator(fraction)));
+    ASSERT_TRUE(obj_is_fraction_bar(bar)) << "the fraction stays whole";
+    EXPECT_EQ(bar->layers[0], layer_before);
+}
+
 TEST_F(TextInterface, TextShowingAMeasureShowsItsNewValueAfterADrag)
 {
     FigObject* a = place(obj_create_freepoint(fig->objects, -3, -2));

@@ -119,8 +119,8 @@ void delete_unused_numbers(Figure* fig, FigObject** shown, int32_t count)
     }
 }
 
-// The object of the list that holds the pointer, looked up again since
-// each deletion may have taken others with it.
+// Whether the object is still in the figure: each deletion may have taken
+// others with it.
 bool still_listed(Figure* fig, const FigObject* obj)
 {
     for (FigObject* o = fig->objects->first; o; o = o->next)
@@ -204,7 +204,9 @@ int txt_insert_reference(Figure* fig, FigObject* obj)
         if (added != REF_ADDED && added != REF_EXISTS)
             return 0;
     }
-    const bool spaced = (fig->edit_flags & TEXT_EDIT_DROPPED) && (obj_is_free_text(edited) || obj_is_text_note(edited)) &&
+    // A number dropped among words stands apart from them.
+    const bool spaced = (fig->edit_flags & TEXT_EDIT_DROPPED) &&
+                        (obj_is_free_text(edited) || obj_is_text_note(edited)) &&
                         !txt_markup_is_empty(obj_peek_text_content(edited));
     int32_t anchor = 0, cursor = 0, no_space_after = 0;
     if (spaced && host->selection)

@@ -67,6 +67,7 @@ int doc_install_hooks(Figure* fig)
     hooks.project_point = doc_hook_project;
     hooks.view_params = doc_hook_view_angles;
     hooks.button_selects_tool = doc_hook_button_selects_tool;
+    hooks.play_state = doc_hook_play_state;
     FigureEventHooks& events = fig->event_hooks;
     events.objects_changed_after_read = doc_hook_changed;
     events.objects_changed_after_build = doc_hook_changed;
@@ -77,6 +78,12 @@ int doc_install_hooks(Figure* fig)
     events.text_edit_ended = doc_hook_text_edit_ended;
     events.tool_activated = nullptr;
     return 1;
+}
+
+int32_t doc_hook_play_state(Figure* fig)
+{
+    DocRecord* doc = document_of(fig);
+    return doc ? doc->play_state : 0;
 }
 
 void doc_hook_free(void* text)

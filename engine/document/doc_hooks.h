@@ -58,6 +58,9 @@ int doc_hook_view_angles(Figure* fig, double* out2);
 // Whether the button's script selects the figure's current tool
 // (doc_script_selects_tool); 0 for a missing figure or button.
 int doc_hook_button_selects_tool(Figure* fig, FigObject* button);
+// The document's sequence player state (DocRecord::play_state); 0 for a
+// figure without a document.
+int32_t doc_hook_play_state(Figure* fig);
 // True only when the figure has a document and the script's first event is
 // "onClick" and the last "select_tool" command of that event names exactly
 // the tool of command id tool_id as its first argument; false otherwise,

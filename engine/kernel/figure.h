@@ -229,6 +229,9 @@ struct FigureDocumentHooks {
     // Ties the objects that a figure text read with a sequence mark to
     // their sequences.
     void (*tie_sequence_marks)(struct Figure* fig, FigObject* const* objects, int32_t count);
+    // The sequence player's state: 0 stopped, 1 playing, 2 paused, 3 and 4
+    // as the document counts them.
+    int32_t (*play_state)(struct Figure* fig);
 };
 
 // Event reports to the document (event hook table).

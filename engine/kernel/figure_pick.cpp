@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "kernel/accessors.h"
+#include "kernel/box_objects.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/draw_order.h"
@@ -34,6 +35,9 @@ namespace {
 constexpr int32_t kPermitTextsOnly = 0x1;
 constexpr int32_t kPermitRevealTextsOnly = 0x2;
 constexpr int32_t kPermitNoAnswers = 0x20;
+// The player keeps the boxes that lie off the page out of reach, as it
+// does not draw them.
+constexpr int32_t kPermitOnPageBoxesOnly = 0x40;
 
 // pick_interior_mode "top": only the topmost inside is picked.
 constexpr int32_t kPickInteriorTop = 2;
@@ -525,6 +529,8 @@ int fig_is_pick_candidate(FigObject* obj, Figure* fig, const PickQuery* query)
     if (query->respect_visibility && !visible_or_offered(fig, obj))
         return 0;
     if ((fig->permissions & kPermitTextsOnly) && !obj_shows_text(fig, obj))
+        return 0;
+    if ((fig->permissions & kPermitOnPageBoxesOnly) && fig_text_outside_page(fig, obj))
         return 0;
     if (query->mode == PICK_INTERIORS && !fig->pick_hollow_mode && !obj_is_media(obj) && !obj_is_widget(obj))
         return 0;

@@ -1340,7 +1340,7 @@ int fig_object_pick_blocked(FigObject* obj, Figure* fig)
     }
     // Axis texts outside the visible graduation are not drawn, so they
     // cannot be picked either.
-    if (obj_is_axis_text(obj) && !obj_is_defined(obj))
+    if (obj_is_axis_text(obj) && !obj_axis_text_is_shown(obj))
         return 1;
     return 0;
 }

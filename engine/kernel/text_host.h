@@ -44,7 +44,8 @@ struct TextEditHost {
     void (*close_editor)(void* user, int keep);
     // 8: fills the cleared tree with the editor's content.
     void (*commit)(void* user, TextTree* tree);
-    // 9: anchor and cursor positions in the editor.
+    // 9: anchor and cursor positions in the editor; extra non-zero when
+    // no space is wanted after the cursor.
     void (*selection)(void* user, int32_t* anchor, int32_t* cursor, int32_t* extra);
     // 10: out = width, height of the tree reflowed in the box; 1 when done.
     int (*reflow)(double* out, void* user, const TextTree* tree, double width, double height);

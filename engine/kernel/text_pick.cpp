@@ -29,6 +29,15 @@ bool skipped(Figure* fig, FigObject* obj)
     return !fig->revealed || ((fig->permissions & kRevealTextsOnly) && !obj_shows_text(fig, obj));
 }
 
+// Texts are reached only while the sequence player is stopped or paused:
+// a playing sequence owns the page.
+bool player_allows(Figure* fig)
+{
+    constexpr int32_t kStopped = 0, kPaused = 2;
+    const int32_t state = fig->document_hooks.play_state ? fig->document_hooks.play_state(fig) : kStopped;
+    return state == kStopped || state == kPaused;
+}
+
 bool editable_kind(const FigObject* obj)
 {
     return obj_is_free_text(obj) || obj_is_text_note(obj) || obj_is_text_zone(obj) || obj_is_cell_text(obj) ||
@@ -44,7 +53,7 @@ int fig_pick_text_at(FigObject** out, const Vec2* point, Figure* fig)
     if (!out || !point || !fig)
         return 0;
     FigObject* edited = fig->edit_text ? fig->edit_text : fig->edit_target;
-    if (!edited)
+    if (!edited || !player_allows(fig))
         return 0;
     PickQuery query = {};
     query.point = point;

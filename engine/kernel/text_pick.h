@@ -14,6 +14,7 @@ struct FigObject;
 // the translator's profile, the object shows text) and ghosts; a fraction
 // member stands for its fraction's zone text, and a zone on which the text
 // being edited depends is passed over. 1 with *out set, or 0 with *out
-// null when no text is being edited, nothing qualifies or an argument is
-// missing.
+// null when no text is being edited, the sequence player is playing (or
+// in any state but stopped and paused), nothing qualifies or an argument
+// is missing.
 int fig_pick_text_at(FigObject** out, const Vec2* point, Figure* fig);

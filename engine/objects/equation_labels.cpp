@@ -181,6 +181,9 @@ void collect(FigObject* label, Collected* c)
         const NumberValue* value = obj_number_value(ref);
         if (!obj_is_number(ref) || !value || !obj_find_reference_slot(label, ref, &slot) || slot <= 0)
             continue;
+        // What the label shows of the number is rebuilt: whatever is built
+        // on the number follows it.
+        obj_mark_changed(ref);
         c->slots[c->count] = slot;
         c->values[c->count] = value->value;
         c->decimals[c->count] = value->decimals;

@@ -11,6 +11,7 @@
 #include "kernel/util.h"
 #include "kernel/figure_layers.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "objects/button_kind.h"
@@ -140,8 +141,11 @@ int fig_drop_number_into_text(Figure* fig, FigObject* number, const Vec2* place,
         return 0;
     if (!takes_drops(text))
         return 1;
+    // A fraction is dropped by its bar (or a zone's unit text) and goes in
+    // as its two terms; it keeps its own place and layers.
+    const bool fraction = obj_is_fraction_bar(number) || obj_is_fraction_unit_text(number);
     NumberValue value{};
-    if (obj_get_number_value(number, &value) != 1)
+    if (!fraction && obj_get_number_value(number, &value) != 1)
         return 0;
     if (obj_is_text_zone(text) || obj_is_cell_text(text))
         empty_keeping_font(fig, text);
@@ -163,6 +167,8 @@ int fig_drop_number_into_text(Figure* fig, FigObject* number, const Vec2* place,
     fig->edit_flags = flags;
     if (!done)
         return 0;
+    if (fraction)
+        return 1;
     if (inserted == number && label && label != text)
         fig_delete_object(&label, fig);
     obj_clear_layers(inserted);

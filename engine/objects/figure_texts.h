@@ -2,6 +2,8 @@
 // fresh layout, as a change of language or orientation needs them.
 #pragma once
 
+#include "kernel/box_objects.h"
+
 struct Figure;
 struct FigObject;
 struct Vec2;
@@ -13,12 +15,6 @@ int fig_set_texts_rtl(Figure* fig, int flag);
 // Lays out every text again; *out_changed is 1 when a text's size changed.
 // 1, or 0 for a missing argument (*out_changed 0 when given).
 int fig_relayout_texts(Figure* fig, int* out_changed);
-// Whether the box object (obj_is_box_object) lies off the page: the centre
-// of its box (a text's from its lower-left corner, a button's, slider's or
-// question's from its upper-left corner) outside the page rectangle widened
-// by 0.1 on every side. False for any other object, a figure without a page
-// rectangle and a missing argument.
-bool fig_text_outside_page(Figure* fig, FigObject* obj);
 // Puts the number into the text as a reference, as a drop of the number
 // on the text does: a zone or cell text is emptied first (keeping its
 // font), a number whose label shows more than its bare value goes in as a

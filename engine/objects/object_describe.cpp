@@ -35,6 +35,8 @@
 #include "objects/action_kind.h"
 #include "objects/action_script.h"
 #include "objects/button_kind.h"
+#include "objects/text_kind.h"
+#include "objects/text_layout.h"
 
 namespace {
 
@@ -439,12 +441,35 @@ int write_style(ApplyState& s, const ObjectDescriptor* d)
     return 1;
 }
 
+// A zone keeps its box, but grows downward when what was written needs
+// more room at its width: its top edge stays.
+void grow_zone(Figure* fig, FigObject* zone)
+{
+    TextData* t = obj_text_data(zone);
+    if (!fig->text_host || !t)
+        return;
+    const TextData before = *t;
+    txt_mark_tree_stale(zone);
+    const bool measured = txt_reflow(fig, zone, before.width, before.height) == 1;
+    const double needed = t->height;
+    t->x = before.x;
+    t->width = before.width;
+    t->height = before.height;
+    t->y = before.y;
+    if (measured && needed > before.height) {
+        t->height = needed;
+        t->y = before.y - (needed - before.height);
+    }
+}
+
 int write_text(ApplyState& s, const ObjectDescriptor* d)
 {
     if (!obj_is_text(s.obj) || same_text(obj_peek_text_content(s.obj), d->text))
         return 1;
     if (!obj_set_text_content(s.obj, d->text))
         return 0;
+    if (obj_is_text_zone(s.obj))
+        grow_zone(s.fig, s.obj);
     s.changed = s.data_changed = true;
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "kernel/accessors.h"
 #include "kernel/drag_queries.h"
@@ -9,7 +10,11 @@
 #include "kernel/figure_state.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/object_roles.h"
 #include "kernel/setters.h"
 #include "kernel/text_host.h"
 #include "kernel/util.h"
@@ -114,6 +119,38 @@ void delete_unused_numbers(Figure* fig, FigObject** shown, int32_t count)
     }
 }
 
+// Whether the object is still in the figure: each deletion may have taken
+// others with it.
+bool still_listed(Figure* fig, const FigObject* obj)
+{
+    for (FigObject* o = fig->objects->first; o; o = o->next)
+        if (o == obj)
+            return true;
+    return false;
+}
+
+// An emptied term takes its fraction with it: the fraction, its members and
+// the numbers its terms label, so that no fraction is left without a term.
+void delete_fraction_of(Figure* fig, FigObject* term)
+{
+    FigObject* fraction = obj_get_fraction(term);
+    int32_t count = 0;
+    FigObject** members = nullptr;
+    if (!obj_copy_members(fraction, &count, &members))
+        return;
+    std::vector<FigObject*> going = {fraction};
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* number = nullptr;
+        going.push_back(members[i]);
+        if (obj_label_number(members[i], &number) && !obj_kind_has(number, TRAIT_OWN_VALUE_WIDGET))
+            going.push_back(number);
+    }
+    mem_free(members);
+    for (FigObject* obj : going)
+        if (still_listed(fig, obj))
+            fig_delete_object(&obj, fig);
+}
+
 // The texts into which a reference may go: free texts, notes, zones, cell
 // texts and answers, and labels of one object.
 bool takes_references(FigObject* text)
@@ -128,25 +165,64 @@ bool has_value(FigObject* obj)
     return obj_is_expression(obj) || obj_get_number_value(obj, &value) == 1;
 }
 
+// The numbers a dropped fraction bar or unit text stands for: the first
+// references of its fraction's numerator and denominator.
+bool fraction_terms(FigObject* obj, FigObject** terms)
+{
+    if (!obj_is_fraction_bar(obj) && !obj_is_fraction_unit_text(obj))
+        return false;
+    FigObject* fraction = obj_get_fraction(obj);
+    terms[0] = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    terms[1] = obj_reference_at(0, obj_get_fraction_denominator(fraction));
+    return terms[0] && terms[1];
+}
+
+void insert_plain(const TextEditHost* host, const char* text)
+{
+    TextTree* piece = rtf_new();
+    if (piece && rtf_set_text(piece, text))
+        host->insert(host->user, piece);
+    rtf_free(piece);
+}
+
 }  // namespace
 
 int txt_insert_reference(Figure* fig, FigObject* obj)
 {
     FigObject* edited = fig ? fig->edit_text : nullptr;
     const TextEditHost* host = host_of(fig);
-    if (!edited || !obj || !host || !host->insert || !takes_references(edited) || !has_value(obj))
+    FigObject* terms[2] = {};
+    const bool fraction = fraction_terms(obj, terms) && !obj_is_text_zone(edited);
+    if (!edited || !obj || !host || !host->insert || !takes_references(edited) || (!fraction && !has_value(obj)))
         return 0;
-    int32_t slot = 0;
-    const int added = obj_add_reference(obj, edited, &slot);
-    if (added != REF_ADDED && added != REF_EXISTS)
-        return 0;
+    // A fraction goes in as its two terms' values around a slash.
+    FigObject* const* shown = fraction ? terms : &obj;
+    const int32_t count = fraction ? 2 : 1;
+    int32_t slots[2] = {};
+    for (int32_t i = 0; i < count; ++i) {
+        const int added = obj_add_reference(shown[i], edited, &slots[i]);
+        if (added != REF_ADDED && added != REF_EXISTS)
+            return 0;
+    }
+    // A number dropped among words stands apart from them.
+    const bool spaced = (fig->edit_flags & TEXT_EDIT_DROPPED) &&
+                        (obj_is_free_text(edited) || obj_is_text_note(edited)) &&
+                        !txt_markup_is_empty(obj_peek_text_content(edited));
+    int32_t anchor = 0, cursor = 0, no_space_after = 0;
+    if (spaced && host->selection)
+        host->selection(host->user, &anchor, &cursor, &no_space_after);
+    if (spaced && cursor > 0)
+        insert_plain(host, " ");
     TextTree* piece = rtf_new();
-    bool ok = piece && rtf_set_text(piece, "-") && rtf_add_reference(piece, 0, slot);
+    bool ok = piece && rtf_set_text(piece, fraction ? "-/-" : "-") && rtf_add_reference(piece, 0, slots[0]) &&
+              (!fraction || rtf_add_reference(piece, 2, slots[1]));
     if (ok) {
         txt_refresh_reference_values(edited, piece);
         host->insert(host->user, piece);
     }
     rtf_free(piece);
+    if (ok && spaced && !no_space_after)
+        insert_plain(host, " ");
     return ok ? 1 : 0;
 }
 
@@ -253,6 +329,8 @@ int txt_end_edit(Figure* fig)
     if (emptied && (fig->tool_options & TEXT_OPTION_RESTORE_EMPTIED) && saved && !txt_markup_is_empty(saved)) {
         obj_set_text_content(obj, saved);
         txt_mark_dirty(fig, obj);
+    } else if (emptied && !t->fixed_box && obj_is_fraction_term(obj)) {
+        delete_fraction_of(fig, obj);
     } else if (emptied && !t->fixed_box) {
         fig_delete_object(&obj, fig);
         delete_unused_numbers(fig, shown, shown ? shown_count : 0);

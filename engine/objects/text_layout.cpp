@@ -83,6 +83,17 @@ double line_height(Figure* fig, FigObject* obj)
     return h;
 }
 
+// The rebuild marked the label's numbers changed for what is built on
+// them; brought up to date here, they leave the label current, which was
+// just made from their values, so that the next layout does not come back
+// for it.
+void refresh_own_numbers(FigObject* label)
+{
+    for (int32_t i = 0; i < obj_reference_count(label); ++i)
+        obj_recompute(obj_reference_at(i, label));
+    label->refs_current = 1;
+}
+
 }  // namespace
 
 int32_t txt_char_count(const TextTree* tree)
@@ -308,6 +319,7 @@ int txt_layout(FigObject* obj, Figure* fig)
     if (obj_label_is_coordinates(obj) || obj_label_is_line_equation(obj) || obj_label_is_circle_equation(obj)) {
         txt_rebuild_references(fig, obj, 0);
         txt_mark_tree_stale(obj);
+        refresh_own_numbers(obj);
     }
     if (TextTree* tree = txt_get_tree(fig, obj))
         txt_drop_dangling_references(tree, obj);

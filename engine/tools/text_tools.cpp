@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kernel/accessors.h"
+#include "kernel/composite_constructors.h"
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
@@ -19,6 +20,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/expression_kind.h"
+#include "objects/rich_text.h"
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
 #include "objects/text_reference.h"
@@ -130,6 +132,98 @@ void drop_new(Figure* fig, FigObject* obj)
         fig_delete_object(&obj, fig);
 }
 
+// The parts of a new fraction around the numerator's label, measured on
+// "1" in the default font: the bar a little wider than the numerator, the
+// denominator (value 1) below it. Both are placed by their top edges: made
+// without a size, a fraction's part keeps its top edge when it is first
+// laid out.
+constexpr double kBarLeft = 0.135;
+constexpr double kBarTop = 0.475;
+constexpr double kDenominatorTop = -0.36;
+
+// The text of "1" in the default font: its width and height, and the
+// markup of that font around no text.
+struct DefaultDigit {
+    double w = 0;
+    double h = kFallbackHeight;
+    char* empty_markup = nullptr;
+};
+
+DefaultDigit measure_default_digit(Figure* fig)
+{
+    DefaultDigit d;
+    char *face = nullptr, *style = nullptr;
+    double size = 0;
+    txt_get_default_font(fig, &face, &style, &size);
+    double w = 0, h = 0;
+    if (txt_measure_text(fig, &w, &h, "1", face, style, size) && std::isfinite(w) && std::isfinite(h) && h > 0) {
+        d.w = w;
+        d.h = h;
+    }
+    d.empty_markup = rtf_make_markup(face, style, size, "");
+    mem_free(face);
+    mem_free(style);
+    return d;
+}
+
+// A free number of the value with a new label of it at the position; the
+// number when both were made, else null and neither.
+FigObject* new_labelled_number(Figure* fig, double value, const Vec2* at, FigObject** label)
+{
+    FigObject* number = obj_create_freenumber(fig->objects, value);
+    int is_new = 0;
+    *label = number ? tool_new_label(fig->objects, 1, &number, nullptr, &is_new) : nullptr;
+    if (!*label || !txt_set_position(*label, at)) {
+        drop_new(fig, *label);
+        drop_new(fig, number);
+        *label = nullptr;
+        return nullptr;
+    }
+    return number;
+}
+
+// What a new fraction adds to its numerator: the bar, the denominator with
+// its number, the fraction itself.
+struct FractionParts {
+    FigObject* bar = nullptr;
+    FigObject* denominator_value = nullptr;
+    FigObject* denominator = nullptr;
+    FigObject* fraction = nullptr;
+};
+
+void drop_parts(Figure* fig, FractionParts& p)
+{
+    drop_new(fig, p.fraction);
+    drop_new(fig, p.denominator);
+    drop_new(fig, p.denominator_value);
+    drop_new(fig, p.bar);
+}
+
+// Builds the bar and the denominator under the numerator's label at the
+// anchor and joins the three into a fraction; 1, or 0 with nothing left.
+int make_fraction_parts(Figure* fig, FigObject* numerator, const Vec2* anchor, FractionParts* out)
+{
+    FractionParts p;
+    DefaultDigit digit = measure_default_digit(fig);
+    const Vec2 bar_at = {anchor->x - kBarLeft * digit.w, anchor->y + kBarTop * digit.h};
+    const Vec2 denominator_at = {anchor->x, anchor->y + kDenominatorTop * digit.h};
+    p.bar = obj_create_fractionbar(fig->objects);
+    bool ok = p.bar && digit.empty_markup && obj_set_text_content(p.bar, digit.empty_markup) &&
+              txt_set_position(p.bar, &bar_at);
+    mem_free(digit.empty_markup);
+    p.denominator_value = ok ? new_labelled_number(fig, 1.0, &denominator_at, &p.denominator) : nullptr;
+    p.fraction = p.denominator_value && txt_set_size(p.denominator, 0, 0) ? obj_create_fraction(fig->objects)
+                                                                          : nullptr;
+    ok = p.fraction && obj_add_member(p.fraction, numerator) && obj_add_member(p.fraction, p.bar) &&
+         obj_add_member(p.fraction, p.denominator);
+    if (!ok) {
+        drop_parts(fig, p);
+        return 0;
+    }
+    *out = p;
+    return 1;
+}
+
 // Makes the tool's new text at the anchor, empty and of the measured size,
 // with the value it labels (when the tool makes one), and opens it. The
 // label the text tool built for an object is that text. 1 when the editor
@@ -139,8 +233,16 @@ int create_and_open(Figure* fig, FigObject* built_label, const Vec2* anchor, con
     const int32_t tool = fig->current_tool;
     FigObject* value = nullptr;
     FigObject* text = built_label;
+    FractionParts fraction;
     if (!text && tool == TOOL_CMD_TEXT) {
         text = obj_create_freetext(fig->objects);
+    } else if (!text && tool == TOOL_CMD_FREE_FRACTION) {
+        value = new_labelled_number(fig, 0.0, anchor, &text);
+        if (value && !make_fraction_parts(fig, text, anchor, &fraction)) {
+            drop_new(fig, text);
+            drop_new(fig, value);
+            return 0;
+        }
     } else if (!text) {
         int is_new = 0;
         value = new_value_of_tool(fig);
@@ -151,17 +253,20 @@ int create_and_open(Figure* fig, FigObject* built_label, const Vec2* anchor, con
     double w = 0, h = 0;
     empty_line_size(fig, &w, &h);
     if (!text || !txt_set_position(text, anchor) || !txt_set_size(text, w, h) || !obj_set_text_content(text, "")) {
+        drop_parts(fig, fraction);
         drop_new(fig, text);
         drop_new(fig, value);
         return 0;
     }
-    if (value)
-        adopt(fig, value);
-    adopt(fig, text);
+    FigObject* const made[] = {value, text, fraction.bar, fraction.denominator_value, fraction.denominator,
+                               fraction.fraction};
+    for (FigObject* obj : made)
+        if (obj)
+            adopt(fig, obj);
     if (fig->event_hooks.objects_changed_after_build)
         fig->event_hooks.objects_changed_after_build(fig);
-    mark_transient(fig, value);
-    mark_transient(fig, text);
+    for (FigObject* obj : made)
+        mark_transient(fig, obj);
     return txt_begin_edit(fig, text, click);
 }
 

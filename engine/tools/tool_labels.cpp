@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "kernel/dispatch.h"
+#include "kernel/figure.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/object.h"
@@ -11,6 +13,7 @@
 #include "kernel/style.h"
 #include "kernel/style_access.h"
 #include "kernel/util.h"
+#include "objects/equation_labels.h"
 #include "objects/text_kind.h"
 #include "tools/tool_roles.h"
 
@@ -61,6 +64,20 @@ constexpr AxisLabel kAxisLabels[] = {
     {9, true, "", "Arial", 9, false},
 };
 
+// The figure installs itself as the user data of its list's services.
+Figure* figure_of(ObjectList* list)
+{
+    return static_cast<Figure*>(list->callbacks.user_data);
+}
+
+bool refers_to_a_number(int32_t count, FigObject* const* parents)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (obj_is_number(parents[i]))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 FigObject* tool_new_label(ObjectList* list, int32_t count, FigObject* const* parents, const Vec2* position,
@@ -80,6 +97,10 @@ FigObject* tool_new_label(ObjectList* list, int32_t count, FigObject* const* par
         const int added = obj_add_reference(parents[i], label, &slot);
         ok = added == REF_ADDED || added == REF_EXISTS;
     }
+    // A new label of a value shows it from the start, in the document's
+    // font: its markup is the sequence of its numbers' references.
+    if (ok && refers_to_a_number(count, parents))
+        ok = txt_rebuild_references(figure_of(list), label, 1) == 1;
     if (!ok) {
         obj_delete(list, &label, nullptr, nullptr);
         return nullptr;

@@ -9,6 +9,7 @@
 #include "kernel/accessors.h"
 #include "kernel/constructors.h"
 #include "kernel/coordsys_access.h"
+#include "kernel/figure_state.h"
 #include "kernel/frame_constructors.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/coordsys.h"
@@ -225,6 +226,23 @@ TEST_F(AxisTexts, ShowingFollowsTheGridWhenItIsMovedOrResized)
     ASSERT_EQ(obj_set_grid_position(grid, &far), 1);
     obj_list_recompute_all(list, nullptr);
     EXPECT_EQ(shown(10), 0) << "a grid off the page shows nothing";
+}
+
+TEST_F(AxisTexts, OnlyATextThatShowsCanBePicked)
+{
+    build({1, 0}, {0, 1});
+    for (int32_t role : {1, 3, 4, 10})
+        EXPECT_EQ(fig_object_pick_blocked(texts[role], fig), 0) << "role " << role;
+    const Vec2 away{1.5, 4};
+    ASSERT_EQ(obj_set_grid_position(grid, &away), 1);
+    obj_list_recompute_all(list, nullptr);
+    ASSERT_TRUE(obj_is_defined(texts[3]));
+    EXPECT_EQ(fig_object_pick_blocked(texts[3], fig), 1) << "placed, but its origin is off the grid";
+    EXPECT_EQ(fig_object_pick_blocked(texts[10], fig), 0) << "the scale always shows";
+    set_page(2, -8, 2.05, 8);
+    obj_list_recompute_all(list, nullptr);
+    ASSERT_FALSE(obj_is_defined(texts[6]));
+    EXPECT_EQ(fig_object_pick_blocked(texts[6], fig), 1) << "an undefined text";
 }
 
 TEST_F(AxisTexts, AHugeUnitWritesEveryNumberOfItsAxisInScientificForm)

@@ -231,4 +231,28 @@ TEST_F(RebuiltLabels, CoordinateAndEquationLabelsRebuildTheirMarkupWhenLaidOut)
     EXPECT_EQ(txt_rebuild_references(fig, obj_create_freetext(list), 0), 0) << "a text without references";
 }
 
+TEST_F(RebuiltLabels, ARebuildMarksItsNumbersChangedAndALayoutDoesNotComeBackForIt)
+{
+    FigObject* a = obj_create_freepoint(list, 1, 2);
+    FigObject* x = obj_create_nb_xcoord(list, a);
+    FigObject* y = obj_create_nb_ycoord(list, a);
+    FigObject* label = label_of(a, {x, y});
+    FigObject* twice = obj_create_nb_copy(list, x);
+    obj_list_recompute_all(list, nullptr);
+    ASSERT_TRUE(x->up_to_date && y->up_to_date && twice->up_to_date);
+
+    ASSERT_EQ(txt_rebuild_references(fig, label, 0), 1);
+    EXPECT_FALSE(x->up_to_date);
+    EXPECT_FALSE(y->up_to_date);
+    EXPECT_FALSE(twice->up_to_date) << "what is built on a number follows it";
+
+    obj_list_recompute_all(list, nullptr);
+    ASSERT_EQ(txt_update_layout(label, fig, 1), 1);
+    EXPECT_FALSE(twice->up_to_date) << "the layout rebuilds the coordinates";
+    obj_list_recompute_all(list, nullptr);
+    int32_t current = 0;
+    ASSERT_EQ(obj_get_refs_current(&current, label), 1);
+    EXPECT_EQ(current, 1) << "the label was made from those values: no further layout for it";
+}
+
 }  // namespace

@@ -199,4 +199,55 @@ TEST_F(LabelDrag, ALabelOnAQuestionATableOrAChartHangsOnItsFrameAndFollowsIt)
     }
 }
 
+TEST_F(LabelDrag, AQuestionsLabelNeitherComesAwayNorIsFreedByADrag)
+{
+    FigObject* q = place(obj_create_freemcq(fig->objects));
+    FigObject* text = label({q}, Vec2{9, 9});
+    settle();
+    Vec2 frame[4];
+    ASSERT_EQ(obj_get_mcq_frame(q, frame), 1);
+    double right = frame[0].x, low = frame[0].y, high = frame[0].y;
+    for (const Vec2& c : frame) {
+        right = std::fmax(right, c.x);
+        low = std::fmin(low, c.y);
+        high = std::fmax(high, c.y);
+    }
+    // Beside the frame's right side, 2.5 away: beyond where a label that
+    // may come away would.
+    const Vec2 far{right + 2.5, (low + high) / 2 - kHeight / 2};
+    const int32_t id = text->id;
+    const std::string before = figure_text(doc.get());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        drag_label(text, far);
+        EXPECT_EQ(obj_glue_data(text)->detachable, 0);
+        EXPECT_EQ(obj_glue_data(text)->detached, 0);
+        EXPECT_EQ(obj_text_is_fixed(text), 1);
+        EXPECT_NEAR(reach_of(text), 1.0, 1e-9) << "pulled back to the near limit";
+        EXPECT_NEAR(anchor_of(text).x, right, 1e-9) << "the anchor is on the frame's side";
+        if (round == 1)
+            break;
+        ASSERT_EQ(doc_undo(doc.get()), 1);
+        obj_list_recompute_all(fig->objects, nullptr);
+        EXPECT_EQ(figure_text(doc.get()), before) << first_difference(figure_text(doc.get()), before);
+        // Undo may have built the figure again: the label is found by its
+        // identifier.
+        text = nullptr;
+        for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+            if (obj->id == id)
+                text = obj;
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(obj_is_label(text));
+        q = text->parents[0];
+    }
+    const Vec2 was = corner_of(text);
+    Vec2 at{};
+    ASSERT_EQ(obj_get_mcq_position(q, &at), 1);
+    const Vec2 moved{at.x - 1.0, at.y + 0.5};
+    ASSERT_EQ(obj_set_mcq_position(q, &moved), 1);
+    obj_list_recompute_all(fig->objects, nullptr);
+    EXPECT_NEAR(corner_of(text).x - was.x, -1.0, 1e-9) << "the label follows its question";
+    EXPECT_NEAR(corner_of(text).y - was.y, 0.5, 1e-9);
+}
+
 }  // namespace

@@ -142,15 +142,6 @@ TEST_F(LockTest, PickBlockedCases)
     fig_set_object_flags(fig, group, 1, STATE_MOVE_LOCK);
     FigObject* answer = add(KIND_ANSWER_TEXT);
     fig_set_object_flags(fig, answer, 1, STATE_MOVE_LOCK);
-    FigObject* origin = add(KIND_FREE_POINT);
-    FigObject* cs = add(KIND_COORDSYS_1P, {origin});
-    FigObject* grid = add(KIND_GRID, {cs});
-    FigObject* undefined_text = add(KIND_AXIS_TEXT, {grid});
-    undefined_text->up_to_date = 1;
-    undefined_text->defined = 0;
-    FigObject* defined_text = add(KIND_AXIS_TEXT, {grid});
-    defined_text->up_to_date = 1;
-    defined_text->defined = 1;
     struct Case {
         const char* name;
         FigObject* obj;
@@ -164,8 +155,6 @@ TEST_F(LockTest, PickBlockedCases)
         {"move-locked question group", group, 1, 1, 1},
         {"move-locked question group, edit locks off", group, 1, 0, 0},
         {"move-locked answer", answer, 1, 1, 1},
-        {"undefined axis text", undefined_text, 3, 1, 1},
-        {"defined axis text", defined_text, 3, 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

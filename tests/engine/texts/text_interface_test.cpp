@@ -10,6 +10,7 @@
 #include "kernel/object_descriptor.h"
 #include "kernel/constructors.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
 #include "kernel/object_roles.h"
@@ -167,6 +168,64 @@ TEST_F(TextInterface, FreeNumberLeftEmptyGoesWithItsLabel)
     EXPECT_EQ(figure_text(doc.get()), before);
 }
 
+TEST_F(TextInterface, FreeFractionToolMakesAFractionOfOneStepAroundTheTypedNumerator)
+{
+    const std::string before = figure_text(doc.get());
+    use("free_fraction_tool");
+    click(-2, 1);
+    ASSERT_TRUE(fig_text_is_editing(fig));
+    FigObject* numerator = fig->edit_text;
+    FigObject* fraction = obj_get_fraction(numerator);
+    ASSERT_TRUE(obj_is_fraction(fraction));
+    ASSERT_TRUE(obj_is_fraction_numerator(numerator));
+    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* denominator = obj_get_fraction_denominator(fraction);
+    ASSERT_TRUE(obj_is_fraction_bar(bar));
+    FigObject* below = nullptr;
+    ASSERT_TRUE(obj_label_number(denominator, &below));
+
+    host.typed = "<FONT face=\"Arial\" size=\"18\">3</FONT>";
+    use("pointer_tool");
+    RecordingHost drawing;
+    drawing.attach(fig);
+    render_all(drawing);
+    // Anchors are bottom-left corners, y up: the numerator stands over the
+    // bar, the bar over the denominator, and the boxes of the two terms do
+    // not meet.
+    const TextData* n = obj_text_data(numerator);
+    const TextData* b = obj_text_data(bar);
+    const TextData* d = obj_text_data(denominator);
+    EXPECT_GT(n->y, b->y);
+    EXPECT_GT(b->y, d->y);
+    EXPECT_LT(d->y + d->height, n->y);
+    EXPECT_LT(b->x, n->x) << "the bar reaches left of the numerator";
+    EXPECT_NEAR(d->x, n->x, 1e-9);
+    EXPECT_EQ(shown(denominator), "1");
+    NumberValue* value = obj_fraction_value(fraction);
+    ASSERT_NE(value, nullptr);
+    EXPECT_DOUBLE_EQ(value->value, 3.0);
+    mem_free(value);
+
+    EXPECT_EQ(undo_depth(), 1);
+    const std::string after = figure_text(doc.get());
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), before);
+    ASSERT_EQ(doc_redo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), after);
+}
+
+TEST_F(TextInterface, AFractionWhoseNumeratorIsLeftEmptyGoesWhole)
+{
+    const std::string before = figure_text(doc.get());
+    use("free_fraction_tool");
+    click(-2, 1);
+    ASSERT_TRUE(fig_text_is_editing(fig));
+    use("pointer_tool");
+    EXPECT_EQ(fig->objects->count, 0);
+    EXPECT_EQ(undo_depth(), 0);
+    EXPECT_EQ(figure_text(doc.get()), before);
+}
+
 TEST_F(TextInterface, SecondClickOfTextToolOpensTheTextUnderIt)
 {
     use("text_tool");
@@ -250,6 +309,68 @@ TEST_F(TextInterface, NumberDroppedIntoAZoneBecomesItsReferenceAndItsLabelGoes)
     EXPECT_EQ(fig_drop_number_into_text(fig, point, nullptr, zone), 0);
 }
 
+// The scripted editor's cursor and whether it wants no space after it, as
+// the selection slot reports them.
+int32_t g_cursor = 0;
+int32_t g_no_space_after = 0;
+
+TEST_F(TextInterface, ADroppedNumberStandsApartFromTheWordsOfAFreeText)
+{
+    host.host.selection = [](void*, int32_t* anchor, int32_t* cursor, int32_t* extra) {
+        *anchor = *cursor = g_cursor;
+        *extra = g_no_space_after;
+    };
+    const struct {
+        const char* what;
+        const char* before;
+        int32_t cursor;
+        int32_t no_space_after;
+        const char* shown;
+    } rows[] = {
+        {"after words", "ab", 2, 0, "ab 3 "},
+        {"at the start", "ab", 0, 0, "ab3 "},
+        {"no space wanted after", "ab", 2, 1, "ab 3"},
+        {"into an empty text", "", 0, 0, "3"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        FigObject* text = place(obj_create_freetext(fig->objects));
+        const std::string markup = std::string("<FONT face=\"Arial\" size=\"18\">") + r.before + "</FONT>";
+        ASSERT_EQ(txt_set_markup(text, markup.c_str()), 1);
+        FigObject* number = place(obj_create_freenumber(fig->objects, 3));
+        settle();
+        g_cursor = r.cursor;
+        g_no_space_after = r.no_space_after;
+        ASSERT_EQ(fig_drop_number_into_text(fig, number, nullptr, text), 1);
+        EXPECT_EQ(shown(text), r.shown);
+    }
+}
+
+TEST_F(TextInterface, AFractionDroppedIntoATextShowsItsTermsAroundASlash)
+{
+    use("free_fraction_tool");
+    click(-2, 1);
+    ASSERT_TRUE(fig_text_is_editing(fig));
+    FigObject* fraction = obj_get_fraction(fig->edit_text);
+    host.typed = "<FONT face=\"Arial\" size=\"18\">3</FONT>";
+    use("pointer_tool");
+    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* text = place(obj_create_freetext(fig->objects));
+    ASSERT_EQ(txt_set_markup(text, "<FONT face=\"Arial\" size=\"18\"></FONT>"), 1);
+    settle();
+    int32_t layer_before = 0;
+    ASSERT_TRUE(bar->layer_count > 0);
+    layer_before = bar->layers[0];
+
+    ASSERT_EQ(fig_drop_number_into_text(fig, bar, nullptr, text), 1);
+    EXPECT_EQ(shown(text), "3/1");
+    ASSERT_EQ(text->reference_count, 2);
+    EXPECT_EQ(text->references[0].target, obj_reference_at(0, obj_get_fraction_numerator(fraction)));
+    EXPECT_EQ(text->references[1].target, obj_reference_at(0, obj_get_fraction_denominator(fraction)));
+    ASSERT_TRUE(obj_is_fraction_bar(bar)) << "the fraction stays whole";
+    EXPECT_EQ(bar->layers[0], layer_before);
+}
+
 TEST_F(TextInterface, TextShowingAMeasureShowsItsNewValueAfterADrag)
 {
     FigObject* a = place(obj_create_freepoint(fig->objects, -3, -2));
@@ -282,6 +403,38 @@ TEST_F(TextInterface, TextShowingAMeasureShowsItsNewValueAfterADrag)
     drawing.attach(fig);
     render_all(drawing);
     EXPECT_EQ(shown(text), "d=8 cm");
+}
+
+TEST_F(TextInterface, TheDistanceToolsLabelShowsItsValueFromTheHoverOn)
+{
+    place(obj_create_freepoint(fig->objects, -3, -2));
+    place(obj_create_freepoint(fig->objects, 3, -2));
+    settle();
+    use("distance_tool");
+    click(-3, -2);
+    move(3, -2);
+    FigObject* label = nullptr;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (obj_is_label(obj) && tool_object_is_provisional(obj))
+            label = obj;
+    ASSERT_NE(label, nullptr) << "the hover previews the label";
+    RecordingHost drawing;
+    drawing.attach(fig);
+    render_all(drawing);
+    EXPECT_NE(content_of(label).find("<REF ref="), std::string::npos) << content_of(label);
+    EXPECT_EQ(shown(label), "6 cm");
+    EXPECT_GT(obj_text_data(label)->width, 0.0);
+
+    click(3, -2);
+    ASSERT_EQ(undo_depth(), 1);
+    label = nullptr;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (obj_is_label(obj))
+            label = obj;
+    ASSERT_NE(label, nullptr);
+    EXPECT_FALSE(tool_object_is_provisional(label));
+    EXPECT_EQ(shown(label), "6 cm");
+    EXPECT_NE(figure_text(doc.get()).find("REF"), std::string::npos) << "the label is written with its value";
 }
 
 TEST_F(TextInterface, TextsThatShowedADeletedNumberAreLaidOutAgainOrGo)
@@ -334,6 +487,41 @@ TEST_F(TextInterface, ATextWrittenThroughTheIndexIsLaidOutAtOnce)
     ASSERT_EQ(fig_set_object_info(fig, 0, &desc), 1);
     objdesc_free(&desc);
     EXPECT_GT(obj_text_data(text)->width, narrow * 2.5) << "six characters where there were two";
+}
+
+TEST_F(TextInterface, AZoneWrittenThroughTheIndexGrowsDownwardToHoldItsText)
+{
+    FigObject* zone = place(obj_create_freetext_zone(fig->objects));
+    const Vec2 corner = {-2, 1};
+    ASSERT_EQ(txt_set_position(zone, &corner), 1);
+    ASSERT_EQ(txt_set_size(zone, 3, 1), 1);
+    const double line = 1.2 * 18 / 37.8;  // one line of the fixed host, in figure units
+    const struct {
+        const char* what;
+        const char* text;
+        double height;
+    } rows[] = {
+        {"one line fits", "<FONT face=\"Arial\" size=\"18\">ab</FONT>", 1.0},
+        {"three lines need more", "<FONT face=\"Arial\" size=\"18\">a\nb\nc</FONT>", 3 * line},
+        {"a shorter text keeps the grown box", "<FONT face=\"Arial\" size=\"18\">a</FONT>", 3 * line},
+    };
+    fig_select_object(fig, zone, 1);
+    ASSERT_EQ(fig_index_selection(fig), 1);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.what);
+        ObjectDescriptor desc;
+        objdesc_init(&desc, DESC_TEXT);
+        ASSERT_EQ(fig_get_object_info(fig, 0, &desc), 1);
+        mem_free(desc.text);
+        desc.text = str_dup(r.text);
+        ASSERT_EQ(fig_set_object_info(fig, 0, &desc), 1);
+        objdesc_free(&desc);
+        const TextData* t = obj_text_data(zone);
+        EXPECT_NEAR(t->height, r.height, 1 / 37.8) << "to the pixel";
+        EXPECT_NEAR(t->width, 3.0, 1e-9);
+        EXPECT_NEAR(t->y + t->height, 2.0, 1e-9) << "the top edge stays";
+        EXPECT_NEAR(t->x, -2.0, 1e-9);
+    }
 }
 
 TEST_F(TextInterface, ANumberClickedWhileEditingGoesIntoTheText)

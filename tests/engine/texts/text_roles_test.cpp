@@ -8,6 +8,8 @@
 #include "kernel/box_objects.h"
 #include "kernel/constructors.h"
 #include "kernel/drag_queries.h"
+#include "kernel/figure.h"
+#include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
 #include "kernel/graph.h"
 #include "kernel/number_constructors.h"
@@ -187,7 +189,35 @@ TEST_F(TextRoles, WhileEditingAClickReachesTheFirstEditableTextUnderIt)
     EXPECT_EQ(fig_pick_text_at(&found, &on_zone, fig), 0) << "nor a ghost";
     zone->state &= ~STATE_GHOST;
     EXPECT_EQ(fig_pick_text_at(nullptr, &on_zone, fig), 0);
+
+    // The sequence player lets a click reach a text only when stopped or
+    // paused.
+    static int32_t play_state = 0;
+    fig->document_hooks.play_state = [](Figure*) { return play_state; };
+    for (int32_t state : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(state);
+        play_state = state;
+        EXPECT_EQ(fig_pick_text_at(&found, &on_zone, fig), state == 0 || state == 2 ? 1 : 0);
+    }
     fig->edit_text = nullptr;
+}
+
+TEST_F(TextRoles, ThePlayerReachesNoBoxItDoesNotDraw)
+{
+    fig->zoom = 1;
+    const double page[4] = {-10, -5, 10, 5};
+    for (int i = 0; i < 4; ++i)
+        fig->page_rect[i] = page[i];
+    FigObject* on_page = box_text(obj_create_freetext(list), 0, 0, 2, 1);
+    FigObject* off_page = box_text(obj_create_freetext(list), 10.2 - 1, 0, 2, 1);
+    PickQuery query = {};
+    query.mode = PICK_OUTLINES;
+    for (int32_t permissions : {int32_t(PERMISSIONS_CREATOR), int32_t(PERMISSIONS_PLAYER)}) {
+        SCOPED_TRACE(permissions);
+        fig->permissions = permissions;
+        EXPECT_EQ(fig_is_pick_candidate(on_page, fig, &query), 1);
+        EXPECT_EQ(fig_is_pick_candidate(off_page, fig, &query), permissions == PERMISSIONS_PLAYER ? 0 : 1);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,27 @@
 #include "kernel/util.h"
 #include "objects/macro_kind.h"
 
+// What the placement record was told, in order.
+struct Placed {
+    std::vector<FigObject*> objects;
+    std::vector<int> fresh;
+};
+
+inline int note_placed(FigObject* obj, int is_new, void* data)
+{
+    static_cast<Placed*>(data)->objects.push_back(obj);
+    static_cast<Placed*>(data)->fresh.push_back(is_new);
+    return 1;
+}
+
+// The position of a point, brought up to date.
+inline Vec2 point_at(FigObject* p)
+{
+    Vec2 v = {NAN, NAN};
+    EXPECT_EQ(obj_get_point(p, &v), 1);
+    return v;
+}
+
 class MacroTest : public ::testing::Test {
 protected:
     ObjectList* list = nullptr;
@@ -48,12 +69,13 @@ protected:
         return obj_apply_macro(list, macro, static_cast<int32_t>(inputs.size()), inputs.data(), placement);
     }
 
-    static Vec2 at(FigObject* p)
+    int apply_placed(FigObject* macro, std::vector<FigObject*> inputs, Placed* placed)
     {
-        Vec2 v = {NAN, NAN};
-        EXPECT_EQ(obj_get_point(p, &v), 1);
-        return v;
+        MacroPlacement placement = {note_placed, placed};
+        return apply(macro, std::move(inputs), &placement);
     }
+
+    static Vec2 at(FigObject* p) { return point_at(p); }
     static void move(FigObject* p, double x, double y)
     {
         Vec2 v = {x, y};

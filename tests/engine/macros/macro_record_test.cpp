@@ -225,18 +225,6 @@ TEST_F(MacroRecordTest, ApplyingIsAllOrNothing)
     EXPECT_EQ(list->last, kept);
 }
 
-struct Placed {
-    std::vector<FigObject*> objects;
-    std::vector<int> fresh;
-};
-
-int note_placed(FigObject* obj, int is_new, void* data)
-{
-    static_cast<Placed*>(data)->objects.push_back(obj);
-    static_cast<Placed*>(data)->fresh.push_back(is_new);
-    return 1;
-}
-
 TEST_F(MacroRecordTest, ASecondApplicationFindsEveryInstanceAndAddsNothing)
 {
     FigObject* a = point(0, 0);
@@ -250,8 +238,7 @@ TEST_F(MacroRecordTest, ASecondApplicationFindsEveryInstanceAndAddsNothing)
     FigObject* c = point(1, 1);
     FigObject* d = point(4, 5);
     Placed first, second;
-    MacroPlacement p1 = {note_placed, &first}, p2 = {note_placed, &second};
-    ASSERT_EQ(apply(macro, {c, d}, &p1), 1);
+    ASSERT_EQ(apply_placed(macro, {c, d}, &first), 1);
     ASSERT_EQ(first.objects.size(), 2u);
     EXPECT_EQ(first.fresh, (std::vector<int>{1, 1}));
     FigObject* shown = first.objects[1];
@@ -265,7 +252,7 @@ TEST_F(MacroRecordTest, ASecondApplicationFindsEveryInstanceAndAddsNothing)
     obj_set_decimals(shown, 4);
     std::string before = text_of(list);
     int32_t count = list->count;
-    ASSERT_EQ(apply(macro, {c, d}, &p2), 1);
+    ASSERT_EQ(apply_placed(macro, {c, d}, &second), 1);
     EXPECT_EQ(second.objects, first.objects);
     EXPECT_EQ(second.fresh, (std::vector<int>{0, 0}));
     EXPECT_EQ(list->count, count);

@@ -130,6 +130,14 @@ int marked_filter(FigObject* obj, void* data)
     return obj_is_action(obj) && obj->parent_count > 0 && macro_marked(marks, obj->parents[0]) ? 1 : 0;
 }
 
+// Each chunk on a line of its own, ended by "\n" alone: a carriage return
+// would not survive the escaped string of the create_macro record, and the
+// macro must read back with the very text it was written with.
+int append_line(const char* chunk, void* output)
+{
+    return io_out_append(chunk, output) && io_out_append("\n", output) ? 1 : 0;
+}
+
 int write_marked(ObjectList* list, const MacroMarks* marks, char** out_text, int32_t* out_length)
 {
     if (!out_text || !out_length)
@@ -141,8 +149,7 @@ int write_marked(ObjectList* list, const MacroMarks* marks, char** out_text, int
     MarkedFilter data = {marks};
     ObjectFilter filter = {marked_filter, &data};
     FigureOutput output = {};
-    output.line_breaks = 1;
-    bool ok = io_write_objects(&filter, io_out_append, list, &output) == 1 && output.length > 0;
+    bool ok = io_write_objects(&filter, append_line, list, &output) == 1 && output.length > 0;
     if (ok) {
         *out_text = static_cast<char*>(mem_alloc_zeroed(static_cast<size_t>(output.length) + 1));
         ok = *out_text != nullptr;

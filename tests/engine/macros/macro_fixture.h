@@ -47,9 +47,21 @@ inline Vec2 point_at(FigObject* p)
 class MacroTest : public ::testing::Test {
 protected:
     ObjectList* list = nullptr;
+    std::vector<ObjectList*> scratch;
 
     void SetUp() override { list = obj_list_new(); }
-    void TearDown() override { obj_list_free(&list); }
+    void TearDown() override
+    {
+        obj_list_free(&list);
+        for (ObjectList*& l : scratch)
+            obj_list_free(&l);
+    }
+    // Another list, freed with the test.
+    ObjectList* scratch_list()
+    {
+        scratch.push_back(obj_list_new());
+        return scratch.back();
+    }
 
     FigObject* point(double x, double y) { return obj_create_freepoint(list, x, y); }
     FigObject* number(double v) { return obj_create_freenumber(list, v); }

@@ -1,0 +1,107 @@
+// Macros in a document driven through the C interface: applying one is a
+// single undo step, and dragging an input moves its instances.
+#include "engine/construction/construction_fixture.h"
+#include "kernel/constructors.h"
+#include "kernel/kinds/point.h"
+#include "objects/macro_kind.h"
+#include "support/sample_figure.h"
+
+namespace {
+
+class MacroDocumentTest : public ConstructionDocTest {
+protected:
+    ObjectList* list = nullptr;
+
+    void SetUp() override
+    {
+        ConstructionDocTest::SetUp();
+        list = fig->objects;
+    }
+    FigObject* place(FigObject* obj)
+    {
+        EXPECT_NE(obj, nullptr);
+        return sample_figure_place(doc.get(), obj, sample_style(2, 0, 0, 0, 1, 1));
+    }
+    FigObject* point(double x, double y) { return place(obj_create_freepoint(list, x, y)); }
+    void drag(Vec2 from, Vec2 to)
+    {
+        move(from.x, from.y);
+        const Vec2 start = pixel(from.x, from.y), end = pixel(to.x, to.y);
+        doc_pointer_press(doc.get(), 1, 0, int32_t(std::lround(start.x)), int32_t(std::lround(start.y)));
+        for (int i = 1; i <= 4; ++i) {
+            const double t = i / 4.0;
+            doc_pointer_move(doc.get(), 1, 0, int32_t(std::lround(start.x + t * (end.x - start.x))),
+                             int32_t(std::lround(start.y + t * (end.y - start.y))));
+        }
+        doc_pointer_release(doc.get(), 1, 0, int32_t(std::lround(end.x)), int32_t(std::lround(end.y)));
+    }
+    static int place_instance(FigObject* obj, int is_new, void* data)
+    {
+        MacroDocumentTest* t = static_cast<MacroDocumentTest*>(data);
+        if (is_new)
+            t->place(obj);
+        return 1;
+    }
+    // The macro applied as the user's one change.
+    int apply(FigObject* macro, std::vector<FigObject*> inputs)
+    {
+        doc_begin_modification(doc.get(), 0);
+        MacroPlacement placement = {place_instance, this};
+        int ok = obj_apply_macro(list, macro, static_cast<int32_t>(inputs.size()), inputs.data(), &placement);
+        doc_end_modification(doc.get());
+        return ok;
+    }
+    static Vec2 at(FigObject* p)
+    {
+        Vec2 v = {NAN, NAN};
+        EXPECT_EQ(obj_get_point(p, &v), 1);
+        return v;
+    }
+};
+
+TEST_F(MacroDocumentTest, ApplyingIsOneUndoStepAndInstancesFollowADraggedInput)
+{
+    doc_begin_modification(doc.get(), 0);
+    FigObject* a = point(-4, -2);
+    FigObject* b = point(-2, -2);
+    FigObject* mid = place(obj_create_pt_mid2pts(list, a, b));
+    FigObject* in[] = {a, b};
+    FigObject* macro = obj_create_macro_from_objects(list, 2, in, 1, &mid);
+    ASSERT_NE(macro, nullptr);
+    FigObject* c = point(1, 1);
+    FigObject* d = point(3, 3);
+    doc_end_modification(doc.get());
+    const std::string before = figure_text(doc.get());
+    const int32_t depth = undo_depth();
+
+    ASSERT_EQ(apply(macro, {c, d}), 1);
+    FigObject* inst = list->last;
+    ASSERT_EQ(inst->kind, KIND_MACRO_POINT);
+    const std::string after = figure_text(doc.get());
+    EXPECT_NE(after, before);
+    EXPECT_EQ(undo_depth(), depth + 1);
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), before);
+    ASSERT_EQ(doc_redo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), after);
+
+    // The redo rebuilt the figure: find the instance and the input again.
+    inst = nullptr;
+    for (FigObject* obj = list->first; obj; obj = obj->next)
+        if (obj->kind == KIND_MACRO_POINT)
+            inst = obj;
+    ASSERT_NE(inst, nullptr);
+    Vec2 m = at(inst);
+    EXPECT_NEAR(m.x, 2, 1e-9);
+    EXPECT_NEAR(m.y, 2, 1e-9);
+    use("pointer_tool");
+    drag({3, 3}, {5, 1});
+    FigObject* moved = inst->parents[2];
+    Vec2 p = at(moved);
+    m = at(inst);
+    EXPECT_NEAR(p.x, 5, 0.05);
+    EXPECT_NEAR(m.x, (1 + p.x) / 2, 1e-9);
+    EXPECT_NEAR(m.y, (1 + p.y) / 2, 1e-9);
+}
+
+}  // namespace

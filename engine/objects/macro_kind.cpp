@@ -23,10 +23,12 @@
 #include "kernel/kinds/sector.h"
 #include "kernel/kinds/vector.h"
 #include "kernel/number_value.h"
+#include "kernel/object_descriptor.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
 #include "kernel/work_stack.h"
 #include "objects/chart_kind.h"
+#include "objects/object_describe.h"
 #include "objects/text_kind.h"
 
 MacroData* obj_macro_data(FigObject* obj)
@@ -625,6 +627,53 @@ int macro_free_data(FigObject* obj)
     return 1;
 }
 
+bool listed(const ObjectDescriptor* d, const char* name)
+{
+    for (int32_t i = 0; i < d->media_name_count; ++i)
+        if (std::strcmp(d->media_names[i], name) == 0)
+            return true;
+    return false;
+}
+
+bool add_name(ObjectDescriptor* d, const char* name)
+{
+    return !name || !*name || listed(d, name) || objdesc_add_media_name(d, name) == 1;
+}
+
+// The media that one object of the construction uses: its picture or icon,
+// its model, or for a macro inside the construction, that macro's own list.
+bool add_media_of(Figure* fig, FigObject* obj, ObjectDescriptor* d)
+{
+    uint32_t mask = 0;
+    if (obj_is_button(obj) || obj_is_media(obj))
+        mask = DESC_IDENTITY | DESC_BUTTON_ICON | DESC_MEDIA;
+    else if (obj_is_model3(obj))
+        mask = DESC_IDENTITY | DESC_MODEL;
+    else if (obj_is_macro(obj))
+        mask = DESC_IDENTITY | DESC_MEDIA_NAMES;
+    if (!mask)
+        return true;
+    ObjectDescriptor inner;
+    objdesc_init(&inner, mask);
+    bool ok = fig_describe_object(fig, obj, &inner) == 1 && add_name(d, inner.media_file) &&
+              add_name(d, inner.button_text) && add_name(d, inner.model_file);
+    for (int32_t i = 0; ok && i < inner.media_name_count; ++i)
+        ok = add_name(d, inner.media_names[i]);
+    objdesc_free(&inner);
+    return ok;
+}
+
+int macro_describe(Figure* fig, FigObject* obj, ObjectDescriptor* d)
+{
+    MacroData* m = obj_macro_data(obj);
+    if (!(d->mask & DESC_MEDIA_NAMES) || !m || !m->figure)
+        return 1;
+    for (FigObject* o = m->figure->first; o; o = o->next)
+        if (!add_media_of(fig, o, d))
+            return 0;
+    return 1;
+}
+
 int services_input_count(FigObject* macro, int32_t* out)
 {
     return macro_input_count(macro, out);
@@ -638,6 +687,7 @@ constexpr FamilyOps macro_family_ops = [] {
     ops.parents_valid = macro_parents_valid;
     ops.copy_data = macro_copy_data;
     ops.free_data = macro_free_data;
+    ops.describe = macro_describe;
     return ops;
 }();
 

@@ -3,7 +3,10 @@
 #include "engine/construction/construction_fixture.h"
 #include "kernel/constructors.h"
 #include "kernel/kinds/point.h"
+#include "document/media_store.h"
+#include "kernel/object_descriptor.h"
 #include "objects/macro_kind.h"
+#include "objects/object_describe.h"
 #include "support/sample_figure.h"
 
 namespace {
@@ -102,6 +105,43 @@ TEST_F(MacroDocumentTest, ApplyingIsOneUndoStepAndInstancesFollowADraggedInput)
     EXPECT_NEAR(p.x, 5, 0.05);
     EXPECT_NEAR(m.x, (1 + p.x) / 2, 1e-9);
     EXPECT_NEAR(m.y, (1 + p.y) / 2, 1e-9);
+}
+
+// A construction that holds a button with a picture, as a stored macro.
+const char kPictureMacro[] =
+    "<rn_figure version=\"1.0.1.240\" format=\"1.0\">\ncreate_freepoint(1,0,0);\ncreate_freepoint(2,1,1);\n"
+    "create_button_icon(3,0,0,1,\"pic.png\");\n</rn_figure>\n";
+
+TEST_F(MacroDocumentTest, MediaUsedOnlyInsideAMacroAreInUse)
+{
+    const int32_t in[] = {1}, out[] = {2};
+    FigObject* macro = obj_create_macro(list, kPictureMacro, 1, in, 1, out);
+    ASSERT_NE(macro, nullptr);
+    ObjectDescriptor desc;
+    objdesc_init(&desc, DESC_IDENTITY | DESC_MEDIA_NAMES);
+    ASSERT_EQ(fig_describe_object(fig, macro, &desc), 1);
+    ASSERT_EQ(desc.media_name_count, 1);
+    EXPECT_STREQ(desc.media_names[0], "pic.png");
+    objdesc_free(&desc);
+
+    const unsigned char bytes[] = {1, 2, 3};
+    ASSERT_EQ(media_register(doc.get(), MEDIA_IMAGE, MEDIA_USE_IMAGES, "pic.png", "pic.png", 3, bytes, nullptr), 1);
+    ASSERT_EQ(media_register(doc.get(), MEDIA_IMAGE, MEDIA_USE_IMAGES, "other.png", "other.png", 3, bytes, nullptr),
+              1);
+    EXPECT_EQ(media_is_unused(doc.get(), 0, 0, "pic.png"), 0);
+    EXPECT_EQ(media_is_unused(doc.get(), 0, 0, "other.png"), 1);
+    // A macro inside another macro's construction hands its media up.
+    FigObject* a = point(0, 0);
+    FigObject* b = point(1, 1);
+    FigObject* parents[] = {macro, a};
+    FigObject* inst = obj_create_macroinst(list, 2, parents, 0, 0);
+    ASSERT_NE(inst, nullptr);
+    FigObject* mid = obj_create_pt_mid2pts(list, inst, b);
+    FigObject* ins[] = {a, b};
+    FigObject* outer = obj_create_macro_from_objects(list, 2, ins, 1, &mid);
+    ASSERT_NE(outer, nullptr);
+    obj_delete(list, &macro, nullptr, nullptr);
+    EXPECT_EQ(media_is_unused(doc.get(), 0, 0, "pic.png"), 0);
 }
 
 }  // namespace

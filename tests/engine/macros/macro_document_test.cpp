@@ -3,6 +3,8 @@
 #include "engine/construction/construction_fixture.h"
 #include "kernel/constructors.h"
 #include "kernel/kinds/point.h"
+#include "document/doc_xml_read.h"
+#include "document/doc_xml_write.h"
 #include "document/media_store.h"
 #include "kernel/object_descriptor.h"
 #include "objects/macro_kind.h"
@@ -105,6 +107,48 @@ TEST_F(MacroDocumentTest, ApplyingIsOneUndoStepAndInstancesFollowADraggedInput)
     EXPECT_NEAR(p.x, 5, 0.05);
     EXPECT_NEAR(m.x, (1 + p.x) / 2, 1e-9);
     EXPECT_NEAR(m.y, (1 + p.y) / 2, 1e-9);
+}
+
+std::string document_text(DocRecord* d)
+{
+    int32_t length = 0;
+    char* text = nullptr;
+    EXPECT_EQ(io_write_document(d, &length, &text, 0, 0, 0, 0, 0, 0), 1);
+    std::string out(text ? text : "", static_cast<size_t>(length));
+    mem_free(text);
+    return out;
+}
+
+TEST_F(MacroDocumentTest, ADocumentWithNestedMacrosAndInstancesReadsBackUnchanged)
+{
+    doc_begin_modification(doc.get(), 0);
+    FigObject* a = point(0, 0);
+    FigObject* b = point(4, 2);
+    FigObject* mid = place(obj_create_pt_mid2pts(list, a, b));
+    FigObject* in[] = {a, b};
+    FigObject* inner = obj_create_macro_from_objects(list, 2, in, 1, &mid);
+    ASSERT_NE(inner, nullptr);
+    FigObject* c = point(1, 5);
+    FigObject* d = point(-3, 4);
+    FigObject* parents[] = {inner, c, d};
+    FigObject* inst = place(obj_create_macroinst(list, 3, parents, 0, 0));
+    FigObject* circle = place(obj_create_circle2pts(list, inst, c));
+    FigObject* seg = place(obj_create_segment(list, inst, d));
+    FigObject* outs[] = {circle, seg};
+    FigObject* ins[] = {c, d};
+    FigObject* outer = obj_create_macro_from_objects(list, 2, ins, 2, outs);
+    ASSERT_NE(outer, nullptr);
+    FigObject* e = point(6, -1);
+    FigObject* f = point(7, 2);
+    doc_end_modification(doc.get());
+    ASSERT_EQ(apply(outer, {e, f}), 1);
+    const std::string first = document_text(doc.get());
+    ASSERT_NE(first.find("create_macroinst"), std::string::npos);
+
+    std::unique_ptr<DocRecord, DocDeleter> again(doc_create(DOC_PROFILE_CREATOR));
+    const char* error = nullptr;
+    ASSERT_EQ(io_read_document(again.get(), static_cast<int32_t>(first.size()), first.c_str(), &error), 1) << error;
+    EXPECT_EQ(document_text(again.get()), first);
 }
 
 // A construction that holds a button with a picture, as a stored macro.

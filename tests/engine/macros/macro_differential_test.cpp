@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/polyhedron.h"
+#include "kernel/kinds/prism.h"
+#include "kernel/kinds/roundsolid.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/polygon_constructors.h"
 #include "kernel/random15.h"
@@ -259,6 +262,77 @@ TEST_F(MacroDifferentialTest, InstancesEqualTheConstructionBuiltDirectly)
         ++checked;
     }
     EXPECT_GT(checked, 30);
+}
+
+// Solids replayed through a macro have the volume of the same solid built
+// directly, and follow their inputs.
+TEST_F(MacroDifferentialTest, SolidInstancesMeasureAsTheSolidsBuiltDirectly)
+{
+    using Build = FigObject* (*)(ObjectList*, FigObject*, FigObject*, FigObject*, FigObject*);
+    struct Case {
+        const char* what;
+        int32_t kind;
+        Build build;
+    };
+    const Case cases[] = {
+        {"prism", KIND_MACRO_PRISM,
+         [](ObjectList* l, FigObject* a, FigObject* b, FigObject* c, FigObject* n) {
+             FigObject* corners[] = {a, b, c};
+             return obj_create_prism_pg_nb(l, obj_create_polygon(l, 3, corners), n);
+         }},
+        {"pyramid", KIND_MACRO_PYRAMID,
+         [](ObjectList* l, FigObject* a, FigObject* b, FigObject* c, FigObject* n) {
+             FigObject* corners[] = {a, b, c};
+             return obj_create_pyramid_pg_nb(l, obj_create_polygon(l, 3, corners), n);
+         }},
+        {"cylinder", KIND_MACRO_CYLINDER,
+         [](ObjectList* l, FigObject* a, FigObject* b, FigObject*, FigObject* n) {
+             return obj_create_cylinder_cc_nb(l, obj_create_circle2pts(l, a, b), n);
+         }},
+        {"cone", KIND_MACRO_CONE,
+         [](ObjectList* l, FigObject* a, FigObject* b, FigObject*, FigObject* n) {
+             return obj_create_cone_cc_nb(l, obj_create_circle2pts(l, a, b), n);
+         }},
+        {"cube", KIND_MACRO_POLYHEDRON,
+         [](ObjectList* l, FigObject* a, FigObject* b, FigObject*, FigObject*) {
+             return obj_create_reg_polyhedron_2pts(l, a, b, 4);
+         }},
+        {"sphere", KIND_MACRO_SPHERE,
+         [](ObjectList* l, FigObject* a, FigObject*, FigObject*, FigObject* n) {
+             return obj_create_sphere_pt_nb(l, a, n);
+         }},
+    };
+    for (const Case& c : cases) {
+        FigObject* a = point(0, 0);
+        FigObject* b = point(3, 0);
+        FigObject* p = point(0, 2);
+        FigObject* n = number(2);
+        FigObject* solid = c.build(list, a, b, p, n);
+        ASSERT_NE(solid, nullptr) << c.what;
+        FigObject* macro = record({a, b, p, n}, {solid});
+        ASSERT_NE(macro, nullptr) << c.what;
+        FigObject* a2 = point(1, 1);
+        FigObject* b2 = point(5, 2);
+        FigObject* p2 = point(2, 4);
+        FigObject* n2 = number(1.5);
+        Placed placed;
+        ASSERT_EQ(apply_placed(macro, {a2, b2, p2, n2}, &placed), 1) << c.what;
+        FigObject* inst = placed.objects[0];
+        EXPECT_EQ(inst->kind, c.kind) << c.what;
+        FigObject* direct = c.build(list, a2, b2, p2, n2);
+        FigObject* v1 = obj_create_nb_volume(list, inst);
+        FigObject* v2 = obj_create_nb_volume(list, direct);
+        ASSERT_TRUE(v1 && v2) << c.what;
+        double x = 0, y = 0;
+        ASSERT_EQ(obj_get_value(v1, &x), 1) << c.what;
+        ASSERT_EQ(obj_get_value(v2, &y), 1) << c.what;
+        EXPECT_NEAR(x, y, 1e-9) << c.what;
+        EXPECT_GT(y, 0) << c.what;
+        move(b2, 6, 1);
+        ASSERT_EQ(obj_get_value(v1, &x), 1) << c.what;
+        ASSERT_EQ(obj_get_value(v2, &y), 1) << c.what;
+        EXPECT_NEAR(x, y, 1e-9) << c.what << " after a move";
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // nested macros included, and damaged records refused cleanly.
 #include "macro_fixture.h"
 
+#include "objects/text_kind.h"
+
 namespace {
 
 using MacroTextTest = MacroTest;
@@ -145,6 +147,38 @@ TEST_F(MacroTextTest, DamagedMacroRecordsFailCleanly)
         EXPECT_EQ(read_into(l, damaged), 0) << c.what;
         EXPECT_EQ(l->count, 0) << c.what;
     }
+}
+
+TEST_F(MacroTextTest, AnInstanceTextTakesItsTemplatesBoxAndContentAndKeepsThemInTheText)
+{
+    FigObject* a = point(0, 0);
+    FigObject* b = point(4, 2);
+    FigObject* mid = obj_create_pt_mid2pts(list, a, b);
+    FigObject* label = obj_create_gluetext(list, 1, &mid);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(obj_set_text_size(label, 3, 1.5), 1);
+    ASSERT_EQ(obj_set_text_content(label, "M \"mid\""), 1);
+    FigObject* macro = record({a, b}, {mid, label});
+    ASSERT_NE(macro, nullptr);
+    Placed placed;
+    ASSERT_EQ(apply_placed(macro, {point(1, 1), point(5, 5)}, &placed), 1);
+    FigObject* text = placed.objects[1];
+    ASSERT_EQ(text->kind, KIND_MACRO_TEXT);
+    double w = 0, h = 0;
+    ASSERT_EQ(obj_get_text_size(text, &w, &h), 1);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 1.5);
+    char* content = nullptr;
+    ASSERT_EQ(obj_get_text_content(text, &content), 1);
+    EXPECT_STREQ(content, "M \"mid\"");
+    mem_free(content);
+    std::string first = text_of(list);
+    EXPECT_NE(first.find("macrotextsize"), std::string::npos);
+    EXPECT_NE(first.find("macrotextdefinition"), std::string::npos);
+    ObjectList* copy = scratch_list();
+    copy->keep_duplicates = 1;
+    ASSERT_EQ(read_into(copy, first), 1);
+    EXPECT_EQ(text_of(copy), first);
 }
 
 }  // namespace

@@ -173,6 +173,21 @@ int visit_object(FigObject* obj, void* user_value)
     return search->referenced ? 0 : 1;
 }
 
+int visit_macro(FigObject* obj, void* user_value)
+{
+    ReferenceSearch* search = static_cast<ReferenceSearch*>(user_value);
+    if (!obj_is_macro(obj))
+        return 1;
+    ObjectDescriptor desc;
+    objdesc_init(&desc, DESC_IDENTITY | DESC_MEDIA_NAMES);
+    if (!fig_describe_object(search->fig, obj, &desc))
+        search->referenced = true;
+    for (int32_t i = 0; i < desc.media_name_count && !search->referenced; ++i)
+        search->referenced = same_name(desc.media_names[i], search->name);
+    objdesc_free(&desc);
+    return search->referenced ? 0 : 1;
+}
+
 } // namespace
 
 MediaEntry* media_entry_new()
@@ -350,8 +365,9 @@ int media_is_unused(DocRecord* doc, int32_t kind, int32_t usage, const char* nam
     if (!tested_usage(usage) || !tested_usage(entry->usage) || shown_by_a_page(doc, name))
         return 0;
     ReferenceSearch search = {doc->figure, name, kind ? kind : entry->kind, false};
-    // Macros and sequences keep lists of the media their own objects use;
-    // neither record is built yet, so only the figure's objects are read.
     obj_list_for_each(doc->figure->objects, &search, visit_object);
+    // Macros keep lists of the media their own constructions use.
+    if (!search.referenced)
+        obj_list_for_each(doc->figure->objects, &search, visit_macro);
     return search.referenced ? 0 : 1;
 }

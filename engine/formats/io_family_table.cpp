@@ -11,7 +11,7 @@ extern const FormatFamilyOps point_format_ops, line_format_ops, vector_format_op
     expression_format_ops, coordsys_format_ops, grid_format_ops, container_format_ops, group_format_ops,
     action_format_ops, sequence_format_ops, locus_format_ops, anglemark_format_ops, sector_format_ops,
     button_format_ops, text_format_ops, slider_format_ops, cellarray_format_ops, dataview_format_ops,
-    mcq_format_ops, mcqgroup_format_ops, calculator_format_ops,
+    mcq_format_ops, mcqgroup_format_ops, calculator_format_ops, macro_format_ops,
     prism_format_ops, polyhedron_format_ops, roundsolid_format_ops;
 
 namespace {
@@ -48,6 +48,7 @@ constexpr FormatRow kFormatRows[] = {
     {FAM_SLIDER, &slider_format_ops},
     {FAM_MCQ, &mcq_format_ops},
     {FAM_MCQGROUP, &mcqgroup_format_ops},
+    {FAM_MACRO, &macro_format_ops},
     {FAM_SEQUENCE, &sequence_format_ops},
 };
 

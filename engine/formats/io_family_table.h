@@ -106,19 +106,28 @@ inline const FormatFamilyOps* io_family_ops(int32_t kind)
     return static_cast<uint32_t>(kind) <= static_cast<uint32_t>(KIND_LAST) ? kFormatOps.ops[kind] : nullptr;
 }
 
+// Macro instances (kinds 90 to 113) are created by the macro family's
+// record (create_macroinst) whatever family they belong to; every other hook
+// of theirs is their family's.
+extern const FormatFamilyOps macro_format_ops;
+inline const FormatFamilyOps* io_creation_ops(int32_t kind)
+{
+    return obj_kind_is_macro_instance(kind) ? &macro_format_ops : io_family_ops(kind);
+}
+
 // ---- Dispatchers -----------------------------------------------------------------------------
 
 // False (no creation record) without the hook.
 inline bool io_family_creation_shape(int32_t kind, int32_t subkind, const char* record, CreationShape* out)
 {
-    const FormatFamilyOps* ops = io_family_ops(kind);
+    const FormatFamilyOps* ops = io_creation_ops(kind);
     return ops && ops->creation_shape && ops->creation_shape(kind, subkind, record, out);
 }
 
 // Null without the hook.
 inline FigObject* io_family_construct(const CreationInput* in, RecordFields* f)
 {
-    const FormatFamilyOps* ops = io_family_ops(in->kind);
+    const FormatFamilyOps* ops = io_creation_ops(in->kind);
     return ops && ops->construct ? ops->construct(in, f) : nullptr;
 }
 
@@ -132,7 +141,7 @@ inline bool io_family_link_members(FigureReadContext* context, FigObject* obj, R
 // True (no values) without the hook.
 inline bool io_family_write_values(TextBuf* record, FigObject* obj)
 {
-    const FormatFamilyOps* ops = io_family_ops(obj->kind);
+    const FormatFamilyOps* ops = io_creation_ops(obj->kind);
     return !ops || !ops->write_values || ops->write_values(record, obj);
 }
 

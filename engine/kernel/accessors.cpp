@@ -82,16 +82,17 @@ int obj_get_facet_center(FigObject* /*obj*/, Vec3* out)
 }
 
 // ---- Macros, composites and scripts ------------------------------------------
-// Macros come with their family.
 
-int obj_get_macro_initial_count(FigObject* /*obj*/, int32_t* out)
+int obj_get_macro_initial_count(FigObject* obj, int32_t* out)
 {
-    return acc_fail(out);
+    if (!out || !kFamilyServices.macro)
+        return acc_fail(out);
+    return kFamilyServices.macro->input_count(obj, out);
 }
 
-int obj_macro_initial_accepts(FigObject* /*obj*/, int32_t /*index*/, FigObject* /*candidate*/)
+int obj_macro_initial_accepts(FigObject* obj, int32_t index, FigObject* candidate)
 {
-    return 0;
+    return kFamilyServices.macro ? kFamilyServices.macro->input_accepts(obj, index, candidate) : 0;
 }
 
 const CompositeSegment* obj_get_composite_values(FigObject* obj, int32_t* out_count)

@@ -176,7 +176,11 @@ const ChartSeries* obj_get_dataview_series(FigObject* obj, int32_t* out_count);
 
 // ---- Macros, composites and scripts -------------------------------------------
 
+// 1 and the macro's input count; 0 with *out 0 for a non-macro or a macro
+// without its record.
 int obj_get_macro_initial_count(FigObject* obj, int32_t* out);
+// 1 when the macro's input template `index` exists and the candidate may
+// stand for it; 0 otherwise.
 int obj_macro_initial_accepts(FigObject* obj, int32_t index, FigObject* candidate);
 // Current; the borrowed outline segments of a composite (33, 34, 82, 88).
 const CompositeSegment* obj_get_composite_values(FigObject* obj, int32_t* out_count);

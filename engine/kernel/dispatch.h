@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "kernel/family_services.h"
 #include "kernel/geometry/geo_types.h"
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
@@ -242,8 +243,8 @@ int obj_emit_trace_samples(FigObject* trace, const WorldRect* rect, GeometryFn c
 
 // Computes the object by its kind (the object's parents are up to date): 1
 // defined, 0 undefined or a missing object. Kinds with nothing to compute
-// answer 1; a container lays out and answers 1; a macro instance stays
-// undefined until the macro family computes it.
+// answer 1; a container lays out and answers 1; a macro instance replays
+// its macro (undefined while the macro family is not built).
 inline int obj_compute_by_kind(FigObject* obj)
 {
     if (!obj)
@@ -251,7 +252,9 @@ inline int obj_compute_by_kind(FigObject* obj)
     uint32_t traits = obj_kind_traits(obj->kind);
     if (traits & TRAIT_NO_COMPUTE)
         return 1;
-    const FamilyOps* ops = obj_kind_is_macro_instance(obj->kind) ? nullptr : kind_ops(obj->kind);
+    if (obj_kind_is_macro_instance(obj->kind))
+        return kFamilyServices.macro ? kFamilyServices.macro->compute_instance(obj) : 0;
+    const FamilyOps* ops = kind_ops(obj->kind);
     if (!ops)
         return 0;
     int defined = ops->compute ? ops->compute(obj) : 0;

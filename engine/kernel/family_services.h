@@ -12,6 +12,7 @@
 
 struct LocusSample;
 struct NumberValue;
+struct ObjectList;
 
 // The expression family (kind 43). Each answers as the typed accessor of the
 // same name in that family's header.
@@ -88,6 +89,18 @@ struct CalculatorServices {
     int (*apply_settings)(FigObject* obj, int32_t mode_toggle, int32_t show_values, int32_t decimals);
 };
 
+// The macro family (kind 89) and its instances (kinds 90 to 113), each as
+// the function of the same name in that family's header.
+struct MacroServices {
+    int (*compute_instance)(FigObject* obj);
+    FigObject* (*instance_template)(FigObject* obj);
+    int (*check_instance_parents)(FigObject* const* parents, int32_t count);
+    FigObject* (*find_equal)(ObjectList* list, FigObject* macro);
+    int (*input_count)(FigObject* macro, int32_t* out);
+    int (*input_accepts)(FigObject* macro, int32_t index, FigObject* candidate);
+    int (*set_description)(FigObject* macro, const char* text);
+};
+
 struct FamilyServices {
     // Null until the expression family is built.
     const ExpressionServices* expression;
@@ -97,6 +110,8 @@ struct FamilyServices {
     const OwnValueServices* own_value;
     // Null until the calculator family is built.
     const CalculatorServices* calculator;
+    // Null until the macro family is built.
+    const MacroServices* macro;
     // By kind code: null for kinds that are no sampled curve of a built family.
     const SampledCurveServices* sampled_curve[KIND_LAST + 1];
     // By kind code: null for kinds that are no question of a built family.

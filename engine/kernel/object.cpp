@@ -926,9 +926,11 @@ bool obj_same_parents(const FigObject* a, const FigObject* b)
     return true;
 }
 
-FigObject* obj_macro_template_object(FigObject* /*instance*/)
+FigObject* obj_macro_template_object(FigObject* instance)
 {
-    return nullptr;
+    if (!instance || !kFamilyServices.macro)
+        return nullptr;
+    return kFamilyServices.macro->instance_template(instance);
 }
 
 static const char* obj_condition_operator(FigObject* obj)
@@ -957,9 +959,11 @@ bool obj_same_construction(FigObject* a, FigObject* b)
     return obj_parents_match(ordered, a->parent_count, a->parents, b->parents) == 1;
 }
 
-FigObject* obj_list_find_equal_macro(ObjectList* /*list*/, FigObject* /*macro*/)
+FigObject* obj_list_find_equal_macro(ObjectList* list, FigObject* macro)
 {
-    return nullptr;
+    if (!list || !obj_is_macro(macro) || !kFamilyServices.macro)
+        return nullptr;
+    return kFamilyServices.macro->find_equal(list, macro);
 }
 
 bool obj_parents_distinct(FigObject* const* parents, int32_t count)
@@ -985,5 +989,7 @@ int obj_macro_instance_parents_fit(FigObject* const* parents, int32_t count)
 {
     if (count < 2 || !obj_parents_present(parents, count))
         return 0;
-    return obj_is_macro(parents[0]) && obj_parents_distinct(parents, count) ? 1 : 0;
+    if (!obj_is_macro(parents[0]) || !obj_parents_distinct(parents, count))
+        return 0;
+    return kFamilyServices.macro ? kFamilyServices.macro->check_instance_parents(parents, count) : 1;
 }

@@ -290,10 +290,11 @@ bool obj_parents_distinct(FigObject* const* parents, int32_t count);
 // True when there is at least one parent and none is missing; false for a
 // missing array.
 bool obj_parents_present(FigObject* const* parents, int32_t count);
-// The shape of a macro instance's parents that every instance kind needs: at
-// least two, none missing or repeated, the first a macro. 1 when they fit, 0
-// otherwise (also for a missing array). Whether the inputs match the macro's
-// templates is the macro module's test.
+// The parent rule that every macro-instance kind delegates to: at least two,
+// none missing or repeated, the first a macro whose input count is the count
+// less one and whose input templates the other parents match in order
+// (the macro family's test). 1 when they fit, 0 otherwise (also for a
+// missing array).
 int obj_macro_instance_parents_fit(FigObject* const* parents, int32_t count);
 
 // The index of the parent's first occurrence among obj's parents; -1 when
@@ -303,15 +304,13 @@ int obj_parent_index(const FigObject* obj, const FigObject* parent);
 // false for a null argument.
 bool obj_same_parents(const FigObject* a, const FigObject* b);
 // For a macro instance whose first parent is a macro, the macro's result
-// template at the instance's result index; null otherwise, and always null
-// until the macro family keeps templates.
+// template at the instance's result index; null otherwise.
 FigObject* obj_macro_template_object(FigObject* instance);
 // True when two distinct objects are the same construction (same kind,
 // subtype, parameter and parents as the kind compares them), so that one
 // would be merged into the other; false otherwise or for a null argument.
 bool obj_same_construction(FigObject* a, FigObject* b);
 // Another macro of the list equal to the given one; null when none, for a
-// null list or when `macro` is no macro, and always null until the macro
-// family compares macros.
+// null list or when `macro` is no macro.
 FigObject* obj_list_find_equal_macro(ObjectList* list, FigObject* macro);
 

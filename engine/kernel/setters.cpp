@@ -210,7 +210,7 @@ int obj_calculator_press_key(FigObject* obj, int32_t key)
 
 // ---- Macros -----------------------------------------------------------------------
 
-int obj_set_macro_description(FigObject* /*obj*/, const char* /*text*/)
+int obj_set_macro_description(FigObject* obj, const char* text)
 {
-    return 0;
+    return kFamilyServices.macro ? kFamilyServices.macro->set_description(obj, text) : 0;
 }

@@ -114,7 +114,8 @@ int obj_dataview_show_selection(FigObject* obj);
 
 // ---- Macros ---------------------------------------------------------------------
 
-// No marking.
+// Replaces the macro's description with a copy (null clears); no marking.
+// 1; 0 for a non-macro or no memory.
 int obj_set_macro_description(FigObject* obj, const char* text);
 
 // ---- Header services (no kind test, no marking unless said) -----------------

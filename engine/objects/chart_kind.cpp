@@ -199,8 +199,10 @@ int chart_distance(FigObject* obj, Vec2 point, double* distance)
     return geo_frame_distance(d->corners, point, distance);
 }
 
-int chart_parents_valid(FigObject* const* parents, int32_t count, int32_t, int32_t)
+int chart_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t)
 {
+    if (kind == KIND_MACRO_DATA_VIEW)
+        return obj_macro_instance_parents_fit(parents, count);
     return count == 1 && obj_is_cellarray(parents[0]) ? 1 : 0;
 }
 

@@ -13,12 +13,13 @@ extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, cir
     grid_family_ops, action_family_ops, sequence_family_ops, fraction_family_ops, container_family_ops,
     group_family_ops, locus_family_ops, anglemark_family_ops, sector_family_ops, button_family_ops,
     text_family_ops, slider_family_ops, table_family_ops, dataview_family_ops,
-    mcq_family_ops, mcqgroup_family_ops, calculator_family_ops,
+    mcq_family_ops, mcqgroup_family_ops, calculator_family_ops, macro_family_ops,
     prism_family_ops, polyhedron_family_ops, roundsolid_family_ops;
 extern const ExpressionServices expression_services;
 extern const ButtonServices button_services;
 extern const OwnValueServices slider_value_services;
 extern const CalculatorServices calculator_services;
+extern const MacroServices macro_services;
 extern const SampledCurveServices graph_sampled_curve, locus_sampled_curve;
 extern const QuestionServices mcq_question_services, mcqgroup_question_services;
 
@@ -60,6 +61,7 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_SLIDER, &slider_family_ops, nullptr},
     {FAM_MCQ, &mcq_family_ops, nullptr},
     {FAM_MCQGROUP, &mcqgroup_family_ops, nullptr},
+    {FAM_MACRO, &macro_family_ops, nullptr},
     {FAM_SEQUENCE, &sequence_family_ops, nullptr},
 };
 
@@ -85,6 +87,7 @@ constexpr FamilyServices family_services_build()
     services.button = &button_services;
     services.own_value = &slider_value_services;
     services.calculator = &calculator_services;
+    services.macro = &macro_services;
     family_rows_by_kind(kFamilyRows, [&services](int32_t kind, const FamilyRow& row) {
         services.sampled_curve[kind] = row.sampled_curve;
     });

@@ -601,7 +601,7 @@ int txt_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, in
     case KIND_LABEL: return count >= 1 && label_parent_accepted(parents[0], count) ? 1 : 0;
     case KIND_CELL_TEXT: return count == 1 && obj_is_cellarray(parents[0]) ? 1 : 0;
     case KIND_AXIS_TEXT: return count == 2 && (obj_is_axis(parents[0]) || obj_is_grid(parents[1])) ? 1 : 0;
-    case KIND_MACRO_TEXT: return -1;
+    case KIND_MACRO_TEXT: return obj_macro_instance_parents_fit(parents, count);
     default: return count == 0 ? 1 : 0;
     }
 }

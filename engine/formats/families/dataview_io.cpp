@@ -143,11 +143,46 @@ int dataview_config_from_text(FigObject* chart, const char* text)
     return 1;
 }
 
+namespace {
+
+// A chart of a macro instance is made by its record without a place of its
+// own: its position and size follow as attributes.
+void chart_write_attributes(AttributeWriter& w, FigObject* obj)
+{
+    Vec2 at = {};
+    double size[2] = {0, 0};
+    if (obj->kind != KIND_MACRO_DATA_VIEW)
+        return;
+    if (obj_get_dataview_position(obj, &at)) {
+        const double xy[2] = {at.x, at.y};
+        io_attr_put_numbers(w, ATTR_MACRODATAVIEWPOS, xy, 2, nullptr);
+    }
+    if (obj_get_dataview_size(obj, &size[0], &size[1]))
+        io_attr_put_numbers(w, ATTR_MACRODATAVIEWSIZE, size, 2, nullptr);
+}
+
+bool chart_read_attribute(AttributeReader& r, int32_t code, const char* value)
+{
+    double a = 0, b = 0;
+    if (r.obj->kind != KIND_MACRO_DATA_VIEW || !io_attr_scan_pair(value, &a, &b))
+        return true;
+    const Vec2 at = {a, b};
+    if (code == ATTR_MACRODATAVIEWPOS)
+        obj_set_dataview_position(r.obj, &at);
+    else if (code == ATTR_MACRODATAVIEWSIZE)
+        obj_set_dataview_size(r.obj, a, b);
+    return true;
+}
+
+}  // namespace
+
 extern constexpr FormatFamilyOps dataview_format_ops = [] {
     FormatFamilyOps ops = {};
     ops.creation_shape = chart_shape;
     ops.construct = chart_construct;
     ops.write_values = chart_write_values;
     ops.offset = chart_offset;
+    ops.write_attributes = chart_write_attributes;
+    ops.read_attribute = chart_read_attribute;
     return ops;
 }();

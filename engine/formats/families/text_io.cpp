@@ -257,8 +257,50 @@ void text_offset(FigObject* obj, double dx, double dy)
     }
 }
 
+// A text of a macro instance is made by its record without a box or a
+// content of its own: both follow as attributes.
+void write_instance_text(AttributeWriter& w, FigObject* obj)
+{
+    Vec2 at = {};
+    double size[2] = {0, 0};
+    char* content = nullptr;
+    if (obj_get_text_position(obj, &at)) {
+        const double xy[2] = {at.x, at.y};
+        io_attr_put_numbers(w, ATTR_MACROTEXTPOS, xy, 2, nullptr);
+    }
+    if (obj_get_text_size(obj, &size[0], &size[1]))
+        io_attr_put_numbers(w, ATTR_MACROTEXTSIZE, size, 2, nullptr);
+    if (obj_get_text_content(obj, &content) && content && *content)
+        io_attr_put_escaped(w, ATTR_MACROTEXTDEFINITION, content);
+    mem_free(content);
+}
+
+bool read_instance_text(AttributeReader& r, int32_t code, const char* value)
+{
+    double a = 0, b = 0;
+    switch (code) {
+    case ATTR_MACROTEXTPOS:
+        if (io_attr_scan_pair(value, &a, &b)) {
+            const Vec2 at = {a, b};
+            obj_set_text_position(r.obj, &at);
+        }
+        return true;
+    case ATTR_MACROTEXTSIZE:
+        if (io_attr_scan_pair(value, &a, &b))
+            obj_set_text_size(r.obj, a, b);
+        return true;
+    case ATTR_MACROTEXTDEFINITION:
+        return io_attr_with_unescaped(value, [&r](const char* text) { return obj_set_text_content(r.obj, text) == 1; });
+    default: return true;
+    }
+}
+
 void text_write_attributes(AttributeWriter& w, FigObject* obj)
 {
+    if (obj->kind == KIND_MACRO_TEXT) {
+        write_instance_text(w, obj);
+        return;
+    }
     const ZoneTextData* z = obj_zone_data(obj);
     if (!z)
         return;
@@ -272,6 +314,8 @@ void text_write_attributes(AttributeWriter& w, FigObject* obj)
 
 bool text_read_attribute(AttributeReader& r, int32_t code, const char* value)
 {
+    if (r.obj->kind == KIND_MACRO_TEXT)
+        return read_instance_text(r, code, value);
     ZoneTextData* z = obj_zone_data(r.obj);
     if (!z)
         return true;

@@ -201,6 +201,7 @@ int obj_check_anglemark_parents(FigObject* const* parents, int32_t count, int32_
     switch (kind) {
     case KIND_ANGLE_MARK: return count == 3 && obj_distinct_points(parents, 3) ? 1 : 0;
     case KIND_BUILT_ANGLE_MARK: return image_parents(parents, count, subtype) ? 1 : 0;
+    case KIND_MACRO_ANGLE_MARK: return obj_macro_instance_parents_fit(parents, count);
     default: return 0;
     }
 }

@@ -62,8 +62,8 @@ int anglemark_compute_arc(AngleMarkData* data);
 int obj_compute_anglemark(FigObject* obj);
 int obj_compute_built_anglemark(FigObject* obj);
 // 1 when the parents fit: 75 three pairwise different points; 76 a mark and
-// the parents of the transformation. 0 otherwise (110 too: macro instances
-// are checked by their own family).
+// the parents of the transformation; 110 the macro-instance rule. 0
+// otherwise.
 int obj_check_anglemark_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
 // Copies the points, the settings, `right` and `arc` (not the subtype): 1, or
 // 0 unless both are marks.

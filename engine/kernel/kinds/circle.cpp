@@ -610,7 +610,9 @@ int obj_check_circle_parents(FigObject* const* parents, int32_t kind, int32_t co
     case KIND_ARC_3P: return count == 3 && all_points(parents, 3) && obj_parents_distinct(parents, 3);
     case KIND_BUILT_CIRCLE: return built_circle_parents_fit(parents, count, subtype) ? 1 : 0;
     case KIND_BUILT_ARC: return built_arc_parents_fit(parents, count, subtype) ? 1 : 0;
-    default: return 0;  // macro instances: their macro decides (not yet checkable)
+    case KIND_MACRO_CIRCLE:
+    case KIND_MACRO_ARC: return obj_macro_instance_parents_fit(parents, count);
+    default: return 0;
     }
 }
 

@@ -118,8 +118,8 @@ int obj_compute_built_arc(FigObject* obj);             // kind 26
 // ---- Parents -------------------------------------------------------------------
 
 // 1 when the parents fit the kind and subtype (counts exact, "distinct"
-// meaning different objects); else 0. Kinds 93 and 94 answer 0 until macro
-// instances can be checked.
+// meaning different objects), kinds 93 and 94 by the macro-instance rule;
+// else 0.
 int obj_check_circle_parents(FigObject* const* parents, int32_t kind, int32_t count, int32_t subtype);
 // The parent point that is the circle's centre: the first parent of kinds 21
 // and 22, the third of subtype 29, the second of subtypes 30-32; else null.

@@ -291,6 +291,8 @@ int obj_check_conic_parents(FigObject* const* parents, int32_t count, int32_t ki
         return 0;
     if (kind == KIND_BUILT_CONIC)
         return built_parents_fit(parents, count, subtype) ? 1 : 0;
+    if (kind == KIND_MACRO_CONIC)
+        return obj_macro_instance_parents_fit(parents, count);
     int32_t n = point_count_of(kind);
     return n > 0 && count == n && all_points(parents, n) && obj_parents_distinct(parents, n) ? 1 : 0;
 }

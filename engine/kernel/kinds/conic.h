@@ -73,7 +73,7 @@ int obj_compute_conic(FigObject* obj);        // kinds 38-41
 int obj_compute_built_conic(FigObject* obj);  // kind 42
 
 // 1 when the parents fit the kind and subtype ("distinct" meaning different
-// objects); kind 98 answers 0 until macro instances can be checked.
+// objects); kind 98 takes the macro-instance rule.
 int obj_check_conic_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
 
 // ---- Geometry -------------------------------------------------------------------

@@ -507,6 +507,7 @@ int obj_check_locus_parents(FigObject* const* parents, int32_t count, int32_t ki
     switch (kind) {
     case KIND_LOCUS: return locus_parents(parents, count) ? 1 : 0;
     case KIND_BUILT_LOCUS: return image_parents(parents, count, subtype) ? 1 : 0;
+    case KIND_MACRO_LOCUS: return obj_macro_instance_parents_fit(parents, count);
     default: return 0;
     }
 }

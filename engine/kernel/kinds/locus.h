@@ -72,8 +72,7 @@ int32_t obj_locus_evaluations(FigObject* obj);
 // 1 when the parents fit the kind and subtype: 35 the traced point and the
 // driver, two different points, the driver a point on an object and the
 // traced point depending on it; 36 a locus and the parents of the
-// transformation; 97 none yet (macro instances are checked by their own
-// family). 0 otherwise.
+// transformation; 97 the macro-instance rule. 0 otherwise.
 int obj_check_locus_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
 // Frees both sample lists and the schedule, leaving an empty record: 1, or
 // 0 for an object that is no locus.

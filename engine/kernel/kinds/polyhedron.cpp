@@ -11,7 +11,8 @@
 
 namespace {
 
-bool polyhedron_kind(int32_t kind) { return kind == KIND_REGULAR_POLYHEDRON; }
+// A macro instance (104) keeps the same record after its result index.
+bool polyhedron_kind(int32_t kind) { return kind == KIND_REGULAR_POLYHEDRON || kind == KIND_MACRO_POLYHEDRON; }
 
 }  // namespace
 
@@ -22,6 +23,8 @@ PolyhedronData* obj_polyhedron_data(FigObject* obj)
 
 int obj_check_polyhedron_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t /*subtype*/)
 {
+    if (kind == KIND_MACRO_POLYHEDRON)
+        return obj_macro_instance_parents_fit(parents, count);
     if (!parents || count != 2 || !polyhedron_kind(kind))
         return 0;
     return obj_distinct_points(parents, 2) ? 1 : 0;

@@ -1,7 +1,7 @@
 // Regular polyhedra (69) by two points: the tetrahedron, cube, octahedron,
 // dodecahedron or icosahedron standing on one face in the plane z = 0, the
 // face centred on the first point with a corner at the second. The macro
-// instances (104) join with the macros.
+// instances (104) carry the same record after their result index.
 #pragma once
 
 #include <cstdint>

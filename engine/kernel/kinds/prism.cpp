@@ -18,8 +18,9 @@ namespace {
 // Base corners up to this count stay on the stack.
 constexpr int32_t kLocalCorners = 32;
 
-bool prism_kind(int32_t kind) { return kind == KIND_PRISM; }
-bool pyramid_kind(int32_t kind) { return kind == KIND_PYRAMID; }
+// Macro instances (102, 103) keep the same records after their result index.
+bool prism_kind(int32_t kind) { return kind == KIND_PRISM || kind == KIND_MACRO_PRISM; }
+bool pyramid_kind(int32_t kind) { return kind == KIND_PYRAMID || kind == KIND_MACRO_PYRAMID; }
 
 // The height number's value when its status is ordinary.
 bool ordinary_value(FigObject* number, double* out)
@@ -82,6 +83,8 @@ PyramidData* obj_pyramid_data(FigObject* obj)
 
 int obj_check_prism_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t /*subtype*/)
 {
+    if (kind == KIND_MACRO_PRISM || kind == KIND_MACRO_PYRAMID)
+        return obj_macro_instance_parents_fit(parents, count);
     if (!parents || count != 2 || !(prism_kind(kind) || pyramid_kind(kind)))
         return 0;
     return parents[0] && parents[1] && obj_polygon_data(parents[0]) && obj_is_number(parents[1]) ? 1 : 0;
@@ -256,7 +259,7 @@ int prism_copy_data(FigObject* dst, const FigObject* src)
     const PolygonData* from_base = base_of(from);
     SolidMesh* to_solid = obj_get_mesh(dst);
     const SolidMesh* from_solid = obj_get_mesh(from);
-    if (!to_base || !from_base || dst->kind != src->kind)
+    if (!to_base || !from_base || prism_kind(dst->kind) != prism_kind(src->kind))
         return 0;
     if (obj_copy_polygon_data(to_base, from_base) != 1 || solid_mesh_copy(from_solid, to_solid) != 1) {
         polygon_data_free(to_base);
@@ -274,7 +277,7 @@ int prism_free_data(FigObject* obj)
 {
     PolygonData* base = base_of(obj);
     if (!base)
-        return 1;  // macro instances come with the macros, which free their records
+        return 1;
     polygon_data_free(base);
     return solid_mesh_free(obj_get_mesh(obj));
 }

@@ -1,7 +1,8 @@
 // Prisms (67) and pyramids (68) over a polygon, with the height of a number:
 // right solids standing on the plane z = 0 of space, the base in that plane
 // and z pointing up. A negative height puts the solid below the plane. Their
-// macro instances (102, 103) join with the macros.
+// macro instances (102, 103) carry the same records after their result
+// index.
 #pragma once
 
 #include <cstdint>

@@ -18,9 +18,15 @@ namespace {
 constexpr double kPointSphere = 0.1;
 constexpr double kSnap = 1e-8;
 
-bool cylinder_kind(int32_t kind) { return kind == KIND_CYLINDER; }
-bool cone_kind(int32_t kind) { return kind == KIND_CONE; }
-bool sphere_kind(int32_t kind) { return kind == KIND_SPHERE; }
+// Macro instances (105-107) keep the same records after their result index.
+bool cylinder_kind(int32_t kind) { return kind == KIND_CYLINDER || kind == KIND_MACRO_CYLINDER; }
+bool cone_kind(int32_t kind) { return kind == KIND_CONE || kind == KIND_MACRO_CONE; }
+bool sphere_kind(int32_t kind) { return kind == KIND_SPHERE || kind == KIND_MACRO_SPHERE; }
+
+bool same_shape(int32_t a, int32_t b)
+{
+    return cylinder_kind(a) == cylinder_kind(b) && cone_kind(a) == cone_kind(b) && sphere_kind(a) == sphere_kind(b);
+}
 
 bool ordinary_value(FigObject* number, double* out)
 {
@@ -62,6 +68,8 @@ SphereData* obj_sphere_data(FigObject* obj)
 
 int obj_check_roundsolid_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t /*subtype*/)
 {
+    if (kind == KIND_MACRO_CYLINDER || kind == KIND_MACRO_CONE || kind == KIND_MACRO_SPHERE)
+        return obj_macro_instance_parents_fit(parents, count);
     if (!parents || count != 2 || !parents[0] || !parents[1] || !obj_is_number(parents[1]))
         return 0;
     if (cylinder_kind(kind) || cone_kind(kind))
@@ -356,7 +364,7 @@ int roundsolid_pick_solid(FigObject* obj, const Vec3* point, const Vec3* directi
 
 int roundsolid_copy_data(FigObject* dst, const FigObject* src)
 {
-    if (!dst || !src || dst->kind != src->kind)
+    if (!dst || !src || !same_shape(dst->kind, src->kind))
         return 0;
     FigObject* from = const_cast<FigObject*>(src);
     if (SphereData* s = obj_sphere_data(dst)) {

@@ -1,8 +1,8 @@
 // Cylinders (70) and cones (71) on a circle and spheres (72) on a point, with
 // the height or diameter of a number: solids of revolution standing on the
 // plane z = 0 of space, their axis vertical. They keep no mesh: picking meets
-// their exact surfaces. Their macro instances (105-107) join with the
-// macros.
+// their exact surfaces. Their macro instances (105-107) carry the same
+// records after their result index.
 #pragma once
 
 #include <cstdint>

@@ -192,6 +192,7 @@ int obj_check_circle_sector_parents(FigObject* const* parents, int32_t count, in
     case KIND_SECTOR_POINT_NUMBER:
         return count == 3 && full_circle(parents[0]) && obj_is_point(parents[1]) && obj_is_number(parents[2]);
     case KIND_BUILT_SECTOR: return image_parents(parents, count, subtype) ? 1 : 0;
+    case KIND_MACRO_SECTOR: return obj_macro_instance_parents_fit(parents, count);
     default: return 0;
     }
 }

@@ -63,7 +63,8 @@ int obj_compute_circle_sector_angle(FigObject* obj);
 int obj_compute_built_circle_sector(FigObject* obj);
 // 1 when the parents fit: 77 a circle that is no arc and two different
 // points; 78 a circle that is no arc, a point and a number; 79 a sector and
-// the parents of the transformation. 0 otherwise.
+// the parents of the transformation; 111 the macro-instance rule. 0
+// otherwise.
 int obj_check_circle_sector_parents(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
 // Copies start, center, end and arc (not the subtype): 1, or 0 unless both
 // are sectors.

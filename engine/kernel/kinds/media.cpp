@@ -254,21 +254,21 @@ int media_quad_clip(const Vec2* corners, const WorldRect* rect, ObjGeometry* geo
     const Vec2 lo{rect->x_min, rect->y_min}, hi{rect->x_max, rect->y_max};
     int met = 0;
     for (int i = 0; i < 4; ++i) {
-        GeoCrossings piece{};
+        GeoCrossings clipped{};
         const Vec2& a = corners[i];
         const Vec2& b = corners[(i + 1) % 4];
         if (a.x == b.x && a.y == b.y) {
             if (a.x < lo.x || a.x > hi.x || a.y < lo.y || a.y > hi.y)
                 continue;
-            piece.count = 2;
-            piece.points[0] = piece.points[1] = a;
-        } else if (geo_clip_line_to_rect(GEO_SEGMENT, &a, &lo, &b, &hi, geom ? &piece : nullptr) != 1) {
+            clipped.count = 2;
+            clipped.points[0] = clipped.points[1] = a;
+        } else if (geo_clip_line_to_rect(GEO_SEGMENT, &a, &lo, &b, &hi, geom ? &clipped : nullptr) != 1) {
             continue;
         }
         met = 1;
         if (!geom)
             return 1;
-        if (piece.count == 2 && !obj_geometry_append_segment(geom, piece.points[0], piece.points[1], nullptr))
+        if (clipped.count == 2 && !obj_geometry_append_segment(geom, clipped.points[0], clipped.points[1], nullptr))
             return 0;
     }
     return met;

@@ -5,6 +5,7 @@
 #include "engine/figtext/figtext_fixture.h"
 
 #include <clocale>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -136,6 +137,56 @@ TEST(MediaRecords, DamagedRecordsAreRefused)
         FigureHolder h;
         EXPECT_EQ(read_into(h.fig, kOpen + record + kClose), 0) << record;
         EXPECT_EQ(object_count(h.fig), 0) << record;
+    }
+}
+
+std::string corpus_text(const char* name)
+{
+    const std::string path = std::string(VKD_TEST_DATA_DIR) + "/../../fuzz/corpus/figread/" + name;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    std::string out;
+    if (!f)
+        return out;
+    char buf[4096];
+    size_t n = 0;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        out.append(buf, n);
+    std::fclose(f);
+    return out;
+}
+
+// The fuzzer starts from texts that reach every media record, and from
+// hostile ones: huge sizes leave their objects undefined, bad values fail.
+TEST(MediaRecords, TheCorpusTextsRead)
+{
+    struct Case {
+        const char* file;
+        int read;
+        int32_t objects;
+        int32_t undefined;
+    } const cases[] = {
+        {"family_media.txt", 1, 22, 0},
+        {"hostile_media.txt", 1, 8, 3},
+        {"hostile_media_negative_size.txt", 0, 0, 0},
+        {"hostile_media_holder.txt", 0, 0, 0},
+        {"hostile_model_depth.txt", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string text = corpus_text(c.file);
+        ASSERT_FALSE(text.empty());
+        FigureHolder h;
+        EXPECT_EQ(read_into(h.fig, text) == 1, c.read == 1);
+        EXPECT_EQ(object_count(h.fig), c.objects);
+        int32_t undefined = 0;
+        for (FigObject* o = h.fig->objects->first; o; o = o->next) {
+            Vec2 q[4];
+            if (!obj_is_defined(o))
+                ++undefined;
+            else if (obj_get_media_corners(o, q))
+                EXPECT_TRUE(media_corners_finite(q)) << "object " << o->id;
+        }
+        EXPECT_EQ(undefined, c.undefined);
     }
 }
 

@@ -121,4 +121,30 @@ TEST_F(ImageDrag, AFreeModelMovesWithThePointer)
     expect_one_undo_step();
 }
 
+TEST_F(ImageDrag, HoveringNamesTheFileOfTheImageOrModel)
+{
+    FigObject* model = place(obj_create_freemodel3(fig->objects));
+    const Vec2 at{-6, -4};
+    ASSERT_EQ(obj_set_model3_position(model, &at, 0), 1);
+    ASSERT_EQ(obj_set_model3_size(model, 2, 2), 1);
+    ASSERT_EQ(obj_set_model3_file(model, "cube.3ds"), 1);
+    settle();
+    struct Case {
+        const char* name;
+        Vec2 at;
+        const char* media;
+        const char* model;
+    } const cases[] = {
+        {"the image's edge", {2, 0}, "picture.png", nullptr},
+        {"the model's edge", {-5, -4}, nullptr, "cube.3ds"},
+    };
+    for (const Case& c : cases) {
+        const Pixel p = pixel_of(c.at);
+        ASSERT_EQ(doc_pointer_move(doc.get(), 0, 0, p.x, p.y), 1) << c.name;
+        ASSERT_NE(fig->hint, nullptr) << c.name;
+        EXPECT_STREQ(fig->hint->mediaFile, c.media) << c.name;
+        EXPECT_STREQ(fig->hint->modelFile, c.model) << c.name;
+    }
+}
+
 }  // namespace

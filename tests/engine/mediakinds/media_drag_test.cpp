@@ -121,6 +121,61 @@ TEST_F(ImageDrag, AFreeModelMovesWithThePointer)
     expect_one_undo_step();
 }
 
+// A template image or model on a point stays; the drag takes a copy of it
+// on a new point, with the template's file, size and depth.
+TEST_F(ImageDrag, ATemplateOnAPointIsCopiedAndTheCopyDragged)
+{
+    struct Case {
+        const char* name;
+        bool model;
+    } const cases[] = {{"image", false}, {"model", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FigObject* holder = point(5, 5);
+        FigObject* model = place(c.model ? obj_create_attachedmodel3(fig->objects, holder)
+                                         : obj_create_attachedmedia(fig->objects, holder));
+        if (c.model) {
+            ASSERT_EQ(obj_set_model3_size(model, 2, 2), 1);
+            ASSERT_EQ(obj_set_model3_depth(model, 1.5), 1);
+            ASSERT_EQ(obj_set_model3_file(model, "cube.3ds"), 1);
+        } else {
+            ASSERT_EQ(obj_set_media_size(model, 2, 2), 1);
+            ASSERT_EQ(obj_set_media_file(model, "stamp.png"), 1);
+        }
+        ASSERT_TRUE(fig_set_object_template(fig, model, 1));
+        settle();
+        const std::string start_text = figure_text(doc.get());
+        const int32_t count = fig->objects->count;
+        const Pixel edge = pixel_of(Vec2{6, 5});
+        const Pixel end = {edge.x + 60, edge.y + 30};
+        drag({edge, {edge.x + 20, edge.y + 10}, end});
+        ASSERT_EQ(fig->objects->count, count + 2);
+        FigObject* copy = fig->objects->last;
+        ASSERT_NE(copy, model);
+        EXPECT_EQ(copy->kind, model->kind);
+        EXPECT_EQ(copy->state & STATE_TEMPLATE, 0u);
+        char *name = nullptr, *wanted = nullptr;
+        ASSERT_EQ(c.model ? obj_get_model3_file(copy, &name) : obj_get_media_file(copy, &name), 1);
+        ASSERT_EQ(c.model ? obj_get_model3_file(model, &wanted) : obj_get_media_file(model, &wanted), 1);
+        EXPECT_STREQ(name, wanted);
+        mem_free(name);
+        mem_free(wanted);
+        if (c.model) {
+            double depth = 0;
+            ASSERT_EQ(obj_get_model3_depth(copy, &depth), 1);
+            EXPECT_EQ(depth, 1.5);
+        }
+        const Vec2 moved = {world_of(end).x - world_of(edge).x, world_of(end).y - world_of(edge).y};
+        const Vec2 new_point = position(copy->parents[0]);
+        EXPECT_NEAR(new_point.x, 5 + moved.x, 1e-9);
+        EXPECT_NEAR(new_point.y, 5 + moved.y, 1e-9);
+        EXPECT_EQ(position(holder).x, 5) << "the template stays";
+        ASSERT_EQ(doc_undo(doc.get()), 1);
+        EXPECT_EQ(figure_text(doc.get()), start_text) << first_difference(figure_text(doc.get()), start_text);
+        before = figure_text(doc.get());
+    }
+}
+
 TEST_F(ImageDrag, HoveringNamesTheFileOfTheImageOrModel)
 {
     FigObject* model = place(obj_create_freemodel3(fig->objects));

@@ -11,8 +11,8 @@ extern const FormatFamilyOps point_format_ops, line_format_ops, vector_format_op
     expression_format_ops, coordsys_format_ops, grid_format_ops, container_format_ops, group_format_ops,
     action_format_ops, sequence_format_ops, locus_format_ops, anglemark_format_ops, sector_format_ops,
     button_format_ops, text_format_ops, slider_format_ops, cellarray_format_ops, dataview_format_ops,
-    mcq_format_ops, mcqgroup_format_ops, calculator_format_ops, macro_format_ops,
-    prism_format_ops, polyhedron_format_ops, roundsolid_format_ops;
+    mcq_format_ops, mcqgroup_format_ops, calculator_format_ops, macro_format_ops, prism_format_ops,
+    polyhedron_format_ops, roundsolid_format_ops, media_format_ops, model3_format_ops;
 
 namespace {
 
@@ -36,6 +36,8 @@ constexpr FormatRow kFormatRows[] = {
     {FAM_DATAVIEW, &dataview_format_ops},
     {FAM_COORDSYS, &coordsys_format_ops},
     {FAM_GRID, &grid_format_ops},
+    {FAM_MEDIA, &media_format_ops},
+    {FAM_MODEL3D, &model3_format_ops},
     {FAM_PRISM, &prism_format_ops},
     {FAM_POLYHEDRON, &polyhedron_format_ops},
     {FAM_ROUNDSOLID, &roundsolid_format_ops},

@@ -113,11 +113,6 @@ int obj_get_script_text(FigObject* obj, char** out)
     return acc_copy_text(obj->action_script, out);
 }
 
-// ---- Families not built yet ----------------------------------------------------
-// Media: until their families
-// land these answer as for an object without that data, except where the
-// header alone holds the answer.
-
 // ---- Texts --------------------------------------------------------------------
 // The text family (objects/text_kind.cpp) defines the getters of its own
 // data, the glued labels and axis texts theirs; these read only the header.
@@ -186,54 +181,6 @@ int obj_label_point_in_clip(FigObject* obj)
     if (!obj_get_coordsystem_clip(cs))
         return 1;
     return point_on_grid(point, cs);
-}
-
-// ---- Media and 3D models ------------------------------------------------------
-
-int obj_get_media_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_media_size(FigObject* /*obj*/, double* out_width, double* out_height)
-{
-    return acc_fail(out_width, out_height);
-}
-
-int obj_get_media_corners(FigObject* /*obj*/, Vec2* out_quad)
-{
-    return acc_fail_quad(out_quad);
-}
-
-int obj_get_media_file(FigObject* /*obj*/, char** out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_model3_position(FigObject* /*obj*/, Vec2* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_model3_size(FigObject* /*obj*/, double* out_width, double* out_height)
-{
-    return acc_fail(out_width, out_height);
-}
-
-int obj_get_model3_depth(FigObject* /*obj*/, double* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_model3_corners(FigObject* /*obj*/, Vec2* out_quad, double* out_depth)
-{
-    acc_fail_quad(out_quad);
-    return acc_fail(out_depth);
-}
-
-int obj_get_model3_file(FigObject* /*obj*/, char** out)
-{
-    return acc_fail(out);
 }
 
 // ---- Questions and question groups ------------------------------------------------

@@ -24,7 +24,7 @@
 //
 // A getter that reads one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Getters of the families not built yet (media, solids, facets,
+// families. Getters of the families not built yet (solids, facets,
 // nets and macros) fail and clear their outputs until their families land.
 // The question getters below are defined by the question family
 // (objects/mcq_kind.cpp).
@@ -37,6 +37,8 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/conic.h"
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/media.h"
+#include "kernel/kinds/model3.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/kinds/sector.h"
@@ -119,18 +121,6 @@ int obj_axis_text_is_shown(FigObject* obj);
 // A glued label of a point stays visible inside a clipping coordinate
 // system only while the point lies on the system's grid.
 int obj_label_point_in_clip(FigObject* obj);
-
-// ---- Media (60-62, 100) and 3D models (63, 64, 112) --------------------------
-
-int obj_get_media_position(FigObject* obj, Vec2* out);
-int obj_get_media_size(FigObject* obj, double* out_width, double* out_height);
-int obj_get_media_corners(FigObject* obj, Vec2* out_quad);
-int obj_get_media_file(FigObject* obj, char** out);
-int obj_get_model3_position(FigObject* obj, Vec2* out);
-int obj_get_model3_size(FigObject* obj, double* out_width, double* out_height);
-int obj_get_model3_depth(FigObject* obj, double* out);
-int obj_get_model3_corners(FigObject* obj, Vec2* out_quad, double* out_depth);
-int obj_get_model3_file(FigObject* obj, char** out);
 
 // ---- Multiple-choice questions (87) and question groups (88) ----------------
 

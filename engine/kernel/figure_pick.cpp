@@ -179,7 +179,34 @@ bool any_answer_found(const PickResult* result)
     return false;
 }
 
-PartVerdict judge_part(Figure* fig, FigObject* obj, int32_t code, const PickResult* found)
+// The host's test of the image's own pixels under the pointer: 1 on a
+// pixel of the image, 0 on a transparent one, -1 when it cannot be asked
+// (no host test, no corners, no pointer).
+int media_pixel_hit(Figure* fig, FigObject* obj, const Vec2* pointer)
+{
+    Vec2 quad[4];
+    if (!fig->document_hooks.image_hit || !pointer || !obj_get_media_corners(obj, quad))
+        return -1;
+    double corners[8];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 s{};
+        if (!fig_world_point_to_screen(quad[i].x, quad[i].y, fig, &s))
+            return -1;
+        corners[2 * i] = s.x;
+        corners[2 * i + 1] = s.y;
+    }
+    Vec2 at{};
+    char* name = nullptr;
+    if (!fig_world_point_to_screen(pointer->x, pointer->y, fig, &at) || !obj_get_media_file(obj, &name))
+        return -1;
+    const int answer = fig->document_hooks.image_hit(fig, name, corners, at.x, at.y);
+    str_free(&name);
+    return answer == 1 ? 1 : 0;
+}
+
+// pixel: the medium's pixel test, as media_pixel_hit answers it; mode: the
+// query's PickMode bits.
+PartVerdict judge_part(Figure* fig, FigObject* obj, int32_t code, const PickResult* found, int pixel, int32_t mode)
 {
     PartVerdict v = {false, false};
     switch (code) {
@@ -191,8 +218,8 @@ PartVerdict judge_part(Figure* fig, FigObject* obj, int32_t code, const PickResu
         v = {true, true};
         break;
     case 16:
-        // No host pixel test is asked: an interactive medium counts.
-        v.counts = is_interactive(obj);
+        v.counts = pixel == 1 || is_interactive(obj);
+        v.stops = pixel == 1 && mode == PICK_INTERIORS;
         break;
     case 55:
         v.counts = true;
@@ -271,10 +298,14 @@ bool try_object(PlanePass* pass, FigObject* obj)
     bool hit = (query->mode & PICK_OUTLINES) && outline_hit(pass, obj) == 1;
     HitPart part = {};
     PartVerdict verdict = {false, false};
+    // A medium is taken where the image shows, not where it is transparent.
+    const int pixel = point_query && obj_is_media(obj) ? media_pixel_hit(fig, obj, query->point) : -1;
     if (point_query || inside_mode) {
         obj_hit_part(&pass->rect, obj, &part);
-        verdict = judge_part(fig, obj, part.part, &pass->result);
+        verdict = judge_part(fig, obj, part.part, &pass->result, pixel, query->mode);
     }
+    if (pixel == 0 && !is_interactive(obj))
+        hit = false;
     // A cell is taken by its own box only.
     if (point_query && obj_is_cell_text(obj) && !part.part)
         hit = false;

@@ -151,48 +151,6 @@ int obj_remove_member(FigObject* obj, FigObject* composite)
     return 1;
 }
 
-// ---- Families not built yet ----------------------------------------------------
-// Media and macros: until their
-// families land these refuse, except where the kind alone decides the
-// answer.
-
-// ---- Media and 3D models ------------------------------------------------------
-
-int obj_set_media_position(FigObject* /*obj*/, const Vec2* /*position*/, int32_t /*flags*/)
-{
-    return 0;
-}
-
-int obj_set_media_size(FigObject* /*obj*/, double /*width*/, double /*height*/)
-{
-    return 0;
-}
-
-int obj_set_media_file(FigObject* /*obj*/, const char* /*name*/)
-{
-    return 0;
-}
-
-int obj_set_model3_position(FigObject* /*obj*/, const Vec2* /*position*/, int32_t /*flags*/)
-{
-    return 0;
-}
-
-int obj_set_model3_size(FigObject* /*obj*/, double /*width*/, double /*height*/)
-{
-    return 0;
-}
-
-int obj_set_model3_depth(FigObject* /*obj*/, double /*depth*/)
-{
-    return 0;
-}
-
-int obj_set_model3_file(FigObject* /*obj*/, const char* /*name*/)
-{
-    return 0;
-}
-
 // ---- Calculators ------------------------------------------------------------------
 
 int obj_set_calculator_position(FigObject* obj, const Vec2* position)

@@ -18,7 +18,7 @@
 //
 // A setter that stores one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Setters of the families not built yet (media and macros) fail
+// families. Setters of the families not built yet (macros) fail
 // until their families land. The question setters are defined by the
 // question family (objects/mcq_kind.cpp).
 #pragma once
@@ -30,6 +30,8 @@
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/media.h"
+#include "kernel/kinds/model3.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
 
@@ -68,16 +70,6 @@ int obj_set_text_zone_number_record(FigObject* obj, const NumberValue* record);
 // other object or a label that cannot come away; neither marks the label.
 int obj_set_glue_text_flag(FigObject* obj, int on);
 int obj_set_glue_text_mode(FigObject* obj, int32_t value);
-
-// ---- Media and 3D models ----------------------------------------------------
-
-int obj_set_media_position(FigObject* obj, const Vec2* position, int32_t flags);
-int obj_set_media_size(FigObject* obj, double width, double height);
-int obj_set_media_file(FigObject* obj, const char* name);
-int obj_set_model3_position(FigObject* obj, const Vec2* position, int32_t flags);
-int obj_set_model3_size(FigObject* obj, double width, double height);
-int obj_set_model3_depth(FigObject* obj, double depth);
-int obj_set_model3_file(FigObject* obj, const char* name);
 
 // ---- Calculators (84) -------------------------------------------------------
 // Reached through the calculator family's services, for kernel callers.

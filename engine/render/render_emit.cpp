@@ -613,10 +613,15 @@ void render_facet(FigObject* facet, Figure* fig, int inner, const DrawStyle* sty
 
 namespace {
 
+// How far under a model's top the hint stands, in figure units.
+constexpr double kModelHintDrop = 0.4356;
+
 // The reference corner of the hint and the part of the square that lies
-// left of and below it.
-bool dispenser_anchor(FigObject* obj, Vec2* point, double* fraction)
+// left of and below it; *lift is the height above the page it stands at
+// (a model's top), else 0.
+bool dispenser_anchor(FigObject* obj, Vec2* point, double* fraction, double* lift)
 {
+    *lift = 0.0;
     int32_t count = 0;
     const Vec2* vertices = obj_is_polygon(obj) ? obj_get_polygon_points(obj, &count) : nullptr;
     double r[4];
@@ -643,6 +648,15 @@ bool dispenser_anchor(FigObject* obj, Vec2* point, double* fraction)
         *point = Vec2{centre.x + radius, centre.y + radius};
         return true;
     }
+    Vec2 quad[4];
+    double depth = 0.0;
+    const bool model = obj_get_model3_corners(obj, quad, &depth);
+    if (model || obj_get_media_corners(obj, quad)) {
+        bounds_of(quad, 4, r);
+        *point = Vec2{r[2], r[3]};
+        *lift = model ? depth - kModelHintDrop : 0.0;
+        return true;
+    }
     // Other kinds give no bounding box yet; a point is its own box.
     return obj_is_point(obj) && obj_get_point(obj, point);
 }
@@ -654,12 +668,16 @@ void render_dispenser_hint(Figure* fig, FigObject* obj, const DrawStyle* style)
     if (!fig || !obj || !style || !fig_has_draw_slot(fig, DRAW_DISPENSER_HINT))
         return;
     Vec2 point{};
-    double f = 0.66;
-    if (!dispenser_anchor(obj, &point, &f))
+    double f = 0.66, lift = 0.0;
+    if (!dispenser_anchor(obj, &point, &f, &lift))
         return;
     const int box = render_is_box_object(fig, obj) ? 1 : 0;
-    if (!box && !fig_project_point(&point, fig))
+    if (obj_is_model3(obj)) {
+        if (!fig_project_point3(point.x, point.y, lift, &point, fig))
+            return;
+    } else if (!box && !fig_project_point(&point, fig)) {
         return;
+    }
     const double s = fig_view_length(fig, 0.66);
     fig_draw_dispenser_hint(fig, fig_view_x(fig, point.x) - s * f, fig_view_y(fig, point.y) - s * (1.0 - f), s, s,
                             style, box);

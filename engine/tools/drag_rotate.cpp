@@ -15,6 +15,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
+#include "kernel/graph.h"
 #include "kernel/keyvalue.h"
 #include "kernel/kinds/container.h"
 #include "kernel/object.h"
@@ -174,6 +175,24 @@ FigObject* copy_polygon(CopyWork& w, FigObject* model)
     return polygon;
 }
 
+// An image or model on a point: a new free point where the template's
+// point stands carries a new one with the template's file, size and depth.
+FigObject* copy_on_point(CopyWork& w, FigObject* model)
+{
+    if (model->parent_count != 1 || !obj_is_point(model->parents[0]))
+        return nullptr;
+    FigObject* point = copy_point(w, model->parents[0]);
+    if (!point)
+        return nullptr;
+    ObjectList* list = w.fig->objects;
+    FigObject* copy = obj_is_media(model) ? obj_create_attachedmedia(list, point) : obj_create_attachedmodel3(list, point);
+    if (!remember(w, copy) || !obj_copy_data_by_kind(copy, model) || !adopt_copy(w.fig, copy, model) ||
+        !copy_parameters(copy, model))
+        return nullptr;
+    obj_mark_changed(copy);
+    return copy;
+}
+
 // The copy's free points become the moved list; a rotatable copy also
 // turns about its centre, a piece is dragged as a piece.
 bool take_copy(Figure* fig, FigObject* copy)
@@ -300,11 +319,13 @@ int fig_drag_copy_template(Figure* fig)
         return 0;
     FigObject* model = fig->drag->templates.items[0];
     drag_list_free(&fig->drag->templates);
-    if (!tool_is(model, TT_PIECE_SHAPE))
+    const bool piece = tool_is(model, TT_PIECE_SHAPE);
+    const bool on_point = !piece && tool_is(model, TT_TEMPLATE_SHAPE) && (obj_is_media(model) || obj_is_model3(model));
+    if (!piece && !on_point)
         return 0;
     CopyWork work{};
     work.fig = fig;
-    FigObject* copy = copy_polygon(work, model);
+    FigObject* copy = piece ? copy_polygon(work, model) : copy_on_point(work, model);
     if (!copy || !take_copy(fig, copy)) {
         drag_list_free(&fig->drag->moved);
         drag_list_free(&fig->drag->rotated);

@@ -150,9 +150,11 @@ int classify(Figure* fig, HoverHint* hint, FigObject* given, FigObject* obj)
         hint->value = 0;
     if (!zone_named_by_class(fig, obj))
         classify_roles(hint, obj);
-    // A media object without a file name keeps none.
+    // A media object or model without a file name keeps none.
     if (obj_is_media(given) && !obj_get_media_file(given, &hint->mediaFile))
         hint->mediaFile = nullptr;
+    if (obj_is_model3(given) && !obj_get_model3_file(given, &hint->modelFile))
+        hint->modelFile = nullptr;
     if (given->action_value_text && !(hint->params = str_dup(given->action_value_text)))
         return 0;
     return 1;

@@ -209,7 +209,8 @@ TEST(KindTable, EachKindFindsItsFamilysRowOrNone)
     EXPECT_NE(kind_ops(KIND_SEGMENT), kind_ops(KIND_VECTOR_2P));
     EXPECT_NE(kind_ops(KIND_GRID), kind_ops(KIND_COORDSYS_1P));
     EXPECT_NE(kind_ops(KIND_FREE_POINT), nullptr);
-    EXPECT_EQ(kind_ops(KIND_FREE_MEDIA), nullptr) << "a family not built has no row";
+    EXPECT_NE(kind_ops(KIND_FREE_MEDIA), nullptr);
+    EXPECT_EQ(kind_ops(KIND_FREE_MEDIA), kind_ops(KIND_MACRO_MEDIA));
     EXPECT_EQ(kind_ops(0), nullptr);
     EXPECT_EQ(kind_ops(-5), nullptr);
     EXPECT_EQ(kind_ops(KIND_LAST + 1), nullptr);
@@ -265,8 +266,10 @@ TEST(KindTable, FamilyServicesReachTheFamiliesAboveTheKernel)
 // A kind whose family has no row gets each dispatcher's absent answer.
 TEST_F(Dispatch, AFamilyWithoutARowGivesTheAbsentAnswers)
 {
-    FigObject* note = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_FREE_MEDIA, 0, nullptr);
-    FigObject* zone = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_FREE_MODEL3D, 0, nullptr);
+    // The host's kinds without the host's row stand for a family not built.
+    kind_register_host_family(nullptr);
+    FigObject* note = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_HOST_FIRST, 0, nullptr);
+    FigObject* zone = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_HOST_FIRST + 1, 0, nullptr);
     FigObject* polygon = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_POLYGON, 0, nullptr);
     EXPECT_EQ(obj_compute_by_kind(note), 0) << "nothing computes it";
     EXPECT_EQ(obj_compute_by_kind(polygon), 0);

@@ -13,6 +13,7 @@
 #include "document/media_store.h"
 #include "document/pages.h"
 #include "kernel/constructors.h"
+#include "kernel/kinds/media.h"
 #include "kernel/figure.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
@@ -302,9 +303,11 @@ TEST(MediaStore, UnusedMediaAreThoseNoObjectOrPageShows)
         EXPECT_EQ(media_is_unused(doc.get(), c.kind, c.usage, c.name), c.expected) << (c.name ? c.name : "null");
     EXPECT_EQ(media_is_unused(nullptr, 0, 0, image), 0);
 
-    // A media object whose parts cannot be read may show the image.
-    ASSERT_NE(obj_new(obj_record_size(64, KIND_FREE_MEDIA), doc->figure->objects, KIND_FREE_MEDIA, 0, nullptr),
-              nullptr);
+    // A media object reports the image it shows: without a name, none.
+    FigObject* medium = obj_create_freemedia(doc->figure->objects);
+    ASSERT_NE(medium, nullptr);
+    EXPECT_EQ(media_is_unused(doc.get(), 0, 0, image), 1);
+    ASSERT_EQ(obj_set_media_file(medium, image), 1);
     EXPECT_EQ(media_is_unused(doc.get(), 0, 0, image), 0);
     EXPECT_EQ(media_is_unused(doc.get(), 0, 0, model), 1);
 }

@@ -24,8 +24,7 @@
 //
 // A getter that reads one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Getters of the families not built yet (media, solids, facets,
-// nets and macros) fail and clear their outputs until their families land.
+// families. Getters of the families not built yet (media and macros) fail and clear their outputs until their families land.
 // The question getters below are defined by the question family
 // (objects/mcq_kind.cpp).
 #pragma once

@@ -152,6 +152,20 @@ struct Entry {
     }
 };
 
+// The first place at or after `from` where `word` starts; null when there
+// is none. Walks the text once, so reading many entries stays linear.
+const char* find_from(const char* from, const char* word)
+{
+    for (const char* p = from; *p; ++p) {
+        size_t k = 0;
+        while (word[k] && p[k] == word[k])
+            ++k;
+        if (!word[k])
+            return p;
+    }
+    return nullptr;
+}
+
 // The entries named `word` in turn: each cut between the "(" after the word
 // and the next ");". Null when there are no more; `bad` set when an entry
 // does not close.
@@ -162,9 +176,9 @@ struct Entries {
 
     bool next(Entry* e)
     {
-        const char* w = std::strstr(at, word);
-        const char* open = w ? std::strchr(w + std::strlen(word), '(') : nullptr;
-        const char* close = open ? std::strstr(open + 1, ");") : nullptr;
+        const char* w = find_from(at, word);
+        const char* open = w ? find_from(w + std::strlen(word), "(") : nullptr;
+        const char* close = open ? find_from(open + 1, ");") : nullptr;
         if (!w)
             return false;
         if (!close) {

@@ -254,3 +254,79 @@ TEST_F(NetViewTest, ThePointerPicksAPrismsFaceAndItsRim)
     ASSERT_FALSE(picked.empty());
     EXPECT_EQ(at(20), picked[0]);
 }
+
+namespace {
+
+// A net of three unit squares (4): the root, face 2 on its right (the
+// net's leaf, so its current facet) and face 3 on its top, folded up by
+// 0.5; its three facets (5-7).
+const std::string kNet =
+    "k44(4,\"node(1,4,(0,0),(1,0),(1,1),(0,1));node(2,4,(1,0),(2,0),(2,1),(1,1));link(2,1,0,(1,0),(1,1));"
+    "node(3,4,(0,1),(1,1),(1,2),(0,2));link(3,1,0.5,(1,1),(0,1));\");k49(5,4,1);k49(6,4,2);k49(7,4,3);";
+
+}  // namespace
+
+TEST_F(NetViewTest, APressInsideAFacetFoldsItsFaceInOneUndoStep)
+{
+    read("k00(1,9,9);k00(2,9,9);k00(3,9,9);" + kNet);
+    use("pointer_tool");
+    // The first step gives the objects read their identifiers and styles;
+    // from then on the text is what undo must give back.
+    int round = 0;
+    for (const int32_t modifiers : {0, 0, int32_t(POINTER_SHIFT)}) {
+        SCOPED_TRACE(round);
+        const std::string before = figure_text(doc.get());
+        Vec3 centre{};
+        ASSERT_EQ(1, obj_get_facet_center(at(7), &centre));
+        const Vec2 p = seen(centre.x, centre.y, centre.z);
+        const int32_t x = int32_t(p.x), y = int32_t(p.y);
+        doc_pointer_move(doc.get(), 0, 0, x, y);
+        ASSERT_TRUE(doc_pointer_press(doc.get(), 1, modifiers, x, y));
+        doc_pointer_move(doc.get(), 1, modifiers, x, y - 30);
+        doc_pointer_move(doc.get(), 1, modifiers, x, y - 60);
+        ASSERT_TRUE(doc_pointer_release(doc.get(), 1, modifiers, x, y - 60));
+        double angle = 0;
+        ASSERT_EQ(1, obj_get_net_fold_angle(at(4), &angle, 3));
+        EXPECT_GT(std::fabs(angle - 0.5), 0.05);
+        if (modifiers) {
+            const double steps = angle / (15.0 * 3.141592653589793 / 180.0);
+            EXPECT_NEAR(std::round(steps), steps, 1e-9);
+        }
+        // Only face 3 turned; the net stayed where it was.
+        ASSERT_EQ(1, obj_get_net_fold_angle(at(4), &angle, 2));
+        EXPECT_EQ(0.0, angle);
+        EXPECT_EQ(1, undo_depth());
+        ASSERT_EQ(1, doc_undo(doc.get()));
+        if (round++ > 0) {
+            EXPECT_EQ(before, figure_text(doc.get()));
+        }
+        doc_clear_history(doc.get());
+    }
+}
+
+TEST_F(NetViewTest, APressNearAFacetsOutlineMovesTheNetInOneUndoStep)
+{
+    read("k00(1,9,9);k00(2,9,9);k00(3,9,9);" + kNet);
+    use("pointer_tool");
+    const Vec2 p = seen(0.5, 0.05, 0.0);
+    const int32_t x = int32_t(p.x), y = int32_t(p.y);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string before = figure_text(doc.get());
+        doc_pointer_move(doc.get(), 0, 0, x, y);
+        ASSERT_TRUE(doc_pointer_press(doc.get(), 1, 0, x, y));
+        doc_pointer_move(doc.get(), 1, 0, x + 20, y);
+        doc_pointer_move(doc.get(), 1, 0, x + 40, y);
+        ASSERT_TRUE(doc_pointer_release(doc.get(), 1, 0, x + 40, y));
+        const std::vector<Vec3> moved = corners_of(at(5));
+        ASSERT_EQ(4u, moved.size());
+        EXPECT_GT(moved[0].x, 0.1);
+        EXPECT_EQ(0.0, moved[0].z);
+        EXPECT_EQ(1, undo_depth());
+        ASSERT_EQ(1, doc_undo(doc.get()));
+        if (round > 0) {
+            EXPECT_EQ(before, figure_text(doc.get()));
+        }
+        doc_clear_history(doc.get());
+    }
+}

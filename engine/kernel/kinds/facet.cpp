@@ -198,6 +198,18 @@ int obj_get_facet_center(FigObject* obj, Vec3* out)
     return 1;
 }
 
+int obj_facet_measure(FigObject* obj, int area, double* out)
+{
+    const FacetData* d = out && acc_current(obj) ? obj_facet_data(obj) : nullptr;
+    double value = 0.0;
+    if (!d || d->corner_count < 3 ||
+        (area ? geo3_polygon_area(&d->normal, d->corners, d->corner_count, &value)
+              : geo3_polygon_perimeter(d->corners, d->corner_count, &value)) != 1)
+        return acc_fail(out);
+    *out = std::fabs(value);
+    return 1;
+}
+
 int obj_facet_tessellate(FigObject* obj)
 {
     FacetData* d = obj_facet_data(obj);

@@ -71,6 +71,10 @@ int obj_facet_vertex_in_rect(FigObject* obj, const WorldRect* rect, Vec2* out);
 // (within 0.2 of the outline) or 32; 0 with zeroed outputs.
 int obj_pick_facet(FigObject* obj, const Vec3* a, const Vec3* b, double* out_t, Vec3* out_point, HitPart* hit);
 
+// Current: the length of the face's outline (area 0) or its area (area 1),
+// positive: 1; 0 (0) for another object or an undefined facet.
+int obj_facet_measure(FigObject* obj, int area, double* out);
+
 // Stored; the first facet built on the net whose index is the net's leaf
 // face (obj_net_leaf_value): the net's current facet; null when none.
 FigObject* obj_find_net_facet(FigObject* net);

@@ -141,6 +141,23 @@ TEST(Facets, FollowTheFacesOfTheirSolidAndNet)
     EXPECT_NEAR(0.5, centre.z, 1e-12);
 }
 
+TEST(Facets, MeasuresOfFacetsAndNets)
+{
+    RecordFigure h;
+    // The areas of the net, of a prism's side and of a cube's face, and
+    // the outline of that side.
+    ASSERT_EQ(1, h.read(kRecords + "knb05(22,19);knb05(23,17);knb04(24,17);"));
+    const struct {
+        int32_t serial;
+        double want;
+    } cases[] = {{22, 2.0}, {23, 2.0}, {24, 4.0 * std::sqrt(2.0)}};
+    for (const auto& c : cases) {
+        double v = -1;
+        EXPECT_EQ(1, obj_get_value(h.at(c.serial), &v)) << c.serial;
+        EXPECT_NEAR(c.want, v, 1e-9) << c.serial;
+    }
+}
+
 TEST(Facets, FiguresWithNetsAndFacetsReadAndWriteByteForByte)
 {
     RecordFigure first;

@@ -1016,6 +1016,16 @@ int obj_snap_net(FigObject* net)
     return changed_if(net, net_snap(net));
 }
 
+int obj_locate_net(FigObject* net, Vec2 at)
+{
+    obj_recompute(net);
+    const NetTree* tree = tree_of(obj_net_data(net));
+    if (!tree || tree->count == 0 || tree->nodes[0].outline.count == 0)
+        return 0;
+    const Vec2 first = tree->nodes[0].outline.vertices[0];
+    return obj_translate_net(Vec2{at.x - first.x, at.y - first.y}, net);
+}
+
 int obj_set_net_fold_angle(double angle, FigObject* net, int32_t id)
 {
     return changed_if(net, net_set_fold_angle(net, id, angle));

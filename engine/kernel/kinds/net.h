@@ -164,6 +164,10 @@ int obj_translate_net(Vec2 vector, FigObject* net);
 int obj_turn_net_face(FigObject* net, int32_t id, const Vec3* point);
 // net_snap.
 int obj_snap_net(FigObject* net);
+// Recomputes the net, then moves it so that the first corner of its first
+// face lands on the point: 1; 0 for another object, an empty net or a
+// non-finite point.
+int obj_locate_net(FigObject* net, Vec2 at);
 // net_set_fold_angle.
 int obj_set_net_fold_angle(double angle, FigObject* net, int32_t id);
 // net_get_fold_angle: 1 with the angle, 0 with 0.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "kernel/dispatch.h"
 #include "kernel/kinds/net.h"
 #include "net_fixture.h"
 
@@ -39,6 +40,10 @@ TEST(NetText, WrittenReadAndWrittenAgainUnchanged)
     FigObject* back = f.read(text);
     ASSERT_NE(nullptr, back);
     EXPECT_EQ(text, net_text(back));
+    // A copy of the net writes the same text.
+    FigObject* copy = f.net();
+    ASSERT_EQ(1, obj_copy_data_by_kind(copy, n));
+    EXPECT_EQ(text, net_text(copy));
     // Faces, ids, hinges and fold angles come back: so do the folded faces.
     ASSERT_EQ(1, obj_is_defined(n));
     ASSERT_EQ(1, obj_is_defined(back));

@@ -3,6 +3,8 @@
 // for any recursion.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <clocale>
 #include <cmath>
 #include <string>
@@ -132,20 +134,48 @@ TEST(NetText, DamagedTextsLeaveAnEmptyNet)
     EXPECT_NE(nullptr, f.read(sq1 + sq2 + sq3 + l21 + l32));
 }
 
+namespace {
+
+// Runs the work on a thread whose stack is small: a walk that recursed once
+// per face would overflow it long before the end of a long chain.
+template <class Work>
+void on_small_stack(Work work)
+{
+    pthread_attr_t attr;
+    ASSERT_EQ(0, pthread_attr_init(&attr));
+    ASSERT_EQ(0, pthread_attr_setstacksize(&attr, 256 * 1024));
+    pthread_t thread;
+    auto run = [](void* w) -> void* {
+        (*static_cast<Work*>(w))();
+        return nullptr;
+    };
+    ASSERT_EQ(0, pthread_create(&thread, &attr, run, &work));
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+}  // namespace
+
 TEST(NetText, LongChainsAndTreesArePlacedWithoutRecursion)
 {
     for (const bool chain : {true, false}) {
         SCOPED_TRACE(chain ? "chain" : "tree");
         NetFigure f;
         const int32_t faces = 100000;
-        FigObject* n = f.read(chain ? chain_text(faces) : tree_text(faces));
+        const std::string text = chain ? chain_text(faces) : tree_text(faces);
+        FigObject* n = nullptr;
+        int32_t leaf = 0, defined = 0, folded = 0;
+        on_small_stack([&] {
+            n = f.read(text);
+            defined = n ? obj_is_defined(n) : 0;
+            // Folding a face near the root places everything below it again.
+            folded = n && obj_set_net_fold_angle(kPi / 2, n, 2) && obj_is_defined(n);
+            if (n)
+                obj_net_leaf_value(n, &leaf);
+        });
         ASSERT_NE(nullptr, n);
-        ASSERT_EQ(1, obj_is_defined(n));
-        // Folding a face near the root places everything below it again.
-        ASSERT_EQ(1, obj_set_net_fold_angle(kPi / 2, n, 2));
-        ASSERT_EQ(1, obj_is_defined(n));
-        int32_t leaf = 0;
-        ASSERT_EQ(1, obj_net_leaf_value(n, &leaf));
+        ASSERT_EQ(1, defined);
+        ASSERT_EQ(1, folded);
         EXPECT_EQ(chain ? faces : 65536, leaf);
         Vec3 normal{};
         Vec3* corners = nullptr;

@@ -3,6 +3,8 @@
 
 #include "kernel/figure_pick.h"
 
+#include "kernel/kinds/facet.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -17,6 +19,7 @@
 #include "kernel/figure_traverse.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_polygon.h"
+#include "kernel/kinds/facet.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/kinds/roundsolid.h"
 #include "kernel/kinds/solid_mesh.h"
@@ -320,6 +323,18 @@ bool may_hit(PlanePass* pass, FigObject* obj)
     return part.part != 0;
 }
 
+// The net whose current facet has a corner under the query: the facet
+// stands for its net, which it then brings to the result; null otherwise.
+FigObject* net_by_current_facet(PlanePass* pass, FigObject* obj)
+{
+    FigObject* net = obj_is_facet(obj) && obj->parent_count == 1 ? obj->parents[0] : nullptr;
+    Vec2 corner{};
+    if (!(pass->query->mode & PICK_OUTLINES) || !obj_is_net(net) || obj_find_net_facet(net) != obj ||
+        !obj_facet_vertex_in_rect(obj, &pass->rect, &corner))
+        return nullptr;
+    return net;
+}
+
 bool pick_layer(PlanePass* pass, int32_t layer)
 {
     const DrawOrder& order = pass->fig->draw_order;
@@ -327,6 +342,12 @@ bool pick_layer(PlanePass* pass, int32_t layer)
         FigObject* obj = order.order_objects[layer][i];
         if (pass->widgets_only && !obj_is_widget(obj) && !(obj_is_3d(obj) && !pass->query->no_3d))
             continue;
+        if (FigObject* net = fig_is_pick_candidate(obj, pass->fig, pass->query) ? net_by_current_facet(pass, obj)
+                                                                                : nullptr) {
+            if (!contains(&pass->result, net) && !append(&pass->result, net))
+                return false;
+            continue;
+        }
         if (may_hit(pass, obj) && fig_is_pick_candidate(obj, pass->fig, pass->query) && !try_object(pass, obj))
             return false;
     }

@@ -347,3 +347,40 @@ TEST_F(NetViewTest, APressNearAFacetsOutlineMovesTheNetInOneUndoStep)
         doc_clear_history(doc.get());
     }
 }
+
+TEST_F(ConstructionDocTest, InAPlaneViewTheCurrentFacetsCornersMoveTheNet)
+{
+    const std::string text = kOpen + "k00(1,9,9);k00(2,9,9);k00(3,9,9);" + kNet + kClose;
+    FigureReadRequest request = {};
+    request.put_on_active_layer = 1;
+    ASSERT_EQ(1, fig_merge_text(&request, fig, int32_t(text.size()), text.data()));
+    fig_read_request_free(&request);
+    obj_list_recompute_all(fig->objects, nullptr);
+    doc_clear_history(doc.get());
+    // Undo reads the figure back: the net is found afresh each time.
+    auto net_now = [this] { return fig->objects->first->next->next->next; };
+    ASSERT_TRUE(obj_is_net(net_now()));
+    use("pointer_tool");
+    // The current facet is face 2's: its corner (2, 0) is a handle.
+    Vec2 at{};
+    ASSERT_EQ(1, fig_world_point_to_screen(2.0, 0.0, fig, &at));
+    const int32_t x = int32_t(std::lround(at.x)), y = int32_t(std::lround(at.y));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string before = figure_text(doc.get());
+        doc_pointer_move(doc.get(), 0, 0, x, y);
+        ASSERT_TRUE(doc_pointer_press(doc.get(), 1, 0, x, y));
+        doc_pointer_move(doc.get(), 1, 0, x + 20, y);
+        doc_pointer_move(doc.get(), 1, 0, x + 40, y);
+        ASSERT_TRUE(doc_pointer_release(doc.get(), 1, 0, x + 40, y));
+        FigObject* net = net_now();
+        ASSERT_EQ(1, obj_is_defined(net));
+        EXPECT_GT(obj_net_data(net)->tree->nodes[0].outline.vertices[0].x, 0.1);
+        EXPECT_EQ(1, undo_depth());
+        ASSERT_EQ(1, doc_undo(doc.get()));
+        if (round > 0) {
+            EXPECT_EQ(before, figure_text(doc.get()));
+        }
+        doc_clear_history(doc.get());
+    }
+}

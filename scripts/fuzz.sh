@@ -91,6 +91,8 @@ for name in "${targets[@]}"; do
     cellconfig) dict=(-dict=fuzz/cellconfig.dict) ;;
     # Calculator keys: the texts an expression is loaded from.
     calckeys) dict=(-dict=fuzz/calckeys.dict) ;;
+    # Net texts: their entries and the numbers they hold.
+    nettext) dict=(-dict=fuzz/nettext.dict) ;;
     esac
     echo "== $name: ${seconds} s"
     # New inputs go to a scratch folder first; only those that add coverage

@@ -19,8 +19,10 @@
 #include "kernel/kind_table.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/container_access.h"
+#include "kernel/kinds/facet.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/kinds/grid.h"
+#include "kernel/kinds/net.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
@@ -460,6 +462,11 @@ void locate(Run& r, FigObject* obj, const char* text)
         r.points.push_back(obj);
     } else if (locate_grid(obj, at)) {
         done = true;
+    } else if (obj_net_data(obj)) {
+        done = obj_locate_net(obj, at) != 0;
+    } else if (obj_is_facet(obj) && obj->parent_count == 1 && obj_is_net(obj->parents[0])) {
+        // A facet of a net is placed by its fold: x is the angle.
+        done = obj_set_net_fold_angle(at.x, obj->parents[0], obj_facet_index(obj)) != 0;
     } else if (anim_set_position(obj, &at)) {
         done = true;
         if (obj_kind_has(obj, TRAIT_HOLDER))

@@ -12,7 +12,8 @@ extern const FormatFamilyOps point_format_ops, line_format_ops, vector_format_op
     action_format_ops, sequence_format_ops, locus_format_ops, anglemark_format_ops, sector_format_ops,
     button_format_ops, text_format_ops, slider_format_ops, cellarray_format_ops, dataview_format_ops,
     mcq_format_ops, mcqgroup_format_ops, calculator_format_ops, macro_format_ops, prism_format_ops,
-    polyhedron_format_ops, roundsolid_format_ops, media_format_ops, model3_format_ops;
+    polyhedron_format_ops, roundsolid_format_ops, media_format_ops, model3_format_ops, facet_format_ops,
+    net_format_ops;
 
 namespace {
 
@@ -41,10 +42,12 @@ constexpr FormatRow kFormatRows[] = {
     {FAM_PRISM, &prism_format_ops},
     {FAM_POLYHEDRON, &polyhedron_format_ops},
     {FAM_ROUNDSOLID, &roundsolid_format_ops},
+    {FAM_FACET, &facet_format_ops},
     {FAM_ANGLEMARK, &anglemark_format_ops},
     {FAM_SECTOR, &sector_format_ops},
     {FAM_CONTAINER, &container_format_ops},
     {FAM_GROUP, &group_format_ops},
+    {FAM_NET, &net_format_ops},
     {FAM_CALCULATOR, &calculator_format_ops},
     {FAM_ACTION, &action_format_ops},
     {FAM_SLIDER, &slider_format_ops},

@@ -43,42 +43,12 @@ int obj_get_number_value(FigObject* obj, NumberValue* out)
 }
 
 // ---- Solids, facets and nets ----------------------------------------------------
-// The records of solids and nets come with their modules.
+// The facet and net getters live with their families (kinds/facet.cpp,
+// kinds/net.cpp).
 
 int obj_get_solid_kind(FigObject* obj, int32_t* out)
 {
     return obj_polyhedron_type(obj, out);
-}
-
-int obj_get_facet_index(FigObject* /*obj*/, int32_t* out)
-{
-    return acc_fail(out);
-}
-
-int obj_get_net_root_id(FigObject* /*obj*/, int32_t* out)
-{
-    return acc_fail(out);
-}
-
-FigObject* obj_find_net_facet(FigObject* /*obj*/)
-{
-    return nullptr;
-}
-
-int obj_get_facet_vertices(FigObject* /*obj*/, Vec3** out_points, int32_t* out_count, Vec3* out_vector,
-                           void** out_extra)
-{
-    return acc_fail(out_points, out_count, out_vector, out_extra);
-}
-
-int obj_get_facet_triangles(FigObject* /*obj*/, FacetTriangle** out, int32_t* out_count)
-{
-    return acc_fail(out, out_count);
-}
-
-int obj_get_facet_center(FigObject* /*obj*/, Vec3* out)
-{
-    return acc_fail(out);
 }
 
 // ---- Macros, composites and scripts ------------------------------------------

@@ -24,8 +24,8 @@
 //
 // A getter that reads one family's data is defined and declared in that
 // family's own files; this header brings in the headers of the plane
-// families. Getters of the families not built yet (solids, facets,
-// nets and macros) fail and clear their outputs until their families land.
+// families. A getter of a family not built yet fails and clears its
+// outputs until its family lands.
 // The question getters below are defined by the question family
 // (objects/mcq_kind.cpp).
 #pragma once

@@ -3,6 +3,8 @@
 
 #include "kernel/figure_pick.h"
 
+#include "kernel/kinds/facet.h"
+
 #include <cmath>
 #include <initializer_list>
 
@@ -18,6 +20,7 @@
 #include "kernel/figure_traverse.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_polygon.h"
+#include "kernel/kinds/facet.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/kinds/roundsolid.h"
 #include "kernel/kinds/solid_mesh.h"
@@ -355,6 +358,18 @@ bool may_hit(PlanePass* pass, FigObject* obj)
     return part.part != 0;
 }
 
+// The net whose current facet has a corner under the query: the facet
+// stands for its net, which it then brings to the result; null otherwise.
+FigObject* net_by_current_facet(PlanePass* pass, FigObject* obj)
+{
+    FigObject* net = obj_is_facet(obj) && obj->parent_count == 1 ? obj->parents[0] : nullptr;
+    Vec2 corner{};
+    if (!(pass->query->mode & PICK_OUTLINES) || !obj_is_net(net) || obj_find_net_facet(net) != obj ||
+        !obj_facet_vertex_in_rect(obj, &pass->rect, &corner))
+        return nullptr;
+    return net;
+}
+
 bool pick_layer(PlanePass* pass, int32_t layer)
 {
     const DrawOrder& order = pass->fig->draw_order;
@@ -362,6 +377,12 @@ bool pick_layer(PlanePass* pass, int32_t layer)
         FigObject* obj = order.order_objects[layer][i];
         if (pass->widgets_only && !obj_is_widget(obj) && !(obj_is_3d(obj) && !pass->query->no_3d))
             continue;
+        if (FigObject* net = fig_is_pick_candidate(obj, pass->fig, pass->query) ? net_by_current_facet(pass, obj)
+                                                                                : nullptr) {
+            if (!contains(&pass->result, net) && !append(&pass->result, net))
+                return false;
+            continue;
+        }
         if (may_hit(pass, obj) && fig_is_pick_candidate(obj, pass->fig, pass->query) && !try_object(pass, obj))
             return false;
     }
@@ -418,6 +439,33 @@ bool nearest_on_layer(Figure* fig, const PickQuery* query, int32_t layer, SolidH
     return found;
 }
 
+// A facet's outline is where its solid's handles are: a hit near it is
+// tried again on the solid or net the facet belongs to, from a little
+// before the hit, and the solid's answer stands when it has one.
+void facet_rim_to_solid(Figure* fig, SolidHit* hit)
+{
+    constexpr int32_t kFacetRim = 31;
+    constexpr double kStepBack = 0.1;
+    FigObject* solid = obj_is_facet(hit->obj) && hit->part.part == kFacetRim && hit->obj->parent_count > 0
+                           ? hit->obj->parents[0]
+                           : nullptr;
+    if (!obj_is_polyhedron(solid) && !obj_is_net(solid))
+        return;
+    const Vec3 along{fig->last_ray_far.x - fig->last_ray_near.x, fig->last_ray_far.y - fig->last_ray_near.y,
+                     fig->last_ray_far.z - fig->last_ray_near.z};
+    const double length = std::sqrt(along.x * along.x + along.y * along.y + along.z * along.z);
+    if (!(length > 0.0))
+        return;
+    const double back = kStepBack / length;
+    const Vec3 from{hit->point.x - back * along.x, hit->point.y - back * along.y, hit->point.z - back * along.z};
+    SolidHit retry{solid, {}, 0.0, {}};
+    if (obj_pick_solid(&retry.part, &from, solid, &along, &retry.depth, &retry.point) != 1)
+        return;
+    hit->obj = solid;
+    hit->part = retry.part;
+    hit->point = retry.point;
+}
+
 // The nearest solid along the ray from the top layer down; the first layer
 // with a hit ends the pass. The hit answers the query and, standing clear
 // of the page or on a height handle, keeps the plane pass to widgets.
@@ -431,6 +479,7 @@ bool pick_along_ray(PlanePass* pass)
         found = nearest_on_layer(fig, query, layer, &hit);
     if (!found)
         return true;
+    facet_rim_to_solid(fig, &hit);
     if (!fig_object_pick_blocked(hit.obj, fig) && !append(&pass->result, hit.obj))
         return false;
     query->part_code = hit.part.part;
@@ -439,7 +488,8 @@ bool pick_along_ray(PlanePass* pass)
     query->hit_point[0] = hit.point.x;
     query->hit_point[1] = hit.point.y;
     query->hit_point[2] = hit.point.z;
-    pass->widgets_only = hit.point.z > kAbovePage ||
+    constexpr int32_t kNetFace = 30;
+    pass->widgets_only = hit.point.z > kAbovePage || hit.part.part == kNetFace ||
                          solid_is_height_handle(hit.obj, hit.part.part, hit.part.index1) == 1;
     return true;
 }

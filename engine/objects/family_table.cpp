@@ -14,7 +14,8 @@ extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, cir
     group_family_ops, locus_family_ops, anglemark_family_ops, sector_family_ops, button_family_ops,
     text_family_ops, slider_family_ops, table_family_ops, dataview_family_ops,
     mcq_family_ops, mcqgroup_family_ops, calculator_family_ops, macro_family_ops, prism_family_ops,
-    polyhedron_family_ops, roundsolid_family_ops, media_family_ops, model3_family_ops;
+    polyhedron_family_ops, roundsolid_family_ops, media_family_ops, model3_family_ops, facet_family_ops,
+    net_family_ops;
 extern const ExpressionServices expression_services;
 extern const ButtonServices button_services;
 extern const OwnValueServices slider_value_services;
@@ -54,10 +55,12 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_PRISM, &prism_family_ops, nullptr},
     {FAM_POLYHEDRON, &polyhedron_family_ops, nullptr},
     {FAM_ROUNDSOLID, &roundsolid_family_ops, nullptr},
+    {FAM_FACET, &facet_family_ops, nullptr},
     {FAM_ANGLEMARK, &anglemark_family_ops, nullptr},
     {FAM_SECTOR, &sector_family_ops, nullptr},
     {FAM_CONTAINER, &container_family_ops, nullptr},
     {FAM_GROUP, &group_family_ops, nullptr},
+    {FAM_NET, &net_family_ops, nullptr},
     {FAM_CALCULATOR, &calculator_family_ops, nullptr},
     {FAM_ACTION, &action_family_ops, nullptr},
     {FAM_SLIDER, &slider_family_ops, nullptr},

@@ -17,7 +17,9 @@
 #include "kernel/kind_table.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
+#include "kernel/kinds/facet.h"
 #include "kernel/kinds/fraction.h"
+#include "kernel/kinds/net.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
@@ -463,12 +465,36 @@ bool takes_handle(Press& p, FigObject* obj)
     return true;
 }
 
+// A facet of a net other than the net's current one is the handle that
+// folds its face: the net is taken with the fold recorded.
+FigObject* takes_net_fold(Press& p, FigObject* obj)
+{
+    FigObject* net = obj_is_facet(obj) && obj->parent_count == 1 ? obj->parents[0] : nullptr;
+    const int32_t face = obj_facet_index(obj);
+    int32_t leaf = 0;
+    if (!obj_is_net(net) || fig_is_move_locked(p.fig, obj) || !obj_net_leaf_value(net, &leaf) || face == leaf)
+        return nullptr;
+    DragHandles& h = p.drag->handles;
+    h.netFold = 1;
+    h.netFacet = face;
+    for (int k = 0; k < 3; ++k)
+        h.netGrab[k] = p.query.hit_point[k];
+    return net;
+}
+
+FigObject* takes_any_handle(Press& p, FigObject* obj)
+{
+    if (FigObject* net = takes_net_fold(p, obj))
+        return net;
+    return takes_handle(p, obj) ? obj : nullptr;
+}
+
 bool search_handles(Press& p)
 {
-    FigObject* taken = takes_handle(p, p.chosen) ? p.chosen : nullptr;
+    FigObject* taken = p.chosen ? takes_any_handle(p, p.chosen) : nullptr;
     for (int32_t i = 0; !taken && i < p.cands.count; ++i)
-        if (p.cands.items[i] != p.chosen && takes_handle(p, p.cands.items[i]))
-            taken = p.cands.items[i];
+        if (p.cands.items[i] != p.chosen)
+            taken = takes_any_handle(p, p.cands.items[i]);
     if (taken)
         drag_list_add(&p.drag->moved, taken);
     return taken != nullptr;

@@ -5,6 +5,9 @@
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/anglemark.h"
+#include "kernel/kinds/facet.h"
+#include "kernel/kinds/net.h"
+#include "kernel/kinds/solid_mesh.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -202,6 +205,18 @@ void implied_parts_of(ToolRecord* record, FigObject* obj)
     } else if (obj_number_build_subtype(obj) == SUB_ANGLE_3P && obj->parent_count == 3) {
         FigObject* const* p = obj->parents;
         implied_new(record, [&] { return obj_create_anglemark_3pts(list, p[0], p[1], p[2]); });
+    } else if (obj_is_polyhedron(obj)) {
+        // Solids and nets are drawn and picked through their facets.
+        int32_t faces = 0;
+        obj_solid_face_count(obj, &faces);
+        for (int32_t i = 0; i < faces; ++i)
+            implied_new(record, [&] { return obj_create_facet_polyhedron(list, obj, i); });
+    } else if (obj_is_net(obj)) {
+        int32_t faces = 0, id = 0;
+        obj_net_face_count(obj, &faces);
+        for (int32_t i = 0; i < faces; ++i)
+            if (obj_net_face_id_at(obj, i, &id))
+                implied_new(record, [&] { return obj_create_facet_net(list, obj, id); });
     }
 }
 

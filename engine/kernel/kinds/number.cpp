@@ -20,6 +20,8 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
+#include "kernel/kinds/facet.h"
+#include "kernel/kinds/net.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/kinds/sector.h"
@@ -621,8 +623,8 @@ static int measure_length(Measure& m)
     } else if (const ArcData* sector = obj_get_circle_sector_arc(x)) {
         const double r = std::fabs(sector->radius);
         length = r * std::fabs(sector->sweep) + 2.0 * r;
-    } else {
-        return 0;  // facets have no computed outline yet
+    } else if (!obj_facet_measure(x, 0, &length)) {
+        return 0;
     }
     return set_value(m, length, measured_dimension(m, 1));
 }
@@ -642,8 +644,11 @@ static int measure_area(Measure& m)
         double area = 0.0;
         return solid_measure(m.parents[0], 0, &area) && set_value(m, area, measured_dimension(m, 2));
     }
+    double area = 0.0;
+    if (obj_facet_measure(m.parents[0], 1, &area) || obj_net_area(m.parents[0], &area))
+        return set_value(m, area, measured_dimension(m, 2));
     if (!is_full_circle(m.parents[0]) || !measured_circle(m, m.parents[0], &c, &r))
-        return 0;  // facets have no computed area yet
+        return 0;
     return set_value(m, r > 0.0 ? GEO_PI * r * r : 0.0, measured_dimension(m, 2));
 }
 

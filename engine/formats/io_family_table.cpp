@@ -12,7 +12,7 @@ extern const FormatFamilyOps point_format_ops, line_format_ops, vector_format_op
     action_format_ops, sequence_format_ops, locus_format_ops, anglemark_format_ops, sector_format_ops,
     button_format_ops, text_format_ops, slider_format_ops, cellarray_format_ops, dataview_format_ops,
     mcq_format_ops, mcqgroup_format_ops, calculator_format_ops,
-    prism_format_ops, polyhedron_format_ops, roundsolid_format_ops;
+    prism_format_ops, polyhedron_format_ops, roundsolid_format_ops, trace_format_ops;
 
 namespace {
 
@@ -36,6 +36,7 @@ constexpr FormatRow kFormatRows[] = {
     {FAM_DATAVIEW, &dataview_format_ops},
     {FAM_COORDSYS, &coordsys_format_ops},
     {FAM_GRID, &grid_format_ops},
+    {FAM_TRACE, &trace_format_ops},
     {FAM_PRISM, &prism_format_ops},
     {FAM_POLYHEDRON, &polyhedron_format_ops},
     {FAM_ROUNDSOLID, &roundsolid_format_ops},

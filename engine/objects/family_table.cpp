@@ -14,7 +14,7 @@ extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, cir
     group_family_ops, locus_family_ops, anglemark_family_ops, sector_family_ops, button_family_ops,
     text_family_ops, slider_family_ops, table_family_ops, dataview_family_ops,
     mcq_family_ops, mcqgroup_family_ops, calculator_family_ops,
-    prism_family_ops, polyhedron_family_ops, roundsolid_family_ops;
+    prism_family_ops, polyhedron_family_ops, roundsolid_family_ops, trace_family_ops;
 extern const ExpressionServices expression_services;
 extern const ButtonServices button_services;
 extern const OwnValueServices slider_value_services;
@@ -48,6 +48,7 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_DATAVIEW, &dataview_family_ops, nullptr},
     {FAM_COORDSYS, &coordsys_family_ops, nullptr},
     {FAM_GRID, &grid_family_ops, nullptr},
+    {FAM_TRACE, &trace_family_ops, nullptr},
     {FAM_PRISM, &prism_family_ops, nullptr},
     {FAM_POLYHEDRON, &polyhedron_family_ops, nullptr},
     {FAM_ROUNDSOLID, &roundsolid_family_ops, nullptr},

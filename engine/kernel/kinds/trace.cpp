@@ -11,6 +11,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/kinds/anglemark.h"
 #include "kernel/kinds/conic.h"
+#include "kernel/kinds/line.h"
 #include "kernel/kinds/locus.h"
 #include "kernel/kinds/sector.h"
 #include "kernel/number_constructors.h"
@@ -251,7 +252,13 @@ bool build_placeholders(ObjectList* l, TransformStep step, FigObject* out[2])
     FigObject* centre = pt(l, 2, 2);
     switch (step) {
     case TRANSFORM_CENTRAL_SYMMETRY: out[0] = centre; break;
-    case TRANSFORM_AXIAL_SYMMETRY: out[0] = obj_create_line1pt(l, centre); break;
+    case TRANSFORM_AXIAL_SYMMETRY: {
+        const Vec2 along = {1, 0};
+        out[0] = obj_create_line1pt(l, centre);
+        if (out[0] && !obj_set_line_direction(out[0], &along, 0))
+            out[0] = nullptr;
+        break;
+    }
     case TRANSFORM_TRANSLATE_VECTOR: out[0] = obj_create_vector2pts(l, centre, pt(l, 3, 3)); break;
     case TRANSFORM_TRANSLATE_2P:
         out[0] = centre;

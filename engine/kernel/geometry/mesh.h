@@ -185,8 +185,13 @@ int mesh_build_prism(Mesh* mesh, int32_t n, const Vec3* base, const Vec3* vector
 int mesh_build_pyramid(Mesh* mesh, int32_t n, const Vec3* base, const Vec3* apex, int32_t convex);
 // A new prism or pyramid mesh over a base in the plane z = 0, with type,
 // convex flag, area and volume set (absolute values); null on any failure.
-Mesh* mesh_new_prism(int32_t convex, const Vec3* vector, int32_t n, const Vec3* base);
-Mesh* mesh_new_pyramid(int32_t convex, const Vec3* apex, int32_t n, const Vec3* base);
+// base_area, when given, is the base's area as the caller already knows it
+// (a prism and a pyramid on one polygon share its triangles); else it is
+// worked out from the base.
+Mesh* mesh_new_prism(int32_t convex, const Vec3* vector, int32_t n, const Vec3* base,
+                     const double* base_area = nullptr);
+Mesh* mesh_new_pyramid(int32_t convex, const Vec3* apex, int32_t n, const Vec3* base,
+                       const double* base_area = nullptr);
 
 // ---- Regular polyhedra (mesh_regular.cpp) -------------------------------------------
 

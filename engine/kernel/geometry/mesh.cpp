@@ -669,6 +669,13 @@ Mesh* finished(Mesh* mesh, int32_t type, int32_t convex, double area, double vol
 
 }  // namespace
 
+int mesh_base_area(int32_t convex, int32_t n, const Vec3* base, double* out)
+{
+    if (!base || !out || n < 3)
+        return 0;
+    return base_area(convex, n, base, out) ? 1 : 0;
+}
+
 Mesh* mesh_new_prism(int32_t convex, const Vec3* vector, int32_t n, const Vec3* base, const double* known_area)
 {
     if (!vector || !base || n < 3)

@@ -63,22 +63,20 @@ bool read_parents(FigObject* obj, PolygonData* base, SolidMesh* solid, double* h
            obj_copy_polygon_data(base, polygon) == 1;
 }
 
-// The area of a non-convex base from the triangles of the polygon it copies:
-// the polygon keeps them until its vertices change, so a prism and a
-// pyramid standing on it triangulate it once between them. False for a
-// convex base (its outline gives the area at once) or when the polygon
-// cannot be triangulated (the mesh then works the area out itself).
-bool shared_base_area(FigObject* obj, const PolygonData& base, double* out)
+// The base's area as the polygon keeps it until its vertices change: a
+// prism and a pyramid standing on one polygon work it out (triangulating a
+// non-convex base) once between them. False when it cannot be worked out.
+bool shared_base_area(FigObject* obj, const PolygonData& base, const Vec3* corners, double* out)
 {
-    PolygonData* polygon = base.convex ? nullptr : obj_polygon_data(obj->parents[0]);
-    if (!polygon || obj_polygon_tessellate(polygon) != 1)
+    PolygonData* polygon = obj_polygon_data(obj->parents[0]);
+    if (!polygon || polygon->count != base.count)
         return false;
-    double sum = 0.0;
-    for (int32_t i = 0; i < polygon->triangle_count; ++i) {
-        const Vec2* c = polygon->triangles[i].corners;
-        sum += 0.5 * std::fabs((c[1].x - c[0].x) * (c[2].y - c[0].y) - (c[2].x - c[0].x) * (c[1].y - c[0].y));
+    if (!polygon->area_known) {
+        if (mesh_base_area(base.convex, base.count, corners, &polygon->area) != 1)
+            return false;
+        polygon->area_known = 1;
     }
-    *out = sum;
+    *out = polygon->area;
     return true;
 }
 
@@ -116,7 +114,7 @@ int obj_compute_prism(FigObject* obj)
         return 0;
     const Vec3 vector{0.0, 0.0, d->height};
     double area = 0.0;
-    const double* known = shared_base_area(obj, d->base, &area) ? &area : nullptr;
+    const double* known = shared_base_area(obj, d->base, corners.data, &area) ? &area : nullptr;
     Mesh* mesh = mesh_new_prism(d->base.convex, &vector, d->base.count, corners.data, known);
     set_holder(&d->solid, mesh, MESH_PRISM, d->base.convex);
     return mesh ? 1 : 0;
@@ -135,7 +133,7 @@ int obj_compute_pyramid(FigObject* obj)
         return 0;
     d->apex = Vec3{mean.x, mean.y, height};
     double area = 0.0;
-    const double* known = shared_base_area(obj, d->base, &area) ? &area : nullptr;
+    const double* known = shared_base_area(obj, d->base, corners.data, &area) ? &area : nullptr;
     Mesh* mesh = mesh_new_pyramid(d->base.convex, &d->apex, d->base.count, corners.data, known);
     set_holder(&d->solid, mesh, MESH_PYRAMID, d->base.convex);
     return mesh ? 1 : 0;

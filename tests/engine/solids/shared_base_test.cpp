@@ -1,5 +1,5 @@
-// A prism and a pyramid on one non-convex polygon take the base's area from
-// the polygon's own triangles, which follow the polygon as it changes.
+// A prism and a pyramid on one non-convex polygon take the base's area that
+// the polygon keeps for them, which follows the polygon as it changes.
 #include <gtest/gtest.h>
 
 #include "kernel/constructors.h"
@@ -14,7 +14,7 @@
 
 namespace {
 
-TEST(SharedBase, PrismAndPyramidMeasureTheirBaseThroughThePolygonsTriangles)
+TEST(SharedBase, PrismAndPyramidMeasureTheBaseAreaThePolygonKeeps)
 {
     ObjectList* list = obj_list_new();
     // An L of area 6 (its corner at (1, 1) makes it non-convex).
@@ -34,11 +34,12 @@ TEST(SharedBase, PrismAndPyramidMeasureTheirBaseThroughThePolygonsTriangles)
         EXPECT_NEAR(v, 3 * base, 1e-12);
         ASSERT_EQ(solid_measure(pyramid, 1, &v), 1);
         EXPECT_NEAR(v, base, 1e-12);
-        // The triangles the solids measured are the polygon's, kept for
-        // whoever asks next.
+        // The area the solids measured is the polygon's, kept for whoever
+        // asks next.
         const PolygonData* d = obj_polygon_data(polygon);
         EXPECT_EQ(d->convex, 0);
-        EXPECT_EQ(d->tessellated, 1);
+        EXPECT_EQ(d->area_known, 1);
+        EXPECT_NEAR(d->area, base, 1e-12);
     };
     expect_volumes(6);
     // The far corner of the foot moves out: the triangles follow.

@@ -7,6 +7,7 @@
 #include "kernel/accessor_util.h"
 #include "kernel/accessors.h"
 #include "kernel/constructors.h"
+#include "kernel/geometry/geo_plane.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/kinds/solid_mesh.h"
 #include "kernel/number_value.h"
@@ -141,13 +142,14 @@ int obj_compute_pyramid(FigObject* obj)
 
 namespace {
 
-double plane_segment_distance(const Vec2& p, const Vec2& a, const Vec2& b)
+// The distance in the plane from p to the segment a–b, in the units of the
+// active coordinate frame when one is pushed.
+bool plane_segment_distance(const Vec2& p, const Vec2& a, const Vec2& b, double* out)
 {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
-    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    double t = 0.0;
+    if (geo_project_point_on_line(&a, &b, GEO_SEGMENT, &p, nullptr, &t, out) == 1)
+        return true;
+    return geo_distance(&a, out, &p) == 1;  // an edge of zero length
 }
 
 // The rim a hit at height z lies on (0 bottom, 1 top), or -1. A hit on the
@@ -166,9 +168,12 @@ int rim_of(double height, double z)
 bool near_base_edge(const PolygonData& base, const Vec3& hit)
 {
     const Vec2 p{hit.x, hit.y};
-    for (int32_t i = 0; i < base.count; ++i)
-        if (plane_segment_distance(p, base.vertices[i], base.vertices[(i + 1) % base.count]) <= SOLID_HANDLE_REACH)
+    for (int32_t i = 0; i < base.count; ++i) {
+        double gap = 0.0;
+        if (plane_segment_distance(p, base.vertices[i], base.vertices[(i + 1) % base.count], &gap) &&
+            gap <= SOLID_HANDLE_REACH)
             return true;
+    }
     return false;
 }
 
@@ -196,8 +201,10 @@ int obj_pick_pyramid(FigObject* obj, const Vec3* a, const Vec3* b, double* out_t
         return acc_fail(out_t, out_point, hit);
     if (!solid_pick(&d->solid, hit, a, b, out_t, out_point))
         return 0;
-    const double gap = std::hypot(out_point->x - d->apex.x, out_point->y - d->apex.y);
-    *hit = HitPart{gap <= SOLID_HANDLE_REACH ? PYRAMID_HIT_APEX : PYRAMID_HIT_BODY, 0, 0};
+    const Vec2 at{out_point->x, out_point->y}, apex{d->apex.x, d->apex.y};
+    double gap = 0.0;
+    const bool near = geo_distance(&at, &gap, &apex) == 1 && gap <= SOLID_HANDLE_REACH;
+    *hit = HitPart{near ? PYRAMID_HIT_APEX : PYRAMID_HIT_BODY, 0, 0};
     return 1;
 }
 

@@ -8,6 +8,7 @@
 #include "document/tool_table.h"
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
+#include "kernel/screen.h"
 #include "kernel/util.h"
 #include "objects/button_kind.h"
 #include "objects/event_script.h"
@@ -180,8 +181,10 @@ public:
     }
     ~PageCamera() { *gl_view() = saved_; }
     // A view straight down on the page is the plain mapping of the figure's
-    // screen, which the matrices would only blur by rounding: the hooks
-    // leave it to the figure.
+    // screen, which the matrices would only blur by rounding (enough to move
+    // a pointer across the pick threshold): the hooks answer it with the
+    // figure's own mapping instead.
+    bool stored() const { return stored_; }
     bool tilted() const { return stored_ && !gl_view_is_flat(); }
 
 private:
@@ -196,9 +199,20 @@ int doc_hook_unproject(Figure* fig, double sx, double sy, Vec3* out_near, Vec3* 
     if (!fig || !out_near || !out_far)
         return 0;
     PageCamera camera(fig);
+    if (!camera.stored())
+        return 0;
+    if (!camera.tilted()) {
+        // Straight down: the vertical through the page point under the pixel.
+        double x = 0.0, y = 0.0;
+        if (!fig_screen_to_world(fig, &x, 'x', sx) || !fig_screen_to_world(fig, &y, 'y', sy))
+            return 0;
+        *out_near = Vec3{x, y, 1.0};
+        *out_far = Vec3{x, y, -1.0};
+        return 1;
+    }
     // The renderer counts view rows up from the bottom.
     const double row = fig->y_down ? fig->view_height - sy : sy;
-    return camera.tilted() && gl_pick_ray(sx, row, fig, out_far, out_near) == 1 ? 1 : 0;
+    return gl_pick_ray(sx, row, fig, out_far, out_near) == 1 ? 1 : 0;
 }
 
 int doc_hook_project(Figure* fig, double sx, double sy, double height, double* out_x, double* out_y)
@@ -206,7 +220,15 @@ int doc_hook_project(Figure* fig, double sx, double sy, double height, double* o
     if (!fig || !out_x || !out_y)
         return 0;
     PageCamera camera(fig);
-    return camera.tilted() && gl_project_to_view(fig, out_x, out_y, sx, sy, height) == 1 ? 1 : 0;
+    if (!camera.stored())
+        return 0;
+    if (!camera.tilted()) {
+        // Straight down, a lifted point is seen on its foot.
+        *out_x = sx;
+        *out_y = sy;
+        return 1;
+    }
+    return gl_project_to_view(fig, out_x, out_y, sx, sy, height) == 1 ? 1 : 0;
 }
 
 int doc_hook_view_angles(Figure* fig, double* out2)

@@ -44,9 +44,10 @@ int doc_hook_model_hit(Figure* fig, const char* resource, const double* quad8, d
 // The renderer's pick ray through a view point (the figure's screen
 // pixels), at its near and far ends in figure units, under the camera of the
 // current page over the figure's view; no OpenGL context is needed. 1; 0
-// for a missing argument, without a current page or a view to look through,
-// and in a view straight down on the page, where the figure's own mapping
-// of its screen is exact.
+// for a missing argument, without a current page or a view to look through.
+// In a view straight down on the page both answer with the figure's own
+// mapping of its screen, exactly: the vertical through the page point under
+// the pixel, and a lifted point seen on its foot.
 int doc_hook_unproject(Figure* fig, double sx, double sy, Vec3* out_near, Vec3* out_far);
 // Where the view point lifted by height pixels appears under that camera, in
 // the figure's screen pixels. 1; 0 as above, or for a point that does not

@@ -5,6 +5,7 @@
 #include "formats/io_figure_text.h"
 #include "kernel/figure.h"
 #include "kernel/figure_queries.h"
+#include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
@@ -92,6 +93,15 @@ int fig_merge_text(FigureReadRequest* request, Figure* fig, int32_t length, cons
     if (read) {
         request->result_name = options.name_out;
         options.name_out = nullptr;
+        // A text written by hand names no identifiers and may leave out the
+        // records that carry them. They are given now, with the fill such a
+        // record brings, as the first undo step would give them, so that
+        // undoing that step brings back the figure exactly as it was read.
+        obj_list_assign_missing_ids(fig->objects);
+        int32_t at = 0;
+        for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+            if (at++ >= count_before)
+                io_fill_unattributed(obj);
     }
     fig_read_options_free(&options);
     if (object_count(fig) != count_before && fig->event_hooks.objects_changed_after_read)

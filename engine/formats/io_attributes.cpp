@@ -465,19 +465,33 @@ int io_read_attributes(FigureReadContext* context, const char* record, FigObject
         if (!applied)
             return -1;
     }
-    // A kind whose fill cannot be switched off is always filled.
-    if (!r.style.filled) {
-        uint32_t mask = obj_style_attribute_mask(obj);
-        if ((mask & STYLE_ATTR_FILLCOLOR) && !(mask & STYLE_ATTR_FILLED)) {
-            r.style.filled = 1;
-            r.style_set = true;
-        }
-    }
+    if (io_style_always_filled(obj, &r.style))
+        r.style_set = true;
     if (r.style_set && !obj_set_style(obj, &r.style))
         return -1;
     if (out_object)
         *out_object = obj;
     return 1;
+}
+
+// A kind whose fill cannot be switched off is always filled.
+bool io_style_always_filled(const FigObject* obj, ObjectStyle* style)
+{
+    if (!obj || !style || style->filled)
+        return false;
+    uint32_t mask = obj_style_attribute_mask(obj);
+    if (!(mask & STYLE_ATTR_FILLCOLOR) || (mask & STYLE_ATTR_FILLED))
+        return false;
+    style->filled = 1;
+    return true;
+}
+
+int io_fill_unattributed(FigObject* obj)
+{
+    ObjectStyle style{};
+    if (!obj || obj_has_style(obj) || !obj_get_style(obj, &style) || !io_style_always_filled(obj, &style))
+        return 0;
+    return obj_set_style(obj, &style) ? 1 : -1;
 }
 
 // ---- set_links -----------------------------------------------------------------------------

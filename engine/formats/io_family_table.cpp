@@ -13,7 +13,7 @@ extern const FormatFamilyOps point_format_ops, line_format_ops, vector_format_op
     button_format_ops, text_format_ops, slider_format_ops, cellarray_format_ops, dataview_format_ops,
     mcq_format_ops, mcqgroup_format_ops, calculator_format_ops, macro_format_ops, prism_format_ops,
     polyhedron_format_ops, roundsolid_format_ops, media_format_ops, model3_format_ops, facet_format_ops,
-    net_format_ops;
+    net_format_ops, trace_format_ops;
 
 namespace {
 
@@ -39,6 +39,7 @@ constexpr FormatRow kFormatRows[] = {
     {FAM_GRID, &grid_format_ops},
     {FAM_MEDIA, &media_format_ops},
     {FAM_MODEL3D, &model3_format_ops},
+    {FAM_TRACE, &trace_format_ops},
     {FAM_PRISM, &prism_format_ops},
     {FAM_POLYHEDRON, &polyhedron_format_ops},
     {FAM_ROUNDSOLID, &roundsolid_format_ops},

@@ -16,6 +16,7 @@
 struct Figure;
 struct FigObject;
 struct ObjectList;
+struct ObjectStyle;
 
 // ---- Options -------------------------------------------------------------------------------
 
@@ -165,6 +166,13 @@ RecordCommand io_record_command(const char* record);
 // be applied.
 int io_read_creation(FigureReadContext* context, const char* record, FigObject** out_object);
 int io_read_attributes(FigureReadContext* context, const char* record, FigObject** out_object);
+// Fills the style of a kind whose fill cannot be switched off, as reading
+// its attributes does: true when the style was changed (filled set to 1).
+bool io_style_always_filled(const FigObject* obj, ObjectStyle* style);
+// The same on an object read without any attributes, which so carries
+// what a set_attributes record would have given it: 1 when its style was
+// set, 0 when it needs none (or has one), -1 when the store is refused.
+int io_fill_unattributed(FigObject* obj);
 int io_read_links(FigureReadContext* context, const char* record);
 int io_read_numeric_info(FigureReadContext* context, const char* record);
 int io_read_properties(FigureReadContext* context, const char* record, int container_flag);

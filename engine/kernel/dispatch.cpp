@@ -349,12 +349,6 @@ int obj_emit_geometry(FigObject* obj, const WorldRect* rect, GeometryFn callback
     return 1;
 }
 
-int obj_emit_trace_samples(FigObject* trace, const WorldRect* /*rect*/, GeometryFn callback, void* /*user_data*/)
-{
-    // Traces keep no samples until their family records them.
-    return trace && callback ? 1 : 0;
-}
-
 int obj_meets_rect(FigObject* obj, const WorldRect* rect, int exact)
 {
     if (!obj || !rect_ok(rect) || !obj_is_defined(obj))

@@ -19,7 +19,9 @@
 #include "kernel/figure_tool_questions.h"
 #include "kernel/figure_traverse.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_conic.h"
 #include "kernel/geometry/geo_polygon.h"
+#include "kernel/kinds/conic.h"
 #include "kernel/kinds/facet.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/kinds/roundsolid.h"
@@ -264,10 +266,12 @@ struct PlanePass {
     Vec2 quad[4];
 };
 
+int conic_chords_meet(Figure* fig, FigObject* conic, const Vec2* quad, const WorldRect* rect);
+
 // The rectangle test of an object in a rectangle query with the area test:
-// solids by their projected faces or outlines, everything else by the
-// rectangle carried onto the tilted view when there is one. -1 for the
-// plain rectangle test.
+// solids by their projected faces or outlines, a conic by its chords as the
+// view shows them, everything else by the rectangle carried onto the tilted
+// view when there is one. -1 for the plain rectangle test.
 int area_hit(PlanePass* pass, FigObject* obj)
 {
     if (obj_get_mesh(obj))
@@ -276,6 +280,8 @@ int area_hit(PlanePass* pass, FigObject* obj)
     double radius = 0.0, height = 0.0;
     if (obj_is_3d(obj) && obj_get_round_solid(obj, &centre, &radius, &height))
         return fig_round_solid_meets_rect(pass->fig, obj, &pass->rect);
+    if (pass->mapped && obj_conic_data(obj))
+        return conic_chords_meet(pass->fig, obj, pass->quad, &pass->rect);
     return pass->mapped ? obj_meets_quad(obj, pass->quad, pass->query->segment_flag) : -1;
 }
 
@@ -706,6 +712,37 @@ int chords_meet(Figure* fig, const Vec3* points, int32_t count, bool closed, con
         last = at;
     }
     return closed && count > 1 && chord_meets(last, first, rect) ? 1 : 0;
+}
+
+// How far a chord of a conic may stray from the curve, in figure units.
+constexpr double kConicChordTolerance = 0.01;
+
+// A conic's chords on the part of the page under the mapped quadrangle,
+// carried to the view: 1 when one meets the rectangle, 0 when none does
+// or the conic cannot be sampled.
+int conic_chords_meet(Figure* fig, FigObject* conic, const Vec2* quad, const WorldRect* rect)
+{
+    const ConicData* d = obj_is_defined(conic) ? obj_conic_data(conic) : nullptr;
+    if (!d || !d->record)
+        return 0;
+    Vec2 lo = quad[0], hi = quad[0];
+    for (int i = 1; i < 4; ++i) {
+        lo = Vec2{std::fmin(lo.x, quad[i].x), std::fmin(lo.y, quad[i].y)};
+        hi = Vec2{std::fmax(hi.x, quad[i].x), std::fmax(hi.y, quad[i].y)};
+    }
+    GeoCrossings pieces{};
+    int32_t count = 0;
+    Vec2* points = nullptr;
+    if (conic_visible_pieces(&pieces, &lo, d->record, &hi) != 1 ||
+        conic_polyline(&pieces, d->record, &count, &points, kConicChordTolerance) != 1)
+        return 0;
+    int hit = 0;
+    for (int32_t i = 0; i + 1 < count && !hit; i += 2) {
+        const Vec3 chord[2] = {{points[i].x, points[i].y, 0.0}, {points[i + 1].x, points[i + 1].y, 0.0}};
+        hit = chords_meet(fig, chord, 2, false, rect) == 1;
+    }
+    conic_polyline_free(points);
+    return hit;
 }
 
 constexpr int32_t kOutlineSteps = 32;

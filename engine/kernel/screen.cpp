@@ -138,10 +138,18 @@ int fig_pointer_to_plane(double* out_x, double screen_x, double screen_y, int re
         double rise = f.z - n.z;
         if (rise == 0.0 || !std::isfinite(rise))
             return 0;
-        double t = n.z / rise;
-        Vec2 ground{n.x - t * (f.x - n.x), n.y - t * (f.y - n.y)};
-        *out_x = fig->zoom * ground.x * fig->px_per_unit_x + fig->screen_origin_x;
-        fig_world_to_screen(fig, out_y, 'y', ground.y);
+        if (n.x == f.x && n.y == f.y) {
+            // Looking straight down the pointer is over its own place: taken
+            // as it is, since a round trip through the page would move it by
+            // a rounding, enough to cross the drag threshold.
+            *out_x = screen_x;
+            *out_y = screen_y;
+        } else {
+            double t = n.z / rise;
+            Vec2 ground{n.x - t * (f.x - n.x), n.y - t * (f.y - n.y)};
+            *out_x = fig->zoom * ground.x * fig->px_per_unit_x + fig->screen_origin_x;
+            fig_world_to_screen(fig, out_y, 'y', ground.y);
+        }
         if (record) {
             fig->last_ray_near = n;
             fig->last_ray_far = f;

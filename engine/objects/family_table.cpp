@@ -15,7 +15,7 @@ extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, cir
     text_family_ops, slider_family_ops, table_family_ops, dataview_family_ops,
     mcq_family_ops, mcqgroup_family_ops, calculator_family_ops, macro_family_ops, prism_family_ops,
     polyhedron_family_ops, roundsolid_family_ops, media_family_ops, model3_family_ops, facet_family_ops,
-    net_family_ops;
+    net_family_ops, trace_family_ops;
 extern const ExpressionServices expression_services;
 extern const ButtonServices button_services;
 extern const OwnValueServices slider_value_services;
@@ -52,6 +52,7 @@ constexpr FamilyRow kFamilyRows[] = {
     {FAM_GRID, &grid_family_ops, nullptr},
     {FAM_MEDIA, &media_family_ops, nullptr},
     {FAM_MODEL3D, &model3_family_ops, nullptr},
+    {FAM_TRACE, &trace_family_ops, nullptr},
     {FAM_PRISM, &prism_family_ops, nullptr},
     {FAM_POLYHEDRON, &polyhedron_family_ops, nullptr},
     {FAM_ROUNDSOLID, &roundsolid_family_ops, nullptr},

@@ -96,7 +96,7 @@ int polygon_data_reserve(PolygonData* data, int32_t n)
 {
     if (!data || n <= 2)
         return 0;
-    data->tessellated = 0;
+    polygon_data_changed(data);
     if ((data->triangles == nullptr) != (data->triangle_capacity == 0))
         return 0;
     if (data->vertices)

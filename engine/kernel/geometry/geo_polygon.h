@@ -21,8 +21,10 @@ struct PolygonTriangle {
     int32_t on_edge[3];
 };
 
-// The vertices of a polygon with what is known of its shape, and its cached
-// tessellation (valid while `tessellated` is 1).
+// The vertices of a polygon with what is known of its shape, and what is
+// worked out from the vertices and kept until they change: the
+// tessellation (valid while `tessellated` is 1) and the area its solids
+// measure (valid while `area_known` is 1).
 struct PolygonData {
     int32_t count;
     Vec2* vertices;  // owned
@@ -34,7 +36,19 @@ struct PolygonData {
     int32_t triangle_count;
     int32_t triangle_capacity;  // 0 exactly when triangles is null
     PolygonTriangle* triangles;  // owned
+    int32_t area_known;
+    double area;  // ≥ 0, the area of the outline as a prism or pyramid base
 };
+
+// Forgets what was worked out from the vertices (the tessellation and the
+// area), as every change of the vertices must. Nothing for null.
+inline void polygon_data_changed(PolygonData* data)
+{
+    if (data) {
+        data->tessellated = 0;
+        data->area_known = 0;
+    }
+}
 
 // Pieces of clipped outlines: points 2j and 2j + 1 are the ends of piece j.
 struct SegmentList {
@@ -44,7 +58,7 @@ struct SegmentList {
 
 // ---- Records ---------------------------------------------------------------
 
-// Makes room for n vertices and marks the triangles stale: 1 when the data
+// Makes room for n vertices and marks what was worked out from them stale: 1 when the data
 // holds a vertex array (an existing one stays as it is, count included); 0
 // for n ≤ 2, a missing record, a triangle array that disagrees with its
 // capacity, or a failed allocation (count then 0).

@@ -669,13 +669,21 @@ Mesh* finished(Mesh* mesh, int32_t type, int32_t convex, double area, double vol
 
 }  // namespace
 
-Mesh* mesh_new_prism(int32_t convex, const Vec3* vector, int32_t n, const Vec3* base)
+int mesh_base_area(int32_t convex, int32_t n, const Vec3* base, double* out)
+{
+    if (!base || !out || n < 3)
+        return 0;
+    return base_area(convex, n, base, out) ? 1 : 0;
+}
+
+Mesh* mesh_new_prism(int32_t convex, const Vec3* vector, int32_t n, const Vec3* base, const double* known_area)
 {
     if (!vector || !base || n < 3)
         return nullptr;
     Mesh* mesh = mesh_new();
-    double b = 0.0, perimeter = 0.0;
-    if (!mesh || mesh_build_prism(mesh, n, base, vector, convex) != 1 || !base_area(convex, n, base, &b) ||
+    double b = known_area ? std::fabs(*known_area) : 0.0, perimeter = 0.0;
+    if (!mesh || mesh_build_prism(mesh, n, base, vector, convex) != 1 ||
+        (!known_area && !base_area(convex, n, base, &b)) ||
         geo3_polygon_perimeter(base, n, &perimeter) != 1) {
         mesh_free(mesh);
         return nullptr;
@@ -684,13 +692,14 @@ Mesh* mesh_new_prism(int32_t convex, const Vec3* vector, int32_t n, const Vec3* 
     return finished(mesh, MESH_PRISM, convex, h * perimeter + 2.0 * b, h * b);
 }
 
-Mesh* mesh_new_pyramid(int32_t convex, const Vec3* apex, int32_t n, const Vec3* base)
+Mesh* mesh_new_pyramid(int32_t convex, const Vec3* apex, int32_t n, const Vec3* base, const double* known_area)
 {
     if (!apex || !base || n < 3)
         return nullptr;
     Mesh* mesh = mesh_new();
-    double b = 0.0;
-    if (!mesh || mesh_build_pyramid(mesh, n, base, apex, convex) != 1 || !base_area(convex, n, base, &b)) {
+    double b = known_area ? std::fabs(*known_area) : 0.0;
+    if (!mesh || mesh_build_pyramid(mesh, n, base, apex, convex) != 1 ||
+        (!known_area && !base_area(convex, n, base, &b))) {
         mesh_free(mesh);
         return nullptr;
     }

@@ -183,10 +183,20 @@ int mesh_build_prism(Mesh* mesh, int32_t n, const Vec3* base, const Vec3* vector
 // A pyramid over the base: faces base, then side n - 1 down to side 0. An
 // apex on a base corner gives the flat polygon.
 int mesh_build_pyramid(Mesh* mesh, int32_t n, const Vec3* base, const Vec3* apex, int32_t convex);
+// The area of a base in the plane z = 0, as a positive number: from the
+// outline for a convex base, from its triangles otherwise (from the outline
+// again when they cannot be made). 1; 0 for a missing argument, n < 3 or a
+// failed computation.
+int mesh_base_area(int32_t convex, int32_t n, const Vec3* base, double* out);
 // A new prism or pyramid mesh over a base in the plane z = 0, with type,
 // convex flag, area and volume set (absolute values); null on any failure.
-Mesh* mesh_new_prism(int32_t convex, const Vec3* vector, int32_t n, const Vec3* base);
-Mesh* mesh_new_pyramid(int32_t convex, const Vec3* apex, int32_t n, const Vec3* base);
+// base_area, when given, is the base's area as the caller already knows it
+// (a prism and a pyramid on one polygon share it); else mesh_base_area
+// works it out.
+Mesh* mesh_new_prism(int32_t convex, const Vec3* vector, int32_t n, const Vec3* base,
+                     const double* base_area = nullptr);
+Mesh* mesh_new_pyramid(int32_t convex, const Vec3* apex, int32_t n, const Vec3* base,
+                       const double* base_area = nullptr);
 
 // ---- Regular polyhedra (mesh_regular.cpp) -------------------------------------------
 

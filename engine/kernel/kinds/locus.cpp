@@ -441,10 +441,13 @@ struct SamplingScope {
     }
     ~SamplingScope()
     {
+        // The chain is recomputed at the driver's own place once the side
+        // steps run again, so that traces along it record where the points
+        // really are, never where sampling took them.
+        obj_release_side_steps();
         obj_point_on_set_parameter(driver, parameter);
         obj_invalidate_path(driver, traced, 1);
         obj_recompute(traced);
-        obj_release_side_steps();
         freeze_parent_extents(driver, -1);
         freeze_parent_extents(traced, -1);
     }

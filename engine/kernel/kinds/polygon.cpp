@@ -133,7 +133,7 @@ int obj_copy_polygon_data(PolygonData* dst, const PolygonData* src)
     dst->regular = src->regular;
     dst->regular_count = src->regular_count;
     dst->regular_step = src->regular_step;
-    dst->tessellated = 0;
+    polygon_data_changed(dst);
     return 1;
 }
 
@@ -183,7 +183,7 @@ int obj_compute_regular_polygon(FigObject* obj)
         a = 0.0;
     else if (at != 1)
         return 0;
-    d->tessellated = 0;
+    polygon_data_changed(d);
     d->vertices[0] = v0;
     const double delta = k * GEO_TWO_PI / n;
     for (int32_t i = 1; i < n; ++i) {
@@ -215,7 +215,7 @@ int obj_compute_polygon_image(FigObject* obj)
         return 0;
     if (!transform_vertices(obj->parents, b->subtype, &b->polygon) || !finite_vertices(&b->polygon))
         return 0;
-    b->polygon.tessellated = 0;
+    polygon_data_changed(&b->polygon);
     return 1;
 }
 

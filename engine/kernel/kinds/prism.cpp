@@ -7,6 +7,7 @@
 #include "kernel/accessor_util.h"
 #include "kernel/accessors.h"
 #include "kernel/constructors.h"
+#include "kernel/geometry/geo_plane.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/kinds/solid_mesh.h"
 #include "kernel/number_value.h"
@@ -64,6 +65,23 @@ bool read_parents(FigObject* obj, PolygonData* base, SolidMesh* solid, double* h
            obj_copy_polygon_data(base, polygon) == 1;
 }
 
+// The base's area as the polygon keeps it until its vertices change: a
+// prism and a pyramid standing on one polygon work it out (triangulating a
+// non-convex base) once between them. False when it cannot be worked out.
+bool shared_base_area(FigObject* obj, const PolygonData& base, const Vec3* corners, double* out)
+{
+    PolygonData* polygon = obj_polygon_data(obj->parents[0]);
+    if (!polygon || polygon->count != base.count)
+        return false;
+    if (!polygon->area_known) {
+        if (mesh_base_area(base.convex, base.count, corners, &polygon->area) != 1)
+            return false;
+        polygon->area_known = 1;
+    }
+    *out = polygon->area;
+    return true;
+}
+
 void set_holder(SolidMesh* solid, Mesh* mesh, int32_t type, int32_t convex)
 {
     *solid = SolidMesh{mesh, type, convex, 0};
@@ -99,7 +117,9 @@ int obj_compute_prism(FigObject* obj)
     if (!read_parents(obj, &d->base, &d->solid, &d->height) || !corners.map(d->base))
         return 0;
     const Vec3 vector{0.0, 0.0, d->height};
-    Mesh* mesh = mesh_new_prism(d->base.convex, &vector, d->base.count, corners.data);
+    double area = 0.0;
+    const double* known = shared_base_area(obj, d->base, corners.data, &area) ? &area : nullptr;
+    Mesh* mesh = mesh_new_prism(d->base.convex, &vector, d->base.count, corners.data, known);
     set_holder(&d->solid, mesh, MESH_PRISM, d->base.convex);
     return mesh ? 1 : 0;
 }
@@ -116,20 +136,23 @@ int obj_compute_pyramid(FigObject* obj)
         geo_points_average(&mean, d->base.vertices, d->base.count) != 1)
         return 0;
     d->apex = Vec3{mean.x, mean.y, height};
-    Mesh* mesh = mesh_new_pyramid(d->base.convex, &d->apex, d->base.count, corners.data);
+    double area = 0.0;
+    const double* known = shared_base_area(obj, d->base, corners.data, &area) ? &area : nullptr;
+    Mesh* mesh = mesh_new_pyramid(d->base.convex, &d->apex, d->base.count, corners.data, known);
     set_holder(&d->solid, mesh, MESH_PYRAMID, d->base.convex);
     return mesh ? 1 : 0;
 }
 
 namespace {
 
-double plane_segment_distance(const Vec2& p, const Vec2& a, const Vec2& b)
+// The distance in the plane from p to the segment a–b, in the units of the
+// active coordinate frame when one is pushed.
+bool plane_segment_distance(const Vec2& p, const Vec2& a, const Vec2& b, double* out)
 {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double t = len2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0.0;
-    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
-    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+    double t = 0.0;
+    if (geo_project_point_on_line(&a, &b, GEO_SEGMENT, &p, nullptr, &t, out) == 1)
+        return true;
+    return geo_distance(&a, out, &p) == 1;  // an edge of zero length
 }
 
 // The rim a hit at height z lies on (0 bottom, 1 top), or -1. A hit on the
@@ -148,9 +171,12 @@ int rim_of(double height, double z)
 bool near_base_edge(const PolygonData& base, const Vec3& hit)
 {
     const Vec2 p{hit.x, hit.y};
-    for (int32_t i = 0; i < base.count; ++i)
-        if (plane_segment_distance(p, base.vertices[i], base.vertices[(i + 1) % base.count]) <= SOLID_HANDLE_REACH)
+    for (int32_t i = 0; i < base.count; ++i) {
+        double gap = 0.0;
+        if (plane_segment_distance(p, base.vertices[i], base.vertices[(i + 1) % base.count], &gap) &&
+            gap <= SOLID_HANDLE_REACH)
             return true;
+    }
     return false;
 }
 
@@ -178,8 +204,10 @@ int obj_pick_pyramid(FigObject* obj, const Vec3* a, const Vec3* b, double* out_t
         return acc_fail(out_t, out_point, hit);
     if (!solid_pick(&d->solid, hit, a, b, out_t, out_point))
         return 0;
-    const double gap = std::hypot(out_point->x - d->apex.x, out_point->y - d->apex.y);
-    *hit = HitPart{gap <= SOLID_HANDLE_REACH ? PYRAMID_HIT_APEX : PYRAMID_HIT_BODY, 0, 0};
+    const Vec2 at{out_point->x, out_point->y}, apex{d->apex.x, d->apex.y};
+    double gap = 0.0;
+    const bool near = geo_distance(&at, &gap, &apex) == 1 && gap <= SOLID_HANDLE_REACH;
+    *hit = HitPart{near ? PYRAMID_HIT_APEX : PYRAMID_HIT_BODY, 0, 0};
     return 1;
 }
 

@@ -126,8 +126,7 @@ TEST_F(TiltedViewTest, PullingTheTopRimChangesTheFreeHeightInOneUndoStep)
     use("pointer_tool");
     const Vec2 rim = seen(0.95, 0.0, 2.0);
     const int32_t x = int32_t(rim.x), y = int32_t(rim.y);
-    // The first step gives the objects read their identifiers and styles;
-    // from then on the text is what undo must give back.
+    // The first step as every later one: undo gives the text back.
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         const std::string before = figure_text(doc.get());
@@ -150,9 +149,7 @@ TEST_F(TiltedViewTest, PullingTheTopRimChangesTheFreeHeightInOneUndoStep)
         EXPECT_EQ(1, undo_depth());
         ASSERT_EQ(1, doc_undo(doc.get()));
         EXPECT_DOUBLE_EQ(2.0, number_value(3));
-        if (round == 1) {
-            EXPECT_EQ(before, figure_text(doc.get()));
-        }
+        EXPECT_EQ(before, figure_text(doc.get()));
         doc_clear_history(doc.get());
     }
 }

@@ -40,20 +40,41 @@ protected:
 
 }  // namespace
 
-TEST_F(ViewHooksTest, FlatViewLeavesTheFigureItsOwnMapping)
+TEST_F(ViewHooksTest, FlatViewAnswersWithTheFiguresOwnMappingExactly)
 {
     ASSERT_EQ(1, page_set_elevation(doc.get(), 90));
     ASSERT_EQ(1, page_set_azimuth(doc.get(), 0));
-    Vec3 n{}, f{};
-    double x = 0, y = 0;
-    EXPECT_EQ(0, doc_hook_unproject(fig, 100, 100, &n, &f));
-    EXPECT_EQ(0, doc_hook_project(fig, 100, 100, 0, &x, &y));
-    // The ground point under a pixel is then exactly the pixel's position.
-    Vec2 screen{}, ground{};
-    ASSERT_EQ(1, fig_world_point_to_screen(1.5, -2.0, fig, &screen));
-    ASSERT_EQ(1, fig_pointer_to_ground(fig, screen.x, screen.y, &ground));
-    EXPECT_DOUBLE_EQ(1.5, ground.x);
-    EXPECT_DOUBLE_EQ(-2.0, ground.y);
+    // Pixels a pointer lands on, and lifts; the figure's own mapping is
+    // exact, so each answer is too.
+    const double pixels[][2] = {{100, 100}, {0, 0}, {317.5, 41.25}, {799, 599}};
+    for (const auto& px : pixels) {
+        for (double lift : {0.0, 40.0}) {
+            double x = -1, y = -1;
+            ASSERT_EQ(1, doc_hook_project(fig, px[0], px[1], lift, &x, &y));
+            EXPECT_EQ(px[0], x);
+            EXPECT_EQ(px[1], y);
+        }
+        double wx = 0, wy = 0;
+        ASSERT_EQ(1, fig_screen_to_world(fig, &wx, 'x', px[0]));
+        ASSERT_EQ(1, fig_screen_to_world(fig, &wy, 'y', px[1]));
+        Vec3 n{}, f{};
+        ASSERT_EQ(1, doc_hook_unproject(fig, px[0], px[1], &n, &f));
+        EXPECT_EQ(wx, n.x);
+        EXPECT_EQ(wx, f.x);
+        EXPECT_EQ(wy, n.y);
+        EXPECT_EQ(wy, f.y);
+        EXPECT_GT(n.z, f.z);
+    }
+    // The ground point under a pixel is then exactly the pixel's position,
+    // in the 3D view as in the plane one.
+    for (int view_3d : {0, 1}) {
+        fig->view_3d = view_3d;
+        Vec2 screen{}, ground{};
+        ASSERT_EQ(1, fig_world_point_to_screen(1.5, -2.0, fig, &screen));
+        ASSERT_EQ(1, fig_pointer_to_ground(fig, screen.x, screen.y, &ground));
+        EXPECT_DOUBLE_EQ(1.5, ground.x) << view_3d;
+        EXPECT_DOUBLE_EQ(-2.0, ground.y) << view_3d;
+    }
 }
 
 TEST_F(ViewHooksTest, TiltedViewRayPassesThroughTheProjectedPoint)

@@ -77,6 +77,7 @@ TEST(FigureReset, KeepsTheSettingsAndTheToolButNotTheObjects)
     };
     const Case cases[] = {
         {"a style tool keeps its pen size", 33, 33},
+        {"the media tool keeps its file", TOOL_CMD_MEDIA, TOOL_CMD_MEDIA},
         {"the pointer tool", TOOL_CMD_POINTER, TOOL_CMD_POINTER},
         {"macro instantiation gives way to the pointer", TOOL_CMD_MACRO_INSTANTIATION, TOOL_CMD_POINTER},
     };
@@ -89,6 +90,8 @@ TEST(FigureReset, KeepsTheSettingsAndTheToolButNotTheObjects)
         fig->blink_phase = 1;
         ToolSettings settings = {};
         settings.pen_size = 4;
+        settings.media_file = "photo.png";
+        settings.media_width = 3;
         if (!fig_activate_tool(&settings, fig, c.tool))
             fig->current_tool = c.tool;
         ASSERT_EQ(fig->current_tool, c.tool) << c.name;
@@ -100,6 +103,10 @@ TEST(FigureReset, KeepsTheSettingsAndTheToolButNotTheObjects)
         EXPECT_EQ(fig->blink_phase, 1) << c.name;
         if (c.tool == 33) {
             EXPECT_EQ(fig->tool_settings.pen_size, 4);
+        }
+        if (c.tool == TOOL_CMD_MEDIA) {
+            EXPECT_STREQ(fig->tool_settings.media_name, "photo.png");
+            EXPECT_EQ(fig->tool_settings.media_width, 3.0);
         }
     }
     EXPECT_EQ(fig_reset_keeping_settings(nullptr), 0);

@@ -64,11 +64,6 @@ bool indexes_valid(const int32_t* indexes, int32_t count)
     return true;
 }
 
-bool distinct(FigObject* const* objects, int32_t count)
-{
-    return obj_parents_distinct(objects, count);
-}
-
 bool shares_any(FigObject* const* a, int32_t a_count, FigObject* const* b, int32_t b_count)
 {
     for (int32_t i = 0; i < a_count; ++i)
@@ -103,10 +98,9 @@ int macro_data_valid(const MacroData* data, int check_distinct)
         return 0;
     if (!check_distinct)
         return 1;
-    return distinct(data->inputs, data->input_count) && distinct(data->results, data->result_count) &&
-                   !shares_any(data->inputs, data->input_count, data->results, data->result_count)
-               ? 1
-               : 0;
+    bool distinct = obj_parents_distinct(data->inputs, data->input_count) &&
+                    obj_parents_distinct(data->results, data->result_count);
+    return distinct && !shares_any(data->inputs, data->input_count, data->results, data->result_count) ? 1 : 0;
 }
 
 int macro_build_templates(MacroData* data)
@@ -337,7 +331,8 @@ namespace {
 bool mark_construction(MacroMarks* marks, int32_t input_count, FigObject* const* inputs, int32_t result_count,
                        FigObject* const* results)
 {
-    FigObject** others = static_cast<FigObject**>(mem_alloc_zeroed(static_cast<size_t>(input_count) * sizeof(FigObject*)));
+    size_t size = static_cast<size_t>(input_count) * sizeof(FigObject*);
+    FigObject** others = static_cast<FigObject**>(mem_alloc_zeroed(size));
     if (!others)
         return false;
     bool ok = true;
@@ -371,11 +366,6 @@ bool serials_of(FigObject* const* objects, int32_t count, int32_t** out)
     return true;
 }
 
-bool objects_given(FigObject* const* objects, int32_t count)
-{
-    return obj_parents_present(objects, count);
-}
-
 }  // namespace
 
 int macro_init_from_objects(FigObject* macro, int32_t input_count, ObjectList* list, FigObject* const* inputs,
@@ -385,8 +375,9 @@ int macro_init_from_objects(FigObject* macro, int32_t input_count, ObjectList* l
     if (!d)
         return 0;
     bool ok = !d->text && !d->input_indexes && !d->result_indexes && list && input_count >= 1 &&
-              result_count >= 1 && objects_given(inputs, input_count) && objects_given(results, result_count) &&
-              distinct(inputs, input_count) && distinct(results, result_count) &&
+              result_count >= 1 && obj_parents_present(inputs, input_count) &&
+              obj_parents_present(results, result_count) && obj_parents_distinct(inputs, input_count) &&
+              obj_parents_distinct(results, result_count) &&
               !shares_any(inputs, input_count, results, result_count);
     MacroMarks* marks = ok ? macro_marks_new() : nullptr;
     ok = ok && marks && mark_construction(marks, input_count, inputs, result_count, results);
@@ -553,7 +544,7 @@ FigObject* obj_macro_instance_template(FigObject* obj)
 
 int obj_check_macro_instance_parents(FigObject* const* parents, int32_t count)
 {
-    if (count < 2 || !obj_parents_present(parents, count) || !distinct(parents, count))
+    if (count < 2 || !obj_parents_present(parents, count) || !obj_parents_distinct(parents, count))
         return 0;
     MacroData* d = obj_macro_data(parents[0]);
     if (!d || !d->inputs || d->input_count < 1 || d->input_count != count - 1)
@@ -674,11 +665,6 @@ int macro_describe(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     return 1;
 }
 
-int services_input_count(FigObject* macro, int32_t* out)
-{
-    return macro_input_count(macro, out);
-}
-
 }  // namespace
 
 constexpr FamilyOps macro_family_ops = [] {
@@ -694,6 +680,6 @@ constexpr FamilyOps macro_family_ops = [] {
 extern const MacroServices macro_services;
 constexpr MacroServices macro_services = {
     obj_compute_macro_instance, obj_macro_instance_template, obj_check_macro_instance_parents,
-    macro_find_equal,           services_input_count,         macro_input_accepts,
+    macro_find_equal,           macro_input_count,         macro_input_accepts,
     macro_set_description,
 };

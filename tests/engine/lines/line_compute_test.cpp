@@ -196,7 +196,8 @@ TEST_F(LineComputeTest, ParentRules)
         {KIND_BUILT_LINE, LN_ROTATE, {l, a, n}, 1},
         {KIND_BUILT_LINE, LN_DILATE, {l, a, b}, 0},
         {KIND_BUILT_LINE, 23, {l, a}, 0},
-        {KIND_MACRO_LINE, 0, {macro, a, b}, 1},
+        // A macro without a recorded construction takes no instance.
+        {KIND_MACRO_LINE, 0, {macro, a, b}, 0},
         {KIND_MACRO_LINE, 0, {a, b}, 0},
         {KIND_MACRO_LINE, 0, {macro, a, a}, 0},
         {KIND_MACRO_LINE, 0, {macro}, 0},

@@ -102,7 +102,8 @@ TEST_F(VectorTest, ParentRules)
         {KIND_BUILT_VECTOR, VT_ROTATE, {v, a, n}, 1},
         {KIND_BUILT_VECTOR, VT_DILATE, {v, a, b}, 0},
         {KIND_BUILT_VECTOR, 22, {v, a, n}, 0},
-        {KIND_MACRO_VECTOR, 0, {macro, a}, 1},
+        // A macro without a recorded construction takes no instance.
+        {KIND_MACRO_VECTOR, 0, {macro, a}, 0},
         {KIND_MACRO_VECTOR, 0, {a, macro}, 0},
     };
     for (const Case& c : cases) {

@@ -31,7 +31,8 @@ struct Op {
 const std::vector<Op>& ops()
 {
     static const std::vector<Op> table = {
-        {"midpoint", POINTS, {POINTS, POINTS}, [](ObjectList* l, auto& a) { return obj_create_pt_mid2pts(l, a[0], a[1]); }},
+        {"midpoint", POINTS, {POINTS, POINTS},
+         [](ObjectList* l, auto& a) { return obj_create_pt_mid2pts(l, a[0], a[1]); }},
         {"dilation", POINTS, {POINTS, POINTS, NUMBERS},
          [](ObjectList* l, auto& a) { return obj_create_pt_dilate(l, a[0], a[1], a[2]); }},
         {"rotation", POINTS, {POINTS, POINTS, NUMBERS},
@@ -39,7 +40,8 @@ const std::vector<Op>& ops()
         {"crossing", POINTS, {LINES, LINES},
          [](ObjectList* l, auto& a) { return obj_create_pointinter(l, a[0], a[1], nullptr); }},
         {"line", LINES, {POINTS, POINTS}, [](ObjectList* l, auto& a) { return obj_create_line2pts(l, a[0], a[1]); }},
-        {"segment", SEGMENTS, {POINTS, POINTS}, [](ObjectList* l, auto& a) { return obj_create_segment(l, a[0], a[1]); }},
+        {"segment", SEGMENTS, {POINTS, POINTS},
+         [](ObjectList* l, auto& a) { return obj_create_segment(l, a[0], a[1]); }},
         {"perpendicular", LINES, {LINES, POINTS},
          [](ObjectList* l, auto& a) { return obj_create_ln_perpen(l, a[0], a[1]); }},
         {"bisector", LINES, {POINTS, POINTS},
@@ -251,7 +253,8 @@ TEST_F(MacroDifferentialTest, InstancesEqualTheConstructionBuiltDirectly)
         for (FigObject* inst : placed2.objects)
             EXPECT_EQ(inst->up_to_date, 1) << "seed " << seed;
         for (size_t r = 0; r < results.size(); ++r)
-            expect_same(placed1.objects[r], direct.objects[result_at[r]], "after the move, seed " + std::to_string(seed));
+            expect_same(placed1.objects[r], direct.objects[result_at[r]],
+                        "after the move, seed " + std::to_string(seed));
         // A second application finds every instance and makes nothing.
         int32_t count = list->count;
         Placed again;

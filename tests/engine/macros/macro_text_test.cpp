@@ -82,7 +82,7 @@ TEST_F(MacroTextTest, ACopiedMacroRebuildsTemplatesOfItsOwn)
     FigObject* again = obj_new(obj_record_size(sizeof(MacroData), KIND_MACRO), list, KIND_MACRO, 0, nullptr);
     ASSERT_EQ(obj_copy_data(again, copy, 1, 0, 0, 0), 1);
     EXPECT_STREQ(obj_macro_data(again)->description, "two points");
-    EXPECT_EQ(obj_set_macro_description(inner->next, "x"), 0);
+    EXPECT_EQ(obj_set_macro_description(point(0, 0), "x"), 0) << "no macro";
 }
 
 TEST_F(MacroTextTest, DamagedMacroRecordsFailCleanly)

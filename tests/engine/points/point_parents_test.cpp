@@ -111,7 +111,8 @@ TEST_F(PointParents, ByKindAndSubtype)
         {KIND_BUILT_POINT, 0, {a, b}, 0},
         {KIND_BUILT_POINT, 12, {a, b}, 0},
 
-        {KIND_MACRO_POINT, 0, {macro, a}, 1},
+        // A macro without a recorded construction takes no instance.
+        {KIND_MACRO_POINT, 0, {macro, a}, 0},
         {KIND_MACRO_POINT, 0, {macro, a, a}, 0},
         {KIND_MACRO_POINT, 0, {a, b}, 0},
         {KIND_MACRO_POINT, 0, {macro}, 0},

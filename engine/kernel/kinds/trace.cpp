@@ -206,7 +206,7 @@ void ring_free(TraceData* d)
 void template_free(TraceData* d)
 {
     obj_list_free(&d->templates);
-    d->base = d->shown = nullptr;
+    d->base = d->image = nullptr;
     d->params[0] = d->params[1] = nullptr;
 }
 
@@ -284,17 +284,17 @@ int build_template(TraceData* d, int32_t subtype)
         return 0;
     ObjectList* l = d->templates;
     d->base = row->build(l);
-    d->shown = d->base;
+    d->image = d->base;
     if (d->base && subtype) {
         TransformStep step = static_cast<TransformStep>(subtype - BLOCK_TRACE);
         FigObject* params[2] = {};
-        d->shown = build_placeholders(l, step, params)
+        d->image = build_placeholders(l, step, params)
                        ? obj_create_image(l, row->image, row->block, step, d->base, params[0], params[1])
                        : nullptr;
         d->params[0] = params[0];
         d->params[1] = params[1];
     }
-    if (!d->base || !d->shown || !obj_recompute(d->shown) || !d->shown->defined) {
+    if (!d->base || !d->image || !obj_recompute(d->image) || !d->image->defined) {
         template_free(d);
         return 0;
     }
@@ -552,7 +552,7 @@ int obj_trace_record(FigObject* trace)
 int obj_trace_transform(FigObject* trace)
 {
     TraceData* d = obj_get_trace_data(trace);
-    if (!d || !is_built(trace) || !d->shown || trace->parent_count < 2)
+    if (!d || !is_built(trace) || !d->image || trace->parent_count < 2)
         return 0;
     if (!set_placeholders(d, trace->parents, trace->parent_count) ||
         !obj_trace_copy_samples(trace->parents[0], trace))
@@ -560,10 +560,10 @@ int obj_trace_transform(FigObject* trace)
     for (int32_t j = 0; d->samples && j < d->capacity && d->samples[j]; ++j) {
         if (!load(d, d->samples[j]))
             return 0;
-        obj_mark_changed(d->shown);
+        obj_mark_changed(d->image);
         d->base->up_to_date = 1;
-        if (!obj_recompute(d->shown) || !d->shown->defined ||
-            obj_copy_data_by_kind(d->samples[j], d->shown) != 1)
+        if (!obj_recompute(d->image) || !d->image->defined ||
+            obj_copy_data_by_kind(d->samples[j], d->image) != 1)
             return 0;
     }
     return 1;
@@ -613,7 +613,7 @@ template <class Test>
 int any_sample(FigObject* trace, Test test)
 {
     TraceData* d = obj_get_trace_data(trace);
-    if (!d || !d->samples || !d->shown)
+    if (!d || !d->samples || !d->image)
         return 0;
     int hit = 0;
     for_each_in_age_order(d, [&](int32_t j) {
@@ -633,22 +633,6 @@ int obj_trace_meets_rect(FigObject* trace, const WorldRect* rect)
 int obj_trace_meets_quad(FigObject* trace, const Vec2* quad)
 {
     return any_sample(trace, [quad](FigObject* shown) { return obj_meets_quad(shown, quad, 1); });
-}
-
-int obj_trace_visit_samples(FigObject* trace, TraceSampleVisit visit, void* user_data)
-{
-    TraceData* d = obj_get_trace_data(trace);
-    if (!d || !visit)
-        return 0;
-    if (!d->samples || d->capacity == 0)
-        return 1;
-    if (!d->shown)
-        return 0;
-    for_each_in_age_order(d, [&](int32_t j) {
-        if (load(d, d->samples[j]))
-            visit(d->base, age_fraction(d, j), user_data);
-    });
-    return 1;
 }
 
 int obj_emit_trace_samples(FigObject* trace, const WorldRect* rect, GeometryFn callback, void* user_data)

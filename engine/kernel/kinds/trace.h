@@ -50,8 +50,9 @@ struct TraceData {
     int32_t subtype;     // built traces: 69 to 74; 0 otherwise
     FigObject** samples; // capacity slots, null when empty; filled in ring order; null when capacity is 0
     ObjectList* templates;  // owned private list: the base object, its image, their placeholder parents
-    FigObject* base;     // the object of the traced shape built in `templates`
-    FigObject* shown;    // the object a sample is loaded into to draw or test: base, or its image for 66
+    FigObject* base;     // the object of the traced shape built in `templates`, which a sample is
+                         // loaded into to be drawn or tested
+    FigObject* image;    // 66: the base's image, through which the samples are rebuilt; else the base
     FigObject* params[2];  // built traces: the placeholder parents of the image, set from the real ones
 };
 
@@ -96,14 +97,6 @@ int obj_trace_copy_samples(FigObject* source, FigObject* target);
 // quadrilateral; 0 for a trace without samples or template, or null.
 int obj_trace_meets_rect(FigObject* trace, const WorldRect* rect);
 int obj_trace_meets_quad(FigObject* trace, const Vec2* quad);
-
-// Calls visit(template, age) once per sample, oldest first, with the sample
-// loaded into the template (marked up to date and defined) and its age
-// fraction in 0..1 (1 for the newest). A sample that cannot be loaded is
-// passed over. 1; 0 for a non-trace or a missing template while samples
-// exist.
-typedef void (*TraceSampleVisit)(FigObject* shown, double age, void* user_data);
-int obj_trace_visit_samples(FigObject* trace, TraceSampleVisit visit, void* user_data);
 
 // The number of filled slots; 0 for a non-trace.
 int32_t obj_trace_sample_count(FigObject* trace);

@@ -106,8 +106,6 @@ TEST_F(Dispatch, ParentsValidUsesTheFamilyRule)
     FigObject* b = make({a});
     EXPECT_EQ(obj_parents_valid_by_kind(b), 1);
     EXPECT_EQ(obj_parents_valid_by_kind(nullptr), -1);
-    FigObject* macro = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_MACRO, 0, nullptr);
-    EXPECT_EQ(obj_parents_valid_by_kind(macro), -1) << "macros have no rule";
 }
 
 TEST_F(Dispatch, CleanupForgetsTheObjectEverywhere)

@@ -12,6 +12,7 @@
 #include "formats/io_figure_text.h"
 #include "kernel/figure.h"
 #include "kernel/util.h"
+#include "objects/mcqgroup_kind.h"
 #include "objects/table_kind.h"
 #include "objects/text_kind.h"
 #include "objects/text_values.h"
@@ -111,7 +112,7 @@ TEST_F(TextKinds, LabelsAcceptTheObjectsTheyCanLabel)
 {
     FigObject* point = obj_create_freepoint(list, 0, 0);
     FigObject* zone = obj_create_freetext_zone(list);
-    FigObject* mcq_group = object(KIND_MCQ_GROUP, 64);
+    FigObject* mcq_group = object(KIND_MCQ_GROUP, sizeof(McqGroupData));
     FigObject* group = obj_create_group(list);
     struct Case {
         const char* what;

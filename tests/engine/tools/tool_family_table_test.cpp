@@ -33,7 +33,7 @@ TEST(ToolFamilyTable, TraitsTellApartTheKindsOfOneFamily)
 {
     Figure* fig = fig_new();
     ASSERT_NE(fig, nullptr);
-    auto plain = [&](int32_t kind) { return obj_new(obj_record_size(64, kind), fig->objects, kind, 0, nullptr); };
+    auto plain = [&](int32_t kind) { return obj_new(obj_record_size(1024, kind), fig->objects, kind, 0, nullptr); };
     struct Case {
         int32_t kind;
         uint64_t has;

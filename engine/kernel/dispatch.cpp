@@ -2,6 +2,7 @@
 
 #include "kernel/family_services.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/kinds/line.h"
@@ -326,6 +327,24 @@ int obj_geometry_take_corners(ObjGeometry* geom, const Vec2* corners)
     geom->points = points;
     geom->point_count = 4;
     return 1;
+}
+
+int obj_geometry_take_pieces(ObjGeometry* geom, SegmentList* pieces)
+{
+    double* flat = pieces->count > 1
+                       ? static_cast<double*>(mem_alloc_zeroed(sizeof(double) * 2 * static_cast<size_t>(pieces->count)))
+                       : nullptr;
+    if (flat) {
+        for (int32_t i = 0; i < pieces->count; ++i) {
+            flat[2 * i] = pieces->points[i].x;
+            flat[2 * i + 1] = pieces->points[i].y;
+        }
+        geom->points = flat;
+        geom->point_count = pieces->count;
+        geom->segment_count = pieces->count / 2;
+    }
+    geo_segment_list_free(pieces);
+    return flat ? 1 : 0;
 }
 
 int obj_emit_geometry(FigObject* obj, const WorldRect* rect, GeometryFn callback, void* user_data)

@@ -15,6 +15,7 @@
 struct DeleteScan;
 struct Figure;
 struct ObjectDescriptor;
+struct SegmentList;
 
 // Which part of an object a hit test found: a part code and two indexes whose
 // meaning the kind gives. All zero when nothing was hit.
@@ -55,6 +56,10 @@ ObjGeometry* obj_query_clear(ObjGeometry* geom);
 // Gives the geometry the four corners of a box as its points (a new block
 // the dispatcher frees): 1, or 0 when memory runs out.
 int obj_geometry_take_corners(ObjGeometry* geom, const Vec2* corners /* [4] */);
+// Gives the geometry the pieces of an outline clipped to the view, as pairs of
+// points, and frees the list: 1, or 0 when there is not one whole piece or
+// memory runs out.
+int obj_geometry_take_pieces(ObjGeometry* geom, SegmentList* pieces);
 
 // Appends a segment a–b to the geometry's points (pairs of x, y) and counts
 // it. With a capacity (the number of pairs the points hold; start it at

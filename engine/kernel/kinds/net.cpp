@@ -1071,19 +1071,7 @@ int net_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
     for (int32_t i = 0; tree && i < tree->count && pieces.count == 0; ++i)
         if (tree->nodes[i].placed)
             geo_polygon_clip_to_rect(rect, &tree->nodes[i].outline, &pieces);
-    double* flat = pieces.count > 1 ? static_cast<double*>(mem_alloc_zeroed(sizeof(double) * 2 * size_t(pieces.count)))
-                                    : nullptr;
-    if (flat) {
-        for (int32_t i = 0; i < pieces.count; ++i) {
-            flat[2 * i] = pieces.points[i].x;
-            flat[2 * i + 1] = pieces.points[i].y;
-        }
-        geom->points = flat;
-        geom->point_count = pieces.count;
-        geom->segment_count = pieces.count / 2;
-    }
-    geo_segment_list_free(&pieces);
-    return flat ? 1 : 0;
+    return obj_geometry_take_pieces(geom, &pieces);
 }
 
 int net_pick_solid(FigObject* obj, const Vec3* point, const Vec3* direction, HitPart* hit, double* distance,

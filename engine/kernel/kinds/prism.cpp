@@ -246,20 +246,11 @@ int prism_compute(FigObject* obj)
 int prism_emit(FigObject* obj, const WorldRect* rect, ObjGeometry* geom)
 {
     SegmentList pieces{};
-    double* flat = nullptr;
-    if (geo_polygon_clip_to_rect(rect, base_of(obj), &pieces) == 1 && pieces.count > 1)
-        flat = static_cast<double*>(mem_alloc_zeroed(sizeof(double) * 2 * static_cast<size_t>(pieces.count)));
-    if (flat) {
-        for (int32_t i = 0; i < pieces.count; ++i) {
-            flat[2 * i] = pieces.points[i].x;
-            flat[2 * i + 1] = pieces.points[i].y;
-        }
-        geom->points = flat;
-        geom->point_count = pieces.count;
-        geom->segment_count = pieces.count / 2;
+    if (geo_polygon_clip_to_rect(rect, base_of(obj), &pieces) != 1) {
+        geo_segment_list_free(&pieces);
+        return 0;
     }
-    geo_segment_list_free(&pieces);
-    return flat ? 1 : 0;
+    return obj_geometry_take_pieces(geom, &pieces);
 }
 
 int prism_meets_rect(FigObject* obj, const WorldRect* rect, int)

@@ -355,6 +355,9 @@ int seq_read_xml(RecordedSequence* sequence, const char* text)
     sequence->clear();
     if (!text)
         return 0;
+    // An empty sequence is written as an empty text.
+    if (!*text)
+        return 1;
     pugi::xml_document doc;
     // Line ends stay as written: a step's figure text keeps its "\r\n".
     if (!doc.load_string(text, pugi::parse_default & ~pugi::parse_eol))

@@ -79,8 +79,8 @@ int seq_step_type_from_name(const char* name, int32_t* out);
 // empty text for a sequence without steps or a null one.
 std::string seq_write_xml(const RecordedSequence* sequence);
 // Empties the sequence and fills it with one step per "step" element of the
-// text's first "sequence" element. 1 when the text parsed (a text without a
-// "sequence" element or without steps gives 1 and no step); 0 with the
-// sequence empty for a null argument, a text that is not XML, or a step
+// text's first "sequence" element. 1 when the text parsed (an empty text, a
+// text without a "sequence" element or without steps gives 1 and no step);
+// 0 with the sequence empty for a null argument, a text that is not XML, or a step
 // whose calculator lists hold more than SEQ_CALC_IDS identifiers.
 int seq_read_xml(RecordedSequence* sequence, const char* text);

@@ -188,7 +188,7 @@ TEST(SequenceXml, DamagedAndEmptyTexts)
         size_t steps;
     };
     const Case cases[] = {
-        {"", 0, 0},
+        {"", 1, 0}, // what an empty sequence is written as
         {"<sequence><step>", 0, 0},
         {"not xml", 0, 0},
         {"<other><step/></other>", 1, 0},

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "document/choose_arguments.h"
 #include "document/doc_record.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"
@@ -137,4 +138,21 @@ int doc_reset_toolbar(DocRecord* doc)
     tool_layout_free(&doc->toolbar);
     doc->toolbar = layout;
     return 1;
+}
+
+int doc_select_choose_tool(DocRecord* doc, int32_t command_id, const char* arguments)
+{
+    if (!doc || command_id < TOOL_CMD_CHOOSE_FIRST || command_id > TOOL_CMD_CHOOSE_LAST ||
+        !doc_select_tool(doc, command_id, -1, nullptr))
+        return 0;
+    return act_mark_chosen_objects(arguments, doc->figure);
+}
+
+int doc_chosen_arguments(DocRecord* doc, char** out)
+{
+    if (out)
+        *out = nullptr;
+    if (!doc || !out || !doc_is_choose_tool(doc))
+        return 0;
+    return act_build_chosen_arguments(out, doc->figure);
 }

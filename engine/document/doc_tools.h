@@ -33,6 +33,16 @@ int doc_is_pointer_tool(DocRecord* doc);
 // 1 when the current tool is one of the choose tools (5 to 16); 0 otherwise
 // or for null.
 int doc_is_choose_tool(DocRecord* doc);
+// Activates the choose tool (5 to 16) for a command whose argument text is
+// being edited, and marks the objects the text names with their values
+// (act_mark_chosen_objects). 1; 0 for a null document, an id outside the
+// choose tools, or when activation refused it (nothing is marked then).
+int doc_select_choose_tool(DocRecord* doc, int32_t command_id, const char* arguments);
+// The argument text of the objects chosen with the current choose tool
+// (act_build_chosen_arguments): 1 with a heap text or null when none is
+// chosen; 0 with null for a null document or output, another tool, or when
+// the text cannot be made.
+int doc_chosen_arguments(DocRecord* doc, char** out);
 // Gives the document a toolbar of its own without any group (the old one
 // is freed). 1, or 0 for null or when memory runs out (the old toolbar then
 // stays).

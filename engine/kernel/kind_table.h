@@ -94,6 +94,7 @@ enum KindTraits : uint64_t {
     TRAIT_BACKGROUND = 0x2000000000,      // drawn behind the figure
     TRAIT_HIDES_LINES = 0x4000000000,     // hiding it switches its lines off in its style; it stays in place
     TRAIT_HOLDER = 0x8000000000,          // holds tokens, which follow its state and its layout
+    TRAIT_FREELY_PLACED = 0x10000000000,  // positioned by the user alone, never by what it is built on
 };
 
 // One row of the kind table: the kinds first..last (inclusive) of a family.
@@ -245,6 +246,18 @@ constexpr uint64_t kind_pointer_traits(int32_t kind)
     }
 }
 
+constexpr uint64_t kind_placement_traits(int32_t kind)
+{
+    switch (kind) {
+    case KIND_FREE_POINT: case KIND_POINT_ON: case KIND_POINT_IN: case KIND_FREE_TEXT: case KIND_TEXT_NOTE:
+    case KIND_TEXT_ZONE: case KIND_LABEL: case KIND_FRACTION_TEXT: case KIND_BUTTON_ICON: case KIND_BUTTON_MACRO:
+    case KIND_BUTTON_SEQUENCE: case KIND_CELL_ARRAY: case KIND_DATA_VIEW: case KIND_GRID: case KIND_FREE_MEDIA:
+    case KIND_FREE_MODEL3D: case KIND_NET_FACET: case KIND_CONTAINER: case KIND_NET: case KIND_SLIDER: case KIND_MCQ:
+        return TRAIT_FREELY_PLACED;
+    default: return 0;
+    }
+}
+
 constexpr uint64_t kind_pick_traits(int32_t kind)
 {
     switch (kind) {
@@ -257,7 +270,7 @@ constexpr uint64_t kind_pick_traits(int32_t kind)
 constexpr uint64_t kind_own_traits(int32_t kind)
 {
     return kind_compute_traits(kind) | kind_deletion_traits(kind) | kind_text_traits(kind) |
-           kind_pointer_traits(kind) | kind_pick_traits(kind);
+           kind_pointer_traits(kind) | kind_placement_traits(kind) | kind_pick_traits(kind);
 }
 
 constexpr uint64_t kind_family_script_traits(KindFamily f)
@@ -436,3 +449,8 @@ inline bool obj_is_polygon_vertex(const FigObject* obj) { return obj_kind_is(obj
 
 // The kind of the object has the trait.
 inline bool obj_kind_has(const FigObject* obj, uint64_t trait) { return obj && (obj_kind_traits(obj->kind) & trait); }
+// Positioned by the user alone: free points and points on or in an object,
+// texts that are placed by their own box or glued offset, buttons, tables,
+// charts, grids, free media and models, net facets, free containers, nets,
+// sliders and questions; never table cells.
+inline bool obj_is_freely_placed(const FigObject* obj) { return obj_kind_has(obj, TRAIT_FREELY_PLACED); }

@@ -8,6 +8,7 @@
 
 #include "kernel/dispatch.h"
 #include "kernel/drag_record.h"
+#include "kernel/dynpaste_list.h"
 #include "kernel/draw_order.h"
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
@@ -202,9 +203,7 @@ int fig_free(Figure** holder)
     // Both hold plain records that own nothing.
     mem_free(fig->timers);
     mem_free(fig->script_animations);
-    for (int32_t i = 0; i < fig->dynpaste_count; ++i)
-        mem_free(fig->dynpaste_records[i].text);
-    mem_free(fig->dynpaste_records);
+    dynpaste_clear(fig);
     mem_free(fig);
     *holder = nullptr;
     return 1;

@@ -4,8 +4,15 @@
 #include "figtext_fixture.h"
 
 #include <cstring>
+#include <vector>
 
+#include "kernel/accessors.h"
 #include "kernel/constructors.h"
+#include "kernel/coordsys_access.h"
+#include "kernel/frame_constructors.h"
+#include "kernel/kinds/coordsys.h"
+#include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
 #include "kernel/figure_state.h"
 #include "kernel/object_kinds.h"
 #include "kernel/setters.h"
@@ -238,3 +245,54 @@ TEST(FigureText, PasteSourcesAreLeftOutWhenAsked)
 }
 
 }  // namespace
+
+namespace {
+
+// Grids of no cells and of some, a number with a length and a time unit, and
+// the two crossings of a line with a circle come back as they were written.
+TEST(FigureText, GridsUnitsAndCrossingsComeBackAsWritten)
+{
+    FigureHolder original;
+    ObjectList* l = original.fig->objects;
+    FigObject* o = obj_create_freepoint(l, 0, 0);
+    FigObject* empty_grid = obj_create_grid(l, obj_create_coordsystem_1pt(l, o));
+    FigObject* grid = obj_create_grid(l, obj_create_coordsystem_1pt(l, obj_create_freepoint(l, 5, 5)));
+    ASSERT_TRUE(empty_grid && grid);
+    ASSERT_EQ(obj_set_grid_size(grid, 3, 2, 0), 1);
+    FigObject* speed = obj_create_freenumber(l, 2.5);
+    NumberValue v = *obj_number_value(speed);
+    v.dimension = 1;
+    v.time_exponent = -1;
+    ASSERT_EQ(obj_set_number_record(speed, &v), 1);
+    FigObject* line = obj_create_line2pts(l, obj_create_freepoint(l, -3, 1), obj_create_freepoint(l, 3, 1.5));
+    FigObject* circle = obj_create_circle2pts(l, o, obj_create_freepoint(l, 2, 0));
+    const Vec2 near = {2, 1}, far = {-2, 1};
+    FigObject* crossings[] = {obj_create_pointinter(l, line, circle, &near),
+                              obj_create_pointinter(l, line, circle, &far)};
+    ASSERT_TRUE(crossings[0] && crossings[1]);
+    const std::string first = figure_text(original.fig, 0, 1);
+    EXPECT_NE(first.find("cm[1],sec[-1]"), std::string::npos) << first;
+
+    FigureHolder copy;
+    ASSERT_EQ(read_into(copy.fig, first), 1);
+    EXPECT_EQ(figure_text(copy.fig, 0), first);
+    // The crossings: each read point stands where the written one stood.
+    std::vector<Vec2> where;
+    for (FigObject* obj = copy.fig->objects->first; obj; obj = obj->next)
+        if (obj->kind == KIND_POINT_INTER) {
+            Vec2 at{};
+            obj_get_point(obj, &at);
+            where.push_back(at);
+        }
+    ASSERT_EQ(where.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        Vec2 at{};
+        ASSERT_EQ(obj_get_point(crossings[i], &at), 1);
+        EXPECT_DOUBLE_EQ(where[size_t(i)].x, at.x);
+        EXPECT_DOUBLE_EQ(where[size_t(i)].y, at.y);
+    }
+    EXPECT_GT(where[0].x, 0);
+    EXPECT_LT(where[1].x, 0);
+}
+
+} // namespace

@@ -72,7 +72,9 @@ TEST_F(PropsTest, ExportWithoutAssignedIdentifiersLeavesDocumentUnmarked)
 TEST_F(PropsTest, ImportNeedsDocumentAndText)
 {
     int32_t changed = 9;
-    EXPECT_EQ(doc_import_texts(doc.get(), "@traduction 1@\nx", nullptr, 0, &changed), nullptr);
+    // Without the identifier list no item finds its object: reported, nothing changed.
+    TextPtr report(doc_import_texts(doc.get(), "@traduction 1@\nxy", nullptr, 0, &changed));
+    EXPECT_STREQ(report.text, "ERROR: identifier of item 1 wrong\n");
     EXPECT_EQ(changed, 0);
     EXPECT_EQ(doc->forced_modified, 0);
     EXPECT_EQ(doc->dirty, 0u);

@@ -1,6 +1,8 @@
 #include "formats/seq_xml.h"
 
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstring>
 #include <sstream>
 
@@ -169,16 +171,6 @@ void write_input(pugi::xml_node inputs, const SequenceStep& s)
 
 // ---- Reading ------------------------------------------------------------------------------
 
-int32_t read_int(pugi::xml_node node, const char* name, int32_t missing)
-{
-    pugi::xml_attribute a = node.attribute(name);
-    if (!a)
-        return missing;
-    int32_t n = 0;
-    io_parse_int(a.value(), &n, nullptr);
-    return n;
-}
-
 double read_double(pugi::xml_node node, const char* name, double missing)
 {
     pugi::xml_attribute a = node.attribute(name);
@@ -189,20 +181,14 @@ double read_double(pugi::xml_node node, const char* name, double missing)
     return x;
 }
 
-std::string read_text(pugi::xml_node node, const char* name)
-{
-    return node.attribute(name).value();
-}
-
 // Fills the slots from a comma-separated list; false when the list holds
 // more identifiers than the slots.
-bool read_ids(pugi::xml_node node, const char* name, int32_t* count, int32_t* ids)
+bool read_ids(const char* list, int32_t* count, int32_t* ids)
 {
     *count = 0;
-    pugi::xml_attribute a = node.attribute(name);
-    if (!a || !*a.value())
+    if (!*list)
         return true;
-    for (const char* part = a.value();; ++part) {
+    for (const char* part = list;; ++part) {
         if (*count == SEQ_CALC_IDS)
             return false;
         io_parse_int(part, &ids[*count], nullptr);
@@ -213,51 +199,129 @@ bool read_ids(pugi::xml_node node, const char* name, int32_t* count, int32_t* id
     }
 }
 
-bool any_id_is_calc(pugi::xml_node node)
+enum InputField : int32_t {
+    IN_ANGLE, IN_CALC_EXPR, IN_CALC_PREC, IN_DANGLE, IN_DEN_TYPE, IN_DEN_VALUE, IN_DX, IN_DY, IN_DZ,
+    IN_FRACTION, IN_H, IN_ID, IN_ID_AUX, IN_CALC_AUXS, IN_CALC_VARS, IN_ID_DROP, IN_INDEX, IN_KEY,
+    IN_MODIFIERS, IN_NUMBER_TYPE, IN_NUMBER_VALUE, IN_STATE, IN_T, IN_TEXT_DEF, IN_TEXT_DEF_ALT, IN_TYPE,
+    IN_W, IN_X, IN_Y, IN_Z,
+};
+
+struct InputFieldName {
+    const char* name;
+    InputField field;
+};
+
+// Sorted by name (strcmp), for a binary search per attribute: an input is
+// read in one pass over its attributes.
+constexpr InputFieldName kInputFields[] = {
+    {"angle", IN_ANGLE},         {"calc_expr", IN_CALC_EXPR},       {"calc_prec", IN_CALC_PREC},
+    {"dangle", IN_DANGLE},       {"den_type", IN_DEN_TYPE},         {"den_value", IN_DEN_VALUE},
+    {"dx", IN_DX},               {"dy", IN_DY},                     {"dz", IN_DZ},
+    {"fraction", IN_FRACTION},   {"h", IN_H},                       {"id", IN_ID},
+    {"id_aux", IN_ID_AUX},       {"id_calc_auxs", IN_CALC_AUXS},    {"id_calc_vars", IN_CALC_VARS},
+    {"id_drop", IN_ID_DROP},     {"index", IN_INDEX},               {"key", IN_KEY},
+    {"modifiers", IN_MODIFIERS}, {"number_type", IN_NUMBER_TYPE},   {"number_value", IN_NUMBER_VALUE},
+    {"state", IN_STATE},         {"t", IN_T},                       {"textDef", IN_TEXT_DEF_ALT},
+    {"text_def", IN_TEXT_DEF},   {"type", IN_TYPE},                 {"w", IN_W},
+    {"x", IN_X},                 {"y", IN_Y},                       {"z", IN_Z},
+};
+
+int input_field(const char* name)
 {
-    for (pugi::xml_attribute a : node.attributes())
-        if (std::strcmp(a.name(), "id") == 0 && std::strcmp(a.value(), "calc") == 0)
-            return true;
-    return false;
+    const InputFieldName* first = std::begin(kInputFields);
+    const InputFieldName* last = std::end(kInputFields);
+    const InputFieldName* at = std::lower_bound(
+        first, last, name, [](const InputFieldName& f, const char* n) { return std::strcmp(f.name, n) < 0; });
+    return at != last && std::strcmp(at->name, name) == 0 ? at->field : -1;
+}
+
+double* number_field(SequenceStep* s, int field)
+{
+    switch (field) {
+    case IN_X: return &s->x;
+    case IN_Y: return &s->y;
+    case IN_Z: return &s->z;
+    case IN_DX: return &s->dx;
+    case IN_DY: return &s->dy;
+    case IN_DZ: return &s->dz;
+    case IN_ANGLE: return &s->angle;
+    case IN_DANGLE: return &s->dangle;
+    case IN_W: return &s->w;
+    case IN_H: return &s->h;
+    case IN_T: return &s->t;
+    case IN_NUMBER_VALUE: return &s->number_value;
+    case IN_DEN_VALUE: return &s->den_value;
+    default: return nullptr;
+    }
+}
+
+int32_t* integer_field(SequenceStep* s, int field)
+{
+    switch (field) {
+    case IN_ID_AUX: return &s->id_aux;
+    case IN_ID_DROP: return &s->id_drop;
+    case IN_CALC_PREC: return &s->calc_prec;
+    case IN_INDEX: return &s->index;
+    case IN_MODIFIERS: return &s->modifiers;
+    default: return nullptr;
+    }
+}
+
+std::string* text_field(SequenceStep* s, int field)
+{
+    switch (field) {
+    case IN_NUMBER_TYPE: return &s->number_type;
+    case IN_DEN_TYPE: return &s->den_type;
+    case IN_TEXT_DEF: return &s->text_def;
+    case IN_KEY: return &s->key;
+    case IN_CALC_EXPR: return &s->calc_expr;
+    default: return nullptr;
+    }
 }
 
 bool read_input(pugi::xml_node node, SequenceStep* s)
 {
     seq_step_init(s);
-    s->id = read_int(node, "id", 0);
-    s->id_aux = read_int(node, "id_aux", 0);
-    s->id_drop = read_int(node, "id_drop", 0);
-    s->calc_prec = read_int(node, "calc_prec", -1);
-    s->index = read_int(node, "index", 0);
-    s->modifiers = read_int(node, "modifiers", 0);
-    s->calc = any_id_is_calc(node);
-    s->fraction = std::strcmp(node.attribute("fraction").value(), "true") == 0;
-    if (!read_ids(node, "id_calc_vars", &s->calc_var_count, s->calc_vars) ||
-        !read_ids(node, "id_calc_auxs", &s->calc_aux_count, s->calc_auxs))
-        return false;
-    struct Field {
-        const char* name;
-        double* value;
-    };
-    const Field numbers[] = {
-        {"x", &s->x},         {"y", &s->y},       {"z", &s->z},
-        {"dx", &s->dx},       {"dy", &s->dy},     {"dz", &s->dz},
-        {"angle", &s->angle}, {"dangle", &s->dangle}, {"w", &s->w},
-        {"h", &s->h},         {"t", &s->t},       {"number_value", &s->number_value},
-        {"den_value", &s->den_value},
-    };
-    for (const Field& f : numbers)
-        *f.value = read_double(node, f.name, 0);
-    s->number_type = read_text(node, "number_type");
-    s->den_type = read_text(node, "den_type");
-    s->text_def = read_text(node, "text_def");
-    if (node.attribute("textDef"))
-        s->text_def = read_text(node, "textDef");
-    s->key = read_text(node, "key");
-    s->calc_expr = read_text(node, "calc_expr");
-    const char first = node.attribute("state").value()[0];
-    s->state = first != '\0' && std::strchr("1TYty", first) != nullptr;
-    seq_step_type_from_name(node.attribute("type").value(), &s->type);
+    s->id = 0;
+    s->calc_prec = -1;
+    uint32_t seen = 0;
+    const char* text_def_alt = nullptr;
+    for (pugi::xml_attribute a : node.attributes()) {
+        const int field = input_field(a.name());
+        const char* value = a.value();
+        if (field < 0)
+            continue;
+        // The calculator rides on any "id"; every other field, the object's
+        // id among them, is read from the first attribute of its name.
+        if (field == IN_ID && std::strcmp(value, "calc") == 0)
+            s->calc = 1;
+        if (seen & (1u << field))
+            continue;
+        seen |= 1u << field;
+        if (double* number = number_field(s, field)) {
+            io_parse_number(value, number, nullptr);
+        } else if (int32_t* integer = integer_field(s, field)) {
+            io_parse_int(value, integer, nullptr);
+        } else if (std::string* text = text_field(s, field)) {
+            *text = value;
+        } else if (field == IN_ID) {
+            io_parse_int(value, &s->id, nullptr);
+        } else if (field == IN_CALC_VARS || field == IN_CALC_AUXS) {
+            const bool vars = field == IN_CALC_VARS;
+            if (!read_ids(value, vars ? &s->calc_var_count : &s->calc_aux_count, vars ? s->calc_vars : s->calc_auxs))
+                return false;
+        } else if (field == IN_FRACTION) {
+            s->fraction = std::strcmp(value, "true") == 0;
+        } else if (field == IN_STATE) {
+            s->state = value[0] != '\0' && std::strchr("1TYty", value[0]) != nullptr;
+        } else if (field == IN_TYPE) {
+            seq_step_type_from_name(value, &s->type);
+        } else if (field == IN_TEXT_DEF_ALT) {
+            text_def_alt = value;
+        }
+    }
+    if (text_def_alt)
+        s->text_def = text_def_alt;
     return true;
 }
 
@@ -277,6 +341,11 @@ bool read_step(pugi::xml_node node, RecordedStep* step)
         step->elevation = read_double(o, "elevation", 90);
     }
     if (pugi::xml_node inputs = node.child("inputs")) {
+        // An input record is large (its calculator slots): grow the list once.
+        size_t count = 0;
+        for (pugi::xml_node input = inputs.child("input"); input; input = input.next_sibling("input"))
+            ++count;
+        step->inputs.reserve(count);
         for (pugi::xml_node input : inputs.children("input")) {
             step->inputs.emplace_back();
             if (!read_input(input, &step->inputs.back()))

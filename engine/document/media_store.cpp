@@ -8,7 +8,10 @@
 #include "kernel/kind_table.h"
 #include "kernel/md5.h"
 #include "kernel/object_descriptor.h"
+#include "kernel/figure_state.h"
 #include "kernel/object_list.h"
+#include "kernel/style_classes.h"
+#include "document/doc_modify.h"
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
 #include "objects/object_describe.h"
@@ -370,4 +373,90 @@ int media_is_unused(DocRecord* doc, int32_t kind, int32_t usage, const char* nam
     if (!search.referenced)
         obj_list_for_each(doc->figure->objects, &search, visit_macro);
     return search.referenced ? 0 : 1;
+}
+
+namespace {
+
+// Style classes of image objects (free and on a point) and of 3D models.
+constexpr int32_t kImageClasses[] = {73, 74};
+constexpr int32_t kModelClasses[] = {83, 84};
+
+bool of_classes(FigObject* obj, const int32_t (&classes)[2])
+{
+    const int32_t c = style_class_of_kind(obj->kind);
+    return c == classes[0] || c == classes[1];
+}
+
+// The object's media (or model) part when it does not show the entry at
+// that size yet: 1 with the descriptor filled; 0 when nothing is to change
+// or the object cannot be read (the descriptor then freed).
+int needs_media(Figure* fig, FigObject* obj, bool image, const char* name, double a, double b, double c,
+                ObjectDescriptor* desc)
+{
+    objdesc_init(desc, image ? DESC_MEDIA : DESC_MODEL);
+    if (fig_describe_object(fig, obj, desc)) {
+        const char* shown = image ? desc->media_file : desc->model_file;
+        const bool same = shown && std::strcmp(shown, name) == 0 &&
+                          (image ? desc->media_width == a && desc->media_height == b
+                                 : desc->model_x == a && desc->model_y == b && desc->model_z == c);
+        if (!same)
+            return 1;
+    }
+    objdesc_free(desc);
+    return 0;
+}
+
+bool point_to_media(Figure* fig, FigObject* obj, bool image, const char* name, double a, double b, double c,
+                    ObjectDescriptor* desc)
+{
+    char* copy = str_dup(name);
+    if (image) {
+        mem_free(desc->media_file);
+        desc->media_file = copy;
+        desc->media_width = a;
+        desc->media_height = b;
+        desc->media_resize = 1;
+    } else {
+        mem_free(desc->model_file);
+        desc->model_file = copy;
+        desc->model_x = a;
+        desc->model_y = b;
+        desc->model_z = c;
+        desc->model_resize = 1;
+    }
+    const bool changed = copy && fig_apply_description(fig, desc, obj) == 1;
+    objdesc_free(desc);
+    return changed;
+}
+
+} // namespace
+
+int32_t doc_set_selected_media(DocRecord* doc, int32_t kind, const char* name, double a, double b, double c)
+{
+    if (!doc || !name || !doc->figure || !doc->figure->objects || (kind != 1 && kind != 2))
+        return 0;
+    Figure* fig = doc->figure;
+    const bool image = kind == 1;
+    int32_t changed = 0;
+    bool opened = false;
+    for (FigObject* obj = fig->objects->first; obj && fig->count_selected > 0; obj = obj->next) {
+        if (!obj_is_selected(fig, obj) || !of_classes(obj, image ? kImageClasses : kModelClasses))
+            continue;
+        ObjectDescriptor desc;
+        if (!needs_media(fig, obj, image, name, a, b, c, &desc))
+            continue;
+        // The bracket opens with the first change, so that nothing to do
+        // leaves no step to undo.
+        if (!opened) {
+            doc_begin_modification(doc, image ? 1 : 0);
+            opened = true;
+        }
+        if (point_to_media(fig, obj, image, name, a, b, c, &desc))
+            ++changed;
+    }
+    if (opened)
+        doc_end_modification(doc);
+    if (changed > 0)
+        doc->dirty |= 0x1;
+    return changed;
 }

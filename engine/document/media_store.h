@@ -90,3 +90,10 @@ void media_free_all(DocRecord* doc);
 // such a usage argument; kind 0 takes the entry's own kind. 0 for other
 // entries, absent names, a document without figure and null arguments.
 int media_is_unused(DocRecord* doc, int32_t kind, int32_t usage, const char* name);
+// Points the selected images (kind 1) or 3D models (kind 2) to the entry
+// named so, at the size a × b (× c for a model), as one modification. An
+// object already showing that entry at that size is left alone. The number
+// of objects changed (dirty bit 0x1 raised when any); 0 for a null document
+// or name, another kind, or when nothing needed a change (no modification
+// opened then).
+int32_t doc_set_selected_media(DocRecord* doc, int32_t kind, const char* name, double a, double b, double c);

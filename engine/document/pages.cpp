@@ -1,7 +1,11 @@
 #include "document/pages.h"
 
+#include <string>
+#include <vector>
+
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
+#include "document/media_store.h"
 #include "kernel/figure.h"
 #include "kernel/figure_queries.h"
 #include "kernel/figure_settings.h"
@@ -482,7 +486,23 @@ int doc_set_page_appearance(DocRecord* doc, const PageAppearanceRecord* sheet,
 
 int doc_purge_page_images(DocRecord* doc)
 {
-    return doc ? 1 : 0;
+    if (!doc)
+        return 0;
+    std::string shown;
+    for (int32_t i = 0; i < ptr_array_count(doc->pages); ++i) {
+        const PageRecord* page = static_cast<const PageRecord*>(doc->pages->items[i]);
+        for (const PageAppearanceRecord* look : {&page->sheet, &page->background}) {
+            if (look->image && *look->image)
+                shown += std::string(shown.empty() ? "" : ",") + look->image;
+        }
+    }
+    std::vector<std::string> unshown;
+    for (int32_t n = 0; const char* name = media_get(doc, 0, MEDIA_USE_BACKGROUNDS, n); ++n)
+        if (shown.find(name) == std::string::npos)
+            unshown.push_back(name);
+    for (const std::string& name : unshown)
+        media_remove(doc, 1, MEDIA_USE_BACKGROUNDS, name.c_str());
+    return 1;
 }
 
 int page_set_azimuth(DocRecord* doc, double value)

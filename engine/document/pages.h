@@ -171,9 +171,9 @@ int page_get_appearances(DocRecord* doc, PageAppearanceRecord* sheet_out, PageAp
 // name cannot be copied (that appearance keeps its old image).
 int doc_set_page_appearance(DocRecord* doc, const PageAppearanceRecord* sheet,
                             const PageAppearanceRecord* background, int32_t all_pages);
-// Releases the page-background use of every media entry whose name no page
-// names. The document holds no media entries yet: 1 for a document, 0 for
-// null.
+// Releases the page-background use (0x4) of every media entry whose name
+// no page's sheet or background names; an entry left with no use goes. 1;
+// 0 for null.
 int doc_purge_page_images(DocRecord* doc);
 
 // Store the current angle, nothing else. 1, or 0 without a current page.

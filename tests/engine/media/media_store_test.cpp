@@ -9,7 +9,16 @@
 #include <vector>
 
 #include "../pages/pages_fixture.h"
+#include "document/doc_codes.h"
+#include "document/doc_modify.h"
 #include "document/doc_record.h"
+#include "document/fig_text.h"
+#include "formats/io_figure.h"
+#include "kernel/figure_context.h"
+#include "kernel/figure_state.h"
+#include "kernel/kinds/model3.h"
+#include "kernel/object_list.h"
+#include "kernel/style_classes.h"
 #include "document/media_store.h"
 #include "document/pages.h"
 #include "kernel/constructors.h"
@@ -310,6 +319,100 @@ TEST(MediaStore, UnusedMediaAreThoseNoObjectOrPageShows)
     ASSERT_EQ(obj_set_media_file(medium, image), 1);
     EXPECT_EQ(media_is_unused(doc.get(), 0, 0, image), 0);
     EXPECT_EQ(media_is_unused(doc.get(), 0, 0, model), 1);
+}
+
+} // namespace
+
+namespace {
+
+std::string text_of(DocRecord* doc)
+{
+    FigureWriteOptions options = {};
+    options.write_settings = 1;
+    int32_t length = 0;
+    char* text = nullptr;
+    EXPECT_EQ(fig_write_text(&options, doc->figure, &length, &text), 1);
+    std::string s(text ? text : "", size_t(length));
+    mem_free(text);
+    // The objects; the view part follows the page's layers.
+    return s.substr(0, s.find("</rn_figure>"));
+}
+
+TEST(MediaStore, SelectedImagesAndModelsPointToAnEntryAsOneStep)
+{
+    DocPtr doc = make_doc(DOC_PROFILE_EDITOR, 1, 1);
+    Figure* fig = doc->figure;
+    std::vector<FigObject*> images, models;
+    for (int i = 0; i < 3; ++i) {
+        images.push_back(obj_create_freemedia(fig->objects));
+        models.push_back(obj_create_freemodel3(fig->objects));
+    }
+    for (FigObject* obj : models) {
+        fig_register_object(obj, fig);
+        fig_adopt_new_object(fig, obj);
+        obj_assign_id(fig->objects, obj);
+    }
+    for (FigObject* obj : images) {
+        fig_register_object(obj, fig);
+        fig_adopt_new_object(fig, obj);
+        obj_assign_id(fig->objects, obj);
+        ASSERT_EQ(obj_set_media_file(obj, "old"), 1);
+    }
+    FigObject* unselected = images[2];
+    for (FigObject* obj : {images[0], images[1], models[0], models[1]})
+        fig_select_object(fig, obj, 1);
+    const std::string before = text_of(doc.get());
+    const char* name = "0123456789abcdef0123456789abcdef";
+
+    doc->dirty = 0;
+    EXPECT_EQ(doc_set_selected_media(doc.get(), MEDIA_IMAGE, name, 2, 1.5, 0), 2);
+    EXPECT_EQ(doc->dirty & 0x1u, 0x1u);
+    for (FigObject* obj : {images[0], images[1]}) {
+        double w = 0, h = 0;
+        ASSERT_EQ(obj_get_media_size(obj, &w, &h), 1);
+        EXPECT_EQ(w, 2);
+        EXPECT_EQ(h, 1.5);
+    }
+    double w = 0, h = 0;
+    obj_get_media_size(unselected, &w, &h);
+    EXPECT_NE(w, 2) << "not selected, not changed";
+
+    // The same entry at the same size again: nothing to do, no step.
+    doc->dirty = 0;
+    EXPECT_EQ(doc_set_selected_media(doc.get(), MEDIA_IMAGE, name, 2, 1.5, 0), 0);
+    EXPECT_EQ(doc->dirty, 0u);
+    EXPECT_EQ(doc_modification_open(doc.get()), 0);
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    const std::string undone = text_of(doc.get());
+    EXPECT_EQ(undone.find(name), std::string::npos) << "one step took both images back";
+    EXPECT_EQ(undone.substr(0, undone.find("create_freemodel3")), before.substr(0, before.find("create_freemodel3")));
+
+    fig = doc->figure;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (style_class_of_kind(obj->kind) == 83)
+            fig_select_object(fig, obj, 1);
+    EXPECT_EQ(doc_set_selected_media(doc.get(), MEDIA_MODEL, name, 1, 2, 3), 3);
+    EXPECT_EQ(doc_set_selected_media(doc.get(), MEDIA_MODEL, name, 1, 2, 3), 0);
+    EXPECT_EQ(doc_set_selected_media(doc.get(), 3, name, 1, 2, 3), 0);
+    EXPECT_EQ(doc_set_selected_media(doc.get(), MEDIA_MODEL, nullptr, 1, 2, 3), 0);
+    EXPECT_EQ(doc_set_selected_media(nullptr, MEDIA_MODEL, name, 1, 2, 3), 0);
+}
+
+TEST(MediaStore, PurgingPageImagesReleasesOnlyBackgroundsNoPageShows)
+{
+    DocPtr doc = make_doc(0, 2, 1);
+    char shown[MEDIA_NAME_SIZE], gone[MEDIA_NAME_SIZE], listed[MEDIA_NAME_SIZE];
+    media_register(doc.get(), MEDIA_IMAGE, MEDIA_USE_BACKGROUNDS, nullptr, nullptr, size_of(kPng), kPng, shown);
+    media_register(doc.get(), MEDIA_IMAGE, MEDIA_USE_BACKGROUNDS, nullptr, nullptr, size_of(kOther), kOther, gone);
+    media_register(doc.get(), MEDIA_IMAGE, MEDIA_USE_BACKGROUNDS | MEDIA_USE_IMAGES, nullptr, nullptr, 3, "abc",
+                   listed);
+    static_cast<PageRecord*>(doc->pages->items[1])->sheet.image = str_dup(shown);
+    ASSERT_EQ(doc_purge_page_images(doc.get()), 1);
+    EXPECT_NE(media_find(doc.get(), shown), nullptr);
+    EXPECT_EQ(media_find(doc.get(), gone), nullptr);
+    ASSERT_NE(media_find(doc.get(), listed), nullptr);
+    EXPECT_EQ(media_find(doc.get(), listed)->usage, MEDIA_USE_IMAGES) << "the listing stays";
+    EXPECT_EQ(doc_purge_page_images(nullptr), 0);
 }
 
 } // namespace

@@ -172,8 +172,8 @@ FigObject* existing_height(const SolidTool& t, FigObject* base)
 }
 
 // Builds the solid on the base and the number: a defined one joins the
-// previews (after the number when the tool made it); an undefined new one
-// is deleted. True when shown.
+// previews, followed by the number when the tool made it; an undefined new
+// one is deleted. True when shown.
 bool show_solid(ToolStep& s, const SolidTool& t, FigObject* base, FigObject* number, bool number_is_new)
 {
     const int32_t before = s.list->count;
@@ -189,8 +189,10 @@ bool show_solid(ToolStep& s, const SolidTool& t, FigObject* base, FigObject* num
     }
     if (!tool_add_preview(solid, s.record, solid_is_new ? 1 : 0))
         return false;
-    if (number_is_new)
-        tool_add_preview(number, s.record, 1);
+    // The number of the last step's preview is found again on its solid:
+    // it stays a preview, or releasing the last step would delete it.
+    if (number_is_new || tool_object_is_held(number))
+        tool_add_preview(number, s.record, number_is_new ? 1 : 0);
     s.record->step = 2;
     return true;
 }

@@ -215,6 +215,10 @@ TEST_F(SolidToolsTable, ANewSolidStandsOnANewNumberOfTheSettingsHeight)
     EXPECT_DOUBLE_EQ(centre.x, -3.0);
     EXPECT_DOUBLE_EQ(centre.y, -3.0);
     EXPECT_DOUBLE_EQ(height, 3.0);
+    hover(-3, -3, "");
+    ASSERT_EQ(tool->previews.count, 2) << "the same place shows the same sphere again";
+    EXPECT_EQ(tool->previews.items[0], sphere);
+    EXPECT_EQ(tool->previews.items[1], number);
 
     // The prism already on T2 keeps its own number; nothing new is made.
     ASSERT_EQ(tool_set_engine_tool(PRISM, tool), 1);

@@ -5,6 +5,9 @@
 #include "construction_fixture.h"
 
 #include "english_strings.h"
+#include "kernel/kinds/facet.h"
+#include "tools/drag.h"
+#include "tools/families/solid_tools.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/net.h"
 #include "kernel/kinds/trace.h"
@@ -197,6 +200,63 @@ TEST_F(SolidToolsInterface, TheSphereToolOverEmptyPageShowsANewCentreAndASphereO
     double value = 0.0;
     ASSERT_EQ(obj_get_value(sphere->parents[1], &value), 1);
     EXPECT_DOUBLE_EQ(value, 3.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SolidToolsInterface, ANetFacetShowsItsHingeOrItsOutlineToThePointer)
+{
+    // A third face beside the second: the net from the first runs root,
+    // middle, current face.
+    use("triangle_tool");
+    for (const Vec2& p : {Vec2{2, 0}, Vec2{4, 0}, Vec2{2, 2}})
+        click(p.x, p.y);
+    use("free_net_oneclic_tool");
+    move(kInFirst.x, kInFirst.y);
+    pick(kInFirst);
+    ASSERT_EQ(permanent(is_net), 1);
+    FigObject* net = nullptr;
+    std::vector<FigObject*> facets;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+        if (obj_is_net(obj))
+            net = obj;
+        if (obj_is_facet(obj))
+            facets.push_back(obj);
+    }
+    ASSERT_EQ(facets.size(), 3u);
+    int32_t leaf = 0, root = 0;
+    ASSERT_EQ(obj_net_leaf_value(net, &leaf), 1);
+    ASSERT_EQ(obj_net_root_id(net, &root), 1);
+    for (FigObject* facet : facets) {
+        const int32_t face = obj_facet_index(facet);
+        const bool current = face == leaf;
+        SCOPED_TRACE(current ? "the current face" : face == root ? "the root" : "the middle face");
+        for (bool selected : {false, true}) {
+            fig_drag_clear_feedback(fig);
+            net->state = selected ? (net->state | STATE_SELECTED) : (net->state & ~uint32_t(STATE_SELECTED));
+            ASSERT_TRUE(net_facet_hover_feedback(fig, facet));
+            if (current || selected) {
+                EXPECT_EQ(fig->feedback.segment3_count, 3) << "its outline";
+                continue;
+            }
+            if (face == root) {
+                EXPECT_EQ(fig->feedback.segment3_count, 0) << "the root hangs from nothing";
+                continue;
+            }
+            ASSERT_EQ(fig->feedback.segment3_count, 1) << "its hinge";
+            const Vec3 a = fig->feedback.segments3[0], b = fig->feedback.segments3[1];
+            const Vec3 d = {b.x - a.x, b.y - a.y, b.z - a.z};
+            // The side shared with the root (the points snap to whole pixels)
+            // and 0.25 at each end.
+            EXPECT_NEAR(std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z), 2.0105820105820107 * std::sqrt(2.0) + 0.5, 1e-9);
+        }
+    }
+    fig_drag_clear_feedback(fig);
+    EXPECT_FALSE(net_facet_hover_feedback(fig, net));
+    EXPECT_FALSE(net_facet_hover_feedback(fig, polygons()[2]));
+    EXPECT_EQ(fig->feedback.segment3_count, 0);
 }
 
 }  // namespace

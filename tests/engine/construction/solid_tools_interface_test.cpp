@@ -149,6 +149,9 @@ TEST_F(SolidToolsInterface, TheOneClickNetHidesThePolygonsItJoins)
     FigObject* second = made[1];
     FigObject* apart = made[2];
     use("free_net_oneclic_tool");
+    move(8, 5);
+    EXPECT_EQ(fig->tool->step, 1) << "no net away from the polygons";
+    EXPECT_EQ(held_count(), 0);
     move(kInApart.x, kInApart.y);
     EXPECT_EQ(fig->tool->step, 1) << "a polygon with no neighbour makes no net";
     EXPECT_EQ(held_count(), 0);

@@ -307,6 +307,18 @@ TEST_F(SolidToolsTable, AFinishedNetKeepsItsFacesAndTheirPolygonsLook)
     EXPECT_EQ(facets, 2);
 }
 
+TEST_F(SolidToolsTable, APolygonOfTheNetIsNotPickedTwice)
+{
+    ASSERT_EQ(tool_set_engine_tool(NET, tool), 1);
+    run({{'c', 40.5, 0.5, "N1"}, {'c', 40.5, 0.5, "N1"}});
+    EXPECT_EQ(tool->inputs.count, 1);
+    run({{'c', 41.5, 1.5, "N2"}, {'h', 40.5, 0.5, "N1"}});
+    ASSERT_EQ(tool->step, 2);
+    int32_t faces = 0;
+    ASSERT_EQ(obj_net_face_count(tool->previews.items[0], &faces), 1);
+    EXPECT_EQ(faces, 2) << "one face per polygon";
+}
+
 TEST_F(SolidToolsTable, TheOneClickNetJoinsTheConnectedPolygons)
 {
     net_faces = objects("N3 N1 N2 T1");

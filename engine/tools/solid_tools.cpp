@@ -423,7 +423,8 @@ void tool_hide_net_sources(ToolRecord* record)
             continue;
         hide(polygon);
         for (int32_t k = 0; k < polygon->parent_count; ++k)
-            hide(polygon->parents[k]);
+            if (obj_is_point(polygon->parents[k]))
+                hide(polygon->parents[k]);
         for (int32_t k = 0; k < polygon->dependent_count; ++k)
             if (tool_is(polygon->dependents[k], TT_POLYGON_VERTEX))
                 hide(polygon->dependents[k]);

@@ -184,8 +184,8 @@ FigObject* implied_new(ToolRecord* record, Make make)
     FigObject* made = make();
     if (!made)
         return nullptr;
-    if (list->count > before && tool_add_preview(made, record, 1))
-        return made;
+    if (list->count > before)
+        return tool_add_preview(made, record, 1) ? made : nullptr;
     implied(record, made);
     return nullptr;
 }

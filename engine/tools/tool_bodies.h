@@ -126,3 +126,19 @@ int32_t body_boolean_not(ToolStep& s);
 int32_t body_number_copy(ToolStep& s);
 int32_t body_container_property(ToolStep& s);
 int32_t body_change_counter(ToolStep& s);
+// ---- Solids, nets and traces -----------------------------------------------------------------
+
+int32_t body_trace(ToolStep& s);
+int32_t body_polyhedron(ToolStep& s);
+// Prisms, pyramids, cylinders, cones and spheres, by the engine tool.
+int32_t body_solid(ToolStep& s);
+// The free net, polygon by polygon (71) or in one click (72).
+int32_t body_net_tools(ToolStep& s);
+// A facet the tool makes for a face of a net looks like the polygon the
+// face was taken from, filled and opaque. Nothing for a face read back
+// from a text.
+void tool_style_net_facet(FigObject* net, int32_t id, FigObject* facet);
+// The one-click net replaces its polygons: each polygon a new facet of the
+// previews stands for is hidden with its points and its composite, through
+// the host's callback.
+void tool_hide_net_sources(ToolRecord* record);

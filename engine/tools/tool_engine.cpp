@@ -21,6 +21,7 @@
 namespace {
 
 constexpr int32_t kLastEngineTool = 89;
+constexpr int32_t NET_ONE_CLICK_TOOL = 72;
 
 // Bodies by number; tools that share a body share its number. A body not
 // built yet has no entry and its tools build nothing.
@@ -107,6 +108,12 @@ const BodyRow kBodyRows[] = {
     {B_NUMBER_COPY, body_number_copy},
     {B_CONTAINER_PROPERTY, body_container_property},
     {B_CHANGE_COUNTER, body_change_counter},
+    {B_TRACE, body_trace},
+    {B_POLYHEDRON, body_polyhedron},
+    {B_PRISM_PYRAMID, body_solid},
+    {B_CYLINDER_CONE, body_solid},
+    {B_SPHERE, body_solid},
+    {B_NET, body_net_tools},
 };
 
 struct BodyTable {
@@ -168,18 +175,19 @@ void implied(ToolRecord* record, FigObject* made)
         tool_add_preview(made, record, 0);
 }
 
+// The part when it is new, else null.
 template <typename Make>
-void implied_new(ToolRecord* record, Make make)
+FigObject* implied_new(ToolRecord* record, Make make)
 {
     ObjectList* list = record->objects;
     const int32_t before = list->count;
     FigObject* made = make();
     if (!made)
-        return;
+        return nullptr;
     if (list->count > before)
-        tool_add_preview(made, record, 1);
-    else
-        implied(record, made);
+        return tool_add_preview(made, record, 1) ? made : nullptr;
+    implied(record, made);
+    return nullptr;
 }
 
 void implied_parts_of(ToolRecord* record, FigObject* obj)
@@ -216,7 +224,8 @@ void implied_parts_of(ToolRecord* record, FigObject* obj)
         obj_net_face_count(obj, &faces);
         for (int32_t i = 0; i < faces; ++i)
             if (obj_net_face_id_at(obj, i, &id))
-                implied_new(record, [&] { return obj_create_facet_net(list, obj, id); });
+                if (FigObject* facet = implied_new(record, [&] { return obj_create_facet_net(list, obj, id); }))
+                    tool_style_net_facet(obj, id, facet);
     }
 }
 
@@ -278,6 +287,8 @@ int tool_commit(FigObject** out, ObjectList* list, ToolRecord* record)
         for (int32_t i = 0; i < record->previews.count; ++i)
             if (record->object_finalised)
                 record->object_finalised(record->previews.items[i], record->user_data);
+        if (engine == NET_ONE_CLICK_TOOL)
+            tool_hide_net_sources(record);
         if (drops_place(engine))
             tool_pop_role(record, TOOL_ROLE_CANDIDATE, 1);
         for (int32_t role : {TOOL_ROLE_PREVIEWS, TOOL_ROLE_INPUTS, TOOL_ROLE_CANDIDATE, TOOL_ROLE_COMPANIONS})

@@ -1,8 +1,11 @@
 #include "tools/tool_engine_pointer.h"
 
+#include <vector>
+
 #include "kernel/figure.h"
 #include "kernel/dispatch.h"
 #include "kernel/drag_queries.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
@@ -16,6 +19,7 @@
 #include "tools/drag.h"
 #include "tools/release_tools.h"
 #include "tools/tool_engine.h"
+#include "tools/tool_hover.h"
 #include "tools/tool_record.h"
 #include "tools/tool_roles.h"
 
@@ -26,6 +30,7 @@ enum : int32_t {
     MOVE_MODE_PLAIN = 4,
     VOLUME_TOOL = 47,
     INSIDE_COUNTER_TOOL = 48,
+    NET_ONE_CLICK_TOOL = 72,
 };
 
 // The engine tools that build from values the creation flag lets through.
@@ -177,6 +182,19 @@ void solids_for_facets(int32_t count, FigObject** items)
     }
 }
 
+// The polygons the one-click net may join: every polygon the user could
+// hover, not a template, on a drawable and pickable layer. The net keeps
+// those that connect by their edges to the one under the pointer.
+std::vector<FigObject*> net_face_polygons(Figure* fig)
+{
+    std::vector<FigObject*> faces;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        if (obj_is_polygon(obj) && !(obj->state & STATE_TEMPLATE) && !tool_object_is_provisional(obj) &&
+            fig_object_is_drawable(fig, obj) && fig_object_is_pickable(fig, obj) && fig_visible_for_hover(fig, obj))
+            faces.push_back(obj);
+    return faces;
+}
+
 // The points of the rectangle dragged with the inside counter tool are
 // handed to the engine as one area selection, which picks them (or, with
 // Control, takes them back).
@@ -292,6 +310,12 @@ int fig_tool_engine_hover(Figure* fig, int32_t modifiers, const Vec2* world, con
     fill_settings(fig, &input);
     if (record->engine_tool == 63)
         input.symbolic_source = "object_user_change";
+    std::vector<FigObject*> net_faces;
+    if (record->engine_tool == NET_ONE_CLICK_TOOL) {
+        net_faces = net_face_polygons(fig);
+        input.net_faces = net_faces.data();
+        input.net_face_count = int32_t(net_faces.size());
+    }
     ObjectList* list = fig->objects;
     const int32_t constructing = list->constructing;
     if (creates_from_values(record->engine_tool))

@@ -27,6 +27,7 @@
 #include "objects/equation_labels.h"
 #include "objects/mcq_kind.h"
 #include "objects/text_reference.h"
+#include "tools/families/solid_tools.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_family_table.h"
 #include "tools/text_tools.h"
@@ -662,6 +663,8 @@ int32_t hover_pointer_family(Figure* fig, int32_t modifiers, const Vec2* world)
             }
             if (mark.part == kPartLineEnd)
                 show_line_end(fig, obj, mark);
+            if (pointer)
+                net_facet_hover_feedback(fig, obj);
             return cursor;
         }
     }

@@ -6,9 +6,13 @@
 
 #include "kernel/figure.h"
 #include "kernel/geometry/geo_space.h"
+#include "kernel/kinds/facet.h"
 #include "kernel/kinds/net.h"
 #include "kernel/object.h"
+#include "kernel/object_kinds.h"
+#include "kernel/util.h"
 #include "tools/drag_move_step.h"
+#include "tools/families/solid_tools.h"
 #include "tools/tool_family_table.h"
 
 namespace {
@@ -16,6 +20,8 @@ namespace {
 constexpr double kDegree = 0.017453292519943295;
 // With Shift a fold angle is rounded to a multiple of this.
 constexpr double kFoldStep = 15.0 * kDegree;
+// The hinge shown under the pointer reaches this far past the face.
+constexpr double kHingeOverhang = 0.25;
 
 uint64_t net_traits(const FigObject* obj)
 {
@@ -66,7 +72,54 @@ bool net_drag_step(MoveStep& s, FigObject* net)
     return !vec_is_zero(s.delta) && obj_translate_net(s.delta, net) == 1;
 }
 
+void add_segment3(FigFeedback& fb, const Vec3& a, const Vec3& b)
+{
+    if (fb.segment3_count >= FEEDBACK_MAX_3D)
+        return;
+    fb.segments3[2 * fb.segment3_count] = a;
+    fb.segments3[2 * fb.segment3_count + 1] = b;
+    ++fb.segment3_count;
+}
+
+void show_face_outline(Figure* fig, FigObject* net, int32_t face)
+{
+    Vec3 normal{};
+    int32_t count = 0, convex = 0;
+    Vec3* corners = nullptr;
+    if (!obj_net_get_face(net, face, &normal, &count, &corners, &convex))
+        return;
+    for (int32_t i = 0; i < count; ++i)
+        add_segment3(fig->feedback, corners[i], corners[(i + 1) % count]);
+    mem_free(corners);
+}
+
+void show_hinge(Figure* fig, FigObject* net, int32_t face)
+{
+    Vec3 a{}, b{}, normal{};
+    if (!obj_get_net_hinge(&a, &b, &normal, net, face))
+        return;
+    Vec3 along = geo3::sub(b, a);
+    if (!geo3_normalize(&along))
+        return;
+    add_segment3(fig->feedback, geo3::sub(a, geo3::scale(along, kHingeOverhang)),
+                 geo3::add(b, geo3::scale(along, kHingeOverhang)));
+}
+
 }  // namespace
+
+bool net_facet_hover_feedback(Figure* fig, FigObject* obj)
+{
+    FigObject* net = fig && obj_is_facet(obj) ? obj_parent_at(obj, 0) : nullptr;
+    int32_t leaf = 0;
+    if (!obj_is_net(net) || !obj_net_leaf_value(net, &leaf))
+        return false;
+    const int32_t face = obj_facet_index(obj);
+    if (face == leaf || (net->state & STATE_SELECTED))
+        show_face_outline(fig, net, face);
+    else
+        show_hinge(fig, net, face);
+    return true;
+}
 
 extern const ToolFamilyOps net_tool_ops;
 constexpr ToolFamilyOps net_tool_ops = [] {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+struct Figure;
 struct MoveStep;
 struct FigObject;
 
@@ -12,3 +13,8 @@ struct FigObject;
 bool drag_solid_height(MoveStep& s, FigObject* solid);
 // A solid on a base with its height moves only its base.
 int solid_parent_moves(FigObject* obj, int32_t i);
+// The pointer over a facet of a net shows what a drag there would do: the
+// facet's outline when it is the net's current face or the net is
+// selected (the drag moves the net), else the hinge the face folds about,
+// lengthened at both ends. True when the object is such a facet.
+bool net_facet_hover_feedback(Figure* fig, FigObject* obj);

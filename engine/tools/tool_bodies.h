@@ -126,3 +126,26 @@ int32_t body_boolean_not(ToolStep& s);
 int32_t body_number_copy(ToolStep& s);
 int32_t body_container_property(ToolStep& s);
 int32_t body_change_counter(ToolStep& s);
+
+// ---- Page objects, grids and axes --------------------------------------------------------------
+
+// Pictures and sounds (57) and 3D models (58): free, attached to an anchor,
+// or, with the tool's option, an existing one shown with the new file.
+int32_t body_media(ToolStep& s);
+int32_t body_button(ToolStep& s);
+int32_t body_slider(ToolStep& s);
+int32_t body_free_question(ToolStep& s);
+// A question of four texts: the question and three answers.
+int32_t body_question(ToolStep& s);
+int32_t body_container(ToolStep& s);
+// Text zones, notes and cell arrays dragged corner to corner, and data
+// views of a cell array, by the engine tool.
+int32_t body_text_box(ToolStep& s);
+int32_t body_grid_axis(ToolStep& s);
+
+// What a completed construction does before its previews become objects:
+// the helpers it held (anchors, ghost corners) are let go or kept.
+typedef void (*ToolFinish)(ToolRecord* record);
+void finish_container(ToolRecord* record);
+void finish_text_box(ToolRecord* record);
+void finish_grid_axis(ToolRecord* record);

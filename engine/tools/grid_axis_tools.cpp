@@ -153,7 +153,7 @@ int32_t build_free_grid(ToolStep& s, FigObject* p, FigObject* q)
     if (!grid)
         return s.record->step;
     obj_set_grid_position(grid, &g.position);
-    if (s.list->count > before)
+    if (body_made_here(s, grid, before))
         obj_set_grid_size(grid, g.width, g.height, q ? 1 : 0);
     add(s, grid, before);
     if (q)
@@ -211,7 +211,7 @@ void build_three_point_grid(ToolStep& s, FigObject* a, FigObject* b, FigObject* 
     fit_three_point_grid(s.list, pa, {pb.x - pa.x, pb.y - pa.y}, {pc.x - pa.x, pc.y - pa.y}, &position, &width,
                          &height);
     obj_set_grid_position(grid, &position);
-    if (s.list->count > before)
+    if (body_made_here(s, grid, before))
         obj_set_grid_size(grid, width, height, 1);
     if (add(s, grid, before))
         s.record->step = 2;
@@ -222,7 +222,7 @@ void preview_first_axis(ToolStep& s, FigObject* origin, FigObject* end)
 {
     const int32_t before = s.list->count;
     FigObject* segment = obj_create_segment(s.list, origin, end);
-    if (segment && s.list->count > before) {
+    if (body_made_here(s, segment, before)) {
         ObjectStyle style = {};
         obj_get_style(segment, &style);
         const double grey[4] = {0.5, 0.5, 0.5, 0.3};
@@ -348,7 +348,7 @@ void other_axis(ToolStep& s, FigObject* picked)
     FigObject* other = obj_create_axis(s.list, system, from_x ? 1 : 0);
     if (!other)
         return;
-    const bool other_new = s.list->count > before;
+    const bool other_new = body_made_here(s, other, before);
     Vec2 ends[4] = {};
     drawn_ends(s.list, picked, ends);
     if (other_new) {
@@ -373,7 +373,7 @@ void other_axis(ToolStep& s, FigObject* picked)
     FigObject* grid = obj_create_grid(s.list, system);
     if (!grid)
         return;
-    if (s.list->count > before)
+    if (body_made_here(s, grid, before))
         frame_axes(s, grid, ends, 4);
     if (!add(s, grid, before))
         return;

@@ -106,10 +106,6 @@ FigObject* preview(ToolStep& s, FigObject* obj, int32_t before)
     return tool_add_preview(obj, s.record, s.list->count > before ? 1 : 0) ? obj : nullptr;
 }
 
-bool made_new(const ToolStep& s, int32_t before)
-{
-    return s.list->count > before;
-}
 
 FigObject* first_preview(const ToolStep& s)
 {
@@ -216,6 +212,11 @@ void give_media_settings(const ToolStep& s, FigObject* obj)
 
 }  // namespace
 
+bool body_made_here(const ToolStep& s, FigObject* obj, int32_t before)
+{
+    return obj && (s.list->count > before || tool_object_is_held(obj));
+}
+
 int32_t body_media(ToolStep& s)
 {
     const bool media = s.record->engine_tool == MEDIA_TOOL;
@@ -232,7 +233,7 @@ int32_t body_media(ToolStep& s)
         obj = media ? obj_create_attachedmedia(s.list, anchor) : obj_create_attachedmodel3(s.list, anchor);
     else if (!existing)
         obj = media ? obj_create_freemedia(s.list) : obj_create_freemodel3(s.list);
-    const bool is_new_obj = made_new(s, before);
+    const bool is_new_obj = body_made_here(s, obj, before);
     if (obj && !anchor && is_new_obj) {
         const Vec2 at = page_place(s);
         media ? obj_set_media_position(obj, &at, snap_flags(s)) : obj_set_model3_position(obj, &at, snap_flags(s));
@@ -255,7 +256,7 @@ int32_t body_button(ToolStep& s)
     const PointerInput* in = s.input;
     const int32_t before = s.list->count;
     FigObject* button = obj_create_button_icon(s.list);
-    if (button && made_new(s, before)) {
+    if (body_made_here(s, button, before)) {
         const Vec2 at = in->box_point;
         obj_set_button_position(button, &at);
         obj_set_button_icon(button, in->button_icon);
@@ -278,7 +279,7 @@ int32_t body_slider(ToolStep& s)
     const PointerInput* in = s.input;
     const int32_t before = s.list->count;
     FigObject* slider = obj_create_freeslider(s.list);
-    if (slider && made_new(s, before)) {
+    if (body_made_here(s, slider, before)) {
         obj_set_slider_position(slider, &in->position);
         obj_set_slider_size(slider, in->slider_length, in->slider_thickness);
         obj_set_slider_range(slider, in->slider_minimum, in->slider_maximum);
@@ -306,7 +307,7 @@ int32_t body_free_question(ToolStep& s)
     const char* text = s.input->question_text;
     const int32_t before = s.list->count;
     FigObject* question = obj_create_freemcq(s.list);
-    if (question && made_new(s, before)) {
+    if (body_made_here(s, question, before)) {
         obj_set_mcq_position(question, &s.input->position);
         if (text && *text)
             obj_set_mcq_from_text(question, text);
@@ -345,9 +346,9 @@ int32_t body_question(ToolStep& s)
     for (int32_t k = 0; k < 4 && made; ++k) {
         const int32_t before = s.list->count;
         texts[k] = obj_create_dynamicmcq_text(s.list);
-        texts_new[k] = made_new(s, before) ? 1 : 0;
+        texts_new[k] = s.list->count > before ? 1 : 0;
         made = texts[k] != nullptr;
-        if (made && texts_new[k]) {
+        if (body_made_here(s, texts[k], before)) {
             const Vec2 at = k == 0 ? in->box_point
                                    : Vec2{in->position.x + kAnswerIndent * h, in->position.y - kAnswerSpacing * h * k};
             obj_set_text_position(texts[k], &at);
@@ -355,8 +356,8 @@ int32_t body_question(ToolStep& s)
     }
     const int32_t before = s.list->count;
     FigObject* group = made ? obj_create_dynamic_mcq(s.list) : nullptr;
-    const bool group_new = made_new(s, before);
-    if (group && group_new) {
+    const bool group_new = s.list->count > before;
+    if (body_made_here(s, group, before)) {
         for (FigObject* text : texts)
             obj_link_member(group, text);
         if (in->question_text && *in->question_text)
@@ -395,7 +396,7 @@ int32_t body_container(ToolStep& s)
     const bool free = is_ghost(anchor);
     const int32_t before = s.list->count;
     FigObject* container = free ? obj_create_freecontainer(s.list) : obj_create_container_1pt(s.list, anchor);
-    if (container && made_new(s, before)) {
+    if (body_made_here(s, container, before)) {
         if (free)
             obj_set_container_position(container, &at);
         double w = 0.0, h = 0.0;
@@ -435,12 +436,14 @@ void record_corner(ToolStep& s)
     s.record->rect_corner_y = s.input->box_point.y;
 }
 
-FigObject* make_text_box(ToolStep& s, int32_t engine, bool sized)
+FigObject* make_text_box(ToolStep& s, int32_t engine)
 {
     const PointerInput* in = s.input;
     if (engine == CELLARRAY_TOOL) {
+        // The first rows and columns start at their least extent, so that
+        // the dragged size is what the table takes.
         FigObject* table = obj_create_freecellarray(s.list);
-        if (table && !sized)
+        if (table)
             for (int32_t i = 0; i < 2; ++i) {
                 obj_set_cell_extent(table, 0, i, 0.0, 0.0);
                 obj_set_cell_extent(table, i, 0, 0.0, 0.0);
@@ -487,7 +490,7 @@ int32_t data_view(ToolStep& s)
         return s.record->step;
     const int32_t before = s.list->count;
     FigObject* view = obj_create_dataview_cellarray(s.list, body_input(s, 0));
-    if (view && made_new(s, before)) {
+    if (body_made_here(s, view, before)) {
         double w = 0.0, h = 0.0;
         if (inputs >= 2)
             dragged_size(s, &w, &h);
@@ -526,8 +529,8 @@ int32_t body_text_box(ToolStep& s)
     if (!first || !obj_get_point(first, &at))
         return s.record->step;
     const int32_t before = s.list->count;
-    FigObject* box = make_text_box(s, engine, inputs > 0);
-    if (box && made_new(s, before)) {
+    FigObject* box = make_text_box(s, engine);
+    if (body_made_here(s, box, before)) {
         double w = 0.0, h = 0.0;
         if (inputs > 0)
             dragged_size(s, &w, &h);

@@ -129,6 +129,11 @@ int32_t body_change_counter(ToolStep& s);
 
 // ---- Page objects, grids and axes --------------------------------------------------------------
 
+// Whether the constructor's result is the tool's own (the list grew past
+// before, or the tool holds it from its last step), so the tool gives it
+// its place and size; false for an object of the figure, and for null.
+bool body_made_here(const ToolStep& s, FigObject* obj, int32_t before);
+
 // Pictures and sounds (57) and 3D models (58): free, attached to an anchor,
 // or, with the tool's option, an existing one shown with the new file.
 int32_t body_media(ToolStep& s);

@@ -122,6 +122,8 @@ TEST_F(GridAxisInterface, AFreeGridIsDraggedInWholeCellsWithItsOriginAtTheBottom
         const int32_t depth = undo_depth();
         const std::string before = figure_text(doc.get());
         click(p.x, p.y);
+        move(p.x + k.drag.x, p.y + k.drag.y);
+        EXPECT_STREQ(fig->tool->hint_key, "grid_x");
         click(p.x + k.drag.x, p.y + k.drag.y);
         ASSERT_EQ(undo_depth(), depth + 1) << "one undo step";
         FigObject* grid = last(is_grid);

@@ -18,7 +18,6 @@
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/kinds/line.h"
-#include "kernel/util.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
@@ -35,7 +34,6 @@ namespace {
 
 enum : int32_t {
     GRID_TOOL = 78,
-    FILTER_GRID_OR_FREE = 16,
     FILTER_NO_FREE_POINT = 47,
     FILTER_ANY_POINT = 63,
     DIRECTION_SNAPPED = 3,
@@ -43,17 +41,6 @@ enum : int32_t {
 
 constexpr double kLeastSpread = 0.1;      // a third point closer to the line of the first two is refused
 constexpr double kAxisSnapReach = 0.2;    // the pointer this near the horizontal or vertical snaps the axes
-const char* const kGhostName = "ghost";
-
-bool named_ghost(FigObject* obj)
-{
-    char* name = nullptr;
-    if (!obj || !obj_get_name(obj, &name))
-        return false;
-    const bool ghost = name && std::strcmp(name, kGhostName) == 0;
-    mem_free(name);
-    return ghost;
-}
 
 Vec2 point_of(FigObject* obj)
 {
@@ -252,16 +239,6 @@ void build_system_grid(ToolStep& s, FigObject* system)
     FigObject* y_axis = obj_find_axis(system, 1, nullptr);
     if (x_axis && y_axis)
         tool_label_axes(s.record, s.list, system, x_axis, y_axis);
-}
-
-FigObject* ghost_corner(ToolStep& s, int* is_new)
-{
-    FigObject* p = body_pick_new_input(s, FILTER_GRID_OR_FREE, is_new);
-    if (p && *is_new) {
-        obj_set_name(p, kGhostName);
-        body_show_ghost(s, p);
-    }
-    return p;
 }
 
 // ---- Axes ---------------------------------------------------------------------------------------
@@ -470,7 +447,7 @@ int32_t body_axis(ToolStep& s)
 int32_t body_grid(ToolStep& s)
 {
     const int32_t inputs = body_input_count(s);
-    bool free = inputs > 0 && named_ghost(body_input(s, 0));
+    bool free = inputs > 0 && body_is_ghost(body_input(s, 0));
     int is_new = 0;
     FigObject* candidate = nullptr;
     if (inputs == 0) {
@@ -481,11 +458,11 @@ int32_t body_grid(ToolStep& s)
             candidate = system;
         }
         if (!candidate) {
-            candidate = ghost_corner(s, &is_new);
+            candidate = body_pick_corner(s, &is_new, true);
             free = candidate != nullptr;
         }
     } else if (free) {
-        candidate = ghost_corner(s, &is_new);
+        candidate = body_pick_corner(s, &is_new, true);
     } else {
         candidate = body_pick_new_input(s, FILTER_ANY_POINT, &is_new);
         if (candidate && inputs == 2 && collinear(body_input(s, 0), body_input(s, 1), candidate)) {

@@ -52,7 +52,7 @@ constexpr double kSliderLabelRise = 0.4;    // the value label sits this far abo
 constexpr double kAnswerIndent = 0.826;     // answers, in heights of "1", right of the question
 constexpr double kAnswerSpacing = 1.064;    // and below one another
 constexpr double kUnmeasuredLine = 0.5;     // the height of "1" when the host cannot measure it
-const char* const kGhostName = "ghost";
+const char* const kGhostName = "ghost";      // the helper point that stands for empty page
 
 // ---- Shared ----------------------------------------------------------------------------------
 
@@ -73,29 +73,6 @@ bool position_of(FigObject* obj, Vec2* at)
 {
     return obj_get_point(obj, at) || obj_get_media_position(obj, at) || obj_get_button_position(obj, at) ||
            obj_get_model3_position(obj, at);
-}
-
-bool is_ghost(FigObject* obj)
-{
-    char* name = nullptr;
-    if (!obj || !obj_get_name(obj, &name))
-        return false;
-    const bool ghost = name && std::strcmp(name, kGhostName) == 0;
-    mem_free(name);
-    return ghost;
-}
-
-// A corner of a dragged rectangle: a grid point or a new free point, which
-// the tool shows as a ghost; never an input.
-FigObject* pick_corner(ToolStep& s, int* is_new, bool named)
-{
-    FigObject* p = body_pick_new_input(s, FILTER_GRID_OR_FREE, is_new);
-    if (p && *is_new) {
-        if (named)
-            obj_set_name(p, kGhostName);
-        body_show_ghost(s, p);
-    }
-    return p;
 }
 
 // Adds a made object as a preview, new when the list grew past before.
@@ -211,6 +188,27 @@ void give_media_settings(const ToolStep& s, FigObject* obj)
 }
 
 }  // namespace
+
+bool body_is_ghost(FigObject* obj)
+{
+    char* name = nullptr;
+    if (!obj || !obj_get_name(obj, &name))
+        return false;
+    const bool ghost = name && std::strcmp(name, kGhostName) == 0;
+    mem_free(name);
+    return ghost;
+}
+
+FigObject* body_pick_corner(ToolStep& s, int* is_new, bool named)
+{
+    FigObject* p = body_pick_new_input(s, FILTER_GRID_OR_FREE, is_new);
+    if (p && *is_new) {
+        if (named)
+            obj_set_name(p, kGhostName);
+        body_show_ghost(s, p);
+    }
+    return p;
+}
 
 bool body_made_here(const ToolStep& s, FigObject* obj, int32_t before)
 {
@@ -386,14 +384,14 @@ int32_t body_container(ToolStep& s)
     if (inputs == 0)
         candidate = body_pick_new_input(s, s.input->control ? FILTER_ANY_POINT : FILTER_NO_FREE_POINT, &is_new);
     if (!candidate)
-        candidate = pick_corner(s, &is_new, true);
+        candidate = body_pick_corner(s, &is_new, true);
     tool_set_candidate(s.record, candidate, is_new);
     FigObject* anchor = inputs > 0 ? body_input(s, 0) : candidate;
     FigObject* corner = inputs == 1 ? candidate : nullptr;
     Vec2 at = {}, to = {};
     if (!anchor || !obj_get_point(anchor, &at))
         return s.record->step;
-    const bool free = is_ghost(anchor);
+    const bool free = body_is_ghost(anchor);
     const int32_t before = s.list->count;
     FigObject* container = free ? obj_create_freecontainer(s.list) : obj_create_container_1pt(s.list, anchor);
     if (body_made_here(s, container, before)) {
@@ -478,7 +476,7 @@ int32_t data_view(ToolStep& s)
     const int32_t inputs = body_input_count(s);
     int is_new = 0;
     FigObject* candidate =
-        inputs == 0 ? body_first_candidate(s, cell_array, false) : pick_corner(s, &is_new, false);
+        inputs == 0 ? body_first_candidate(s, cell_array, false) : body_pick_corner(s, &is_new, false);
     tool_set_candidate(s.record, candidate, is_new);
     if (inputs == 0) {
         body_hint(s, "dataview_attached_to_x", candidate);
@@ -522,7 +520,7 @@ int32_t body_text_box(ToolStep& s)
         return data_view(s);
     const int32_t inputs = body_input_count(s);
     int is_new = 0;
-    FigObject* candidate = pick_corner(s, &is_new, false);
+    FigObject* candidate = body_pick_corner(s, &is_new, false);
     tool_set_candidate(s.record, candidate, is_new);
     FigObject* first = inputs > 0 ? body_input(s, 0) : candidate;
     Vec2 at = {};

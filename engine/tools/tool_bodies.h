@@ -133,6 +133,12 @@ int32_t body_change_counter(ToolStep& s);
 // before, or the tool holds it from its last step), so the tool gives it
 // its place and size; false for an object of the figure, and for null.
 bool body_made_here(const ToolStep& s, FigObject* obj, int32_t before);
+// A point named "ghost": the helper a tool put where the page was empty.
+// False for null.
+bool body_is_ghost(FigObject* obj);
+// A corner of a rectangle or grid: a grid point or a new free point, never
+// an input; a new one is shown as a ghost and, when asked, named "ghost".
+FigObject* body_pick_corner(ToolStep& s, int* is_new, bool named);
 
 // Pictures and sounds (57) and 3D models (58): free, attached to an anchor,
 // or, with the tool's option, an existing one shown with the new file.

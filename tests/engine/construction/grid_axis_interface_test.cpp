@@ -136,9 +136,11 @@ TEST_F(GridAxisInterface, AFreeGridIsDraggedInWholeCellsWithItsOriginAtTheBottom
         EXPECT_NEAR(g.height, k.height, 1e-9);
         EXPECT_NEAR(g.origin.x, g.position.x, 1e-9) << "the origin is the bottom-left corner";
         EXPECT_NEAR(g.origin.y, g.position.y - k.height, 1e-9);
-        for (FigObject* obj = list->first; obj; obj = obj->next)
-            if (!tool_object_is_provisional(obj))
+        for (FigObject* obj = list->first; obj; obj = obj->next) {
+            if (!tool_object_is_provisional(obj)) {
                 EXPECT_NE(name_of(obj), "ghost") << "the ghost corners are gone";
+            }
+        }
         const std::string after = figure_text(doc.get());
         ASSERT_EQ(doc_undo(doc.get()), 1);
         EXPECT_EQ(figure_text(doc.get()), before);

@@ -329,14 +329,10 @@ void other_axis(ToolStep& s, FigObject* picked)
     Vec2 ends[4] = {};
     drawn_ends(s.list, picked, ends);
     if (other_new) {
-        Vec2 direction = {}, origin = {};
-        obj_get_line_direction(picked, &direction);
+        // The system takes the turned vector only when the click keeps the
+        // axis (finish_grid_axis): a hover changes nothing of the figure's.
+        Vec2 origin = {};
         obj_get_coordsystem_origin(system, &origin);
-        const Vec2 turned = quarter_turn(direction, from_x);
-        obj_set_coordsystem_axes(system, from_x ? &turned : nullptr, from_x ? nullptr : &turned);
-        obj_recompute(system);
-        obj_recompute(picked);
-        obj_recompute(other);
         ends[2] = turned_about(ends[0], origin, from_x);
         ends[3] = turned_about(ends[1], origin, from_x);
         obj_extend_line_end(other, &ends[2], 1);
@@ -507,10 +503,33 @@ int32_t body_grid_axis(ToolStep& s)
 
 // ---- Finishing a click ---------------------------------------------------------------------------
 
+namespace {
+
+// The missing axis the click keeps is the picked one turned a quarter turn,
+// counter-clockwise from the x axis, clockwise from the y axis.
+void turn_missing_axis(FigObject* picked, FigObject* other)
+{
+    if (!obj_is_coordsystem_axis(picked) || !obj_is_coordsystem_axis(other) || !tool_object_is_provisional(other))
+        return;
+    FigObject* system = picked->parents[0];
+    const bool from_x = obj_get_axis_index(picked) == 0;
+    Vec2 direction = {};
+    if (!obj_get_line_direction(picked, &direction))
+        return;
+    const Vec2 turned = quarter_turn(direction, from_x);
+    obj_set_coordsystem_axes(system, from_x ? &turned : nullptr, from_x ? nullptr : &turned);
+    obj_recompute(system);
+    obj_recompute(picked);
+    obj_recompute(other);
+}
+
+}  // namespace
+
 void finish_grid_axis(ToolRecord* record)
 {
     FigObject* first = record->previews.count > 0 ? record->previews.items[0] : nullptr;
     if (record->engine_tool != GRID_TOOL) {
+        turn_missing_axis(record->candidate, first);
         FigObject* origin = record->inputs.count > 0 ? record->inputs.items[0] : nullptr;
         if (tool_object_is_provisional(origin) && record->set_ghost)
             record->set_ghost(origin, record->user_data, 0);

@@ -218,6 +218,7 @@ TEST_F(GridAxisInterface, ASystemsGridGetsItsLinesOnCommit)
         obj_set_line_extended(place(obj_create_axis(list, system, index)), 0);
     settle();
     use("grid_tool");
+    const std::string before = figure_text(doc.get());
     move(3.0, 0.0);
     ASSERT_EQ(fig->tool->candidate, system) << "a point on its axis stands for the system";
     EXPECT_STREQ(fig->tool->hint_key, "grid_display_x");
@@ -227,6 +228,15 @@ TEST_F(GridAxisInterface, ASystemsGridGetsItsLinesOnCommit)
     ASSERT_NE(grid, nullptr);
     ASSERT_NE(grid->style, nullptr);
     EXPECT_NE(grid->style->hasgridlines, 0);
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), before);
+}
+
+TEST_F(GridAxisInterface, EveryHintOfTheGridAndAxisToolsReadsInEnglish)
+{
+    for (const char* key : {"grid_display_x", "grid_with_origin_x", "grid_x", "grid_with_u_vector_extremity_x",
+                            "grid_with_v_vector_extremity_x", "axis_and_direction", "axis_display_x", "axis_by_x"})
+        EXPECT_NE(res_get_string(doc->resources, key), nullptr) << key;
 }
 
 TEST_F(GridAxisInterface, TheAxesOfAGridComeWithTheirLabels)
@@ -255,9 +265,13 @@ TEST_F(GridAxisInterface, TheMissingAxisIsTheOtherTurnedAQuarterTurn)
     obj_set_line_extended(x_axis, 0);
     settle();
     use("axis_tool");
+    const std::string before = figure_text(doc.get());
     move(1.2, 1.6);
     ASSERT_EQ(fig->tool->candidate, x_axis);
     EXPECT_STREQ(fig->tool->hint_key, "axis_by_x");
+    move(kRest.x, kRest.y);
+    EXPECT_EQ(figure_text(doc.get()), before) << "a hover leaves the system as it was";
+    move(1.2, 1.6);
     click(1.2, 1.6);
     ASSERT_EQ(undo_depth(), 1);
     FigObject* y_axis = obj_find_axis(system, 1, nullptr);
@@ -267,6 +281,11 @@ TEST_F(GridAxisInterface, TheMissingAxisIsTheOtherTurnedAQuarterTurn)
     EXPECT_NEAR(direction.x, -0.8, 1e-9);
     EXPECT_NEAR(direction.y, 0.6, 1e-9);
     EXPECT_EQ(permanent(is_axis_text), 9);
+    const std::string after = figure_text(doc.get());
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), before) << "the undo gives the system its vector back";
+    ASSERT_EQ(doc_redo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), after);
 }
 
 TEST_F(GridAxisInterface, NewAxesPointAtThePointerSnappedWithoutControl)

@@ -197,9 +197,12 @@ void build_three_point_grid(ToolStep& s, FigObject* a, FigObject* b, FigObject* 
     double width = 0.0, height = 0.0;
     fit_three_point_grid(s.list, pa, {pb.x - pa.x, pb.y - pa.y}, {pc.x - pa.x, pc.y - pa.y}, &position, &width,
                          &height);
-    obj_set_grid_position(grid, &position);
-    if (body_made_here(s, grid, before))
+    // A grid the system already had is shown as it is: a hover moves
+    // nothing of the figure's.
+    if (body_made_here(s, grid, before)) {
+        obj_set_grid_position(grid, &position);
         obj_set_grid_size(grid, width, height, 1);
+    }
     if (add(s, grid, before))
         s.record->step = 2;
 }

@@ -194,6 +194,27 @@ TEST_F(GridAxisInterface, AThreePointGridIsFittedToThePage)
     }
 }
 
+TEST_F(GridAxisInterface, AGridTheThreePointsHaveAlreadyStaysWhereItIs)
+{
+    FigObject* o = point(0, 0);
+    FigObject* u = point(1, 0);
+    FigObject* v = point(0, 1);
+    FigObject* grid = place(obj_create_grid(list, place(obj_create_coordsystem_3pts(list, o, u, v))));
+    const Vec2 corner = {-5, 5};
+    ASSERT_EQ(obj_set_grid_position(grid, &corner), 1);
+    ASSERT_EQ(obj_set_grid_size(grid, 2, 2, 1), 1);
+    settle();
+    use("grid_tool");
+    click(0, 0);
+    click(1, 0);
+    move(0, 1);
+    ASSERT_EQ(fig->tool->step, 2);
+    const GridGeometry g = geometry(grid);
+    EXPECT_EQ(g.position.x, corner.x) << "a hover moves nothing of the figure's";
+    EXPECT_EQ(g.position.y, corner.y);
+    EXPECT_EQ(g.width, 2.0);
+}
+
 TEST_F(GridAxisInterface, ACollinearThirdPointIsRefused)
 {
     point(-4, -4);

@@ -61,7 +61,8 @@ int32_t snap_flags(const ToolStep& s)
     return s.move_mode & TOOL_MOVE_SNAP;
 }
 
-// Page objects that the host lays out in page units sit at the box point.
+// Page objects that the host lays out in page units sit at the box point:
+// those of a screen layer, which stays put when the view moves.
 Vec2 page_place(const ToolStep& s)
 {
     int page_units = 0;
@@ -82,7 +83,6 @@ FigObject* preview(ToolStep& s, FigObject* obj, int32_t before)
         return nullptr;
     return tool_add_preview(obj, s.record, s.list->count > before ? 1 : 0) ? obj : nullptr;
 }
-
 
 FigObject* first_preview(const ToolStep& s)
 {

@@ -114,6 +114,28 @@ const BodyRow kBodyRows[] = {
     {B_CYLINDER_CONE, body_solid},
     {B_SPHERE, body_solid},
     {B_NET, body_net_tools},
+    {B_MEDIA, body_media},
+    {B_MODEL, body_media},
+    {B_BUTTON, body_button},
+    {B_SLIDER, body_slider},
+    {B_FREE_QUESTION, body_free_question},
+    {B_QUESTION, body_question},
+    {B_CONTAINER, body_container},
+    {B_TEXT_BOX, body_text_box},
+    {B_GRID_AXIS, body_grid_axis},
+};
+
+struct FinishRow {
+    BodyId id;
+    ToolFinish finish;
+};
+
+// The bodies whose completed construction lets go of or keeps its helpers
+// before the previews become objects.
+const FinishRow kFinishRows[] = {
+    {B_CONTAINER, finish_container},
+    {B_TEXT_BOX, finish_text_box},
+    {B_GRID_AXIS, finish_grid_axis},
 };
 
 struct BodyTable {
@@ -129,6 +151,14 @@ ToolBody body_of(int32_t engine_tool)
 {
     static const BodyTable table;
     return table.bodies[kBodyOfTool[engine_tool]];
+}
+
+ToolFinish finish_of(int32_t engine_tool)
+{
+    for (const FinishRow& row : kFinishRows)
+        if (row.id == kBodyOfTool[engine_tool])
+            return row.finish;
+    return nullptr;
 }
 
 bool candidates_agree(const PointerInput* input)
@@ -291,6 +321,8 @@ int tool_commit(FigObject** out, ObjectList* list, ToolRecord* record)
             tool_hide_net_sources(record);
         if (drops_place(engine))
             tool_pop_role(record, TOOL_ROLE_CANDIDATE, 1);
+        if (ToolFinish finish = finish_of(engine))
+            finish(record);
         for (int32_t role : {TOOL_ROLE_PREVIEWS, TOOL_ROLE_INPUTS, TOOL_ROLE_CANDIDATE, TOOL_ROLE_COMPANIONS})
             tool_clear_role(role, record, 0);
         record->step = 0;

@@ -78,7 +78,9 @@ enum : int32_t { TOOL_MOVE_SNAP = 1 };
 int32_t tool_engine_step(ObjectList* list, ToolRecord* record, PointerInput* input, int32_t move_mode);
 
 // The click of a release. At step 2 every preview becomes permanent (the
-// object-finalised callback sees each), the lists empty, step becomes 0,
+// object-finalised callback sees each; the tool's finishing rule first lets
+// go of the helpers it no longer needs, such as ghost corners), the lists
+// empty, step becomes 0,
 // *out is the first preview and the answer is 1. Before that the candidate,
 // when any, becomes the next input (still provisional when new), *out is it
 // and the answer is 0; without one *out is null and the answer 0. out may

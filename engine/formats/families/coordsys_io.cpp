@@ -49,25 +49,36 @@ bool coordsys_write_values(TextBuf* record, FigObject* obj)
     return io_put_numbers(record, {d->origin.x, d->origin.y, d->axis1.x, d->axis1.y, d->axis2.x, d->axis2.y});
 }
 
+// A follower the write leaves out (a tool's preview, an object outside the
+// selection) stays out: following its system does not let it in.
+bool follower_written(const FigureWriter* writer, FigObject* obj)
+{
+    const ObjectFilter* f = writer->filter;
+    return !f || !f->fn || f->fn(obj, f->data);
+}
+
 // Axes, their texts and the grid come directly behind their system.
 int coordsys_write_followers(FigObject* obj, int32_t* counter, FigureWriter* writer)
 {
     int result = 1;
     for (int32_t i = 0; i < obj->dependent_count; ++i) {
         FigObject* axis = obj->dependents[i];
-        if (!axis || axis->kind != KIND_AXIS || axis->parent_count != 1 || !obj_is_coordsystem(axis->parents[0]))
+        if (!axis || axis->kind != KIND_AXIS || axis->parent_count != 1 || !obj_is_coordsystem(axis->parents[0]) ||
+            !follower_written(writer, axis))
             continue;
         if ((result = io_write_object_tree(axis, counter, writer)) < 0)
             return result;
         for (int32_t j = 0; j < axis->dependent_count; ++j) {
             FigObject* text = axis->dependents[j];
-            if (text && text->kind == KIND_AXIS_TEXT && (result = io_write_object_tree(text, counter, writer)) < 0)
+            if (text && text->kind == KIND_AXIS_TEXT && follower_written(writer, text) &&
+                (result = io_write_object_tree(text, counter, writer)) < 0)
                 return result;
         }
     }
     for (int32_t i = 0; i < obj->dependent_count; ++i) {
         FigObject* grid = obj->dependents[i];
-        if (grid && grid->kind == KIND_GRID && (result = io_write_object_tree(grid, counter, writer)) < 0)
+        if (grid && grid->kind == KIND_GRID && follower_written(writer, grid) &&
+            (result = io_write_object_tree(grid, counter, writer)) < 0)
             return result;
     }
     return 1;

@@ -1,0 +1,102 @@
+// The grid tool used as a new user would: chosen through the document by
+// name, a click over empty page on the view's own window and a second one
+// after the pointer has dragged the grid out lay out a grid of whole cells
+// (a release is what picks, so the first corner needs its own click); the
+// frame shows its lines where the page maps them, and one undo takes the
+// grid back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+
+#include "main_window_fixture.h"
+#include "document/doc_modify.h"
+#include "document/doc_record.h"
+#include "document/doc_tools.h"
+#include "document/tool_table.h"
+#include "kernel/figure.h"
+#include "kernel/kind_table.h"
+#include "kernel/kinds/grid.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "tools/tool_record.h"
+#include "ui/view/graphic_view.h"
+#include "ui/window/document.h"
+#include "ui/window/main_window.h"
+
+namespace {
+
+class GridToolWindowTest : public MainWindowFixture {
+protected:
+    FigObject* permanentGrid()
+    {
+        for (FigObject* obj = figure()->objects->first; obj; obj = obj->next)
+            if (!tool_object_is_provisional(obj) && obj_kind_has(obj, TRAIT_STANDS_FOR_SYSTEM))
+                return obj;
+        return nullptr;
+    }
+    // The first corner clicked, the pointer dragged across, the opposite
+    // corner clicked.
+    void layOut(QPoint from, QPoint to)
+    {
+        click(from);
+        for (int i = 1; i <= 4; ++i)
+            move(from + (to - from) * i / 4);
+        click(to);
+        QTest::qWait(20);
+    }
+};
+
+TEST_F(GridToolWindowTest, APointerDraggedOverEmptyPageLaysOutAGridThatTheFrameShows)
+{
+    MainWindow* window = openWindow();
+    GraphicView* view = window->view();
+    doc_clear_history(core());
+    window->document()->selectTool(QStringLiteral("grid_tool"), false);
+    ASSERT_EQ(doc_get_tool(core(), nullptr), tool_id_from_name("grid_tool"));
+
+    // Three cells across and two down from the corner at (-2, 1).
+    layOut(widgetPixel({-2.0, 1.0}), widgetPixel({1.4, -0.6}));
+    FigObject* grid = permanentGrid();
+    ASSERT_NE(grid, nullptr);
+    Vec2 corner = {};
+    double w = 0.0, h = 0.0;
+    ASSERT_EQ(obj_get_grid_position(grid, &corner), 1);
+    ASSERT_EQ(obj_get_grid_size(grid, &w, &h), 1);
+    EXPECT_NEAR(corner.x, -2.0, 0.05);
+    EXPECT_NEAR(corner.y, 1.0, 0.05);
+    EXPECT_EQ(w, 3.0);
+    EXPECT_EQ(h, 2.0);
+
+    // Away from the grid, so that no preview covers it.
+    move(widgetPixel({5.0, -4.0}));
+    view->updateGL();
+    const QImage frame = view->grabFrameBuffer();
+    if (qEnvironmentVariableIsSet("VKD_SAVE_FRAMES"))
+        frame.save(QStringLiteral("/tmp/grid_frame.png"));
+    const QRgb paper = frame.pixel(widgetPixel({-6.0, -3.0}));
+    auto drawnNear = [&](Vec2 at) {
+        const QPoint p = widgetPixel(at);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (frame.pixel(p + QPoint(dx, dy)) != paper)
+                    return true;
+        return false;
+    };
+    // The inner lines of the cells and the outline.
+    for (Vec2 at : {Vec2{corner.x + 1, corner.y - 0.5}, Vec2{corner.x + 2, corner.y - 1.5},
+                    Vec2{corner.x + 0.5, corner.y - 1}, Vec2{corner.x + 2.5, corner.y - 1},
+                    Vec2{corner.x + 1.5, corner.y}, Vec2{corner.x + 3, corner.y - 0.5}})
+        EXPECT_TRUE(drawnNear(at)) << "a grid line at " << at.x << ", " << at.y;
+    EXPECT_FALSE(drawnNear({corner.x + 0.5, corner.y - 0.5})) << "and paper inside a cell";
+
+    ASSERT_EQ(doc_can_undo(core()), 1);
+    ASSERT_EQ(doc_undo(core()), 1);
+    EXPECT_EQ(permanentGrid(), nullptr);
+    EXPECT_EQ(doc_can_undo(core()), 0) << "one undo takes the grid back";
+}
+
+}  // namespace

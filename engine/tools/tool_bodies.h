@@ -126,31 +126,53 @@ int32_t body_boolean_not(ToolStep& s);
 int32_t body_number_copy(ToolStep& s);
 int32_t body_container_property(ToolStep& s);
 int32_t body_change_counter(ToolStep& s);
-// ---- Solids,
-nets and traces -----------------------------------------------------------------  int32_t body_trace(ToolStep& s),
-int32_t body_polyhedron(ToolStep& s), // Prisms, pyramids, cylinders, cones and spheres,
-by the engine tool. int32_t body_solid(ToolStep& s), // The free net,
-polygon by polygon (71) or in one click (72). int32_t body_net_tools(ToolStep& s),
-// A facet the tool makes for a face of a net looks like the polygon the // face was taken from,
-filled and opaque. Nothing for a face read back // from a text. void tool_style_net_facet(FigObject* net,
-int32_t id, FigObject* facet),
-// The one-click net replaces its polygons: each polygon a new facet of the // previews stands for is hidden with its points and its composite,
-through // the host's callback. void tool_hide_net_sources(ToolRecord* record), // ---- Page objects,
-grids and axes --------------------------------------------------------------  // Whether the constructor's result is the tool's own (the list grew past // before,
-or the tool holds it from its last step), so the tool gives it // its place and size,
-false for an object of the figure, and for null. bool body_made_here(const ToolStep& s, FigObject* obj,
-int32_t before),
-// A point named "ghost": the helper a tool put where the page was empty. // False for null. bool body_is_ghost(FigObject* obj),
-// A corner of a rectangle or grid: a grid point or a new free point, never // an input,
-a new one is shown as a ghost and, when asked, named "ghost". FigObject* body_pick_corner(ToolStep& s,
-int* is_new, bool named), // Pictures and sounds (57) and 3D models (58): free, attached to an anchor, // or,
-with the tool's option, an existing one shown with the new file. int32_t body_media(ToolStep& s),
-int32_t body_button(ToolStep& s), int32_t body_slider(ToolStep& s), int32_t body_free_question(ToolStep& s),
-// A question of four texts: the question and three answers. int32_t body_question(ToolStep& s),
-int32_t body_container(ToolStep& s), // Text zones, notes and cell arrays dragged corner to corner,
-and data // views of a cell array, by the engine tool. int32_t body_text_box(ToolStep& s),
-int32_t body_grid_axis(ToolStep& s),
-// What a completed construction does before its previews become objects: // the helpers it held (anchors,
-ghost corners) are let go or kept. typedef void (*ToolFinish)(ToolRecord* record),
-void finish_container(ToolRecord* record), void finish_text_box(ToolRecord* record),
+// ---- Solids, nets and traces -----------------------------------------------------------------
+
+int32_t body_trace(ToolStep& s);
+int32_t body_polyhedron(ToolStep& s);
+// Prisms, pyramids, cylinders, cones and spheres, by the engine tool.
+int32_t body_solid(ToolStep& s);
+// The free net, polygon by polygon (71) or in one click (72).
+int32_t body_net_tools(ToolStep& s);
+// A facet the tool makes for a face of a net looks like the polygon the
+// face was taken from, filled and opaque. Nothing for a face read back
+// from a text.
+void tool_style_net_facet(FigObject* net, int32_t id, FigObject* facet);
+// The one-click net replaces its polygons: each polygon a new facet of the
+// previews stands for is hidden with its points and its composite, through
+// the host's callback.
+void tool_hide_net_sources(ToolRecord* record);
+
+// ---- Page objects, grids and axes --------------------------------------------------------------
+
+// Whether the constructor's result is the tool's own (the list grew past
+// before, or the tool holds it from its last step), so the tool gives it
+// its place and size; false for an object of the figure, and for null.
+bool body_made_here(const ToolStep& s, FigObject* obj, int32_t before);
+// A point named "ghost": the helper a tool put where the page was empty.
+// False for null.
+bool body_is_ghost(FigObject* obj);
+// A corner of a rectangle or grid: a grid point or a new free point, never
+// an input; a new one is shown as a ghost and, when asked, named "ghost".
+FigObject* body_pick_corner(ToolStep& s, int* is_new, bool named);
+
+// Pictures and sounds (57) and 3D models (58): free, attached to an anchor,
+// or, with the tool's option, an existing one shown with the new file.
+int32_t body_media(ToolStep& s);
+int32_t body_button(ToolStep& s);
+int32_t body_slider(ToolStep& s);
+int32_t body_free_question(ToolStep& s);
+// A question of four texts: the question and three answers.
+int32_t body_question(ToolStep& s);
+int32_t body_container(ToolStep& s);
+// Text zones, notes and cell arrays dragged corner to corner, and data
+// views of a cell array, by the engine tool.
+int32_t body_text_box(ToolStep& s);
+int32_t body_grid_axis(ToolStep& s);
+
+// What a completed construction does before its previews become objects:
+// the helpers it held (anchors, ghost corners) are let go or kept.
+typedef void (*ToolFinish)(ToolRecord* record);
+void finish_container(ToolRecord* record);
+void finish_text_box(ToolRecord* record);
 void finish_grid_axis(ToolRecord* record);

@@ -70,12 +70,10 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
         if (!parents[i])
             return nullptr;
 
-    // The view state that the figure gives every object it shows lives in
-    // the same block, past the kind data, and the parents past the state:
-    // no heap block of their own to make or free. The block is whole lines,
-    // and what the line rounding leaves over holds the first dependents.
-    size_t state_offset = obj_align_up(record_size);
-    size_t parents_offset = state_offset + sizeof(ObjectState);
+    // The parents live in the same block, past the kind data: no heap block
+    // of their own to make or free. The block is whole lines, and what the
+    // line rounding leaves over holds the first dependents.
+    size_t parents_offset = obj_align_up(record_size);
     size_t used = parents_offset + sizeof(FigObject*) * size_t(parent_count);
     size_t block_size = obj_pool_block_size(used);
     if (block_size > UINT32_MAX)
@@ -85,7 +83,7 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
         return nullptr;
     obj->pool = list->pool;
     obj->block_size = uint32_t(block_size);
-    obj->state_offset = uint32_t(state_offset);
+    obj->data_size = uint32_t(parents_offset);
     obj->dependent_room = uint8_t(std::min<size_t>((block_size - used) / sizeof(FigObject*), UINT8_MAX));
     obj->kind = kind;
     if (parent_count > 0) {
@@ -115,8 +113,8 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
 // the object without parents.
 static void obj_free_parents(FigObject* obj)
 {
-    uintptr_t in_block = reinterpret_cast<uintptr_t>(obj) + obj->state_offset + sizeof(ObjectState);
-    if (!obj->state_offset || reinterpret_cast<uintptr_t>(obj->parents) != in_block)
+    uintptr_t in_block = reinterpret_cast<uintptr_t>(obj) + obj->data_size;
+    if (!obj->data_size || reinterpret_cast<uintptr_t>(obj->parents) != in_block)
         mem_free(obj->parents);
     obj->parents = nullptr;
     obj->parent_count = 0;

@@ -83,12 +83,14 @@ struct FigObject {
     int32_t sequence_built;
     int32_t sequence_mark;
     // Bookkeeping of the record's block: the pool of the list it was made
-    // in and the size of the block, in whole lines (null and 0 for a record
-    // not made by obj_new), and where in it the room for the view state
-    // lies (0: none, the figure allocates the state apart). The parents
-    // given to obj_new follow the state; the dependents' room ends the block.
+    // in, the size of the block in whole lines, and the size of header and
+    // kind data rounded for alignment (null and zeros for a record not made
+    // by obj_new). The parents given to obj_new follow the kind data; the
+    // dependents' room ends the block. The view state the figure gives an
+    // object is a block of the same pool, made when the figure first shows
+    // the object, so that records no figure shows carry no room for one.
     uint32_t block_size;
-    uint32_t state_offset;
+    uint32_t data_size;
     uint8_t keepdup_mark;
     uint8_t dependent_room;     // slots for dependents at the end of the block (obj_new), used before a heap array
     ObjectPool* pool;

@@ -429,7 +429,7 @@ TEST(AttributeRecords, OldSmartLinesAreConverted)
 TEST(AttributeRecords, KindsWithoutFillSwitchAreAlwaysFilled)
 {
     TextList t;
-    FigObject* model = t.raw(KIND_FREE_MODEL3D, 64);
+    FigObject* model = t.raw(KIND_FREE_MODEL3D, 1024);
     ASSERT_EQ(read_attributes(t, "set_attributes(1,identifier=\"9\");"), 1);
     ASSERT_TRUE(obj_has_style(model));
     EXPECT_EQ(style_of(model).filled, 1);

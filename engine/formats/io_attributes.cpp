@@ -152,7 +152,7 @@ static void write_header(AttributeWriter& w, FigObject* obj)
     io_attr_put_escaped(w, ATTR_COMMENTS, obj->name);
     // One attribute carries both numbers: the mark the sequence recorder
     // looks for on replay, or else the sequence the object was built in.
-    int32_t sequence = obj->sequence_mark != 0 ? obj->sequence_mark : obj->sequence_built;
+    int32_t sequence = obj_sequence_mark(obj) != 0 ? obj_sequence_mark(obj) : obj_sequence_built(obj);
     if (sequence != 0)
         io_attr_put_int(w, ATTR_SEQUENCEBUILT, sequence);
 }
@@ -391,10 +391,8 @@ static bool read_attribute(AttributeReader& r, int32_t code, const char* value)
         return io_attr_with_unescaped(value, [&](const char* text) { obj_set_script_text(obj, text); });
     case ATTR_COMMENTS: return io_attr_with_unescaped(value, [&](const char* text) { obj_set_name(obj, text); });
     case ATTR_SEQUENCEBUILT:
-        if (io_attr_read_int_any_base(value, &n) && n != 0) {
-            obj->sequence_built = n;
-            obj->sequence_mark = n;
-        }
+        if (io_attr_read_int_any_base(value, &n) && n != 0)
+            return obj_set_sequence_built(obj, n) && obj_set_sequence_mark(obj, n);
         return true;
     default:
         // Every other attribute is a family's own.

@@ -18,7 +18,7 @@ Tied* g_tied = nullptr;
 void remember_marks(Figure*, FigObject* const* objects, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
-        g_tied->marks.push_back(objects[i]->sequence_mark);
+        g_tied->marks.push_back(obj_sequence_mark(objects[i]));
 }
 
 TEST(SequenceMarks, ReadBackAndHandedToTheDocument)
@@ -28,10 +28,10 @@ TEST(SequenceMarks, ReadBackAndHandedToTheDocument)
     FigObject* built = obj_create_freepoint(fig->objects, 3, 4);
     FigObject* both = obj_create_freepoint(fig->objects, 5, 6);
     obj_create_freepoint(fig->objects, 7, 8);
-    marked->sequence_mark = 5;
-    built->sequence_built = 3;
-    both->sequence_mark = 9;
-    both->sequence_built = 2;
+    ASSERT_EQ(obj_set_sequence_mark(marked, 5), 1);
+    ASSERT_EQ(obj_set_sequence_built(built, 3), 1);
+    ASSERT_EQ(obj_set_sequence_mark(both, 9), 1);
+    ASSERT_EQ(obj_set_sequence_built(both, 2), 1);
     const std::string text = figure_text(fig, 0);
     fig_free(&fig);
 

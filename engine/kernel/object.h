@@ -225,8 +225,9 @@ typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);
 // whose single parent is its table, right behind that table and the cell
 // texts that follow it (at the end when they end the list). It starts out of
 // date and queued. Null, with nothing changed, for a null list, a record
-// smaller than the header, a negative count, a missing parent array or a
-// null parent; null, with everything undone, when memory runs out.
+// smaller than the header or larger than 65,535 bytes, a negative count, a
+// missing parent array or a null parent; null, with everything undone, when
+// memory runs out.
 FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t parent_count,
                    FigObject* const* parents);
 // Deletes the held object and everything built on it, depth first in

@@ -150,8 +150,11 @@ static void write_header(AttributeWriter& w, FigObject* obj)
     write_layers(w, obj);
     io_attr_put_escaped(w, ATTR_COMMANDGENERIC, obj->action_script);
     io_attr_put_escaped(w, ATTR_COMMENTS, obj->name);
-    if (obj->sequence_built != 0)
-        io_attr_put_int(w, ATTR_SEQUENCEBUILT, obj->sequence_built);
+    // One attribute carries both numbers: the mark the sequence recorder
+    // looks for on replay, or else the sequence the object was built in.
+    int32_t sequence = obj_sequence_mark(obj) != 0 ? obj_sequence_mark(obj) : obj_sequence_built(obj);
+    if (sequence != 0)
+        io_attr_put_int(w, ATTR_SEQUENCEBUILT, sequence);
 }
 
 // Empties the record and writes NAME(SERIAL of a record of the object.
@@ -389,7 +392,7 @@ static bool read_attribute(AttributeReader& r, int32_t code, const char* value)
     case ATTR_COMMENTS: return io_attr_with_unescaped(value, [&](const char* text) { obj_set_name(obj, text); });
     case ATTR_SEQUENCEBUILT:
         if (io_attr_read_int_any_base(value, &n) && n != 0)
-            obj->sequence_built = n;
+            return obj_set_sequence_built(obj, n) && obj_set_sequence_mark(obj, n);
         return true;
     default:
         // Every other attribute is a family's own.

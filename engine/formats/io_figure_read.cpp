@@ -115,7 +115,7 @@ int offer_record(FigureReadContext* context, const char* record, ReadLists* list
     if (result == 1) {
         if (obj && obj->action_script && obj->action_script[0])
             return bag_add(&lists->scripts, obj) ? 1 : -1;
-        if (obj && obj->sequence_mark != 0)
+        if (obj && obj_sequence_mark(obj) != 0)
             return bag_add(&lists->sequence_marks, obj) ? 1 : -1;
         return 1;
     }

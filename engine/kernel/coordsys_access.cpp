@@ -157,11 +157,14 @@ ParentStep take_parent_list(CollectFrame& f, FigObject* parent, const CsList& ow
 void store_in_cache(FigObject* obj, const CsList& list)
 {
     int32_t count = list.count < OBJ_CS_CACHE_SIZE ? list.count : OBJ_CS_CACHE_SIZE;
-    if (count > 1 && !obj->cs_cache_rest) {
-        obj->cs_cache_rest =
-            static_cast<FigObject**>(mem_alloc_zeroed(sizeof(FigObject*) * (OBJ_CS_CACHE_SIZE - 1)));
+    FigObject** rest = obj->rare ? obj->rare->cs_cache_rest : nullptr;
+    if (count > 1 && !rest) {
+        ObjectRare* rare = obj_rare_make(obj);
+        if (rare)
+            rest = rare->cs_cache_rest =
+                static_cast<FigObject**>(mem_alloc_zeroed(sizeof(FigObject*) * (OBJ_CS_CACHE_SIZE - 1)));
         // Without room the list is worked out again when next asked.
-        if (!obj->cs_cache_rest) {
+        if (!rest) {
             obj->cs_cache_valid = 0;
             return;
         }
@@ -169,7 +172,7 @@ void store_in_cache(FigObject* obj, const CsList& list)
     obj->cs_cache_count = list.count;
     obj->cs_cache_first = count > 0 ? list.items[0] : nullptr;
     for (int32_t i = 1; i < count; ++i)
-        obj->cs_cache_rest[i - 1] = list.items[i];
+        rest[i - 1] = list.items[i];
     obj->cs_cache_valid = 1;
 }
 
@@ -178,10 +181,11 @@ void read_cache(const FigObject* obj, CsList* out)
     out->count = obj->cs_cache_count < 0 ? 0 : obj->cs_cache_count;
     if (out->count > OBJ_CS_CACHE_SIZE)
         out->count = OBJ_CS_CACHE_SIZE;
-    if (out->count > 1 && !obj->cs_cache_rest)
+    FigObject* const* rest = obj->rare ? obj->rare->cs_cache_rest : nullptr;
+    if (out->count > 1 && !rest)
         out->count = 1;
     for (int32_t i = 0; i < out->count; ++i)
-        out->items[i] = i == 0 ? obj->cs_cache_first : obj->cs_cache_rest[i - 1];
+        out->items[i] = i == 0 ? obj->cs_cache_first : rest[i - 1];
 }
 
 // Caches a finished list; a point also lies in the systems built on it.

@@ -14,6 +14,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/object_pool.h"
 #include "kernel/object_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/snapshots.h"
@@ -137,35 +138,22 @@ int fig_clear_contents(Figure* fig)
     return fig->objects ? obj_list_delete_all(fig_forget_object, fig->objects, fig) : 1;
 }
 
-// Frees what the state owns, and the state unless it lives in the record.
-// 1 when the state was the record's own.
-static bool release_view_state(FigObject* obj)
+// Frees the state with what it owns: back to the pool it was made in
+// (see make_object_state), or to the heap.
+static void free_view_state(FigObject* obj, void*)
 {
     ObjectState* state = obj->view_state;
+    if (!state)
+        return;
     mem_free(state->animation);
     mem_free(state->text_cache);
     obj_state_free_drag_buffers(state);
     mem_free(state->saved_position);
     obj->view_state = nullptr;
-    if (obj->state_offset && reinterpret_cast<char*>(state) == reinterpret_cast<char*>(obj) + obj->state_offset)
-        return true;
-    mem_free(state);
-    return false;
-}
-
-static void free_view_state(FigObject* obj, void*)
-{
-    // The record's own room is left zero for a state made again.
-    if (ObjectState* state = obj->view_state)
-        if (release_view_state(obj))
-            *state = ObjectState{};
-}
-
-// For records that go with their list: their room is not used again.
-static void drop_view_state(FigObject* obj, void*)
-{
-    if (obj->view_state)
-        release_view_state(obj);
+    if (obj->pool)
+        obj_pool_free(obj->pool, state, sizeof(ObjectState));
+    else
+        mem_free(state);
 }
 
 int fig_free(Figure** holder)
@@ -180,7 +168,7 @@ int fig_free(Figure** holder)
     // Nothing outlives the figure, so nothing needs to forget its objects
     // one by one: they go in one sweep, each handing back the view state
     // the figure made for it.
-    if (fig->objects && !obj_list_sweep(fig->objects, drop_view_state, nullptr))
+    if (fig->objects && !obj_list_sweep(fig->objects, free_view_state, nullptr))
         obj_list_delete_all(fig_forget_object, fig->objects, fig);
     obj_list_free(&fig->objects);
     free_object_lists(fig);

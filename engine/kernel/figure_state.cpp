@@ -17,6 +17,7 @@
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/object_pool.h"
 #include "kernel/object_roles.h"
 #include "kernel/setters.h"
 #include "kernel/style.h"
@@ -672,9 +673,10 @@ namespace {
 // its id alone.
 int make_object_state(FigObject* obj, Figure* fig)
 {
-    // A record made by obj_new has room for its state (zero until used).
-    if (obj->state_offset)
-        obj->view_state = reinterpret_cast<ObjectState*>(reinterpret_cast<char*>(obj) + obj->state_offset);
+    // Beside the record in its list's pool when it has one: no heap block
+    // of its own, and gone with the list.
+    if (obj->pool)
+        obj->view_state = static_cast<ObjectState*>(obj_pool_alloc(&obj->pool, sizeof(ObjectState)));
     else
         obj->view_state = static_cast<ObjectState*>(mem_alloc_zeroed(sizeof(ObjectState)));
     if (!obj->view_state)

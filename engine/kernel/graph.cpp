@@ -852,14 +852,26 @@ int obj_copy_data(FigObject* dst, FigObject* src, int with_content, int update_p
 
 // ---- Action values -------------------------------------------------------------------------
 
+// Sets one of the rare texts; clearing one of an object without rare
+// fields makes none.
+static int set_rare_text(FigObject* obj, char* ObjectRare::*field, const char* text)
+{
+    if (!obj)
+        return 0;
+    if (!text && !obj->rare)
+        return 1;
+    ObjectRare* rare = obj_rare_make(obj);
+    return rare ? str_assign(&(rare->*field), text) : 0;
+}
+
 int obj_set_action_value_text(FigObject* obj, const char* text)
 {
-    return obj ? str_assign(&obj->action_value_text, text) : 0;
+    return set_rare_text(obj, &ObjectRare::action_value_text, text);
 }
 
 int obj_set_action_value_raw(FigObject* obj, const char* text)
 {
-    return obj ? str_assign(&obj->action_value_raw, text) : 0;
+    return set_rare_text(obj, &ObjectRare::action_value_raw, text);
 }
 
 // ---- References ------------------------------------------------------------------------------

@@ -70,22 +70,20 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
         if (!parents[i])
             return nullptr;
 
-    // The view state that the figure gives every object it shows lives in
-    // the same block, past the kind data, and the parents past the state:
-    // no heap block of their own to make or free. The block is whole lines,
-    // and what the line rounding leaves over holds the first dependents.
-    size_t state_offset = obj_align_up(record_size);
-    size_t parents_offset = state_offset + sizeof(ObjectState);
+    // The parents live in the same block, past the kind data: no heap block
+    // of their own to make or free. The block is whole lines, and what the
+    // line rounding leaves over holds the first dependents.
+    size_t parents_offset = obj_align_up(record_size);
     size_t used = parents_offset + sizeof(FigObject*) * size_t(parent_count);
     size_t block_size = obj_pool_block_size(used);
-    if (block_size > UINT32_MAX)
+    if (block_size > UINT32_MAX || parents_offset > UINT16_MAX)
         return nullptr;
     FigObject* obj = static_cast<FigObject*>(obj_pool_alloc(&list->pool, block_size));
     if (!obj)
         return nullptr;
     obj->pool = list->pool;
     obj->block_size = uint32_t(block_size);
-    obj->state_offset = uint32_t(state_offset);
+    obj->data_size = uint16_t(parents_offset);
     obj->dependent_room = uint8_t(std::min<size_t>((block_size - used) / sizeof(FigObject*), UINT8_MAX));
     obj->kind = kind;
     if (parent_count > 0) {
@@ -115,8 +113,8 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
 // the object without parents.
 static void obj_free_parents(FigObject* obj)
 {
-    uintptr_t in_block = reinterpret_cast<uintptr_t>(obj) + obj->state_offset + sizeof(ObjectState);
-    if (!obj->state_offset || reinterpret_cast<uintptr_t>(obj->parents) != in_block)
+    uintptr_t in_block = reinterpret_cast<uintptr_t>(obj) + obj->data_size;
+    if (!obj->data_size || reinterpret_cast<uintptr_t>(obj->parents) != in_block)
         mem_free(obj->parents);
     obj->parents = nullptr;
     obj->parent_count = 0;
@@ -155,12 +153,66 @@ void obj_forget_coordsystems_below(FigObject* obj)
     }
 }
 
+ObjectRare* obj_rare_make(FigObject* obj)
+{
+    if (obj && !obj->rare)
+        obj->rare = static_cast<ObjectRare*>(mem_alloc_zeroed(sizeof(ObjectRare)));
+    return obj ? obj->rare : nullptr;
+}
+
+// The rare record for a field set to `value`: null (and nothing made) when
+// a zero value meets an object without one.
+template <class T>
+static ObjectRare* rare_for(FigObject* obj, T value, bool* cleared_none)
+{
+    *cleared_none = !value && !obj->rare;
+    return *cleared_none ? nullptr : obj_rare_make(obj);
+}
+
+int obj_set_action_value_source(FigObject* obj, FigObject* source)
+{
+    bool none = false;
+    ObjectRare* rare = obj ? rare_for(obj, source, &none) : nullptr;
+    if (rare)
+        rare->action_value_source = source;
+    return rare || none ? 1 : 0;
+}
+
+int obj_set_sequence_built(FigObject* obj, int32_t number)
+{
+    bool none = false;
+    ObjectRare* rare = obj ? rare_for(obj, number, &none) : nullptr;
+    if (rare)
+        rare->sequence_built = number;
+    return rare || none ? 1 : 0;
+}
+
+int obj_set_sequence_mark(FigObject* obj, int32_t number)
+{
+    bool none = false;
+    ObjectRare* rare = obj ? rare_for(obj, number, &none) : nullptr;
+    if (rare)
+        rare->sequence_mark = number;
+    return rare || none ? 1 : 0;
+}
+
+static void free_rare(FigObject* obj)
+{
+    if (ObjectRare* rare = obj->rare) {
+        mem_free(rare->cs_cache_rest);
+        str_free(&rare->action_value_text);
+        str_free(&rare->action_value_raw);
+        mem_free_and_null(&obj->rare);
+    }
+}
+
 // The parts of an object that no other object points at: its layer list,
-// style, properties, name, script and cached coordinate systems.
+// style, properties, name, script, cached coordinate systems and rare
+// fields.
 static void free_own_fields(FigObject* obj)
 {
     obj_free_layers(obj);
-    mem_free_and_null(&obj->cs_cache_rest);
+    free_rare(obj);
     mem_free_and_null(&obj->style);
     kv_free(&obj->properties);
     str_free(&obj->name);
@@ -172,9 +224,6 @@ static void free_own_fields(FigObject* obj)
 static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_data)
 {
     obj->value_source = nullptr;
-    obj->action_value_source = nullptr;
-    str_free(&obj->action_value_text);
-    str_free(&obj->action_value_raw);
 
     obj_remove_referrers(obj);
     obj_remove_references(obj);
@@ -413,8 +462,6 @@ static void free_owned_parts(FigObject* obj)
     obj->reference_count = 0;
     mem_free_and_null(&obj->referrers);
     obj->referrer_count = 0;
-    str_free(&obj->action_value_text);
-    str_free(&obj->action_value_raw);
     free_own_fields(obj);
     obj_free_kind_data(obj);
 }

@@ -14,6 +14,7 @@ struct ObjectPool;
 struct ObjectState;
 struct ObjectStyle;
 struct KeyValueList;
+struct ObjectRare;
 
 // A reference from a holder object to a target under a slot number (texts
 // showing other objects' values).
@@ -24,6 +25,18 @@ struct ReferenceEntry {
 };
 
 enum { OBJ_CS_CACHE_SIZE = 10 };
+
+// What few objects ever set, apart from the header so that every record
+// stays small: made the first time one of its fields is set, freed with
+// the object. An object without it reads as all zero.
+struct ObjectRare {
+    FigObject** cs_cache_rest;       // owned, room for OBJ_CS_CACHE_SIZE − 1 (see FigObject::cs_cache_first)
+    FigObject* action_value_source;  // the number an action object's value is taken from
+    char* action_value_text;         // owned
+    char* action_value_raw;          // owned
+    int32_t sequence_built;          // the sequence being recorded when the object was built; 0 none
+    int32_t sequence_mark;           // the sequence the recorder ties the object to; 0 none
+};
 
 struct FigObject {
     // The fields that every step of a drag reads (invalidation, queueing,
@@ -66,29 +79,25 @@ struct FigObject {
     FigObject** referrers;
     ObjectStyle* style;
     // The cached coordinate systems the object lies in: the first, and the
-    // others in a block (owned, room for OBJ_CS_CACHE_SIZE − 1) made the
-    // first time a list of two or more is cached; most objects lie in one
-    // system or none.
+    // others in the rare record's block, made the first time a list of two
+    // or more is cached; most objects lie in one system or none.
     FigObject* cs_cache_first;
-    FigObject** cs_cache_rest;
     KeyValueList* properties;
     char* action_script;
-    FigObject* action_value_source;
-    char* action_value_text;
-    char* action_value_raw;
+    ObjectRare* rare;           // owned; null until one of its fields is set
     int32_t reference_count;
     int32_t cs_cache_count;
     int32_t written_mark;
     int32_t pick_count;
-    int32_t sequence_built;
-    int32_t sequence_mark;
     // Bookkeeping of the record's block: the pool of the list it was made
-    // in and the size of the block, in whole lines (null and 0 for a record
-    // not made by obj_new), and where in it the room for the view state
-    // lies (0: none, the figure allocates the state apart). The parents
-    // given to obj_new follow the state; the dependents' room ends the block.
+    // in, the size of the block in whole lines, and the size of header and
+    // kind data rounded for alignment (null and zeros for a record not made
+    // by obj_new). The parents given to obj_new follow the kind data; the
+    // dependents' room ends the block. The view state the figure gives an
+    // object is a block of the same pool, made when the figure first shows
+    // the object, so that records no figure shows carry no room for one.
     uint32_t block_size;
-    uint32_t state_offset;
+    uint16_t data_size;
     uint8_t keepdup_mark;
     uint8_t dependent_room;     // slots for dependents at the end of the block (obj_new), used before a heap array
     ObjectPool* pool;
@@ -146,6 +155,47 @@ inline size_t obj_record_size(size_t family_size, int32_t kind)
     return OBJ_HEADER_SIZE + (obj_kind_is_macro_instance(kind) ? OBJ_MACRO_HEAD_SIZE : 0) + family_size;
 }
 
+// The object's rare fields; null while none is set, and for null.
+inline const ObjectRare* obj_rare(const FigObject* obj)
+{
+    return obj ? obj->rare : nullptr;
+}
+// The rare fields, made empty on first use; null for null or when memory
+// runs out.
+ObjectRare* obj_rare_make(FigObject* obj);
+// The number an action object's value is taken from; null when none or for
+// null.
+inline FigObject* obj_action_value_source(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->action_value_source : nullptr;
+}
+// The action object's value text; null when none or for null.
+inline const char* obj_action_value_text(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->action_value_text : nullptr;
+}
+// The sequence being recorded when the object was built; 0 when none or for
+// null.
+inline int32_t obj_sequence_built(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->sequence_built : 0;
+}
+// The sequence the recorder ties the object to; 0 when none or for null.
+inline int32_t obj_sequence_mark(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->sequence_mark : 0;
+}
+// Setters of the rare fields (null or 0 clears). 1; 0 for a null object or
+// when memory runs out (nothing changed then). Clearing a field of an
+// object without rare fields makes none.
+int obj_set_action_value_source(FigObject* obj, FigObject* source);
+int obj_set_sequence_built(FigObject* obj, int32_t number);
+int obj_set_sequence_mark(FigObject* obj, int32_t number);
+
 // Asks the processor early for the records that a walk along the list
 // will reach a few steps on. A list read or built in one go lies in its
 // pool in list order, block after block, so those records most likely
@@ -175,8 +225,9 @@ typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);
 // whose single parent is its table, right behind that table and the cell
 // texts that follow it (at the end when they end the list). It starts out of
 // date and queued. Null, with nothing changed, for a null list, a record
-// smaller than the header, a negative count, a missing parent array or a
-// null parent; null, with everything undone, when memory runs out.
+// smaller than the header or larger than 65,535 bytes, a negative count, a
+// missing parent array or a null parent; null, with everything undone, when
+// memory runs out.
 FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t parent_count,
                    FigObject* const* parents);
 // Deletes the held object and everything built on it, depth first in

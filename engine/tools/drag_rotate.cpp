@@ -357,7 +357,7 @@ int fig_show_valuation_marker(Figure* fig, FigObject* obj)
     fig->feedback_style.arrowshape = 1;
     fig->feedback_style.pencolor[0] = 0.8;
     bool shown = false;
-    if (FigObject* value = obj->action_value_source) {
+    if (FigObject* value = obj_action_value_source(obj)) {
         WorldRect other{};
         bool drawable = box_of(value, &other);
         if (drawable)
@@ -369,5 +369,5 @@ int fig_show_valuation_marker(Figure* fig, FigObject* obj)
     }
     if (shown)
         outline_box(fig, box);
-    return shown || !obj->action_value_source ? 1 : 0;
+    return shown || !obj_action_value_source(obj) ? 1 : 0;
 }

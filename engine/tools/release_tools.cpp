@@ -255,11 +255,11 @@ void valuate(ReleaseWork* work, FigObject* obj)
 {
     Figure* fig = work->fig;
     if (FigObject* valued = fig->chosen_valuable) {
-        valued->action_value_source = obj;
+        obj_set_action_value_source(valued, obj);
         fig->chosen_valuable = nullptr;
         return;
     }
-    obj->action_value_source = nullptr;
+    obj_set_action_value_source(obj, nullptr);
     fig_set_object_valued(fig, obj, 1);
     if (obj_is_number(obj))
         fig->chosen_valuable = obj;

@@ -156,7 +156,7 @@ int classify(Figure* fig, HoverHint* hint, FigObject* given, FigObject* obj)
         hint->mediaFile = nullptr;
     if (obj_is_model3(given) && !obj_get_model3_file(given, &hint->modelFile))
         hint->modelFile = nullptr;
-    if (given->action_value_text && !(hint->params = str_dup(given->action_value_text)))
+    if (obj_action_value_text(given) && !(hint->params = str_dup(obj_action_value_text(given))))
         return 0;
     return 1;
 }

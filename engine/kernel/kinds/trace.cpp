@@ -173,9 +173,9 @@ bool is_built(const FigObject* trace)
 // the kind, for the family's copy operation to find the data.
 FigObject* sample_new(const TraceData* d)
 {
-    if (!d->base || d->base->state_offset < OBJ_HEADER_SIZE)
+    if (!d->base || d->base->data_size < OBJ_HEADER_SIZE)
         return nullptr;
-    FigObject* s = static_cast<FigObject*>(mem_alloc_zeroed(d->base->state_offset));
+    FigObject* s = static_cast<FigObject*>(mem_alloc_zeroed(d->base->data_size));
     if (!s)
         return nullptr;
     s->kind = d->base->kind;

@@ -213,7 +213,7 @@ void decorate_header(FigObject* obj)
     obj_add_layer(obj, 12);
     obj_set_name(obj, "say \"hi\"\n");
     obj_set_script_text(obj, "onClick(show(\t$1));");
-    obj->sequence_built = 2;
+    obj_set_sequence_built(obj, 2);
 }
 
 void decorate_line(FigObject* obj)
@@ -429,7 +429,7 @@ TEST(AttributeRecords, OldSmartLinesAreConverted)
 TEST(AttributeRecords, KindsWithoutFillSwitchAreAlwaysFilled)
 {
     TextList t;
-    FigObject* model = t.raw(KIND_FREE_MODEL3D, 64);
+    FigObject* model = t.raw(KIND_FREE_MODEL3D, 1024);
     ASSERT_EQ(read_attributes(t, "set_attributes(1,identifier=\"9\");"), 1);
     ASSERT_TRUE(obj_has_style(model));
     EXPECT_EQ(style_of(model).filled, 1);
@@ -492,7 +492,8 @@ TEST(AttributeRecords, LayersAndIdentifierReplaceWhatWasThere)
     EXPECT_EQ(point->layers[0], 2);
     EXPECT_EQ(point->layers[1], 8);
     EXPECT_EQ(point->id, 77);
-    EXPECT_EQ(point->sequence_built, 16);
+    EXPECT_EQ(obj_sequence_built(point), 16);
+    EXPECT_EQ(obj_sequence_mark(point), 16);
 
     FigObject* action = build_action(t);
     obj_add_layer(action, 5);

@@ -45,7 +45,7 @@ protected:
         FigObject* f = kind == KIND_FRACTION ? obj_create_fraction(list) : obj_create_fraction_zone(list);
         EXPECT_NE(f, nullptr);
         EXPECT_EQ(obj_add_member(f, num), 1);
-        EXPECT_EQ(obj_add_member(f, fixed(object(KIND_FRACTION_TEXT, 64))), 1);
+        EXPECT_EQ(obj_add_member(f, fixed(object(KIND_FRACTION_TEXT, 1024))), 1);
         EXPECT_EQ(obj_add_member(f, den), 1);
         if (unit) {
             EXPECT_EQ(obj_add_member(f, unit), 1);
@@ -116,7 +116,7 @@ TEST_F(CompositeTest, FractionValueDividesTheTermsAndFailsOnZero)
 TEST_F(CompositeTest, ZoneWithAnEmptyDenominatorTextShowsTheNumerator)
 {
     list->callbacks.plain_text = host_plain_text;
-    FigObject* unit = fixed(object(KIND_TEXT_ZONE, 64));
+    FigObject* unit = fixed(object(KIND_TEXT_ZONE, 1024));
     FigObject* empty_den = term(number(0));
     empty_den->id = 4242;
     FigObject* zone = fraction(term(number(7, NUMBER_DEGREES)), empty_den, KIND_FRACTION_ZONE, unit);
@@ -128,7 +128,7 @@ TEST_F(CompositeTest, ZoneWithAnEmptyDenominatorTextShowsTheNumerator)
     // With text shown in the denominator, 0 is a zero denominator again;
     // and a plain fraction never reads it as missing.
     FigObject* shown_den = term(number(0));
-    FigObject* zone2 = fraction(term(number(7)), shown_den, KIND_FRACTION_ZONE, fixed(object(KIND_TEXT_ZONE, 64)));
+    FigObject* zone2 = fraction(term(number(7)), shown_den, KIND_FRACTION_ZONE, fixed(object(KIND_TEXT_ZONE, 1024)));
     EXPECT_EQ(value_of(zone2).status, NUMBER_UNDEFINED);
     FigObject* plain_den = term(number(0));
     plain_den->id = 4242;

@@ -430,7 +430,7 @@ protected:
     FigObject* axis_text(FigObject* a, FigObject* g)
     {
         FigObject* parents[2] = {a, g};
-        return obj_new(obj_record_size(64, KIND_AXIS_TEXT), list, KIND_AXIS_TEXT, 2, parents);
+        return obj_new(obj_record_size(1024, KIND_AXIS_TEXT), list, KIND_AXIS_TEXT, 2, parents);
     }
 };
 

@@ -174,7 +174,7 @@ TEST_F(DescriptorTest, IdentityOfALabelTellsWhatItShows)
     } cases[] = {{p, 0}, {expression, 1}, {number, 2}, {timer, 6}};
     for (const auto& c : cases) {
         FigObject* parent = c.parent;
-        FigObject* label = obj_new(obj_record_size(64, KIND_LABEL), list, KIND_LABEL, 1, &parent);
+        FigObject* label = obj_new(obj_record_size(1024, KIND_LABEL), list, KIND_LABEL, 1, &parent);
         ASSERT_NE(label, nullptr);
         describe(label, DESC_IDENTITY);
         EXPECT_EQ(desc.class_code, 46);
@@ -361,7 +361,7 @@ TEST_F(DescriptorTest, NumberGroupTellsWhatTheNumberIsAndFreezesTimers)
     EXPECT_EQ(desc.number_present, 0);
 
     // A number whose first referrer is a text is shown by it.
-    FigObject* text = obj_new(obj_record_size(64, KIND_FREE_TEXT), list, KIND_FREE_TEXT, 0, nullptr);
+    FigObject* text = obj_new(obj_record_size(1024, KIND_FREE_TEXT), list, KIND_FREE_TEXT, 0, nullptr);
     ASSERT_NE(text, nullptr);
     int32_t slot = 0;
     ASSERT_EQ(obj_add_reference(free_number, text, &slot), REF_ADDED);
@@ -488,7 +488,7 @@ TEST_F(DescriptorTest, IdentifiersAreAssignedAndANumberNamesItsText)
 {
     FigObject* number = reg(obj_create_freenumber(list, 1));
     FigObject* p = pt(0, 0);
-    FigObject* label = obj_new(obj_record_size(64, KIND_LABEL), list, KIND_LABEL, 1, &number);
+    FigObject* label = obj_new(obj_record_size(1024, KIND_LABEL), list, KIND_LABEL, 1, &number);
     ASSERT_NE(label, nullptr);
     number->id = 0;
     describe(number, DESC_IDENTIFIERS);
@@ -517,7 +517,7 @@ TEST_F(DescriptorTest, GridsAreEditableUnlessEditLocked)
 
 TEST_F(DescriptorTest, ContainerParametersChangeOnlyWhileTheContainerIsEmpty)
 {
-    FigObject* container = obj_new(obj_record_size(256, KIND_CONTAINER), list, KIND_CONTAINER, 0, nullptr);
+    FigObject* container = obj_new(obj_record_size(1024, KIND_CONTAINER), list, KIND_CONTAINER, 0, nullptr);
     ASSERT_NE(container, nullptr);
     describe(container, DESC_CONTAINER_PARAMS);
     EXPECT_EQ(desc.container_present, 1);

@@ -193,7 +193,7 @@ TEST_F(DragCollectTest, MoveLockedObjectRefusesTheDragUnlessItIsAWidget)
     collect({a, b}, nullptr, &ok);
     EXPECT_EQ(ok, 0);
 
-    FigObject* button = obj_new(obj_record_size(64, KIND_BUTTON_ICON), list, KIND_BUTTON_ICON, 0, nullptr);
+    FigObject* button = obj_new(obj_record_size(1024, KIND_BUTTON_ICON), list, KIND_BUTTON_ICON, 0, nullptr);
     ASSERT_NE(button, nullptr);
     ASSERT_EQ(fig_set_object_flags(fig, button, 1, STATE_MOVE_LOCK), 1);
     EXPECT_EQ(collect({button}, nullptr, &ok), (Objects{button}));

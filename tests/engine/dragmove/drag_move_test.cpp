@@ -717,8 +717,8 @@ TEST_F(DragMoveTest, FailedTemplateCopyLeavesNothingBehind)
 
 TEST_F(DragMoveTest, AlternateCursorForFreeTextsAndImageHandlesZeroAndTwo)
 {
-    FigObject* text = obj_new(obj_record_size(64, KIND_FREE_TEXT), fig->objects, KIND_FREE_TEXT, 0, nullptr);
-    FigObject* image = obj_new(obj_record_size(64, KIND_FREE_MEDIA), fig->objects, KIND_FREE_MEDIA, 0, nullptr);
+    FigObject* text = obj_new(obj_record_size(1024, KIND_FREE_TEXT), fig->objects, KIND_FREE_TEXT, 0, nullptr);
+    FigObject* image = obj_new(obj_record_size(1024, KIND_FREE_MEDIA), fig->objects, KIND_FREE_MEDIA, 0, nullptr);
     ASSERT_NE(text, nullptr);
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(fig_drag_handle_alt_cursor(text, fig));

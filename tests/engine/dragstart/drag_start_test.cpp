@@ -420,7 +420,7 @@ TEST_F(DragStartTest, ResetPutsTheFeedbackStyleBackAndLabelsAreCopies)
 
 TEST_F(DragStartTest, ButtonsAreClickableByTool)
 {
-    FigObject* button = obj_new(obj_record_size(64, KIND_BUTTON_ICON), list, KIND_BUTTON_ICON, 0, nullptr);
+    FigObject* button = obj_new(obj_record_size(1024, KIND_BUTTON_ICON), list, KIND_BUTTON_ICON, 0, nullptr);
     ASSERT_NE(button, nullptr);
     FigObject* p = point(0, 0);
     struct Case {

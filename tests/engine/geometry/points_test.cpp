@@ -248,8 +248,8 @@ TEST(WalkMarks, SetAndClearedEverywhere)
 {
     Figure* fig = fig_new();
     ASSERT_NE(nullptr, fig);
-    FigObject* a = obj_new(OBJ_HEADER_SIZE, fig->objects, KIND_FREE_NUMBER, 0, nullptr);
-    FigObject* b = obj_new(OBJ_HEADER_SIZE, fig->objects, KIND_FREE_NUMBER, 0, nullptr);
+    FigObject* a = obj_new(OBJ_HEADER_SIZE + 1024, fig->objects, KIND_FREE_NUMBER, 0, nullptr);
+    FigObject* b = obj_new(OBJ_HEADER_SIZE + 1024, fig->objects, KIND_FREE_NUMBER, 0, nullptr);
     ASSERT_TRUE(a && b);
     b->state = 0x1;
     ASSERT_EQ(1, obj_set_walk_mark(fig, a));

@@ -208,7 +208,7 @@ TEST_F(PlayerScripts, PressingAtAButtonTakesShortClicksOnly)
 TEST_F(PlayerScripts, IndexedTriggerPressesMacroAndSequenceButtons)
 {
     Figure* fig = d->figure;
-    FigObject* macro = obj_new(OBJ_HEADER_SIZE + 64, fig->objects, KIND_MACRO, 0, nullptr);
+    FigObject* macro = obj_new(OBJ_HEADER_SIZE + 1024, fig->objects, KIND_MACRO, 0, nullptr);
     FigObject* of_macro = obj_create_button_of_macro(fig->objects, macro);
     ASSERT_NE(of_macro, nullptr);
     fig_register_object(of_macro, fig);

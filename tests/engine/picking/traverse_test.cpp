@@ -148,7 +148,7 @@ TEST_F(TraverseTest, AChainOfAHundredThousandObjectsIsWalked)
 TEST_F(TraverseTest, MoveLocksBlockADragExceptOnDependentTexts)
 {
     FigObject* p = make();
-    FigObject* text = object(KIND_FREE_TEXT, 16, {p});
+    FigObject* text = object(KIND_FREE_TEXT, 1024, {p});
     text->state |= STATE_MOVE_LOCK;
     fig->movelock_mode = 1;
     EXPECT_EQ(fig_object_move_blocked(fig, p), 0);
@@ -199,10 +199,10 @@ TEST_F(TraverseTest, DeselectingTakesTheDependentsAlong)
 
 TEST_F(TraverseTest, DependentPointsAreCollectedOnce)
 {
-    FigObject* p = object(KIND_FREE_POINT, 64);
+    FigObject* p = object(KIND_FREE_POINT, 1024);
     FigObject* line = make({p});
-    FigObject* q = object(KIND_POINT_ON, 64, {line});
-    FigObject* r = object(KIND_POINT_ON, 64, {line, q});
+    FigObject* q = object(KIND_POINT_ON, 1024, {line});
+    FigObject* r = object(KIND_POINT_ON, 1024, {line, q});
     int32_t count = 0;
     FigObject** points = nullptr;
     ASSERT_EQ(fig_collect_dependent_points(fig, p, &count, &points), 1);

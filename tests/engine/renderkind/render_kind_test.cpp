@@ -369,10 +369,10 @@ TEST_F(RenderKindTest, KindsWithoutADrawnFormAreSkipped)
     const Case cases[] = {
         {"coordinate system", cs, 0},
         {"number", number(2), 0},
-        {"expression", object(KIND_EXPRESSION, 64), 0},
-        {"action", object(KIND_ACTION, 64), 0},
-        {"sequence", object(KIND_SEQUENCE, 64), 0},
-        {"cell text", object(KIND_CELL_TEXT, 64), 0},
+        {"expression", object(KIND_EXPRESSION, 1024), 0},
+        {"action", object(KIND_ACTION, 1024), 0},
+        {"sequence", object(KIND_SEQUENCE, 1024), 0},
+        {"cell text", object(KIND_CELL_TEXT, 1024), 0},
         {"point", pt(0, 0), 1},
         {"axis", obj_create_axis(list, cs, 1), 1},
     };

@@ -92,7 +92,7 @@ TEST_F(Buttons, StylesAndPressStatesTheKindsAccept)
     EXPECT_EQ(state, BUTTON_RELEASED) << "a push button is never left pressed";
 
     // A macro button always clicks.
-    FigObject* macro = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_MACRO, 0, nullptr);
+    FigObject* macro = obj_new(OBJ_HEADER_SIZE + 1024, list, KIND_MACRO, 0, nullptr);
     FigObject* of_macro = obj_create_button_of_macro(list, macro);
     ASSERT_NE(of_macro, nullptr);
     EXPECT_EQ(btn_set_style(of_macro, BUTTON_TOGGLE), 1);
@@ -158,7 +158,7 @@ TEST_F(Buttons, FiringFollowsTheStyle)
     EXPECT_EQ(state, BUTTON_RELEASED);
     EXPECT_EQ(fired, std::vector<std::string>{"onClick:c"});
     // An object without any script succeeds and runs nothing.
-    FigObject* plain = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_FREE_NUMBER, 0, nullptr);
+    FigObject* plain = obj_new(OBJ_HEADER_SIZE + 1024, list, KIND_FREE_NUMBER, 0, nullptr);
     EXPECT_EQ(act_trigger_object("onClick", plain), 1);
 }
 

@@ -101,7 +101,7 @@ protected:
         f.follower = point(22, 6, "onClick ( toggle_objects_visibility ( @5,$8,$5 ) )");
         f.watcher = action(23, 7, "onTrue(show_objects($6));");
         f.untouched = point(24, 8, "onClick(a($7))");
-        f.button = obj_new(obj_record_size(64, KIND_BUTTON_ICON), list, KIND_BUTTON_ICON, 0, nullptr);
+        f.button = obj_new(obj_record_size(1024, KIND_BUTTON_ICON), list, KIND_BUTTON_ICON, 0, nullptr);
         f.button->text_number = 9;
         f.button->action_script = str_dup("onClick(a($6))");
         f.read = {f.broken, f.button, f.new5, f.new6, f.new7, f.hider, f.follower, f.watcher, f.untouched};

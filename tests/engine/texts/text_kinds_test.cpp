@@ -141,8 +141,8 @@ TEST_F(TextKinds, LabelsAcceptTheObjectsTheyCanLabel)
 
 TEST_F(TextKinds, AxisTextsNeedAnAxisOrAGridAndKeepOneTextPerRole)
 {
-    FigObject* axis = object(KIND_AXIS, 256);
-    FigObject* grid = object(KIND_GRID, 256);
+    FigObject* axis = object(KIND_AXIS, 1024);
+    FigObject* grid = object(KIND_GRID, 1024);
     FigObject* point = obj_create_freepoint(list, 0, 0);
     FigObject* text = obj_create_axistext(list, axis, grid, 3);
     ASSERT_NE(text, nullptr);

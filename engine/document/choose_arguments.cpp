@@ -217,7 +217,7 @@ bool give_value(Figure* fig, FigObject* obj, const char* value)
         FigObject* source = act_find_value_source(value, fig);
         if (!source)
             return false;
-        obj->action_value_source = source;
+        obj_set_action_value_source(obj, source);
         return true;
     }
     obj_set_action_value_raw(obj, value);
@@ -289,12 +289,12 @@ char* value_text_of(Figure* fig, FigObject* obj, int32_t tool, bool* failed)
         }
         return buf_detach(&out);
     }
-    if (FigObject* source = obj->action_value_source) {
+    if (FigObject* source = obj_action_value_source(obj)) {
         if (!obj_assign_id(fig->objects, source)) {
             *failed = true;
             return nullptr;
         }
-        obj->action_value_source = nullptr;
+        obj_set_action_value_source(obj, nullptr);
         TextBuf out{};
         char id[16];
         std::snprintf(id, sizeof id, "@%d", source->id);
@@ -302,7 +302,8 @@ char* value_text_of(Figure* fig, FigObject* obj, int32_t tool, bool* failed)
             *failed = true;
         return buf_detach(&out);
     }
-    char* text = str_dup(obj->action_value_text ? obj->action_value_text : "");
+    const char* shown = obj_action_value_text(obj);
+    char* text = str_dup(shown ? shown : "");
     *failed = text == nullptr;
     return text;
 }
@@ -310,7 +311,7 @@ char* value_text_of(Figure* fig, FigObject* obj, int32_t tool, bool* failed)
 bool counts(Figure* fig, FigObject* obj, ChooseFilter filter, int32_t tool)
 {
     return (obj->state & STATE_VALUED) && filter(fig, obj) &&
-           (tool != CHOOSE_VALUABLE || obj->action_value_source || obj->action_value_text);
+           (tool != CHOOSE_VALUABLE || obj_action_value_source(obj) || obj_action_value_text(obj));
 }
 
 bool append_value(TextBuf* values, const char* value)

@@ -5,7 +5,7 @@
 //
 // A chosen object carries the valued mark (STATE_VALUED). Under the
 // valuable choose tool it also carries the value it is to take: an object
-// that gives it (action_value_source) or a value text, raw and as shown.
+// that gives it (obj_action_value_source) or a value text, raw and as shown.
 #pragma once
 
 #include <cstdint>

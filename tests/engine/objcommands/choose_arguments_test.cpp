@@ -131,9 +131,10 @@ TEST_F(ChooseArgumentsTest, MarkingFromAnArgumentTextGivesValuesAndSources)
     EXPECT_TRUE(marked(n5));
     EXPECT_TRUE(marked(n6));
     EXPECT_FALSE(marked(n7));
-    EXPECT_STREQ(n5->action_value_text, "True");
-    EXPECT_STREQ(n5->action_value_raw, "1,bool");
-    EXPECT_EQ(n6->action_value_source, n9);
+    EXPECT_STREQ(obj_action_value_text(n5), "True");
+    ASSERT_NE(obj_rare(n5), nullptr);
+    EXPECT_STREQ(obj_rare(n5)->action_value_raw, "1,bool");
+    EXPECT_EQ(obj_action_value_source(n6), n9);
     EXPECT_EQ(fig->count_valued, 2);
 
     // A source that does not exist stops the marking of what follows it; the
@@ -162,7 +163,7 @@ TEST_F(ChooseArgumentsTest, MarkingFromAnArgumentTextGivesValuesAndSources)
     };
     for (const Case& c : cases) {
         mark(TOOL_CMD_VALUABLE_CHOOSE, ref(n7) + ",\"" + c.raw + "\"");
-        EXPECT_STREQ(n7->action_value_text, c.shown) << c.raw;
+        EXPECT_STREQ(obj_action_value_text(n7), c.shown) << c.raw;
     }
 
     // An empty text only clears.
@@ -203,11 +204,11 @@ TEST_F(ChooseArgumentsTest, BuildingTheArgumentTextFromTheMarks)
     fig_set_object_flags(fig, number, 1, STATE_VALUED);
     fig_set_object_flags(fig, other, 1, STATE_VALUED);
     fig_set_object_flags(fig, unvalued, 1, STATE_VALUED);
-    number->action_value_source = other;
+    ASSERT_EQ(obj_set_action_value_source(number, other), 1);
     ASSERT_EQ(obj_set_action_value_text(other, "say \"2\""), 1);
     EXPECT_EQ(build(TOOL_CMD_VALUABLE_CHOOSE),
               ref(number) + "," + ref(other) + ",@" + std::to_string(other->id) + ",\"say \\\"2\\\"\"");
-    EXPECT_EQ(number->action_value_source, nullptr);
+    EXPECT_EQ(obj_action_value_source(number), nullptr);
 
     // What was written marks the same objects again.
     std::string again = ref(a) + "," + ref(on) + ",\"1.5,2\",\"0.25,0\"";

@@ -366,14 +366,17 @@ bool may_hit(PlanePass* pass, FigObject* obj)
 
 // The net whose current facet has a corner under the query: the facet
 // stands for its net, which it then brings to the result; null otherwise.
+// A rectangle over a tilted view takes the corners that the view shows in
+// it, on the page under the rectangle carried onto the view.
 FigObject* net_by_current_facet(PlanePass* pass, FigObject* obj)
 {
     FigObject* net = obj_is_facet(obj) && obj->parent_count == 1 ? obj->parents[0] : nullptr;
-    Vec2 corner{};
-    if (!(pass->query->mode & PICK_OUTLINES) || !obj_is_net(net) || obj_find_net_facet(net) != obj ||
-        !obj_facet_vertex_in_rect(obj, &pass->rect, &corner))
+    if (!(pass->query->mode & PICK_OUTLINES) || !obj_is_net(net) || obj_find_net_facet(net) != obj)
         return nullptr;
-    return net;
+    Vec2 corner{};
+    const bool under = pass->area_test && pass->mapped ? obj_facet_vertex_in_quad(obj, pass->quad, &corner)
+                                                       : obj_facet_vertex_in_rect(obj, &pass->rect, &corner);
+    return under ? net : nullptr;
 }
 
 bool pick_layer(PlanePass* pass, int32_t layer)

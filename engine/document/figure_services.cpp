@@ -51,6 +51,7 @@ constexpr FigureServices kServices = [] {
     s.forget_object = forget_object;
     s.transfer_direction = fig_tool_transfer_direction;
     s.update_text_layout = txt_update_layout;
+    s.tool_chooses_in_space = fig_tool_engine_chooses_in_space;
     return s;
 }();
 

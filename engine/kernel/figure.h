@@ -298,6 +298,10 @@ struct FigureServices {
     // was), when the figure has a text host: 1, or 0 for a non-text.
     // Absent: nothing is laid out.
     int (*update_text_layout)(FigObject* obj, struct Figure* fig, int clear);
+    // True while the construction tool builds on what lies on the page
+    // under solids, and so chooses between a solid and its base itself.
+    // Absent: no tool does.
+    bool (*tool_chooses_in_space)(struct Figure* fig);
 };
 
 enum { FIGURE_DRAW_SLOTS = 40 };

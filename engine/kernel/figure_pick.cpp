@@ -319,7 +319,8 @@ bool try_object(PlanePass* pass, FigObject* obj)
     if (point_query && obj_is_cell_text(obj) && !part.part)
         hit = false;
     hit = hit || (inside_mode && verdict.counts);
-    if (hit && fig_object_pick_blocked(obj, fig)) {
+    // A pick-blocked object whose click runs a script is taken for it.
+    if (hit && fig_object_pick_blocked(obj, fig) && !obj_click_script_target(obj)) {
         bool handle = inside_mode && verdict.counts &&
                       (verdict.stops || is_interactive(obj) || obj_has_pick_handles(obj));
         hit = handle && blocked_handle_part(part);
@@ -366,14 +367,17 @@ bool may_hit(PlanePass* pass, FigObject* obj)
 
 // The net whose current facet has a corner under the query: the facet
 // stands for its net, which it then brings to the result; null otherwise.
+// A rectangle over a tilted view takes the corners that the view shows in
+// it, on the page under the rectangle carried onto the view.
 FigObject* net_by_current_facet(PlanePass* pass, FigObject* obj)
 {
     FigObject* net = obj_is_facet(obj) && obj->parent_count == 1 ? obj->parents[0] : nullptr;
-    Vec2 corner{};
-    if (!(pass->query->mode & PICK_OUTLINES) || !obj_is_net(net) || obj_find_net_facet(net) != obj ||
-        !obj_facet_vertex_in_rect(obj, &pass->rect, &corner))
+    if (!(pass->query->mode & PICK_OUTLINES) || !obj_is_net(net) || obj_find_net_facet(net) != obj)
         return nullptr;
-    return net;
+    Vec2 corner{};
+    const bool under = pass->area_test && pass->mapped ? obj_facet_vertex_in_quad(obj, pass->quad, &corner)
+                                                       : obj_facet_vertex_in_rect(obj, &pass->rect, &corner);
+    return under ? net : nullptr;
 }
 
 bool pick_layer(PlanePass* pass, int32_t layer)
@@ -472,21 +476,34 @@ void facet_rim_to_solid(Figure* fig, SolidHit* hit)
     hit->point = retry.point;
 }
 
+// An object the pointer holds is taken by its height handle, wherever the
+// ray goes.
+bool held_solid(Figure* fig, const PickQuery* query, SolidHit* hit)
+{
+    if (!query->held_list || fig->held_count <= 0 || !fig->held_objects || !fig->held_objects[0])
+        return false;
+    *hit = SolidHit{fig->held_objects[0], {}, 0.0, {}};
+    solid_height_handle_part(hit->obj, &hit->part);
+    return true;
+}
+
 // The nearest solid along the ray from the top layer down; the first layer
 // with a hit ends the pass. The hit answers the query and, standing clear
-// of the page or on a height handle, keeps the plane pass to widgets.
+// of the page or on a height handle, keeps the plane pass to widgets unless
+// the tool chooses between a solid and the page beneath it itself.
 bool pick_along_ray(PlanePass* pass)
 {
     Figure* fig = pass->fig;
     PickQuery* query = pass->query;
     SolidHit hit{};
-    bool found = false;
+    bool found = held_solid(fig, query, &hit);
     for (int32_t layer = fig->draw_order.order_layer_count - 1; layer >= 0 && !found; --layer)
         found = nearest_on_layer(fig, query, layer, &hit);
     if (!found)
         return true;
     facet_rim_to_solid(fig, &hit);
-    if (!fig_object_pick_blocked(hit.obj, fig) && !append(&pass->result, hit.obj))
+    const bool taken = !fig_object_pick_blocked(hit.obj, fig) || obj_click_script_target(hit.obj);
+    if (taken && !append(&pass->result, hit.obj))
         return false;
     query->part_code = hit.part.part;
     query->part_index = hit.part.index1;
@@ -495,8 +512,9 @@ bool pick_along_ray(PlanePass* pass)
     query->hit_point[1] = hit.point.y;
     query->hit_point[2] = hit.point.z;
     constexpr int32_t kNetFace = 30;
-    pass->widgets_only = hit.point.z > kAbovePage || hit.part.part == kNetFace ||
-                         solid_is_height_handle(hit.obj, hit.part.part, hit.part.index1) == 1;
+    pass->widgets_only = !fig_tool_chooses_in_space(fig) &&
+                         (hit.point.z > kAbovePage || hit.part.part == kNetFace ||
+                          solid_is_height_handle(hit.obj, hit.part.part, hit.part.index1) == 1);
     return true;
 }
 

@@ -19,6 +19,12 @@ bool fig_tool_holds_provisional(Figure* fig, FigObject* obj)
            fig->services->object_is_provisional(fig, obj);
 }
 
+bool fig_tool_chooses_in_space(Figure* fig)
+{
+    return fig_tool_is_running(fig) && fig->services->tool_chooses_in_space &&
+           fig->services->tool_chooses_in_space(fig);
+}
+
 bool fig_tool_pending_candidate(Figure* fig, FigObject* obj)
 {
     return obj && fig_tool_is_running(fig) && fig->services->object_is_pending_candidate &&

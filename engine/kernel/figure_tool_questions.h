@@ -16,3 +16,6 @@ bool fig_tool_holds_provisional(Figure* fig, FigObject* obj);
 // True while a tool runs and the object is the candidate point it is about
 // to put in place of its input.
 bool fig_tool_pending_candidate(Figure* fig, FigObject* obj);
+// True while a tool runs that chooses for itself between a solid under the
+// pointer and what lies on the page beneath it.
+bool fig_tool_chooses_in_space(Figure* fig);

@@ -238,3 +238,25 @@ bool obj_is_plain_geometry(FigObject* obj)
 {
     return obj && !obj_kind_has(obj, TRAIT_SCRIPT_ELSEWHERE) && !obj_is_boolean(obj);
 }
+
+static bool carries_script(FigObject* obj)
+{
+    return obj && obj->action_script && *obj->action_script;
+}
+
+FigObject* obj_click_script_target(FigObject* obj)
+{
+    if (!obj_is_plain_geometry(obj))
+        return nullptr;
+    if (carries_script(obj))
+        return obj;
+    FigObject* shown = nullptr;
+    if ((obj_label_number(obj, &shown) || obj_label_expression(obj, &shown)) && carries_script(shown))
+        return shown;
+    if (!obj_is_label(obj))
+        return nullptr;
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (obj_is_label_number_like(obj->parents[i]) && carries_script(obj->parents[i]))
+            return obj->parents[i];
+    return nullptr;
+}

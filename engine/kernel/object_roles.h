@@ -45,6 +45,12 @@ bool obj_is_label_number_like(FigObject* obj);
 // sliders, boolean numbers, calculators, macros, sequences, action
 // objects); texts count. False for null.
 bool obj_is_plain_geometry(FigObject* obj);
+// The object whose script answers a click on a plain object: the object
+// itself when it carries a script; else the number or expression its label
+// shows, when that one does; else, for a label, its first number-like
+// parent with a script. Null for an object that is not plain or when none
+// is found.
+FigObject* obj_click_script_target(FigObject* obj);
 
 // Role tests.
 // A free text or note (44, 45), or a label that names an object.

@@ -118,35 +118,11 @@ int act_trigger_object(const char* event, FigObject* obj)
     return result;
 }
 
-namespace {
-
-bool carries_script(FigObject* obj)
-{
-    return obj && obj->action_script && *obj->action_script;
-}
-
-FigObject* click_target(FigObject* obj)
-{
-    if (carries_script(obj))
-        return obj;
-    FigObject* shown = nullptr;
-    if ((obj_label_number(obj, &shown) || obj_label_expression(obj, &shown)) && carries_script(shown))
-        return shown;
-    if (!obj_is_label(obj))
-        return nullptr;
-    for (int32_t i = 0; i < obj->parent_count; ++i)
-        if (obj_is_label_number_like(obj->parents[i]) && carries_script(obj->parents[i]))
-            return obj->parents[i];
-    return nullptr;
-}
-
-}  // namespace
-
 bool fig_click_script_target(FigObject* obj, FigObject** out_target, int fire)
 {
     if (out_target)
         *out_target = nullptr;
-    FigObject* target = obj_is_plain_geometry(obj) ? click_target(obj) : nullptr;
+    FigObject* target = obj_click_script_target(obj);
     if (!target)
         return false;
     if (out_target)

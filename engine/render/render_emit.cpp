@@ -18,6 +18,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
+#include "kernel/kinds/facet.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/kinds/roundsolid.h"
 #include "kernel/object_kinds.h"
@@ -561,52 +562,93 @@ void render_sphere(Figure* fig, FigObject* obj, const DrawStyle* style)
 
 namespace {
 
-// The outline of a facet in view pixels, moved by `shift` view pixels along
-// the normal, in the given or the reversed order.
-void facet_face(Figure* fig, const Vec3* points, int32_t count, const Vec2& normal, double shift, bool reversed,
-                double* out)
+// A facet in view pixels: its outline and, when asked, its triangles with
+// their edge flags.
+struct FacetView {
+    HeapArray<double> outline;
+    HeapArray<double> triangles;
+    HeapArray<int32_t> flags;
+    int32_t corner_count;
+    int32_t triangle_count;
+};
+
+void view_point(Figure* fig, const Vec3& p, const Vec3& shift, double* out)
 {
-    for (int32_t i = 0; i < count; ++i) {
-        const Vec3& p = points[reversed ? count - 1 - i : i];
-        out[3 * i] = fig_view_x(fig, p.x) + shift * normal.x;
-        out[3 * i + 1] = fig_view_y(fig, p.y) + shift * normal.y;
-        out[3 * i + 2] = fig_view_length(fig, p.z);
+    out[0] = fig_view_x(fig, p.x) + shift.x;
+    out[1] = fig_view_y(fig, p.y) + shift.y;
+    out[2] = fig_view_length(fig, p.z) + shift.z;
+}
+
+// Fills the view moved by `shift` view pixels; a reversed face runs the
+// other way round, outline and triangles alike, so that it faces the other
+// side. Triangle (a, b, c) becomes (c, b, a): its sides b-c, a-b and c-a
+// come in that order, and their flags with them.
+void facet_face(Figure* fig, const Vec3* corners, const FacetTriangle* triangles, const Vec3& shift, bool reversed,
+                FacetView* view)
+{
+    const int32_t n = view->corner_count;
+    for (int32_t i = 0; i < n; ++i)
+        view_point(fig, corners[reversed ? n - 1 - i : i], shift, view->outline.data + 3 * i);
+    for (int32_t t = 0; t < view->triangle_count; ++t) {
+        const FacetTriangle& tri = triangles[t];
+        static const int kForward[3] = {0, 1, 2}, kBackward[3] = {2, 1, 0};
+        static const int kForwardSides[3] = {0, 1, 2}, kBackwardSides[3] = {1, 0, 2};
+        const int* order = reversed ? kBackward : kForward;
+        const int* sides = reversed ? kBackwardSides : kForwardSides;
+        for (int k = 0; k < 3; ++k) {
+            view_point(fig, tri.corners[order[k]], shift, view->triangles.data + 9 * t + 3 * k);
+            view->flags.data[3 * t + k] = tri.boundary[sides[k]];
+        }
     }
+}
+
+void draw_facet_view(Figure* fig, const FacetView& view, const DrawStyle* style)
+{
+    fig_draw_3d_triangles(fig, 3 * view.corner_count, view.outline.data, 9 * view.triangle_count,
+                          view.triangle_count ? view.triangles.data : nullptr, 3 * view.triangle_count,
+                          view.triangle_count ? view.flags.data : nullptr, style);
 }
 
 }  // namespace
 
 void render_facet(FigObject* facet, Figure* fig, int inner, const DrawStyle* style)
 {
-    (void)inner;  // the facets' triangles are not given by their family yet
     if (!facet || !fig || !style || !fig_has_draw_slot(fig, DRAW_3D_TRIANGLES))
         return;
-    Vec3* points = nullptr;
+    Vec3* corners = nullptr;
     int32_t count = 0;
-    Vec3 normal3{};
+    Vec3 normal{};
     void* extra = nullptr;
-    if (!obj_get_facet_vertices(facet, &points, &count, &normal3, &extra) || count < 3) {
-        mem_free(points);
+    FacetTriangle* triangles = nullptr;
+    int32_t triangle_count = 0;
+    if (!obj_get_facet_vertices(facet, &corners, &count, &normal, &extra) || count < 3) {
+        mem_free(corners);
         return;
     }
-    HeapArray<double> view(3 * static_cast<int64_t>(count));
-    if (view.ok) {
-        Vec2 normal{normal3.x, fig->y_down ? -normal3.y : normal3.y};
-        if (!render_normalise(&normal))
-            normal = Vec2{};
+    // A face that does not triangulate still shows its outline.
+    if (inner && !obj_get_facet_triangles(facet, &triangles, &triangle_count))
+        triangle_count = 0;
+    FacetView view{HeapArray<double>(3 * int64_t(count)), HeapArray<double>(9 * int64_t(triangle_count)),
+                   HeapArray<int32_t>(3 * int64_t(triangle_count)), count, triangle_count};
+    if (view.outline.ok && view.triangles.ok && view.flags.ok) {
         if ((style->flags & STYLE_FLAG_ANIMATION) || style->fillcolor[3] <= 0.95) {
-            facet_face(fig, points, count, normal, 0.0, false, view.data);
-            fig_draw_3d_triangles(fig, 3 * count, view.data, 0, nullptr, 0, nullptr, style);
+            facet_face(fig, corners, triangles, Vec3{}, false, &view);
+            draw_facet_view(fig, view, style);
         } else {
             // An opaque facet is two faces a little apart, each facing out,
-            // so that either side shows its own colour.
-            facet_face(fig, points, count, normal, 0.1, false, view.data);
-            fig_draw_3d_triangles(fig, 3 * count, view.data, 0, nullptr, 0, nullptr, style);
-            facet_face(fig, points, count, normal, -0.1, true, view.data);
-            fig_draw_3d_triangles(fig, 3 * count, view.data, 0, nullptr, 0, nullptr, style);
+            // so that either side shows its own colour. The view's y runs
+            // against the figure's when the figure's y points up.
+            constexpr double kHalfThickness = 0.1;
+            const Vec3 out{kHalfThickness * normal.x, kHalfThickness * (fig->y_down ? -normal.y : normal.y),
+                           kHalfThickness * normal.z};
+            facet_face(fig, corners, triangles, out, false, &view);
+            draw_facet_view(fig, view, style);
+            facet_face(fig, corners, triangles, Vec3{-out.x, -out.y, -out.z}, true, &view);
+            draw_facet_view(fig, view, style);
         }
     }
-    mem_free(points);
+    mem_free(corners);
+    mem_free(triangles);
 }
 
 // ---- Dispenser hint ------------------------------------------------------------------------

@@ -66,7 +66,7 @@ bool freezes_step(MoveStep& s, FigObject* obj)
         return false;
     const ToolFamilyOps* row = tool_ops(obj->kind);
     if (row && row->lock_owner)
-        obj = row->lock_owner(obj);
+        obj = row->lock_owner(obj, s.drag);
     return fig_is_move_locked(s.fig, obj) != 0;
 }
 

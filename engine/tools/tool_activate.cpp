@@ -18,6 +18,7 @@
 #include "objects/calculator_kind.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_activation_table.h"
+#include "tools/tool_engine.h"
 #include "tools/tool_family_table.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_pick.h"
@@ -507,6 +508,11 @@ bool fig_tool_object_is_involved(Figure* fig, FigObject* obj, int strict)
 bool fig_tool_object_is_pending_candidate(Figure* fig, FigObject* obj)
 {
     return fig && tool_is_redefinition_target(fig->tool, obj);
+}
+
+bool fig_tool_engine_chooses_in_space(Figure* fig)
+{
+    return fig && fig->tool && tool_engine_chooses_in_space(fig->tool->engine_tool);
 }
 
 void fig_tool_object_held(FigObject* obj, void* figure)

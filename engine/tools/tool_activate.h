@@ -62,6 +62,10 @@ bool fig_tool_object_is_involved(Figure* fig, FigObject* obj, int strict);
 // to put in the place of its one picked input; false for missing arguments
 // or record.
 bool fig_tool_object_is_pending_candidate(Figure* fig, FigObject* obj);
+// True while the figure's construction tool builds solids or nets and so
+// chooses for itself between a solid under the pointer and what lies on the
+// page beneath it; false for a missing figure or record.
+bool fig_tool_engine_chooses_in_space(Figure* fig);
 
 // The callbacks (user data: the figure). Each does nothing for a missing
 // object or figure.

@@ -268,6 +268,18 @@ bool drops_place(int32_t engine)
 
 }  // namespace
 
+bool tool_engine_chooses_in_space(int32_t engine_tool)
+{
+    if (engine_tool < 1 || engine_tool > kLastEngineTool)
+        return false;
+    switch (kBodyOfTool[engine_tool]) {
+    case B_POLYHEDRON: case B_PRISM_PYRAMID: case B_CYLINDER_CONE: case B_SPHERE: case B_NET:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int32_t tool_engine_step(ObjectList* list, ToolRecord* record, PointerInput* input, int32_t move_mode)
 {
     if (!list || !record || !input)

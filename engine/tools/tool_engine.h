@@ -77,6 +77,12 @@ enum : int32_t { TOOL_MOVE_SNAP = 1 };
 // previews were released and the hint cleared).
 int32_t tool_engine_step(ObjectList* list, ToolRecord* record, PointerInput* input, int32_t move_mode);
 
+// True for the engine tools that build solids and nets on what lies on the
+// page (polygons, circles, points): under a solid the pointer may mean the
+// base beneath it, which such a tool chooses for itself. False for others
+// and for ids outside 1-89.
+bool tool_engine_chooses_in_space(int32_t engine_tool);
+
 // The click of a release. At step 2 every preview becomes permanent (the
 // object-finalised callback sees each; the tool's finishing rule first lets
 // go of the helpers it no longer needs, such as ghost corners), the lists

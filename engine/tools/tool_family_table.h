@@ -82,9 +82,9 @@ struct ToolFamilyOps {
     // Applies the step to the moved object: true when it changed. Absent:
     // false, nothing changes.
     bool (*drag_step)(MoveStep& s, FigObject* obj);
-    // The object whose move lock freezes a step that moves obj. Absent:
-    // obj itself.
-    FigObject* (*lock_owner)(FigObject* obj);
+    // The object whose move lock freezes a step that moves obj, given the
+    // drag in progress. Absent: obj itself.
+    FigObject* (*lock_owner)(FigObject* obj, const DragState* drag);
     // The position that keeping on the page clamps: 1 and *out. Absent: 0.
     int (*page_position)(FigObject* obj, Vec2* out);
     // Whether the parent at index i carries the move of the built object:

@@ -7,6 +7,7 @@
 
 #include "kernel/accessor_util.h"
 #include "kernel/accessors.h"
+#include "kernel/geometry/geo_polygon.h"
 #include "kernel/constructors.h"
 #include "kernel/kinds/net.h"
 #include "kernel/kinds/solid_mesh.h"
@@ -253,6 +254,22 @@ int obj_facet_vertex_in_rect(FigObject* obj, const WorldRect* rect, Vec2* out)
         const Vec3& p = d->corners[i];
         if (p.x >= rect->x_min && p.x <= rect->x_max && p.y >= rect->y_min && p.y <= rect->y_max) {
             *out = Vec2{p.x, p.y};
+            return 1;
+        }
+    }
+    return acc_fail(out);
+}
+
+int obj_facet_vertex_in_quad(FigObject* obj, const Vec2* quad, Vec2* out)
+{
+    const FacetData* d = obj_facet_data(obj);
+    if (!d || !quad || !out)
+        return acc_fail(out);
+    for (int32_t i = 0; i < d->corner_count; ++i) {
+        const Vec2 p{d->corners[i].x, d->corners[i].y};
+        int inside = 0;
+        if (geo_point_in_polygon(&p, quad, 4, 0, &inside) == 1 && inside) {
+            *out = p;
             return 1;
         }
     }

@@ -67,6 +67,10 @@ int obj_facet_tessellate(FigObject* obj);
 // The first corner whose (x, y) lies in the rectangle, bounds included: 1
 // and that point; 0 and a zero point otherwise.
 int obj_facet_vertex_in_rect(FigObject* obj, const WorldRect* rect, Vec2* out);
+// The first corner whose (x, y) lies in the quadrilateral quad[0..3] (a
+// rectangle carried onto a tilted view), its sides included: 1 and that
+// point; 0 and a zero point otherwise.
+int obj_facet_vertex_in_quad(FigObject* obj, const Vec2* quad, Vec2* out);
 // The ray pick from a (t = 0) to b (t = 1): 1 with t, the point and part 31
 // (within 0.2 of the outline) or 32; 0 with zeroed outputs.
 int obj_pick_facet(FigObject* obj, const Vec3* a, const Vec3* b, double* out_t, Vec3* out_point, HitPart* hit);

@@ -156,6 +156,25 @@ int solid_measure(FigObject* obj, int volume, double* out)
     return 1;
 }
 
+int solid_height_handle_part(FigObject* obj, HitPart* out)
+{
+    if (!out)
+        return 0;
+    int32_t part = 0;
+    if (obj_cylinder_data(obj))
+        part = CYLINDER_HIT_RIM;
+    else if (obj_prism_data(obj))
+        part = PRISM_HIT_RIM;
+    else if (obj_sphere_data(obj))
+        part = SPHERE_HIT_POLE;
+    else if (obj_cone_data(obj))
+        part = CONE_HIT_APEX;
+    else if (obj_pyramid_data(obj))
+        part = PYRAMID_HIT_APEX;
+    *out = part ? HitPart{part, 1, 0} : HitPart{};
+    return part ? 1 : 0;
+}
+
 int solid_is_height_handle(FigObject* obj, int32_t part, int32_t index)
 {
     if (!obj || obj->parent_count != 2 || !obj_is_free_number(obj->parents[1]))

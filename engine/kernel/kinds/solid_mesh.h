@@ -59,3 +59,7 @@ int solid_measure(FigObject* obj, int volume, double* out);
 // cylinder's or prism's top rim, a sphere's top pole, a cone's or pyramid's
 // apex) and the height is a free number; 0 otherwise.
 int solid_is_height_handle(FigObject* obj, int32_t part, int32_t index);
+// The part that holds the height handle of a cylinder, prism, sphere, cone
+// or pyramid, with index 1: 1 and the part; 0 and no part for another
+// object.
+int solid_height_handle_part(FigObject* obj, HitPart* out);

@@ -1,15 +1,21 @@
 // The tools row of nets: a net moves alone, whatever it is built on; a
 // press on one of its facets other than the current one folds that face
-// about its hinge towards the pointer's ray instead.
+// about its hinge towards the pointer's ray instead. The user holds a net
+// by its facets, so a facet's move lock holds the net, and a net kept on
+// the page keeps its current facet there.
 
 #include <cmath>
 
+#include "kernel/accessors.h"
+#include "kernel/drag_record.h"
 #include "kernel/figure.h"
+#include "kernel/figure_state.h"
 #include "kernel/geometry/geo_space.h"
 #include "kernel/kinds/facet.h"
 #include "kernel/kinds/net.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
+#include "kernel/screen.h"
 #include "kernel/util.h"
 #include "tools/drag_move_step.h"
 #include "tools/families/solid_tools.h"
@@ -65,11 +71,57 @@ bool fold_step(MoveStep& s, FigObject* net)
     return true;
 }
 
+// The facet of the net that stands for its face `id`; null when none.
+FigObject* facet_of_face(FigObject* net, int32_t id)
+{
+    for (int32_t i = 0; i < net->dependent_count; ++i) {
+        FigObject* d = net->dependents[i];
+        if (obj_is_facet(d) && d->parent_count == 1 && d->parents[0] == net && obj_facet_index(d) == id)
+            return d;
+    }
+    return nullptr;
+}
+
+// The facet being folded, else the net's current facet, else the net.
+FigObject* net_lock_owner(FigObject* net, const DragState* drag)
+{
+    FigObject* facet = drag && drag->handles.netFold ? facet_of_face(net, drag->handles.netFacet) : nullptr;
+    if (!facet)
+        facet = obj_find_net_facet(net);
+    return facet ? facet : net;
+}
+
+// Whether a step carried the value out of [lo, hi], or further out.
+bool moved_out(double value, double lo, double hi, double step)
+{
+    return (value < lo && step < 0.0) || (value > hi && step > 0.0);
+}
+
+// Kept on the page, the net's current facet may not leave it: along each
+// axis on which the move carried its centre out of the page, the move is
+// taken back. A net without a current facet has nothing to keep. True
+// when the net moved at all.
+bool keep_facet_on_page(MoveStep& s, FigObject* net, Vec2 d)
+{
+    FigObject* facet = obj_find_net_facet(net);
+    double x0 = 0.0, x1 = 0.0, y0 = 0.0, y1 = 0.0;
+    Vec3 centre{};
+    if (!facet || !fig_keeps_in_page(s.fig, net) || !fig_get_page_rect(&x0, &x1, &y0, &y1, s.fig) ||
+        !obj_get_facet_center(facet, &centre))
+        return true;
+    const Vec2 back{moved_out(centre.x, x0, x1, d.x) ? -d.x : 0.0, moved_out(centre.y, y0, y1, d.y) ? -d.y : 0.0};
+    if (!vec_is_zero(back))
+        obj_translate_net(back, net);
+    return !vec_is_zero(vec_add(d, back));
+}
+
 bool net_drag_step(MoveStep& s, FigObject* net)
 {
     if (s.drag->handles.netFold)
         return s.fig->view_3d && fold_step(s, net);
-    return !vec_is_zero(s.delta) && obj_translate_net(s.delta, net) == 1;
+    if (vec_is_zero(s.delta) || obj_translate_net(s.delta, net) != 1)
+        return false;
+    return keep_facet_on_page(s, net, s.delta);
 }
 
 void add_segment3(FigFeedback& fb, const Vec3& a, const Vec3& b)
@@ -126,5 +178,6 @@ constexpr ToolFamilyOps net_tool_ops = [] {
     ToolFamilyOps ops = {};
     ops.traits = net_traits;
     ops.drag_step = net_drag_step;
+    ops.lock_owner = net_lock_owner;
     return ops;
 }();

@@ -234,7 +234,7 @@ void count_point(MoveCounts* counts, const FigObject* obj)
 
 // A regular polygon's vertex is locked by the point that carries the
 // polygon.
-FigObject* point_lock_owner(FigObject* obj)
+FigObject* point_lock_owner(FigObject* obj, const DragState*)
 {
     FigObject* polygon = regular_polygon_of_vertex(obj);
     return polygon ? obj_parent_at(polygon, 1) : obj;

@@ -230,37 +230,32 @@ int start_one(Figure* fig, const AnimationEntry* entry)
     return 1;
 }
 
-// A table flashes, pulses and fades with its cells: each cell text gets the
-// same entry.
-void start_for_cells(Figure* fig, const AnimationEntry* entry)
+// The facets of a net or of a solid drawn as a mesh and the cells of a
+// table draw it: they flash, pulse and fade with it.
+bool is_piece_of(FigObject* obj, FigObject* whole)
 {
-    FigObject* table = entry->object;
-    if (entry->kind == ANIM_MOVE || !obj_is_cellarray(table))
+    return (obj_is_facet(obj) || obj_is_cell_text(obj)) && obj->parent_count > 0 && obj->parents[0] == whole;
+}
+
+void start_for_pieces(Figure* fig, const AnimationEntry* entry)
+{
+    FigObject* whole = entry->object;
+    if (entry->kind == ANIM_MOVE || !obj_kind_has(whole, TRAIT_SHOWN_BY_PIECES))
         return;
-    for (int32_t i = 0; i < table->dependent_count; ++i) {
-        FigObject* cell = table->dependents[i];
-        if (!obj_is_cell_text(cell))
+    for (int32_t i = 0; i < whole->dependent_count; ++i) {
+        FigObject* piece = whole->dependents[i];
+        if (!is_piece_of(piece, whole))
             continue;
         AnimationEntry copy = *entry;
-        copy.object = cell;
+        copy.object = piece;
         start_one(fig, &copy);
     }
 }
 
-}  // namespace
-
-int act_start_animation(Figure* fig, const AnimationEntry* entry)
+// Stops the entries of the object itself and of what it is the reference
+// of; true when one was stopped.
+bool stop_entries_of(Figure* fig, FigObject* obj)
 {
-    if (!fig || !entry || !acceptable(entry) || !start_one(fig, entry))
-        return 0;
-    start_for_cells(fig, entry);
-    return 1;
-}
-
-bool act_stop_object_animations(Figure* fig, FigObject* obj)
-{
-    if (!fig || !obj)
-        return false;
     bool stopped = false;
     for (int32_t i = 0; i < fig->script_animation_count; ++i) {
         AnimationEntry& e = entries(fig)[i];
@@ -269,6 +264,28 @@ bool act_stop_object_animations(Figure* fig, FigObject* obj)
             stopped = true;
         }
     }
+    return stopped;
+}
+
+}  // namespace
+
+int act_start_animation(Figure* fig, const AnimationEntry* entry)
+{
+    if (!fig || !entry || !acceptable(entry) || !start_one(fig, entry))
+        return 0;
+    start_for_pieces(fig, entry);
+    return 1;
+}
+
+bool act_stop_object_animations(Figure* fig, FigObject* obj)
+{
+    if (!fig || !obj)
+        return false;
+    bool stopped = stop_entries_of(fig, obj);
+    if (obj_kind_has(obj, TRAIT_SHOWN_BY_PIECES))
+        for (int32_t i = 0; i < obj->dependent_count; ++i)
+            if (is_piece_of(obj->dependents[i], obj))
+                stopped = stop_entries_of(fig, obj->dependents[i]) || stopped;
     if (stopped)
         compact(fig);
     return stopped;

@@ -48,10 +48,12 @@ struct AnimationPhases {
 // Starts the entry, replacing a running one of the same object and kind.
 // Refused (0, nothing changed): a null figure or object, another kind, a
 // move without speed, a pulse without duration or repetitions, a fade
-// without duration, or no memory. 1 when started.
+// without duration, or no memory. 1 when started; an appearance, pulse or
+// fade of a net, a solid drawn as a mesh or a table starts for each of its
+// facets or cells too.
 int act_start_animation(Figure* fig, const AnimationEntry* entry);
-// Stops every entry of the object (as object or reference): true when one
-// was stopped.
+// Stops every entry of the object (as object or reference), and those of
+// its facets or cells: true when one was stopped.
 bool act_stop_object_animations(Figure* fig, FigObject* obj);
 // True when an active entry names the object.
 bool anim_object_is_animated(Figure* fig, FigObject* obj);

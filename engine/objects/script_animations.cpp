@@ -139,36 +139,50 @@ bool place(FigObject* obj, const Vec2& at, bool free_point)
     return free_point ? obj_move_point(obj, &at, 0) != 0 : anim_set_position(obj, &at) != 0;
 }
 
+// The direction and distance from the object to the goal. A glide that
+// nothing disturbed since its last step keeps its heading: the square root
+// and division of a new one cost more than the rest of a step.
+void head_for(AnimationEntry& e, const Vec2& at)
+{
+    const bool kept = e.heading_known && at.x == e.placed.x && at.y == e.placed.y;
+    if (kept && !e.reference)
+        return;
+    const Vec2 goal = goal_of(e);
+    if (kept && goal.x == e.heading_goal.x && goal.y == e.heading_goal.y)
+        return;
+    const double dx = goal.x - at.x, dy = goal.y - at.y;
+    // The library's hypot guards against overflow, needed only for
+    // distances beyond 1e154.
+    const double squares = dx * dx + dy * dy;
+    const double distance = std::isfinite(squares) ? std::sqrt(squares) : std::hypot(dx, dy);
+    e.remaining = distance;
+    e.heading = distance > 0 ? Vec2{dx / distance, dy / distance} : Vec2{};
+    e.heading_goal = goal;
+    e.placed = at;
+    e.heading_known = 1;
+}
+
 // True when the move ended.
 bool step_move(AnimationEntry& e, double now, int32_t* moved)
 {
-    const Vec2 goal = goal_of(e);
     Vec2 at{};
     bool free_point = false;
     const double step = (now - e.time) * e.speed * 0.001;
     e.time = now;
     if (!move_start(e.object, &at, &free_point)) {
+        const Vec2 goal = goal_of(e);
         anim_set_position(e.object, &goal);
         return true;
     }
-    const double dx = goal.x - at.x, dy = goal.y - at.y;
-    // The library's hypot costs more than the rest of a step; its guard
-    // against overflow is needed only for distances beyond 1e154.
-    const double squares = dx * dx + dy * dy;
-    const double distance = std::isfinite(squares) ? std::sqrt(squares) : std::hypot(dx, dy);
-    bool ends = distance <= kArrived;
-    Vec2 next = goal;
-    if (!ends) {
-        const double t = step / distance;
-        if (t > 0 && t < 1)
-            next = Vec2{at.x + dx * t, at.y + dy * t};
-        else
-            ends = true;
-    }
+    head_for(e, at);
+    const bool ends = e.remaining <= kArrived || !(step > 0 && step < e.remaining);
+    const Vec2 next = ends ? e.heading_goal : Vec2{at.x + e.heading.x * step, at.y + e.heading.y * step};
     if (!place(e.object, next, free_point)) {
-        anim_set_position(e.object, &goal);
+        anim_set_position(e.object, &e.heading_goal);
         return true;
     }
+    e.placed = next;
+    e.remaining -= step;
     if (next.x != at.x || next.y != at.y)
         *moved = 1;
     return ends;
@@ -223,6 +237,7 @@ int start_one(Figure* fig, const AnimationEntry* entry)
     if (!slot)
         return 0;
     *slot = *entry;
+    slot->heading_known = 0;
     slot->time = 0;
     slot->active = 1;
     slot->first_tick = 1;

@@ -34,11 +34,16 @@ void BM_TickOfGlidingPointsAndTimers(benchmark::State& state)
     FigureHolder h;
     Figure* fig = h.fig;
     fig->timer_mode = 1;
+    // The baseline moves points of its own: moving the gliding ones between
+    // ticks would turn each glide aside, which no tick meets while nothing
+    // else moves them.
     std::vector<FigObject*> points;
     for (int i = 0; i < 1000; ++i) {
         FigObject* p = obj_create_freepoint(fig->objects, 0, i);
         fig_register_object(p, fig);
-        points.push_back(p);
+        FigObject* q = obj_create_freepoint(fig->objects, 0, i);
+        fig_register_object(q, fig);
+        points.push_back(q);
         AnimationEntry glide{};
         glide.kind = ANIM_MOVE;
         glide.object = p;

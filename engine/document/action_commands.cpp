@@ -12,6 +12,7 @@
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
+#include "kernel/figure_context.h"
 #include "kernel/figure_gestures.h"
 #include "kernel/figure_state.h"
 #include "kernel/geometry/geo_polygon.h"
@@ -24,6 +25,7 @@
 #include "kernel/kinds/grid.h"
 #include "kernel/kinds/net.h"
 #include "kernel/kinds/point.h"
+#include "kernel/number_constructors.h"
 #include "kernel/object_list.h"
 #include "kernel/object_roles.h"
 #include "kernel/setters.h"
@@ -34,6 +36,7 @@
 #include "objects/button_kind.h"
 #include "objects/expr_value.h"
 #include "objects/expression_kind.h"
+#include "objects/fraction_build.h"
 #include "objects/mcq_kind.h"
 #include "objects/script_animations.h"
 #include "objects/text_kind.h"
@@ -555,6 +558,50 @@ void give_fraction(Run& r, FigObject* obj, const Term& a, const Term& b)
     r.changed = true;
 }
 
+// A free number holding the term, placed in the figure; null when it
+// cannot be made.
+FigObject* new_term(Figure* fig, const Term& term)
+{
+    FigObject* number = obj_create_freenumber(fig->objects, term.value);
+    if (number && fig_adopt_new_object(fig, number)) {
+        give_term(number, term);
+        return number;
+    }
+    if (number && in_list(fig->objects, number))
+        fig_delete_object(&number, fig);
+    return nullptr;
+}
+
+// A text zone or a labelled free number in no fraction becomes a fraction
+// of the two values: the zone holds it in place of its text, the number's
+// label becomes its numerator. Anything else stays as it is.
+void make_fraction(Run& r, FigObject* obj, const Term& a, const Term& b)
+{
+    const bool zone = obj_is_text_zone(obj);
+    if (b.value == 0.0 || obj_get_fraction(obj) || (!zone && !obj_is_free_number(obj)))
+        return;
+    FigObject* below = new_term(r.fig, b);
+    FigObject* above = below && zone ? new_term(r.fig, a) : nullptr;
+    FigObject* made = nullptr;
+    if (above) {
+        empty_text(r, obj);
+        made = frac_make_zone_from_numbers(r.fig, obj, above, below);
+    } else if (below && !zone) {
+        const NumberValue kept = *obj_number_value(obj);
+        give_term(obj, a);
+        made = frac_make_from_numbers(r.fig, obj, below);
+        if (!made)
+            obj_set_number_record(obj, &kept);
+    }
+    if (made) {
+        r.changed = true;
+        return;
+    }
+    for (FigObject* term : {above, below})
+        if (term && in_list(r.fig->objects, term))
+            fig_delete_object(&term, r.fig);
+}
+
 // A fraction's bar takes a plain value into the number its numerator shows.
 void give_numerator(Run& r, FigObject* bar, const NumberValue& value)
 {
@@ -633,8 +680,12 @@ void valuate(Run& r, FigObject* obj, const char* text)
         return;
     }
     if (fraction_mode && !expression) {
-        if (!source || source_fraction(source, &a, &b))
+        if (source && !source_fraction(source, &a, &b))
+            return;
+        if (obj_get_fraction(obj))
             give_fraction(r, obj, a, b);
+        else
+            make_fraction(r, obj, a, b);
         return;
     }
     if (obj_is_free_text(obj) && obj_is_free_text(source)) {

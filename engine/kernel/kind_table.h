@@ -94,7 +94,8 @@ enum KindTraits : uint64_t {
     TRAIT_BACKGROUND = 0x2000000000,      // drawn behind the figure
     TRAIT_HIDES_LINES = 0x4000000000,     // hiding it switches its lines off in its style; it stays in place
     TRAIT_HOLDER = 0x8000000000,          // holds tokens, which follow its state and its layout
-    TRAIT_FREELY_PLACED = 0x10000000000,  // positioned by the user alone, never by what it is built on
+    TRAIT_SHOWN_BY_PIECES = 0x10000000000,  // drawn through its facets or cells, which flash, pulse and fade with it
+    TRAIT_FREELY_PLACED = 0x20000000000,  // positioned by the user alone, never by what it is built on
 };
 
 // One row of the kind table: the kinds first..last (inclusive) of a family.
@@ -293,7 +294,9 @@ constexpr uint64_t kind_family_role_traits(KindFamily f)
            kind_trait_if(f == FAM_CIRCLE || f == FAM_POLYGON || f == FAM_SECTOR || f == FAM_GRID, TRAIT_AREA) |
            kind_trait_if(f == FAM_TRACE || f == FAM_GRID || f == FAM_GRAPH, TRAIT_BACKGROUND) |
            kind_trait_if(f == FAM_GRID, TRAIT_STANDS_FOR_SYSTEM | TRAIT_HIDES_LINES) |
-           kind_trait_if(f == FAM_CONTAINER, TRAIT_HOLDER);
+           kind_trait_if(f == FAM_CONTAINER, TRAIT_HOLDER) |
+           kind_trait_if(f == FAM_NET || f == FAM_PRISM || f == FAM_POLYHEDRON || f == FAM_CELLARRAY,
+                         TRAIT_SHOWN_BY_PIECES);
 }
 
 constexpr uint64_t kind_value_traits(int32_t kind)

@@ -15,6 +15,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "objects/button_kind.h"
+#include "objects/fraction_build.h"
 #include "objects/slider_kind.h"
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
@@ -142,11 +143,13 @@ int fig_drop_number_into_text(Figure* fig, FigObject* number, const Vec2* place,
     if (!takes_drops(text))
         return 1;
     // A fraction is dropped by its bar (or a zone's unit text) and goes in
-    // as its two terms; it keeps its own place and layers.
+    // as its two terms; a text zone holds it as a fraction of its own.
     const bool fraction = obj_is_fraction_bar(number) || obj_is_fraction_unit_text(number);
     NumberValue value{};
     if (!fraction && obj_get_number_value(number, &value) != 1)
         return 0;
+    if (fraction && obj_is_text_zone(text))
+        return frac_drop_into_text(fig, obj_get_fraction(number), text);
     if (obj_is_text_zone(text) || obj_is_cell_text(text))
         empty_keeping_font(fig, text);
     FigObject* label = label_of(number);
@@ -168,7 +171,7 @@ int fig_drop_number_into_text(Figure* fig, FigObject* number, const Vec2* place,
     if (!done)
         return 0;
     if (fraction)
-        return 1;
+        return frac_drop_into_text(fig, obj_get_fraction(number), text);
     if (inserted == number && label && label != text)
         fig_delete_object(&label, fig);
     obj_clear_layers(inserted);

@@ -139,36 +139,50 @@ bool place(FigObject* obj, const Vec2& at, bool free_point)
     return free_point ? obj_move_point(obj, &at, 0) != 0 : anim_set_position(obj, &at) != 0;
 }
 
+// The direction and distance from the object to the goal. A glide that
+// nothing disturbed since its last step keeps its heading: the square root
+// and division of a new one cost more than the rest of a step.
+void head_for(AnimationEntry& e, const Vec2& at)
+{
+    const bool kept = e.heading_known && at.x == e.placed.x && at.y == e.placed.y;
+    if (kept && !e.reference)
+        return;
+    const Vec2 goal = goal_of(e);
+    if (kept && goal.x == e.heading_goal.x && goal.y == e.heading_goal.y)
+        return;
+    const double dx = goal.x - at.x, dy = goal.y - at.y;
+    // The library's hypot guards against overflow, needed only for
+    // distances beyond 1e154.
+    const double squares = dx * dx + dy * dy;
+    const double distance = std::isfinite(squares) ? std::sqrt(squares) : std::hypot(dx, dy);
+    e.remaining = distance;
+    e.heading = distance > 0 ? Vec2{dx / distance, dy / distance} : Vec2{};
+    e.heading_goal = goal;
+    e.placed = at;
+    e.heading_known = 1;
+}
+
 // True when the move ended.
 bool step_move(AnimationEntry& e, double now, int32_t* moved)
 {
-    const Vec2 goal = goal_of(e);
     Vec2 at{};
     bool free_point = false;
     const double step = (now - e.time) * e.speed * 0.001;
     e.time = now;
     if (!move_start(e.object, &at, &free_point)) {
+        const Vec2 goal = goal_of(e);
         anim_set_position(e.object, &goal);
         return true;
     }
-    const double dx = goal.x - at.x, dy = goal.y - at.y;
-    // The library's hypot costs more than the rest of a step; its guard
-    // against overflow is needed only for distances beyond 1e154.
-    const double squares = dx * dx + dy * dy;
-    const double distance = std::isfinite(squares) ? std::sqrt(squares) : std::hypot(dx, dy);
-    bool ends = distance <= kArrived;
-    Vec2 next = goal;
-    if (!ends) {
-        const double t = step / distance;
-        if (t > 0 && t < 1)
-            next = Vec2{at.x + dx * t, at.y + dy * t};
-        else
-            ends = true;
-    }
+    head_for(e, at);
+    const bool ends = e.remaining <= kArrived || !(step > 0 && step < e.remaining);
+    const Vec2 next = ends ? e.heading_goal : Vec2{at.x + e.heading.x * step, at.y + e.heading.y * step};
     if (!place(e.object, next, free_point)) {
-        anim_set_position(e.object, &goal);
+        anim_set_position(e.object, &e.heading_goal);
         return true;
     }
+    e.placed = next;
+    e.remaining -= step;
     if (next.x != at.x || next.y != at.y)
         *moved = 1;
     return ends;
@@ -223,6 +237,7 @@ int start_one(Figure* fig, const AnimationEntry* entry)
     if (!slot)
         return 0;
     *slot = *entry;
+    slot->heading_known = 0;
     slot->time = 0;
     slot->active = 1;
     slot->first_tick = 1;
@@ -230,37 +245,32 @@ int start_one(Figure* fig, const AnimationEntry* entry)
     return 1;
 }
 
-// A table flashes, pulses and fades with its cells: each cell text gets the
-// same entry.
-void start_for_cells(Figure* fig, const AnimationEntry* entry)
+// The facets of a net or of a solid drawn as a mesh and the cells of a
+// table draw it: they flash, pulse and fade with it.
+bool is_piece_of(FigObject* obj, FigObject* whole)
 {
-    FigObject* table = entry->object;
-    if (entry->kind == ANIM_MOVE || !obj_is_cellarray(table))
+    return (obj_is_facet(obj) || obj_is_cell_text(obj)) && obj->parent_count > 0 && obj->parents[0] == whole;
+}
+
+void start_for_pieces(Figure* fig, const AnimationEntry* entry)
+{
+    FigObject* whole = entry->object;
+    if (entry->kind == ANIM_MOVE || !obj_kind_has(whole, TRAIT_SHOWN_BY_PIECES))
         return;
-    for (int32_t i = 0; i < table->dependent_count; ++i) {
-        FigObject* cell = table->dependents[i];
-        if (!obj_is_cell_text(cell))
+    for (int32_t i = 0; i < whole->dependent_count; ++i) {
+        FigObject* piece = whole->dependents[i];
+        if (!is_piece_of(piece, whole))
             continue;
         AnimationEntry copy = *entry;
-        copy.object = cell;
+        copy.object = piece;
         start_one(fig, &copy);
     }
 }
 
-}  // namespace
-
-int act_start_animation(Figure* fig, const AnimationEntry* entry)
+// Stops the entries of the object itself and of what it is the reference
+// of; true when one was stopped.
+bool stop_entries_of(Figure* fig, FigObject* obj)
 {
-    if (!fig || !entry || !acceptable(entry) || !start_one(fig, entry))
-        return 0;
-    start_for_cells(fig, entry);
-    return 1;
-}
-
-bool act_stop_object_animations(Figure* fig, FigObject* obj)
-{
-    if (!fig || !obj)
-        return false;
     bool stopped = false;
     for (int32_t i = 0; i < fig->script_animation_count; ++i) {
         AnimationEntry& e = entries(fig)[i];
@@ -269,6 +279,28 @@ bool act_stop_object_animations(Figure* fig, FigObject* obj)
             stopped = true;
         }
     }
+    return stopped;
+}
+
+}  // namespace
+
+int act_start_animation(Figure* fig, const AnimationEntry* entry)
+{
+    if (!fig || !entry || !acceptable(entry) || !start_one(fig, entry))
+        return 0;
+    start_for_pieces(fig, entry);
+    return 1;
+}
+
+bool act_stop_object_animations(Figure* fig, FigObject* obj)
+{
+    if (!fig || !obj)
+        return false;
+    bool stopped = stop_entries_of(fig, obj);
+    if (obj_kind_has(obj, TRAIT_SHOWN_BY_PIECES))
+        for (int32_t i = 0; i < obj->dependent_count; ++i)
+            if (is_piece_of(obj->dependents[i], obj))
+                stopped = stop_entries_of(fig, obj->dependents[i]) || stopped;
     if (stopped)
         compact(fig);
     return stopped;

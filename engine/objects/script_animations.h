@@ -20,18 +20,29 @@ enum AnimationKind : int32_t {
     ANIM_FADE_OUT = 8,
 };
 
+// The fields a gliding step reads come first, so that a tick over many
+// glides reads little more than them.
 struct AnimationEntry {
     int32_t kind;         // AnimationKind
-    FigObject* object;
     int32_t active;       // 0: free for reuse, removed at the next compaction
     int32_t first_tick;   // 1 until the first tick has recorded the clock
+    // Kept by the ticks of a move: where the object stood when its heading
+    // was taken or the last step put it, the unit direction to the goal, the
+    // distance left and the goal itself. They hold only while heading_known
+    // is 1; a new entry starts at 0.
+    int32_t heading_known;
+    FigObject* object;
     double time;          // ms: last step (moves, appearance) or start of the period (pulses, fades)
     double speed;         // figure units per second (moves)
-    Vec2 target;          // moves; relative to the reference object when there is one
     FigObject* reference;
+    double remaining;
+    Vec2 placed;
+    Vec2 heading;
+    Vec2 heading_goal;
+    Vec2 target;          // moves; relative to the reference object when there is one
     int32_t steps;        // appearance steps taken
-    double duration;      // ms of one period (pulses) or of the fade
     int32_t repetitions;  // periods of a pulse; 1 for fades
+    double duration;      // ms of one period (pulses) or of the fade
 };
 
 // The view-state fields the animations drive.
@@ -48,10 +59,12 @@ struct AnimationPhases {
 // Starts the entry, replacing a running one of the same object and kind.
 // Refused (0, nothing changed): a null figure or object, another kind, a
 // move without speed, a pulse without duration or repetitions, a fade
-// without duration, or no memory. 1 when started.
+// without duration, or no memory. 1 when started; an appearance, pulse or
+// fade of a net, a solid drawn as a mesh or a table starts for each of its
+// facets or cells too.
 int act_start_animation(Figure* fig, const AnimationEntry* entry);
-// Stops every entry of the object (as object or reference): true when one
-// was stopped.
+// Stops every entry of the object (as object or reference), and those of
+// its facets or cells: true when one was stopped.
 bool act_stop_object_animations(Figure* fig, FigObject* obj);
 // True when an active entry names the object.
 bool anim_object_is_animated(Figure* fig, FigObject* obj);

@@ -75,14 +75,17 @@ bool show_number(ToolStep& s, FigObject* number, int32_t before, bool complete)
 // The value label over the parents, placed at the position (none: the
 // kernel's placement), joins the previews. A place-taking tool's new label
 // goes down by its own height, so that it hangs below the pointer.
-void show_label(ToolStep& s, const std::vector<FigObject*>& parents, const Vec2* at, bool hangs = false)
+// A label that hangs from the pointer has its top edge there. A label shown
+// before its place was picked is moved to the place once it is.
+void show_label(ToolStep& s, const std::vector<FigObject*>& parents, const Vec2* at, bool hangs = false,
+                bool placed = false)
 {
     int is_new = 0;
     FigObject* label = tool_new_label(s.list, int32_t(parents.size()), parents.data(), at, &is_new);
     if (!label)
         return;
     double width = 0.0, height = 0.0;
-    if (hangs && is_new && obj_get_text_size(label, &width, &height)) {
+    if (hangs && (is_new || placed) && obj_get_text_size(label, &width, &height)) {
         const Vec2 below = {at->x, at->y - height};
         obj_set_text_position(label, &below);
     }
@@ -986,7 +989,7 @@ int32_t body_change_counter(ToolStep& s)
         FigObject* counter = change_counter(s.list, source, text);
         const bool existed = existed_before(s, counter, before);
         if (show_number(s, counter, before, picked || existed))
-            show_label(s, {counter}, pointer(s), true);
+            show_label(s, {counter}, pointer(s), true, picked);
     }
     if (!obj_is_point(candidate))
         body_hint(s, "number_of_user_change_x", candidate);

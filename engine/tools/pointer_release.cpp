@@ -29,6 +29,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/calculator_kind.h"
+#include "objects/figure_texts.h"
 #include "objects/text_services.h"
 #include "tools/families/container_drop.h"
 #include "tools/drag.h"
@@ -281,6 +282,43 @@ void release_animation_speed(ReleaseWork* work, DragState* d)
     work->changed = true;
 }
 
+// The text a number dragged out by its label (or a fraction by its bar)
+// was let go over: the first text under the release that is none of what
+// was dragged; null when there is none.
+FigObject* text_under_release(Figure* fig, const DragState* d, const Vec2* at)
+{
+    PickQuery query{};
+    query.point = at;
+    query.mode = PICK_OUTLINES | PICK_INTERIORS;
+    query.respect_visibility = 1;
+    query.keep_going = 1;
+    int32_t count = 0;
+    FigObject** picked = nullptr;
+    FigObject* found = nullptr;
+    if (fig_pick_objects(fig, &query, &count, &picked, 0))
+        for (int32_t i = 0; i < count && !found; ++i)
+            if (obj_is_text(picked[i]) && !drag_list_contains(&d->moved, picked[i]))
+                found = picked[i];
+    mem_free(picked);
+    return found;
+}
+
+// A number dragged by its label goes into the text it is let go over.
+bool release_number_into_text(ReleaseWork* work, const DragState* d)
+{
+    Figure* fig = work->fig;
+    FigObject* number = d->handles.numberByLabel;
+    FigObject* text = number && work->moved ? text_under_release(fig, d, &work->releaseWorld) : nullptr;
+    if (!text)
+        return false;
+    if (fig_drop_number_into_text(fig, number, &work->releaseWorld, text) == 1) {
+        if (fig->event_hooks.objects_changed_after_build)
+            fig->event_hooks.objects_changed_after_build(fig);
+        work->changed = true;
+    }
+    return true;
+}
+
 void release_by_tool(ReleaseWork* work, DragState* d)
 {
     Figure* fig = work->fig;
@@ -290,6 +328,8 @@ void release_by_tool(ReleaseWork* work, DragState* d)
         enter_clicked_number(work, d);
         return;
     }
+    if (release_number_into_text(work, d))
+        return;
     if (release_style_tools(work))
         return;
     if (d->handles.containerAnyBar) {

@@ -20,6 +20,7 @@
 #include "kernel/util.h"
 #include "objects/text_kind.h"
 #include "objects/text_services.h"
+#include "support/figure_text.h"
 #include "support/fixed_text_host.h"
 
 namespace {
@@ -89,7 +90,6 @@ TEST_F(TextTargets, AZoneShowsAndStandsForItsValue)
         {"2.5", "2.5", true, 2.5, "changed;"},
         {"word", "word", false, 0, "changed;"},
         {"@" + std::to_string(source->id), "4.25", true, 4.25, "changed;"},
-        {"3/4", "4.25", true, 4.25, ""},  // a zone in no fraction is not made one
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
@@ -170,6 +170,59 @@ TEST_F(TextTargets, FractionMembersGiveTheirTermsNumbersTheValues)
     EXPECT_EQ(log, "changed;");
     EXPECT_EQ(value(a), 0.0) << "the bar resets the numerator's number";
     EXPECT_EQ(value(b), 8.0);
+}
+
+// A fraction value makes a fraction of a text zone or a labelled free number
+// in none: two labels of free numbers over a bar, in the figure text too.
+TEST_F(TextTargets, AZoneOrALabelledNumberInNoFractionBecomesOne)
+{
+    FigObject* zone = placed(obj_create_freetext_zone(fig->objects));
+    ASSERT_EQ(txt_set_plain_text(fig, "12", zone), 1);
+    FigObject* labelled = nullptr;
+    FigObject* label = nullptr;
+    NumberValue nine{};
+    nine.value = 9;
+    ASSERT_EQ(fig_create_number_with_label(fig, &labelled, &label, &nine), 1);
+    FigObject* bare = number(9);
+    struct Case {
+        const char* what;
+        FigObject* target;
+        const char* value;
+        const char* made;  // the fraction's command in the figure text; null: none made
+        double a, b;
+    } cases[] = {
+        {"a text zone holds the fraction", zone, "3/4", "create_fraction_zone(", 3, 4},
+        {"a labelled number's label is its numerator", labelled, "2/5 PI_num", "create_fraction(", 2, 5},
+        {"a number without a label stays", bare, "3/4", nullptr, 9, 0},
+        {"over 0 nothing is made", zone, "1/0", nullptr, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int32_t before = fig->objects->count;
+        const std::string text_before = figure_text(doc.get());
+        EXPECT_EQ(run("valuate_objects", ref(c.target) + ",\"" + c.value + "\""), 1);
+        if (!c.made) {
+            EXPECT_EQ(fig->objects->count, before) << "nothing is left behind";
+            EXPECT_EQ(figure_text(doc.get()), text_before);
+            continue;
+        }
+        EXPECT_EQ(log, "changed;");
+        FigObject* fraction = obj_get_fraction(obj_is_text_zone(c.target) ? c.target : label);
+        ASSERT_NE(fraction, nullptr);
+        FigObject* a = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+        FigObject* b = obj_reference_at(0, obj_get_fraction_denominator(fraction));
+        ASSERT_TRUE(obj_is_free_number(a) && obj_is_free_number(b));
+        EXPECT_EQ(value(a), c.a);
+        EXPECT_EQ(value(b), c.b);
+        const std::string text = figure_text(doc.get());
+        EXPECT_EQ(text_before.find(c.made), std::string::npos);
+        EXPECT_NE(text.find(c.made), std::string::npos) << text;
+        EXPECT_NE(text.find("create_fractionbar("), std::string::npos) << text;
+    }
+    EXPECT_EQ(obj_get_fraction_zone_text(obj_get_fraction(zone)), zone);
+    EXPECT_EQ(plain(zone), "") << "the zone's own text made way";
+    EXPECT_EQ(obj_get_fraction_numerator(obj_get_fraction(label)), label);
+    EXPECT_EQ(type(labelled), NUMBER_PI);
 }
 
 // A fraction whose terms show no free numbers ends the command where it

@@ -203,6 +203,47 @@ TEST_F(Animations, AFarGoalIsApproachedStepByStep)
     EXPECT_NEAR(at(p).y, 4.8, 1e-9);
 }
 
+// A glide keeps its heading from tick to tick; a point moved aside on the
+// way, or a reference that moves, turns it toward its goal again.
+TEST_F(Animations, AGlideMovedAsideHeadsForItsGoalAgain)
+{
+    FigObject* p = placed(obj_create_freepoint(fig->objects, 0, 0));
+    FigObject* base = placed(obj_create_freepoint(fig->objects, 0, 0));
+    AnimationEntry move{};
+    move.kind = ANIM_MOVE;
+    move.object = p;
+    move.speed = 1;
+    move.target = {6, 0};
+    move.reference = base;
+    ASSERT_EQ(act_start_animation(fig, &move), 1);
+    anim_tick(fig, nullptr, 0);
+    anim_tick(fig, nullptr, 1000);
+    EXPECT_DOUBLE_EQ(at(p).x, 1.0);
+    EXPECT_DOUBLE_EQ(at(p).y, 0.0);
+
+    // One unit along the straight line from where the point stood to the goal.
+    const auto one_unit_on = [](Vec2 from, Vec2 goal) {
+        const double d = std::hypot(goal.x - from.x, goal.y - from.y);
+        return Vec2{from.x + (goal.x - from.x) / d, from.y + (goal.y - from.y) / d};
+    };
+    const Vec2 aside = {1, 4};
+    ASSERT_EQ(obj_move_point(p, &aside, 0), 1);
+    anim_tick(fig, nullptr, 2000);
+    Vec2 expected = one_unit_on(aside, {6, 0});
+    EXPECT_NEAR(at(p).x, expected.x, 1e-12);
+    EXPECT_NEAR(at(p).y, expected.y, 1e-12);
+
+    const Vec2 raised = {0, 3.2};
+    ASSERT_EQ(obj_move_point(base, &raised, 0), 1);
+    anim_tick(fig, nullptr, 3000);
+    expected = one_unit_on(expected, {6, 3.2});
+    EXPECT_NEAR(at(p).x, expected.x, 1e-12) << "toward the goal the reference carries";
+    EXPECT_NEAR(at(p).y, expected.y, 1e-12);
+    run_until_still(3000, 20000);
+    EXPECT_EQ(at(p).x, 6.0);
+    EXPECT_EQ(at(p).y, 3.2);
+}
+
 TEST_F(Animations, PulsesAndFadesRunTheirPhases)
 {
     FigObject* p = placed(obj_create_freepoint(fig->objects, 0, 0));

@@ -197,11 +197,11 @@ TEST_F(QuestionDocTest, ChangeCounterToolCountsTheAnswerClicks)
     };
     EXPECT_EQ(count(), 0);
     use("pointer_tool");
-    // The counter's label shows its value where the question was clicked,
-    // over the first answer's box: the clicks go to the other two.
+    // The counter's label hangs from the place picked for it, clear of the
+    // answers it counts.
+    click(centre_of(q, MCQ_AREA_BOX, 0));
     click(centre_of(q, MCQ_AREA_BOX, 1));
-    click(centre_of(q, MCQ_AREA_BOX, 2));
-    EXPECT_EQ(ticks(q), "011");
+    EXPECT_EQ(ticks(q), "110");
     EXPECT_EQ(count(), 2);
 }
 

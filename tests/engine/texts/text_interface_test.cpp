@@ -346,7 +346,63 @@ TEST_F(TextInterface, ADroppedNumberStandsApartFromTheWordsOfAFreeText)
     }
 }
 
-TEST_F(TextInterface, AFractionDroppedIntoATextShowsItsTermsAroundASlash)
+TEST_F(TextInterface, AFractionDroppedIntoATextLeavesItsNumbersToTheText)
+{
+    struct Row {
+        const char* what;
+        FigObject* (*make)(ObjectList*);
+        const char* shown;  // the text, or the zone's new fraction's terms
+    } rows[] = {
+        {"a free text shows the terms around a slash", obj_create_freetext, "3/1"},
+        {"a text zone holds them as its own fraction", obj_create_freetext_zone, "3|1"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        use("free_fraction_tool");
+        click(-2, 1);
+        ASSERT_TRUE(fig_text_is_editing(fig));
+        FigObject* fraction = obj_get_fraction(fig->edit_text);
+        host.typed = "<FONT face=\"Arial\" size=\"18\">3</FONT>";
+        use("pointer_tool");
+        FigObject* bar = obj_get_fraction_text(fraction);
+        FigObject* numerator = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+        FigObject* denominator = obj_reference_at(0, obj_get_fraction_denominator(fraction));
+        FigObject* text = place(r.make(fig->objects));
+        const Vec2 corner = {3, -3};
+        ASSERT_EQ(txt_set_position(text, &corner), 1);
+        ASSERT_EQ(txt_set_markup(text, "<FONT face=\"Arial\" size=\"18\"></FONT>"), 1);
+        settle();
+
+        ASSERT_EQ(fig_drop_number_into_text(fig, bar, nullptr, text), 1);
+        EXPECT_EQ(count_of([](const FigObject* o) { return obj_is_fraction_bar_text(o); }),
+                  obj_is_text_zone(text) ? 1 : 0)
+            << "the dropped fraction goes";
+        if (obj_is_text_zone(text)) {
+            FigObject* own = obj_get_fraction(text);
+            ASSERT_NE(own, nullptr);
+            EXPECT_EQ(obj_get_fraction_zone_text(own), text);
+            EXPECT_EQ(obj_reference_at(0, obj_get_fraction_numerator(own)), numerator);
+            EXPECT_EQ(obj_reference_at(0, obj_get_fraction_denominator(own)), denominator);
+            const std::string terms =
+                shown(obj_get_fraction_numerator(own)) + "|" + shown(obj_get_fraction_denominator(own));
+            EXPECT_EQ(terms, r.shown);
+            EXPECT_EQ(shown(text), "");
+            const TextData* z = obj_text_data(text);
+            const TextData* top = obj_text_data(obj_get_fraction_numerator(own));
+            const TextData* low = obj_text_data(obj_get_fraction_denominator(own));
+            EXPECT_LT(low->y + low->height, top->y) << "the denominator stands under the numerator";
+            EXPECT_GE(low->y, z->y) << "inside the zone";
+            EXPECT_LE(top->y + top->height, z->y + z->height);
+        } else {
+            EXPECT_EQ(shown(text), r.shown);
+            ASSERT_EQ(text->reference_count, 2);
+            EXPECT_EQ(text->references[0].target, numerator);
+            EXPECT_EQ(text->references[1].target, denominator);
+        }
+    }
+}
+
+TEST_F(TextInterface, AFractionDraggedByItsBarOntoATextGoesIntoItAsOneUndoStep)
 {
     use("free_fraction_tool");
     click(-2, 1);
@@ -354,21 +410,30 @@ TEST_F(TextInterface, AFractionDroppedIntoATextShowsItsTermsAroundASlash)
     FigObject* fraction = obj_get_fraction(fig->edit_text);
     host.typed = "<FONT face=\"Arial\" size=\"18\">3</FONT>";
     use("pointer_tool");
-    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* numerator = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    const TextData* bar = obj_text_data(obj_get_fraction_text(fraction));
     FigObject* text = place(obj_create_freetext(fig->objects));
-    ASSERT_EQ(txt_set_markup(text, "<FONT face=\"Arial\" size=\"18\"></FONT>"), 1);
+    const Vec2 corner = {3, -3};
+    ASSERT_EQ(txt_set_position(text, &corner), 1);
+    ASSERT_EQ(txt_set_markup(text, "<FONT face=\"Arial\" size=\"18\">ab</FONT>"), 1);
     settle();
-    int32_t layer_before = 0;
-    ASSERT_TRUE(bar->layer_count > 0);
-    layer_before = bar->layers[0];
+    const TextData* t = obj_text_data(text);
+    const Vec2 grab = {bar->x + bar->width / 2, bar->y + bar->height / 2};
+    const Vec2 onto = {t->x + t->width / 2, t->y + t->height / 2};
+    const std::string before = figure_text(doc.get());
 
-    ASSERT_EQ(fig_drop_number_into_text(fig, bar, nullptr, text), 1);
-    EXPECT_EQ(shown(text), "3/1");
-    ASSERT_EQ(text->reference_count, 2);
-    EXPECT_EQ(text->references[0].target, obj_reference_at(0, obj_get_fraction_numerator(fraction)));
-    EXPECT_EQ(text->references[1].target, obj_reference_at(0, obj_get_fraction_denominator(fraction)));
-    ASSERT_TRUE(obj_is_fraction_bar(bar)) << "the fraction stays whole";
-    EXPECT_EQ(bar->layers[0], layer_before);
+    drag(grab, onto);
+    EXPECT_EQ(shown(text).rfind("ab", 0), 0u) << shown(text);
+    EXPECT_NE(shown(text).find("3/1"), std::string::npos) << shown(text);
+    ASSERT_GE(text->reference_count, 1);
+    EXPECT_EQ(text->references[0].target, numerator);
+    EXPECT_EQ(count_of([](const FigObject* o) { return obj_is_fraction_bar_text(o); }), 0);
+    EXPECT_EQ(undo_depth(), 1);
+    const std::string after = figure_text(doc.get());
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), before);
+    ASSERT_EQ(doc_redo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), after);
 }
 
 TEST_F(TextInterface, TextShowingAMeasureShowsItsNewValueAfterADrag)

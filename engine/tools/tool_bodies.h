@@ -126,3 +126,8 @@ int32_t body_boolean_not(ToolStep& s);
 int32_t body_number_copy(ToolStep& s);
 int32_t body_container_property(ToolStep& s);
 int32_t body_change_counter(ToolStep& s);
+
+// ---- Virtual instruments ---------------------------------------------------------------------
+
+// The compass, ruler, protractor and set square, by the engine tool (85-88).
+int32_t body_instrument(ToolStep& s);

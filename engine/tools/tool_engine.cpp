@@ -107,6 +107,7 @@ const BodyRow kBodyRows[] = {
     {B_NUMBER_COPY, body_number_copy},
     {B_CONTAINER_PROPERTY, body_container_property},
     {B_CHANGE_COUNTER, body_change_counter},
+    {B_INSTRUMENT, body_instrument},
 };
 
 struct BodyTable {

@@ -4,6 +4,7 @@
 #include "engine/construction/construction_fixture.h"
 
 #include "engine/construction/english_strings.h"
+#include "render/instrument_keys.h"
 
 namespace {
 
@@ -117,6 +118,13 @@ TEST_F(InstrumentInterface, EscapeAtAnyPickLeavesTheFigureAsItWas)
             EXPECT_EQ(undo_depth(), depth);
         }
     }
+}
+
+TEST_F(InstrumentInterface, EveryInstrumentKeyReadsInEnglish)
+{
+    for (int32_t code = 1; render_instrument_key_name(code); ++code)
+        EXPECT_NE(res_get_string(doc->resources, render_instrument_key_name(code)), nullptr)
+            << render_instrument_key_name(code);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "objects/text_layout.h"
 #include "objects/text_services.h"
 #include "tools/object_removal.h"
+#include "tools/instrument_hints.h"
 #include "tools/tool_activate.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
@@ -50,6 +51,7 @@ constexpr FigureServices kServices = [] {
     s.refresh_hover = refresh_hover;
     s.forget_object = forget_object;
     s.transfer_direction = fig_tool_transfer_direction;
+    s.instrument_hint = fig_tool_instrument_hint;
     s.update_text_layout = txt_update_layout;
     s.tool_chooses_in_space = fig_tool_engine_chooses_in_space;
     return s;

@@ -294,6 +294,10 @@ struct FigureServices {
     // and end in figure units while it has a start point on a support.
     // Absent: no arrow.
     int (*transfer_direction)(struct Figure* fig, Vec2* out_start, Vec2* out_end);
+    // Where the current virtual instrument is shown: up to three points
+    // and an owned key (freed with mem_free) of the pick it waits for; 1
+    // when worked out (the count may be 0). Absent: no instrument shows.
+    int (*instrument_hint)(struct Figure* fig, char** out_key, int32_t* out_count, Vec2* out_points);
     // Lays the text out again from its markup (with clear, as if it never
     // was), when the figure has a text host: 1, or 0 for a non-text.
     // Absent: nothing is laid out.

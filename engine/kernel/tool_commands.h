@@ -46,6 +46,9 @@ enum ToolCommand : int32_t {
     TOOL_CMD_MACRO_CREATION = 136,
     TOOL_CMD_MACRO_INSTANTIATION = 137,
     TOOL_CMD_VIRTUAL_COMPASS = 138,
+    TOOL_CMD_VIRTUAL_RULER = 139,
+    TOOL_CMD_VIRTUAL_PROTRACTOR = 140,
+    TOOL_CMD_VIRTUAL_SET_SQUARE = 141,
 };
 
 // True for the choose tools (5 to 16), which pick objects for a script.

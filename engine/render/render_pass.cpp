@@ -19,8 +19,10 @@
 #include "kernel/object_style.h"
 #include "kernel/style.h"
 #include "kernel/tool_commands.h"
+#include "kernel/util.h"
 #include "kernel/work_stack.h"
 #include "render/draw_slots.h"
+#include "render/instrument_keys.h"
 #include "render/render_cache.h"
 #include "render/render_emit.h"
 #include "render/render_family_table.h"
@@ -571,6 +573,48 @@ void draw_transfer_arrow(Figure* fig, const uint8_t* flags)
     render_arrow(&style, fig, &start, &end);
 }
 
+// Each instrument shows in its own pass (the compass with the 3D objects)
+// through its own slot, with at most its own number of points.
+struct InstrumentSlot {
+    int32_t command;
+    int32_t flag;
+    int32_t slot;
+    int32_t most_points;
+};
+const InstrumentSlot kInstrumentSlots[] = {
+    {TOOL_CMD_VIRTUAL_COMPASS, RF_COMPASS_HINT, DRAW_COMPASS_HINT, 2},
+    {TOOL_CMD_VIRTUAL_RULER, RF_RULER_HINTS, DRAW_RULER_HINT, 2},
+    {TOOL_CMD_VIRTUAL_PROTRACTOR, RF_RULER_HINTS, DRAW_PROTRACTOR_HINT, 3},
+    {TOOL_CMD_VIRTUAL_SET_SQUARE, RF_RULER_HINTS, DRAW_INSTRUMENT_HINT, 2},
+};
+
+void draw_instrument(Figure* fig, const InstrumentSlot& row)
+{
+    char* key = nullptr;
+    int32_t count = 0;
+    Vec2 points[3] = {};
+    const int shown = fig->services->instrument_hint(fig, &key, &count, points);
+    const int32_t code[1] = {render_instrument_key_code(key)};
+    if (shown == 1 && key && count > 0 && count <= row.most_points) {
+        double view[6];
+        for (int32_t i = 0; i < count; ++i)
+            view_point(fig, points[i].x, points[i].y, view + 2 * i);
+        DrawStyle style = plain_pen(1.0, 0);
+        style.fillcolor[0] = style.fillcolor[1] = style.fillcolor[2] = style.fillcolor[3] = 1.0;
+        fig_draw_instrument_hint(fig, row.slot, code, 2 * count, view, &style);
+    }
+    mem_free(key);
+}
+
+void draw_instruments(Figure* fig, const uint8_t* flags)
+{
+    if (!fig->services || !fig->services->instrument_hint)
+        return;
+    for (const InstrumentSlot& row : kInstrumentSlots)
+        if (fig->current_tool == row.command && flags[row.flag] && fig_has_draw_slot(fig, row.slot))
+            draw_instrument(fig, row);
+}
+
 // A black band would vanish on a dark page.
 void draw_rubber_band(Figure* fig, const uint8_t* flags)
 {
@@ -632,8 +676,7 @@ int fig_render_pass(Figure* fig, const uint8_t* flags, const double* area, const
 
     draw_feedback(fig, flags);
     draw_transfer_arrow(fig, flags);
-    // The pick hints of the virtual instruments come from the tools' pick
-    // states, which are not offered to the render layer yet.
+    draw_instruments(fig, flags);
     draw_tool_hint(fig, flags);
     draw_rubber_band(fig, flags);
     // The calculator stands over everything else.

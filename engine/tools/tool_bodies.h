@@ -176,3 +176,8 @@ typedef void (*ToolFinish)(ToolRecord* record);
 void finish_container(ToolRecord* record);
 void finish_text_box(ToolRecord* record);
 void finish_grid_axis(ToolRecord* record);
+
+// ---- Virtual instruments ---------------------------------------------------------------------
+
+// The compass, ruler, protractor and set square, by the engine tool (85-88).
+int32_t body_instrument(ToolStep& s);

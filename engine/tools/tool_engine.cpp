@@ -123,6 +123,7 @@ const BodyRow kBodyRows[] = {
     {B_CONTAINER, body_container},
     {B_TEXT_BOX, body_text_box},
     {B_GRID_AXIS, body_grid_axis},
+    {B_INSTRUMENT, body_instrument},
 };
 
 struct FinishRow {

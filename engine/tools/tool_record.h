@@ -51,13 +51,15 @@ struct ToolObjectList {
     FigObject** items;  // owned array; the objects are not
 };
 
-// Working fields of the virtual compass tool and instrument.
+// Working fields of the virtual compass: the swept arc, as angles in
+// [0, 2pi) measured from the reference direction, and the last pointer
+// angles that decide whether the pointer sweeps steadily.
 struct ToolCompassState {
-    int32_t phase;
-    double radius;
-    double angle;
-    uint8_t drawing;
-    uint8_t extra[24];
+    int32_t spacing;       // the radius is the distance of two picked points
+    double ccw_limit;      // the arc's counter-clockwise end
+    double cw_limit;       // the arc's clockwise end; the arc runs from here through 0
+    uint8_t full_circle;   // the sweep went round: the whole circle is drawn
+    double history[3];     // the last three pointer angles, oldest first
 };
 
 // The hint as handed out by tool_get_hint; both texts are the caller's.

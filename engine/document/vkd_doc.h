@@ -14,6 +14,9 @@
 //   render/gl_sprite.h
 //   render/gl_stroke.h
 //   render/gl_style.h
+//   render/gl_slab.h
+//   render/gl_solid.h
+//   render/gl_widget.h
 //   kernel/style.h        the style records handed to the drawing host
 //   kernel/ui_defaults.h  the skin's button metrics
 //   kernel/random15.h     the program seeds the engine's generator at start

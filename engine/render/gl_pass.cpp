@@ -4,18 +4,16 @@
 
 #include "render/gl_camera.h"
 #include "render/gl_style.h"
+#include "render/gl_translucent.h"
 
 namespace {
 
 int32_t current_pass = 0;
 
-// Translucent triangles queued by the 3D drawers are drawn in window
-// coordinates: the modelview undoes the projection while they are emitted.
-// The queue itself (emptied by pass 0, drawn by passes 1 and 4 with the
-// shiny and the matt material) belongs to the translucent-triangle layer,
-// which hooks in here; until it exists this step sets and restores the
-// matrices only.
-void flush_translucent_queue(void)
+// Translucent triangles are stored in device coordinates: the modelview
+// undoes the projection while they are drawn, so that they come out where
+// they were projected.
+void flush_translucent_queue(int shiny)
 {
     double inverse_projection[16];
     if (!mat4_invert(inverse_projection, gl_view()->projection))
@@ -25,6 +23,7 @@ void flush_translucent_queue(void)
     glPushMatrix();
     gl_load_matrix(inverse_projection);
     glMaterialfv(GL_FRONT, GL_EMISSION, black);
+    bsp_flush(shiny);
     glPopMatrix();
 }
 
@@ -59,7 +58,7 @@ void solid_state(void)
 
 void overlay_state(void)
 {
-    flush_translucent_queue();
+    flush_translucent_queue(0);
     double modelview[16], projection[16];
     gl_overlay_matrices(modelview, projection);
     glMatrixMode(GL_MODELVIEW);
@@ -76,6 +75,8 @@ void overlay_state(void)
 void gl_set_render_pass(int32_t pass)
 {
     current_pass = pass;
+    if (pass == 0)
+        bsp_queue_clear();
 }
 
 int32_t gl_get_render_pass(void)
@@ -91,7 +92,8 @@ int gl_apply_render_pass_state(int32_t pass)
         return 1;
     case 1:
         glClear(GL_STENCIL_BUFFER_BIT);
-        flush_translucent_queue();
+        flush_translucent_queue(1);
+        bsp_queue_clear();
         solid_state();
         return 1;
     case 2:

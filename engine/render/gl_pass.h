@@ -9,12 +9,15 @@
 
 #include <cstdint>
 
-// Keeps the pass number (0-4) until the next call.
+// Keeps the pass number (0-4) until the next call; pass 0 starts a frame
+// and empties the queue of translucent triangles.
 void gl_set_render_pass(int32_t pass);
 // The pass number last set; 0 before any.
 int32_t gl_get_render_pass(void);
 // Sets the OpenGL state of a pass: 0 the page plane clipped to the sheet
-// (stencil 2), 1 opaque 3D after clearing the stencil, 2 halo shells, 3
-// highlighted and translucent 3D, 4 the flat overlay after the halo wash.
+// (stencil 2), 1 opaque 3D after clearing the stencil and drawing (shiny)
+// then emptying the translucent queue, 2 halo shells, 3 highlighted and
+// translucent 3D, 4 the flat overlay after drawing (matt) what passes 1-3
+// queued and the halo wash.
 // Needs a current context. 1; 0 for a pass outside 0-4 (nothing changes).
 int gl_apply_render_pass_state(int32_t pass);

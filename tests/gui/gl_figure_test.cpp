@@ -168,7 +168,11 @@ TEST_F(GlFigure, FramesMissingOnePointOrTheHaloDifferFromTheReference)
     const GlPageSetup setup = reference_setup(false);
     ASSERT_EQ(fig_set_object_masked(doc->figure, sample.centre, 1), 1);
     ASSERT_TRUE(paint(setup));
-    EXPECT_NE(gl_reference_difference(host, "figure_flat.png"), "");
+    // The filled circle's translucent fill lies over the point, which keeps
+    // less contrast there than on the bare page.
+    FrameTolerance fine;
+    fine.channel = 12;
+    EXPECT_NE(gl_reference_difference(host, "figure_flat.png", fine), "");
     ASSERT_EQ(fig_set_object_masked(doc->figure, sample.centre, 0), 1);
     ASSERT_TRUE(paint(setup));
     EXPECT_EQ(gl_reference_difference(host, "figure_flat.png"), "");

@@ -3,7 +3,8 @@
 // OpenGL drawers with the view's standard textures; the widgets the view
 // draws itself (tooltips, texts, buttons, images, calculators, sliders,
 // question texts, charts, notes, models, instrument hints, the cursor)
-// draw nothing until their drawers are built. Entries whose OpenGL drawer
+// draw nothing until their drawers are built. The overlay drawer dims the
+// page around a sequence overlay. Entries whose OpenGL drawer
 // the renderer does not have stay empty, so that the engine falls back or
 // skips them. Points and plain strokes may wait in the renderer's batch
 // (render/gl_batch.h); every other entry that draws has the batch drawn
@@ -15,9 +16,12 @@
 #include "render/draw_slots.h"
 #include "render/gl_batch.h"
 #include "render/gl_pass.h"
+#include "render/gl_slab.h"
+#include "render/gl_solid.h"
 #include "render/gl_sprite.h"
 #include "render/gl_stroke.h"
 #include "render/gl_style.h"
+#include "render/gl_widget.h"
 
 struct GraphicViewHost {
     // The view of the render in progress; null outside a render (the
@@ -113,6 +117,82 @@ struct GraphicViewHost {
             v->drawInstrumentHint(tag, tagLength, points, s);
     }
 
+    static void triangles(void* user, int32_t outlineCount, const double* outline, int32_t triangleCount,
+        const double* tris, int32_t flagCount, const int32_t* flags, const DrawStyle* s)
+    {
+        if (drawing(user))
+            gl_draw_triangles(outlineCount, outline, triangleCount, tris, flagCount, flags, s);
+    }
+
+    static void disc(void* user, double x, double y, double r, const DrawStyle* s)
+    {
+        if (drawing(user))
+            gl_draw_disc(x, y, r, s);
+    }
+
+    static void questionFrame(void* user, const QuestionDrawRecord* record, const DrawStyle* s)
+    {
+        if (const GLuint* t = textures(user))
+            gl_draw_question_frame(record, s, t);
+    }
+
+    static void table(void* user, const TableDrawRecord* record, const DrawStyle* s)
+    {
+        if (const GLuint* t = textures(user)) {
+            gl_draw_table_frame(record, 0, s, t);
+            gl_draw_table_frame(record, 1, s, t);
+        }
+    }
+
+    static void cylinder(void* user, double x, double y, double r, double h, const DrawStyle* s)
+    {
+        if (drawing(user))
+            gl_draw_cylinder(x, y, r, h, s);
+    }
+
+    static void cone(void* user, double x, double y, double r, double h, const DrawStyle* s)
+    {
+        if (drawing(user))
+            gl_draw_cone(x, y, r, h, s);
+    }
+
+    static void sphere(void* user, double x, double y, double size, const DrawStyle* s)
+    {
+        if (drawing(user))
+            gl_draw_sphere(x, y, size, s);
+    }
+
+    static void point3d(void* user, const double* p, const DrawStyle* s)
+    {
+        if (drawing(user))
+            gl_draw_3d_point(p, s);
+    }
+
+    static void line3d(void* user, const double* a, const double* b, const DrawStyle* s)
+    {
+        if (drawing(user))
+            gl_draw_3d_line(a, b, s);
+    }
+
+    static void circle3d(void* user, const double* centre, const double* normal, double r, const DrawStyle* s)
+    {
+        if (drawing(user))
+            gl_draw_3d_circle(centre, normal, r, s);
+    }
+
+    static void triangles3d(void* user, int32_t rimCount, const double* rim, int32_t triangleCount,
+        const double* tris, int32_t, const int32_t*, const DrawStyle* s)
+    {
+        if (drawing(user))
+            gl_draw_3d_triangles(rimCount, rim, triangleCount, tris, s);
+    }
+
+    static void overlay(void* user, const KmtArea*, int32_t bandCount, const int32_t* bands, const uint32_t*)
+    {
+        if (drawing(user))
+            gl_dim_overlay_bands(bandCount, bands);
+    }
+
     static void clipBegin(void* user, double x, double y, double w, double h, const DrawStyle*)
     {
         if (drawing(user))
@@ -171,6 +251,8 @@ void GraphicView::installHostTable()
     host[DRAW_DASHED_SEGMENT] = entry(&H::dashedSegment);
     host[DRAW_WAVY_SEGMENT] = entry(&H::wavySegment);
     host[DRAW_POLYLINE] = entry(&H::polyline);
+    host[DRAW_TRIANGLES] = entry(&H::triangles);
+    host[DRAW_DISC] = entry(&H::disc);
     host[DRAW_TEXT] = entry(&H::text);
     host[DRAW_RECT_HALO] = entry(&H::rectHalo);
     host[DRAW_BUTTON] = entry(&H::button);
@@ -180,8 +262,17 @@ void GraphicView::installHostTable()
     host[DRAW_CALCULATOR] = entry(&H::calculator);
     host[DRAW_SLIDER] = entry(&H::slider);
     host[DRAW_MCQ_TEXT] = entry(&H::mcqText);
+    host[DRAW_MCQ_FRAME] = entry(&H::questionFrame);
+    host[DRAW_TABLE] = entry(&H::table);
     host[DRAW_CHART] = entry(&H::chart);
     host[DRAW_TEXT_NOTE] = entry(&H::textNote);
+    host[DRAW_CYLINDER] = entry(&H::cylinder);
+    host[DRAW_CONE] = entry(&H::cone);
+    host[DRAW_SPHERE] = entry(&H::sphere);
+    host[DRAW_3D_POINT] = entry(&H::point3d);
+    host[DRAW_3D_LINE] = entry(&H::line3d);
+    host[DRAW_3D_CIRCLE] = entry(&H::circle3d);
+    host[DRAW_3D_TRIANGLES] = entry(&H::triangles3d);
     host[DRAW_MODEL3D] = entry(&H::model3d);
     host[DRAW_RULER_HINT] = entry(&H::rulerHint);
     host[DRAW_PROTRACTOR_HINT] = entry(&H::protractorHint);
@@ -192,6 +283,7 @@ void GraphicView::installHostTable()
     host[CLIP_RECT_INNER] = entry(&H::clipInner);
     draw_callbacks_init(m_drawCallbacks, host);
     draw_callbacks_set_pass_hook(m_drawCallbacks, &H::passState);
+    draw_callbacks_set_overlay_drawer(m_drawCallbacks, &H::overlay);
 }
 
 void GraphicView::drawDashedSegment(double x1, double y1, double x2, double y2, double ax, double ay, double period,

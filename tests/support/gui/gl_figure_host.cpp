@@ -9,9 +9,13 @@
 #include "kernel/figure.h"
 #include "render/gl_camera.h"
 #include "render/gl_pass.h"
+#include "render/gl_slab.h"
+#include "render/gl_solid.h"
 #include "render/gl_sprite.h"
 #include "render/gl_stroke.h"
 #include "render/gl_style.h"
+#include "render/gl_widget.h"
+#include "render/render_widgets.h"
 #include "support/gui/gl_host.h"
 
 namespace {
@@ -76,6 +80,69 @@ void hint(void* user, const char* key, int32_t count, const double* corners, con
     gl_draw_hint(key, count, corners, s, textures_of(user));
 }
 
+void triangles(void*, int32_t outline_count, const double* outline, int32_t triangle_count, const double* tris,
+               int32_t flag_count, const int32_t* flags, const DrawStyle* s)
+{
+    gl_draw_triangles(outline_count, outline, triangle_count, tris, flag_count, flags, s);
+}
+
+void disc(void*, double x, double y, double r, const DrawStyle* s)
+{
+    gl_draw_disc(x, y, r, s);
+}
+
+void question_frame(void* user, const QuestionDrawRecord* record, const DrawStyle* s)
+{
+    gl_draw_question_frame(record, s, textures_of(user));
+}
+
+void table(void* user, const TableDrawRecord* record, const DrawStyle* s)
+{
+    gl_draw_table_frame(record, 0, s, textures_of(user));
+    gl_draw_table_frame(record, 1, s, textures_of(user));
+}
+
+void cylinder(void*, double x, double y, double r, double h, const DrawStyle* s)
+{
+    gl_draw_cylinder(x, y, r, h, s);
+}
+
+void cone(void*, double x, double y, double r, double h, const DrawStyle* s)
+{
+    gl_draw_cone(x, y, r, h, s);
+}
+
+void sphere(void*, double x, double y, double size, const DrawStyle* s)
+{
+    gl_draw_sphere(x, y, size, s);
+}
+
+void point_3d(void*, const double* p, const DrawStyle* s)
+{
+    gl_draw_3d_point(p, s);
+}
+
+void line_3d(void*, const double* a, const double* b, const DrawStyle* s)
+{
+    gl_draw_3d_line(a, b, s);
+}
+
+void circle_3d(void*, const double* centre, const double* normal, double r, const DrawStyle* s)
+{
+    gl_draw_3d_circle(centre, normal, r, s);
+}
+
+void triangles_3d(void*, int32_t rim_count, const double* rim, int32_t triangle_count, const double* tris, int32_t,
+                  const int32_t*, const DrawStyle* s)
+{
+    gl_draw_3d_triangles(rim_count, rim, triangle_count, tris, s);
+}
+
+void overlay(void*, const KmtArea*, int32_t band_count, const int32_t* bands, const uint32_t*)
+{
+    gl_dim_overlay_bands(band_count, bands);
+}
+
 void clip_begin(void*, double x, double y, double w, double h, const DrawStyle*)
 {
     gl_clip_rect_begin(x, y, w, h);
@@ -110,6 +177,17 @@ void gl_figure_host_slots(FigDrawEntry* out)
     out[DRAW_DASHED_SEGMENT] = entry(&dashed_segment);
     out[DRAW_WAVY_SEGMENT] = entry(&wavy_segment);
     out[DRAW_POLYLINE] = entry(&polyline);
+    out[DRAW_TRIANGLES] = entry(&triangles);
+    out[DRAW_DISC] = entry(&disc);
+    out[DRAW_MCQ_FRAME] = entry(&question_frame);
+    out[DRAW_TABLE] = entry(&table);
+    out[DRAW_CYLINDER] = entry(&cylinder);
+    out[DRAW_CONE] = entry(&cone);
+    out[DRAW_SPHERE] = entry(&sphere);
+    out[DRAW_3D_POINT] = entry(&point_3d);
+    out[DRAW_3D_LINE] = entry(&line_3d);
+    out[DRAW_3D_CIRCLE] = entry(&circle_3d);
+    out[DRAW_3D_TRIANGLES] = entry(&triangles_3d);
     out[DRAW_RECT_HALO] = entry(&rect_halo);
     out[DRAW_IMAGE] = entry(&image);
     out[DRAW_HINT] = entry(&hint);
@@ -126,6 +204,7 @@ DrawCallbacks* gl_figure_host_table(DocRecord* doc)
     gl_figure_host_slots(host_slots);
     draw_callbacks_init(table, host_slots);
     draw_callbacks_set_pass_hook(table, pass_state);
+    draw_callbacks_set_overlay_drawer(table, overlay);
     draw_callbacks_set_document(table, doc);
     return table;
 }

@@ -3,7 +3,7 @@
 // with the host's texture table, and one paint of a page in the view's
 // order (camera, frame, backdrop, sheet and foreground, the five passes,
 // then the notebook frame or the drop shadow). Slots whose drawers come
-// later (texts, discs, solids, widgets, models, instruments) stay empty.
+// later (texts, the view's own widgets, models, instruments) stay empty.
 #pragma once
 
 #include <cstdint>

@@ -107,6 +107,7 @@ const BodyRow kBodyRows[] = {
     {B_NUMBER_COPY, body_number_copy},
     {B_CONTAINER_PROPERTY, body_container_property},
     {B_CHANGE_COUNTER, body_change_counter},
+    {B_MACRO, body_construction_edit},
 };
 
 struct BodyTable {
@@ -273,6 +274,9 @@ int tool_commit(FigObject** out, ObjectList* list, ToolRecord* record)
         return TOOL_ENGINE_UNKNOWN_TOOL;
     if (engine == 0)
         return -3;
+    const int edited = tool_commit_construction_edit(record, out);
+    if (edited >= 0)
+        return edited;
     if (record->step == 2 && record->previews.count > 0) {
         *out = record->previews.items[0];
         for (int32_t i = 0; i < record->previews.count; ++i)
@@ -308,6 +312,7 @@ int tool_drop_hover(ToolRecord* record)
     if (!record)
         return 0;
     tool_restore_media(record);
+    tool_restore_redefined(record);
     tool_clear_role(TOOL_ROLE_PREVIEWS, record, 1);
     tool_clear_role(TOOL_ROLE_CANDIDATE, record, 1);
     record->step = record->inputs.count > 0 ? 1 : 0;

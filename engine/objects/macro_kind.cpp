@@ -16,6 +16,8 @@
 #include "kernel/kinds/conic.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/locus.h"
+#include "kernel/kinds/media.h"
+#include "kernel/kinds/model3.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polyhedron.h"
 #include "kernel/kinds/prism.h"
@@ -422,6 +424,8 @@ bool is_number(FigObject* o) { return obj_is_number(o); }
 bool is_polygon(FigObject* o) { return obj_is_polygon(o); }
 bool is_locus(FigObject* o) { return obj_is_locus(o); }
 bool is_conic(FigObject* o) { return obj_is_conic(o); }
+bool is_media(FigObject* o) { return obj_is_media(o); }
+bool is_model(FigObject* o) { return obj_is_model3(o); }
 bool is_button(FigObject* o) { return obj_is_button(o); }
 bool is_text(FigObject* o) { return obj_is_text(o); }
 bool is_expression(FigObject* o) { return obj_is_expression(o); }
@@ -436,9 +440,8 @@ bool is_anglemark(FigObject* o) { return obj_is_anglemark(o); }
 bool is_dataview(FigObject* o) { return obj_is_dataview(o); }
 bool is_macro(FigObject* o) { return obj_is_macro(o); }
 
-// In the order in which an object is given its family. Media, models,
-// traces, nets and facets have no instances yet: their families are not
-// built. A button belongs to no family (kind 0).
+// In the order in which an object is given its family. A button belongs to
+// no family (kind 0).
 constexpr MatcherRow kMatcherRows[] = {
     {has_point, KIND_MACRO_POINT, sizeof(FreePointData)},
     {is_vector, KIND_MACRO_VECTOR, sizeof(VectorData)},
@@ -450,6 +453,8 @@ constexpr MatcherRow kMatcherRows[] = {
     {is_polygon, KIND_MACRO_POLYGON, sizeof(PolygonData)},
     {is_locus, KIND_MACRO_LOCUS, sizeof(LocusData)},
     {is_conic, KIND_MACRO_CONIC, sizeof(ConicData)},
+    {is_media, KIND_MACRO_MEDIA, sizeof(MediaData)},
+    {is_model, KIND_MACRO_MODEL3D, sizeof(Model3Data)},
     {is_button, 0, 0},
     {is_text, KIND_MACRO_TEXT, sizeof(TextData)},
     {is_expression, KIND_EXPRESSION, 0},

@@ -23,6 +23,7 @@
 #include "kernel/kinds/prism.h"
 #include "kernel/kinds/roundsolid.h"
 #include "kernel/kinds/sector.h"
+#include "kernel/kinds/trace.h"
 #include "kernel/kinds/vector.h"
 #include "kernel/number_value.h"
 #include "kernel/object_descriptor.h"
@@ -426,6 +427,7 @@ bool is_locus(FigObject* o) { return obj_is_locus(o); }
 bool is_conic(FigObject* o) { return obj_is_conic(o); }
 bool is_media(FigObject* o) { return obj_is_media(o); }
 bool is_model(FigObject* o) { return obj_is_model3(o); }
+bool is_trace(FigObject* o) { return obj_is_trace(o); }
 bool is_button(FigObject* o) { return obj_is_button(o); }
 bool is_text(FigObject* o) { return obj_is_text(o); }
 bool is_expression(FigObject* o) { return obj_is_expression(o); }
@@ -455,6 +457,7 @@ constexpr MatcherRow kMatcherRows[] = {
     {is_conic, KIND_MACRO_CONIC, sizeof(ConicData)},
     {is_media, KIND_MACRO_MEDIA, sizeof(MediaData)},
     {is_model, KIND_MACRO_MODEL3D, sizeof(Model3Data)},
+    {is_trace, KIND_MACRO_TRACE, sizeof(TraceData)},
     {is_button, 0, 0},
     {is_text, KIND_MACRO_TEXT, sizeof(TextData)},
     {is_expression, KIND_EXPRESSION, 0},
@@ -574,6 +577,19 @@ bool place_input(FigObject* templ, FigObject* input)
     return true;
 }
 
+// A traced result keeps its own samples: each replay adds what the
+// template's traced object has become, as a trace records its object.
+int record_traced(FigObject* obj, FigObject* templ)
+{
+    if (templ->parent_count < 1)
+        return 0;
+    FigObject* traced = templ->parents[0];
+    FigObject* control = templ->parent_count > 1 ? templ->parents[1] : nullptr;
+    if (!obj_recompute(traced) || !traced->defined || (control && !obj_recompute(control)))
+        return 0;
+    return obj_trace_record_of(obj, traced, control);
+}
+
 }  // namespace
 
 int obj_compute_macro_instance(FigObject* obj)
@@ -592,6 +608,8 @@ int obj_compute_macro_instance(FigObject* obj)
         if (!input->defined || !place_input(d->inputs[j], input))
             return 0;
     }
+    if (obj_is_trace(templ))
+        return record_traced(obj, templ);
     obj_mark_changed(templ);
     if (!obj_recompute(templ) || !templ->defined)
         return 0;

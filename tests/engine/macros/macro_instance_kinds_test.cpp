@@ -87,4 +87,46 @@ TEST_F(MacroInstanceKinds, MediaAndModelsOnAPointFollowTheNewPoint)
     }
 }
 
+// A traced result records what its own input does, from an empty ring of
+// the template's capacity: one sample of the midpoint per move of the input.
+TEST_F(MacroInstanceKinds, TracedResultRecordsItsOwnInput)
+{
+    FigObject* p = point(0, 0);
+    FigObject* a = point(4, 0);
+    FigObject* trace = obj_create_trace(list, obj_create_pt_mid2pts(list, p, a), nullptr);
+    ASSERT_NE(trace, nullptr);
+    ASSERT_EQ(obj_set_trace_capacity(trace, 3), 1);
+    for (double x : {1.0, 2.0}) {
+        move(p, x, 1);
+        obj_recompute(trace);
+    }
+    ASSERT_GT(obj_trace_sample_count(trace), 0);
+    FigObject* macro = record({p, a}, {trace});
+    ASSERT_NE(macro, nullptr);
+
+    FigObject* q = point(-2, 2);
+    FigObject* b = point(2, 2);
+    Placed placed;
+    ASSERT_EQ(apply_placed(macro, {q, b}, &placed), 1);
+    FigObject* inst = placed.objects[0];
+    EXPECT_EQ(inst->kind, KIND_MACRO_TRACE);
+    int32_t capacity = 0;
+    ASSERT_EQ(obj_get_trace_capacity(inst, &capacity), 1);
+    EXPECT_EQ(capacity, 3);
+    EXPECT_EQ(obj_trace_sample_count(inst), 0) << "nothing of the recorded trace's samples";
+    obj_recompute(inst);
+    for (double y : {3.0, 4.0, 5.0, 6.0}) {
+        move(q, -2, y);
+        obj_recompute(inst);
+    }
+    ASSERT_EQ(obj_trace_sample_count(inst), 3) << "the ring keeps the newest";
+    const double expected[] = {3.0, 3.5, 4.0};
+    for (int32_t age = 0; age < 3; ++age) {
+        ASSERT_EQ(obj_trace_load(inst, age), 1);
+        const Vec2 sample = at(obj_trace_template(inst));
+        EXPECT_NEAR(sample.x, 0.0, 1e-9) << age;
+        EXPECT_NEAR(sample.y, expected[age], 1e-9) << age;
+    }
+}
+
 }  // namespace

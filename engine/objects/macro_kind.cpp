@@ -14,10 +14,12 @@
 #include "kernel/kinds/anglemark.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/conic.h"
+#include "kernel/kinds/facet.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/locus.h"
 #include "kernel/kinds/media.h"
 #include "kernel/kinds/model3.h"
+#include "kernel/kinds/net.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polyhedron.h"
 #include "kernel/kinds/prism.h"
@@ -428,6 +430,8 @@ bool is_conic(FigObject* o) { return obj_is_conic(o); }
 bool is_media(FigObject* o) { return obj_is_media(o); }
 bool is_model(FigObject* o) { return obj_is_model3(o); }
 bool is_trace(FigObject* o) { return obj_is_trace(o); }
+bool is_net(FigObject* o) { return obj_is_net(o); }
+bool is_facet(FigObject* o) { return obj_is_facet(o); }
 bool is_button(FigObject* o) { return obj_is_button(o); }
 bool is_text(FigObject* o) { return obj_is_text(o); }
 bool is_expression(FigObject* o) { return obj_is_expression(o); }
@@ -468,6 +472,8 @@ constexpr MatcherRow kMatcherRows[] = {
     {is_cylinder, KIND_MACRO_CYLINDER, sizeof(CylinderData)},
     {is_cone, KIND_MACRO_CONE, sizeof(ConeData)},
     {is_sphere, KIND_MACRO_SPHERE, sizeof(SphereData)},
+    {is_net, KIND_MACRO_NET, sizeof(NetData)},
+    {is_facet, KIND_MACRO_FACET, sizeof(FacetData)},
     {is_anglemark, KIND_MACRO_ANGLE_MARK, sizeof(AngleMarkData)},
     {is_dataview, KIND_MACRO_DATA_VIEW, sizeof(DataviewData)},
     {is_macro, KIND_MACRO, 0},

@@ -26,6 +26,7 @@ enum : int32_t {
     MOVE_MODE_PLAIN = 4,
     VOLUME_TOOL = 47,
     INSIDE_COUNTER_TOOL = 48,
+    MACRO_INSTANTIATION_TOOL = 84,
 };
 
 // The engine tools that build from values the creation flag lets through.
@@ -292,6 +293,9 @@ int fig_tool_engine_hover(Figure* fig, int32_t modifiers, const Vec2* world, con
     fill_settings(fig, &input);
     if (record->engine_tool == 63)
         input.symbolic_source = "object_user_change";
+    // A macro button pressed to start the tool hands in its macro.
+    if (record->engine_tool == MACRO_INSTANTIATION_TOOL && record->inputs.count == 0)
+        input.macro = fig->chosen_macro;
     ObjectList* list = fig->objects;
     const int32_t constructing = list->constructing;
     if (creates_from_values(record->engine_tool))

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "document/button_press.h"
 #include "english_strings.h"
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
@@ -19,6 +20,8 @@
 #include "kernel/polygon_constructors.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "kernel/tool_commands.h"
+#include "objects/button_kind.h"
 #include "objects/macro_kind.h"
 #include "tools/tool_bodies.h"
 #include "tools/tool_labels.h"
@@ -427,6 +430,73 @@ TEST_F(MacroTools, MacroButtonCreatesTheMacroAndTheInstantiationToolAppliesIt)
     EXPECT_NEAR(at(instance).x, (at(c).x + 8.0) / 2, 1e-9) << "the instance follows its inputs";
     ASSERT_EQ(doc_undo(doc.get()), 1);
     EXPECT_EQ(figure_text(doc.get()), applied_before);
+}
+
+// The user's way: the macro's button pressed, then a click on each
+// input. Escape at each pick leaves the figure as it was; the finished
+// instance is one undo step.
+TEST_F(MacroTools, MacroButtonClickThenInputClicksApplyTheMacro)
+{
+    FigObject* a = point(-4, 0);
+    FigObject* b = point(0, 0);
+    FigObject* mid = put(obj_create_pt_midseg(list, put(obj_create_segment(list, a, b))));
+    point(4, 2);
+    point(6, 4);
+    ToolRecord* r = fig->tool;
+    tool_list_append(&r->macro_inputs, a);
+    tool_list_append(&r->macro_inputs, b);
+    tool_list_append(&r->macro_outputs, mid);
+    use("macro_creation_tool");
+    click(-6, -4);
+    ASSERT_EQ(held_count(), 0);
+    FigObject* button = nullptr;
+    for (FigObject* o = list->first; o; o = o->next)
+        if (obj_is_macro_button(o))
+            button = o;
+    ASSERT_NE(button, nullptr);
+    Vec2 centre = {};
+    ASSERT_EQ(obj_get_button_position(button, &centre), 1);
+
+    for (int escape_after = 0; escape_after <= 2; ++escape_after) {
+        SCOPED_TRACE(testing::Message() << "Escape after " << escape_after << " input picks");
+        use("pointer_tool");
+        const std::string text = figure_text(doc.get());
+        const int32_t count = list->count;
+        const int32_t depth = undo_depth();
+        const Vec2 at_button = pixel(centre.x, centre.y);
+        ASSERT_EQ(fig_press_macro_button(at_button.x, at_button.y, button, fig), 1);
+        ASSERT_EQ(fig->current_tool, TOOL_CMD_MACRO_INSTANTIATION) << "the button starts the tool";
+        move(4, 2);
+        EXPECT_EQ(fig->tool->inputs.count, 1) << "the macro is picked at once";
+        EXPECT_EQ(hint(), "macro_instantiation_x");
+        if (escape_after == 2) {
+            click(4, 2);
+            move(6, 4);
+            EXPECT_EQ(hint(), "macro_instantiation_and_x");
+            click(6, 4);
+            EXPECT_EQ(undo_depth(), depth + 1);
+            EXPECT_EQ(held_count(), 0);
+            EXPECT_EQ(list->count, count + 1) << "one instance";
+            ASSERT_EQ(doc_undo(doc.get()), 1);
+        } else {
+            if (escape_after == 1) {
+                click(4, 2);
+                move(6, 4);
+                EXPECT_EQ(fig->tool->previews.count, 1);
+            }
+            key(ENGINE_KEY_ESCAPE);
+            EXPECT_EQ(fig->tool->inputs.count, escape_after) << "one pick taken back";
+            for (int i = 0; i < 3 && fig->current_tool != TOOL_CMD_POINTER; ++i)
+                key(ENGINE_KEY_ESCAPE);
+            EXPECT_EQ(fig->current_tool, TOOL_CMD_POINTER);
+            move(9, 9);
+            EXPECT_EQ(undo_depth(), depth);
+            EXPECT_EQ(held_count(), 0);
+        }
+        EXPECT_EQ(figure_text(doc.get()), text);
+        list = fig->objects;
+        EXPECT_EQ(list->count, count);
+    }
 }
 
 TEST_F(MacroTools, ValueLabelOfANumericResultBecomesAResult)

@@ -451,7 +451,7 @@ int commit_redefinition(ToolRecord* r, FigObject** out)
     if (obj_merge_into(candidate, redefined, nullptr, nullptr, nullptr, nullptr) == 1) {
         obj_assign_id(candidate->list, candidate);
         obj_replace_id_references(candidate, redefined);
-        if (redefined->name && !candidate->name)
+        if (redefined->name)
             obj_set_name(candidate, redefined->name);
         if (r->object_replaced)
             r->object_replaced(candidate, redefined, r->user_data);

@@ -12,6 +12,7 @@
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
+#include "document/figure_reload.h"
 #include "document/doc_styles.h"
 #include "document/doc_tools.h"
 #include "document/doc_xml_write.h"
@@ -1408,7 +1409,7 @@ int io_read_document(DocRecord* doc, int32_t length, const char* text, const cha
         if (error_key)
             *error_key = "objects_parse_error";
     } else {
-        fig_clear_contents(doc->figure);
+        fig_reset_keeping_settings(doc->figure);
         fig_activate_tool(nullptr, doc->figure, TOOL_CMD_POINTER);
         if (!read_figure_block(doc, length, text)) {
             if (error_key)

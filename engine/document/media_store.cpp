@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "document/doc_record.h"
+#include "document/figure_reload.h"
 #include "document/pages.h"
 #include "kernel/figure.h"
 #include "kernel/kind_table.h"
@@ -191,6 +192,21 @@ int visit_macro(FigObject* obj, void* user_value)
     return search->referenced ? 0 : 1;
 }
 
+// A recorded sequence replays its steps' objects, so the media they show
+// are in use while the sequence is in the figure.
+int visit_sequence(FigObject* obj, void* user_value)
+{
+    ReferenceSearch* search = static_cast<ReferenceSearch*>(user_value);
+    if (!obj_is_sequence(obj))
+        return 1;
+    StrList names = {};
+    fig_collect_resource_names_of(search->fig, obj, &names);
+    for (int32_t i = 0; i < names.count && !search->referenced; ++i)
+        search->referenced = same_name(names.items[i], search->name);
+    str_list_clear(&names);
+    return search->referenced ? 0 : 1;
+}
+
 } // namespace
 
 MediaEntry* media_entry_new()
@@ -372,6 +388,8 @@ int media_is_unused(DocRecord* doc, int32_t kind, int32_t usage, const char* nam
     // Macros keep lists of the media their own constructions use.
     if (!search.referenced)
         obj_list_for_each(doc->figure->objects, &search, visit_macro);
+    if (!search.referenced)
+        obj_list_for_each(doc->figure->objects, &search, visit_sequence);
     return search.referenced ? 0 : 1;
 }
 

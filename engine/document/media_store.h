@@ -85,7 +85,8 @@ void media_remove(DocRecord* doc, int32_t kind, int32_t usage, const char* name)
 void media_free_all(DocRecord* doc);
 // 1 when nothing in the document refers to the entry (images: a page's
 // sheet or background, buttons and media objects; models: 3D model
-// objects). An object that cannot be read counts as a reference. Only
+// objects; then the media that macros' constructions and recorded
+// sequences' steps use). An object that cannot be read counts as a reference. Only
 // entries whose usage is 0 or holds bit 0x1 or 0x2 are tested, and only for
 // such a usage argument; kind 0 takes the entry's own kind. 0 for other
 // entries, absent names, a document without figure and null arguments.

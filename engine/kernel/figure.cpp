@@ -10,6 +10,7 @@
 #include "kernel/drag_record.h"
 #include "kernel/dynpaste_list.h"
 #include "kernel/draw_order.h"
+#include "kernel/figure_context.h"
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
@@ -133,6 +134,8 @@ int fig_clear_contents(Figure* fig)
     fig->work_ref2 = nullptr;
     fig->calculator_object = nullptr;
     fig->calculator_last_number = nullptr;
+    fig->calculator_result = nullptr;
+    fig_reset_pending_list(fig);
     fig->calculator_entry = 0;
     fig_snapshots_free(&fig->snapshots);
     return fig->objects ? obj_list_delete_all(fig_forget_object, fig->objects, fig) : 1;
@@ -165,6 +168,8 @@ int fig_free(Figure** holder)
         fig->services->free_tool(&fig->tool);
     fig_free_tool_settings(fig);
     fig_release_loaded_sequence(fig);
+    fig_free_block_lists(fig);
+    fig_reset_pending_list(fig);
     // Nothing outlives the figure, so nothing needs to forget its objects
     // one by one: they go in one sweep, each handing back the view state
     // the figure made for it.
@@ -276,7 +281,7 @@ void fig_forget_object(FigObject* obj, void* figure)
         fig_snapshots_forget(fig, obj->id);
 
     FigObject** slots[] = {&fig->tool_target, &fig->work_ref1,      &fig->work_ref2,      &fig->calculator_object,
-                           &fig->calculator_last_number, &fig->pressed_object, &fig->chosen_valuable, &fig->chosen_second, &fig->pending_object,
+                           &fig->calculator_last_number, &fig->calculator_result, &fig->pressed_object, &fig->chosen_valuable, &fig->chosen_second, &fig->pending_object,
                            &fig->hover_object, &fig->hover_widget, &fig->edit_target,    &fig->drag_target,    &fig->chosen_macro,
                            &fig->active_sequence, &fig->edit_text_target};
     for (FigObject** slot : slots)

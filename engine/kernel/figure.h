@@ -319,6 +319,13 @@ struct FigureDrawTable {
     FigDrawEntry entries[FIGURE_DRAW_SLOTS];
 };
 
+// One pending data block: the next of its list, its size and its bytes.
+struct FigDataBlock {
+    FigDataBlock* next;
+    int32_t size;
+    void* data;  // owned
+};
+
 struct Figure {
     // Object and tool.
     ObjectList* objects;
@@ -336,6 +343,12 @@ struct Figure {
     // The number a click entered into the calculator last: clicking it, or
     // something built on it, again enters nothing.
     FigObject* calculator_last_number;
+    // The number the calculator's result was last attached to.
+    FigObject* calculator_result;
+    // The calculator keys pressed since the recording of a sequence step
+    // began or the calculator was last cleared, in order; each owned.
+    int32_t recorded_calc_input_count;
+    char** recorded_calc_inputs;
     // Set when a double click on a calculator result's label opens the
     // calculator: the next click loads that result rather than entering it.
     uint8_t calculator_entry;
@@ -533,6 +546,11 @@ struct Figure {
     // Scattered objects.
     int32_t scattered_count;
     FigObject** scattered_objects;
+
+    // Data blocks waiting to be handed on, in two lists, and the sum of
+    // their sizes; fig_free_block_lists empties both.
+    FigDataBlock* pending_blocks[2];
+    int64_t pending_block_total;
 
     // Visited array of object walks, reused between walks.
     FigObject** visited;

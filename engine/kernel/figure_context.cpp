@@ -216,3 +216,48 @@ int fig_adopt_new_object(Figure* fig, FigObject* obj)
     fig_apply_default_locks(obj, fig);
     return 1;
 }
+
+int fig_free_block_lists(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    for (FigDataBlock*& head : fig->pending_blocks) {
+        while (FigDataBlock* block = head) {
+            head = block->next;
+            fig->pending_block_total -= block->size;
+            mem_free(block->data);
+            mem_free(block);
+        }
+    }
+    fig->pending_block_total = 0;
+    return 1;
+}
+
+int fig_reset_pending_list(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    for (int32_t i = 0; i < fig->recorded_calc_input_count; ++i)
+        mem_free(fig->recorded_calc_inputs[i]);
+    mem_free_and_null(&fig->recorded_calc_inputs);
+    fig->recorded_calc_input_count = 0;
+    return 1;
+}
+
+int fig_note_calc_input(Figure* fig, const char* key)
+{
+    if (!fig || !key)
+        return 0;
+    char* copy = str_dup(key);
+    if (!copy)
+        return 0;
+    const size_t size = sizeof(char*) * static_cast<size_t>(fig->recorded_calc_input_count + 1);
+    void* larger = mem_realloc(size, fig->recorded_calc_inputs);
+    if (!larger) {
+        mem_free(copy);
+        return 0;
+    }
+    fig->recorded_calc_inputs = static_cast<char**>(larger);
+    fig->recorded_calc_inputs[fig->recorded_calc_input_count++] = copy;
+    return 1;
+}

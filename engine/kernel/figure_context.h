@@ -48,6 +48,18 @@ int fig_save_point_positions(int32_t count, FigObject* const* objects);
 // changed then).
 int fig_apply_id_remap(ObjectList* list, const IdRemap* remap);
 
+// Frees both lists of pending data blocks, block by block (its bytes, then
+// the block), taking each size off the running total; both lists and the
+// total end at zero. 1; 0 for a missing figure.
+int fig_free_block_lists(Figure* fig);
+
+// Empties the figure's list of recorded calculator input. 1; 0 for a
+// missing figure.
+int fig_reset_pending_list(Figure* fig);
+// Appends a copy of the key text to the recorded calculator input. 1; 0
+// for missing arguments or when memory runs out (the list unchanged).
+int fig_note_calc_input(Figure* fig, const char* key);
+
 // Gives a newly created object its place in the figure: the active layer,
 // the figure's default style for it, its view state and the default locks.
 // 1; 0 for missing arguments, a figure without an active layer or when the

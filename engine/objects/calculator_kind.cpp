@@ -15,6 +15,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/family_services.h"
 #include "kernel/figure.h"
+#include "kernel/figure_context.h"
 #include "kernel/figure_state.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/graph.h"
@@ -1150,6 +1151,9 @@ int fig_calculator_send_clear(Figure* fig, FigObject* calculator)
 {
     if (!fig || !calc_data(calculator))
         return 0;
+    // A recorded step replays the keys pressed since the last clear.
+    if (fig->sequence_recording)
+        fig_reset_pending_list(fig);
     return calc_handle_key(calculator, CALC_KEY_CLEAR, nullptr, 0);
 }
 
@@ -1157,5 +1161,8 @@ int fig_attach_calculator_result(FigObject* calculator, FigObject* number, Figur
 {
     if (!fig || !calc_data(calculator) || !number || fig_is_edit_locked(fig, number))
         return 0;
-    return calc_link_number(number, calculator);
+    if (!calc_link_number(number, calculator))
+        return 0;
+    fig->calculator_result = number;
+    return 1;
 }

@@ -253,11 +253,13 @@ int fig_calculator_result_is_new(FigObject* calculator, ObjectList* list, char**
 // shown (0 or 1), the display-mode toggle (0 or 1) and the decimals. 1; 0
 // for missing arguments or a non-calculator (the figure unchanged).
 int fig_copy_calculator_modes(FigObject* calculator, Figure* fig);
-// Sends the calculator its CLEAR key: 1; 0 for missing arguments or a
-// non-calculator.
+// Sends the calculator its CLEAR key, restarting the recorded calculator
+// input while the figure records a sequence: 1; 0 for missing arguments or
+// a non-calculator.
 int fig_calculator_send_clear(Figure* fig, FigObject* calculator);
-// Makes the number the calculator's result number (calc_link_number)
-// unless the number is edit-locked in the figure. 1 when linked; 0 for
+// Makes the number the calculator's result number (calc_link_number) and
+// the figure's current calculator result, unless the number is edit-locked
+// in the figure. 1 when linked; 0 for
 // missing arguments, an edit-locked number or a refused link.
 int fig_attach_calculator_result(FigObject* calculator, FigObject* number, Figure* fig);
 

@@ -8,6 +8,7 @@
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/trace.h"
 #include "kernel/object_list.h"
 #include "kernel/params.h"
 #include "kernel/setters.h"
@@ -151,6 +152,7 @@ FigObject* obj_create_macroinst(ObjectList* list, int32_t count, FigObject* cons
     if (ok && obj_is_polygon(obj))
         obj_recompute(obj);
     ok = ok && take_line_shape(obj, templ);
+    ok = ok && (!obj_is_trace(obj) || obj_init_macro_trace(obj, templ) == 1);
     if (!ok) {
         obj_delete(list, &obj, nullptr, nullptr);
         return nullptr;

@@ -14,13 +14,18 @@
 #include "kernel/kinds/anglemark.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/conic.h"
+#include "kernel/kinds/facet.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/locus.h"
+#include "kernel/kinds/media.h"
+#include "kernel/kinds/model3.h"
+#include "kernel/kinds/net.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polyhedron.h"
 #include "kernel/kinds/prism.h"
 #include "kernel/kinds/roundsolid.h"
 #include "kernel/kinds/sector.h"
+#include "kernel/kinds/trace.h"
 #include "kernel/kinds/vector.h"
 #include "kernel/number_value.h"
 #include "kernel/object_descriptor.h"
@@ -422,6 +427,11 @@ bool is_number(FigObject* o) { return obj_is_number(o); }
 bool is_polygon(FigObject* o) { return obj_is_polygon(o); }
 bool is_locus(FigObject* o) { return obj_is_locus(o); }
 bool is_conic(FigObject* o) { return obj_is_conic(o); }
+bool is_media(FigObject* o) { return obj_is_media(o); }
+bool is_model(FigObject* o) { return obj_is_model3(o); }
+bool is_trace(FigObject* o) { return obj_is_trace(o); }
+bool is_net(FigObject* o) { return obj_is_net(o); }
+bool is_facet(FigObject* o) { return obj_is_facet(o); }
 bool is_button(FigObject* o) { return obj_is_button(o); }
 bool is_text(FigObject* o) { return obj_is_text(o); }
 bool is_expression(FigObject* o) { return obj_is_expression(o); }
@@ -436,9 +446,8 @@ bool is_anglemark(FigObject* o) { return obj_is_anglemark(o); }
 bool is_dataview(FigObject* o) { return obj_is_dataview(o); }
 bool is_macro(FigObject* o) { return obj_is_macro(o); }
 
-// In the order in which an object is given its family. Media, models,
-// traces, nets and facets have no instances yet: their families are not
-// built. A button belongs to no family (kind 0).
+// In the order in which an object is given its family. A button belongs to
+// no family (kind 0).
 constexpr MatcherRow kMatcherRows[] = {
     {has_point, KIND_MACRO_POINT, sizeof(FreePointData)},
     {is_vector, KIND_MACRO_VECTOR, sizeof(VectorData)},
@@ -450,6 +459,9 @@ constexpr MatcherRow kMatcherRows[] = {
     {is_polygon, KIND_MACRO_POLYGON, sizeof(PolygonData)},
     {is_locus, KIND_MACRO_LOCUS, sizeof(LocusData)},
     {is_conic, KIND_MACRO_CONIC, sizeof(ConicData)},
+    {is_media, KIND_MACRO_MEDIA, sizeof(MediaData)},
+    {is_model, KIND_MACRO_MODEL3D, sizeof(Model3Data)},
+    {is_trace, KIND_MACRO_TRACE, sizeof(TraceData)},
     {is_button, 0, 0},
     {is_text, KIND_MACRO_TEXT, sizeof(TextData)},
     {is_expression, KIND_EXPRESSION, 0},
@@ -460,6 +472,8 @@ constexpr MatcherRow kMatcherRows[] = {
     {is_cylinder, KIND_MACRO_CYLINDER, sizeof(CylinderData)},
     {is_cone, KIND_MACRO_CONE, sizeof(ConeData)},
     {is_sphere, KIND_MACRO_SPHERE, sizeof(SphereData)},
+    {is_net, KIND_MACRO_NET, sizeof(NetData)},
+    {is_facet, KIND_MACRO_FACET, sizeof(FacetData)},
     {is_anglemark, KIND_MACRO_ANGLE_MARK, sizeof(AngleMarkData)},
     {is_dataview, KIND_MACRO_DATA_VIEW, sizeof(DataviewData)},
     {is_macro, KIND_MACRO, 0},
@@ -569,6 +583,19 @@ bool place_input(FigObject* templ, FigObject* input)
     return true;
 }
 
+// A traced result keeps its own samples: each replay adds what the
+// template's traced object has become, as a trace records its object.
+int record_traced(FigObject* obj, FigObject* templ)
+{
+    if (templ->parent_count < 1)
+        return 0;
+    FigObject* traced = templ->parents[0];
+    FigObject* control = templ->parent_count > 1 ? templ->parents[1] : nullptr;
+    if (!obj_recompute(traced) || !traced->defined || (control && !obj_recompute(control)))
+        return 0;
+    return obj_trace_record_of(obj, traced, control);
+}
+
 }  // namespace
 
 int obj_compute_macro_instance(FigObject* obj)
@@ -587,6 +614,8 @@ int obj_compute_macro_instance(FigObject* obj)
         if (!input->defined || !place_input(d->inputs[j], input))
             return 0;
     }
+    if (obj_is_trace(templ))
+        return record_traced(obj, templ);
     obj_mark_changed(templ);
     if (!obj_recompute(templ) || !templ->defined)
         return 0;

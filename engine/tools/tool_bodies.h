@@ -181,3 +181,21 @@ void finish_grid_axis(ToolRecord* record);
 
 // The compass, ruler, protractor and set square, by the engine tool (85-88).
 int32_t body_instrument(ToolStep& s);
+
+// ---- Redefinition, macros and sequences ------------------------------------------------------
+
+// Redefinition (80), the macro input and output lists (81, 82), macro
+// creation (83) and application (84) and sequence creation (89), by the
+// engine tool.
+int32_t body_construction_edit(ToolStep& s);
+// Gives the object the redefinition tool picked first back its own place
+// or value, which the hover may have drawn elsewhere, and lets it follow
+// nothing again. 1 when there was such an object; 0 for another tool, no
+// pick yet or null.
+int tool_restore_redefined(ToolRecord* record);
+// The clicks that these tools commit their own way: the redefinition that
+// merges its pick into the candidate, and the macro lists that toggle the
+// candidate. The commit's answer, or -1 when the common commit goes on
+// (after saving what the redefinition tool's first pick was, or emptying
+// the macro lists of a macro that is made).
+int tool_commit_construction_edit(ToolRecord* record, FigObject** out);

@@ -124,6 +124,7 @@ const BodyRow kBodyRows[] = {
     {B_TEXT_BOX, body_text_box},
     {B_GRID_AXIS, body_grid_axis},
     {B_INSTRUMENT, body_instrument},
+    {B_MACRO, body_construction_edit},
 };
 
 struct FinishRow {
@@ -325,6 +326,9 @@ int tool_commit(FigObject** out, ObjectList* list, ToolRecord* record)
         return TOOL_ENGINE_UNKNOWN_TOOL;
     if (engine == 0)
         return -3;
+    const int edited = tool_commit_construction_edit(record, out);
+    if (edited >= 0)
+        return edited;
     if (record->step == 2 && record->previews.count > 0) {
         *out = record->previews.items[0];
         for (int32_t i = 0; i < record->previews.count; ++i)
@@ -364,6 +368,7 @@ int tool_drop_hover(ToolRecord* record)
     if (!record)
         return 0;
     tool_restore_media(record);
+    tool_restore_redefined(record);
     tool_clear_role(TOOL_ROLE_PREVIEWS, record, 1);
     tool_clear_role(TOOL_ROLE_CANDIDATE, record, 1);
     record->step = record->inputs.count > 0 ? 1 : 0;

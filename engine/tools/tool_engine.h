@@ -53,6 +53,7 @@ struct PointerInput {
     FigObject* macro;
     const char* sequence_name;
     double sequence_area[4];
+    const char* recorded_sequence;  // the figure's recorded sequence text; null when none
 };
 
 // Answers of tool_engine_step and tool_commit besides the step.

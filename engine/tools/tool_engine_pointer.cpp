@@ -31,6 +31,7 @@ enum : int32_t {
     VOLUME_TOOL = 47,
     INSIDE_COUNTER_TOOL = 48,
     NET_ONE_CLICK_TOOL = 72,
+    MACRO_INSTANTIATION_TOOL = 84,
 };
 
 // The engine tools that build from values the creation flag lets through.
@@ -316,6 +317,9 @@ int fig_tool_engine_hover(Figure* fig, int32_t modifiers, const Vec2* world, con
         input.net_faces = net_faces.data();
         input.net_face_count = int32_t(net_faces.size());
     }
+    // A macro button pressed to start the tool hands in its macro.
+    if (record->engine_tool == MACRO_INSTANTIATION_TOOL && record->inputs.count == 0)
+        input.macro = fig->chosen_macro;
     ObjectList* list = fig->objects;
     const int32_t constructing = list->constructing;
     if (creates_from_values(record->engine_tool))

@@ -1,5 +1,6 @@
 #include "tools/tool_pick.h"
 
+#include "tools/tool_bodies.h"
 #include "tools/tool_record.h"
 #include "tools/tool_roles.h"
 
@@ -32,6 +33,7 @@ int tool_undo_pick(ToolRecord* record)
         return 0;
     const int32_t inputs = record->inputs.count;
     tool_restore_media(record);
+    tool_restore_redefined(record);
     tool_clear_role(TOOL_ROLE_PREVIEWS, record, 1);
     tool_clear_role(TOOL_ROLE_CANDIDATE, record, 1);
     tool_pop_role(record, TOOL_ROLE_INPUTS, 1);

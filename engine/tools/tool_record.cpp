@@ -1,5 +1,6 @@
 #include "tools/tool_family_table.h"
 #include "tools/tool_record.h"
+#include "tools/tool_bodies.h"
 
 #include <initializer_list>
 
@@ -167,6 +168,7 @@ int tool_reset(ToolRecord* record)
     if (!record)
         return 0;
     restore_replaced_media(record);
+    tool_restore_redefined(record);
     release_all(record, record->stale_previews);
     release_all(record, record->previews);
     release_all(record, record->inputs);

@@ -518,18 +518,44 @@ int obj_init_built_trace(FigObject* trace)
     return 1;
 }
 
+int obj_init_macro_trace(FigObject* trace, FigObject* result)
+{
+    TraceData* d = obj_get_trace_data(trace);
+    TraceData* source = obj_get_trace_data(result);
+    if (!d || !source || d == source || source->shape == TRACE_NONE)
+        return 0;
+    trace_free_data(trace);
+    d->subtype = 0;
+    d->shape = source->shape;
+    if (!build_template(d, 0) || (source->capacity > 0 && !ring_grow(d, source->capacity))) {
+        trace_free_data(trace);
+        d->shape = TRACE_NONE;
+        return 0;
+    }
+    d->capacity = source->capacity;
+    d->next = 0;
+    return 1;
+}
+
 // ---- Recording and images ------------------------------------------------------------------
 
 int obj_trace_record(FigObject* trace)
 {
-    TraceData* d = obj_get_trace_data(trace);
-    if (!d || trace->parent_count < 1)
+    if (!trace || trace->parent_count < 1)
         return 0;
-    if (trace->parent_count > 1) {
-        const NumberValue* control = obj_number_value(trace->parents[1]);
-        if (!control)
+    return obj_trace_record_of(trace, trace->parents[0], trace->parent_count > 1 ? trace->parents[1] : nullptr);
+}
+
+int obj_trace_record_of(FigObject* trace, FigObject* traced, FigObject* control)
+{
+    TraceData* d = obj_get_trace_data(trace);
+    if (!d || !traced)
+        return 0;
+    if (control) {
+        const NumberValue* value = obj_number_value(control);
+        if (!value)
             return 0;
-        if (control->status != NUMBER_ORDINARY || !(std::fabs(control->value) <= kControlLimit))
+        if (value->status != NUMBER_ORDINARY || !(std::fabs(value->value) <= kControlLimit))
             return 1;
     }
     if (!d->samples || d->capacity <= 0 || d->next < 0 || d->next >= d->capacity)
@@ -538,7 +564,7 @@ int obj_trace_record(FigObject* trace)
     FigObject* fresh = *slot ? nullptr : sample_new(d);
     if (!*slot && !fresh)
         return 0;
-    if (obj_copy_data_by_kind(fresh ? fresh : *slot, trace->parents[0]) != 1) {
+    if (obj_copy_data_by_kind(fresh ? fresh : *slot, traced) != 1) {
         if (fresh)
             sample_free(&fresh);
         return 0;

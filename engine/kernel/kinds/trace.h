@@ -76,6 +76,11 @@ int obj_init_trace(FigObject* trace);
 // trace: copies of its samples and the image template. 1; 0 (empty data)
 // otherwise.
 int obj_init_built_trace(FigObject* trace);
+// Sets up a new macro-instance trace (101) from the trace its result
+// template is: the same shape and capacity, its own template and an empty
+// ring, so that it records only what its own inputs do. 1; 0 (empty data)
+// when the result is no trace of a shape or memory runs out.
+int obj_init_macro_trace(FigObject* trace, FigObject* result);
 
 // The recomputation of kind 65: stores a copy of the traced object's data
 // in the next slot. 1 when stored, and also when the control number (second
@@ -83,6 +88,9 @@ int obj_init_built_trace(FigObject* trace);
 // sample then); 0 when the control has no value, the ring has no slot, or
 // memory runs out (the ring unchanged).
 int obj_trace_record(FigObject* trace);
+// The same step for an object and control (or null) given apart: a macro
+// instance records what its template's traced object became.
+int obj_trace_record_of(FigObject* trace, FigObject* traced, FigObject* control);
 // The recomputation of kind 66: every sample rebuilt as the image of the
 // source's sample in the same slot. 1; 0 when the source or a parameter
 // cannot be read or an image cannot be computed.

@@ -25,16 +25,18 @@ protected:
     void expect_held_by_tool(int event)
     {
         for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
-            if (tool_object_is_provisional(obj))
+            if (tool_object_is_provisional(obj)) {
                 ASSERT_TRUE(tool_holds_object(fig->tool, obj, 0)) << "a stray hold after event " << event;
+            }
     }
     // The hover that follows may hold a crossing: the intersection tool's
     // hover takes both its objects at once, and a crossing on a polygon
     // edge has that edge as companion; neither is a pick left behind.
     void expect_no_picks(int event)
     {
-        if (!fig->tool->pair_mode)
+        if (!fig->tool->pair_mode) {
             EXPECT_EQ(fig->tool->inputs.count, 0) << event;
+        }
         const FigObject* candidate = fig->tool->candidate;
         for (int32_t i = 0; i < fig->tool->companions.count; ++i) {
             const FigObject* edge = fig->tool->companions.items[i];

@@ -183,8 +183,9 @@ TEST_F(SolidToolsTable, PicksPreviewsHintsAndSteps)
         EXPECT_EQ(name_of(tool->candidate), row.candidate);
         FigObject* first = tool->previews.count ? tool->previews.items[0] : nullptr;
         EXPECT_EQ(name_of(first), row.first);
-        if (first)
+        if (first) {
             EXPECT_TRUE(row.first_is(first));
+        }
         EXPECT_EQ(own_previews(), row.previews);
         if (row.hint) {
             EXPECT_STREQ(tool->hint_key, row.hint);

@@ -72,8 +72,9 @@ TEST(CurvesText, WrittenReadAndWrittenAgainIsTheSameText)
         for (const char* name : {"create_locus", "create_lc_dilate", "create_anglemark_3pts", "create_am_axisym",
                                  "create_circlesector_cc2pts", "create_circlesector_ccptnb", "create_cs_dilate",
                                  "anglemarksize=\"0.75\"", "anglemarkis180=\"0\""}) {
-            if (!short_codes)
+            if (!short_codes) {
                 EXPECT_NE(first.find(name), std::string::npos) << name << "\n" << first;
+            }
         }
         FigureHolder copy;
         ASSERT_EQ(read_into(copy.fig, first), 1) << first;

@@ -113,8 +113,9 @@ TEST_F(LabelProperty, RandomDragsKeepLabelsOnTheirObjectsAndUndoRestoresTheFigur
         for (const Labelled& l : labelled) {
             const bool fixed = obj_text_is_fixed(l.label) != 0;
             Vec2 offset{};
-            if (fixed)
+            if (fixed) {
                 ASSERT_EQ(obj_get_glue_offset(l.label, &offset), 1);
+            }
             const Vec2 before = corner_of(l.label);
             const Vec2 at = position(l.handle);
             drag({pixel_of(at), pixel_of(Vec2{at.x + 0.5, at.y - 0.4})});

@@ -141,8 +141,9 @@ TEST_F(LabelRecords, OlderAndFreedRecordsReadTheirPositions)
         EXPECT_EQ(obj_text_is_fixed(label), c.fixed);
         EXPECT_NEAR(corner(label).x, c.corner.x, 1e-12);
         EXPECT_NEAR(corner(label).y, c.corner.y, 1e-12);
-        if (!c.fixed)
+        if (!c.fixed) {
             EXPECT_EQ(obj_glue_data(label)->on_thumb, 0);
+        }
         // Moved with its point, an attached label keeps its distance; a
         // freed one stays.
         const Vec2 moved{2, 1};

@@ -183,8 +183,9 @@ TEST(MediaRecords, TheCorpusTextsRead)
             Vec2 q[4];
             if (!obj_is_defined(o))
                 ++undefined;
-            else if (obj_get_media_corners(o, q))
+            else if (obj_get_media_corners(o, q)) {
                 EXPECT_TRUE(media_corners_finite(q)) << "object " << o->id;
+            }
         }
         EXPECT_EQ(undefined, c.undefined);
     }

@@ -77,12 +77,14 @@ TEST_F(GridToolWindowTest, APointerDraggedOverEmptyPageLaysOutAGridThatTheFrameS
     const QImage frame = view->grabFrameBuffer();
     if (qEnvironmentVariableIsSet("VKD_SAVE_FRAMES"))
         frame.save(QStringLiteral("/tmp/grid_frame.png"));
-    const QRgb paper = frame.pixel(widgetPixel({-6.0, -3.0}));
+    // A cell shows the grid's own fill, or the paper: the lines stand out
+    // from it.
+    const QRgb cell = frame.pixel(widgetPixel({corner.x + 0.5, corner.y - 0.5}));
     auto drawnNear = [&](Vec2 at) {
         const QPoint p = widgetPixel(at);
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
-                if (frame.pixel(p + QPoint(dx, dy)) != paper)
+                if (frame.pixel(p + QPoint(dx, dy)) != cell)
                     return true;
         return false;
     };
@@ -91,7 +93,8 @@ TEST_F(GridToolWindowTest, APointerDraggedOverEmptyPageLaysOutAGridThatTheFrameS
                     Vec2{corner.x + 0.5, corner.y - 1}, Vec2{corner.x + 2.5, corner.y - 1},
                     Vec2{corner.x + 1.5, corner.y}, Vec2{corner.x + 3, corner.y - 0.5}})
         EXPECT_TRUE(drawnNear(at)) << "a grid line at " << at.x << ", " << at.y;
-    EXPECT_FALSE(drawnNear({corner.x + 0.5, corner.y - 0.5})) << "and paper inside a cell";
+    EXPECT_FALSE(drawnNear({corner.x + 0.5, corner.y - 0.5})) << "and no line inside a cell";
+    EXPECT_TRUE(drawnNear({corner.x + 3.5, corner.y - 0.5})) << "the grid ends at its third cell";
 
     ASSERT_EQ(doc_can_undo(core()), 1);
     ASSERT_EQ(doc_undo(core()), 1);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kernel/figure_state.h"
 #include "kernel/dispatch.h"
 #include "kernel/family_services.h"
 #include "kernel/kinds/point.h"
@@ -121,7 +122,7 @@ TEST_F(Dispatch, CleanupForgetsTheObjectEverywhere)
     fig_add_animated_object(b, fig);
     fig_add_animated_object(b, fig);
     EXPECT_EQ(fig->animated_count, 1) << "listed once";
-    a->view_state = static_cast<ObjectState*>(calloc(1, sizeof(ObjectState)));
+    ASSERT_EQ(fig_init_object_state(a, fig), 1);
     a->view_state->animation = static_cast<AnimationRecord*>(calloc(1, sizeof(AnimationRecord)));
 
     EXPECT_EQ(fig_delete_object(&a, fig), 1);

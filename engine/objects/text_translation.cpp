@@ -58,14 +58,15 @@ bool starts_with(const std::string& text, const char* prefix)
 // The code point at *p (advanced past it); 0xFFFD for a broken sequence.
 uint32_t next_code_point(const unsigned char*& p)
 {
-    const unsigned char lead = *p++;
-    if (lead < 0x80)
-        return lead;
-    int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0)
+    const int length = utf8_sequence_length(*p);
+    if (length == 1)
+        return *p++;
+    if (length == 0) {
+        ++p;
         return 0xFFFD;
-    uint32_t cp = lead & (0x3F >> extra);
-    for (; extra > 0; --extra) {
+    }
+    uint32_t cp = *p++ & (0xFFu >> (length + 1));
+    for (int i = 1; i < length; ++i) {
         if ((*p & 0xC0) != 0x80)
             return 0xFFFD;
         cp = (cp << 6) | (*p++ & 0x3F);
@@ -131,14 +132,6 @@ void read_leading_look(Figure* fig, const TextTree* old, bool keep_italic, Leadi
     }
 }
 
-int32_t character_count(const char* text)
-{
-    int32_t n = 0;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p)
-        n += (*p & 0xC0) != 0x80;
-    return n;
-}
-
 // The new markup in the old look: a tree, so that the colour runs cover
 // the whole plain text.
 char* markup_in_look(const LeadingLook& look, const char* markup)
@@ -149,7 +142,7 @@ char* markup_in_look(const LeadingLook& look, const char* markup)
     TextTree* tree = rtf_new();
     char* out = nullptr;
     if (tree && rtf_parse(tree, made)) {
-        const int32_t length = tree->text ? character_count(tree->text) : 0;
+        const int32_t length = int32_t(str_utf8_length(tree->text));
         if (look.text_color)
             rtf_add_text_color(tree, 0, length, look.text_color);
         if (look.back_color)

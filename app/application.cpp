@@ -160,6 +160,8 @@ Application::Application(const QString& id, int& argc, char** argv, QStringList*
     m_resourcesPath = resources.isEmpty() ? applicationDirPath() + QStringLiteral("/resources/")
                                           : QDir::fromNativeSeparators(resources) + QLatin1Char('/');
     m_trace = line.options.contains(QStringLiteral("?trace"));
+    if (!m_launcherPath.isEmpty())
+        trace(QStringLiteral("launcher ") + m_launcherPath);
     if (documents)
         *documents = line.documents;
 

@@ -440,9 +440,35 @@ TEST_F(StartTest, OptionsAreTakenAndTheRestGoesToTheProgramInOrder)
     const QString self = QCoreApplication::applicationFilePath();
     const QString relative = QFileInfo(program).absoluteDir().relativeFilePath(self);
     EXPECT_EQ(runLauncher({ self, "-l", "fr_FR", "a.vkd", "-x", "-l" }, settings(program)), 0);
+    // The locale went to the translator it installed.
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Oui");
     EXPECT_EQ(runLauncher({ self, "b.vkd", "-s" }, settings(program)), 0); // starts nothing
     EXPECT_EQ(runLauncher({ self, "-l", "de_DE", "c d.vkd" }, settings(program)), 0);
     EXPECT_EQ(log(2), (QStringList { "?launcher=" + relative + " a.vkd -x", "?launcher=" + relative + " c d.vkd" }));
+}
+
+TEST_F(StartTest, TheServiceIsAskedOnlyWithAnInstalledVersionAndAServiceLocale)
+{
+    HttpStub server;
+    qputenv("VKD_LAUNCHER_UPDATE_ROOT", server.root().toUtf8());
+    const QString program = stub();
+    const struct {
+        const char* version;
+        const char* locale;
+        int requests;
+    } cases[] = { { "", "fr", 0 }, { "2.2", "", 0 }, { "2.2", "fr", 1 } };
+    for (const auto& c : cases) {
+        server.log.clear();
+        const QString file = settings(program);
+        {
+            QSettings edit(file, QSettings::IniFormat);
+            edit.setValue("target/version", c.version);
+            edit.setValue("target/locale", c.locale);
+        }
+        EXPECT_EQ(runLauncher({ QCoreApplication::applicationFilePath(), "-s" }, file), 0);
+        EXPECT_EQ(server.log.size(), c.requests) << c.version << " " << c.locale;
+    }
+    qunsetenv("VKD_LAUNCHER_UPDATE_ROOT");
 }
 
 TEST_F(StartTest, AMissingProgramIsNamedToTheUserAndEndsWithAnError)

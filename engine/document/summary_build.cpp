@@ -208,7 +208,10 @@ FigObject* new_title(const SummaryEntry* entry, Vec2 centre, Figure* fig, int32_
     txt_measure(fig, title, "Arial", "", size, &tw, &th);
     const int32_t wrap = title_wrap(w, tw, int32_t(str_utf8_length(title)));
     char* markup = plain_markup(fig, title, "Arial", "", size, wrap);
-    return new_text(fig, layer, kTitleName, markup, Vec2{centre.x - w / 2, centre.y - h / 2}, nullptr, rtl);
+    FigObject* text = new_text(fig, layer, kTitleName, markup, Vec2{centre.x - w / 2, centre.y - h / 2}, nullptr, rtl);
+    if (text)
+        set_locks(fig, text, 1, 1);
+    return text;
 }
 
 FigObject* new_type_text(const SummaryEntry* entry, Vec2 centre, Figure* fig, int32_t layer, int32_t titles,

@@ -6,6 +6,7 @@
 #include "document/app_context.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
+#include "document/page_layers.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
 #include "document/summary_pages.h"
@@ -161,7 +162,10 @@ bool prepare_pages(DocRecord* doc, SummaryPlan* plan)
             layer = append_summary_page(doc);
         plan->page_layers[i] = layer;
     }
+    // A document that had no page shows the summary's first one.
     doc_set_current_page_number(doc, current > 0 ? current : 1);
+    if (current == 0)
+        doc_apply_page_layers(doc, 1);
     for (int32_t k = 0; k < plan->entry_count; ++k)
         plan->entries[k].layer = plan->page_layers[plan->entries[k].page];
     return true;

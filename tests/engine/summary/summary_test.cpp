@@ -26,6 +26,7 @@
 #include "objects/action_script.h"
 #include "objects/button_kind.h"
 #include "objects/text_kind.h"
+#include "objects/text_layout.h"
 #include "objects/text_services.h"
 #include "../pageops/pageops_fixture.h"
 #include "support/fixed_text_host.h"
@@ -258,6 +259,12 @@ TEST_F(SummaryTest, TwoRubricsOfFourAndOneOnATwoByTwoGridGetTwoPagesAndTwoTabs)
     // Each type button shows the type texts of its type and hides the others.
     std::vector<FigObject*> type_texts = named("SummaryTypeText");
     ASSERT_EQ(type_texts.size(), 5u);
+    EXPECT_TRUE(hidden(type_texts[0]));
+    EXPECT_TRUE(obj_is_movelocked(fig(), tabs[0]));
+    double red[4] = {};
+    ASSERT_EQ(txt_get_text_color(type_texts[0], red), 1);
+    EXPECT_EQ(red[0], 1.0);
+    EXPECT_EQ(red[2], 0.0);
     std::vector<FigObject*> type_buttons = named("SummaryTypeButton", 1);
     ASSERT_EQ(type_buttons.size(), 2u);
     FigObject* odd_button = nullptr;
@@ -396,6 +403,8 @@ TEST_F(SummaryTest, TitlesWrapByWidthAndAnEmptyTitleOrZeroWidthBreaksNothing)
         EXPECT_EQ(std::strstr(markup, "<wr/>") != nullptr, k.wraps) << markup;
         EXPECT_NE(std::strstr(markup, "face=\"Arial\""), nullptr) << markup;
         EXPECT_NE(std::strstr(markup, "size=\"10\""), nullptr) << markup;
+        EXPECT_TRUE(obj_is_movelocked(fig(), titles[0]) && obj_is_editlocked(fig(), titles[0]));
+        EXPECT_FALSE(hidden(titles[0]));
     }
 }
 
@@ -466,6 +475,15 @@ TEST_F(SummaryTest, TheDocumentSavedReadAndSavedAgainGivesTheSameXml)
     ASSERT_EQ(io_read_document(copy.get(), int32_t(first.size()), first.data(), &error), 1) << (error ? error : "");
     std::swap(doc, copy);
     EXPECT_EQ(xml(), first);
+    // The escaped file came back as it was written.
+    char* script = summary_open_script("quote\"d\\path.vkdc");
+    size_t found = 0;
+    for (FigObject* media : pictures())
+        found += str_equal(media->action_script, script);
+    mem_free(script);
+    EXPECT_EQ(found, 1u);
+    EXPECT_EQ(pictures().size(), 6u);
+    EXPECT_EQ(named("SummaryTitle").size(), 6u);
 }
 
 TEST_F(SummaryTest, ARequestWithoutGridDocumentsFilesOrPicturesBuildsNothing)
@@ -493,6 +511,30 @@ TEST_F(SummaryTest, ARequestWithoutGridDocumentsFilesOrPicturesBuildsNothing)
     }
     EXPECT_EQ(doc_append_summary(nullptr, nullptr), 0);
     EXPECT_EQ(doc_append_summary(doc.get(), nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SummaryTest, ADocumentWithoutPagesGetsThemAndDocumentsOutsideTheRubricsAreLeftOut)
+{
+    TearDown();
+    doc.reset(doc_create_blank(DOC_PROFILE_CREATOR));
+    SetUp();
+    ASSERT_EQ(doc_page_count(doc.get()), 0);
+    Collection c(0);
+    c.rubrics = {"A", "B"};
+    c.add("a.vkdc", 0);
+    c.add("nowhere.vkdc", -1);
+    c.add("b.vkdc", 1);
+    c.add("past.vkdc", 2);
+    ASSERT_EQ(doc_append_summary(doc.get(), c.get()), 1);
+    ASSERT_EQ(doc_page_count(doc.get()), 2);
+    EXPECT_EQ(doc_current_page(doc.get()), 1);
+    EXPECT_EQ(pictures(page_layer(1)).size(), 1u);
+    EXPECT_EQ(pictures(page_layer(2)).size(), 1u);
+    EXPECT_EQ(pictures().size(), 2u);
 }
 
 }  // namespace

@@ -124,8 +124,8 @@ char* plain_markup(Figure* fig, const char* plain, const char* face, const char*
     TextTree* tree = rtf_new();
     int32_t chars = 0;
     bool ok = tree && rtf_parse(tree, base) && (chars = rtf_replace_range(tree, 0, 0, plain ? plain : "")) >= 0;
-    for (int32_t at = wrap; ok && wrap > 0 && at < chars; at += wrap)
-        ok = rtf_add_word_break(tree, at) != nullptr;
+    for (int64_t at = wrap; ok && wrap > 0 && at < chars; at += wrap)
+        ok = rtf_add_word_break(tree, int32_t(at)) != nullptr;
     char* markup = nullptr;
     if (!ok || !rtf_write(tree, &markup))
         str_free(&markup);

@@ -14,7 +14,9 @@
 #include "document/doc_tools.h"
 #include "document/page_ops.h"
 #include "document/media_store.h"
+#include "kernel/constructors.h"
 #include "kernel/figure_context.h"
+#include "kernel/setters.h"
 #include "kernel/figure_state.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
@@ -131,8 +133,26 @@ TEST_F(ClipboardTest, ACopiedImageTravelsWithItsObjectAndAPageSheetWithItsPage)
     EXPECT_STREQ(entry->file_name, "sheet.png");
     EXPECT_STREQ(page_record(b.get(), 2)->sheet.image, name);
 
-    // A dynamic paste brings no media along.
+    // A media object's image comes along with the object.
     DocPtr c = make_pages_doc(1);
+    Figure* fig = a->figure;
+    FigObject* medium = obj_create_freemedia(fig->objects);
+    ASSERT_NE(medium, nullptr);
+    fig_register_object(medium, fig);
+    fig_adopt_new_object(fig, medium);
+    obj_assign_id(fig->objects, medium);
+    char image[MEDIA_NAME_SIZE];
+    ASSERT_EQ(media_register(a.get(), MEDIA_IMAGE, MEDIA_USE_OBJECTS, nullptr, nullptr, 5, "image", image), 1);
+    ASSERT_EQ(obj_set_media_file(medium, image), 1);
+    select_only(a.get(), medium);
+    ASSERT_TRUE(doc_copy_selection(a.get()));
+    paste_checked(c.get());
+    ASSERT_NE(media_find(c.get(), image), nullptr);
+    EXPECT_EQ(media_find(c.get(), image)->usage, MEDIA_USE_IMAGES);
+    EXPECT_EQ(media_find(c.get(), name), nullptr) << "the sheet's image stays behind";
+
+    // A dynamic paste brings no media along.
+    c = make_pages_doc(1);
     select_only(a.get(), point(a.get(), 3, 3));
     ASSERT_TRUE(doc_copy_selection(a.get()));
     doc_paste_dynamic(c.get());
@@ -245,11 +265,18 @@ TEST_F(ClipboardTest, APasteFailingAnywhereIsWholeOrNothing)
 {
     page_record(b.get(), 2)->action_script = str_dup("onEnter(goto_page(2))");
     point(a.get(), 1, 2);
+    // Two images, so that a failure can fall between their additions.
+    char sheet[MEDIA_NAME_SIZE], background[MEDIA_NAME_SIZE];
+    media_register(a.get(), MEDIA_IMAGE, MEDIA_USE_BACKGROUNDS, nullptr, nullptr, 4, "one", sheet);
+    media_register(a.get(), MEDIA_IMAGE, MEDIA_USE_BACKGROUNDS, nullptr, "two.png", 4, "two", background);
+    page_record(a.get(), 1)->sheet.image = str_dup(sheet);
+    page_record(a.get(), 1)->background.image = str_dup(background);
     ASSERT_TRUE(doc_copy_page(a.get()));
     DocRecord* d = b.get();
     const DocState before = state_of(d);
     int32_t failures = 0;
     for (int64_t n = 0; n < 2000; ++n) {
+        const int32_t media = media_count(d, 0, 0);
         mem_fail_after(n);
         bool pasted = doc_paste(d, 0);
         mem_fail_after(-1);
@@ -257,6 +284,7 @@ TEST_F(ClipboardTest, APasteFailingAnywhereIsWholeOrNothing)
         if (!pasted) {
             ++failures;
             ASSERT_TRUE(state_of(d) == before) << "after failure " << n;
+            ASSERT_EQ(media_count(d, 0, 0), media) << "after failure " << n;
             continue;
         }
         if (doc_undo(d) != 1) {

@@ -21,7 +21,9 @@
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
 #include "kernel/object_descriptor.h"
+#include "kernel/object.h"
 #include "kernel/ptr_array.h"
+#include "kernel/style_classes.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 
@@ -89,8 +91,19 @@ void deselect_all(DocRecord* doc)
 
 // The media a copied object shows, added to the clipboard. False when the
 // object cannot be read or a copy fails.
+bool shows_media(int32_t c)
+{
+    return c == kButtonClass || c == kMacroClass || c == kSequenceClass ||
+           (c >= kFirstMediaClass && c <= kLastMediaClass) || (c >= kFirstModelClass && c <= kLastModelClass);
+}
+
 bool copy_object_media(DocClipboard* clipboard, DocRecord* doc, int32_t position)
 {
+    // Most copied objects show no media: their class says so without a
+    // read of their parts.
+    const FigObject* obj = fig_indexed_object(doc->figure, position);
+    if (obj && !shows_media(style_class_of_kind(obj->kind)))
+        return true;
     ObjectDescriptor desc;
     objdesc_init(&desc, kCopyMask);
     bool done = fig_get_object_info(doc->figure, position, &desc) == 1;
@@ -387,7 +400,7 @@ bool paste_as_one_step(DocRecord* doc, int32_t dynamic, int32_t position)
     if (!bracketed && (doc_undo_active(doc) || doc->record_state == 2))
         return false;
     HistoryNode* way_back = bracketed ? nullptr : doc_take_snapshot(doc);
-    MediaMark mark;
+    MediaMark mark = {};
     if ((!bracketed && !way_back) || !media_mark(doc, &mark)) {
         if (bracketed)
             doc_revert_modification(doc);

@@ -101,6 +101,8 @@ void fill(DocClipboard* clipboard, DocRecord* doc, uint8_t flags, Input* in)
         str_free(&entry.layer->name);
         mem_free(entry.layer);
     }
+    // As if copied from this document, so that the dynamic paste runs.
+    clipboard->copied_from = doc;
     std::string text = in->bytes(in->size - in->at);
     clip_set_text(clipboard, text.data(), int32_t(text.size()));
 }

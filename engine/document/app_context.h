@@ -23,6 +23,8 @@ struct DocClipboard {
     PageLayer* layer;           // owned copied layer
     int32_t paste_count;
     const DocRecord* source_document;   // not owned; tells apart documents without location
+    const DocRecord* copied_from;       // not owned; the document whose selection was copied, whose
+                                        // figure holds the notes a dynamic paste re-creates
 };
 
 struct AppContext {

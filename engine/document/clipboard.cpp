@@ -581,6 +581,7 @@ int clip_copy_selection(DocClipboard* clipboard, DocRecord* doc)
         clipboard->source_location = source.location;
         clipboard->source_layer = source.layer;
         clipboard->source_document = doc;
+        clipboard->copied_from = doc;
         source.location = nullptr;
     }
     mem_free(text);
@@ -660,6 +661,10 @@ bool clip_holds_layer(const DocClipboard* clipboard)
 int clip_paste(DocClipboard* clipboard, DocRecord* doc, int32_t dynamic, int32_t b)
 {
     if (!clipboard || !doc || !doc->figure || (!clipboard->text && !clipboard->page) || b < 0)
+        return 0;
+    // The dynamic paste re-creates what the copy noted in its own figure:
+    // another document's figure holds notes of some other copy.
+    if (dynamic && !clip_holds_page(clipboard) && clipboard->copied_from != doc)
         return 0;
     ClipSource here = {nullptr, -1, nullptr};
     bool done = paste_steps(clipboard, doc, dynamic, b, &here);

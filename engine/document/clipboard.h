@@ -100,7 +100,9 @@ bool clip_holds_layer(const DocClipboard* clipboard);
 // page position b (0: the current layer's) made current, then the objects,
 // shifted by 0.4, 0.6, ... while pasted where they came from, and the media
 // copies. With dynamic set the figure's dynamic paste (fig_paste_snapshots)
-// runs instead of the text's merge and no media is added. 1 when done; 0 for missing arguments,
+// runs instead of the text's merge and no media is added; it needs the
+// document the selection was copied from, whose figure noted what to
+// re-create. 1 when done; 0 for missing arguments,
 // an empty clipboard or a step that failed: the document may then hold
 // what was done before the failure, which the caller takes back
 // (doc_paste does).
@@ -122,5 +124,6 @@ bool doc_copy_layer(DocRecord* doc, int32_t position);
 // open and no step recorded.
 bool doc_paste(DocRecord* doc, int32_t position);
 // The same with the figure's dynamic paste, which keeps construction links
-// and adds no media; its answer as doc_paste's.
+// and adds no media; its answer as doc_paste's, false as well in another
+// document than the one the selection was copied from.
 bool doc_paste_dynamic(DocRecord* doc);

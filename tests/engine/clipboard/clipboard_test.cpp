@@ -18,10 +18,13 @@
 #include "kernel/figure_context.h"
 #include "kernel/setters.h"
 #include "kernel/figure_state.h"
+#include "kernel/graph.h"
 #include "kernel/kinds/point.h"
+#include "kernel/number_constructors.h"
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
+#include "objects/text_kind.h"
 
 namespace {
 
@@ -237,6 +240,45 @@ TEST_F(ClipboardTest, AFailedPasteLeavesTheDocumentAsItWasWithoutAStep)
     EXPECT_FALSE(doc_paste_dynamic(d));
     EXPECT_TRUE(state_of(d) == before);
     EXPECT_EQ(doc_can_undo(d), 0);
+}
+
+// A zone showing a number, copied: a dynamic paste where it was copied gives
+// a live copy of the number with its label; in another document, whose
+// figure noted another copy, it pastes nothing.
+TEST_F(ClipboardTest, TheDynamicPasteReCreatesWhatItsOwnDocumentNoted)
+{
+    auto zone_showing_number = [&](DocRecord* d) {
+        Figure* fig = d->figure;
+        FigObject* number = obj_create_freenumber(fig->objects, 2.5);
+        FigObject* zone = obj_create_freetext_zone(fig->objects);
+        for (FigObject* obj : {number, zone}) {
+            fig_register_object(obj, fig);
+            fig_adopt_new_object(fig, obj);
+            obj_assign_id(fig->objects, obj);
+        }
+        int32_t slot = 1;
+        EXPECT_EQ(obj_add_reference(number, zone, &slot), REF_ADDED);
+        EXPECT_EQ(obj_set_text_content(zone, "<REF ref=\"1\">-</REF>"), 1);
+        select_only(d, zone);
+    };
+    zone_showing_number(b.get());
+    ASSERT_TRUE(doc_copy_selection(b.get()));
+    zone_showing_number(a.get());
+    ASSERT_TRUE(doc_copy_selection(a.get()));
+
+    DocRecord* d = b.get();
+    // In the form a restore writes, as the refused paste leaves it.
+    doc_restore_snapshot(d, doc_take_snapshot(d), 1);
+    const DocState before = state_of(d);
+    EXPECT_FALSE(doc_paste_dynamic(d)) << "b's notes belong to an older copy";
+    EXPECT_TRUE(state_of(d) == before);
+    EXPECT_EQ(doc_can_undo(d), 0);
+
+    const int32_t count = a->figure->objects->count;
+    EXPECT_TRUE(doc_paste_dynamic(a.get()));
+    EXPECT_EQ(a->figure->objects->count, count + 2) << "a number copy and its label";
+    EXPECT_EQ(doc_undo(a.get()), 1);
+    EXPECT_EQ(a->figure->objects->count, count);
 }
 
 // A page insertion that fails leaves the page numbers of scripts alone.

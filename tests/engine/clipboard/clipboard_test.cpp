@@ -191,6 +191,12 @@ TEST_F(ClipboardTest, APastedPageIsNamedAnewWithNewLayersAndRenumberedScripts)
     EXPECT_EQ(std::string(pasted->action_script), "onEnter(hide_objects($" + std::to_string(copy->id) + "););")
         << "the page script names the pasted object";
     EXPECT_EQ(std::string(page_record(d, 1)->action_script), own);
+
+    // A page without objects is copied and pasted all the same.
+    ASSERT_TRUE(doc_goto_page(b.get(), 2, 0));
+    ASSERT_TRUE(doc_copy_page(b.get()));
+    paste_checked(b.get());
+    EXPECT_EQ(doc_page_count(b.get()), 3);
 }
 
 TEST_F(ClipboardTest, APastedLayerGoesBeforeTheCurrentLayerAndBecomesCurrent)

@@ -141,7 +141,8 @@ CopyModes lift_modes(DocRecord* doc)
     doc_is_locked(doc, &modes.locked);
     if (modes.locked)
         doc_set_locked(doc, 0);
-    doc_set_revealed(doc, 1);
+    if (!modes.revealed)
+        doc_set_revealed(doc, 1);
     return modes;
 }
 
@@ -149,9 +150,11 @@ void restore_modes(DocRecord* doc, const CopyModes& modes)
 {
     if (modes.locked)
         doc_set_locked(doc, 1);
-    doc_set_revealed(doc, modes.revealed);
+    if (!modes.revealed)
+        doc_set_revealed(doc, 0);
     doc->modified = modes.modified;
     doc->forced_modified = modes.forced_modified;
+
 }
 
 // Selects every object of the current page's layers (pointer tool only, as
@@ -589,10 +592,14 @@ int clip_copy_selection(DocClipboard* clipboard, DocRecord* doc)
     if (done) {
         // Masked objects are copied too, so they are indexed with the
         // revealed mode on.
+        // Switched only when off: each switch makes the host drop its text
+        // renderings.
         int32_t revealed = doc_is_revealed(doc);
-        doc_set_revealed(doc, 1);
+        if (!revealed)
+            doc_set_revealed(doc, 1);
         done = fig_index_selection(fig) == 1;
-        doc_set_revealed(doc, revealed);
+        if (!revealed)
+            doc_set_revealed(doc, 0);
         int32_t count = 0;
         fig_index_count(fig, &count);
         for (int32_t i = 0; done && i < count; ++i)

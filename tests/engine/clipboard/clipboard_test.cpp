@@ -11,6 +11,7 @@
 #include "../pageops/pageops_fixture.h"
 #include "document/app_context.h"
 #include "document/clipboard.h"
+#include "document/doc_properties.h"
 #include "document/doc_tools.h"
 #include "document/page_ops.h"
 #include "document/media_store.h"
@@ -124,10 +125,17 @@ TEST_F(ClipboardTest, ACopiedImageTravelsWithItsObjectAndAPageSheetWithItsPage)
                              name), 1);
     page_record(a.get(), 1)->sheet.image = str_dup(name);
     point(a.get(), 0, 0);
+    // A locked document, saved: the copy lifts the lock for itself only.
+    ASSERT_EQ(doc_set_locked(a.get(), 1), 1);
+    doc_mark_saved(a.get());
     ASSERT_TRUE(doc_copy_page(a.get()));
     EXPECT_TRUE(ctx_clipboard_has_page(ctx));
     EXPECT_FALSE(ctx_clipboard_has_objects(ctx));
     EXPECT_EQ(doc_is_modified(a.get()), 0) << "a copy changes nothing";
+    int32_t locked = 0;
+    ASSERT_EQ(doc_is_locked(a.get(), &locked), 1);
+    EXPECT_EQ(locked, 1);
+    ASSERT_EQ(doc_set_locked(a.get(), 0), 1);
 
     paste_checked(b.get());
     const MediaEntry* entry = media_find(b.get(), name);

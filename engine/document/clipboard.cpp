@@ -154,7 +154,6 @@ void restore_modes(DocRecord* doc, const CopyModes& modes)
         doc_set_revealed(doc, 0);
     doc->modified = modes.modified;
     doc->forced_modified = modes.forced_modified;
-
 }
 
 // Selects every object of the current page's layers (pointer tool only, as

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct DocRecord;
 struct PageRecord;
 struct PageLayer;
 struct PtrArray;
@@ -21,6 +22,9 @@ struct DocClipboard {
     PageRecord* page;           // owned copied page
     PageLayer* layer;           // owned copied layer
     int32_t paste_count;
+    const DocRecord* source_document;   // not owned; tells apart documents without location
+    const DocRecord* copied_from;       // not owned; the document whose selection was copied, whose
+                                        // figure holds the notes a dynamic paste re-creates
 };
 
 struct AppContext {
@@ -73,6 +77,11 @@ bool ctx_clipboard_has_objects(AppContext* ctx);
 bool ctx_clipboard_has_page(AppContext* ctx);
 // A layer: a figure text and a layer without page.
 bool ctx_clipboard_has_layer(AppContext* ctx);
+// The copied layer's name (borrowed; null when it has none), while a layer
+// without a page is held; null otherwise and for a null context.
+const char* ctx_clipboard_layer_name(AppContext* ctx);
+// The copied layer's on-screen byte under the same condition; 0 otherwise.
+int32_t ctx_clipboard_layer_on_screen(AppContext* ctx);
 
 // Lookups on a catalogue chain (the catalogue, then those it falls back to).
 // True when an image is stored under the name; false for null arguments.

@@ -23,6 +23,7 @@
 #pragma once
 
 #include "document/app_context.h"
+#include "document/clipboard.h"
 #include "document/doc_codes.h"
 #include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"

@@ -423,49 +423,82 @@ bool same_point(const double* a, const double* b)
     return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
+// One position of a mesh in the twin table: the first vertex found there
+// (plus one; 0 marks a free cell), and the last two found, by index.
+struct PositionCell {
+    uint32_t first_plus_one;
+    int32_t last;
+    int32_t before_last;
+};
+
+uint64_t position_hash(const double* p)
+{
+    uint64_t hash = 0x9E3779B97F4A7C15ull;
+    for (int k = 0; k < 3; ++k) {
+        // -0.0 and 0.0 are one position: adding 0.0 makes both +0.0.
+        const double value = p[k] + 0.0;
+        uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        hash = (hash ^ bits) * 0xBF58476D1CE4E5B9ull;
+        hash ^= hash >> 31;
+    }
+    return hash;
+}
+
 // Each vertex's twin: another vertex at exactly its position, or -1. Of a
 // group of vertices at one position every one is twinned with the last of
 // them, and the last with the one before it (the pairs marked in index
-// order, a later pair replacing an earlier mark). False when memory runs
-// out.
+// order, a later pair replacing an earlier mark). The positions are found
+// through a hash table, so large meshes cost no more per vertex than small
+// ones. False when memory runs out.
 bool find_twins(const ModelObject* object, int32_t* twins)
 {
     const uint32_t count = object->vertex_count;
     const double* vertices = object->vertices;
-    uint32_t* order = static_cast<uint32_t*>(mem_alloc_zeroed(sizeof(uint32_t) * count));
-    if (!order)
+    // Cells are numbered in 32 bits, UINT32_MAX marking a vertex without one.
+    if (count > (1u << 30))
         return false;
-    uint32_t sorted = 0;
+    size_t size = 16;
+    while (size < 2 * static_cast<size_t>(count))
+        size *= 2;
+    PositionCell* cells = static_cast<PositionCell*>(mem_alloc_zeroed(sizeof(PositionCell) * size));
+    if (!cells)
+        return false;
+    uint32_t* cell_of = static_cast<uint32_t*>(mem_alloc_zeroed(sizeof(uint32_t) * count));
+    if (!cell_of) {
+        mem_free(cells);
+        return false;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         twins[i] = -1;
         const double* p = &vertices[3 * static_cast<size_t>(i)];
-        // NaN equals nothing, not even itself, and has no place in an order.
-        if (!std::isnan(p[0]) && !std::isnan(p[1]) && !std::isnan(p[2]))
-            order[sorted++] = i;
-    }
-    std::sort(order, order + sorted, [vertices](uint32_t a, uint32_t b) {
-        const double* p = &vertices[3 * static_cast<size_t>(a)];
-        const double* q = &vertices[3 * static_cast<size_t>(b)];
-        for (int k = 0; k < 3; ++k) {
-            if (p[k] != q[k])
-                return p[k] < q[k];
+        // NaN equals nothing, not even itself: such a vertex has no twin.
+        if (std::isnan(p[0]) || std::isnan(p[1]) || std::isnan(p[2])) {
+            cell_of[i] = UINT32_MAX;
+            continue;
         }
-        return a < b;
-    });
-    for (uint32_t first = 0; first < sorted;) {
-        uint32_t end = first + 1;
-        while (end < sorted && same_point(&vertices[3 * static_cast<size_t>(order[first])],
-                                          &vertices[3 * static_cast<size_t>(order[end])]))
-            ++end;
-        if (end - first > 1) {
-            const uint32_t last = order[end - 1];
-            for (uint32_t i = first; i + 1 < end; ++i)
-                twins[order[i]] = static_cast<int32_t>(last);
-            twins[last] = static_cast<int32_t>(order[end - 2]);
+        size_t at = position_hash(p) & (size - 1);
+        while (cells[at].first_plus_one &&
+               !same_point(&vertices[3 * static_cast<size_t>(cells[at].first_plus_one - 1)], p))
+            at = (at + 1) & (size - 1);
+        PositionCell& cell = cells[at];
+        if (!cell.first_plus_one) {
+            cell.first_plus_one = i + 1;
+            cell.before_last = -1;
+        } else {
+            cell.before_last = cell.last;
         }
-        first = end;
+        cell.last = static_cast<int32_t>(i);
+        cell_of[i] = static_cast<uint32_t>(at);
     }
-    mem_free(order);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (cell_of[i] == UINT32_MAX)
+            continue;
+        const PositionCell& cell = cells[cell_of[i]];
+        twins[i] = cell.last == static_cast<int32_t>(i) ? cell.before_last : cell.last;
+    }
+    mem_free(cell_of);
+    mem_free(cells);
     return true;
 }
 

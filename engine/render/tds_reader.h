@@ -9,7 +9,10 @@
 // A damaged tree ends the reading where the damage starts, as if the file
 // ended there: a chunk shorter than its header, a chunk that runs past its
 // parent, a nesting the count walk does not see (a material, texture or
-// object inside an object). What was read before stays.
+// object inside an object or a mesh). What was read before stays. A file
+// cut short is read up to its end. A list whose count claims more items
+// than its chunk holds gives the items it holds; a face naming a vertex
+// its object lacks is dropped.
 #pragma once
 
 #include <cstddef>

@@ -51,6 +51,7 @@
 #include "document/page_ops.h"
 #include "document/pages.h"
 #include "document/script_refs.h"
+#include "document/summary_pages.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"
 #include "kernel/ptr_array.h"

@@ -13,6 +13,7 @@
 #include "render/gl_pass.h"
 #include "render/gl_style.h"
 #include "render/gl_translucent.h"
+#include "render/instrument_keys.h"
 #include "render/instrument_models.h"
 #include "render/model_scene.h"
 
@@ -494,4 +495,16 @@ void gl_draw_compass_hint(const char* tag, int32_t tag_length, const double* par
             white.pencolor[i] = 1;
         gl_pose_compass(&white, parameters[0], parameters[1], parameters[2], parameters[3]);
     }
+}
+
+void gl_draw_compass_hint_slot(const int32_t* flags, int32_t count, const double* points, const DrawStyle* style)
+{
+    if (!flags || !points || !style || count < 2)
+        return;
+    const char* tag = render_instrument_key_name(flags[0]);
+    if (!tag)
+        return;
+    const double parameters[4] = {points[0], points[1], count >= 4 ? points[2] : points[0],
+                                  count >= 4 ? points[3] : points[1]};
+    gl_draw_compass_hint(tag, static_cast<int32_t>(std::strlen(tag) + 1), parameters, style);
 }

@@ -120,6 +120,14 @@ void gl_draw_mesh_translucent(const ModelScene* scene, const Vec3* origin, const
 // 2, 3). Nothing otherwise.
 void gl_draw_compass_hint(const char* tag, int32_t tag_length, const double* parameters, const DrawStyle* style);
 
+// Slot 32 as the render pass fills it: the key code of the pick in
+// flags[0] (render/instrument_keys.h) and count doubles of points, the
+// needle first and the pencil after it when count is 4 or more. Turns them
+// into gl_draw_compass_hint's tag and four parameters (a lone needle stands
+// for the pencil too). Nothing for a missing argument or fewer than two
+// doubles.
+void gl_draw_compass_hint_slot(const int32_t* flags, int32_t count, const double* points, const DrawStyle* style);
+
 // The compasses scene posed from the needle to the pencil and drawn in the
 // style's fill colour with growth 0; nothing without a style or the scene.
 void gl_pose_compass(const DrawStyle* style, double needle_x, double needle_y, double pencil_x, double pencil_y);

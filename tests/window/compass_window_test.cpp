@@ -126,6 +126,39 @@ TEST_F(CompassWindowTest, ClickOnAPointAndMoveShowTheCompassBetweenThem)
     EXPECT_EQ(changed(pencil.x() + 150, pencil.x() + 250, top, needle.y() + 40), 0) << "nothing beside it";
 }
 
+// With the set-square tool and no line under the pointer, the set square
+// lies translucent on the page from the pointer: its model's faces tint the
+// page blue there, and nowhere left of it.
+TEST_F(CompassWindowTest, SetSquareToolShowsItsTranslucentModelAtThePointer)
+{
+    openWindow();
+    instruments();
+    m_window->document()->selectTool(QStringLiteral("virtual_triangle_draft_tool"), false);
+    QApplication::processEvents();
+    const QImage before = frame();
+    const QPoint pointer = widgetPixel({-4, 2});
+    move(pointer);
+    QApplication::processEvents();
+    const QImage after = frame();
+    ASSERT_FALSE(after.isNull());
+    const double ratio = after.width() / double(m_window->view()->width());
+    auto tinted = [&](int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = std::max(0, int(y0 * ratio)); y < std::min(after.height(), int(y1 * ratio)); ++y)
+            for (int x = std::max(0, int(x0 * ratio)); x < std::min(after.width(), int(x1 * ratio)); ++x) {
+                const QRgb p = after.pixel(x, y);
+                n += difference(before.pixel(x, y), p) > 3 && qBlue(p) > qRed(p) + 2;
+            }
+        return n;
+    };
+    // The set square spreads right of the pointer and down the page; the
+    // pass-1 flush lights its faces almost white, so the tint is slight.
+    EXPECT_GT(tinted(pointer.x() + 20, pointer.x() + 200, pointer.y() + 20, pointer.y() + 150), 5000)
+        << "the set square's faces beside the pointer";
+    EXPECT_EQ(tinted(pointer.x() - 300, pointer.x() - 200, pointer.y() - 40, pointer.y() + 40), 0)
+        << "nothing left of it";
+}
+
 TEST_F(CompassWindowTest, SphereInATiltedViewShowsLitShadedFaces)
 {
     openWindow();

@@ -93,6 +93,8 @@ for name in "${targets[@]}"; do
     calckeys) dict=(-dict=fuzz/calckeys.dict) ;;
     # Net texts: their entries and the numbers they hold.
     nettext) dict=(-dict=fuzz/nettext.dict) ;;
+    # Scene XML: its elements and the attributes that carry counts.
+    scene) dict=(-dict=fuzz/scene.dict) ;;
     esac
     echo "== $name: ${seconds} s"
     # New inputs go to a scratch folder first; only those that add coverage

@@ -127,11 +127,6 @@ char* ctx_read_catalog_string(AppContext* ctx, const char* key, int32_t length, 
     return res_find_string(key, text, length);
 }
 
-int ctx_load_instruments(AppContext* ctx, const char* const* files, const int32_t* lengths)
-{
-    return ctx && files && lengths ? 1 : 0;
-}
-
 ResourceCatalog* ctx_get_strings(AppContext* ctx)
 {
     return ctx ? ctx->string_catalog : nullptr;

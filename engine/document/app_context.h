@@ -55,9 +55,6 @@ int ctx_load_strings(AppContext* ctx, const char* text, int32_t length, int fall
 // A new copy of the string stored under key in catalogue XML, or null when
 // an argument is missing, the key is absent or memory runs out.
 char* ctx_read_catalog_string(AppContext* ctx, const char* key, int32_t length, const char* text);
-// Hands the instrument scenes to the renderer. The renderer keeps none yet:
-// 1 for a context and files, 0 otherwise.
-int ctx_load_instruments(AppContext* ctx, const char* const* files, const int32_t* lengths);
 // The string catalogue, where lookups start; null for null.
 ResourceCatalog* ctx_get_strings(AppContext* ctx);
 

@@ -20,6 +20,7 @@
 //   kernel/style.h        the style records handed to the drawing host
 //   kernel/ui_defaults.h  the skin's button metrics
 //   kernel/random15.h     the program seeds the engine's generator at start
+//   render/instrument_models.h  the program loads the instrument scenes and lights at start
 #pragma once
 
 #include "document/app_context.h"

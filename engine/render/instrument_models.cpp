@@ -212,7 +212,7 @@ int instruments_load(const char* compasses, size_t compasses_length, const char*
                                                    draft_length, protractor_length, distributor_length};
     int done = 1;
     for (int slot = 0; slot < INSTRUMENT_SLOT_COUNT; ++slot) {
-        if (g_slots[slot] || !texts[slot])
+        if (g_slots[slot] || !texts[slot] || lengths[slot] == 0)
             continue;
         g_slots[slot] = scene_read(texts[slot], lengths[slot]);
         if (!g_slots[slot])

@@ -20,8 +20,8 @@ enum InstrumentSlot : int32_t {
     INSTRUMENT_SLOT_COUNT
 };
 
-// Fills every empty scene slot whose text is given (a null text leaves the
-// slot as it is) with scene_read of it; a slot that holds a
+// Fills every empty scene slot whose text is given (a null or empty text, as
+// from a file that could not be opened, leaves the slot as it is) with scene_read of it; a slot that holds a
 // scene keeps it. Then clears the light table with its material specular
 // colour and shininess and reads the light description into it (a null
 // text leaves every light off). 1 when every given text was read and the

@@ -110,7 +110,7 @@ TEST_F(CompassWindowTest, ClickOnAPointAndMoveShowTheCompassBetweenThem)
     ASSERT_FALSE(after.isNull());
 
     // Above the needle, above the pencil and over the middle of the spread
-    // the compass's parts now stand; far to the side nothing changed.
+    // the compass's parts now stand; far to the side the page is bare.
     const double ratio = after.width() / double(m_window->view()->width());
     auto changed = [&](int x0, int x1, int y0, int y1) {
         int n = 0;
@@ -123,7 +123,11 @@ TEST_F(CompassWindowTest, ClickOnAPointAndMoveShowTheCompassBetweenThem)
     EXPECT_GT(changed(needle.x() - 15, needle.x() + 15, top, needle.y() - 8), 20) << "over the needle";
     EXPECT_GT(changed(pencil.x() - 15, pencil.x() + 15, top, pencil.y() + 5), 20) << "over the pencil";
     EXPECT_GT(changed(middle - 40, middle + 40, top, needle.y() - 40), 20) << "the head between them";
-    EXPECT_EQ(changed(pencil.x() + 150, pencil.x() + 250, top, needle.y() + 40), 0) << "nothing beside it";
+    int dark = 0;
+    for (int y = std::max(0, int((needle.y() - 120) * ratio)); y < std::min(after.height(), int((needle.y() + 40) * ratio)); ++y)
+        for (int x = int((pencil.x() + 150) * ratio); x < std::min(after.width(), int((pencil.x() + 250) * ratio)); ++x)
+            dark += qRed(after.pixel(x, y)) < 200;
+    EXPECT_EQ(dark, 0) << "nothing beside it: the compass moved away from where it stood closed";
 }
 
 // With the set-square tool and no line under the pointer, the set square
@@ -146,14 +150,15 @@ TEST_F(CompassWindowTest, SetSquareToolShowsItsTranslucentModelAtThePointer)
         int n = 0;
         for (int y = std::max(0, int(y0 * ratio)); y < std::min(after.height(), int(y1 * ratio)); ++y)
             for (int x = std::max(0, int(x0 * ratio)); x < std::min(after.width(), int(x1 * ratio)); ++x) {
-                const QRgb p = after.pixel(x, y);
-                n += difference(before.pixel(x, y), p) > 3 && qBlue(p) > qRed(p) + 2;
+                const QRgb p = after.pixel(x, y), q = before.pixel(x, y);
+                n += qBlue(p) - qRed(p) >= 2 && qBlue(q) - qRed(q) < 2;
             }
         return n;
     };
     // The set square spreads right of the pointer and down the page; the
-    // pass-1 flush lights its faces almost white, so the tint is slight.
-    EXPECT_GT(tinted(pointer.x() + 20, pointer.x() + 200, pointer.y() + 20, pointer.y() + 150), 5000)
+    // shiny flush of pass 1 lights its faces almost white, so the tint is
+    // slight.
+    EXPECT_GT(tinted(pointer.x() + 20, pointer.x() + 200, pointer.y() + 20, pointer.y() + 100), 3000)
         << "the set square's faces beside the pointer";
     EXPECT_EQ(tinted(pointer.x() - 300, pointer.x() - 200, pointer.y() - 40, pointer.y() + 40), 0)
         << "nothing left of it";

@@ -320,6 +320,17 @@ void mesh_translucent(const ModelScene* scene, const Vec3& origin, const Vec3& x
         queue_mesh(scene->objects[i], origin, x, y, z, xn, yn, zn, swap, colour);
 }
 
+// The meshes' counterclockwise faces are their outsides: the front faces
+// follow the current matrices' orientation, so that culling never leaves a
+// model's inside showing.
+void front_faces_outside(void)
+{
+    double modelview[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glFrontFace(gl_model_keeps_winding(projection, modelview) ? GL_CCW : GL_CW);
+}
+
 void current_colour(double* rgba)
 {
     glGetDoublev(GL_CURRENT_COLOR, rgba);
@@ -377,10 +388,7 @@ void gl_draw_model(const ModelPlacement* placement, double depth, double growth,
     glPushMatrix();
     glTranslated(origin.x, origin.y, origin.z);
     gl_mult_basis(&z, &x, &y);
-    double modelview[16], projection[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
-    glFrontFace(gl_model_keeps_winding(projection, modelview) ? GL_CCW : GL_CW);
+    front_faces_outside();
     glEnable(GL_NORMALIZE);
     for (uint32_t i = 0; i < scene->object_count; ++i)
         scene_draw_object(growth, colour, &scene->objects[i]);
@@ -446,10 +454,7 @@ void gl_pose_compass(const DrawStyle* style, double needle_x, double needle_y, d
         glTranslated(part.origin.x, part.origin.y, part.origin.z);
         gl_mult_basis(&part.axis_z, &part.axis_x, &part.axis_y);
         glScaled(part.scale[0], part.scale[1], part.scale[2]);
-        double modelview[16], projection[16];
-        glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
-        glGetDoublev(GL_PROJECTION_MATRIX, projection);
-        glFrontFace(gl_model_keeps_winding(projection, modelview) ? GL_CCW : GL_CW);
+        front_faces_outside();
         for (int32_t m = 0; m < part.mesh_count; ++m)
             if (static_cast<uint32_t>(part.meshes[m]) < scene->object_count)
                 scene_draw_object(0, style->fillcolor, &scene->objects[part.meshes[m]]);

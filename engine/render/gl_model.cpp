@@ -242,11 +242,6 @@ int gl_model_keeps_winding(const double* projection, const double* modelview)
 
 namespace {
 
-bool emphasised(uint32_t flags)
-{
-    return (flags & GL_BITS_EMPHASISED) || ((flags & GL_BIT_INVOLVED) && !(flags & GL_BIT_PROVISIONAL));
-}
-
 Vec3 mesh_point(const double* values, uint32_t index)
 {
     const double* p = values + 3 * static_cast<size_t>(index);
@@ -404,33 +399,21 @@ void gl_draw_model3d(const ModelScene* scene, const ModelPlacement* placement, d
         scene = instruments_scene(INSTRUMENT_MODEL_NOT_FOUND);
     if (!scene)
         return;
-    const uint32_t flags = style->flags;
-    switch (gl_get_render_pass()) {
-    case 1:
-        if (flags & 0x400u) {
-            Vec3 centre, ax, ay, az;
-            scene_halo_frame(placement, depth, &centre, &az, &ay, &ax);
-            centre.z = 0;
-            gl_draw_shadow(&centre, &ax, &ay, &az);
-        }
-        if (!(flags & GL_BITS_NOT_PLAIN)) {
-            gl_state_opaque(style);
-            gl_draw_model(placement, depth, gl_pulse_scale(style), scene);
-        }
+    if (gl_get_render_pass() == 1 && (style->flags & 0x400u)) {
+        Vec3 centre, ax, ay, az;
+        scene_halo_frame(placement, depth, &centre, &az, &ay, &ax);
+        centre.z = 0;
+        gl_draw_shadow(&centre, &ax, &ay, &az);
+    }
+    switch (gl_apply_pass_preset(style)) {
+    case GL_PRESET_OPAQUE:
+        gl_draw_model(placement, depth, gl_pulse_scale(style), scene);
         break;
-    case 2:
-        if (emphasised(flags)) {
-            gl_state_halo_mark();
-            gl_draw_model(placement, depth, 0.8 * gl_halo_width(style), scene);
-        }
+    case GL_PRESET_HALO_MARK:
+        gl_draw_model(placement, depth, 0.8 * gl_halo_width(style), scene);
         break;
-    case 3:
-        if (flags & GL_BITS_TRANSLUCENT)
-            gl_state_translucent(style);
-        else if (emphasised(flags))
-            gl_state_highlight(style);
-        else
-            break;
+    case GL_PRESET_TRANSLUCENT:
+    case GL_PRESET_HIGHLIGHT:
         gl_draw_model(placement, depth, 0, scene);
         break;
     default:

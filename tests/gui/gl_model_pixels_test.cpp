@@ -27,6 +27,7 @@
 #include "render/gl_slab.h"
 #include "render/gl_sprite.h"
 #include "render/gl_style.h"
+#include "render/gl_translucent.h"
 #include "render/instrument_models.h"
 #include "render/model_scene.h"
 #include "support/gui/gl_compare.h"
@@ -433,6 +434,38 @@ TEST_F(GlModels, ContactShadowOnlyWithTheFramesShadowFlag)
             EXPECT_EQ(gl_compare_reference(host, "model_shadow.png"), "");
         }
     }
+}
+
+// A mesh that reached the drawer with a face past its vertices and fewer
+// normals than vertices: the face is skipped, the others are lit by their
+// face normals, and nothing outside the arrays is read.
+TEST_F(GlModels, TranslucentMeshSkipsFacesOutsideItsArrays)
+{
+    double vertices[12] = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    double normals[6] = {0, 0, 1, 0, 0, 1};
+    int32_t triangles[9] = {0, 1, 2, 0, 2, 99, -1, 2, 3};
+    ModelObject mesh{};
+    mesh.vertex_count = 4;
+    mesh.normal_count = 2;
+    mesh.triangle_count = 3;
+    mesh.vertices = vertices;
+    mesh.normals = normals;
+    mesh.triangles = triangles;
+    ModelScene scene{};
+    scene.object_count = 1;
+    scene.objects = &mesh;
+    ASSERT_EQ(gl_camera_store(kWidth, kHeight, kWidth, kHeight, 0, 0, 0, 0, 90, 0, 1, 0), 1);
+    gl_set_render_pass(1);
+    bsp_queue_clear();
+    glColor4d(0.5, 0.5, 1, 0.25);
+    const Vec3 origin{100, 100, 0}, x{50, 0, 0}, y{0, 50, 0}, z{0, 0, 1};
+    gl_draw_mesh_translucent(&scene, &origin, &x, &y, &z);
+    ASSERT_EQ(bsp_queue_count(), 1);
+    EXPECT_DOUBLE_EQ(bsp_queued(0)->colour[3], 0.25) << "in the current colour";
+    gl_draw_mesh_translucent(nullptr, &origin, &x, &y, &z);
+    gl_draw_mesh_translucent(&scene, &origin, nullptr, &y, &z);
+    EXPECT_EQ(bsp_queue_count(), 1);
+    bsp_queue_clear();
 }
 
 // The compass hint stands closed on the needle while the centre is picked,

@@ -79,11 +79,14 @@ void draw_grown(const ModelObject* object, double growth, bool normals, bool uvs
         for (int k = 0; k < 3; ++k) {
             const size_t v = static_cast<size_t>(corner[k]);
             const double* p = object->vertices + 3 * v;
+            // The push is scaled so that it measures growth after the
+            // modelview; the normal itself stays as stored, since the
+            // lighting (with normal rescaling) expects unit normals.
             double n[3] = {0, 0, 0};
             if (normals) {
+                glNormal3dv(object->normals + 3 * v);
                 for (int a = 0; a < 3; ++a)
                     n[a] = object->normals[3 * v + a] * inverse[a];
-                glNormal3dv(n);
             }
             if (uvs)
                 glTexCoord2dv(object->uvs + 2 * v);

@@ -21,6 +21,7 @@
 //   kernel/ui_defaults.h  the skin's button metrics
 //   kernel/random15.h     the program seeds the engine's generator at start
 //   render/instrument_models.h  the program loads the instrument scenes and lights at start
+//   render/gl_model.h     the view draws the instruments' models
 #pragma once
 
 #include "document/app_context.h"

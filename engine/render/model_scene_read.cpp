@@ -10,7 +10,6 @@
 // either order.
 #include "render/model_scene.h"
 
-#include <charconv>
 #include <climits>
 #include <cstring>
 
@@ -113,11 +112,14 @@ int64_t scene_atoi(const char* begin, const char* end)
         negative = *begin == '-';
         ++begin;
     }
-    uint64_t magnitude = 0;
-    std::from_chars_result made = std::from_chars(begin, end, magnitude);
-    if (made.ec == std::errc::result_out_of_range || magnitude > uint64_t(INT64_MAX))
-        return negative ? INT64_MIN : INT64_MAX;
-    return negative ? -int64_t(magnitude) : int64_t(magnitude);
+    int64_t magnitude = 0;
+    for (; begin < end && *begin >= '0' && *begin <= '9'; ++begin) {
+        const int digit = *begin - '0';
+        if (magnitude > (INT64_MAX - digit) / 10)
+            return negative ? INT64_MIN : INT64_MAX;
+        magnitude = magnitude * 10 + digit;
+    }
+    return negative ? -magnitude : magnitude;
 }
 
 int64_t attribute_integer(const XML_Char** attributes, int which)
@@ -284,13 +286,31 @@ void XMLCALL scene_on_end(void* user, const XML_Char* name)
         state->context = kParentWord[word];
 }
 
+struct SeparatorTable {
+    bool is[256];
+    constexpr SeparatorTable() : is()
+    {
+        for (unsigned char c : {' ', ',', '\t', '\r', '\n'})
+            is[c] = true;
+    }
+};
+constexpr SeparatorTable kSeparators;
+
 bool is_separator(char c)
 {
-    return c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n';
+    return kSeparators.is[static_cast<unsigned char>(c)];
 }
 
-// Splits the piece into tokens as strtok with " ,\t\r\n" would, handing
-// each to take until it answers false.
+const char* token_end(const char* p, const char* end)
+{
+    while (p < end && !is_separator(*p))
+        ++p;
+    return p;
+}
+
+// Splits the piece into tokens as strtok with " ,\t\r\n" would. take(p,
+// end) reads the token that starts at p and answers where it ends, or null
+// to stop.
 template <class Take>
 void each_token(const char* text, int length, Take take)
 {
@@ -299,19 +319,56 @@ void each_token(const char* text, int length, Take take)
     while (p < end) {
         while (p < end && is_separator(*p))
             ++p;
-        const char* begin = p;
-        while (p < end && !is_separator(*p))
-            ++p;
-        if (begin < p && !take(begin, p))
+        if (p < end && !(p = take(p, end)))
             return;
     }
 }
 
-double scene_atof(const char* begin, const char* end)
+// atof of the token at *p, which moves past it: the number its start reads
+// as, 0 when none. The plain decimals the writer makes (up to 15 digits, no
+// exponent) are read in the one pass: their digits form an exact integer,
+// and one division by an exact power of ten rounds as strtod does. Other
+// forms go to the general reader.
+double scene_atof(const char** at, const char* end)
 {
+    static const double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* begin = *at;
+    const char* p = begin;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            mantissa = mantissa * 10 + uint64_t(*p - '0');
+            ++digits;
+            decimals += point;
+        } else if (*p == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    const bool plain = digits > 0 && digits <= 15 && (p == end || (*p != 'e' && *p != 'E'));
+    *at = token_end(p, end);
+    if (plain) {
+        const double value = double(mantissa) / kTens[decimals];
+        return negative ? -value : value;
+    }
     double value = 0;
-    io_parse_number_span(begin, end, &value, nullptr);
+    io_parse_number_span(begin, *at, &value, nullptr);
     return value;
+}
+
+// atoi of the token at *p, which moves past it.
+int64_t scene_atoi_token(const char** at, const char* end)
+{
+    const char* begin = *at;
+    *at = token_end(begin, end);
+    return scene_atoi(begin, *at);
 }
 
 // Up to limit doubles into values, continuing the count of values read.
@@ -319,11 +376,11 @@ void read_doubles(SceneRead* state, const char* text, int length, double* values
 {
     if (!values)
         return;
-    each_token(text, length, [&](const char* begin, const char* end) {
+    each_token(text, length, [&](const char* p, const char* end) -> const char* {
         if (state->values >= limit)
-            return false;
-        values[state->values++] = scene_atof(begin, end);
-        return true;
+            return nullptr;
+        values[state->values++] = scene_atof(&p, end);
+        return p;
     });
 }
 
@@ -332,10 +389,10 @@ bool read_first_integer(SceneRead* state, const char* text, int length, int64_t*
 {
     if (state->values > 0)
         return false;
-    each_token(text, length, [&](const char* begin, const char* end) {
-        *out = scene_atoi(begin, end);
+    each_token(text, length, [&](const char* p, const char* end) -> const char* {
+        *out = scene_atoi_token(&p, end);
         state->values = 1;
-        return false;
+        return nullptr;
     });
     return state->values > 0;
 }
@@ -348,12 +405,12 @@ void read_triangles(SceneRead* state, const char* text, int length)
     if (!object || !object->triangles)
         return;
     const uint64_t limit = uint64_t(object->triangle_count) * 3;
-    each_token(text, length, [&](const char* begin, const char* end) {
+    each_token(text, length, [&](const char* p, const char* end) -> const char* {
         if (state->values >= limit)
-            return false;
-        const int64_t index = scene_atoi(begin, end);
+            return nullptr;
+        const int64_t index = scene_atoi_token(&p, end);
         object->triangles[state->values++] = index >= 0 && index <= INT32_MAX ? int32_t(index) : -1;
-        return true;
+        return p;
     });
 }
 

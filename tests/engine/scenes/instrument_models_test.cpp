@@ -296,3 +296,20 @@ TEST(InstrumentLights, ALightOutsideTheTableWritesNothing)
     }
     *gl_light_table() = GlLightTable{};
 }
+
+// A bundle file that could not be opened comes as no bytes: its slot stays
+// empty (drawn as nothing, picked as nothing) and the other slots fill.
+TEST(InstrumentScenes, AnEmptyTextLeavesItsSlotEmpty)
+{
+    instruments_free();
+    const std::string ruler = shipped("ruler.xml");
+    ASSERT_EQ(instruments_load("", 0, "", 0, ruler.data(), ruler.size(), nullptr, 0, nullptr, 0, nullptr, 0, nullptr,
+                               0),
+              1);
+    EXPECT_EQ(instruments_scene(INSTRUMENT_COMPASSES), nullptr);
+    EXPECT_EQ(instruments_scene(INSTRUMENT_MODEL_NOT_FOUND), nullptr);
+    EXPECT_NE(instruments_scene(INSTRUMENT_RULER), nullptr);
+    for (const GlLight& light : gl_light_table()->lights)
+        EXPECT_EQ(light.enabled, 0);
+    instruments_free();
+}

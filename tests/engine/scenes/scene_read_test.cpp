@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -279,4 +281,32 @@ TEST(SceneRead, RunningOutOfMemoryLeavesPartsEmpty)
         }
         scene_free(scene);
     }
+}
+
+// The reader's own number parsing gives strtod's double, bit for bit, for
+// the writer's six-decimal form and for forms it hands to the general
+// reader (long mantissas, exponents).
+TEST(SceneRead, NumbersReadAsStrtodReadsThem)
+{
+    std::vector<std::string> tokens = {"0.1", "-0.000001", "123456789.123456", "999999999999999", "1e5", "1.5E-3",
+                                       "-2.5e+2", "12345678901234567890.5", "0.30000000000000004", "7.", ".25"};
+    uint32_t seed = 56;
+    for (int i = 0; i < 2000; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const double value = (double(seed >> 8) - 8388608.0) / double(1u << (seed % 20));
+        char text[64];
+        std::snprintf(text, sizeof text, "%.6f", value);
+        tokens.push_back(text);
+    }
+    std::string list;
+    for (const std::string& token : tokens)
+        list += token + " ";
+    const std::string text = object_text("<uvs count=\"" + std::to_string(tokens.size()) + "\">" + list +
+                                         (tokens.size() % 2 ? "0" : "") + "</uvs>");
+    ScenePtr scene = read(text);
+    ASSERT_TRUE(scene);
+    const ModelObject& object = scene->objects[0];
+    ASSERT_GE(object.uv_count * 2, tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i)
+        EXPECT_EQ(object.uvs[i], std::strtod(tokens[i].c_str(), nullptr)) << tokens[i];
 }

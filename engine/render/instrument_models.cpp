@@ -1,15 +1,14 @@
 // Instrument scene slots and the light description reader.
 #include "render/instrument_models.h"
 
-#include <charconv>
 #include <cstring>
 
 #include <expat.h>
 
-#include "formats/io_number.h"
 #include "render/gl_camera.h"
 #include "render/gl_solid.h"
 #include "render/model_scene.h"
+#include "render/scene_numbers.h"
 
 namespace {
 
@@ -46,24 +45,7 @@ struct LightRead {
 
 int32_t light_word(const char* name)
 {
-    for (size_t i = 0; i < sizeof kLightWords / sizeof kLightWords[0]; ++i)
-        if (std::strcmp(kLightWords[i], name) == 0)
-            return int32_t(i) + 1;
-    return LIGHT_NONE;
-}
-
-// atoi: optional sign and leading digits; 0 when none, saturated far out.
-int64_t light_atoi(const char* begin, const char* end)
-{
-    bool negative = false;
-    if (begin < end && (*begin == '+' || *begin == '-')) {
-        negative = *begin == '-';
-        ++begin;
-    }
-    int64_t magnitude = 0;
-    if (std::from_chars(begin, end, magnitude).ec == std::errc::result_out_of_range)
-        magnitude = INT64_MAX;
-    return negative ? -magnitude : magnitude;
+    return scene_keyword(kLightWords, sizeof kLightWords / sizeof kLightWords[0], name);
 }
 
 void XMLCALL light_on_start(void* user, const XML_Char* name, const XML_Char** attributes)
@@ -77,7 +59,7 @@ void XMLCALL light_on_start(void* user, const XML_Char* name, const XML_Char** a
     const char* id = attributes[0] ? attributes[1] : nullptr;
     if (!id || !*id)
         return;
-    const int64_t index = light_atoi(id, id + std::strlen(id));
+    const int64_t index = scene_atoi(id, id + std::strlen(id));
     if (index >= 0 && index < 8)
         state->light = &gl_light_table()->lights[index];
 }
@@ -92,11 +74,6 @@ void XMLCALL light_on_end(void* user, const XML_Char* name)
         state->context = LIGHT_LIGHT;
     else if (word != LIGHT_NONE)
         state->context = LIGHT_NONE;
-}
-
-bool is_separator(char c)
-{
-    return c == ' ' || c == ',' || c == '\t' || c == '\r' || c == '\n';
 }
 
 uint8_t* light_bytes(LightRead* state)
@@ -131,14 +108,14 @@ void light_take(LightRead* state, const char* begin, const char* end)
     case LIGHT_SPECULAR: {
         uint8_t* bytes = light_bytes(state);
         if (bytes && state->values < 3)
-            bytes[state->values] = uint8_t(uint64_t(light_atoi(begin, end)) & 0xff);
+            bytes[state->values] = uint8_t(uint64_t(scene_atoi(begin, end)) & 0xff);
         break;
     }
     case LIGHT_ON:
     case LIGHT_POS_TYPE:
     case LIGHT_TYPE:
         if (light && state->values < 1) {
-            const int32_t value = int32_t(uint64_t(light_atoi(begin, end)) & 0xffffffffu);
+            const int32_t value = int32_t(uint64_t(scene_atoi(begin, end)) & 0xffffffffu);
             if (state->context == LIGHT_ON)
                 light->enabled = value;
             else if (state->context == LIGHT_POS_TYPE)
@@ -152,9 +129,7 @@ void light_take(LightRead* state, const char* begin, const char* end)
     case LIGHT_ATTENUATIONS: {
         double* values = light_doubles(light, state->context);
         if (values && state->values < 3) {
-            double value = 0;
-            io_parse_number_span(begin, end, &value, nullptr);
-            values[state->values] = value;
+            values[state->values] = scene_token_atof(&begin, end);
         }
         break;
     }
@@ -167,17 +142,11 @@ void light_take(LightRead* state, const char* begin, const char* end)
 void XMLCALL light_on_text(void* user, const XML_Char* text, int length)
 {
     LightRead* state = static_cast<LightRead*>(user);
-    const char* end = text + length;
-    const char* p = text;
-    while (p < end) {
-        while (p < end && is_separator(*p))
-            ++p;
-        const char* begin = p;
-        while (p < end && !is_separator(*p))
-            ++p;
-        if (begin < p)
-            light_take(state, begin, p);
-    }
+    scene_each_token(text, length, [&](const char* p, const char* end) {
+        const char* token = scene_token_end(p, end);
+        light_take(state, p, token);
+        return token;
+    });
 }
 
 } // namespace

@@ -15,9 +15,9 @@
 
 #include <expat.h>
 
-#include "formats/io_number.h"
 #include "kernel/strbuf.h"
 #include "kernel/util.h"
+#include "render/scene_numbers.h"
 
 namespace {
 
@@ -95,31 +95,7 @@ struct SceneRead {
 
 int32_t scene_word(const char* name)
 {
-    for (size_t i = 0; i < sizeof kSceneWords / sizeof kSceneWords[0]; ++i)
-        if (std::strcmp(kSceneWords[i], name) == 0)
-            return int32_t(i) + 1;
-    return WORD_NONE;
-}
-
-// atoi of a token: optional sign and leading digits; 0 when none. Values past
-// the 64-bit range saturate, so that range checks reject them.
-int64_t scene_atoi(const char* begin, const char* end)
-{
-    while (begin < end && (*begin == ' ' || *begin == '\t' || *begin == '\n' || *begin == '\r'))
-        ++begin;
-    bool negative = false;
-    if (begin < end && (*begin == '+' || *begin == '-')) {
-        negative = *begin == '-';
-        ++begin;
-    }
-    int64_t magnitude = 0;
-    for (; begin < end && *begin >= '0' && *begin <= '9'; ++begin) {
-        const int digit = *begin - '0';
-        if (magnitude > (INT64_MAX - digit) / 10)
-            return negative ? INT64_MIN : INT64_MAX;
-        magnitude = magnitude * 10 + digit;
-    }
-    return negative ? -magnitude : magnitude;
+    return scene_keyword(kSceneWords, sizeof kSceneWords / sizeof kSceneWords[0], name);
 }
 
 int64_t attribute_integer(const XML_Char** attributes, int which)
@@ -286,100 +262,15 @@ void XMLCALL scene_on_end(void* user, const XML_Char* name)
         state->context = kParentWord[word];
 }
 
-struct SeparatorTable {
-    bool is[256];
-    constexpr SeparatorTable() : is()
-    {
-        for (unsigned char c : {' ', ',', '\t', '\r', '\n'})
-            is[c] = true;
-    }
-};
-constexpr SeparatorTable kSeparators;
-
-bool is_separator(char c)
-{
-    return kSeparators.is[static_cast<unsigned char>(c)];
-}
-
-const char* token_end(const char* p, const char* end)
-{
-    while (p < end && !is_separator(*p))
-        ++p;
-    return p;
-}
-
-// Splits the piece into tokens as strtok with " ,\t\r\n" would. take(p,
-// end) reads the token that starts at p and answers where it ends, or null
-// to stop.
-template <class Take>
-void each_token(const char* text, int length, Take take)
-{
-    const char* end = text + length;
-    const char* p = text;
-    while (p < end) {
-        while (p < end && is_separator(*p))
-            ++p;
-        if (p < end && !(p = take(p, end)))
-            return;
-    }
-}
-
-// atof of the token at *p, which moves past it: the number its start reads
-// as, 0 when none. The plain decimals the writer makes (up to 15 digits, no
-// exponent) are read in the one pass: their digits form an exact integer,
-// and one division by an exact power of ten rounds as strtod does. Other
-// forms go to the general reader.
-double scene_atof(const char** at, const char* end)
-{
-    static const double kTens[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* begin = *at;
-    const char* p = begin;
-    const bool negative = p < end && *p == '-';
-    if (p < end && (*p == '-' || *p == '+'))
-        ++p;
-    uint64_t mantissa = 0;
-    int digits = 0, decimals = 0;
-    bool point = false;
-    for (; p < end; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            mantissa = mantissa * 10 + uint64_t(*p - '0');
-            ++digits;
-            decimals += point;
-        } else if (*p == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    const bool plain = digits > 0 && digits <= 15 && (p == end || (*p != 'e' && *p != 'E'));
-    *at = token_end(p, end);
-    if (plain) {
-        const double value = double(mantissa) / kTens[decimals];
-        return negative ? -value : value;
-    }
-    double value = 0;
-    io_parse_number_span(begin, *at, &value, nullptr);
-    return value;
-}
-
-// atoi of the token at *p, which moves past it.
-int64_t scene_atoi_token(const char** at, const char* end)
-{
-    const char* begin = *at;
-    *at = token_end(begin, end);
-    return scene_atoi(begin, *at);
-}
-
 // Up to limit doubles into values, continuing the count of values read.
 void read_doubles(SceneRead* state, const char* text, int length, double* values, uint64_t limit)
 {
     if (!values)
         return;
-    each_token(text, length, [&](const char* p, const char* end) -> const char* {
+    scene_each_token(text, length, [&](const char* p, const char* end) -> const char* {
         if (state->values >= limit)
             return nullptr;
-        values[state->values++] = scene_atof(&p, end);
+        values[state->values++] = scene_token_atof(&p, end);
         return p;
     });
 }
@@ -389,8 +280,8 @@ bool read_first_integer(SceneRead* state, const char* text, int length, int64_t*
 {
     if (state->values > 0)
         return false;
-    each_token(text, length, [&](const char* p, const char* end) -> const char* {
-        *out = scene_atoi_token(&p, end);
+    scene_each_token(text, length, [&](const char* p, const char* end) -> const char* {
+        *out = scene_token_atoi(&p, end);
         state->values = 1;
         return nullptr;
     });
@@ -405,10 +296,10 @@ void read_triangles(SceneRead* state, const char* text, int length)
     if (!object || !object->triangles)
         return;
     const uint64_t limit = uint64_t(object->triangle_count) * 3;
-    each_token(text, length, [&](const char* p, const char* end) -> const char* {
+    scene_each_token(text, length, [&](const char* p, const char* end) -> const char* {
         if (state->values >= limit)
             return nullptr;
-        const int64_t index = scene_atoi_token(&p, end);
+        const int64_t index = scene_token_atoi(&p, end);
         object->triangles[state->values++] = index >= 0 && index <= INT32_MAX ? int32_t(index) : -1;
         return p;
     });

@@ -12,9 +12,8 @@
 #include "app/language_dialog.h"
 #include "app/store_scope.h"
 #include "ui/window/main_window.h"
-#include "document/app_context.h"
+#include "document/vkd_doc.h"
 #include "kernel/ui_defaults.h"
-#include "kernel/util.h"
 #include "ui/models/qcm_question.h"
 
 namespace {

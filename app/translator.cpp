@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "document/app_context.h"
+#include "document/vkd_doc.h"
 
 namespace {
 

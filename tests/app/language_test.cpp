@@ -4,6 +4,10 @@
 #include "app_fixture.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QRegularExpression>
+
+#include <functional>
 #include <QCommandLinkButton>
 #include <QDialogButtonBox>
 #include <QDockWidget>
@@ -493,6 +497,59 @@ TEST_F(LanguageTest, TheAboutBoxIsTitledAndShowsItsText)
     EXPECT_TRUE(dialog->browser()->toPlainText().contains("Vezna"));
     EXPECT_GE(dialog->width(), 480);
     dialog->close();
+}
+
+// Every text a window shows: widget texts, tooltips and titles, menu and
+// action texts, dock titles and combo box items.
+QStringList shownTexts(MainWindow* window)
+{
+    QStringList texts { window->windowTitle() };
+    std::function<void(const QList<QAction*>&)> addActions = [&](const QList<QAction*>& actions) {
+        for (QAction* action : actions) {
+            texts << action->text() << action->toolTip();
+            if (action->menu())
+                addActions(action->menu()->actions());
+        }
+    };
+    addActions(window->menuBar()->actions());
+    addActions(window->findChildren<QAction*>());
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        texts << widget->toolTip() << widget->windowTitle();
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            texts << label->text();
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            texts << button->text();
+        if (auto* box = qobject_cast<QComboBox*>(widget))
+            for (int i = 0; i < box->count(); ++i)
+                texts << box->itemText(i);
+        if (auto* group = qobject_cast<QGroupBox*>(widget))
+            texts << group->title();
+        addActions(widget->actions());
+    }
+    return texts;
+}
+
+TEST_F(LanguageTest, NoWindowShowsARawKeyInAnyModeOrLanguage)
+{
+    const QRegularExpression key(QStringLiteral(R"(\b[a-z][a-z0-9]*(?:_[a-z0-9]+)+\b)"));
+    for (const char* mode : { "creator", "editor", "player" }) {
+        for (const char* language : { "en_US", "fr_FR" }) {
+            SCOPED_TRACE(std::string(mode) + " " + language);
+            Application& app = start({ QString("?mode=") + mode });
+            app.setLanguage(language);
+            // A document: without one the editor and the player ask for a file.
+            app.createMainWindow(app.windowOptions(), document("walk.vkdc"));
+            ASSERT_FALSE(app.windows().isEmpty());
+            MainWindow* window = app.windows().last();
+            window->toggleAttributesView();
+            window->onLanguageChanged();
+            for (const QString& text : shownTexts(window)) {
+                const QRegularExpressionMatch found = key.match(text);
+                EXPECT_FALSE(found.hasMatch()) << qPrintable(text);
+            }
+            stop();
+        }
+    }
 }
 
 } // namespace

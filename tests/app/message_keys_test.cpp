@@ -212,6 +212,22 @@ StringFile readStringFile(const QString& path)
     return result;
 }
 
+// Whether the program's own reader takes the whole file and finds the
+// name the language list shows.
+bool loadsInTheProgram(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    AppContext* context = ctx_create();
+    const bool loaded = ctx_load_strings(context, bytes.constData(), int32_t(bytes.size()), 0, 1) == 1;
+    const char* name = res_get_string(ctx_get_strings(context), "language");
+    const bool named = name && *name;
+    ctx_destroy(context);
+    return loaded && named;
+}
+
 // The placeholders a text carries ("%1", "${0}", "${varname}"), sorted: a
 // translation that drops one loses what the program puts there.
 QStringList placeholders(const QString& text)
@@ -280,6 +296,7 @@ TEST(ShippedLanguagesTest, EveryLanguageHasEveryEnglishKeyWithItsPlaceholders)
         ++checked;
         const StringFile other = readStringFile(folder + name);
         EXPECT_EQ(other.error.toStdString(), "") << qPrintable(name);
+        EXPECT_TRUE(loadsInTheProgram(folder + name)) << qPrintable(name);
         QStringList missing, mismatched;
         for (auto text = english.texts.constBegin(); text != english.texts.constEnd(); ++text) {
             const auto found = other.texts.constFind(text.key());

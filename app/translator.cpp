@@ -115,10 +115,9 @@ bool Translator::isEmpty() const
     return m_catalogue == nullptr;
 }
 
-QString Translator::keyFor(const char* context, const char* sourceText)
+// The key of a source text that is not kept as it is.
+static const char* keyOf(const char* context, const char* sourceText)
 {
-    if (!sourceText || !*sourceText || keptAsItIs(context, sourceText))
-        return QString();
     const char* key = sourceText;
     for (const TranslatorRow& row : kRows) {
         if (std::strcmp(row.source, sourceText) != 0)
@@ -128,9 +127,14 @@ QString Translator::keyFor(const char* context, const char* sourceText)
         key = row.key;
         break;
     }
-    if (std::strcmp(key, "locate_objects_ex") == 0)
-        key = "locate_objects";
-    return QString::fromUtf8(key);
+    return std::strcmp(key, "locate_objects_ex") == 0 ? "locate_objects" : key;
+}
+
+QString Translator::keyFor(const char* context, const char* sourceText)
+{
+    if (!sourceText || !*sourceText || keptAsItIs(context, sourceText))
+        return QString();
+    return QString::fromUtf8(keyOf(context, sourceText));
 }
 
 QString Translator::translate(const char* context, const char* sourceText, const char*, int) const
@@ -139,8 +143,7 @@ QString Translator::translate(const char* context, const char* sourceText, const
         return QString();
     if (keptAsItIs(context, sourceText))
         return QString::fromUtf8(sourceText);
-    const QByteArray key = keyFor(context, sourceText).toUtf8();
-    const char* value = res_get_string(m_catalogue, key.constData());
+    const char* value = res_get_string(m_catalogue, keyOf(context, sourceText));
     return value ? QString::fromUtf8(value) : QString();
 }
 

@@ -1,5 +1,8 @@
 #include "app/application.h"
 
+#include "app/about_dialog.h"
+#include "app/translator.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +21,7 @@
 #include "app/app_style.h"
 #include "app/process_constants.h"
 #include "app/recent_files.h"
+#include "app/store_scope.h"
 #include "command_line.h"
 #include "document/vkd_doc.h"
 #include "kernel/random15.h"
@@ -94,35 +98,6 @@ bool documentIsUntouched(const Document* document)
 
 } // namespace
 
-// Makes the application's shared per-user store object for as long as it
-// lives, unless an outer scope made one already; with adopt it also takes
-// an object already there and deletes it at its end. Objects made elsewhere
-// in the process see the same values, so a write elsewhere is read here too.
-class StoreScope {
-public:
-    explicit StoreScope(Application* app, bool adopt = false)
-        : m_app(app)
-        , m_owner(adopt || !app->m_store)
-    {
-        if (!m_app->m_store)
-            m_app->m_store = new QSettings;
-    }
-    ~StoreScope()
-    {
-        if (m_owner) {
-            delete m_app->m_store;
-            m_app->m_store = nullptr;
-        }
-    }
-    StoreScope(const StoreScope&) = delete;
-    StoreScope& operator=(const StoreScope&) = delete;
-
-    QSettings& store() const { return *m_app->m_store; }
-
-private:
-    Application* m_app;
-    bool m_owner;
-};
 
 // The compiled-in files live in a static library: register them by hand.
 static void initResources()
@@ -452,10 +427,6 @@ void Application::onAboutToQuit()
 {
 }
 
-void Application::onLanguageChanged()
-{
-}
-
 void Application::createNewDocument()
 {
     setWaitCursor();
@@ -472,8 +443,17 @@ void Application::closeAllAndQuit()
 
 void Application::showAbout()
 {
-    QMessageBox::about(activationWindow(), text("about_title").arg(name()),
-        m_version.productName + QLatin1Char(' ') + m_version.text);
+    AboutFacts facts;
+    facts.toolkitName = applicationName();
+    facts.toolkitVersion = applicationVersion();
+    facts.productName = m_version.productName;
+    facts.productVersion = m_version.productVersion;
+    facts.documentKeys = documentKeys();
+    facts.baseEdition = targetProduct();
+    if (facts.documentKeys.size() == 1)
+        facts.editionName = editionName(facts.documentKeys.first());
+    auto* dialog = new AboutDialog(text("help_about_title").arg(name()), facts, activationWindow());
+    dialog->open();
 }
 
 void Application::handleMessage(const QString& message)
@@ -515,17 +495,15 @@ bool Application::eventFilter(QObject* object, QEvent* event)
 
 void Application::loadStrings()
 {
-    const auto load = [this](const QString& language, int fallback) {
-        QFile file(m_resourcesPath + QStringLiteral("languages/strings_%1.xml").arg(language));
-        if (!file.open(QIODevice::ReadOnly))
-            return;
-        const QByteArray bytes = file.readAll();
-        if (!ctx_load_strings(m_context, bytes.constData(), int32_t(bytes.size()), fallback, 1))
-            qWarning("vkd: cannot read the strings of %s", qPrintable(file.fileName()));
-    };
-    load(QLatin1String(kFallbackLanguage), 1);
-    if (m_configuredLanguage != QLatin1String(kFallbackLanguage))
-        load(m_configuredLanguage, 0);
+    if (!loadLanguage(QLatin1String(kFallbackLanguage), true))
+        qWarning("vkd: no English strings in %s", qPrintable(languagesFolder()));
+    loadLanguage(m_configuredLanguage, false);
+    // Installed once: a language switch only reloads the catalogue.
+    if (!m_translator) {
+        m_translator = new Translator(this);
+        m_translator->set(ctx_get_strings(m_context));
+        installTranslator(m_translator);
+    }
 }
 
 // The per-user store must be an INI file in a folder; anything else is
@@ -553,10 +531,12 @@ void Application::readSettings()
     const StoreScope scope(this);
     const QSettings& store = scope.store();
     m_storeUsable = storeIsUsable(store);
-    m_configuredLanguage = m_settings.installationLanguage;
+    initLanguageMap();
+    QString requested = m_settings.installationLanguage;
     if (m_mode == ModeTranslator || m_mode == ModeCreator)
-        m_configuredLanguage = m_storeUsable ? store.value(QStringLiteral("language"), QStringLiteral("system")).toString()
-                                             : QStringLiteral("system");
+        requested = m_storeUsable ? store.value(QStringLiteral("language"), QStringLiteral("system")).toString()
+                                  : QStringLiteral("system");
+    m_configuredLanguage = configuredLanguage(requested);
     m_currentLanguage = m_configuredLanguage;
 
     const QString fixed = fixedWorkingFolder(paths.workingDirectory, applicationDirPath());

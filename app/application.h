@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QMap>
@@ -15,6 +16,7 @@
 #include <QVector>
 
 #include "app/app_settings.h"
+#include "app/languages.h"
 #include "app/version_info.h"
 #include "ui/window/window_shell.h"
 
@@ -23,6 +25,7 @@ class MainWindow;
 class QDomDocument;
 class QSettings;
 class SingleInstance;
+class Translator;
 
 // Load flags of Application::openDocument beside those of Document::loadFile.
 enum : int {
@@ -133,6 +136,32 @@ public:
     int scramblerAddend() const override;
     // The locale code last loaded, possibly "system".
     QString currentLanguage() const;
+
+    // ---- Languages (languages.cpp) ---------------------------------------------------------------
+
+    // Loads the string file of locale (and its dotted companions) into the
+    // fallback catalogue or the current one; "en_US" as the current one
+    // empties it, so that every text comes from the fallback. False when
+    // the "languages" folder or the file is missing or empty (the catalogue
+    // stays as it was), or when the file is damaged (its catalogue is then
+    // empty).
+    bool loadLanguage(const QString& locale, bool fallback);
+    // Loads locale as the current language, stores it as the per-user
+    // "language" (not in player mode) and tells every window.
+    void setLanguage(const QString& locale);
+    // The locale whose string file serves the system's language: its own
+    // file, else the language map's locale for its first two letters;
+    // empty when neither, or without a "languages" folder.
+    QString systemLanguage() const;
+    // The language list anew: "system" first, then one entry per string
+    // file; with useCache, a name read before for an unchanged file is
+    // reused.
+    QVector<LanguageEntry> languages(bool useCache);
+    // The two-letter language to default locale map.
+    void initLanguageMap();
+    // True when the language dialog of the start was closed without a
+    // choice: the program ends before any window opens.
+    bool quitAtStart() const;
     // resourcesPath() + "docs/<current language>/Summary.vkdc", or the
     // "en_US" one when that file is missing.
     QString documentationPath() const;
@@ -214,13 +243,13 @@ public Q_SLOTS:
     void onMainWindowClosed();
     // Nothing to do yet before the event loop ends.
     void onAboutToQuit();
-    // Rebuilds the texts that depend on the language; none yet.
+    // Rebuilds the default multiple-choice text in the current language.
     void onLanguageChanged();
     // A new window with an empty document.
     void createNewDocument() override;
     // Asks every window to close; quits when none refused.
     void closeAllAndQuit() override;
-    // The product name and version in a box over the activation window.
+    // The about box over the activation window.
     void showAbout();
     // A second start's documents: each existing .vkd/.vkdc part opens in
     // order until one fails; an empty message opens as a start without
@@ -233,6 +262,10 @@ protected:
 
 private:
     void loadStrings();
+    QString languagesFolder() const;
+    // The start-up language for the requested code (asking through the
+    // language dialog when the system's language has no file).
+    QString configuredLanguage(const QString& requested);
     bool storeIsUsable(const QSettings& store);
     void saveStore();
     void activate(MainWindow* window);
@@ -265,6 +298,10 @@ private:
     QVector<QString> m_recentFiles;
     QString m_currentLanguage;
     QString m_configuredLanguage;
+    QHash<QString, QString> m_languageMap;
+    QVector<LanguageEntry> m_languageList;
+    bool m_quitAtStart = false;
+    Translator* m_translator = nullptr; // child of the application
     QString m_resourcesPath;
     bool m_trace = false;
     bool m_storeUsable = true;

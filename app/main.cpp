@@ -45,6 +45,9 @@ int main(int argc, char** argv)
     const QString id = instanceIdentifier(argc, argv);
     QStringList documents;
     Application app(id, argc, argv, &documents);
+    // The language dialog of the start was closed without a choice.
+    if (app.quitAtStart())
+        return 0;
     // Number texts must not follow the user's locale.
     std::setlocale(LC_NUMERIC, "C");
     NamedMutex mutex;

@@ -240,21 +240,55 @@ const char* pick_word(const char* const* words, int32_t count, int32_t value)
     return value >= 0 && value < count ? words[value] : nullptr;
 }
 
+// A regular polygon's word by its vertex count and step; any other pair is
+// a plain regular polygon.
+struct RegularWordRow {
+    int32_t n;
+    int32_t step_a;
+    int32_t step_b;
+    const char* word;
+};
+
+const RegularWordRow kRegularWords[] = {
+    {3, 1, 2, "equilateral_triangle"}, {4, 1, 3, "square"},  {5, 1, 4, "pentagon"},
+    {5, 2, 3, "pentagram"},            {6, 1, 5, "hexagon"}, {8, 1, 7, "octagon"},
+};
+const char kRegularPolygonWord[] = "regular_polygon";
+
+const char* const kNumbers[] = {"number", "timer", "boolean", "fraction", "numerator", "denominator",
+                                "mcq_answer", "calc_number", "coordinate", "eq_parameter", "eq_coefficient"};
+const char* const kPoints[] = {"point", "coordsystem_origin"};
+const char* const kLines[] = {"line", "ray", "segment"};
+const char* const kConics[] = {"ellipse", "hyperbola", "parabola", "conic_one_line", "conic_two_lines"};
+const char* const kSolids[] = {"regular_tetrahedron", "cube", "regular_octahedron", "regular_dodecahedron",
+                               "regular_icosahedron"};
+const char* const kAxisTexts[] = {"axis_xy", "axis_graduation", "axis_scale"};
+const char* const kEquations[] = {"coordinates", "line_equation", "circle_equation"};
+// The remaining words the type fields choose: polygons that are not
+// regular, and the circle among the conics.
+const char* const kOtherWords[] = {"triangle", "quadrilateral", "convex_polygon", "circle", kRegularPolygonWord};
+
+struct WordList {
+    const char* const* words;
+    int32_t count;
+};
+
+template <int32_t N>
+constexpr WordList word_list(const char* const (&words)[N])
+{
+    return {words, N};
+}
+
+const WordList kTypedWordLists[] = {word_list(kNumbers),   word_list(kPoints),    word_list(kLines),
+                                    word_list(kConics),    word_list(kSolids),    word_list(kAxisTexts),
+                                    word_list(kEquations), word_list(kOtherWords)};
+
 const char* regular_polygon_word(int32_t n, int32_t s)
 {
-    if (n == 3 && (s == 1 || s == 2))
-        return "equilateral_triangle";
-    if (n == 4 && (s == 1 || s == 3))
-        return "square";
-    if (n == 5 && (s == 1 || s == 4))
-        return "pentagon";
-    if (n == 5 && (s == 2 || s == 3))
-        return "pentagram";
-    if (n == 6 && (s == 1 || s == 5))
-        return "hexagon";
-    if (n == 8 && (s == 1 || s == 7))
-        return "octagon";
-    return "regular_polygon";
+    for (const RegularWordRow& row : kRegularWords)
+        if (row.n == n && (row.step_a == s || row.step_b == s))
+            return row.word;
+    return kRegularPolygonWord;
 }
 
 const char* polygon_word(const int32_t* info)
@@ -272,17 +306,6 @@ const char* polygon_word(const int32_t* info)
 // class table decides then).
 const char* typed_word(const HoverHint* hint)
 {
-    static const char* const kNumbers[] = {"number", "timer", "boolean", "fraction", "numerator", "denominator",
-                                           "mcq_answer", "calc_number", "coordinate", "eq_parameter",
-                                           "eq_coefficient"};
-    static const char* const kPoints[] = {"point", "coordsystem_origin"};
-    static const char* const kLines[] = {"line", "ray", "segment"};
-    static const char* const kConics[] = {"", "ellipse", "hyperbola", "parabola", "conic_one_line",
-                                          "conic_two_lines"};
-    static const char* const kSolids[] = {"", "regular_tetrahedron", "cube", "regular_octahedron",
-                                          "regular_dodecahedron", "regular_icosahedron"};
-    static const char* const kAxisTexts[] = {"axis_xy", "axis_graduation", "axis_scale"};
-    static const char* const kEquations[] = {"coordinates", "line_equation", "circle_equation"};
     if (hint->numberRole >= 0)
         return pick_word(kNumbers, 11, hint->numberRole);
     if (hint->pointRole >= 0)
@@ -292,9 +315,9 @@ const char* typed_word(const HoverHint* hint)
     if (hint->polygonInfo[0] > 0)
         return polygon_word(hint->polygonInfo);
     if (hint->conicKind > 0)
-        return hint->conicKind == 101 ? "circle" : pick_word(kConics + 1, 5, hint->conicKind - 1);
+        return hint->conicKind == 101 ? "circle" : pick_word(kConics, 5, hint->conicKind - 1);
     if (hint->polyhedronFaces > 0)
-        return pick_word(kSolids + 1, 5, hint->polyhedronFaces - 1);
+        return pick_word(kSolids, 5, hint->polyhedronFaces - 1);
     if (hint->axisTextKind >= 0)
         return pick_word(kAxisTexts, 3, hint->axisTextKind);
     if (hint->equationKind >= 0)
@@ -345,6 +368,24 @@ const HintWordRow* hint_word_table(int32_t* out_count)
     if (out_count)
         *out_count = kHintWordCount;
     return kHintWords;
+}
+
+void hint_object_keys_each(void (*visit)(const char* key, void* user), void* user)
+{
+    if (!visit)
+        return;
+    for (int32_t i = 0; i < kHintWordCount; ++i)
+        visit(kHintWords[i].key, user);
+    static const char* const kPrefixes[] = {"this", "a_new"};
+    for (const char* prefix : kPrefixes) {
+        for (const WordList& list : kTypedWordLists)
+            for (int32_t i = 0; i < list.count; ++i)
+                if (make_key(prefix, list.words[i]))
+                    visit(g_key, user);
+        for (const RegularWordRow& row : kRegularWords)
+            if (make_key(prefix, row.word))
+                visit(g_key, user);
+    }
 }
 
 const char* hint_word_lookup(int32_t class_code, int a_new)

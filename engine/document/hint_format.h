@@ -39,3 +39,8 @@ const char* hint_word_lookup(int32_t class_code, int a_new);
 int hint_word_compare(const HintWordRow* a, const HintWordRow* b);
 // The table itself, in its order, and its length.
 const HintWordRow* hint_word_table(int32_t* out_count);
+// Calls visit with every key hint_object_word may ask without a suffix: the
+// class table's keys, then "this_" and "a_new_" joined to each word the type
+// fields choose. A key may come more than once; the text handed over is
+// valid during the call only. Nothing for a null visitor.
+void hint_object_keys_each(void (*visit)(const char* key, void* user), void* user);

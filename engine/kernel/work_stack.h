@@ -67,7 +67,7 @@ inline uint32_t work_ptr_slot(const void* p, int32_t capacity)
 // once. Its first table lives inside the set, so the small walks that run
 // at every pointer move (deleting a tool's previews) allocate nothing.
 struct PtrSet {
-    enum { INLINE_SLOTS = 16 };
+    enum { INLINE_SLOTS = 8 };
     const void* inline_slots[INLINE_SLOTS] = {};
     const void** slots = inline_slots;
     int32_t count = 0;

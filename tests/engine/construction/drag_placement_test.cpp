@@ -151,6 +151,34 @@ TEST_F(DragPlacement, APressInPlaceTakesOnlyTheFirstCornerAndAClickTheOther)
     }
 }
 
+// Escape while the button is held takes the first corner back and ends the
+// press: the release then lays nothing out and takes no new corner either.
+TEST_F(DragPlacement, EscapeDuringTheDragLeavesNothing)
+{
+    const Vec2 from = {-2, 2}, to = {3, -1.6};
+    for (const Layout& k : kLayouts) {
+        SCOPED_TRACE(k.tool);
+        use(k.tool);
+        for (const Vec2& at : k.picks)
+            click(at.x, at.y);
+        const int32_t inputs = fig->tool->inputs.count;
+        const std::string before = figure_text(doc.get());
+        move(from.x, from.y);
+        const Vec2i a = pixel_of(from), b = pixel_of(to);
+        doc_pointer_press(doc.get(), 1, 0, a.x, a.y);
+        doc_pointer_move(doc.get(), 1, 0, (a.x + b.x) / 2, (a.y + b.y) / 2);
+        ASSERT_EQ(fig->tool->inputs.count, inputs + 1);
+        key(ENGINE_KEY_ESCAPE);
+        ASSERT_LE(fig->tool->inputs.count, inputs);
+        doc_pointer_move(doc.get(), 1, 0, b.x, b.y);
+        doc_pointer_release(doc.get(), 1, 0, b.x, b.y);
+        EXPECT_LE(fig->tool->inputs.count, inputs) << "the release takes no corner";
+        EXPECT_EQ(undo_depth(), 0);
+        use("pointer_tool");
+        EXPECT_EQ(figure_text(doc.get()), before);
+    }
+}
+
 // A press on an object with these tools still takes hold of the object:
 // the drag moves it and lays nothing out.
 TEST_F(DragPlacement, ADragThatStartsOnAPointMovesThePoint)

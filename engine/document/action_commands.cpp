@@ -241,7 +241,7 @@ bool armed_or_playing(Figure* fig, FigObject* button)
 {
     FigObject* owner = button->parent_count > 0 ? button->parents[0] : nullptr;
     if (obj_is_macro_button(button))
-        return fig->current_tool == TOOL_CMD_MACRO_INSTANTIATION && fig->chosen_macro == owner;
+        return fig_macro_button_armed(fig, button);
     return obj_is_sequence_button(button) && owner && fig->active_sequence == owner;
 }
 

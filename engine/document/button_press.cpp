@@ -11,7 +11,6 @@
 #include "kernel/tool_commands.h"
 #include "objects/button_kind.h"
 #include "tools/drag.h"
-#include "tools/tool_activate.h"
 
 namespace {
 
@@ -58,27 +57,6 @@ int fig_press_button_at(const Vec2* point, Figure* fig, FigObject* button)
     fig->drag->handles.pressedButton = button;
     fig->drag->handles.buttonPressed = 1;
     fig_fire_push_button(button, fig);
-    return 1;
-}
-
-int fig_press_macro_button(double x, double y, FigObject* button, Figure* fig)
-{
-    if (!fig || !obj_is_macro_button(button))
-        return 0;
-    FigObject* macro = first_parent(button);
-    if (!obj_is_macro(macro))
-        return 0;
-    if (fig->current_tool == TOOL_CMD_MACRO_INSTANTIATION && fig->chosen_macro == macro)
-        return fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
-    if (!fig_activate_tool(nullptr, fig, TOOL_CMD_MACRO_INSTANTIATION))
-        return 0;
-    fig->chosen_macro = macro;
-    // The instantiation starts where the button was pressed.
-    Vec2 world = {};
-    if (fig_screen_point_to_world(x, y, fig, &world)) {
-        fig->last_pointer_x = world.x;
-        fig->last_pointer_y = world.y;
-    }
     return 1;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kernel/geometry/geo_types.h"
+#include "tools/macro_button.h"
 
 struct Figure;
 struct FigObject;
@@ -18,13 +19,6 @@ struct FigObject;
 // and a push button fires (fig_fire_push_button). 1 when taken; 0 otherwise
 // and for a missing argument or a non-button.
 int fig_press_button_at(const Vec2* point, Figure* fig, FigObject* button);
-// A macro button (53) on its macro: when the macro instantiation tool is
-// current with that macro chosen, the pointer tool comes back; otherwise
-// the instantiation tool becomes current with the macro chosen. 1; 0 for a
-// missing figure, another kind, a button without its macro, or when the
-// tool could not be made current. The pointer position (view pixels) is
-// where the instantiation starts: it becomes the last pointer position.
-int fig_press_macro_button(double x, double y, FigObject* button, Figure* fig);
 // A sequence button (54) on its sequence: refused (0) while the figure
 // records a sequence; otherwise a sequence being played stops, and the
 // button's sequence starts unless it was the one playing; when it cannot

@@ -286,10 +286,11 @@ void fig_forget_object(FigObject* obj, void* figure)
                            &fig->active_sequence, &fig->edit_text_target};
     for (FigObject** slot : slots)
         clear_if(slot, obj);
-    for (FigObject*& variable : fig->replay_input_variables)
-        clear_if(&variable, obj);
-    for (FigObject*& variable : fig->replay_variables)
-        clear_if(&variable, obj);
+    // The replay lists are null past their counts.
+    for (int32_t i = 0; i < fig->replay_input_variable_count && i < 26; ++i)
+        clear_if(&fig->replay_input_variables[i], obj);
+    for (int32_t i = 0; i < fig->replay_variable_count && i < 26; ++i)
+        clear_if(&fig->replay_variables[i], obj);
     forget_in_array(&fig->held_count, fig->held_objects, obj);
     forget_in_array(&fig->labels_in_progress_count, fig->labels_in_progress, obj);
     forget_in_array(&fig->index_count, fig->index_objects, obj);

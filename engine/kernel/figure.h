@@ -74,6 +74,9 @@ struct PointerState {
     double speed;
     uint8_t fastMove;
     uint8_t speedReady;
+    // The press already took the pick of a tool that places by a drag, so
+    // its own release takes nothing unless the pointer was dragged.
+    uint8_t pickedAtPress;
 };
 
 // A segment of pointer feedback drawn by the tools.

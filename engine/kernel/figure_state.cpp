@@ -234,9 +234,9 @@ void count_selection_by_kind(Figure* fig, FigObject* obj, int32_t step)
 
 void count_bits(Figure* fig, FigObject* obj, uint32_t bits, int32_t step)
 {
-    for (uint32_t bit = 1; bit && bit <= kCountedBits; bit <<= 1)
-        if (bits & bit & kCountedBits)
-            *count_of_bit(fig, bit) += step;
+    // Only the bits that are set are visited: most changes touch one bit.
+    for (uint32_t rest = bits & kCountedBits; rest; rest &= rest - 1)
+        *count_of_bit(fig, rest & (~rest + 1)) += step;
     if (bits & STATE_SELECTED)
         count_selection_by_kind(fig, obj, step);
 }

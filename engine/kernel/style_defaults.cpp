@@ -270,18 +270,28 @@ int obj_apply_builtin_style(FigObject* obj)
 
 int fig_apply_default_style(Figure* fig, FigObject* obj)
 {
-    DrawStyle style;
-    if (fig_get_object_style(&style, fig, obj) != 1)
+    if (!fig || !obj)
         return 0;
-    ObjectStyle* own = drawstyle_object_style(&style);
-    if (obj_is_edge(obj) && take_parent_style(obj, is_polygon, own)) {
-        own->filled = 0;
-        return fig_set_object_style(fig, &style, obj);
+    DrawStyle style;
+    // Only an edge or a facet starts from what it shows now; every other
+    // object takes a whole style from the document or the built-in one, so
+    // the tools that hold new objects at each move do not work the shown
+    // style out for nothing.
+    if (obj_is_edge(obj) || obj_is_facet(obj)) {
+        if (fig_get_object_style(&style, fig, obj) != 1)
+            return 0;
+        ObjectStyle* own = drawstyle_object_style(&style);
+        if (obj_is_edge(obj) && take_parent_style(obj, is_polygon, own)) {
+            own->filled = 0;
+            return fig_set_object_style(fig, &style, obj);
+        }
+        if (obj_is_facet(obj) && take_parent_style(obj, is_solid_with_facets, own)) {
+            own->filled = 1;
+            return fig_set_object_style(fig, &style, obj);
+        }
     }
-    if (obj_is_facet(obj) && take_parent_style(obj, is_solid_with_facets, own)) {
-        own->filled = 1;
-        return fig_set_object_style(fig, &style, obj);
-    }
+    // The hook fills the whole record (doc_hook_default_style clears it
+    // first), so it is not cleared here as well.
     int32_t class_code = style_class_of_kind(obj->kind);
     if (class_code == 0 || !fig->document_hooks.default_style ||
         !fig->document_hooks.default_style(fig, class_code, &style))

@@ -64,16 +64,23 @@ inline uint32_t work_ptr_slot(const void* p, int32_t capacity)
 }
 
 // A set of pointers (open addressing) for walks that must visit each object
-// once.
+// once. Its first table lives inside the set, so the small walks that run
+// at every pointer move (deleting a tool's previews) allocate nothing.
 struct PtrSet {
-    const void** slots = nullptr;
+    enum { INLINE_SLOTS = 8 };
+    const void* inline_slots[INLINE_SLOTS] = {};
+    const void** slots = inline_slots;
     int32_t count = 0;
-    int32_t capacity = 0;  // power of two
+    int32_t capacity = INLINE_SLOTS;  // power of two
 
     PtrSet() = default;
     PtrSet(const PtrSet&) = delete;
     PtrSet& operator=(const PtrSet&) = delete;
-    ~PtrSet() { std::free(slots); }
+    ~PtrSet()
+    {
+        if (slots != inline_slots)
+            std::free(slots);
+    }
 
     // 1 when added, 0 when already there, -1 when memory runs out.
     int insert(const void* p)
@@ -93,8 +100,6 @@ struct PtrSet {
 
     bool contains(const void* p) const
     {
-        if (!capacity)
-            return false;
         for (uint32_t i = slot_of(p); slots[i]; i = (i + 1) & static_cast<uint32_t>(capacity - 1))
             if (slots[i] == p)
                 return true;
@@ -105,7 +110,7 @@ private:
     uint32_t slot_of(const void* p) const { return work_ptr_slot(p, capacity); }
     bool grow()
     {
-        int32_t grown = capacity ? capacity * 2 : 64;
+        int32_t grown = capacity * 2;
         const void** old = slots;
         int32_t old_capacity = capacity;
         slots = static_cast<const void**>(std::calloc(static_cast<size_t>(grown), sizeof(void*)));
@@ -118,7 +123,8 @@ private:
         for (int32_t i = 0; i < old_capacity; ++i)
             if (old[i])
                 insert(old[i]);
-        std::free(old);
+        if (old != inline_slots)
+            std::free(old);
         return true;
     }
 };

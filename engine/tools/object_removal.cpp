@@ -30,7 +30,9 @@ void drop_leaving(ToolObjectList* list, const FigObject* departing)
 void tool_forget_leaving_object(Figure* fig, FigObject* obj)
 {
     ToolRecord* record = fig ? fig->tool : nullptr;
-    if (!record || !obj)
+    // An object the tool deletes itself has left every list of the record
+    // already; looking for it again would only cost each hover step.
+    if (!record || !obj || record->forgetting == obj)
         return;
     if (record->hint_object == obj)
         record->hint_object = nullptr;

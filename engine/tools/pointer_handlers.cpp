@@ -256,6 +256,8 @@ int fig_pointer_press(int32_t button, int32_t modifiers, double x, double y, Fig
     }
     p.fromPress = 1;
     fig_pointer_move(fig, modifiers, x, y);
+    if (button == 1)
+        fig_tool_engine_press(fig, fig_drag_state(fig));
     return 1;
 }
 

@@ -33,6 +33,7 @@
 #include "objects/text_services.h"
 #include "tools/families/container_drop.h"
 #include "tools/drag.h"
+#include "tools/macro_button.h"
 #include "tools/pointer_handlers.h"
 #include "tools/release_tools.h"
 #include "tools/tool_activate.h"
@@ -88,13 +89,20 @@ bool object_under(Figure* fig, FigObject* obj, const Vec2* world)
 // toggle mode 3; its script runs as its style fires ("onClick", or the
 // next of "onDown" and "onUp") and the figure's conditions follow. A press
 // held too long is no click; a push button still comes up, as its press
-// already took it down.
+// already took it down. A macro button clicked starts its macro's
+// instantiation once the release is over, or ends it when its macro is
+// the one being applied, and then does not fire again.
 void release_button(ReleaseWork* work, FigObject* button)
 {
     Figure* fig = work->fig;
     int32_t mode = 0;
     obj_get_button_type(button, &mode);
-    if (mode != kButtonFiresAnywhere && (!fig_press_is_short(fig) || !object_under(fig, button, &work->releaseWorld)))
+    const bool clicked = fig_press_is_short(fig) && object_under(fig, button, &work->releaseWorld);
+    if (mode != kButtonFiresAnywhere && !clicked)
+        return;
+    if (clicked && obj_is_macro_button(button))
+        work->macroButton = button;
+    if (fig_macro_button_armed(fig, button))
         return;
     obj_trigger_button(button);
     fig_recompute_actions(fig);
@@ -424,6 +432,11 @@ void release_finish(Figure* fig, const ReleaseWork& work)
         fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
     if (work.editTool)
         activate_editing_tool(fig, work.editTool);
+    // The drag record forgets a button that the release deleted (its own
+    // script may have).
+    const DragState* d = fig_drag_state(fig);
+    if (work.macroButton && d && d->handles.pressedButton == work.macroButton)
+        fig_press_macro_button(fig->pointer.x, fig->pointer.y, work.macroButton, fig);
     fig_hint_clear(fig);
     fig->pointer = PointerState{};
     fig->pointer.cursor = 1;

@@ -21,6 +21,7 @@ struct ReleaseWork {
     int32_t editTool;       // an editing tool chosen by a second click, 0 for none
     FigObject* editObject;
     bool changed;           // the host's change callback is due
+    FigObject* macroButton; // released over itself: starts or ends its macro's instantiation
 };
 
 // The toggle tools (pointer, delete, choose, mask, lock, animate, block

@@ -31,8 +31,23 @@ enum : int32_t {
     VOLUME_TOOL = 47,
     INSIDE_COUNTER_TOOL = 48,
     NET_ONE_CLICK_TOOL = 72,
+    CONTAINER_TOOL = 73,
+    CELL_ARRAY_TOOL = 76,
+    DATA_VIEW_TOOL = 77,
+    GRID_TOOL = 78,
     MACRO_INSTANTIATION_TOOL = 84,
 };
+
+// The tools whose next pick is the first of two corners dragged out on the
+// page.
+bool picks_first_corner(const ToolRecord* record)
+{
+    const int32_t engine = record->engine_tool;
+    const int32_t inputs = record->inputs.count;
+    if (engine == DATA_VIEW_TOOL)
+        return inputs == 1;
+    return inputs == 0 && ((engine >= CONTAINER_TOOL && engine <= CELL_ARRAY_TOOL) || engine == GRID_TOOL);
+}
 
 // The engine tools that build from values the creation flag lets through.
 bool creates_from_values(int32_t engine)
@@ -330,6 +345,19 @@ int fig_tool_engine_hover(Figure* fig, int32_t modifiers, const Vec2* world, con
     return 1;
 }
 
+int fig_tool_engine_press(Figure* fig, const DragState* drag)
+{
+    if (!fig || !fig->tool || !fig->tool->candidate || fig->tool->step == 2 || !picks_first_corner(fig->tool) ||
+        (drag && drag->objectDrag))
+        return 0;
+    FigObject* obj = nullptr;
+    tool_commit(&obj, fig->objects, fig->tool);
+    if (!obj)
+        return 0;
+    fig->pointer.pickedAtPress = 1;
+    return 1;
+}
+
 int fig_tool_engine_release(ReleaseWork* work, const DragState* drag)
 {
     if (!work || !work->fig || !work->fig->tool)
@@ -339,6 +367,8 @@ int fig_tool_engine_release(ReleaseWork* work, const DragState* drag)
     if (area)
         select_area(work);
     else if (work->moved && drag && (drag->objectDrag || drag->viewPanned))
+        return 0;
+    else if (!work->moved && fig->pointer.pickedAtPress)
         return 0;
     FigObject* obj = nullptr;
     const int result = tool_commit(&obj, fig->objects, fig->tool);

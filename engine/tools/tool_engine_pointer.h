@@ -32,8 +32,18 @@ bool fig_tool_engine_widget(Figure* fig, int32_t count, FigObject* const* items)
 // (freed with mem_free) and *count its length; when memory runs out the
 // texts only move to the end. Nothing for a missing argument.
 void fig_tool_engine_candidates(Figure* fig, const Vec2* world, int32_t* count, FigObject*** items);
+// The press of a tool that places by a drag (container, text zone, note,
+// cell array and grid at their first corner, data view at its first corner
+// after the cell array) takes its pick at once, so that the release can
+// take the opposite corner: a press, a drag and a release lay the object
+// out. Nothing when the press began dragging an object, when the tool is
+// at another pick or holds no candidate. 1 when the press took the pick
+// (fig->pointer.pickedAtPress is then set); 0 otherwise and for a missing
+// argument.
+int fig_tool_engine_press(Figure* fig, const DragState* drag);
 // Commits the click of the construction tool unless the press dragged an
-// object or panned the view; a completed construction of a one-shot tool
+// object or panned the view, or the press already took this click's pick
+// and the pointer did not move; a completed construction of a one-shot tool
 // asks for the pointer tool. The commit's answer; 0 when nothing was
 // committed.
 int fig_tool_engine_release(ReleaseWork* work, const DragState* drag);

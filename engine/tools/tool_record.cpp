@@ -83,8 +83,12 @@ void forget_deleted(FigObject* obj, void* data)
     for (ToolObjectList* list : {&record->inputs, &record->previews, &record->companions, &record->macro_inputs,
                                  &record->macro_outputs, &record->stale_previews})
         list_remove(*list, obj);
-    if (record->object_deleted)
+    if (record->object_deleted) {
+        FigObject* outer = record->forgetting;
+        record->forgetting = obj;
         record->object_deleted(obj, record->user_data);
+        record->forgetting = outer;
+    }
 }
 
 void gain_hold(ToolRecord* record, FigObject* obj, int is_new)

@@ -108,6 +108,9 @@ struct ToolRecord {
     int32_t transfer_with_direction;
     uint8_t macro_instance_pending;
     void* redefinition_value;       // owned
+    // The object whose deletion the record is reporting (object_deleted),
+    // already gone from its lists; null otherwise.
+    FigObject* forgetting;
 };
 
 // What tool_place_macro_output keeps between the outputs of one instance.

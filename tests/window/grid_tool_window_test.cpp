@@ -1,9 +1,8 @@
 // The grid tool used as a new user would: chosen through the document by
-// name, a click over empty page on the view's own window and a second one
-// after the pointer has dragged the grid out lay out a grid of whole cells
-// (a release is what picks, so the first corner needs its own click); the
-// frame shows its lines where the page maps them, and one undo takes the
-// grid back.
+// name, one press over empty page on the view's own window, a drag and a
+// release lay out a grid of whole cells, and so do a click, a move and a
+// second click; the frame shows its lines where the page maps them, and one
+// undo takes the grid back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,9 +37,20 @@ protected:
                 return obj;
         return nullptr;
     }
-    // The first corner clicked, the pointer dragged across, the opposite
+    // The button pressed at the first corner, held across, let go at the
+    // opposite one.
+    void dragOut(QPoint from, QPoint to)
+    {
+        move(from);
+        QTest::mousePress(viewWindow(), Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i)
+            move(from + (to - from) * i / 4);
+        QTest::mouseRelease(viewWindow(), Qt::LeftButton, {}, to);
+        QTest::qWait(20);
+    }
+    // The first corner clicked, the pointer moved across, the opposite
     // corner clicked.
-    void layOut(QPoint from, QPoint to)
+    void clickOut(QPoint from, QPoint to)
     {
         click(from);
         for (int i = 1; i <= 4; ++i)
@@ -48,28 +58,47 @@ protected:
         click(to);
         QTest::qWait(20);
     }
+    GraphicView* chooseGridTool()
+    {
+        MainWindow* window = openWindow();
+        doc_clear_history(core());
+        window->document()->selectTool(QStringLiteral("grid_tool"), false);
+        EXPECT_EQ(doc_get_tool(core(), nullptr), tool_id_from_name("grid_tool"));
+        return window->view();
+    }
+    // Three cells across and two down from the corner at (-2, 1), and one
+    // undo step that takes it back.
+    void expectGridFromTheCorner()
+    {
+        FigObject* grid = permanentGrid();
+        ASSERT_NE(grid, nullptr);
+        Vec2 corner = {};
+        double w = 0.0, h = 0.0;
+        ASSERT_EQ(obj_get_grid_position(grid, &corner), 1);
+        ASSERT_EQ(obj_get_grid_size(grid, &w, &h), 1);
+        EXPECT_NEAR(corner.x, -2.0, 0.05);
+        EXPECT_NEAR(corner.y, 1.0, 0.05);
+        EXPECT_EQ(w, 3.0);
+        EXPECT_EQ(h, 2.0);
+    }
+    void expectOneUndoStep()
+    {
+        ASSERT_EQ(doc_can_undo(core()), 1);
+        ASSERT_EQ(doc_undo(core()), 1);
+        EXPECT_EQ(permanentGrid(), nullptr);
+        EXPECT_EQ(doc_can_undo(core()), 0) << "one undo takes the grid back";
+    }
 };
 
-TEST_F(GridToolWindowTest, APointerDraggedOverEmptyPageLaysOutAGridThatTheFrameShows)
+TEST_F(GridToolWindowTest, APressDraggedOverEmptyPageLaysOutAGridThatTheFrameShows)
 {
-    MainWindow* window = openWindow();
-    GraphicView* view = window->view();
-    doc_clear_history(core());
-    window->document()->selectTool(QStringLiteral("grid_tool"), false);
-    ASSERT_EQ(doc_get_tool(core(), nullptr), tool_id_from_name("grid_tool"));
-
-    // Three cells across and two down from the corner at (-2, 1).
-    layOut(widgetPixel({-2.0, 1.0}), widgetPixel({1.4, -0.6}));
+    GraphicView* view = chooseGridTool();
+    dragOut(widgetPixel({-2.0, 1.0}), widgetPixel({1.4, -0.6}));
+    expectGridFromTheCorner();
     FigObject* grid = permanentGrid();
     ASSERT_NE(grid, nullptr);
     Vec2 corner = {};
-    double w = 0.0, h = 0.0;
     ASSERT_EQ(obj_get_grid_position(grid, &corner), 1);
-    ASSERT_EQ(obj_get_grid_size(grid, &w, &h), 1);
-    EXPECT_NEAR(corner.x, -2.0, 0.05);
-    EXPECT_NEAR(corner.y, 1.0, 0.05);
-    EXPECT_EQ(w, 3.0);
-    EXPECT_EQ(h, 2.0);
 
     // Away from the grid, so that no preview covers it.
     move(widgetPixel({5.0, -4.0}));
@@ -96,10 +125,15 @@ TEST_F(GridToolWindowTest, APointerDraggedOverEmptyPageLaysOutAGridThatTheFrameS
     EXPECT_FALSE(drawnNear({corner.x + 0.5, corner.y - 0.5})) << "and no line inside a cell";
     EXPECT_TRUE(drawnNear({corner.x + 3.5, corner.y - 0.5})) << "the grid ends at its third cell";
 
-    ASSERT_EQ(doc_can_undo(core()), 1);
-    ASSERT_EQ(doc_undo(core()), 1);
-    EXPECT_EQ(permanentGrid(), nullptr);
-    EXPECT_EQ(doc_can_undo(core()), 0) << "one undo takes the grid back";
+    expectOneUndoStep();
+}
+
+TEST_F(GridToolWindowTest, AClickAMoveAndAClickLayOutTheSameGrid)
+{
+    chooseGridTool();
+    clickOut(widgetPixel({-2.0, 1.0}), widgetPixel({1.4, -0.6}));
+    expectGridFromTheCorner();
+    expectOneUndoStep();
 }
 
 }  // namespace

@@ -111,6 +111,36 @@ protected:
         return s;
     }
 
+    // The macro of the midpoint of two points, made with its button at
+    // (-6, -4), beside two free points at (4, 2) and (6, 4): the button's
+    // centre.
+    Vec2 midpoint_macro_button()
+    {
+        FigObject* a = point(-4, 0);
+        FigObject* b = point(0, 0);
+        FigObject* mid = put(obj_create_pt_midseg(list, put(obj_create_segment(list, a, b))));
+        point(4, 2);
+        point(6, 4);
+        ToolRecord* r = fig->tool;
+        tool_list_append(&r->macro_inputs, a);
+        tool_list_append(&r->macro_inputs, b);
+        tool_list_append(&r->macro_outputs, mid);
+        use("macro_creation_tool");
+        click(-6, -4);
+        EXPECT_EQ(held_count(), 0);
+        Vec2 centre = {};
+        EXPECT_EQ(obj_get_button_position(macro_button(), &centre), 1);
+        return centre;
+    }
+    FigObject* macro_button()
+    {
+        FigObject* button = nullptr;
+        for (FigObject* o = list->first; o; o = o->next)
+            if (obj_is_macro_button(o))
+                button = o;
+        return button;
+    }
+
     ObjectList* list = nullptr;
 };
 
@@ -432,30 +462,12 @@ TEST_F(MacroTools, MacroButtonCreatesTheMacroAndTheInstantiationToolAppliesIt)
     EXPECT_EQ(figure_text(doc.get()), applied_before);
 }
 
-// The user's way: the macro's button pressed, then a click on each
-// input. Escape at each pick leaves the figure as it was; the finished
-// instance is one undo step.
+// The user's way: the macro's button clicked with the pointer tool, then a
+// click on each input. Escape at each pick leaves the figure as it was; the
+// finished instance is one undo step.
 TEST_F(MacroTools, MacroButtonClickThenInputClicksApplyTheMacro)
 {
-    FigObject* a = point(-4, 0);
-    FigObject* b = point(0, 0);
-    FigObject* mid = put(obj_create_pt_midseg(list, put(obj_create_segment(list, a, b))));
-    point(4, 2);
-    point(6, 4);
-    ToolRecord* r = fig->tool;
-    tool_list_append(&r->macro_inputs, a);
-    tool_list_append(&r->macro_inputs, b);
-    tool_list_append(&r->macro_outputs, mid);
-    use("macro_creation_tool");
-    click(-6, -4);
-    ASSERT_EQ(held_count(), 0);
-    FigObject* button = nullptr;
-    for (FigObject* o = list->first; o; o = o->next)
-        if (obj_is_macro_button(o))
-            button = o;
-    ASSERT_NE(button, nullptr);
-    Vec2 centre = {};
-    ASSERT_EQ(obj_get_button_position(button, &centre), 1);
+    const Vec2 centre = midpoint_macro_button();
 
     for (int escape_after = 0; escape_after <= 2; ++escape_after) {
         SCOPED_TRACE(testing::Message() << "Escape after " << escape_after << " input picks");
@@ -463,9 +475,9 @@ TEST_F(MacroTools, MacroButtonClickThenInputClicksApplyTheMacro)
         const std::string text = figure_text(doc.get());
         const int32_t count = list->count;
         const int32_t depth = undo_depth();
-        const Vec2 at_button = pixel(centre.x, centre.y);
-        ASSERT_EQ(fig_press_macro_button(at_button.x, at_button.y, button, fig), 1);
+        click(centre.x, centre.y);
         ASSERT_EQ(fig->current_tool, TOOL_CMD_MACRO_INSTANTIATION) << "the button starts the tool";
+        EXPECT_EQ(undo_depth(), depth) << "starting the tool changes nothing";
         move(4, 2);
         EXPECT_EQ(fig->tool->inputs.count, 1) << "the macro is picked at once";
         EXPECT_EQ(hint(), "macro_instantiation_x");
@@ -497,6 +509,26 @@ TEST_F(MacroTools, MacroButtonClickThenInputClicksApplyTheMacro)
         list = fig->objects;
         EXPECT_EQ(list->count, count);
     }
+}
+
+// A click on a macro button runs its script and starts the instantiation;
+// a second click on it while its macro is applied gives the pointer back
+// and runs nothing.
+TEST_F(MacroTools, ASecondClickOnTheMacroButtonEndsTheInstantiation)
+{
+    const Vec2 centre = midpoint_macro_button();
+    FigObject* counter = put(obj_create_freenumber(list, 2.0));
+    use("pointer_tool");
+    FigObject* button = macro_button();
+    const std::string script = "onClick(increment_objects($" + std::to_string(counter->id) + "))";
+    ASSERT_EQ(obj_set_button_script(button, script.c_str()), 1);
+    click(centre.x, centre.y);
+    ASSERT_EQ(fig->current_tool, TOOL_CMD_MACRO_INSTANTIATION);
+    EXPECT_EQ(fig->chosen_macro, button->parents[0]);
+    EXPECT_EQ(obj_number_value(counter)->value, 3.0) << "the first click ran the script";
+    click(centre.x, centre.y);
+    EXPECT_EQ(fig->current_tool, TOOL_CMD_POINTER) << "the second click ends the instantiation";
+    EXPECT_EQ(obj_number_value(counter)->value, 3.0) << "and runs nothing";
 }
 
 TEST_F(MacroTools, ValueLabelOfANumericResultBecomesAResult)

@@ -106,8 +106,7 @@ TEST_F(LanguageTest, LoadingFillsTheCatalogueAndFallsBackToEnglish)
     ASSERT_TRUE(app.loadLanguage("fr_FR", false));
     EXPECT_EQ(lookup("file_menu"), QString("Fichier"));
     // A key only in English shows in English.
-    EXPECT_EQ(lookup("read_only"), QString::fromUtf8(res_get_string(ctx_get_strings(ctx_get()), "read_only")));
-    EXPECT_FALSE(lookup("read_only").isEmpty());
+    EXPECT_EQ(lookup("read_only"), QString("read-only"));
 
     // A dotted companion file merges into its locale.
     write("res/languages/strings_fr_FR.extra.xml", stringFile({ { "page_insert", "Insérer une page" } }));

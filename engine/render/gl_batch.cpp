@@ -66,6 +66,16 @@ bool grow(int32_t need)
     return true;
 }
 
+// Whether every s lies in 0 to 1, the one repeat the atlas holds of an
+// image that repeats along s.
+bool within_one_repeat(const GlStrokeVertex* v, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (!(v[i].s >= 0.0 && v[i].s <= 1.0))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int gl_atlas_layout(const uint8_t* fits, const int32_t* widths, const int32_t* heights, int32_t max_size,
@@ -82,7 +92,7 @@ int gl_atlas_layout(const uint8_t* fits, const int32_t* widths, const int32_t* h
     for (int32_t i = 0; i < GLTEX_COUNT; ++i) {
         if (fits[i] == GL_ATLAS_NONE)
             continue;
-        if ((fits[i] != GL_ATLAS_WHOLE && fits[i] != GL_ATLAS_ROWS) || widths[i] < 1 || heights[i] < 1 ||
+        if (fits[i] > GL_ATLAS_WRAP_S || widths[i] < 1 || heights[i] < 1 ||
             heights[i] > max_size)
             return 0;
         const int32_t h = heights[i];
@@ -116,6 +126,31 @@ int gl_atlas_layout(const uint8_t* fits, const int32_t* widths, const int32_t* h
     return 1;
 }
 
+int gl_atlas_copy_image(const GlAtlas* atlas, int32_t index, const uint8_t* pixels, int32_t stride,
+                        uint8_t* atlas_pixels, int32_t atlas_stride)
+{
+    if (!pixels || !atlas_pixels || !held(atlas, index))
+        return 0;
+    const GlAtlasEntry& e = atlas->entries[index];
+    const int32_t source_width = e.fit == GL_ATLAS_ROWS ? 1 : e.width;
+    if (stride < source_width || atlas_stride < atlas->width)
+        return 0;
+    for (int32_t y = 0; y < e.height; ++y) {
+        const uint8_t* from = pixels + static_cast<int64_t>(y) * stride;
+        uint8_t* to = atlas_pixels + static_cast<int64_t>(e.y + y) * atlas_stride + e.x;
+        if (e.fit == GL_ATLAS_ROWS) {
+            std::memset(to, from[0], static_cast<size_t>(e.width));
+            continue;
+        }
+        std::memcpy(to, from, static_cast<size_t>(e.width));
+        if (e.fit == GL_ATLAS_WRAP_S) {
+            to[-1] = from[e.width - 1];
+            to[e.width] = from[0];
+        }
+    }
+    return 1;
+}
+
 int gl_atlas_set_ink(GlAtlas* atlas, int32_t index, const uint8_t* pixels, int32_t stride)
 {
     if (!pixels || !held(atlas, index) || atlas->entries[index].fit != GL_ATLAS_WHOLE || stride < 1)
@@ -145,7 +180,7 @@ int gl_atlas_coords(const GlAtlas* atlas, int32_t index, double s, double t, dou
     if (!out || !held(atlas, index))
         return 0;
     const GlAtlasEntry& e = atlas->entries[index];
-    if (e.fit == GL_ATLAS_WHOLE)
+    if (e.fit != GL_ATLAS_ROWS)
         out[0] = (e.x + s * e.width) / atlas->width;
     else
         out[0] = static_cast<double>(e.x + kRowColumns / 2) / atlas->width;
@@ -225,7 +260,8 @@ int gl_batch_takes(int32_t index)
 
 int gl_batch_triangles(int32_t index, const double* rgba, const GlStrokeVertex* v, int32_t count)
 {
-    if (!gl_batch_takes(index) || !rgba || !v || count <= 0 || count % 3 != 0 || count > kMaxQueued) {
+    if (!gl_batch_takes(index) || !rgba || !v || count <= 0 || count % 3 != 0 || count > kMaxQueued ||
+        (g_batch.atlas->entries[index].fit == GL_ATLAS_WRAP_S && !within_one_repeat(v, count))) {
         gl_batch_flush();
         return 0;
     }

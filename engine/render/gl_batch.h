@@ -1,14 +1,17 @@
 // The figure's marks drawn in one go. A software rasteriser pays for every
 // draw and every change of texture or matrix, and a figure of a thousand
 // points and segments changes texture with almost every mark. While a
-// batch is open, point sprites and plain strokes are queued instead as
-// window-space triangles over one texture that holds their images side by
-// side (the atlas), and reach the driver in one draw as soon as anything
-// else is about to draw.
+// batch is open, point sprites, strokes, arrows with their heads and
+// dashes are queued instead as window-space triangles over one texture
+// that holds their images side by side (the atlas), and reach the driver
+// in one draw as soon as anything else is about to draw.
 //
 // The rule for drawers: while a batch is open, whatever draws by other
 // means calls gl_batch_flush first, so that the queued marks keep their
-// place in the drawing order.
+// place in the drawing order. A drawer that queues a mark touches no
+// OpenGL state; the flush then leaves behind what the same marks drawn one
+// by one would have: texturing off, the last mark's colour current and its
+// own texture bound.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +29,11 @@ enum GlAtlasFit : uint8_t {
     // An image whose rows are each of one value (a line's profile across
     // it): any s reads the same, so the atlas keeps two of its columns.
     GL_ATLAS_ROWS = 2,
+    // A whole image that repeats along s but is drawn with s from 0 to 1
+    // only (the arrow heads): its side padding holds the opposite edge's
+    // column, so that filtering at s = 0 and 1 reads what the repeating
+    // texture reads there.
+    GL_ATLAS_WRAP_S = 3,
 };
 
 // Where an image lies in the atlas, in atlas pixels, and the part of it
@@ -57,6 +65,17 @@ struct GlAtlas {
 // side would exceed max_size.
 int gl_atlas_layout(const uint8_t* fits, const int32_t* widths, const int32_t* heights, int32_t max_size,
                     GlAtlas* out);
+
+// Copies a held image (alpha, one byte each, rows `stride` bytes apart,
+// as wide and high as its layout entry) into the atlas's pixels (rows
+// `atlas_stride` bytes apart, atlas->height rows): a whole image as it is,
+// an image of one value per row as the two columns it keeps, an image that
+// repeats along s with its last column to its left and its first column to
+// its right. Other pixels are left as they are. Answers 1; 0, copying
+// nothing, when an argument is null, the index is out of range or not
+// held, or a stride is narrower than what it must hold.
+int gl_atlas_copy_image(const GlAtlas* atlas, int32_t index, const uint8_t* pixels, int32_t stride,
+                        uint8_t* atlas_pixels, int32_t atlas_stride);
 
 // Narrows the ink of a whole image held in the atlas to its pixels whose
 // value (alpha, one byte each, rows `stride` bytes apart) is not 0, widened
@@ -101,8 +120,9 @@ void gl_batch_flush(void);
 // texture `index`, in their own texture coordinates, with the colour rgba.
 // Answers 1 when queued; 0, queuing nothing, when no batch is open, an
 // argument is null, count is not a positive multiple of 3, the atlas does
-// not hold the texture or memory runs out: what was queued before is then
-// drawn, and the caller draws the mark itself at once.
+// not hold the texture, an image that repeats along s is given an s outside
+// 0 to 1 (the atlas holds one repeat), or memory runs out: what was queued
+// before is then drawn, and the caller draws the mark itself at once.
 int gl_batch_triangles(int32_t index, const double* rgba, const GlStrokeVertex* v, int32_t count);
 
 // Whether a batch is open and the atlas holds the standard texture `index`

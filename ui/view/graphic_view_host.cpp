@@ -6,9 +6,9 @@
 // draw nothing until their drawers are built. The overlay drawer dims the
 // page around a sequence overlay. Entries whose OpenGL drawer
 // the renderer does not have stay empty, so that the engine falls back or
-// skips them. Points and plain strokes may wait in the renderer's batch
-// (render/gl_batch.h); every other entry that draws has the batch drawn
-// first, so that the drawing order stays the figure's.
+// skips them. Points, strokes, arrows, their heads and dashes may wait in
+// the renderer's batch (render/gl_batch.h); every other entry that draws
+// has the batch drawn first, so that the drawing order stays the figure's.
 #include "ui/view/graphic_view.h"
 
 #include "document/vkd_doc.h"
@@ -73,14 +73,14 @@ struct GraphicViewHost {
     static void arrowSegment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s,
         int32_t overlay)
     {
-        if (const GLuint* t = textures(user))
+        if (const GLuint* t = batchedTextures(user))
             gl_draw_arrow_segment(x1, y1, x2, y2, s, t, overlay);
     }
 
     static void dashedSegment(void* user, double x1, double y1, double x2, double y2, double ax, double ay,
         double period, double gap, const DrawStyle* s, int32_t overlay)
     {
-        if (GraphicView* v = drawing(user))
+        if (GraphicView* v = view(user))
             v->drawDashedSegment(x1, y1, x2, y2, ax, ay, period, gap, s, overlay);
     }
 

@@ -165,6 +165,82 @@ TEST(GlAtlas, InkIsWhereTheImageOrItsFilterIsNotClear)
     EXPECT_EQ(gl_atlas_set_ink(&atlas, 2, pixels.data(), 0), 0);
 }
 
+// Copied images read in the atlas what their own textures read: a whole
+// image as it is with clear pixels around, a line profile as its two
+// columns, an arrow head (repeating along s) with the opposite edge's
+// column beside each edge, which is what linear filtering at s = 0 and 1
+// of a repeating texture reaches.
+TEST(GlAtlas, CopiedImagesKeepWhatTheirFilterReadsAtTheEdges)
+{
+    Sizes s = viewMarks();
+    s.hold(GLTEX_ARROW, GL_ATLAS_WRAP_S, 4, 3);
+    GlAtlas atlas;
+    ASSERT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, 4096, &atlas), 1);
+    const int32_t stride = atlas.width;
+    std::vector<uint8_t> pixels(static_cast<size_t>(stride) * atlas.height, 0);
+    // Rows 5 bytes apart: the last byte of each is not the image's.
+    const uint8_t head[15] = {10, 11, 12, 13, 99, 20, 21, 22, 23, 99, 30, 31, 32, 33, 99};
+    ASSERT_EQ(gl_atlas_copy_image(&atlas, GLTEX_ARROW, head, 5, pixels.data(), stride), 1);
+    const GlAtlasEntry& e = atlas.entries[GLTEX_ARROW];
+    auto at = [&](int32_t x, int32_t y) { return pixels[static_cast<size_t>(e.y + y) * stride + e.x + x]; };
+    for (int32_t y = 0; y < 3; ++y) {
+        EXPECT_EQ(at(-1, y), head[5 * y + 3]) << y;
+        for (int32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(at(x, y), head[5 * y + x]) << x << "," << y;
+        EXPECT_EQ(at(4, y), head[5 * y]) << y;
+    }
+    // Above and below, the clamped edge reads transparency.
+    for (int32_t x = -1; x <= 4; ++x) {
+        EXPECT_EQ(at(x, -1), 0) << x;
+        EXPECT_EQ(at(x, 3), 0) << x;
+    }
+    // A line profile keeps one value per row in both columns.
+    std::vector<uint8_t> profile(64 * 4);
+    for (int32_t y = 0; y < 64; ++y)
+        profile[static_cast<size_t>(y) * 4] = static_cast<uint8_t>(y * 3);
+    ASSERT_EQ(gl_atlas_copy_image(&atlas, GLTEX_LINE_FULL, profile.data(), 4, pixels.data(), stride), 1);
+    const GlAtlasEntry& l = atlas.entries[GLTEX_LINE_FULL];
+    for (int32_t y = 0; y < 64; ++y)
+        for (int32_t x = 0; x < 2; ++x)
+            EXPECT_EQ(pixels[static_cast<size_t>(l.y + y) * stride + l.x + x], y * 3) << x << "," << y;
+    // A whole image leaves its padding clear.
+    std::vector<uint8_t> point(32 * 32, 255);
+    ASSERT_EQ(gl_atlas_copy_image(&atlas, 7, point.data(), 32, pixels.data(), stride), 1);
+    const GlAtlasEntry& p = atlas.entries[7];
+    EXPECT_EQ(pixels[static_cast<size_t>(p.y) * stride + p.x - 1], 0);
+    EXPECT_EQ(pixels[static_cast<size_t>(p.y) * stride + p.x + 32], 0);
+    EXPECT_EQ(pixels[static_cast<size_t>(p.y + 31) * stride + p.x + 31], 255);
+    // Refused: what the atlas does not hold, strides too narrow, nulls.
+    EXPECT_EQ(gl_atlas_copy_image(&atlas, GLTEX_LINE_CRAPO, head, 5, pixels.data(), stride), 0);
+    EXPECT_EQ(gl_atlas_copy_image(&atlas, GLTEX_ARROW, head, 3, pixels.data(), stride), 0);
+    EXPECT_EQ(gl_atlas_copy_image(&atlas, GLTEX_ARROW, head, 5, pixels.data(), stride - 1), 0);
+    EXPECT_EQ(gl_atlas_copy_image(&atlas, GLTEX_ARROW, nullptr, 5, pixels.data(), stride), 0);
+    EXPECT_EQ(gl_atlas_copy_image(nullptr, GLTEX_ARROW, head, 5, pixels.data(), stride), 0);
+    EXPECT_EQ(gl_atlas_copy_image(&atlas, GLTEX_ARROW, head, 5, nullptr, stride), 0);
+}
+
+// The atlas holds one repeat of an arrow head: a mark reaching beyond it
+// is left to its drawer, which draws with the repeating texture itself.
+TEST(GlBatch, AHeadBeyondOneRepeatIsLeftToItsDrawer)
+{
+    Sizes s = viewMarks();
+    s.hold(GLTEX_ARROW, GL_ATLAS_WRAP_S, 64, 64);
+    GlAtlas atlas;
+    ASSERT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, 4096, &atlas), 1);
+    atlas.texture = 1;
+    const uint32_t textures[GLTEX_COUNT] = {};
+    const double rgba[4] = {0, 0, 0, 1};
+    gl_batch_begin(&atlas, textures);
+    ASSERT_EQ(gl_batch_takes(GLTEX_ARROW), 1);
+    const GlStrokeVertex beyond[3] = {{0, 0, 0, 0}, {1, 0, 1.5, 0}, {0, 1, 0, 1}};
+    const GlStrokeVertex before[3] = {{0, 0, -0.25, 0}, {1, 0, 1, 0}, {0, 1, 0, 1}};
+    EXPECT_EQ(gl_batch_triangles(GLTEX_ARROW, rgba, beyond, 3), 0);
+    EXPECT_EQ(gl_batch_triangles(GLTEX_ARROW, rgba, before, 3), 0);
+    // Nothing was queued, so closing draws nothing (no context here).
+    gl_batch_end();
+    EXPECT_EQ(gl_batch_open(), 0);
+}
+
 TEST(GlBatch, WithoutAnOpenBatchMarksAreDrawnByTheirDrawers)
 {
     Sizes s = viewMarks();

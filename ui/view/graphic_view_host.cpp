@@ -136,6 +136,13 @@ struct GraphicViewHost {
             gl_draw_question_frame(record, s, t);
     }
 
+    // A free question comes with its texts only through this entry: its
+    // fill, halo and answer boxes are drawn here as a group's frame is.
+    static void mcqText(void* user, const QuestionDrawRecord* record, const DrawStyle* s)
+    {
+        questionFrame(user, record, s);
+    }
+
     static void table(void* user, const TableDrawRecord* record, const DrawStyle* s)
     {
         if (const GLuint* t = textures(user)) {
@@ -219,7 +226,6 @@ struct GraphicViewHost {
     static void image(void*, const char*, int32_t, const double*, const DrawStyle*, int32_t) {}
     static void calculator(void*, const CalculatorDrawRecord*, const DrawStyle*) {}
     static void slider(void*, const SliderDrawRecord*, const DrawStyle*) {}
-    static void mcqText(void*, const QuestionDrawRecord*, const DrawStyle*) {}
     static void chart(void*, const ChartDrawRecord*, const DrawStyle*) {}
     static void textNote(void*, double, double, double, double, const DrawStyle*) {}
     static void model3d(void*, const char*, int32_t, const double*, double, const DrawStyle*) {}

@@ -180,6 +180,8 @@ void gl_figure_host_slots(FigDrawEntry* out)
     out[DRAW_TRIANGLES] = entry(&triangles);
     out[DRAW_DISC] = entry(&disc);
     out[DRAW_MCQ_FRAME] = entry(&question_frame);
+    // A free question's boxes come with its texts, as the view draws them.
+    out[DRAW_MCQ_TEXT] = entry(&question_frame);
     out[DRAW_TABLE] = entry(&table);
     out[DRAW_CYLINDER] = entry(&cylinder);
     out[DRAW_CONE] = entry(&cone);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QGLFormat>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 
 #include <GL/gl.h>
@@ -35,6 +36,11 @@ const char* entry_image(int entry)
     case 29: return "arrow_concave_circular";
     case 30: return "arrow_concave_straight";
     case 31: return "arrow_crapo";
+    case 60: return "skins/standard/objects/mcq_box_checked";
+    case 61: return "skins/standard/objects/mcq_box";
+    case 62:
+    case 63: return "skins/standard/objects/mcq_radio_checked";
+    case 64: return "skins/standard/objects/mcq_radio";
     case 65: return "object_rotation_axis";
     case 66: return "spiral";
     case 67: return "shadow_n";
@@ -95,7 +101,13 @@ void GlTestHost::load_textures()
         const char* image_name = entry_image(entry);
         if (!image_name)
             continue;
-        QImage image(QString(VKD_RESOURCE_DIR) + "/bitmaps/" + image_name + ".png");
+        // The skin's images are drawings, made at the size the view makes them.
+        const bool drawing = std::strncmp(image_name, "skins/", 6) == 0;
+        QImageReader reader(drawing ? QString(VKD_RESOURCE_DIR) + "/" + image_name + ".svg"
+                                    : QString(VKD_RESOURCE_DIR) + "/bitmaps/" + image_name + ".png");
+        if (drawing)
+            reader.setScaledSize(QSize(32, 32));
+        const QImage image = reader.read();
         if (image.isNull())
             continue;
         GLuint name = 0;

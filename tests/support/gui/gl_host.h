@@ -1,6 +1,7 @@
 // A real OpenGL page view for tests: a QGLWidget with a compatibility
 // context (depth 24, stencil 8, no multisampling), the renderer's texture
-// table loaded from resources/bitmaps, and read-back of the colour and
+// table loaded from resources/bitmaps (the check boxes from the standard
+// skin's drawings, at the view's 32 pixels), and read-back of the colour and
 // stencil buffers after a paint. Tests run under xvfb-run with Mesa's
 // software renderer (LIBGL_ALWAYS_SOFTWARE=1).
 #pragma once

@@ -78,6 +78,21 @@ bool within_one_repeat(const GlStrokeVertex* v, int32_t count)
 
 }  // namespace
 
+uint8_t gl_atlas_fit(const uint8_t* pixels, int32_t stride, int32_t width, int32_t height, int32_t repeat_s)
+{
+    if (!pixels || width < 1 || height < 1 || stride < width)
+        return GL_ATLAS_NONE;
+    if (!repeat_s)
+        return GL_ATLAS_WHOLE;
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = pixels + static_cast<int64_t>(y) * stride;
+        for (int32_t x = 1; x < width; ++x)
+            if (row[x] != row[0])
+                return GL_ATLAS_WRAP_S;
+    }
+    return GL_ATLAS_ROWS;
+}
+
 int gl_atlas_layout(const uint8_t* fits, const int32_t* widths, const int32_t* heights, int32_t max_size,
                     GlAtlas* out)
 {

@@ -55,6 +55,13 @@ struct GlAtlas {
     GlAtlasEntry entries[GLTEX_COUNT];
 };
 
+// How the atlas holds an alpha image (one byte a pixel, rows `stride`
+// bytes apart) of a texture drawn clamped along t: whole when s is clamped
+// too; when s repeats, by two columns if every row is of one value, else
+// with its edge columns wrapped. GL_ATLAS_NONE for a null image, a size
+// below 1 or a stride narrower than the width.
+uint8_t gl_atlas_fit(const uint8_t* pixels, int32_t stride, int32_t width, int32_t height, int32_t repeat_s);
+
 // Lays out the images whose fit (indexed by standard texture) is not
 // GL_ATLAS_NONE, with their widths and heights, side by side in one row of
 // an atlas whose sides are the smallest powers of two that hold them; an

@@ -25,6 +25,7 @@
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
+#include "kernel/frame_constructors.h"
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/style.h"
@@ -246,6 +247,78 @@ TEST_F(GlFigure, PointClippedToItsGridShowsAndLeavesNoStencilMark)
         // A stamp left behind for the last pass would turn the grid's
         // rectangle blue.
         EXPECT_EQ(count_highlight(host), 0) << (tilted ? "tilted" : "flat");
+    }
+}
+
+// ---- Marks drawn together -----------------------------------------------------------------------
+
+// The sample figure (points of every shape, its selected segment with a
+// halo, circles, a filled polygon) with vectors of every line end, one of
+// them selected, and the dashed axes of a coordinate system.
+class GlBatchedMarks : public GlFigure {
+protected:
+    void populate() override
+    {
+        GlFigure::populate();
+        if (HasFatalFailure())
+            return;
+        ObjectList* list = doc->figure->objects;
+        FigObject* last = nullptr;
+        for (int shape = 0; shape < 4; ++shape) {
+            FigObject* from =
+                sample_figure_place(doc, obj_create_freepoint(list, -9 + 2 * shape, -7), sample_style(1, 0, 0, 0, 1, 1));
+            FigObject* to =
+                sample_figure_place(doc, obj_create_freepoint(list, -8 + 2 * shape, -3), sample_style(5, 0, 0, 0, 1, 1));
+            ObjectStyle arrow = sample_style(0, 0.1 * shape, 0.3, 0.8, 1, 2 + shape);
+            arrow.arrowshape = shape;
+            last = sample_figure_place(doc, obj_create_vector2pts(list, from, to), arrow);
+        }
+        ASSERT_NE(last, nullptr);
+        fig_select_object(doc->figure, last, 1);
+        FigObject* origin = sample_figure_place(doc, obj_create_freepoint(list, 6, 5), sample_style(2, 0, 0, 0, 1, 1));
+        FigObject* first = sample_figure_place(doc, obj_create_freepoint(list, 7, 5), sample_style(2, 0, 0, 0, 1, 1));
+        FigObject* second = sample_figure_place(doc, obj_create_freepoint(list, 6, 6), sample_style(2, 0, 0, 0, 1, 1));
+        FigObject* system = sample_figure_place(doc, obj_create_coordsystem_3pts(list, origin, first, second),
+                                                sample_style(0, 0, 0, 0, 1, 1));
+        ASSERT_NE(system, nullptr);
+        sample_figure_place(doc, obj_create_axis(list, system, 0), sample_style(0, 0.2, 0.2, 0.6, 1, 2));
+        sample_figure_place(doc, obj_create_axis(list, system, 1), sample_style(0, 0.6, 0.2, 0.2, 1, 3));
+    }
+
+    std::vector<GlPixel> frame() const
+    {
+        std::vector<GlPixel> out;
+        for (int y = 0; y < host.frame_height(); ++y)
+            for (int x = 0; x < host.frame_width(); ++x)
+                out.push_back(host.pixel(x, y));
+        return out;
+    }
+};
+
+// Points, strokes, arrows with their heads and dashes drawn together from
+// the atlas give the frame they give drawn one by one with their own
+// textures, flat and tilted, selection halos (drawn alone) between them.
+TEST_F(GlBatchedMarks, BatchedAndUnbatchedFramesAreTheSame)
+{
+    ASSERT_NE(host.atlas(), nullptr);
+    for (const bool tilted : {false, true}) {
+        SCOPED_TRACE(tilted ? "tilted" : "flat");
+        GlPageSetup setup = reference_setup(tilted);
+        ASSERT_TRUE(paint(setup));
+        const std::vector<GlPixel> alone = frame();
+        setup.batch = 1;
+        ASSERT_TRUE(paint(setup));
+        const std::vector<GlPixel> batched = frame();
+        int differing = 0, worst = 0, inked = 0;
+        for (size_t i = 0; i < alone.size(); ++i) {
+            const GlPixel a = alone[i], b = batched[i];
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            differing += d > 2;
+            inked += a.r + a.g + a.b < 3 * 128;
+        }
+        EXPECT_GT(inked, 2000) << "the figure is drawn";
+        EXPECT_EQ(differing, 0) << "worst difference " << worst;
     }
 }
 

@@ -190,18 +190,12 @@ GLuint newSnapshotTexture(int tw, int th)
 // rows are each of one value and only s repeats, with its edge columns
 // wrapped when only s repeats otherwise (the batch then takes its marks
 // only while they keep to one repeat); otherwise not at all.
-GlAtlasFit atlasFit(const StandardTexture& texture, const QImage& image)
+uint8_t atlasFit(const StandardTexture& texture, const QImage& image)
 {
     if (texture.format != Alpha || texture.mipmaps || texture.repeatT || image.isNull() || image.depth() != 8)
         return GL_ATLAS_NONE;
-    if (!texture.repeatS)
-        return GL_ATLAS_WHOLE;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* row = image.constScanLine(y);
-        if (std::any_of(row + 1, row + image.width(), [&](uchar v) { return v != row[0]; }))
-            return GL_ATLAS_WRAP_S;
-    }
-    return GL_ATLAS_ROWS;
+    return gl_atlas_fit(image.constBits(), int(image.bytesPerLine()), image.width(), image.height(),
+        texture.repeatS ? 1 : 0);
 }
 
 void deleteSnapshot(TextureCacheEntry* snapshot)

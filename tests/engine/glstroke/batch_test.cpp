@@ -165,6 +165,30 @@ TEST(GlAtlas, InkIsWhereTheImageOrItsFilterIsNotClear)
     EXPECT_EQ(gl_atlas_set_ink(&atlas, 2, pixels.data(), 0), 0);
 }
 
+TEST(GlAtlas, FitFollowsHowTheTextureRepeats)
+{
+    // Rows 4 bytes apart; the last byte of each row is not the image's.
+    const uint8_t rows[12] = {5, 5, 5, 9, 7, 7, 7, 9, 0, 0, 0, 9};
+    const uint8_t head[12] = {5, 6, 5, 0, 7, 7, 7, 0, 0, 0, 0, 0};
+    const struct {
+        const char* what;
+        const uint8_t* pixels;
+        int32_t stride, width, height, repeat_s;
+        uint8_t fit;
+    } cases[] = {
+        {"clamped: whole", head, 4, 3, 3, 0, GL_ATLAS_WHOLE},
+        {"repeating, one value a row: two columns", rows, 4, 3, 3, 1, GL_ATLAS_ROWS},
+        {"repeating otherwise: edges wrapped", head, 4, 3, 3, 1, GL_ATLAS_WRAP_S},
+        {"the byte past a row is not read", rows, 4, 3, 3, 1, GL_ATLAS_ROWS},
+        {"no pixels", nullptr, 4, 3, 3, 0, GL_ATLAS_NONE},
+        {"no width", head, 4, 0, 3, 0, GL_ATLAS_NONE},
+        {"no height", head, 4, 3, 0, 1, GL_ATLAS_NONE},
+        {"stride narrower than a row", head, 2, 3, 3, 1, GL_ATLAS_NONE},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gl_atlas_fit(c.pixels, c.stride, c.width, c.height, c.repeat_s), c.fit) << c.what;
+}
+
 // Copied images read in the atlas what their own textures read: a whole
 // image as it is with clear pixels around, a line profile as its two
 // columns, an arrow head (repeating along s) with the opposite edge's

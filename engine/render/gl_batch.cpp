@@ -18,9 +18,12 @@ const int32_t kRowColumns = 2;
 // A full queue is drawn rather than grown further.
 const int32_t kMaxQueued = 1 << 16;
 
+// In the driver's own formats, so that it takes the arrays without
+// converting them: single precision keeps window positions and atlas
+// coordinates to well under a hundredth of a pixel.
 struct QueuedVertex {
-    double x, y, s, t;
-    double rgba[4];
+    float x, y, s, t;
+    float rgba[4];
 };
 
 struct Batch {
@@ -255,9 +258,9 @@ void gl_batch_flush(void)
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     const QueuedVertex* v = g_batch.vertices;
-    glVertexPointer(2, GL_DOUBLE, sizeof(QueuedVertex), &v[0].x);
-    glTexCoordPointer(2, GL_DOUBLE, sizeof(QueuedVertex), &v[0].s);
-    glColorPointer(4, GL_DOUBLE, sizeof(QueuedVertex), v[0].rgba);
+    glVertexPointer(2, GL_FLOAT, sizeof(QueuedVertex), &v[0].x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(QueuedVertex), &v[0].s);
+    glColorPointer(4, GL_FLOAT, sizeof(QueuedVertex), v[0].rgba);
     glDrawArrays(GL_TRIANGLES, 0, g_batch.count);
     glPopClientAttrib();
     glPopMatrix();
@@ -287,10 +290,13 @@ int gl_batch_triangles(int32_t index, const double* rgba, const GlStrokeVertex* 
         return 0;
     }
     QueuedVertex* out = g_batch.vertices + g_batch.count;
+    const float colour[4] = {static_cast<float>(rgba[0]), static_cast<float>(rgba[1]), static_cast<float>(rgba[2]),
+                             static_cast<float>(rgba[3])};
     for (int32_t i = 0; i < count; ++i) {
         double st[2] = {0, 0};
         gl_atlas_coords(g_batch.atlas, index, v[i].s, v[i].t, st);
-        out[i] = QueuedVertex{v[i].x, v[i].y, st[0], st[1], {rgba[0], rgba[1], rgba[2], rgba[3]}};
+        out[i] = QueuedVertex{static_cast<float>(v[i].x), static_cast<float>(v[i].y), static_cast<float>(st[0]),
+                              static_cast<float>(st[1]), {colour[0], colour[1], colour[2], colour[3]}};
     }
     g_batch.count += count;
     g_batch.last_index = index;

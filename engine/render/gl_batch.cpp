@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -78,6 +79,52 @@ bool within_one_repeat(const GlStrokeVertex* v, int32_t count)
             return false;
     return true;
 }
+
+// Where the edge a-b crosses the level s = level, from the edge's own ends
+// in the order given, so that both pieces beside the level find the same
+// point.
+GlStrokeVertex crossing(const GlStrokeVertex& a, const GlStrokeVertex& b, double level)
+{
+    const double f = (level - a.s) / (b.s - a.s);
+    return GlStrokeVertex{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y), level, a.t + f * (b.t - a.t)};
+}
+
+// The whole repeats a triangle's s spans (at least 1, at most past what
+// one draw takes): its pieces lie from floor(min s) to that plus the count.
+int64_t repeats_spanned(const GlStrokeVertex* tri, double* first)
+{
+    const double lo = std::min({tri[0].s, tri[1].s, tri[2].s});
+    const double hi = std::max({tri[0].s, tri[1].s, tri[2].s});
+    *first = std::floor(lo);
+    const double span = std::ceil(hi) - *first;
+    if (!(span < kMaxQueued))
+        return kMaxQueued;
+    return span < 1.0 ? 1 : static_cast<int64_t>(span);
+}
+
+// The part of the triangle with s from k to k + 1, as the polygon its
+// boundary walks (at most five corners) in out; answers the corner count.
+int32_t slab_polygon(const GlStrokeVertex* tri, double k, GlStrokeVertex* out)
+{
+    int32_t n = 0;
+    for (int i = 0; i < 3; ++i) {
+        const GlStrokeVertex& a = tri[i];
+        const GlStrokeVertex& b = tri[(i + 1) % 3];
+        if (a.s >= k && a.s <= k + 1.0)
+            out[n++] = a;
+        // The levels the edge passes strictly between its ends, in the
+        // order it meets them.
+        const double levels[2] = {a.s < b.s ? k : k + 1.0, a.s < b.s ? k + 1.0 : k};
+        for (double level : levels)
+            if ((a.s < level && level < b.s) || (b.s < level && level < a.s))
+                out[n++] = crossing(a, b, level);
+    }
+    return n;
+}
+
+// Scratch for the pieces of the triangles being queued, kept between marks.
+GlStrokeVertex* g_pieces = nullptr;
+int32_t g_pieces_capacity = 0;
 
 }  // namespace
 
@@ -276,12 +323,73 @@ int gl_batch_takes(int32_t index)
     return held(g_batch.atlas, index) ? 1 : 0;
 }
 
+int32_t gl_repeat_pieces(const GlStrokeVertex* v, int32_t count, GlStrokeVertex* out, int32_t capacity)
+{
+    if (!v || !out || count <= 0 || count % 3 != 0)
+        return -1;
+    for (int32_t i = 0; i < count; ++i)
+        if (!std::isfinite(v[i].x) || !std::isfinite(v[i].y) || !std::isfinite(v[i].s) || !std::isfinite(v[i].t))
+            return -1;
+    int32_t written = 0;
+    for (int32_t first = 0; first < count; first += 3) {
+        const GlStrokeVertex* tri = v + first;
+        double k0 = 0;
+        const int64_t spans = repeats_spanned(tri, &k0);
+        if (9 * spans > static_cast<int64_t>(capacity) - written)
+            return -1;
+        for (int64_t j = 0; j < spans; ++j) {
+            const double k = k0 + static_cast<double>(j);
+            GlStrokeVertex corners[6];
+            const int32_t n = slab_polygon(tri, k, corners);
+            for (int32_t c = 1; c + 1 < n; ++c)
+                for (const GlStrokeVertex* corner : {&corners[0], &corners[c], &corners[c + 1]}) {
+                    GlStrokeVertex moved = *corner;
+                    moved.s -= k;
+                    out[written++] = moved;
+                }
+        }
+    }
+    return written;
+}
+
+namespace {
+
+// The triangles cut into pieces within one repeat, in the scratch buffer;
+// null when they would not fit one draw or memory runs out.
+const GlStrokeVertex* cut_into_repeats(const GlStrokeVertex* v, int32_t count, int32_t* pieces)
+{
+    int64_t bound = 0;
+    for (int32_t first = 0; first + 2 < count; first += 3) {
+        double k0 = 0;
+        bound += 9 * repeats_spanned(v + first, &k0);
+        if (bound > kMaxQueued)
+            return nullptr;
+    }
+    if (bound > g_pieces_capacity) {
+        void* grown = std::realloc(g_pieces, sizeof(GlStrokeVertex) * static_cast<size_t>(bound));
+        if (!grown)
+            return nullptr;
+        g_pieces = static_cast<GlStrokeVertex*>(grown);
+        g_pieces_capacity = static_cast<int32_t>(bound);
+    }
+    *pieces = gl_repeat_pieces(v, count, g_pieces, g_pieces_capacity);
+    return *pieces > 0 ? g_pieces : nullptr;
+}
+
+}  // namespace
+
 int gl_batch_triangles(int32_t index, const double* rgba, const GlStrokeVertex* v, int32_t count)
 {
-    if (!gl_batch_takes(index) || !rgba || !v || count <= 0 || count % 3 != 0 || count > kMaxQueued ||
-        (g_batch.atlas->entries[index].fit == GL_ATLAS_WRAP_S && !within_one_repeat(v, count))) {
+    if (!gl_batch_takes(index) || !rgba || !v || count <= 0 || count % 3 != 0 || count > kMaxQueued) {
         gl_batch_flush();
         return 0;
+    }
+    if (g_batch.atlas->entries[index].fit == GL_ATLAS_WRAP_S && !within_one_repeat(v, count)) {
+        v = cut_into_repeats(v, count, &count);
+        if (!v) {
+            gl_batch_flush();
+            return 0;
+        }
     }
     if (g_batch.count + count > kMaxQueued)
         gl_batch_flush();

@@ -101,6 +101,17 @@ int gl_atlas_coords(const GlAtlas* atlas, int32_t index, double s, double t, dou
 // out of range or the atlas does not hold that texture.
 int gl_atlas_ink(const GlAtlas* atlas, int32_t index, double* out);
 
+// Cuts triangles (count vertices, whole triangles) of an image that repeats
+// along s at every whole s, and moves each piece by whole repeats so that
+// its s lies in 0 to 1, the one repeat the atlas holds: the pieces, fanned
+// into triangles, cover each triangle once, and position, t and s modulo 1
+// are those of the triangle wherever a piece lies. Writes the pieces'
+// vertices into out and answers how many; -1 (out then holding a part) when
+// v or out is null, count is not a positive multiple of 3, a value is not
+// finite, or capacity is short of 9 vertices for every whole repeat a
+// triangle's s spans (the most its pieces there can take).
+int32_t gl_repeat_pieces(const GlStrokeVertex* v, int32_t count, GlStrokeVertex* out, int32_t capacity);
+
 // Whether a batch is open over an atlas (1); else 0.
 int gl_batch_open(void);
 
@@ -127,9 +138,10 @@ void gl_batch_flush(void);
 // texture `index`, in their own texture coordinates, with the colour rgba.
 // Answers 1 when queued; 0, queuing nothing, when no batch is open, an
 // argument is null, count is not a positive multiple of 3, the atlas does
-// not hold the texture, an image that repeats along s is given an s outside
-// 0 to 1 (the atlas holds one repeat), or memory runs out: what was queued
-// before is then drawn, and the caller draws the mark itself at once.
+// not hold the texture, the triangles of an image that repeats along s are
+// cut (gl_repeat_pieces) into more pieces than one draw takes, or memory
+// runs out: what was queued before is then drawn, and the caller draws the
+// mark itself at once.
 int gl_batch_triangles(int32_t index, const double* rgba, const GlStrokeVertex* v, int32_t count);
 
 // Whether a batch is open and the atlas holds the standard texture `index`

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "render/gl_batch.h"
 #include "render/gl_stroke.h"
+#include "support/test_lcg.h"
 
 namespace {
 
@@ -243,26 +245,119 @@ TEST(GlAtlas, CopiedImagesKeepWhatTheirFilterReadsAtTheEdges)
     EXPECT_EQ(gl_atlas_copy_image(&atlas, GLTEX_ARROW, head, 5, nullptr, stride), 0);
 }
 
-// The atlas holds one repeat of an arrow head: a mark reaching beyond it
-// is left to its drawer, which draws with the repeating texture itself.
-TEST(GlBatch, AHeadBeyondOneRepeatIsLeftToItsDrawer)
+// The atlas holds one repeat of an image that repeats along s: a mark
+// whose pieces would not fit one draw is left to its drawer, which draws
+// with the repeating texture itself.
+TEST(GlBatch, AMarkOfTooManyRepeatsIsLeftToItsDrawer)
 {
     Sizes s = viewMarks();
-    s.hold(GLTEX_ARROW, GL_ATLAS_WRAP_S, 64, 64);
+    s.hold(GLTEX_LINE_CRAPO, GL_ATLAS_WRAP_S, 64, 64);
     GlAtlas atlas;
     ASSERT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, 4096, &atlas), 1);
     atlas.texture = 1;
     const uint32_t textures[GLTEX_COUNT] = {};
     const double rgba[4] = {0, 0, 0, 1};
     gl_batch_begin(&atlas, textures);
-    ASSERT_EQ(gl_batch_takes(GLTEX_ARROW), 1);
-    const GlStrokeVertex beyond[3] = {{0, 0, 0, 0}, {1, 0, 1.5, 0}, {0, 1, 0, 1}};
-    const GlStrokeVertex before[3] = {{0, 0, -0.25, 0}, {1, 0, 1, 0}, {0, 1, 0, 1}};
-    EXPECT_EQ(gl_batch_triangles(GLTEX_ARROW, rgba, beyond, 3), 0);
-    EXPECT_EQ(gl_batch_triangles(GLTEX_ARROW, rgba, before, 3), 0);
+    ASSERT_EQ(gl_batch_takes(GLTEX_LINE_CRAPO), 1);
+    const GlStrokeVertex endless[3] = {{0, 0, 0, 0}, {1e6, 0, -1e6, 0}, {0, 1, 0, 1}};
+    EXPECT_EQ(gl_batch_triangles(GLTEX_LINE_CRAPO, rgba, endless, 3), 0);
     // Nothing was queued, so closing draws nothing (no context here).
     gl_batch_end();
     EXPECT_EQ(gl_batch_open(), 0);
+}
+
+double signed_area(const GlStrokeVertex& a, const GlStrokeVertex& b, const GlStrokeVertex& c)
+{
+    return 0.5 * ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y));
+}
+
+// The value at (x, y) of the plane through the triangle's three values of
+// a coordinate (s or t).
+double plane_at(const GlStrokeVertex* tri, double GlStrokeVertex::*field, double x, double y)
+{
+    const GlStrokeVertex p{x, y, 0, 0};
+    const double whole = signed_area(tri[0], tri[1], tri[2]);
+    const double w0 = signed_area(p, tri[1], tri[2]) / whole;
+    const double w1 = signed_area(tri[0], p, tri[2]) / whole;
+    const double w2 = signed_area(tri[0], tri[1], p) / whole;
+    return w0 * (tri[0].*field) + w1 * (tri[1].*field) + w2 * (tri[2].*field);
+}
+
+// A halo ribbon's s runs over many repeats: cut at every whole s, each
+// piece lies in one repeat, the pieces cover the triangle (areas add up,
+// same orientation) and read the triangle's own t and s modulo 1
+// wherever they lie.
+TEST(GlRepeatPieces, PiecesCoverTheTriangleOneRepeatEach)
+{
+    Lcg rng{20261215u};
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * (rng.next() / 4294967295.0); };
+    std::vector<GlStrokeVertex> out(4096);
+    for (int round = 0; round < 200; ++round) {
+        GlStrokeVertex tri[3];
+        for (GlStrokeVertex& v : tri)
+            v = GlStrokeVertex{uniform(0, 200), uniform(0, 200), uniform(-30, 5), uniform(0, 1)};
+        if (round % 10 == 0)
+            tri[1].s = tri[0].s;  // an edge along a level
+        if (round % 25 == 0)
+            tri[0].s = std::floor(tri[0].s);  // a corner on a whole repeat
+        const double area = signed_area(tri[0], tri[1], tri[2]);
+        if (std::fabs(area) < 1e-3)
+            continue;
+        const int32_t n = gl_repeat_pieces(tri, 3, out.data(), int32_t(out.size()));
+        ASSERT_GT(n, 0) << round;
+        ASSERT_EQ(n % 3, 0);
+        double covered = 0;
+        for (int32_t i = 0; i < n; i += 3) {
+            const double piece = signed_area(out[size_t(i)], out[size_t(i) + 1], out[size_t(i) + 2]);
+            EXPECT_GE(piece * area, 0.0) << round << " piece " << i / 3;
+            covered += piece;
+        }
+        EXPECT_NEAR(covered, area, 1e-9 * std::fabs(area)) << round;
+        for (int32_t i = 0; i < n; ++i) {
+            const GlStrokeVertex& v = out[size_t(i)];
+            EXPECT_GE(v.s, 0.0) << round;
+            EXPECT_LE(v.s, 1.0) << round;
+            const double s = plane_at(tri, &GlStrokeVertex::s, v.x, v.y);
+            EXPECT_NEAR(s - v.s, std::round(s - v.s), 1e-6) << round << " vertex " << i;
+            EXPECT_NEAR(v.t, plane_at(tri, &GlStrokeVertex::t, v.x, v.y), 1e-9) << round << " vertex " << i;
+        }
+    }
+}
+
+TEST(GlRepeatPieces, OneRepeatStaysWholeAndBadInputIsRefused)
+{
+    const GlStrokeVertex within[3] = {{0, 0, 0.25, 0}, {10, 0, 0.75, 0}, {0, 10, 0.5, 1}};
+    GlStrokeVertex out[64];
+    ASSERT_EQ(gl_repeat_pieces(within, 3, out, 64), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(out[i].x, within[i].x);
+        EXPECT_EQ(out[i].s, within[i].s);
+    }
+    // Three repeats lower, the same triangle moves back by three.
+    const GlStrokeVertex lower[3] = {{0, 0, -2.75, 0}, {10, 0, -2.25, 0}, {0, 10, -2.5, 1}};
+    ASSERT_EQ(gl_repeat_pieces(lower, 3, out, 64), 3);
+    EXPECT_EQ(out[0].s, 0.25);
+    GlStrokeVertex nan_s[3] = {within[0], within[1], within[2]};
+    nan_s[1].s = std::nan("");
+    const GlStrokeVertex long_run[3] = {{0, 0, 0, 0}, {1000, 0, -200, 0}, {0, 10, 0, 1}};
+    const struct {
+        const char* what;
+        const GlStrokeVertex* v;
+        int32_t count;
+        GlStrokeVertex* out;
+        int32_t capacity;
+    } refused[] = {
+        {"no triangles", nullptr, 3, out, 64},
+        {"no room", within, 3, nullptr, 64},
+        {"not whole triangles", within, 2, out, 64},
+        {"a value not finite", nan_s, 3, out, 64},
+        {"more repeats than room", long_run, 3, out, 64},
+    };
+    for (const auto& r : refused)
+        EXPECT_EQ(gl_repeat_pieces(r.v, r.count, r.out, r.capacity), -1) << r.what;
+    // s too far to count stays refused without a long walk.
+    const GlStrokeVertex far[3] = {{0, 0, 0, 0}, {1, 0, -1e300, 0}, {0, 1, 0, 1}};
+    EXPECT_EQ(gl_repeat_pieces(far, 3, out, 64), -1);
 }
 
 TEST(GlBatch, WithoutAnOpenBatchMarksAreDrawnByTheirDrawers)

@@ -34,6 +34,7 @@
 #include "document/page_layers.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_state.h"
 #include "kernel/object_list.h"
 #include "kernel/random15.h"
 #include "kernel/screen.h"
@@ -200,6 +201,31 @@ int main()
     std::printf("  ratio %8.2fx (view without multisampling / host)\n", ratio(2, 3));
     std::printf("  ratio %8.2fx (view / view without multisampling)\n", ratio(0, 2));
     std::printf("  ratio %8.2fx (marks one by one / batched)\n", ratio(1, 0));
+
+    // Everything selected: each mark has its halo, whose ribbon the batch
+    // cuts at every repeat of its texture.
+    fig_select_all(core->figure, 1, 1);
+    doc_begin_modification(core, 0);
+    doc_end_modification(core);
+    document->dispatchChanges();
+    std::vector<double> selected[2];
+    for (int i = 0; i < 3; ++i) {
+        timed(viewFrame);
+        timed(oneByOneFrame);
+    }
+    const std::function<void()> selectedFrames[2] = { viewFrame, oneByOneFrame };
+    for (int round = 0; round < kRounds / 2; ++round)
+        for (int k = 0; k < 2; ++k) {
+            const int which = (round + k) % 2;
+            selected[which].push_back(timed(selectedFrames[which]));
+        }
+    const double selectedBatched = benchMedian(selected[0]), selectedAlone = benchMedian(selected[1]);
+    std::printf("everything selected, median of %d rounds\n", kRounds / 2);
+    std::printf("  view       %8.2f ms  %6.1f fps\n", 1e3 * selectedBatched,
+                selectedBatched > 0 ? 1.0 / selectedBatched : 0.0);
+    std::printf("  one by one %8.2f ms  %6.1f fps\n", 1e3 * selectedAlone, selectedAlone > 0 ? 1.0 / selectedAlone : 0.0);
+    std::printf("  ratio %8.2fx (marks one by one / batched)\n",
+                selectedBatched > 0 ? selectedAlone / selectedBatched : 0.0);
     draw_callbacks_free(table);
     doc_delete(twin);
     return 0;

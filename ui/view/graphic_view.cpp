@@ -188,14 +188,15 @@ GLuint newSnapshotTexture(int tw, int th)
 // How the atlas can hold a standard texture's image: whole when it is an
 // alpha image drawn clamped without mipmaps, by two of its columns when its
 // rows are each of one value and only s repeats, with its edge columns
-// wrapped when only s repeats otherwise (the batch then takes its marks
-// only while they keep to one repeat); otherwise not at all.
+// wrapped when only s repeats otherwise (a line's in a run of copies);
+// otherwise not at all.
 uint8_t atlasFit(const StandardTexture& texture, const QImage& image)
 {
     if (texture.format != Alpha || texture.mipmaps || texture.repeatT || image.isNull() || image.depth() != 8)
         return GL_ATLAS_NONE;
-    return gl_atlas_fit(image.constBits(), int(image.bytesPerLine()), image.width(), image.height(),
-        texture.repeatS ? 1 : 0);
+    // Arrow heads are drawn within one repeat, lines along whole ribbons.
+    const int32_t repeatS = !texture.repeatS ? 0 : texture.index < GLTEX_ARROW ? 2 : 1;
+    return gl_atlas_fit(image.constBits(), int(image.bytesPerLine()), image.width(), image.height(), repeatS);
 }
 
 void deleteSnapshot(TextureCacheEntry* snapshot)

@@ -180,7 +180,10 @@ TEST(GlAtlas, FitFollowsHowTheTextureRepeats)
     } cases[] = {
         {"clamped: whole", head, 4, 3, 3, 0, GL_ATLAS_WHOLE},
         {"repeating, one value a row: two columns", rows, 4, 3, 3, 1, GL_ATLAS_ROWS},
-        {"repeating otherwise: edges wrapped", head, 4, 3, 3, 1, GL_ATLAS_WRAP_S},
+        {"a line of one value a row: two columns", rows, 4, 3, 3, 2, GL_ATLAS_ROWS},
+        {"a head repeating otherwise: edges wrapped", head, 4, 3, 3, 1, GL_ATLAS_WRAP_S},
+        {"a line repeating otherwise: a run of copies", head, 4, 3, 3, 2, GL_ATLAS_WRAP_RUN},
+        {"an unknown repeat", head, 4, 3, 3, 3, GL_ATLAS_NONE},
         {"the byte past a row is not read", rows, 4, 3, 3, 1, GL_ATLAS_ROWS},
         {"no pixels", nullptr, 4, 3, 3, 0, GL_ATLAS_NONE},
         {"no width", head, 4, 0, 3, 0, GL_ATLAS_NONE},
@@ -236,6 +239,28 @@ TEST(GlAtlas, CopiedImagesKeepWhatTheirFilterReadsAtTheEdges)
     EXPECT_EQ(pixels[static_cast<size_t>(p.y) * stride + p.x - 1], 0);
     EXPECT_EQ(pixels[static_cast<size_t>(p.y) * stride + p.x + 32], 0);
     EXPECT_EQ(pixels[static_cast<size_t>(p.y + 31) * stride + p.x + 31], 255);
+    // A halo's profile is held as a run of copies, wrapped at the run's
+    // ends, and read at s from 0 to the run's length.
+    s.hold(GLTEX_LINE_CRAPO, GL_ATLAS_WRAP_RUN, 4, 3);
+    GlAtlas run;
+    ASSERT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, 4096, &run), 1);
+    const GlAtlasEntry& r = run.entries[GLTEX_LINE_CRAPO];
+    ASSERT_EQ(r.width, 4 * GL_ATLAS_RUN);
+    ASSERT_EQ(r.repeats, GL_ATLAS_RUN);
+    std::vector<uint8_t> run_pixels(static_cast<size_t>(run.width) * run.height, 0);
+    ASSERT_EQ(gl_atlas_copy_image(&run, GLTEX_LINE_CRAPO, head, 5, run_pixels.data(), run.width), 1);
+    for (int32_t y = 0; y < 3; ++y) {
+        const uint8_t* row = run_pixels.data() + static_cast<size_t>(r.y + y) * run.width + r.x;
+        EXPECT_EQ(row[-1], head[5 * y + 3]) << y;
+        for (int32_t x = 0; x < r.width; ++x)
+            ASSERT_EQ(row[x], head[5 * y + x % 4]) << x << "," << y;
+        EXPECT_EQ(row[r.width], head[5 * y]) << y;
+    }
+    double st[2];
+    ASSERT_EQ(gl_atlas_coords(&run, GLTEX_LINE_CRAPO, GL_ATLAS_RUN, 0.5, st), 1);
+    EXPECT_DOUBLE_EQ(st[0], double(r.x + r.width) / run.width);
+    ASSERT_EQ(gl_atlas_coords(&run, GLTEX_LINE_CRAPO, 2.5, 0.5, st), 1);
+    EXPECT_DOUBLE_EQ(st[0], (r.x + 10.0) / run.width);
     // Refused: what the atlas does not hold, strides too narrow, nulls.
     EXPECT_EQ(gl_atlas_copy_image(&atlas, GLTEX_LINE_CRAPO, head, 5, pixels.data(), stride), 0);
     EXPECT_EQ(gl_atlas_copy_image(&atlas, GLTEX_ARROW, head, 3, pixels.data(), stride), 0);
@@ -245,13 +270,15 @@ TEST(GlAtlas, CopiedImagesKeepWhatTheirFilterReadsAtTheEdges)
     EXPECT_EQ(gl_atlas_copy_image(&atlas, GLTEX_ARROW, head, 5, nullptr, stride), 0);
 }
 
-// The atlas holds one repeat of an image that repeats along s: a mark
-// whose pieces would not fit one draw is left to its drawer, which draws
-// with the repeating texture itself.
-TEST(GlBatch, AMarkOfTooManyRepeatsIsLeftToItsDrawer)
+// A mark beyond the copies the atlas holds of an image that repeats along
+// s is left to its drawer, which draws with the repeating texture itself,
+// when the image is held once (an arrow head) or its pieces would not fit
+// one draw.
+TEST(GlBatch, AMarkBeyondWhatTheAtlasHoldsIsLeftToItsDrawer)
 {
     Sizes s = viewMarks();
-    s.hold(GLTEX_LINE_CRAPO, GL_ATLAS_WRAP_S, 64, 64);
+    s.hold(GLTEX_LINE_CRAPO, GL_ATLAS_WRAP_RUN, 64, 64);
+    s.hold(GLTEX_ARROW, GL_ATLAS_WRAP_S, 64, 64);
     GlAtlas atlas;
     ASSERT_EQ(gl_atlas_layout(s.fits, s.widths, s.heights, 4096, &atlas), 1);
     atlas.texture = 1;
@@ -261,6 +288,8 @@ TEST(GlBatch, AMarkOfTooManyRepeatsIsLeftToItsDrawer)
     ASSERT_EQ(gl_batch_takes(GLTEX_LINE_CRAPO), 1);
     const GlStrokeVertex endless[3] = {{0, 0, 0, 0}, {1e6, 0, -1e6, 0}, {0, 1, 0, 1}};
     EXPECT_EQ(gl_batch_triangles(GLTEX_LINE_CRAPO, rgba, endless, 3), 0);
+    const GlStrokeVertex beyond[3] = {{0, 0, 0, 0}, {1, 0, 1.5, 0}, {0, 1, 0, 1}};
+    EXPECT_EQ(gl_batch_triangles(GLTEX_ARROW, rgba, beyond, 3), 0);
     // Nothing was queued, so closing draws nothing (no context here).
     gl_batch_end();
     EXPECT_EQ(gl_batch_open(), 0);
@@ -283,10 +312,10 @@ double plane_at(const GlStrokeVertex* tri, double GlStrokeVertex::*field, double
     return w0 * (tri[0].*field) + w1 * (tri[1].*field) + w2 * (tri[2].*field);
 }
 
-// A halo ribbon's s runs over many repeats: cut at every whole s, each
-// piece lies in one repeat, the pieces cover the triangle (areas add up,
-// same orientation) and read the triangle's own t and s modulo 1
-// wherever they lie.
+// A halo ribbon's s runs over many repeats: cut at every whole run of
+// repeats (one, or the atlas's run of copies), each piece lies in one run,
+// the pieces cover the triangle (areas add up, same orientation) and read
+// the triangle's own t and s modulo the run wherever they lie.
 TEST(GlRepeatPieces, PiecesCoverTheTriangleOneRepeatEach)
 {
     Lcg rng{20261215u};
@@ -303,7 +332,8 @@ TEST(GlRepeatPieces, PiecesCoverTheTriangleOneRepeatEach)
         const double area = signed_area(tri[0], tri[1], tri[2]);
         if (std::fabs(area) < 1e-3)
             continue;
-        const int32_t n = gl_repeat_pieces(tri, 3, out.data(), int32_t(out.size()));
+        const int32_t run = round % 2 ? GL_ATLAS_RUN : 1;
+        const int32_t n = gl_repeat_pieces(tri, 3, run, out.data(), int32_t(out.size()));
         ASSERT_GT(n, 0) << round;
         ASSERT_EQ(n % 3, 0);
         double covered = 0;
@@ -316,9 +346,10 @@ TEST(GlRepeatPieces, PiecesCoverTheTriangleOneRepeatEach)
         for (int32_t i = 0; i < n; ++i) {
             const GlStrokeVertex& v = out[size_t(i)];
             EXPECT_GE(v.s, 0.0) << round;
-            EXPECT_LE(v.s, 1.0) << round;
+            EXPECT_LE(v.s, run) << round;
             const double s = plane_at(tri, &GlStrokeVertex::s, v.x, v.y);
-            EXPECT_NEAR(s - v.s, std::round(s - v.s), 1e-6) << round << " vertex " << i;
+            const double runs = (s - v.s) / run;
+            EXPECT_NEAR(runs, std::round(runs), 1e-6) << round << " vertex " << i;
             EXPECT_NEAR(v.t, plane_at(tri, &GlStrokeVertex::t, v.x, v.y), 1e-9) << round << " vertex " << i;
         }
     }
@@ -328,36 +359,40 @@ TEST(GlRepeatPieces, OneRepeatStaysWholeAndBadInputIsRefused)
 {
     const GlStrokeVertex within[3] = {{0, 0, 0.25, 0}, {10, 0, 0.75, 0}, {0, 10, 0.5, 1}};
     GlStrokeVertex out[64];
-    ASSERT_EQ(gl_repeat_pieces(within, 3, out, 64), 3);
+    ASSERT_EQ(gl_repeat_pieces(within, 3, 1, out, 64), 3);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(out[i].x, within[i].x);
         EXPECT_EQ(out[i].s, within[i].s);
     }
-    // Three repeats lower, the same triangle moves back by three.
+    // Three repeats lower, the same triangle moves back by three; in runs
+    // of sixteen, by sixteen.
     const GlStrokeVertex lower[3] = {{0, 0, -2.75, 0}, {10, 0, -2.25, 0}, {0, 10, -2.5, 1}};
-    ASSERT_EQ(gl_repeat_pieces(lower, 3, out, 64), 3);
+    ASSERT_EQ(gl_repeat_pieces(lower, 3, 1, out, 64), 3);
     EXPECT_EQ(out[0].s, 0.25);
+    ASSERT_EQ(gl_repeat_pieces(lower, 3, 16, out, 64), 3);
+    EXPECT_EQ(out[0].s, 13.25);
     GlStrokeVertex nan_s[3] = {within[0], within[1], within[2]};
     nan_s[1].s = std::nan("");
     const GlStrokeVertex long_run[3] = {{0, 0, 0, 0}, {1000, 0, -200, 0}, {0, 10, 0, 1}};
     const struct {
         const char* what;
         const GlStrokeVertex* v;
-        int32_t count;
+        int32_t count, run;
         GlStrokeVertex* out;
         int32_t capacity;
     } refused[] = {
-        {"no triangles", nullptr, 3, out, 64},
-        {"no room", within, 3, nullptr, 64},
-        {"not whole triangles", within, 2, out, 64},
-        {"a value not finite", nan_s, 3, out, 64},
-        {"more repeats than room", long_run, 3, out, 64},
+        {"no triangles", nullptr, 3, 1, out, 64},
+        {"no room", within, 3, 1, nullptr, 64},
+        {"not whole triangles", within, 2, 1, out, 64},
+        {"no run", within, 3, 0, out, 64},
+        {"a value not finite", nan_s, 3, 1, out, 64},
+        {"more repeats than room", long_run, 3, 1, out, 64},
     };
     for (const auto& r : refused)
-        EXPECT_EQ(gl_repeat_pieces(r.v, r.count, r.out, r.capacity), -1) << r.what;
+        EXPECT_EQ(gl_repeat_pieces(r.v, r.count, r.run, r.out, r.capacity), -1) << r.what;
     // s too far to count stays refused without a long walk.
     const GlStrokeVertex far[3] = {{0, 0, 0, 0}, {1, 0, -1e300, 0}, {0, 1, 0, 1}};
-    EXPECT_EQ(gl_repeat_pieces(far, 3, out, 64), -1);
+    EXPECT_EQ(gl_repeat_pieces(far, 3, 16, out, 64), -1);
 }
 
 TEST(GlBatch, WithoutAnOpenBatchMarksAreDrawnByTheirDrawers)

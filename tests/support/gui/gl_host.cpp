@@ -156,7 +156,7 @@ void GlTestHost::make_atlas(const std::vector<std::vector<uint8_t>>& alpha)
     for (size_t entry = 0; entry < alpha.size(); ++entry)
         if (!alpha[entry].empty())
             fits[entry] = gl_atlas_fit(alpha[entry].data(), widths_[entry], widths_[entry], heights_[entry],
-                                       entry >= GLTEX_LINE_FULL ? 1 : 0);
+                                       entry < GLTEX_LINE_FULL ? 0 : entry < GLTEX_ARROW ? 2 : 1);
     GLint max_size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
     GlAtlas atlas{};

@@ -190,6 +190,8 @@ int main()
         }
     std::printf("redraw of %d circles + %d segments in %d x %d pixels, median of %d rounds\n", kPairs, kPairs, width,
                 height, kRounds);
+    std::printf("  samples per pixel: view %d, second view %d\n", view->format().sampleBuffers() ? view->format().samples() : 1,
+                plain.format().sampleBuffers() ? plain.format().samples() : 1);
     std::vector<double> median(n);
     for (size_t k = 0; k < n; ++k) {
         median[k] = benchMedian(frames[k].times);

@@ -360,8 +360,8 @@ int32_t gl_repeat_pieces(const GlStrokeVertex* v, int32_t count, int32_t run, Gl
 
 namespace {
 
-// The triangles cut into pieces within one repeat, in the scratch buffer;
-// null when they would not fit one draw or memory runs out.
+// The triangles cut into pieces within one run of copies, in the scratch
+// buffer; null when they would not fit one draw or memory runs out.
 const GlStrokeVertex* cut_into_runs(const GlStrokeVertex* v, int32_t count, int32_t run, int32_t* pieces)
 {
     int64_t bound = 0;

@@ -74,8 +74,9 @@ struct GlAtlas {
 uint8_t gl_atlas_fit(const uint8_t* pixels, int32_t stride, int32_t width, int32_t height, int32_t repeat_s);
 
 // Lays out the images whose fit (indexed by standard texture) is not
-// GL_ATLAS_NONE, with their widths and heights, side by side in one row of
-// an atlas whose sides are the smallest powers of two that hold them; an
+// GL_ATLAS_NONE, with their widths and heights (a run of copies taking
+// GL_ATLAS_RUN widths), side by side in one row of an atlas whose sides
+// are the smallest powers of two that hold them; an
 // image of one value per row that is as high as the atlas takes its full
 // height, so that its t is the atlas's own. Each image's ink is the whole
 // image; the texture name stays 0. Answers 1; 0 (out zeroed) when an
@@ -85,13 +86,13 @@ int gl_atlas_layout(const uint8_t* fits, const int32_t* widths, const int32_t* h
                     GlAtlas* out);
 
 // Copies a held image (alpha, one byte each, rows `stride` bytes apart,
-// as wide and high as its layout entry) into the atlas's pixels (rows
+// of the size it was laid out with) into the atlas's pixels (rows
 // `atlas_stride` bytes apart, atlas->height rows): a whole image as it is,
 // an image of one value per row as the two columns it keeps, an image that
 // repeats along s as its copies with the last column to their left and the
-// first column to their right. Other pixels are left as they are. Answers 1; 0, copying
-// nothing, when an argument is null, the index is out of range or not
-// held, or a stride is narrower than what it must hold.
+// first column to their right. Other pixels are left as they are. Answers
+// 1; 0, copying nothing, when an argument is null, the index is out of
+// range or not held, or a stride is narrower than what it must hold.
 int gl_atlas_copy_image(const GlAtlas* atlas, int32_t index, const uint8_t* pixels, int32_t stride,
                         uint8_t* atlas_pixels, int32_t atlas_stride);
 

@@ -3,7 +3,8 @@
 // OpenGL drawers with the view's standard textures; the widgets the view
 // draws itself (tooltips, texts, buttons, images, calculators, sliders,
 // question texts, charts, notes, models, instrument hints, the cursor)
-// draw nothing until their drawers are built. The overlay drawer dims the
+// draw nothing until their drawers are built, but for a free question's
+// frame and boxes, which come through its text entry. The overlay drawer dims the
 // page around a sequence overlay. Entries whose OpenGL drawer
 // the renderer does not have stay empty, so that the engine falls back or
 // skips them. Points, strokes, arrows, their heads and dashes may wait in

@@ -21,6 +21,7 @@
 #include "command_line.h"
 #include "document/vkd_doc.h"
 #include "kernel/random15.h"
+#include "render/instrument_models.h"
 #include "single_instance.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
@@ -200,6 +201,7 @@ Application::~Application()
     ::fontFamilies().clear();
     ctx_set(nullptr);
     ctx_destroy(m_context);
+    instruments_free();
 }
 
 Application* Application::instance()

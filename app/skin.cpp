@@ -13,6 +13,7 @@
 #include "app/process_constants.h"
 #include "document/vkd_doc.h"
 #include "kernel/ui_defaults.h"
+#include "render/instrument_models.h"
 #include "ui/window/image_operations.h"
 #include "ui/window/resource_store.h"
 
@@ -202,15 +203,17 @@ void Application::loadModels()
     constexpr int count = int(sizeof kModelFiles / sizeof kModelFiles[0]);
     QByteArray bytes[count];
     const char* texts[count];
-    int32_t lengths[count];
+    size_t lengths[count];
     for (int i = 0; i < count; ++i) {
         QFile file(QLatin1String(kModelFiles[i]));
         if (file.open(QIODevice::ReadOnly))
             bytes[i] = file.readAll();
         texts[i] = bytes[i].constData();
-        lengths[i] = int32_t(bytes[i].size());
+        lengths[i] = size_t(bytes[i].size());
     }
-    ctx_load_instruments(m_context, texts, lengths);
+    static_assert(count == INSTRUMENT_SLOT_COUNT + 1, "one file a scene slot, then the lights");
+    instruments_load(texts[0], lengths[0], texts[1], lengths[1], texts[2], lengths[2], texts[3], lengths[3],
+                     texts[4], lengths[4], texts[5], lengths[5], texts[6], lengths[6]);
 }
 
 QList<QFileInfo> Application::skinFiles(const QString& name, const QString& skin) const

@@ -93,6 +93,12 @@ for name in "${targets[@]}"; do
     calckeys) dict=(-dict=fuzz/calckeys.dict) ;;
     # Net texts: their entries and the numbers they hold.
     nettext) dict=(-dict=fuzz/nettext.dict) ;;
+    # Pasted clipboards: their figure texts.
+    clipboard) dict=(-dict="$figure_dict") ;;
+    # 3DS files: the chunk identifiers the reader knows.
+    tds) dict=(-dict=fuzz/tds.dict) ;;
+    # Scene XML: its elements and the attributes that carry counts.
+    scene) dict=(-dict=fuzz/scene.dict) ;;
     esac
     echo "== $name: ${seconds} s"
     # New inputs go to a scratch folder first; only those that add coverage

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "document/clipboard.h"
+#include "document/pages.h"
 #include "formats/res_catalog.h"
 #include "kernel/ptr_array.h"
 #include "kernel/res_entry.h"
@@ -38,13 +40,7 @@ void clear_catalog(ResourceCatalog* catalog)
 
 void free_clipboard(DocClipboard* clipboard)
 {
-    if (!clipboard)
-        return;
-    // Media copies, pages and layers are put here only by the copy
-    // operations, which release them; none is held yet.
-    ptr_array_free(clipboard->media);
-    mem_free(clipboard->text);
-    mem_free(clipboard->source_location);
+    clip_clear(clipboard);
     mem_free(clipboard);
 }
 
@@ -73,8 +69,7 @@ AppContext* ctx_create(void)
     ctx->fallback_catalog = res_new(ctx->image_catalog, kStringCapacity);
     ctx->string_catalog = res_new(ctx->fallback_catalog, kStringCapacity);
     ctx->clipboard = static_cast<DocClipboard*>(mem_alloc_zeroed(sizeof(DocClipboard)));
-    if (ctx->clipboard)
-        ctx->clipboard->source_layer = -1;
+    clip_reset(ctx->clipboard);
     return ctx;
 }
 
@@ -127,11 +122,6 @@ char* ctx_read_catalog_string(AppContext* ctx, const char* key, int32_t length, 
     return res_find_string(key, text, length);
 }
 
-int ctx_load_instruments(AppContext* ctx, const char* const* files, const int32_t* lengths)
-{
-    return ctx && files && lengths ? 1 : 0;
-}
-
 ResourceCatalog* ctx_get_strings(AppContext* ctx)
 {
     return ctx ? ctx->string_catalog : nullptr;
@@ -166,6 +156,20 @@ bool ctx_clipboard_has_page(AppContext* ctx)
 bool ctx_clipboard_has_layer(AppContext* ctx)
 {
     return clipboard_has_text(ctx) && ctx->clipboard->layer && !ctx->clipboard->page;
+}
+
+const char* ctx_clipboard_layer_name(AppContext* ctx)
+{
+    if (!ctx_clipboard_has_layer(ctx) || !ctx->clipboard->layer->layer)
+        return nullptr;
+    return ctx->clipboard->layer->layer->name;
+}
+
+int32_t ctx_clipboard_layer_on_screen(AppContext* ctx)
+{
+    if (!ctx_clipboard_has_layer(ctx) || !ctx->clipboard->layer->layer)
+        return 0;
+    return ctx->clipboard->layer->layer->on_screen;
 }
 
 bool res_has_image(ResourceCatalog* catalog, const char* name)

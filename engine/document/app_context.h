@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+struct DocRecord;
 struct PageRecord;
 struct PageLayer;
 struct PtrArray;
@@ -21,6 +22,9 @@ struct DocClipboard {
     PageRecord* page;           // owned copied page
     PageLayer* layer;           // owned copied layer
     int32_t paste_count;
+    const DocRecord* source_document;   // not owned; tells apart documents without location
+    const DocRecord* copied_from;       // not owned; the document whose selection was copied, whose
+                                        // figure holds the notes a dynamic paste re-creates
 };
 
 struct AppContext {
@@ -55,9 +59,6 @@ int ctx_load_strings(AppContext* ctx, const char* text, int32_t length, int fall
 // A new copy of the string stored under key in catalogue XML, or null when
 // an argument is missing, the key is absent or memory runs out.
 char* ctx_read_catalog_string(AppContext* ctx, const char* key, int32_t length, const char* text);
-// Hands the instrument scenes to the renderer. The renderer keeps none yet:
-// 1 for a context and files, 0 otherwise.
-int ctx_load_instruments(AppContext* ctx, const char* const* files, const int32_t* lengths);
 // The string catalogue, where lookups start; null for null.
 ResourceCatalog* ctx_get_strings(AppContext* ctx);
 
@@ -73,6 +74,11 @@ bool ctx_clipboard_has_objects(AppContext* ctx);
 bool ctx_clipboard_has_page(AppContext* ctx);
 // A layer: a figure text and a layer without page.
 bool ctx_clipboard_has_layer(AppContext* ctx);
+// The copied layer's name (borrowed; null when it has none), while a layer
+// without a page is held; null otherwise and for a null context.
+const char* ctx_clipboard_layer_name(AppContext* ctx);
+// The copied layer's on-screen byte under the same condition; 0 otherwise.
+int32_t ctx_clipboard_layer_on_screen(AppContext* ctx);
 
 // Lookups on a catalogue chain (the catalogue, then those it falls back to).
 // True when an image is stored under the name; false for null arguments.

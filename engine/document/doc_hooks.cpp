@@ -4,6 +4,7 @@
 
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
+#include "document/media_store.h"
 #include "document/pages.h"
 #include "document/tool_table.h"
 #include "kernel/accessors.h"
@@ -13,6 +14,7 @@
 #include "objects/button_kind.h"
 #include "objects/event_script.h"
 #include "render/gl_camera.h"
+#include "render/model_scene.h"
 
 namespace {
 
@@ -156,10 +158,22 @@ int doc_hook_media_hit(Figure* fig, const char* resource, const double* corners8
     return doc->host_callback(doc, resource, u, v) == 1 ? 1 : 0;
 }
 
-int doc_hook_model_hit(Figure* /*fig*/, const char* /*resource*/, const double* /*quad8*/, double /*depth*/,
-                       const Vec3* /*ray*/, double* /*out_t*/)
+int doc_hook_model_hit(Figure* fig, const char* resource, const double* quad8, double depth, const Vec3* ray,
+                       double* out_t)
 {
-    return 0;
+    if (out_t)
+        *out_t = 0.0;
+    DocRecord* doc = document_of(fig);
+    if (!doc || !quad8 || !ray || !out_t)
+        return 0;
+    ModelPlacement placement;
+    for (int i = 0; i < 4; ++i) {
+        placement.corners[i][0] = quad8[2 * i];
+        placement.corners[i][1] = quad8[2 * i + 1];
+    }
+    // A model whose entry is missing is picked as the model-not-found scene
+    // it is drawn as.
+    return scene_pick(media_get_model(doc, resource), &ray[0], out_t, depth, &ray[1], &placement);
 }
 
 namespace {

@@ -38,7 +38,13 @@ int doc_hook_default_font(Figure* fig, char** face, char** style, double* size);
 // the first and the last edge, each clamped to 0..1. 0 for a missing
 // figure, document or corners.
 int doc_hook_media_hit(Figure* fig, const char* resource, const double* corners8, double px, double py);
-// 3D model picking belongs to the renderer, which has none yet: 0.
+// Whether the segment ray[0] (parameter 0) to ray[1] (parameter 1) meets
+// the 3D model whose media entry is named resource, placed over the corners
+// quad8 (corners 0 to 3, x and y pairs, in the ray's units) and standing to
+// depth: 1 with *out_t the parameter of the first hit, in (0, 1); 0 with
+// *out_t 0 for no hit or a missing argument or document. A name without a
+// model entry is picked as the model-not-found scene (no hit when that is
+// not loaded); faces turned away from the ray are never hit.
 int doc_hook_model_hit(Figure* fig, const char* resource, const double* quad8, double depth, const Vec3* ray,
                        double* out_t);
 // The renderer's pick ray through a view point (the figure's screen

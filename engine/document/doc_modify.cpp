@@ -787,6 +787,61 @@ int doc_end_modification(DocRecord* doc)
     return end_on(doc, doc->undo_history, OPEN_UNDO, doc_undo_active(doc) != 0);
 }
 
+namespace {
+
+// Brings every slot of the node back and frees the node.
+void restore_node(DocRecord* doc, History* history, HistoryNode* node)
+{
+    DocHistContext context = {doc, 0, 0};
+    for (int32_t i = 0; i < history->slot_count; ++i)
+        hist_restore_entry(&node->slots[i], i, &context);
+    doc->dirty |= context.flags;
+    hist_free_node(history, node);
+}
+
+} // namespace
+
+int doc_revert_modification(DocRecord* doc)
+{
+    if (!doc)
+        return 0;
+    bool capturing = doc->record_state == RECORD_CAPTURING;
+    History* history = capturing ? doc->capture_history : doc->undo_history;
+    uint8_t bit = capturing ? OPEN_CAPTURE : OPEN_UNDO;
+    bool open = (doc->open_brackets & bit) != 0;
+    doc->open_brackets &= uint8_t(~bit);
+    if (!history || !open || !history->current)
+        return 0;
+    HistoryNode* before = history->current;
+    history->current = nullptr;
+    restore_node(doc, history, before);
+    return 1;
+}
+
+HistoryNode* doc_take_snapshot(DocRecord* doc)
+{
+    if (!doc || !doc->undo_history)
+        return nullptr;
+    DocHistContext context = {doc, 0, 0};
+    HistoryNode* node = hist_capture(doc->undo_history, 0, &context);
+    if (node && context.failed) {
+        hist_free_node(doc->undo_history, node);
+        return nullptr;
+    }
+    return node;
+}
+
+int doc_restore_snapshot(DocRecord* doc, HistoryNode* snapshot, int32_t restore)
+{
+    if (!doc || !snapshot || !doc->undo_history)
+        return 0;
+    if (restore)
+        restore_node(doc, doc->undo_history, snapshot);
+    else
+        hist_free_node(doc->undo_history, snapshot);
+    return restore ? 1 : 0;
+}
+
 int doc_modification_open(DocRecord* doc)
 {
     return doc && doc->undo_history && (doc->open_brackets & OPEN_UNDO) && doc->undo_history->current ? 1 : 0;

@@ -40,6 +40,18 @@ int doc_begin_modification(DocRecord* doc, int32_t kind);
 // history, when nothing changed or when the closing snapshot failed (the
 // change then stays without a step).
 int doc_end_modification(DocRecord* doc);
+// Brings the document back to the snapshot that the open modification took
+// and closes it without recording a step, raising the bits the restore
+// causes: an operation that failed half-way leaves nothing behind. 1 when
+// restored; 0 for a null document or when no modification is open.
+int doc_revert_modification(DocRecord* doc);
+// A snapshot of the document as it is now (figure, structure and view), for
+// doc_restore_snapshot where no modification records one; null for a null
+// document or when it cannot be taken.
+HistoryNode* doc_take_snapshot(DocRecord* doc);
+// Brings the document back to the snapshot (restore set) and frees it, or
+// only frees it. 1 when restored; 0 for missing arguments or when not asked.
+int doc_restore_snapshot(DocRecord* doc, HistoryNode* snapshot, int32_t restore);
 // 1 while a modification begun on the undo history has not been ended (the
 // snapshot that an undo or a redo leaves behind does not count); 0 otherwise
 // and for null.

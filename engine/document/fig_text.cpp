@@ -1,8 +1,10 @@
 #include "document/fig_text.h"
 
 #include "document/doc_record.h"
+#include "formats/io_dynpaste.h"
 #include "formats/io_figure.h"
 #include "formats/io_figure_text.h"
+#include "kernel/dynpaste_list.h"
 #include "kernel/figure.h"
 #include "kernel/figure_queries.h"
 #include "kernel/object.h"
@@ -109,6 +111,22 @@ int fig_merge_text(FigureReadRequest* request, Figure* fig, int32_t length, cons
     return read;
 }
 
+int fig_paste_snapshots(FigureReadRequest* request, Figure* fig)
+{
+    if (!request || !fig || request->text || request->result_name || capturing(fig))
+        return 0;
+    fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
+    FigureReadOptions options;
+    if (!fig_read_options_init(&options, request))
+        return 0;
+    int32_t count_before = object_count(fig);
+    int pasted = dynpaste_apply(fig, &options);
+    fig_read_options_free(&options);
+    if (object_count(fig) != count_before && fig->event_hooks.objects_changed_after_read)
+        fig->event_hooks.objects_changed_after_read(fig);
+    return pasted;
+}
+
 int fig_write_text(const FigureWriteOptions* options, Figure* fig, int32_t* out_length, char** out_text)
 {
     return io_write_figure(nullptr, options, fig, out_length, out_text);
@@ -120,9 +138,18 @@ int fig_write_selection_text(Figure* fig, int32_t* out_length, char** out_text)
         *out_length = 0;
     if (out_text)
         *out_text = nullptr;
-    if (!fig || !out_length || !out_text || capturing(fig) || fig->current_tool != TOOL_CMD_POINTER)
+    if (!fig || !out_length || !out_text)
+        return 0;
+    // The displays noted by an earlier copy must not outlive it.
+    dynpaste_clear(fig);
+    if (capturing(fig) || fig->current_tool != TOOL_CMD_POINTER)
         return 0;
     FigureWriteOptions options = {};
     options.selection_only = 1;
-    return io_write_figure(nullptr, &options, fig, out_length, out_text);
+    if (!io_write_figure(nullptr, &options, fig, out_length, out_text))
+        return 0;
+    // What the dynamic paste re-creates; a text it cannot note leaves
+    // nothing to re-create but is still copied.
+    dynpaste_collect(*out_text, fig, *out_length);
+    return 1;
 }

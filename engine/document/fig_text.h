@@ -40,12 +40,19 @@ int fig_read_options_free(FigureReadOptions* options);
 // the text was read; 0 for a missing argument, a request that already holds
 // a result name, while a sequence is captured, or when the read fails.
 int fig_merge_text(FigureReadRequest* request, Figure* fig, int32_t length, const char* text);
+// The dynamic paste: re-creates the number displays that the last copy of
+// the selection noted, with the request's offset, as fig_merge_text reads
+// a text. 1 when every display was pasted; 0 for a missing argument, a
+// request that carries a text or a result name, while a sequence is
+// captured, or when the paste fails (the displays pasted before stay).
+int fig_paste_snapshots(FigureReadRequest* request, Figure* fig);
 // Writes the figure with the given options as a new text (mem_free): 1 with
 // text and length; 0 with both cleared for a missing argument or a failed
 // write.
 int fig_write_text(const FigureWriteOptions* options, Figure* fig, int32_t* out_length, char** out_text);
-// Writes the selected objects as a new text (mem_free) for the clipboard:
-// 1 with text and length; 0 with both cleared for a missing argument, while
+// Writes the selected objects as a new text (mem_free) for the clipboard and
+// notes the number displays it holds for the dynamic paste (the notes of an
+// earlier copy are dropped in every case): 1 with text and length; 0 with both cleared for a missing argument, while
 // a sequence is captured, when the current tool is not the pointer tool, or
 // for a failed write.
 int fig_write_selection_text(Figure* fig, int32_t* out_length, char** out_text);

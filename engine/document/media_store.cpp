@@ -16,6 +16,9 @@
 #include "kernel/ptr_array.h"
 #include "kernel/util.h"
 #include "objects/object_describe.h"
+#include "kernel/strbuf.h"
+#include "render/model_scene.h"
+#include "render/tds_reader.h"
 
 namespace {
 
@@ -218,7 +221,7 @@ void media_entry_free(MediaEntry* entry)
 {
     if (!entry)
         return;
-    // No piece builds a parsed model yet, so an entry never holds one here.
+    scene_free(entry->model);
     str_free(&entry->file_name);
     mem_free(entry->bytes);
     mem_zero(entry, sizeof *entry);
@@ -326,6 +329,41 @@ int media_get_data(DocRecord* doc, const char* name, int32_t* length_out, const 
     if (bytes_out)
         *bytes_out = entry ? entry->bytes : nullptr;
     return entry ? 1 : 0;
+}
+
+ModelScene* media_get_model(DocRecord* doc, const char* name)
+{
+    MediaEntry* entry = media_find(doc, name);
+    if (!entry || entry->kind != MEDIA_MODEL)
+        return nullptr;
+    if (!entry->model && entry->bytes && entry->length > 0)
+        entry->model = scene_read(reinterpret_cast<const char*>(entry->bytes), static_cast<size_t>(entry->length));
+    return entry->model;
+}
+
+int media_import_3ds(DocRecord* doc, const char* file_name, int32_t usage, int32_t length,
+                     const unsigned char* bytes, char* name_out, int32_t preview_length,
+                     const unsigned char* preview)
+{
+    if (name_out)
+        name_out[0] = '\0';
+    if (!doc || !bytes || length <= 0)
+        return 0;
+    ModelScene* scene = tds_load_scene(preview_length, static_cast<size_t>(length), bytes, preview);
+    if (!scene)
+        return 0;
+    StrBuf text{};
+    MediaEntry* entry = nullptr;
+    const int added = scene_write(&text, scene) && text.used > 0
+                          ? media_add(nullptr, &entry, doc, MEDIA_MODEL, usage, file_name, text.used, text.data,
+                                      name_out)
+                          : 0;
+    buf_free(&text);
+    if (entry && !entry->model)
+        entry->model = scene;
+    else
+        scene_free(scene);
+    return added;
 }
 
 int32_t media_count(DocRecord* doc, int32_t kind, int32_t usage)

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 struct DocRecord;
+struct ModelScene;
 
 enum MediaKind : int32_t {
     MEDIA_IMAGE = 1,
@@ -28,7 +29,7 @@ struct MediaEntry {
     char* file_name;              // owned; null when none was given
     int32_t length;
     unsigned char* bytes;         // owned
-    void* model;                  // parsed model of a kind-2 entry, built on first use; owned
+    ModelScene* model;            // parsed model of a kind-2 entry, built on first use; owned
 };
 
 // An all-zero entry; null when memory runs out.
@@ -72,6 +73,24 @@ const char* media_get_file_name(DocRecord* doc, const char* name);
 // 1 with the stored length and bytes (not copies); 0 with 0 and null when
 // absent.
 int media_get_data(DocRecord* doc, const char* name, int32_t* length_out, const unsigned char** bytes_out);
+// The parsed scene of the model entry named so, read from its scene text on
+// the first request and kept with the entry (freed with it); null for an
+// absent name, another kind, or when the text gives no scene (memory ran
+// out). The entry keeps ownership.
+ModelScene* media_get_model(DocRecord* doc, const char* name);
+// Imports a 3DS file as a model entry: the bytes are read into a scene
+// (textures from the process's current folder, which the caller makes the
+// model's own; a copy of the preview image kept when preview bytes and a
+// positive preview length are given), the scene is written as scene text
+// and that text added as a kind-2 entry under its digest with the usage
+// bits and file name, as media_add does. A new entry keeps the scene as its
+// model; an entry already holding that text keeps its own. Answers what
+// media_add answers (name_out as it fills it); 0 with an empty name_out
+// when an argument is missing or the length is not positive, or when
+// memory runs out reading or writing the scene.
+int media_import_3ds(DocRecord* doc, const char* file_name, int32_t usage, int32_t length,
+                     const unsigned char* bytes, char* name_out, int32_t preview_length,
+                     const unsigned char* preview);
 // Entries whose kind equals kind (0: any) and whose usage shares a bit with
 // usage (0: any); 0 for null.
 int32_t media_count(DocRecord* doc, int32_t kind, int32_t usage);

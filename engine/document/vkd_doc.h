@@ -20,9 +20,12 @@
 //   kernel/style.h        the style records handed to the drawing host
 //   kernel/ui_defaults.h  the skin's button metrics
 //   kernel/random15.h     the program seeds the engine's generator at start
+//   render/instrument_models.h  the program loads the instrument scenes and lights at start
+//   render/gl_model.h     the view draws the instruments' models
 #pragma once
 
 #include "document/app_context.h"
+#include "document/clipboard.h"
 #include "document/doc_codes.h"
 #include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
@@ -50,6 +53,7 @@
 #include "document/page_ops.h"
 #include "document/pages.h"
 #include "document/script_refs.h"
+#include "document/summary_pages.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"
 #include "kernel/ptr_array.h"

@@ -393,6 +393,29 @@ int adjust_layers_visit(FigObject* obj, void* user_value)
     return 1;
 }
 
+// The name given to a read is a page's action script that came with the
+// objects: its references follow the objects the read gave new ids. A text
+// that does not read as a script names no object and comes back as it went.
+bool renumber_name(const char* name, const IdRemap* remap, char** out)
+{
+    ActionTable table = {};
+    table.text = str_dup(name);
+    if (!table.text)
+        return false;
+    bool done = true;
+    if (act_table_parse(&table))
+        done = act_table_apply_id_map(remap, &table) == 1;
+    *out = table.text;
+    table.text = nullptr;
+    act_table_clear(&table);
+    if (!done || !*out) {
+        mem_free(*out);
+        *out = nullptr;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOptions* options)
@@ -432,6 +455,9 @@ int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOpti
             if (obj->text_number > 0)
                 io_family_offset(obj, options->offset_x, options->offset_y * dy_sign);
     }
+    char* renamed = nullptr;
+    if (ok && options->name_in)
+        ok = renumber_name(options->name_in, list->id_remap, &renamed);
     if (ok) {
         // The sequences read follow the identifiers that the read changed.
         obj_list_free_id_remap(list);
@@ -440,9 +466,10 @@ int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOpti
     }
     if (ok) {
         mem_free(options->name_out);
-        options->name_out = options->name_in ? str_dup(options->name_in) : nullptr;
-        ok = !options->name_in || options->name_out;
+        options->name_out = renamed;
+        renamed = nullptr;
     }
+    mem_free(renamed);
     if (!ok)
         drop_objects_after(list, mark, fig);
     list->keep_duplicates = kept;

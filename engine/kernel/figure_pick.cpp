@@ -24,6 +24,7 @@
 #include "kernel/kinds/conic.h"
 #include "kernel/kinds/facet.h"
 #include "kernel/kinds/fraction.h"
+#include "kernel/kinds/model3.h"
 #include "kernel/kinds/roundsolid.h"
 #include "kernel/kinds/solid_mesh.h"
 #include "kernel/screen.h"
@@ -427,6 +428,31 @@ bool ray_pass_applies(Figure* fig, const PickQuery* query)
     return n.x != f.x || n.y != f.y || n.z != f.z;
 }
 
+// A model's box only bounds it: the document, when it installed a model
+// hit test, says whether and where along the ray the model itself is met.
+// False when it is not met; the hit then holds the model's own depth and
+// point.
+bool fig_model3_ray_hit(Figure* fig, FigObject* obj, SolidHit* hit)
+{
+    Model3Data* model = obj_model3_data(obj);
+    const auto model_hit = fig->document_hooks.model_hit;
+    if (!model || !model_hit)
+        return true;
+    double quad[8];
+    for (int i = 0; i < 4; ++i) {
+        quad[2 * i] = model->corners[i].x;
+        quad[2 * i + 1] = model->corners[i].y;
+    }
+    const Vec3 ray[2] = {fig->last_ray_near, fig->last_ray_far};
+    double s = 0.0;
+    if (model_hit(fig, model->name, quad, model->computed_depth, ray, &s) != 1 || !(s >= 0.0 && s <= 1.0))
+        return false;
+    hit->depth = s;
+    hit->point = Vec3{ray[0].x + s * (ray[1].x - ray[0].x), ray[0].y + s * (ray[1].y - ray[0].y),
+                      ray[0].z + s * (ray[1].z - ray[0].z)};
+    return true;
+}
+
 // The nearest solid of one layer along the figure's ray.
 bool nearest_on_layer(Figure* fig, const PickQuery* query, int32_t layer, SolidHit* best)
 {
@@ -439,7 +465,8 @@ bool nearest_on_layer(Figure* fig, const PickQuery* query, int32_t layer, SolidH
         if (!obj_is_3d(obj) || !fig_is_pick_candidate(obj, fig, query))
             continue;
         SolidHit hit{obj, {}, 0.0, {}};
-        if (obj_pick_solid(&hit.part, &from, obj, &along, &hit.depth, &hit.point) != 1 || hit.depth < 0.0)
+        if (obj_pick_solid(&hit.part, &from, obj, &along, &hit.depth, &hit.point) != 1 || hit.depth < 0.0 ||
+            !fig_model3_ray_hit(fig, obj, &hit))
             continue;
         if (!found || hit.depth < best->depth - kNearer) {
             *best = hit;

@@ -6,6 +6,7 @@
 
 #include "kernel/style.h"
 #include "render/gl_camera.h"
+#include "render/gl_model.h"
 #include "render/gl_pass.h"
 #include "render/gl_solid.h"
 #include "render/gl_style.h"
@@ -243,11 +244,11 @@ void gl_slab_outline(const int32_t* flags, const double* triangles, int32_t flag
 void gl_draw_triangles(int32_t outline_count, const double* outline, int32_t triangle_count, const double* triangles,
                        int32_t flag_count, const int32_t* flags, const DrawStyle* style)
 {
-    (void)outline_count;
-    (void)outline;
     if (!style || !triangles)
         return;
     const int32_t pass = gl_get_render_pass();
+    if (pass == 1 && (style->flags & 0x400u))
+        gl_draw_outline_shadow(outline_count, outline);
     GlSlabShape shape;
     if (!gl_slab_shape(style->flags, style->fillcolor[3], &shape)) {
         if (pass != 0)

@@ -69,6 +69,8 @@ void gl_draw_slab(int32_t triangle_count, const double* triangles, int32_t flag_
 // width. Needs a current context.
 void gl_slab_outline(const int32_t* flags, const double* triangles, int32_t flag_count, int32_t triangle_count,
                      double top, double width);
-// The triangle slot: a flat fill in pass 0, or a slab in passes 1-3.
+// The triangle slot: a flat fill in pass 0, or a slab in passes 1-3; in
+// pass 1 with bit 0x400, flat or slab, the contact shadow under the
+// bounding box of the outline points.
 void gl_draw_triangles(int32_t outline_count, const double* outline, int32_t triangle_count, const double* triangles,
                        int32_t flag_count, const int32_t* flags, const DrawStyle* style);

@@ -5,6 +5,7 @@
 
 #include "render/gl_batch.h"
 #include "render/gl_camera.h"
+#include "render/gl_model.h"
 #include "render/gl_pass.h"
 #include "render/gl_style.h"
 #include "render/gl_textures.h"
@@ -248,6 +249,8 @@ int gl_draw_image(GLuint texture, GLuint halo_texture, int32_t count, const doub
     double beta = gl_blink_alpha(style);
     double window[4];
     gl_image_window(style, s0, t0, s1, t1, window);
+    if (style->flags & 0x400u)
+        gl_draw_outline_shadow(8, corners);
     glDisable(GL_LIGHTING);
     glEnable(GL_TEXTURE_2D);
     if (gl_stroke_has_halo(style) && halo_texture != 0) {

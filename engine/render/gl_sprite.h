@@ -78,7 +78,8 @@ void gl_point_quad(double x, double y, double size, const DrawStyle* style, int 
 // An image on the quadrilateral corners (count doubles, eight used) with the
 // window (s0, t0)–(s1, t1): drawn in pass 4 when overlay_record is given, in
 // pass 0 otherwise, and only for a texture other than 0 and at least eight
-// finite doubles. Answers 4 when overlay_record is given, else 0.
+// finite doubles; with bit 0x400 the contact shadow lies under the corners'
+// box. Answers 4 when overlay_record is given, else 0.
 int gl_draw_image(GLuint texture, GLuint halo_texture, int32_t count, const double* corners, const DrawStyle* style,
                   double s0, double t0, double s1, double t1, const GLuint* textures, const void* overlay_record);
 // Slot 16: in pass 0 the rotation-axis hint image on the corners; every other

@@ -1,6 +1,6 @@
 // Scene records: writing them as scene XML, bounds, extent and freeing.
-// The reader, the frame, picking and drawing are in model_scene_read.cpp and
-// model_scene_space.cpp.
+// The reader is in model_scene_read.cpp, the frame and picking in
+// model_scene_space.cpp, the drawing in model_scene_draw.cpp.
 #include "render/model_scene.h"
 
 #include <charconv>
@@ -252,4 +252,14 @@ void scene_extent(const ModelScene* scene, double* width, double* height, double
         if (out[axis])
             *out[axis] = scene ? scene->bounds[2 * axis + 1] - scene->bounds[2 * axis] : 0.0;
     }
+}
+
+bool scene_object_has_normals(const ModelObject* object)
+{
+    return object && object->normals && object->vertices && object->normal_count == object->vertex_count;
+}
+
+bool scene_object_has_uvs(const ModelObject* object)
+{
+    return object && object->uvs && object->vertices && object->uv_count == object->vertex_count;
 }

@@ -63,7 +63,12 @@ struct ModelPlacement {
 
 // A new scene parsed from scene XML, its bounds computed; null when memory
 // runs out or no parser can be made. A malformed text gives what was read
-// before the fault.
+// before the fault. What the text announces is bounded: a count is cut to
+// the items the rest of the text could hold, a material, object, texture or
+// index outside the counts read before it is dropped, a triangle with an
+// index outside its object's vertices is dropped, and base64 never fills
+// past the size its element announced. A second `materials`, `textures` or
+// `objects` list is ignored.
 ModelScene* scene_read(const char* text, size_t length);
 // Appends the scene XML of scene. False when memory runs out or an argument
 // is missing.
@@ -77,7 +82,10 @@ void scene_compute_bounds(ModelScene* scene);
 // Maximum minus minimum on x, y and z; all 0 for no scene.
 void scene_extent(const ModelScene* scene, double* width, double* height, double* depth);
 // The affine frame that maps scene point p onto origin + p.x·x + p.y·y + p.z·z,
-// the bounding box filling the placement and the depth.
+// the bounding box filling the placement and the depth. An extent that is 0
+// (a flat model) or not positive and finite counts as 1; a null scene is
+// framed as the unit cube. Nothing is written when an output or the
+// placement is missing.
 void scene_frame(const ModelPlacement* placement, Vec3* origin, double depth, Vec3* axis_x, Vec3* axis_y,
                  Vec3* axis_z, const ModelScene* scene);
 // The box around a placed model used for its selection halo: its centre and
@@ -85,13 +93,22 @@ void scene_frame(const ModelPlacement* placement, Vec3* origin, double depth, Ve
 void scene_halo_frame(const ModelPlacement* placement, double depth, Vec3* centre, Vec3* axis_z, Vec3* axis_y,
                       Vec3* axis_x);
 // Replaces point by its coordinates in the frame of the three axes; no
-// change when they are linearly dependent.
+// change when they are linearly dependent or an argument is missing.
 void frame_solve(Vec3* point, const Vec3* axis_z, const Vec3* axis_y, const Vec3* axis_x);
 // 1 with *parameter in (0, 1) at the first hit of the segment first→second on
 // the placed scene (the model-not-found scene when scene is null), 0 for no
-// hit. Faces turned against the segment are never hit.
+// hit (also for a missing point or placement). Faces turned against the
+// segment are never hit; a triangle with an index outside its object's
+// vertices is skipped.
 int scene_pick(const ModelScene* scene, const Vec3* first, double* parameter, double depth, const Vec3* second,
                const ModelPlacement* placement);
 // Draws one mesh in the current modelview, grown along its normals by growth
-// in unscaled units (0: as is). colour is red, green, blue, alpha.
+// in unscaled units (0: as is). colour is red, green, blue, alpha. Normals
+// and texture coordinates are drawn only when there is one per vertex, and
+// triangles with an index outside the vertices are skipped. Nothing for a
+// missing object or colour.
 void scene_draw_object(double growth, const double colour[4], ModelObject* object);
+// True when the object has one normal (texture coordinate pair) per vertex:
+// only then may its normals (coordinates) be drawn beside its vertices.
+bool scene_object_has_normals(const ModelObject* object);
+bool scene_object_has_uvs(const ModelObject* object);

@@ -21,6 +21,9 @@
 #include "formats/res_catalog.h"
 #include "kernel/ui_defaults.h"
 #include "ui/window/image_operations.h"
+#include "render/gl_camera.h"
+#include "render/instrument_models.h"
+#include "render/model_scene.h"
 
 namespace {
 
@@ -632,3 +635,22 @@ TEST_F(Skin, ShippedCursorsDecodeWithTheirHotSpotsInside)
 }
 
 } // namespace
+
+// Start-up reads the bundle's instrument scenes and lights, so that 3D
+// surfaces are lit from the first frame; the end of the application frees
+// the scenes.
+TEST_F(Skin, StartUpLoadsTheInstrumentsAndLightsAndTheEndFreesThem)
+{
+    instruments_free();
+    *gl_light_table() = GlLightTable {};
+    start();
+    for (int slot = 0; slot < INSTRUMENT_SLOT_COUNT; ++slot)
+        EXPECT_NE(instruments_scene(slot), nullptr) << slot;
+    EXPECT_EQ(instruments_scene(INSTRUMENT_COMPASSES)->object_count, 13u);
+    const GlLightTable* lights = gl_light_table();
+    EXPECT_EQ(lights->lights[0].enabled, 1);
+    EXPECT_EQ(lights->lights[2].diffuse[0], 60);
+    EXPECT_EQ(lights->lights[3].enabled, 0);
+    stop();
+    EXPECT_EQ(instruments_scene(INSTRUMENT_COMPASSES), nullptr);
+}

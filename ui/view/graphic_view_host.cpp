@@ -2,9 +2,10 @@
 // engine draws the figure on this view. Most forward to the renderer's
 // OpenGL drawers with the view's standard textures; the widgets the view
 // draws itself (tooltips, texts, buttons, images, calculators, sliders,
-// question texts, charts, notes, models, instrument hints, the cursor)
-// draw nothing until their drawers are built, but for a free question's
-// frame and boxes, which come through its text entry. The overlay drawer dims the
+// question texts, charts, notes, models, the ruler and protractor hints,
+// the cursor) draw nothing until their drawers are built, but for a free
+// question's frame and boxes, which come through its text entry; the
+// compass and set-square hints draw the instruments' models. The overlay drawer dims the
 // page around a sequence overlay. Entries whose OpenGL drawer
 // the renderer does not have stay empty, so that the engine falls back or
 // skips them. Points, strokes, arrows, their heads and dashes may wait in
@@ -16,6 +17,7 @@
 #include "kernel/style.h"
 #include "render/draw_slots.h"
 #include "render/gl_batch.h"
+#include "render/gl_model.h"
 #include "render/gl_pass.h"
 #include "render/gl_slab.h"
 #include "render/gl_solid.h"
@@ -23,6 +25,7 @@
 #include "render/gl_stroke.h"
 #include "render/gl_style.h"
 #include "render/gl_widget.h"
+#include "render/instrument_models.h"
 
 struct GraphicViewHost {
     // The view of the render in progress; null outside a render (the
@@ -116,6 +119,13 @@ struct GraphicViewHost {
     {
         if (GraphicView* v = drawing(user))
             v->drawInstrumentHint(tag, tagLength, points, s);
+    }
+
+    static void compassHint(void* user, const int32_t* tag, int32_t tagLength, const double* points,
+        const DrawStyle* s)
+    {
+        if (drawing(user))
+            gl_draw_compass_hint_slot(tag, tagLength, points, s);
     }
 
     static void triangles(void* user, int32_t outlineCount, const double* outline, int32_t triangleCount,
@@ -281,6 +291,7 @@ void GraphicView::installHostTable()
     host[DRAW_3D_CIRCLE] = entry(&H::circle3d);
     host[DRAW_3D_TRIANGLES] = entry(&H::triangles3d);
     host[DRAW_MODEL3D] = entry(&H::model3d);
+    host[DRAW_COMPASS_HINT] = entry(&H::compassHint);
     host[DRAW_RULER_HINT] = entry(&H::rulerHint);
     host[DRAW_PROTRACTOR_HINT] = entry(&H::protractorHint);
     host[DRAW_INSTRUMENT_HINT] = entry(&H::instrumentHint);
@@ -322,7 +333,11 @@ void GraphicView::drawInstrumentHint(const int32_t* tag, int32_t tagLength, cons
     SetSquareBox box;
     if (!setSquareHintBox(tag, tagLength, points, style, gl_get_render_pass(), &box))
         return;
-    // The renderer loads no set-square model yet, so the box has no mesh to
-    // stretch over it: the hint keeps only its translucent colour.
+    // A translucent set square: its faces wait with the other translucent
+    // surfaces and are drawn behind to front when pass 1 begins.
     glColor4d(0.5, 0.5, 1.0, 0.25);
+    const Vec3 origin { box.origin[0], box.origin[1], box.origin[2] };
+    const Vec3 u { box.u[0], box.u[1], box.u[2] }, v { box.v[0], box.v[1], box.v[2] },
+        w { box.w[0], box.w[1], box.w[2] };
+    gl_draw_mesh_translucent(instruments_scene(INSTRUMENT_DRAFT), &origin, &u, &v, &w);
 }

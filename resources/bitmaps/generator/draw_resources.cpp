@@ -9,7 +9,7 @@
 // same program always writes the same bytes.
 //
 //   draw_resources <resources>          writes bitmaps/*.png, icons.xml,
-//                                       opengl/*.xml and
+//                                       opengl/*.xml (scenes and lights) and
 //                                       skins/standard/actions/*.png below
 //                                       the folder
 //   draw_resources --check <resources>  answers 0 when those files hold
@@ -21,7 +21,10 @@
 #include <cstring>
 #include <utility>
 
+#include "kernel/strbuf.h"
+#include "kernel/util.h"
 #include "png_image.h"
+#include "render/model_scene.h"
 
 namespace {
 
@@ -376,86 +379,215 @@ std::string icons_xml()
 }
 
 // ---- Instrument scenes ------------------------------------------------------------------
+//
+// Each scene is built as the engine's own records and written by the
+// engine's scene writer, so that what ships is exactly what the program
+// writes and reads. Faces wind counter-clockwise seen from outside, each
+// vertex with its outward normal.
+
+struct Mesh {
+    std::vector<double> vertices;  // three a vertex
+    std::vector<double> normals;   // three a vertex
+    std::vector<double> uvs;       // two a vertex, or none
+    std::vector<int32_t> triangles;
+};
+
+int32_t add_vertex(Mesh& m, double x, double y, double z, double nx, double ny, double nz)
+{
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    m.vertices.insert(m.vertices.end(), {x, y, z});
+    m.normals.insert(m.normals.end(), {nx / length, ny / length, nz / length});
+    return static_cast<int32_t>(m.vertices.size() / 3 - 1);
+}
+
+void add_quad(Mesh& m, int32_t a, int32_t b, int32_t c, int32_t d)
+{
+    m.triangles.insert(m.triangles.end(), {a, b, c, a, c, d});
+}
+
+// A flat cap of the convex outline (counter-clockwise seen from +z) at
+// height z, facing up or down.
+void add_cap(Mesh& m, const std::vector<std::pair<double, double>>& outline, double z, bool up)
+{
+    std::vector<int32_t> ring;
+    for (const auto& p : outline)
+        ring.push_back(add_vertex(m, p.first, p.second, z, 0, 0, up ? 1 : -1));
+    for (size_t k = 1; k + 1 < ring.size(); ++k) {
+        if (up)
+            m.triangles.insert(m.triangles.end(), {ring[0], ring[k], ring[k + 1]});
+        else
+            m.triangles.insert(m.triangles.end(), {ring[0], ring[k + 1], ring[k]});
+    }
+}
+
+// A straight prism over the convex outline from z0 to z1, with flat sides.
+void add_prism(Mesh& m, const std::vector<std::pair<double, double>>& outline, double z0, double z1)
+{
+    for (size_t k = 0; k < outline.size(); ++k) {
+        const auto& a = outline[k];
+        const auto& b = outline[(k + 1) % outline.size()];
+        const double nx = b.second - a.second, ny = a.first - b.first;
+        add_quad(m, add_vertex(m, a.first, a.second, z0, nx, ny, 0), add_vertex(m, b.first, b.second, z0, nx, ny, 0),
+                 add_vertex(m, b.first, b.second, z1, nx, ny, 0), add_vertex(m, a.first, a.second, z1, nx, ny, 0));
+    }
+    add_cap(m, outline, z0, false);
+    add_cap(m, outline, z1, true);
+}
+
+std::vector<std::pair<double, double>> circle_outline(int sides, double r, double from = 0, double to = 2 * M_PI)
+{
+    const bool closed = to - from >= 2 * M_PI - 1e-9;
+    std::vector<std::pair<double, double>> p;
+    const int points = closed ? sides : sides + 1;
+    for (int k = 0; k < points; ++k) {
+        const double a = from + (to - from) * k / sides;
+        p.push_back({r * std::cos(a), r * std::sin(a)});
+    }
+    return p;
+}
+
+// A smooth round rod along z from radius r0 at z0 to r1 at z1 (0 gives a
+// point), with flat ends where the radius is not 0.
+void add_rod(Mesh& m, int sides, double r0, double r1, double z0, double z1)
+{
+    const double lean = (r0 - r1) / (z1 - z0);
+    std::vector<int32_t> bottom, top;
+    for (int k = 0; k <= sides; ++k) {
+        const double a = 2 * M_PI * (k % sides) / sides;
+        const double c = std::cos(a), s = std::sin(a);
+        bottom.push_back(add_vertex(m, r0 * c, r0 * s, z0, c, s, lean));
+        top.push_back(add_vertex(m, r1 * c, r1 * s, z1, c, s, lean));
+    }
+    for (int k = 0; k < sides; ++k)
+        add_quad(m, bottom[k], bottom[k + 1], top[k + 1], top[k]);
+    if (r0 > 0)
+        add_cap(m, circle_outline(sides, r0), z0, false);
+    if (r1 > 0)
+        add_cap(m, circle_outline(sides, r1), z1, true);
+}
+
+// A box with its texture spread once over every face.
+void add_box(Mesh& m, double x0, double y0, double z0, double x1, double y1, double z1, bool textured)
+{
+    struct Face {
+        double n[3];
+        double c[4][3];
+    };
+    const Face faces[6] = {
+        {{0, 0, 1}, {{x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}}},
+        {{0, 0, -1}, {{x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0}}},
+        {{1, 0, 0}, {{x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1}}},
+        {{-1, 0, 0}, {{x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0}}},
+        {{0, 1, 0}, {{x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0}}},
+        {{0, -1, 0}, {{x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1}}},
+    };
+    for (const Face& f : faces) {
+        int32_t corner[4];
+        for (int k = 0; k < 4; ++k) {
+            corner[k] = add_vertex(m, f.c[k][0], f.c[k][1], f.c[k][2], f.n[0], f.n[1], f.n[2]);
+            if (textured)
+                m.uvs.insert(m.uvs.end(), {k == 1 || k == 2 ? 1.0 : 0.0, k >= 2 ? 1.0 : 0.0});
+        }
+        add_quad(m, corner[0], corner[1], corner[2], corner[3]);
+    }
+}
 
 struct Material {
-    const char* ambient;  // also the diffuse colour
-    const char* specular;
-    bool textured;
+    double ambient[3];  // also the diffuse colour
+    double specular[3];
 };
 
-// A box of six flat faces, four corners each, in whole units.
-struct Box {
-    int x0, y0, z0, x1, y1, z1;
-    int material;
-};
-
-std::string join_ints(std::initializer_list<int> values)
+template <class T>
+T* copied(const std::vector<T>& items)
 {
-    std::string text;
-    for (int v : values)
-        text += std::to_string(v) + " ";
+    if (items.empty())
+        return nullptr;
+    T* block = static_cast<T*>(mem_alloc_zeroed(items.size() * sizeof(T)));
+    std::copy(items.begin(), items.end(), block);
+    return block;
+}
+
+// The scene of the meshes, mesh i with material i (or 0 when there is one
+// material), the texture on material 0 when given; written as scene XML.
+std::string scene_text(const std::vector<Material>& materials, const std::vector<Mesh>& meshes,
+                       const std::string* texture)
+{
+    ModelScene* scene = static_cast<ModelScene*>(mem_alloc_zeroed(sizeof(ModelScene)));
+    if (texture) {
+        scene->texture_count = 1;
+        scene->textures = static_cast<ModelTexture*>(mem_alloc_zeroed(sizeof(ModelTexture)));
+        scene->textures[0].size = static_cast<int32_t>(texture->size());
+        scene->textures[0].bytes = static_cast<unsigned char*>(mem_dup(texture->data(), texture->size()));
+    }
+    scene->material_count = static_cast<uint32_t>(materials.size());
+    scene->materials = static_cast<ModelMaterial*>(mem_alloc_zeroed(materials.size() * sizeof(ModelMaterial)));
+    for (size_t i = 0; i < materials.size(); ++i) {
+        ModelMaterial& m = scene->materials[i];
+        for (int k = 0; k < 3; ++k) {
+            m.ambient[k] = m.diffuse[k] = materials[i].ambient[k];
+            m.specular[k] = materials[i].specular[k];
+        }
+    }
+    if (texture)
+        scene->materials[0].texture = &scene->textures[0];
+    scene->object_count = static_cast<uint32_t>(meshes.size());
+    scene->objects = static_cast<ModelObject*>(mem_alloc_zeroed(meshes.size() * sizeof(ModelObject)));
+    for (size_t i = 0; i < meshes.size(); ++i) {
+        const Mesh& mesh = meshes[i];
+        ModelObject& o = scene->objects[i];
+        o.vertex_count = o.normal_count = static_cast<uint32_t>(mesh.vertices.size() / 3);
+        o.vertices = copied(mesh.vertices);
+        o.normals = copied(mesh.normals);
+        o.uv_count = static_cast<uint32_t>(mesh.uvs.size() / 2);
+        o.uvs = copied(mesh.uvs);
+        o.triangle_count = static_cast<uint32_t>(mesh.triangles.size() / 3);
+        o.triangles = copied(mesh.triangles);
+        o.material = &scene->materials[materials.size() == 1 ? 0 : i];
+    }
+    scene_compute_bounds(scene);
+    StrBuf buffer{};
+    scene_write(&buffer, scene);
+    std::string text(buffer.data, static_cast<size_t>(buffer.used));
+    buf_free(&buffer);
+    scene_free(scene);
     return text;
 }
 
-std::string box_object(int id, const Box& b, bool textured)
+// The compass's parts in the frames the pose places them in, in units of
+// the page divided by the 0.7 at which every part is drawn: the needle leg
+// (meshes 4, 7, 12, 9) and the pencil's foot (3, 6, 8, 11, 1) rise along z
+// from the page, the pencil leg's upper part (5) from the knee, the head (2,
+// 10) spans x between the two legs' tops, and the extension (0) is one unit
+// long, stretched by the pose.
+std::vector<Mesh> compass_meshes()
 {
-    // Each face: its normal and its corners counter-clockwise seen from outside.
-    struct Face {
-        int n[3];
-        int c[4][3];
-    };
-    const Face faces[6] = {
-        {{0, 0, 1}, {{b.x0, b.y0, b.z1}, {b.x1, b.y0, b.z1}, {b.x1, b.y1, b.z1}, {b.x0, b.y1, b.z1}}},
-        {{0, 0, -1}, {{b.x0, b.y0, b.z0}, {b.x0, b.y1, b.z0}, {b.x1, b.y1, b.z0}, {b.x1, b.y0, b.z0}}},
-        {{1, 0, 0}, {{b.x1, b.y0, b.z0}, {b.x1, b.y1, b.z0}, {b.x1, b.y1, b.z1}, {b.x1, b.y0, b.z1}}},
-        {{-1, 0, 0}, {{b.x0, b.y0, b.z0}, {b.x0, b.y0, b.z1}, {b.x0, b.y1, b.z1}, {b.x0, b.y1, b.z0}}},
-        {{0, 1, 0}, {{b.x0, b.y1, b.z0}, {b.x0, b.y1, b.z1}, {b.x1, b.y1, b.z1}, {b.x1, b.y1, b.z0}}},
-        {{0, -1, 0}, {{b.x0, b.y0, b.z0}, {b.x1, b.y0, b.z0}, {b.x1, b.y0, b.z1}, {b.x0, b.y0, b.z1}}},
-    };
-    std::string vertices, normals, uvs, triangles;
-    for (int f = 0; f < 6; ++f) {
-        const Face& face = faces[f];
-        for (int k = 0; k < 4; ++k) {
-            vertices += "\t\t\t\t\t\t" + join_ints({face.c[k][0], face.c[k][1], face.c[k][2]}) + "\n";
-            normals += "\t\t\t\t\t\t" + join_ints({face.n[0], face.n[1], face.n[2]}) + "\n";
-            uvs += "\t\t\t\t\t\t" + join_ints({k == 1 || k == 2 ? 1 : 0, k >= 2 ? 1 : 0}) + "\n";
-        }
-        triangles += "\t\t\t\t\t\t" + join_ints({4 * f, 4 * f + 1, 4 * f + 2, 4 * f, 4 * f + 2, 4 * f + 3}) + "\n";
-    }
-    std::string text = "\t\t\t\t<object id=\"" + std::to_string(id) + "\">\n";
-    text += "\t\t\t\t\t<material_id>" + std::to_string(b.material) + "</material_id>\n";
-    text += "\t\t\t\t\t<vertices count=\"24\">\n" + vertices + "\t\t\t\t\t</vertices>\n";
-    text += "\t\t\t\t\t<normals count=\"24\">\n" + normals + "\t\t\t\t\t</normals>\n";
-    if (textured)
-        text += "\t\t\t\t\t<uvs count=\"24\">\n" + uvs + "\t\t\t\t\t</uvs>\n";
-    text += "\t\t\t\t\t<triangles count=\"12\">\n" + triangles + "\t\t\t\t\t</triangles>\n";
-    return text + "\t\t\t\t</object>\n";
+    const double scale = 0.7;
+    const double needle_leg = 183.631 / scale, upper = 78.05 / scale, foot = 105.581 / scale;
+    const double head = 12.6 / scale;
+    std::vector<Mesh> m(13);
+    add_rod(m[0], 8, 0.5, 0.5, 0, 1);                        // extension
+    add_rod(m[1], 12, 3.4, 4.2, 70, foot);                   // foot of the pencil leg
+    add_box(m[2], -head / 2 - 5, -6, -6, head / 2 + 5, 6, 8, false); // hinge block
+    add_rod(m[3], 12, 0, 0.9, 0, 4);                         // lead
+    add_rod(m[4], 8, 0, 0.8, 0, 12);                         // needle
+    add_rod(m[5], 12, 4.2, 4.6, 0, upper);                   // pencil leg, upper part
+    add_rod(m[6], 12, 0.9, 3.2, 4, 14);                      // sharpened wood
+    add_rod(m[7], 12, 2.6, 2.6, 10, 22);                     // needle collar
+    add_rod(m[8], 6, 3.2, 3.2, 14, 70);                      // pencil
+    add_rod(m[9], 12, 5.4, 5.4, needle_leg - 12, needle_leg); // needle leg's top joint
+    add_rod(m[10], 12, 2.4, 2.4, 8, 40);                     // handle
+    add_rod(m[11], 12, 4.6, 4.6, 52, 74);                    // pencil clamp
+    add_rod(m[12], 12, 3.0, 4.4, 22, needle_leg - 12);       // needle leg
+    return m;
 }
 
-std::string scene_xml(const std::vector<Material>& materials, const std::vector<Box>& boxes, const Image* texture)
-{
-    std::string text = "\t\t<scene>\n\t\t\t<version>1.0</version>\n";
-    if (texture) {
-        const std::string png = encode_png(*texture);
-        text += "\t\t\t<textures count=\"1\">\n\t\t\t\t<texture id=\"0\" size=\"" + std::to_string(png.size()) + "\">\n";
-        text += base64_lines(png, "\t\t\t\t\t") + "\t\t\t\t</texture>\n\t\t\t</textures>\n";
-    }
-    text += "\t\t\t<materials count=\"" + std::to_string(materials.size()) + "\">\n";
-    for (size_t i = 0; i < materials.size(); ++i) {
-        const Material& m = materials[i];
-        text += "\t\t\t\t<material id=\"" + std::to_string(i) + "\">\n";
-        if (m.textured)
-            text += "\t\t\t\t\t<texture_id>0</texture_id>\n";
-        text += std::string("\t\t\t\t\t<ambiant>") + m.ambient + "</ambiant>\n";
-        text += std::string("\t\t\t\t\t<diffuse>") + m.ambient + "</diffuse>\n";
-        text += std::string("\t\t\t\t\t<specular>") + m.specular + "</specular>\n";
-        text += "\t\t\t\t\t<shininess>0</shininess>\n\t\t\t\t</material>\n";
-    }
-    text += "\t\t\t</materials>\n\t\t\t<objects count=\"" + std::to_string(boxes.size()) + "\">\n";
-    for (size_t i = 0; i < boxes.size(); ++i)
-        text += box_object(static_cast<int>(i), boxes[i], texture != nullptr);
-    return text + "\t\t\t</objects>\n\t\t</scene>\n";
-}
+const Material kCompassMaterials[13] = {
+    {{0.75, 0.75, 0.8}, {1, 1, 1}},  {{0.55, 0.57, 0.62}, {1, 1, 1}}, {{0.25, 0.26, 0.3}, {1, 1, 1}},
+    {{0.12, 0.12, 0.12}, {0, 0, 0}}, {{0.85, 0.86, 0.9}, {1, 1, 1}},  {{0.55, 0.57, 0.62}, {1, 1, 1}},
+    {{0.87, 0.72, 0.5}, {0, 0, 0}},  {{0.35, 0.36, 0.4}, {1, 1, 1}},  {{0.95, 0.78, 0.15}, {0.3, 0.3, 0.3}},
+    {{0.3, 0.31, 0.35}, {1, 1, 1}},  {{0.2, 0.2, 0.22}, {0.5, 0.5, 0.5}}, {{0.35, 0.36, 0.4}, {1, 1, 1}},
+    {{0.55, 0.57, 0.62}, {1, 1, 1}},
+};
 
 // The stand-in texture of a missing model: a grey and white checkerboard.
 Image missing_texture()
@@ -468,35 +600,73 @@ struct TextFile {
     std::string text;
 };
 
+// The instruments' hints stretch their scenes over axes that the host
+// gives: the ruler and the set square fill the unit box from the origin
+// (the set square's right angle at the origin), the protractor is a half
+// disc of radius 1 about it, and the contact shadow a flat square from −1
+// to 1 under its centre.
 std::vector<TextFile> scenes()
 {
-    const char* blue = "0 0.564998 1";
-    const char* shine = "1 1 1";
+    const Material blue{{0, 0.564998, 1}, {1, 1, 1}};
     std::vector<TextFile> out;
-    // The compasses: thirteen parts (legs, hinge, head, needle, pencil and
-    // their joints), each a box of its own material, stacked along the legs.
+    out.push_back({"opengl/compasses.xml",
+                   scene_text(std::vector<Material>(kCompassMaterials, kCompassMaterials + 13), compass_meshes(),
+                              nullptr)});
     {
-        static const char* const colours[13] = {"0.7 0.7 0.75", "0.7 0.7 0.75", "0.3 0.3 0.35", "0.2 0.2 0.25",
-            "0.85 0.85 0.9", "0.5 0.5 0.55", "0.5 0.5 0.55", "0.9 0.8 0.3", "0.1 0.1 0.1", "0.6 0.6 0.65",
-            "0.6 0.6 0.65", "0.4 0.4 0.45", "0.8 0.2 0.2"};
-        std::vector<Material> materials;
-        std::vector<Box> boxes;
-        for (int i = 0; i < 13; ++i) {
-            materials.push_back({colours[i], shine, false});
-            boxes.push_back({-2, 10 * i, -2, 2, 10 * i + 10, 2, i});
-        }
-        out.push_back({"opengl/compasses.xml", scene_xml(materials, boxes, nullptr)});
+        const std::string png = encode_png(missing_texture());
+        Mesh box;
+        add_box(box, -50, -50, -50, 50, 50, 50, true);
+        out.push_back({"opengl/model-not-found.xml", scene_text({{{1, 1, 1}, {0, 0, 0}}}, {box}, &png)});
     }
-    {
-        const Image texture = missing_texture();
-        out.push_back({"opengl/model-not-found.xml",
-            scene_xml({{"1 1 1", "0 0 0", true}}, {{-50, -50, -50, 50, 50, 50, 0}}, &texture)});
-    }
-    out.push_back({"opengl/ruler.xml", scene_xml({{blue, shine, false}}, {{0, 0, 0, 300, 40, 2, 0}}, nullptr)});
-    out.push_back({"opengl/draft.xml", scene_xml({{blue, shine, false}}, {{0, 0, 0, 200, 200, 2, 0}}, nullptr)});
-    out.push_back({"opengl/protractor.xml", scene_xml({{blue, shine, false}}, {{-100, 0, 0, 100, 100, 2, 0}}, nullptr)});
-    out.push_back({"opengl/distributor.xml", scene_xml({{"0.8 0.8 0.8", shine, false}}, {{-50, -50, 0, 50, 50, 1, 0}}, nullptr)});
+    Mesh ruler, draft, protractor, shadow;
+    add_box(ruler, 0, 0, 0, 1, 1, 1, false);
+    add_prism(draft, {{0, 0}, {1, 0}, {0, 1}}, 0, 1);
+    add_prism(protractor, circle_outline(32, 1, 0, M_PI), 0, 1);
+    add_cap(shadow, {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}, 0, true);
+    out.push_back({"opengl/ruler.xml", scene_text({blue}, {ruler}, nullptr)});
+    out.push_back({"opengl/draft.xml", scene_text({blue}, {draft}, nullptr)});
+    out.push_back({"opengl/protractor.xml", scene_text({blue}, {protractor}, nullptr)});
+    out.push_back({"opengl/distributor.xml", scene_text({{{0.8, 0.8, 0.8}, {1, 1, 1}}}, {shadow}, nullptr)});
     return out;
+}
+
+// ---- Light description ------------------------------------------------------------------
+
+struct LightRow {
+    const char* on;
+    const char* type;
+    const char* pos_type;
+    const char* direction;
+    const char* attenuations;
+    const char* position;
+    const char* ambiant;
+    const char* diffuse;
+    const char* specular;
+};
+
+const LightRow kLights[] = {
+    {"1", "1", "1", "0 0 0", "1 0 0", "0 0 0", "37 37 37", "176 176 176", "0 0 0"},
+    {"1", "1", "0", "0 0 -1", "1 0 0", "0 0 100000", "0 0 0", "147 147 147", "0 0 0"},
+    {"1", "1", "0", "0.788808 0.573107 0.222105", "1 0 0", "-7888 -5731 -2221", "0 0 0", "60 60 60", "0 0 0"},
+};
+
+std::string lights_xml()
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<lighting>\n"
+                       "\t<material_specular>255 255 255</material_specular>\n\t<shininess>56</shininess>\n";
+    text += "\t<lights count=\"" + std::to_string(sizeof kLights / sizeof kLights[0]) + "\">\n";
+    for (size_t i = 0; i < sizeof kLights / sizeof kLights[0]; ++i) {
+        const LightRow& l = kLights[i];
+        const std::pair<const char*, const char*> fields[] = {
+            {"on", l.on}, {"type", l.type}, {"pos_type", l.pos_type}, {"direction", l.direction},
+            {"attenuations", l.attenuations}, {"position", l.position}, {"ambiant", l.ambiant},
+            {"diffuse", l.diffuse}, {"specular", l.specular}};
+        text += "\t\t<light id=\"" + std::to_string(i) + "\">\n";
+        for (const auto& f : fields)
+            text += std::string("\t\t\t<") + f.first + ">" + f.second + "</" + f.first + ">\n";
+        text += "\t\t</light>\n";
+    }
+    return text + "\t</lights>\n</lighting>\n";
 }
 
 // ---- Tool icons of the standard skin ------------------------------------------------------
@@ -821,6 +991,7 @@ std::vector<TextFile> all_files()
     files.push_back({"icons.xml", icons_xml()});
     for (TextFile& scene : scenes())
         files.push_back(std::move(scene));
+    files.push_back({"opengl/lights.xml", lights_xml()});
     add_tool_icons(files);
     return files;
 }

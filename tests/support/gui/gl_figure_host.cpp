@@ -9,6 +9,7 @@
 #include "kernel/figure.h"
 #include "render/gl_batch.h"
 #include "render/gl_camera.h"
+#include "render/gl_model.h"
 #include "render/gl_pass.h"
 #include "render/gl_slab.h"
 #include "render/gl_solid.h"
@@ -16,6 +17,7 @@
 #include "render/gl_stroke.h"
 #include "render/gl_style.h"
 #include "render/gl_widget.h"
+#include "render/model_scene.h"
 #include "render/render_widgets.h"
 #include "support/gui/gl_host.h"
 
@@ -83,6 +85,29 @@ void image(void* user, const char* media, int32_t count, const double* corners, 
     if (found == host->media.end())
         return;
     gl_draw_image(found->second, found->second, count, corners, s, 0, 0, 1, 1, drawing_textures(user), nullptr);
+}
+
+void model3d(void* user, const char* model, int32_t count, const double* corners, double depth, const DrawStyle* s)
+{
+    const GlFigureHost* host = static_cast<GlFigureHost*>(user);
+    if (count < 8 || !corners)
+        return;
+    gl_batch_flush();
+    const auto found = model ? host->models.find(model) : host->models.end();
+    ModelScene* scene = found == host->models.end() ? nullptr : found->second;
+    ModelPlacement placement;
+    for (int i = 0; i < 4; ++i) {
+        placement.corners[i][0] = corners[2 * i];
+        placement.corners[i][1] = corners[2 * i + 1];
+    }
+    gl_figure_host_upload_textures(scene);
+    gl_draw_model3d(scene, &placement, depth, s);
+}
+
+void compass_hint(void*, const int32_t* flags, int32_t count, const double* points, const DrawStyle* s)
+{
+    gl_batch_flush();
+    gl_draw_compass_hint_slot(flags, count, points, s);
 }
 
 void hint(void* user, const char* key, int32_t count, const double* corners, const DrawStyle* s)
@@ -216,6 +241,8 @@ void gl_figure_host_slots(FigDrawEntry* out)
     out[DRAW_RECT_HALO] = entry(&rect_halo);
     out[DRAW_IMAGE] = entry(&image);
     out[DRAW_HINT] = entry(&hint);
+    out[DRAW_MODEL3D] = entry(&model3d);
+    out[DRAW_COMPASS_HINT] = entry(&compass_hint);
     out[CLIP_RECT_BEGIN] = entry(&clip_begin);
     out[CLIP_RECT_INNER] = entry(&clip_restore);
 }
@@ -252,6 +279,7 @@ int gl_figure_paint(GlFigureHost& host, DrawCallbacks* table, const GlPageSetup&
                   setup.perspective);
     PageFrame frame{};
     frame.pulse_phase = setup.pulse_phase;
+    frame.shadow = static_cast<uint8_t>(setup.shadow);
     frame.page_width = setup.page_width;
     frame.page_height = setup.page_height;
     frame.foreground = setup.foreground;

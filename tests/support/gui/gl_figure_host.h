@@ -4,7 +4,8 @@
 // in the batch first, as the view's do), and one paint of a page in the view's
 // order (camera, frame, backdrop, sheet and foreground, the five passes,
 // then the notebook frame or the drop shadow). Slots whose drawers come
-// later (texts, the view's own widgets, models, instruments) stay empty.
+// later (texts, the view's own widgets, the ruler and protractor) stay
+// empty.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,7 @@
 class GlTestHost;
 struct DocRecord;
 struct DrawCallbacks;
+struct ModelScene;
 
 // What one paint shows: the camera, the page and its frame.
 struct GlPageSetup {
@@ -28,6 +30,7 @@ struct GlPageSetup {
     double azimuth = 0;
     int perspective = 0;
     float pulse_phase = 0;
+    int shadow = 0;    // contact shadows under raised objects
     int paper = 1;     // 0: every layer of the page hides the sheet
     int player = 0;    // the player clips the paint to the page
     int notebook = 0;  // the notebook frame instead of the drop shadow
@@ -42,7 +45,15 @@ struct GlFigureHost {
     GlTestHost* view = nullptr;
     // Media images by name, for the image slot.
     std::map<std::string, uint32_t> media;
+    // 3D models by name, for the model slot (not owned); a name not here
+    // is a missing model.
+    std::map<std::string, ModelScene*> models;
 };
+
+// Uploads every texture image of the scene that has no OpenGL name yet
+// into the current context, as a host does before drawing a model. The
+// textures uploaded; images that do not decode keep name 0.
+int gl_figure_host_upload_textures(ModelScene* scene);
 
 // The host's 40 functions in slot order, for draw_callbacks_init.
 void gl_figure_host_slots(FigDrawEntry* out);

@@ -1,7 +1,8 @@
 // Frames per second of a page of circles and segments in the OpenGL view,
 // drawn through the whole chain (the pass hook, the view's drawing table
 // and its adapters, the kernel's passes, the host slots and the engine's
-// ribbon drawers), beside a bare immediate-mode loop in the same run that
+// ribbon drawers, the marks batched over the atlas as the view batches
+// them, and again drawn one by one), beside a bare immediate-mode loop in the same run that
 // draws the same polylines and segments as plain textured quad strips. The
 // bare loop gets the exact polylines the kernel sends, recorded once from
 // a render into a host without a circle slot.
@@ -244,20 +245,21 @@ void run_block(GlTestHost& view, Loop& loop, double seconds, bool count)
     }
 }
 
-// Alternates blocks of the two loops, the first block going to each in
-// turn, until both have run the case's time.
-void time_loops(GlTestHost& view, Loop& chain, Loop& bare)
+// Runs blocks of the loops in turn, the first block of each round going to
+// the next loop, until every one has run the case's time.
+void time_loops(GlTestHost& view, const std::vector<Loop*>& loops)
 {
-    run_block(view, chain, 0.5, false);
-    run_block(view, bare, 0.5, false);
-    bool chain_first = true;
-    while (chain.seconds < kSecondsPerCase || bare.seconds < kSecondsPerCase) {
-        Loop& first = chain_first ? chain : bare;
-        Loop& second = chain_first ? bare : chain;
-        run_block(view, first, kBlockSeconds, true);
-        run_block(view, second, kBlockSeconds, true);
-        chain_first = !chain_first;
-    }
+    for (Loop* loop : loops)
+        run_block(view, *loop, 0.5, false);
+    const auto short_of_time = [&] {
+        for (const Loop* loop : loops)
+            if (loop->seconds < kSecondsPerCase)
+                return true;
+        return false;
+    };
+    for (size_t round = 0; short_of_time(); ++round)
+        for (size_t k = 0; k < loops.size(); ++k)
+            run_block(view, *loops[(round + k) % loops.size()], kBlockSeconds, true);
 }
 
 struct CaseResult {
@@ -281,9 +283,14 @@ CaseResult run_case(GlTestHost& view, int count)
     const Recorded page = record_page(doc);
     GlFigureHost host;
     host.view = &view;
-    const GlPageSetup setup = page_setup();
+    // The chain batches the marks as the view does; one by one it draws
+    // each mark with its own texture.
+    GlPageSetup setup = page_setup();
+    setup.batch = 1;
+    GlPageSetup alone_setup = page_setup();
     int painted = 1;
     Loop chain{"chain", [&] { painted &= gl_figure_paint(host, table, setup); }};
+    Loop alone{"one by one", [&] { painted &= gl_figure_paint(host, table, alone_setup); }};
     Loop bare{"bare", [&] { bare_frame(page, view.textures()); }};
 
     // One frame of each, read back, shows that both draw the same lines.
@@ -292,7 +299,7 @@ CaseResult run_case(GlTestHost& view, int count)
     view.render([&](GlTestHost&) { bare.frame(); });
     const long bare_ink = inked_pixels(view);
 
-    time_loops(view, chain, bare);
+    time_loops(view, {&chain, &alone, &bare});
     result.chain_fps = chain.fps();
     result.bare_fps = bare.fps();
     result.drawn = painted == 1 && page.others == 0 && chain_ink > 0;
@@ -301,11 +308,13 @@ CaseResult run_case(GlTestHost& view, int count)
     std::printf("  inked pixels: chain %ld, bare %ld%s\n", chain_ink, bare_ink,
                 painted == 1 ? "" : " (the chain's render failed)");
     std::printf("  chain %8.1f fps (%ld frames in %.2f s)\n", chain.fps(), chain.frames, chain.seconds);
+    std::printf("  one by one %8.1f fps (%ld frames in %.2f s)\n", alone.fps(), alone.frames, alone.seconds);
     std::printf("  bare  %8.1f fps (%ld frames in %.2f s)\n", bare.fps(), bare.frames, bare.seconds);
     if (chain.frames > 0 && bare.frames > 0)
         std::printf("  main thread CPU per frame: chain %.2f ms, bare %.2f ms\n", 1e3 * chain.main_cpu / chain.frames,
                     1e3 * bare.main_cpu / bare.frames);
     std::printf("  ratio %8.2fx (bare fps / chain fps)\n", result.chain_fps > 0 ? result.bare_fps / result.chain_fps : 0);
+    std::printf("  ratio %8.2fx (chain fps / one by one fps)\n", alone.fps() > 0 ? result.chain_fps / alone.fps() : 0);
     draw_callbacks_free(table);
     doc_delete(doc);
     return result;

@@ -6,11 +6,16 @@
 // cache, no multisampling, no page-turn snapshots. The difference is what
 // the view adds to a frame.
 //
-// Each round redraws once in each, alternating which goes first, and waits
-// for the frame to finish (glFinish); the medians and their ratio are
+// The view's frame is timed three ways: as the window makes it (4x
+// multisampling, the figure's marks batched), with its marks drawn one by
+// one, and in a second view of the same document whose context has no
+// multisampling. Each round redraws once in each of the four, the first
+// one turning from round to round, and waits for the frame to finish
+// (glFinish); the medians, frames per second (goal: 60) and ratios are
 // printed. Needs a display with OpenGL: run under
 // `xvfb-run -a -s "-screen 0 1280x1024x24"` with LIBGL_ALWAYS_SOFTWARE=1.
 #include <QApplication>
+#include <QGLFormat>
 #include <QTemporaryDir>
 
 #include <GL/gl.h>
@@ -29,6 +34,7 @@
 #include "document/page_layers.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_state.h"
 #include "kernel/object_list.h"
 #include "kernel/random15.h"
 #include "kernel/screen.h"
@@ -115,48 +121,113 @@ int main()
     GlFigureHost figureHost;
     figureHost.view = &host;
 
+    // The same view without multisampling, as large and on the same page.
+    QGLFormat single = view->format();
+    single.setSampleBuffers(false);
+    single.setSamples(0);
+    GraphicView plain(document, single, nullptr);
+    plain.resize(width, height);
+    plain.show();
+    if (!benchWaitFor([&] { return plain.testAttribute(Qt::WA_Mapped) && plain.isValid(); }) ||
+        plain.width() != width || plain.height() != height) {
+        std::fprintf(stderr, "no second view of %d x %d pixels\n", width, height);
+        return 1;
+    }
+
     const auto viewFrame = [&] { view->updateGL(); };
+    const auto oneByOneFrame = [&] {
+        view->setMarkBatching(false);
+        view->updateGL();
+        view->setMarkBatching(true);
+    };
+    const auto plainFrame = [&] { plain.updateGL(); };
     const auto hostFrame = [&] {
         host.makeCurrent();
         glViewport(0, 0, width, height);
         gl_figure_paint(figureHost, table, setup);
         host.swapBuffers();
     };
-    // Warm both: textures, caches, the rasteriser's threads.
-    for (int i = 0; i < 5; ++i) {
-        timed(viewFrame);
-        timed(hostFrame);
-    }
-    // One frame of each, read back, shows that both draw the page.
-    view->updateGL();
-    const QImage viewImage = view->grabFrameBuffer();
-    const long viewInk = inked([&](int x, int y) { return viewImage.pixel(x, y); }, viewImage.width(),
-                               viewImage.height());
+    struct Timed {
+        const char* name;
+        std::function<void()> frame;
+        std::vector<double> times;
+        long ink;
+    };
+    std::vector<Timed> frames = {
+        {"view", viewFrame, {}, 0},
+        {"one by one", oneByOneFrame, {}, 0},
+        {"no msaa", plainFrame, {}, 0},
+        {"host", hostFrame, {}, 0},
+    };
+    // Warm all: textures, caches, the rasteriser's threads.
+    for (int i = 0; i < 5; ++i)
+        for (Timed& f : frames)
+            timed(f.frame);
+    // One frame of each, read back, shows that all draw the page.
+    const auto viewInk = [](GraphicView* v) {
+        v->updateGL();
+        const QImage image = v->grabFrameBuffer();
+        return inked([&](int x, int y) { return image.pixel(x, y); }, image.width(), image.height());
+    };
+    frames[0].ink = viewInk(view);
+    view->setMarkBatching(false);
+    frames[1].ink = viewInk(view);
+    view->setMarkBatching(true);
+    frames[2].ink = viewInk(&plain);
     host.render([&](GlTestHost&) { gl_figure_paint(figureHost, table, setup); });
-    const long hostInk = inked(
+    frames[3].ink = inked(
         [&](int x, int y) {
             const GlPixel p = host.pixel(x, y);
             return qRgb(p.r, p.g, p.b);
         },
         width, height);
 
-    std::vector<double> viewTimes, hostTimes;
-    for (int round = 0; round < kRounds; ++round) {
-        if (round % 2 == 0) {
-            viewTimes.push_back(timed(viewFrame));
-            hostTimes.push_back(timed(hostFrame));
-        } else {
-            hostTimes.push_back(timed(hostFrame));
-            viewTimes.push_back(timed(viewFrame));
+    const size_t n = frames.size();
+    for (int round = 0; round < kRounds; ++round)
+        for (size_t k = 0; k < n; ++k) {
+            Timed& f = frames[(size_t(round) + k) % n];
+            f.times.push_back(timed(f.frame));
         }
-    }
-    const double viewMedian = benchMedian(viewTimes);
-    const double hostMedian = benchMedian(hostTimes);
     std::printf("redraw of %d circles + %d segments in %d x %d pixels, median of %d rounds\n", kPairs, kPairs, width,
                 height, kRounds);
-    std::printf("  view  %8.2f ms  (%ld inked pixels)\n", 1e3 * viewMedian, viewInk);
-    std::printf("  host  %8.2f ms  (%ld inked pixels)\n", 1e3 * hostMedian, hostInk);
-    std::printf("  ratio %8.2fx (view / host)\n", hostMedian > 0 ? viewMedian / hostMedian : 0.0);
+    std::printf("  samples per pixel: view %d, second view %d\n", view->format().sampleBuffers() ? view->format().samples() : 1,
+                plain.format().sampleBuffers() ? plain.format().samples() : 1);
+    std::vector<double> median(n);
+    for (size_t k = 0; k < n; ++k) {
+        median[k] = benchMedian(frames[k].times);
+        std::printf("  %-10s %8.2f ms  %6.1f fps  (%ld inked pixels)\n", frames[k].name, 1e3 * median[k],
+                    median[k] > 0 ? 1.0 / median[k] : 0.0, frames[k].ink);
+    }
+    const auto ratio = [&](size_t a, size_t b) { return median[b] > 0 ? median[a] / median[b] : 0.0; };
+    std::printf("  ratio %8.2fx (view / host)\n", ratio(0, 3));
+    std::printf("  ratio %8.2fx (view without multisampling / host)\n", ratio(2, 3));
+    std::printf("  ratio %8.2fx (view / view without multisampling)\n", ratio(0, 2));
+    std::printf("  ratio %8.2fx (marks one by one / batched)\n", ratio(1, 0));
+
+    // Everything selected: each mark has its halo, whose ribbon the batch
+    // cuts at every repeat of its texture.
+    fig_select_all(core->figure, 1, 1);
+    doc_begin_modification(core, 0);
+    doc_end_modification(core);
+    document->dispatchChanges();
+    std::vector<double> selected[2];
+    for (int i = 0; i < 3; ++i) {
+        timed(viewFrame);
+        timed(oneByOneFrame);
+    }
+    const std::function<void()> selectedFrames[2] = { viewFrame, oneByOneFrame };
+    for (int round = 0; round < kRounds / 2; ++round)
+        for (int k = 0; k < 2; ++k) {
+            const int which = (round + k) % 2;
+            selected[which].push_back(timed(selectedFrames[which]));
+        }
+    const double selectedBatched = benchMedian(selected[0]), selectedAlone = benchMedian(selected[1]);
+    std::printf("everything selected, median of %d rounds\n", kRounds / 2);
+    std::printf("  view       %8.2f ms  %6.1f fps\n", 1e3 * selectedBatched,
+                selectedBatched > 0 ? 1.0 / selectedBatched : 0.0);
+    std::printf("  one by one %8.2f ms  %6.1f fps\n", 1e3 * selectedAlone, selectedAlone > 0 ? 1.0 / selectedAlone : 0.0);
+    std::printf("  ratio %8.2fx (marks one by one / batched)\n",
+                selectedBatched > 0 ? selectedAlone / selectedBatched : 0.0);
     draw_callbacks_free(table);
     doc_delete(twin);
     return 0;

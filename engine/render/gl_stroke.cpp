@@ -590,6 +590,48 @@ bool queue_layer(const GlStrokeLayer& layer, int32_t count, const double* points
     return !mesh || gl_batch_triangles(layer.texture, layer.rgba, mesh->vertices, mesh->count);
 }
 
+// Queues the projected head of a layer as the two triangles of its quad;
+// false when the caller must draw it.
+bool queue_head(const GlStrokeLayer& layer, const double* seg)
+{
+    if (!gl_batch_takes(layer.head))
+        return false;
+    double screen[4];
+    gl_stroke_to_screen(seg[0], seg[1], screen);
+    gl_stroke_to_screen(seg[2], seg[3], screen + 2);
+    GlStrokeVertex quad[4];
+    if (!gl_arrow_head_quad(screen[0], screen[1], screen[2], screen[3], layer.half_width, quad))
+        return true;
+    const GlStrokeVertex triangles[6] = {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]};
+    return gl_batch_triangles(layer.head, layer.rgba, triangles, 6);
+}
+
+// One layer's ribbon along the path: queued when projected and the batch
+// takes it, else drawn at once with texturing on only meanwhile.
+void layer_ribbon(const GlStrokeLayer& layer, int32_t count, const double* points, int project,
+                  const GLuint* textures)
+{
+    if (project && queue_layer(layer, count, points))
+        return;
+    gl_batch_flush();
+    glEnable(GL_TEXTURE_2D);
+    set_colour(layer.rgba);
+    gl_stroke_path(count, points, textures[layer.texture], project, layer.half_width, layer.s0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+// One layer's head at the segment's tip, queued or drawn as its ribbon is.
+void layer_head_part(const GlStrokeLayer& layer, const double* seg, int project, const GLuint* textures)
+{
+    if (layer.head < 0 || (project && queue_head(layer, seg)))
+        return;
+    gl_batch_flush();
+    glEnable(GL_TEXTURE_2D);
+    set_colour(layer.rgba);
+    layer_head(layer, textures, seg, project);
+    glDisable(GL_TEXTURE_2D);
+}
+
 }  // namespace
 
 void gl_stroke_path(int32_t count, const double* points, GLuint texture, int project, double h, double s0)
@@ -614,15 +656,8 @@ void gl_stroke(int project, const DrawStyle* style, int32_t count, const double*
     int32_t n = textures && points ? gl_stroke_layers(style, gl_get_pulse_phase(), layers) : 0;
     if (n == 0)
         return;
-    for (int32_t i = 0; i < n; ++i) {
-        if (project && queue_layer(layers[i], count, points))
-            continue;
-        gl_batch_flush();
-        glEnable(GL_TEXTURE_2D);
-        set_colour(layers[i].rgba);
-        gl_stroke_path(count, points, textures[layers[i].texture], project, layers[i].half_width, layers[i].s0);
-        glDisable(GL_TEXTURE_2D);
-    }
+    for (int32_t i = 0; i < n; ++i)
+        layer_ribbon(layers[i], count, points, project, textures);
 }
 
 void gl_draw_segment(double x0, double y0, double x1, double y1, const DrawStyle* style, const GLuint* textures,
@@ -703,13 +738,10 @@ void gl_draw_arrow_segment(double x0, double y0, double x1, double y1, const Dra
         return;
     int32_t n = gl_arrow_layers(style, gl_get_pulse_phase(), layers);
     const double seg[4] = {x0, y0, x1, y1};
-    glEnable(GL_TEXTURE_2D);
     for (int32_t i = 0; i < n; ++i) {
-        set_colour(layers[i].rgba);
-        gl_stroke_path(4, seg, textures[layers[i].texture], !overlay, layers[i].half_width, layers[i].s0);
-        layer_head(layers[i], textures, seg, !overlay);
+        layer_ribbon(layers[i], 4, seg, !overlay, textures);
+        layer_head_part(layers[i], seg, !overlay, textures);
     }
-    glDisable(GL_TEXTURE_2D);
 }
 
 void gl_draw_dashed_segment(double x0, double y0, double x1, double y1, double ax, double ay, double period,
@@ -728,18 +760,14 @@ void gl_draw_dashed_segment(double x0, double y0, double x1, double y1, double a
     gl_dash_layout(x0, y0, x1, y1, ax, ay, period, gap, layout, dashes);
     const double seg[4] = {x0, y0, x1, y1};
     const GlStrokeLayer& pen = layers[n - 1];
-    glEnable(GL_TEXTURE_2D);
     for (int32_t i = 0; i + 1 < n; ++i) {
-        set_colour(layers[i].rgba);
-        gl_stroke_path(4, seg, textures[layers[i].texture], !overlay, layers[i].half_width, layers[i].s0);
-        layer_head(layers[i], textures, seg, !overlay);
+        layer_ribbon(layers[i], 4, seg, !overlay, textures);
+        layer_head_part(layers[i], seg, !overlay, textures);
     }
-    set_colour(pen.rgba);
     for (int32_t i = 0; i < dashes; ++i)
-        gl_stroke_path(4, layout + 4 * i, textures[pen.texture], !overlay, pen.half_width, pen.s0);
+        layer_ribbon(pen, 4, layout + 4 * i, !overlay, textures);
     if (std::hypot(x1 - x0, y1 - y0) >= 4.0 * pen.half_width)
-        layer_head(pen, textures, seg, !overlay);
-    glDisable(GL_TEXTURE_2D);
+        layer_head_part(pen, seg, !overlay, textures);
     std::free(layout);
 }
 

@@ -129,7 +129,11 @@ int32_t gl_rect_halo_layers(const DrawStyle* style, double phi, double x, double
 // ---- OpenGL drawers ----------------------------------------------------------------------
 // These need a current context; textures is the view's texture table. The
 // overlay rule: overlay ≠ 0 draws only in pass 4 with the points as they are,
-// overlay = 0 only in pass 0 with the points projected to the screen.
+// overlay = 0 only in pass 0 with the points projected to the screen. While
+// a batch is open (render/gl_batch.h), the projected ribbons and heads of
+// gl_stroke, the segment, arrow, dashed, wavy and polyline drawers wait in
+// it without touching OpenGL state; what the batch does not take is drawn
+// at once, after what waits.
 
 // Draws the ribbon with the bound texture and the current colour; with
 // project ≠ 0 the points go through the camera to the screen and are drawn

@@ -12,6 +12,8 @@
 
 #include <GL/gl.h>
 
+#include <QPointF>
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -23,13 +25,18 @@
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
+#include "kernel/frame_constructors.h"
 #include "kernel/object_list.h"
+#include "kernel/setters.h"
 #include "kernel/style.h"
+#include "objects/mcq_kind.h"
+#include "objects/table_kind.h"
 #include "render/draw_slots.h"
 #include "render/gl_camera.h"
 #include "render/gl_pass.h"
 #include "render/gl_stroke.h"
 #include "render/gl_style.h"
+#include "support/fixed_text_host.h"
 #include "support/gui/gl_compare.h"
 #include "support/gui/gl_figure_host.h"
 #include "support/gui/gl_host.h"
@@ -241,6 +248,176 @@ TEST_F(GlFigure, PointClippedToItsGridShowsAndLeavesNoStencilMark)
         // rectangle blue.
         EXPECT_EQ(count_highlight(host), 0) << (tilted ? "tilted" : "flat");
     }
+}
+
+// ---- Marks drawn together -----------------------------------------------------------------------
+
+// The sample figure (points of every shape, its selected segment with a
+// halo, circles, a filled polygon) with vectors of every line end, one of
+// them selected, and the dashed axes of a coordinate system.
+class GlBatchedMarks : public GlFigure {
+protected:
+    void populate() override
+    {
+        GlFigure::populate();
+        if (HasFatalFailure())
+            return;
+        ObjectList* list = doc->figure->objects;
+        FigObject* last = nullptr;
+        for (int shape = 0; shape < 4; ++shape) {
+            FigObject* from =
+                sample_figure_place(doc, obj_create_freepoint(list, -9 + 2 * shape, -7), sample_style(1, 0, 0, 0, 1, 1));
+            FigObject* to =
+                sample_figure_place(doc, obj_create_freepoint(list, -8 + 2 * shape, -3), sample_style(5, 0, 0, 0, 1, 1));
+            ObjectStyle arrow = sample_style(0, 0.1 * shape, 0.3, 0.8, 1, 2 + shape);
+            arrow.arrowshape = shape;
+            last = sample_figure_place(doc, obj_create_vector2pts(list, from, to), arrow);
+        }
+        ASSERT_NE(last, nullptr);
+        fig_select_object(doc->figure, last, 1);
+        FigObject* origin = sample_figure_place(doc, obj_create_freepoint(list, 6, 5), sample_style(2, 0, 0, 0, 1, 1));
+        FigObject* first = sample_figure_place(doc, obj_create_freepoint(list, 7, 5), sample_style(2, 0, 0, 0, 1, 1));
+        FigObject* second = sample_figure_place(doc, obj_create_freepoint(list, 6, 6), sample_style(2, 0, 0, 0, 1, 1));
+        FigObject* system = sample_figure_place(doc, obj_create_coordsystem_3pts(list, origin, first, second),
+                                                sample_style(0, 0, 0, 0, 1, 1));
+        ASSERT_NE(system, nullptr);
+        sample_figure_place(doc, obj_create_axis(list, system, 0), sample_style(0, 0.2, 0.2, 0.6, 1, 2));
+        sample_figure_place(doc, obj_create_axis(list, system, 1), sample_style(0, 0.6, 0.2, 0.2, 1, 3));
+    }
+
+    std::vector<GlPixel> frame() const
+    {
+        std::vector<GlPixel> out;
+        for (int y = 0; y < host.frame_height(); ++y)
+            for (int x = 0; x < host.frame_width(); ++x)
+                out.push_back(host.pixel(x, y));
+        return out;
+    }
+};
+
+// Points, strokes, arrows with their heads and dashes drawn together from
+// the atlas give the frame they give drawn one by one with their own
+// textures, flat and tilted, selection halos (drawn alone) between them.
+TEST_F(GlBatchedMarks, BatchedAndUnbatchedFramesAreTheSame)
+{
+    ASSERT_NE(host.atlas(), nullptr);
+    for (const bool tilted : {false, true}) {
+        SCOPED_TRACE(tilted ? "tilted" : "flat");
+        GlPageSetup setup = reference_setup(tilted);
+        ASSERT_TRUE(paint(setup));
+        const std::vector<GlPixel> alone = frame();
+        setup.batch = 1;
+        ASSERT_TRUE(paint(setup));
+        const std::vector<GlPixel> batched = frame();
+        int differing = 0, worst = 0, inked = 0;
+        for (size_t i = 0; i < alone.size(); ++i) {
+            const GlPixel a = alone[i], b = batched[i];
+            const int d = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            worst = std::max(worst, d);
+            differing += d > 2;
+            inked += a.r + a.g + a.b < 3 * 128;
+        }
+        EXPECT_GT(inked, 2000) << "the figure is drawn";
+        EXPECT_EQ(differing, 0) << "worst difference " << worst;
+    }
+}
+
+// ---- A question and a table ---------------------------------------------------------------------
+
+// A question of two answers, the second ticked, and a table of five by
+// three, as a teacher makes them: their widget records reach the view's
+// slots through the render pass, in the page's units.
+class GlWidgetObjects : public GlFigure {
+protected:
+    void populate() override
+    {
+        fixed_text_host_init(&text_host);
+        Figure* fig = doc->figure;
+        fig->text_host = &text_host.host;
+        fig->screen_origin_x = 400;
+        fig->screen_origin_y = 300;
+        ObjectList* list = fig->objects;
+        question = obj_create_freemcq(list);
+        ASSERT_NE(question, nullptr);
+        ASSERT_EQ(obj_set_mcq_from_text(question, "config(type=\"multiple\");question(text=\"Q\");"
+                                                  "response(text=\"a\");response(text=\"b\",check=\"on\");"),
+                  1);
+        const Vec2 corner{-8, 6};
+        ASSERT_EQ(obj_set_mcq_position(question, &corner), 1);
+        sample_figure_place(doc, question, sample_style(0, 0, 0, 0, 1, 1));
+        table = obj_create_freecellarray(list);
+        ASSERT_NE(table, nullptr);
+        const Vec2 table_corner{1, 4};
+        ASSERT_EQ(obj_set_cellarray_position(table, &table_corner), 1);
+        ASSERT_EQ(obj_set_cellarray_size(table, 5, 3), 1);
+        sample_figure_place(doc, table, sample_style(0, 0, 0, 0, 1, 1));
+    }
+
+    // The window pixel of a figure point in the flat frame of `setup`.
+    QPointF window_point(const GlPageSetup& setup, double x, double y) const
+    {
+        double wx = 0, wy = 0;
+        window_of(setup, host.frame_width(), host.frame_height(), fig_view_x(doc->figure, x),
+                  fig_view_y(doc->figure, y), &wx, &wy);
+        return QPointF(wx, wy);
+    }
+
+    // Pixels within `reach` of a window point within 40 of the colour in
+    // every channel.
+    int pixels_near(const QPointF& at, int reach, int r, int g, int b) const
+    {
+        int n = 0;
+        const int cx = int(std::floor(at.x())), cy = int(std::floor(at.y()));
+        for (int y = cy - reach; y <= cy + reach; ++y)
+            for (int x = cx - reach; x <= cx + reach; ++x) {
+                if (x < 0 || y < 0 || x >= host.frame_width() || y >= host.frame_height())
+                    continue;
+                const GlPixel p = host.pixel(x, y);
+                n += std::abs(p.r - r) <= 40 && std::abs(p.g - g) <= 40 && std::abs(p.b - b) <= 40;
+            }
+        return n;
+    }
+
+    FixedTextHost text_host;
+    FigObject* question = nullptr;
+    FigObject* table = nullptr;
+};
+
+// Each answer's box shows where the question laid it out, in the image of
+// its state (the dark rim of the box, the green tick of the ticked one);
+// the table's grid lines fall on its column boundaries and its header
+// column is shaded.
+TEST_F(GlWidgetObjects, BoxesAndGridLinesShowWhereTheObjectsLaidThemOut)
+{
+    GlPageSetup setup = reference_setup(false);
+    setup.foreground.colour[1] = setup.foreground.colour[2] = 1.0;
+    ASSERT_TRUE(paint(setup));
+    int32_t count = 0;
+    const McqArea* areas = obj_get_mcq_areas(question, &count);
+    ASSERT_NE(areas, nullptr);
+    int boxes = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const McqArea& a = areas[i];
+        if (a.kind != MCQ_AREA_BOX)
+            continue;
+        ++boxes;
+        SCOPED_TRACE(a.answer_index);
+        const QPointF centre = window_point(setup, (a.left + a.right) / 2, (a.top + a.bottom) / 2);
+        EXPECT_GT(pixels_near(centre, 8, 0x4a, 0x5a, 0x78), 10) << "the box's rim";
+        EXPECT_EQ(pixels_near(centre, 4, 0x2f, 0x7d, 0x32) > 2, a.answer_index == 1) << "the tick";
+    }
+    EXPECT_EQ(boxes, 2);
+
+    TableCellRect cell{};
+    ASSERT_EQ(table_cell_rect(table, 1, 1, &cell), 1);
+    const double middle = (cell.visible[1] + cell.visible[3]) / 2;
+    const QPointF line = window_point(setup, cell.visible[0], middle);
+    int darkest = 255;
+    for (int dx = -2; dx <= 2; ++dx)
+        darkest = std::min<int>(darkest, host.pixel(int(line.x()) + dx, int(line.y())).r);
+    EXPECT_LT(darkest, 225) << "a grid line at the column boundary";
+    const QPointF inside = window_point(setup, (cell.visible[0] + cell.visible[2]) / 2, middle);
+    EXPECT_GE(host.pixel(int(inside.x()), int(inside.y())).r, 250) << "a plain cell stays white";
 }
 
 // ---- A lone point -----------------------------------------------------------------------------

@@ -54,10 +54,10 @@ TEST_F(GlHostTest, ContextHasDepthAndStencilWithoutMultisampling)
 
 TEST_F(GlHostTest, TextureTableHoldsTheRenderersBitmaps)
 {
-    EXPECT_EQ(host.loaded_textures(), 41);
-    for (int entry : {0, 23, 24, 31, 65, 73})
+    EXPECT_EQ(host.loaded_textures(), 46);
+    for (int entry : {0, 23, 24, 31, 60, 64, 65, 73})
         EXPECT_NE(host.textures()[entry], 0u) << entry;
-    for (int entry : {32, 64, 74})
+    for (int entry : {32, 59, 74})
         EXPECT_EQ(host.textures()[entry], 0u) << entry;
 }
 

@@ -321,6 +321,70 @@ TEST_F(GlWidgets, CalculatorKeysGrowWhenLitAndTheDisplayIsTinted)
     }
 }
 
+// A chart's frame: its fill when filled, its four sides in the pen, and
+// the halo outside them only when it is emphasised.
+TEST_F(GlWidgets, ChartFrameFillsStrokesItsSidesAndHalosWhenEmphasised)
+{
+    struct Case {
+        const char* name;
+        int32_t filled;
+        uint32_t flags;
+    } cases[] = {
+        {"plain", 0, 0},
+        {"filled", 1, 0},
+        {"involved", 0, GL_BIT_INVOLVED},
+        {"filled and involved", 1, GL_BIT_INVOLVED},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawStyle style = plain_style();
+        style.pencolor[0] = style.pencolor[1] = 0;
+        style.pencolor[2] = 1;
+        style.pensize = 2;
+        style.filled = c.filled;
+        style.fillcolor[0] = 1;
+        style.fillcolor[1] = style.fillcolor[2] = 0.6;
+        style.flags = c.flags;
+        ChartDrawRecord record{};
+        record.layout = "SCATTER_COLUMNS_BOTTOM2TOP";
+        put_rect(80, 60, 240, 180, record.frame);
+        ASSERT_TRUE(paint([&] { gl_draw_chart_frame(&record, &style, host.textures()); }));
+        const GlPixel inside = at(160, 120);
+        if (c.filled) {
+            EXPECT_GE(inside.r, 252);
+            EXPECT_NEAR(inside.g, 153, 3);
+        } else {
+            EXPECT_GE(inside.g, 252) << "an unfilled chart leaves the page white inside";
+        }
+        // Each side's middle is drawn in the pen's blue on its inner half
+        // (the halo's white under-layer, drawn last, covers its outer half).
+        for (const auto& side : {std::pair<int, int>{160, 60}, {239, 120}, {160, 179}, {80, 120}}) {
+            const GlPixel p = at(side.first, side.second);
+            EXPECT_LT(p.r, 60) << side.first << "," << side.second;
+            EXPECT_GE(p.b, 200) << side.first << "," << side.second;
+        }
+        // Three pixels outside the top side: the halo's blue, or white.
+        const GlPixel halo = at(160, 57);
+        if (c.flags) {
+            EXPECT_GT(halo.b, halo.r + 20) << int(halo.r) << " " << int(halo.b);
+        } else {
+            EXPECT_GE(halo.r, 252);
+        }
+    }
+    // Outside the overlay pass nothing is drawn.
+    DrawStyle style = plain_style();
+    style.filled = 1;
+    ChartDrawRecord record{};
+    put_rect(80, 60, 240, 180, record.frame);
+    ASSERT_TRUE(paint([&] {
+        gl_set_render_pass(0);
+        gl_draw_chart_frame(&record, &style, host.textures());
+        gl_set_render_pass(4);
+    }));
+    EXPECT_GE(at(160, 120).r, 252);
+    EXPECT_GE(at(160, 60).r, 252);
+}
+
 TEST_F(GlWidgets, NoteFrameIsEmbossedLightBelowAndRightDarkAboveAndLeft)
 {
     const DrawStyle style = plain_style();

@@ -37,6 +37,7 @@
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
+#include "kernel/frame_constructors.h"
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/style.h"
@@ -301,6 +302,62 @@ TEST_F(GraphicViewTest, AMarkDrawnAloneStaysAboveTheBatchedMarksBeforeIt)
     EXPECT_TRUE(near(crossing, kGreen, 60)) << describe(crossing);
     const Rgb segment = rgbAt(frame, viewPosition(view, -4, -3));
     EXPECT_TRUE(near(segment, kBlue, 60)) << describe(segment);
+}
+
+// Pixels of two frames further apart than `tolerance` in some channel.
+long differingPixels(const QImage& a, const QImage& b, int tolerance)
+{
+    long count = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance)
+                ++count;
+        }
+    return count;
+}
+
+// Arrows of every line end, a selected one with its halo heads, the dashed
+// axes of a coordinate system and points between them: drawn together from
+// the atlas they give the frame they give drawn one by one with their own
+// textures, arrow heads included up to their edges.
+TEST_F(GraphicViewTest, BatchedMarksDrawTheFrameTheyDrawOneByOne)
+{
+    GraphicView* view = openFigure();
+    ASSERT_TRUE(view->isValid());
+    DocRecord* doc = core();
+    ObjectList* list = doc->figure->objects;
+    const ObjectStyle point = styleOf(kRed, 3);
+    FigObject* selected = nullptr;
+    for (int shape = 0; shape < 4; ++shape) {
+        FigObject* from = place(doc, obj_create_freepoint(list, -7 + 2 * shape, -6), point);
+        FigObject* to = place(doc, obj_create_freepoint(list, -6 + 2 * shape, -2), point);
+        ObjectStyle arrow = styleOf(shape % 2 ? kGreen : kBlue, 2 + shape);
+        arrow.arrowshape = shape;
+        selected = place(doc, obj_create_vector2pts(list, from, to), arrow);
+    }
+    FigObject* origin = place(doc, obj_create_freepoint(list, 1, -4), point);
+    FigObject* first = place(doc, obj_create_freepoint(list, 2.5, -4), point);
+    FigObject* second = place(doc, obj_create_freepoint(list, 1, -2.5), point);
+    FigObject* system = place(doc, obj_create_coordsystem_3pts(list, origin, first, second), styleOf(kBlue, 1));
+    place(doc, obj_create_axis(list, system, 0), styleOf(kBlue, 2));
+    place(doc, obj_create_axis(list, system, 1), styleOf(kGreen, 3));
+    obj_list_recompute_all(list, nullptr);
+    fig_select_object(doc->figure, selected, 1);
+    doc_begin_modification(doc, 0);
+    doc_end_modification(doc);
+    m_window->document()->dispatchChanges();
+
+    view->setMarkBatching(false);
+    const QImage alone = paintedFrame(view).convertToFormat(QImage::Format_RGB32);
+    view->setMarkBatching(true);
+    const QImage batched = paintedFrame(view).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(alone.size(), batched.size());
+    // Something was drawn: the last arrow's head and an axis show.
+    EXPECT_TRUE(near(closestAround(batched, viewPosition(view, -0.1, -2.4), kGreen), kGreen, 60));
+    EXPECT_GT(differingPixels(alone, QImage(alone.size(), QImage::Format_RGB32), 0), 0);
+    EXPECT_EQ(differingPixels(alone, batched, 2), 0);
 }
 
 // The renderer's drawers index the table: every image is found, 51 has

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QImage>
 #include <QTest>
 
 #include "main_window_fixture.h"
@@ -113,9 +114,52 @@ protected:
         return v && v->status == NUMBER_ORDINARY ? v->value : -1;
     }
 
+    // Pixels within `reach` of an answer's box centre that are within 40
+    // of the colour in every channel.
+    int pixelsNearBox(const QImage& frame, int32_t answer, int reach, QRgb colour) const
+    {
+        const QPoint centre = boxPixel(answer);
+        int n = 0;
+        for (int y = centre.y() - reach; y <= centre.y() + reach; ++y)
+            for (int x = centre.x() - reach; x <= centre.x() + reach; ++x) {
+                if (!frame.valid(x, y))
+                    continue;
+                const QRgb p = frame.pixel(x, y);
+                n += std::abs(qRed(p) - qRed(colour)) <= 40 && std::abs(qGreen(p) - qGreen(colour)) <= 40
+                    && std::abs(qBlue(p) - qBlue(colour)) <= 40;
+            }
+        return n;
+    }
+
+    QImage frame() const
+    {
+        m_window->view()->updateGL();
+        return m_window->view()->grabFrameBuffer();
+    }
+
     FigObject* m_question = nullptr;
     FigObject* m_score = nullptr;
 };
+
+// The boxes show where the clicks find them, each in the image of its
+// state: the dark rim of an empty box, the green tick once it is ticked.
+TEST_F(QuestionClicksTest, EachBoxShowsWhereItIsClickedInTheImageOfItsState)
+{
+    openWindow();
+    addQuestion();
+    const QRgb rim = qRgb(0x4a, 0x5a, 0x78), tick = qRgb(0x2f, 0x7d, 0x32);
+    const QImage before = frame();
+    for (int32_t answer = 0; answer < 3; ++answer) {
+        EXPECT_GT(pixelsNearBox(before, answer, 12, rim), 20) << answer;
+        EXPECT_EQ(pixelsNearBox(before, answer, 6, tick), 0) << answer;
+    }
+    clickAnswer(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks() == "010"; }, 2000)) << ticks();
+    const QImage after = frame();
+    EXPECT_GT(pixelsNearBox(after, 1, 6, tick), 4);
+    EXPECT_EQ(pixelsNearBox(after, 0, 6, tick), 0);
+    EXPECT_EQ(pixelsNearBox(after, 2, 6, tick), 0);
+}
 
 TEST_F(QuestionClicksTest, TwoClicksTickTwoAnswersAndUndoTakesBackTheLast)
 {

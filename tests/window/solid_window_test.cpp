@@ -1,7 +1,8 @@
-// A page with solids, a filled polygon and a table, opened in the real main
-// window and tilted as a user would: the frame shows the translucent sphere
-// blended over the opaque cylinder under it, the polygon's fill, and the
-// table's grid lines where the view puts the table.
+// A page with solids, a filled polygon, a question and a table, opened in
+// the real main window and tilted as a user would: the frame shows the
+// translucent sphere blended over the opaque cylinder under it, the
+// polygon's fill, the question's answer boxes and the table's grid lines
+// where the view puts them.
 #include <QImage>
 
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/style_access.h"
+#include "objects/mcq_kind.h"
 #include "objects/table_kind.h"
 #include "render/gl_camera.h"
 
@@ -92,6 +94,12 @@ TEST_F(SolidWindowTest, TiltedPageShowsTheSphereBlendAndTheTableGrid)
     place(obj_create_sphere_pt_nb(list, point(-3, 0), number(2)), 0.9, 0.2, 0.2, 0.4);
     FigObject* corners[3] = {point(1, -4), point(4, -4), point(2.5, -2)};
     place(obj_create_polygon(list, 3, corners), 0.1, 0.2, 0.9, 1);
+    FigObject* question = enter(obj_create_freemcq(list));
+    ASSERT_EQ(obj_set_mcq_from_text(question, "config(type=\"single\");question(text=\"Which?\");"
+                                              "response(text=\"one\");response(text=\"two\");"),
+              1);
+    const Vec2 question_corner{-8, 5};
+    ASSERT_EQ(obj_set_mcq_position(question, &question_corner), 1);
     FigObject* table = obj_create_freecellarray(list);
     place(table, 1, 1, 1, 0);
     const Vec2 corner{1, 4};
@@ -142,6 +150,26 @@ TEST_F(SolidWindowTest, TiltedPageShowsTheSphereBlendAndTheTableGrid)
     EXPECT_LT(darkest, 225) << "a grid line at the column boundary";
     const QPoint inside = widgetPixel({(cell.visible[0] + cell.visible[2]) / 2, (cell.visible[1] + cell.visible[3]) / 2});
     EXPECT_GT(qRed(frame.pixel(inside)), 235) << "the cell itself stays light";
+
+    // Each answer's radio button, drawn flat over the tilted page where the
+    // view puts the question: its dark rim shows around the box's centre.
+    int32_t count = 0;
+    const McqArea* areas = obj_get_mcq_areas(question, &count);
+    int boxes = 0;
+    for (int32_t i = 0; areas && i < count; ++i) {
+        if (areas[i].kind != MCQ_AREA_BOX)
+            continue;
+        ++boxes;
+        const QPoint centre = widgetPixel({(areas[i].left + areas[i].right) / 2, (areas[i].top + areas[i].bottom) / 2});
+        int rim = 0;
+        for (int y = centre.y() - 10; y <= centre.y() + 10; ++y)
+            for (int x = centre.x() - 10; x <= centre.x() + 10; ++x) {
+                const QRgb p = frame.valid(x, y) ? frame.pixel(x, y) : qRgb(255, 255, 255);
+                rim += std::abs(qRed(p) - 0x4a) <= 40 && std::abs(qGreen(p) - 0x5a) <= 40 && std::abs(qBlue(p) - 0x78) <= 40;
+            }
+        EXPECT_GT(rim, 10) << "answer " << areas[i].answer_index;
+    }
+    EXPECT_EQ(boxes, 2);
 }
 
 }  // namespace

@@ -187,19 +187,16 @@ GLuint newSnapshotTexture(int tw, int th)
 
 // How the atlas can hold a standard texture's image: whole when it is an
 // alpha image drawn clamped without mipmaps, by two of its columns when its
-// rows are each of one value and only s repeats; otherwise not at all.
-GlAtlasFit atlasFit(const StandardTexture& texture, const QImage& image)
+// rows are each of one value and only s repeats, with its edge columns
+// wrapped when only s repeats otherwise (a line's in a run of copies);
+// otherwise not at all.
+uint8_t atlasFit(const StandardTexture& texture, const QImage& image)
 {
     if (texture.format != Alpha || texture.mipmaps || texture.repeatT || image.isNull() || image.depth() != 8)
         return GL_ATLAS_NONE;
-    if (!texture.repeatS)
-        return GL_ATLAS_WHOLE;
-    for (int y = 0; y < image.height(); ++y) {
-        const uchar* row = image.constScanLine(y);
-        if (std::any_of(row + 1, row + image.width(), [&](uchar v) { return v != row[0]; }))
-            return GL_ATLAS_NONE;
-    }
-    return GL_ATLAS_ROWS;
+    // Arrow heads are drawn within one repeat, lines along whole ribbons.
+    const int32_t repeatS = !texture.repeatS ? 0 : texture.index < GLTEX_ARROW ? 2 : 1;
+    return gl_atlas_fit(image.constBits(), int(image.bytesPerLine()), image.width(), image.height(), repeatS);
 }
 
 void deleteSnapshot(TextureCacheEntry* snapshot)
@@ -389,14 +386,8 @@ void GraphicView::makeMarkAtlas(const QImage* images, int count)
         if (e.fit == GL_ATLAS_NONE)
             continue;
         gl_atlas_set_ink(m_markAtlas, i, images[i].constBits(), int(images[i].bytesPerLine()));
-        for (int y = 0; y < e.height; ++y) {
-            const uchar* from = images[i].constScanLine(y);
-            uchar* to = atlas.scanLine(e.y + y) + e.x;
-            if (e.fit == GL_ATLAS_WHOLE)
-                std::copy(from, from + e.width, to);
-            else
-                std::fill(to, to + e.width, from[0]);
-        }
+        gl_atlas_copy_image(m_markAtlas, i, images[i].constBits(), int(images[i].bytesPerLine()), atlas.bits(),
+            int(atlas.bytesPerLine()));
     }
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -528,7 +519,8 @@ void GraphicView::paintGL()
     }
     // The figure's points and strokes reach the driver in as few draws as
     // their order allows.
-    gl_batch_begin(m_markAtlas, m_textures);
+    if (m_markBatching)
+        gl_batch_begin(m_markAtlas, m_textures);
     draw_callbacks_render(m_drawCallbacks, pageRect, visibleRect, m_textures, this);
     gl_batch_end();
     if (player)

@@ -98,6 +98,10 @@ public:
     // initializeGL of a context, and for entry 51).
     const uint32_t* standardTextures() const { return m_textures; }
     TextureCache& textureCache() { return m_textureCache; }
+    // Whether the figure's marks wait to be drawn together (on by default);
+    // drawn one by one they must give the same frame, which tests and
+    // benchmarks compare.
+    void setMarkBatching(bool on) { m_markBatching = on; }
 
     // ---- Zoom and page geometry (graphic_view_geometry.cpp) ------------------------------------
     double zoom() const { return m_geometry.zoom; }
@@ -281,6 +285,7 @@ private:
     int m_paintStart = 0, m_paintEnd = 0, m_previousPaintStart = 0;
     uint32_t* m_textures = nullptr;
     GlAtlas* m_markAtlas = nullptr;
+    bool m_markBatching = true;
     bool m_paintingSuspended = false;
     // The last paint drew the whole frame, and it holds while the figure
     // stays as it is (nothing in it follows the clock).

@@ -3,13 +3,14 @@
 // OpenGL drawers with the view's standard textures; the widgets the view
 // draws itself (tooltips, texts, buttons, images, calculators, sliders,
 // question texts, charts, notes, models, the ruler and protractor hints,
-// the cursor) draw nothing until their drawers are built; the compass and
-// set-square hints draw the instruments' models. The overlay drawer dims the
+// the cursor) draw nothing until their drawers are built, but for a free
+// question's frame and boxes, which come through its text entry; the
+// compass and set-square hints draw the instruments' models. The overlay drawer dims the
 // page around a sequence overlay. Entries whose OpenGL drawer
 // the renderer does not have stay empty, so that the engine falls back or
-// skips them. Points and plain strokes may wait in the renderer's batch
-// (render/gl_batch.h); every other entry that draws has the batch drawn
-// first, so that the drawing order stays the figure's.
+// skips them. Points, strokes, arrows, their heads and dashes may wait in
+// the renderer's batch (render/gl_batch.h); every other entry that draws
+// has the batch drawn first, so that the drawing order stays the figure's.
 #include "ui/view/graphic_view.h"
 
 #include "document/vkd_doc.h"
@@ -76,14 +77,14 @@ struct GraphicViewHost {
     static void arrowSegment(void* user, double x1, double y1, double x2, double y2, const DrawStyle* s,
         int32_t overlay)
     {
-        if (const GLuint* t = textures(user))
+        if (const GLuint* t = batchedTextures(user))
             gl_draw_arrow_segment(x1, y1, x2, y2, s, t, overlay);
     }
 
     static void dashedSegment(void* user, double x1, double y1, double x2, double y2, double ax, double ay,
         double period, double gap, const DrawStyle* s, int32_t overlay)
     {
-        if (GraphicView* v = drawing(user))
+        if (GraphicView* v = view(user))
             v->drawDashedSegment(x1, y1, x2, y2, ax, ay, period, gap, s, overlay);
     }
 
@@ -144,6 +145,13 @@ struct GraphicViewHost {
     {
         if (const GLuint* t = textures(user))
             gl_draw_question_frame(record, s, t);
+    }
+
+    // A free question comes with its texts only through this entry: its
+    // fill, halo and answer boxes are drawn here as a group's frame is.
+    static void mcqText(void* user, const QuestionDrawRecord* record, const DrawStyle* s)
+    {
+        questionFrame(user, record, s);
     }
 
     static void table(void* user, const TableDrawRecord* record, const DrawStyle* s)
@@ -229,7 +237,6 @@ struct GraphicViewHost {
     static void image(void*, const char*, int32_t, const double*, const DrawStyle*, int32_t) {}
     static void calculator(void*, const CalculatorDrawRecord*, const DrawStyle*) {}
     static void slider(void*, const SliderDrawRecord*, const DrawStyle*) {}
-    static void mcqText(void*, const QuestionDrawRecord*, const DrawStyle*) {}
     static void chart(void*, const ChartDrawRecord*, const DrawStyle*) {}
     static void textNote(void*, double, double, double, double, const DrawStyle*) {}
     static void model3d(void*, const char*, int32_t, const double*, double, const DrawStyle*) {}

@@ -26,10 +26,13 @@ const char* area_name(int32_t kind)
     }
 }
 
-// Left-top, left-bottom, right-bottom, right-top.
-void put_rect(double* out, const McqArea& a)
+// Left-top, left-bottom, right-bottom, right-top, in view pixels as every
+// widget record: the layout is in figure units.
+void put_rect(const Figure* fig, double* out, const McqArea& a)
 {
-    const double c[8] = {a.left, a.top, a.left, a.bottom, a.right, a.bottom, a.right, a.top};
+    const double left = fig_view_x(fig, a.left), right = fig_view_x(fig, a.right);
+    const double top = fig_view_y(fig, a.top), bottom = fig_view_y(fig, a.bottom);
+    const double c[8] = {left, top, left, bottom, right, bottom, right, top};
     for (int i = 0; i < 8; ++i)
         out[i] = c[i];
 }
@@ -56,12 +59,13 @@ void free_texts(QuestionDrawRecord* record)
     }
 }
 
-bool fill_area(QuestionDrawArea* out, const McqArea& a, int32_t hovered, const DragHandles* held, bool reset)
+bool fill_area(const Figure* fig, QuestionDrawArea* out, const McqArea& a, int32_t hovered,
+               const DragHandles* held, bool reset)
 {
     out->name = area_name(a.kind);
     out->round = a.round;
     out->font_size = a.font_size;
-    put_rect(out->corners, a);
+    put_rect(fig, out->corners, a);
     const bool hovering = hovered;
     const bool holds = held && same_area(a, held->answerPart, held->answerIndex);
     out->state = hovering || holds ? 1 : 0;
@@ -119,8 +123,8 @@ void render_question(Figure* fig, FigObject* question, DrawStyle* style, bool gr
         return;
     QuestionDrawRecord record = {};
     for (int i = 0; i < 4; ++i) {
-        record.frame[2 * i] = frame[i].x;
-        record.frame[2 * i + 1] = frame[i].y;
+        record.frame[2 * i] = fig_view_x(fig, frame[i].x);
+        record.frame[2 * i + 1] = fig_view_y(fig, frame[i].y);
     }
     record.areas = drawn;
     const bool hovered = fig->hover_widget == question;
@@ -129,7 +133,7 @@ void render_question(Figure* fig, FigObject* question, DrawStyle* style, bool gr
     bool ok = true;
     for (int32_t i = 0; ok && i < count; ++i) {
         const bool over = hovered && same_area(areas[i], fig->hover_widget_part, fig->hover_widget_index);
-        ok = fill_area(&drawn[i], areas[i], over, held, reset);
+        ok = fill_area(fig, &drawn[i], areas[i], over, held, reset);
         record.area_count = i + 1;
     }
     if (ok) {

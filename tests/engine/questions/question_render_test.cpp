@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/drag_record.h"
 #include "kernel/kinds/composite.h"
@@ -36,6 +37,8 @@ struct SeenArea {
 struct SeenQuestion {
     int calls = 0;
     std::vector<SeenArea> areas;
+    std::vector<std::vector<double>> corners;  // of each area
+    std::vector<double> frame;
 };
 
 void see_question(void* user, const QuestionDrawRecord* record, const DrawStyle*)
@@ -43,10 +46,13 @@ void see_question(void* user, const QuestionDrawRecord* record, const DrawStyle*
     auto* seen = static_cast<SeenQuestion*>(user);
     ++seen->calls;
     seen->areas.clear();
+    seen->corners.clear();
+    seen->frame.assign(record->frame, record->frame + 8);
     for (int32_t i = 0; i < record->area_count; ++i) {
         const QuestionDrawArea& a = record->areas[i];
         seen->areas.push_back({a.name ? a.name : "", a.state, a.checked, a.pressed_elsewhere, a.round,
                                a.text ? a.text : ""});
+        seen->corners.emplace_back(a.corners, a.corners + 8);
     }
 }
 
@@ -104,6 +110,38 @@ TEST_F(QuestionRenderTest, AreasAreNamedWithTheirTexts)
     EXPECT_EQ(seen.areas[1].round, 1);
     // The ticked answer shows ticked.
     EXPECT_EQ(marks(), (std::vector<std::string>{"000", "000", "000", "010", "010", "000", "000"}));
+}
+
+// The host reads every widget record in view pixels: a question laid out
+// in figure units is handed over through the figure's zoom, scale and
+// origin, with y flipped, as tables and charts are.
+TEST_F(QuestionRenderTest, FrameAndAreasReachTheHostInViewPixels)
+{
+    fig->zoom = 2;
+    fig->px_per_unit_x = fig->px_per_unit_y = 37.8;
+    fig->screen_origin_x = 400;
+    fig->screen_origin_y = 300;
+    fig->y_down = 1;
+    draw();
+    Vec2 frame[4];
+    ASSERT_EQ(obj_get_mcq_frame(question, frame), 1);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_DOUBLE_EQ(seen.frame[2 * i], 400 + frame[i].x * 75.6) << i;
+        EXPECT_DOUBLE_EQ(seen.frame[2 * i + 1], 300 - frame[i].y * 75.6) << i;
+    }
+    int32_t count = 0;
+    const McqArea* areas = obj_get_mcq_areas(question, &count);
+    ASSERT_EQ(count, 7);
+    for (int32_t i = 0; i < count; ++i) {
+        const McqArea& a = areas[i];
+        const double expected[8] = {400 + a.left * 75.6,  300 - a.top * 75.6,    400 + a.left * 75.6,
+                                    300 - a.bottom * 75.6, 400 + a.right * 75.6, 300 - a.bottom * 75.6,
+                                    400 + a.right * 75.6, 300 - a.top * 75.6};
+        for (int k = 0; k < 8; ++k)
+            EXPECT_NEAR(seen.corners[size_t(i)][size_t(k)], expected[k], 1e-9) << i << " " << k;
+    }
+    // A box 0.6 units wide is some 45 pixels at this zoom.
+    EXPECT_NEAR(seen.corners[1][4] - seen.corners[1][0], 0.6 * 75.6, 1e-9);
 }
 
 TEST_F(QuestionRenderTest, PointingAtAnAnswerLightsItsBox)

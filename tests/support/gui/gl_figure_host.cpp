@@ -7,6 +7,7 @@
 #include "document/draw_callbacks.h"
 #include "document/doc_record.h"
 #include "kernel/figure.h"
+#include "render/gl_batch.h"
 #include "render/gl_camera.h"
 #include "render/gl_model.h"
 #include "render/gl_pass.h"
@@ -22,14 +23,23 @@
 
 namespace {
 
+// The textures for a slot whose marks may wait in the batch.
 const GLuint* textures_of(void* user)
 {
     return static_cast<GlFigureHost*>(user)->view->textures();
 }
 
+// The textures for a slot that draws by itself: what waits in the batch is
+// drawn first, so that the figure's order holds.
+const GLuint* drawing_textures(void* user)
+{
+    gl_batch_flush();
+    return textures_of(user);
+}
+
 void highlight_rect(void* user, double x, double y, double w, double h, const DrawStyle* s)
 {
-    gl_draw_highlight_rect(x, y, w, h, s, textures_of(user));
+    gl_draw_highlight_rect(x, y, w, h, s, drawing_textures(user));
 }
 
 void point(void* user, double x, double y, const DrawStyle* s, int32_t overlay)
@@ -65,7 +75,7 @@ void polyline(void* user, int32_t count, const double* points, const DrawStyle* 
 
 void rect_halo(void* user, double x, double y, double w, double h, const DrawStyle* s)
 {
-    gl_draw_rect_halo(x, y, w, h, s, textures_of(user), 0);
+    gl_draw_rect_halo(x, y, w, h, s, drawing_textures(user), 0);
 }
 
 void image(void* user, const char* media, int32_t count, const double* corners, const DrawStyle* s, int32_t)
@@ -74,7 +84,7 @@ void image(void* user, const char* media, int32_t count, const double* corners, 
     const auto found = media ? host->media.find(media) : host->media.end();
     if (found == host->media.end())
         return;
-    gl_draw_image(found->second, found->second, count, corners, s, 0, 0, 1, 1, textures_of(user), nullptr);
+    gl_draw_image(found->second, found->second, count, corners, s, 0, 0, 1, 1, drawing_textures(user), nullptr);
 }
 
 void model3d(void* user, const char* model, int32_t count, const double* corners, double depth, const DrawStyle* s)
@@ -82,6 +92,7 @@ void model3d(void* user, const char* model, int32_t count, const double* corners
     const GlFigureHost* host = static_cast<GlFigureHost*>(user);
     if (count < 8 || !corners)
         return;
+    gl_batch_flush();
     const auto found = model ? host->models.find(model) : host->models.end();
     ModelScene* scene = found == host->models.end() ? nullptr : found->second;
     ModelPlacement placement;
@@ -95,89 +106,103 @@ void model3d(void* user, const char* model, int32_t count, const double* corners
 
 void compass_hint(void*, const int32_t* flags, int32_t count, const double* points, const DrawStyle* s)
 {
+    gl_batch_flush();
     gl_draw_compass_hint_slot(flags, count, points, s);
 }
 
 void hint(void* user, const char* key, int32_t count, const double* corners, const DrawStyle* s)
 {
-    gl_draw_hint(key, count, corners, s, textures_of(user));
+    gl_draw_hint(key, count, corners, s, drawing_textures(user));
 }
 
 void triangles(void*, int32_t outline_count, const double* outline, int32_t triangle_count, const double* tris,
                int32_t flag_count, const int32_t* flags, const DrawStyle* s)
 {
+    gl_batch_flush();
     gl_draw_triangles(outline_count, outline, triangle_count, tris, flag_count, flags, s);
 }
 
 void disc(void*, double x, double y, double r, const DrawStyle* s)
 {
+    gl_batch_flush();
     gl_draw_disc(x, y, r, s);
 }
 
 void question_frame(void* user, const QuestionDrawRecord* record, const DrawStyle* s)
 {
-    gl_draw_question_frame(record, s, textures_of(user));
+    gl_draw_question_frame(record, s, drawing_textures(user));
 }
 
 void table(void* user, const TableDrawRecord* record, const DrawStyle* s)
 {
-    gl_draw_table_frame(record, 0, s, textures_of(user));
-    gl_draw_table_frame(record, 1, s, textures_of(user));
+    gl_draw_table_frame(record, 0, s, drawing_textures(user));
+    gl_draw_table_frame(record, 1, s, drawing_textures(user));
 }
 
 void cylinder(void*, double x, double y, double r, double h, const DrawStyle* s)
 {
+    gl_batch_flush();
     gl_draw_cylinder(x, y, r, h, s);
 }
 
 void cone(void*, double x, double y, double r, double h, const DrawStyle* s)
 {
+    gl_batch_flush();
     gl_draw_cone(x, y, r, h, s);
 }
 
 void sphere(void*, double x, double y, double size, const DrawStyle* s)
 {
+    gl_batch_flush();
     gl_draw_sphere(x, y, size, s);
 }
 
 void point_3d(void*, const double* p, const DrawStyle* s)
 {
+    gl_batch_flush();
     gl_draw_3d_point(p, s);
 }
 
 void line_3d(void*, const double* a, const double* b, const DrawStyle* s)
 {
+    gl_batch_flush();
     gl_draw_3d_line(a, b, s);
 }
 
 void circle_3d(void*, const double* centre, const double* normal, double r, const DrawStyle* s)
 {
+    gl_batch_flush();
     gl_draw_3d_circle(centre, normal, r, s);
 }
 
 void triangles_3d(void*, int32_t rim_count, const double* rim, int32_t triangle_count, const double* tris, int32_t,
                   const int32_t*, const DrawStyle* s)
 {
+    gl_batch_flush();
     gl_draw_3d_triangles(rim_count, rim, triangle_count, tris, s);
 }
 
 void overlay(void*, const KmtArea*, int32_t band_count, const int32_t* bands, const uint32_t*)
 {
+    gl_batch_flush();
     gl_dim_overlay_bands(band_count, bands);
 }
 
 void clip_begin(void*, double x, double y, double w, double h, const DrawStyle*)
 {
+    gl_batch_flush();
     gl_clip_rect_begin(x, y, w, h);
 }
 
 void clip_restore(void*, double x, double y, double w, double h, const DrawStyle*)
 {
+    gl_batch_flush();
     gl_clip_rect_restore(x, y, w, h);
 }
 
 void pass_state(void*, int32_t pass)
 {
+    gl_batch_flush();
     gl_apply_render_pass_state(pass);
 }
 
@@ -203,6 +228,8 @@ void gl_figure_host_slots(FigDrawEntry* out)
     out[DRAW_TRIANGLES] = entry(&triangles);
     out[DRAW_DISC] = entry(&disc);
     out[DRAW_MCQ_FRAME] = entry(&question_frame);
+    // A free question's boxes come with its texts, as the view draws them.
+    out[DRAW_MCQ_TEXT] = entry(&question_frame);
     out[DRAW_TABLE] = entry(&table);
     out[DRAW_CYLINDER] = entry(&cylinder);
     out[DRAW_CONE] = entry(&cone);
@@ -272,7 +299,10 @@ int gl_figure_paint(GlFigureHost& host, DrawCallbacks* table, const GlPageSetup&
         gl_draw_page_foreground(&frame);
     }
     const int32_t area[4] = {0, 0, static_cast<int32_t>(setup.page_height), static_cast<int32_t>(setup.page_width)};
+    if (setup.batch)
+        gl_batch_begin(host.view->atlas(), textures);
     const int result = draw_callbacks_render(table, area, area, textures, &host);
+    gl_batch_end();
     if (setup.notebook)
         gl_draw_notebook_frame(textures, setup.spiral, setup.right_to_left);
     else if (setup.paper)

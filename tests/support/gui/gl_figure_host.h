@@ -1,6 +1,7 @@
 // The view's side of the drawing table, as the OpenGL view will give it: the
 // host slots this renderer draws, forwarding to the engine's OpenGL drawers
-// with the host's texture table, and one paint of a page in the view's
+// with the host's texture table (the slots that do not batch draw what waits
+// in the batch first, as the view's do), and one paint of a page in the view's
 // order (camera, frame, backdrop, sheet and foreground, the five passes,
 // then the notebook frame or the drop shadow). Slots whose drawers come
 // later (texts, the view's own widgets, the ruler and protractor) stay
@@ -33,6 +34,7 @@ struct GlPageSetup {
     int paper = 1;     // 0: every layer of the page hides the sheet
     int player = 0;    // the player clips the paint to the page
     int notebook = 0;  // the notebook frame instead of the drop shadow
+    int batch = 0;     // the figure's marks wait in the host's atlas, as the view's do
     int spiral = 0;
     int right_to_left = 0;
     PageAppearance foreground{-1, 0, 1, 1, 0, 0, 1, {1, 1, 1, 1}};

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QGLFormat>
 #include <QImage>
+#include <QImageReader>
 #include <QString>
 
 #include <GL/gl.h>
@@ -35,6 +36,11 @@ const char* entry_image(int entry)
     case 29: return "arrow_concave_circular";
     case 30: return "arrow_concave_straight";
     case 31: return "arrow_crapo";
+    case 60: return "skins/standard/objects/mcq_box_checked";
+    case 61: return "skins/standard/objects/mcq_box";
+    case 62:
+    case 63: return "skins/standard/objects/mcq_radio_checked";
+    case 64: return "skins/standard/objects/mcq_radio";
     case 65: return "object_rotation_axis";
     case 66: return "spiral";
     case 67: return "shadow_n";
@@ -81,6 +87,8 @@ GlTestHost::~GlTestHost()
     if (isValid()) {
         makeCurrent();
         glDeleteTextures(GL_HOST_TEXTURES, textures_);
+        if (atlas_.texture)
+            glDeleteTextures(1, &atlas_.texture);
     }
 }
 
@@ -91,11 +99,19 @@ void GlTestHost::initializeGL()
 
 void GlTestHost::load_textures()
 {
+    // The marks' alpha images as uploaded, for the atlas.
+    std::vector<std::vector<uint8_t>> marks(GLTEX_ARROW_CRAPO + 1);
     for (int entry = 0; entry < GL_HOST_TEXTURES; ++entry) {
         const char* image_name = entry_image(entry);
         if (!image_name)
             continue;
-        QImage image(QString(VKD_RESOURCE_DIR) + "/bitmaps/" + image_name + ".png");
+        // The skin's images are drawings, made at the size the view makes them.
+        const bool drawing = std::strncmp(image_name, "skins/", 6) == 0;
+        QImageReader reader(drawing ? QString(VKD_RESOURCE_DIR) + "/" + image_name + ".svg"
+                                    : QString(VKD_RESOURCE_DIR) + "/bitmaps/" + image_name + ".png");
+        if (drawing)
+            reader.setScaledSize(QSize(32, 32));
+        const QImage image = reader.read();
         if (image.isNull())
             continue;
         GLuint name = 0;
@@ -113,6 +129,16 @@ void GlTestHost::load_textures()
                             static_cast<size_t>(rows.width()));
             glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, rows.width(), rows.height(), 0, GL_ALPHA, GL_UNSIGNED_BYTE,
                          alpha.data());
+            if (entry <= GLTEX_ARROW_CRAPO) {
+                // As the view's: lines and arrow heads repeat along s only,
+                // points repeat in neither direction.
+                const bool repeat_s = entry >= GLTEX_LINE_FULL;
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat_s ? GL_REPEAT : GL_CLAMP);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+                marks[size_t(entry)] = alpha;
+                widths_[entry] = rows.width();
+                heights_[entry] = rows.height();
+            }
         } else {
             QImage rows = image.convertToFormat(QImage::Format_RGBA8888).mirrored();
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, rows.width(), rows.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -120,7 +146,40 @@ void GlTestHost::load_textures()
         }
         textures_[entry] = name;
     }
+    make_atlas(marks);
     glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlTestHost::make_atlas(const std::vector<std::vector<uint8_t>>& alpha)
+{
+    uint8_t fits[GLTEX_COUNT] = {};
+    for (size_t entry = 0; entry < alpha.size(); ++entry)
+        if (!alpha[entry].empty())
+            fits[entry] = gl_atlas_fit(alpha[entry].data(), widths_[entry], widths_[entry], heights_[entry],
+                                       entry < GLTEX_LINE_FULL ? 0 : entry < GLTEX_ARROW ? 2 : 1);
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    GlAtlas atlas{};
+    if (!gl_atlas_layout(fits, widths_, heights_, max_size, &atlas))
+        return;
+    std::vector<uint8_t> pixels(static_cast<size_t>(atlas.width) * atlas.height, 0);
+    for (size_t entry = 0; entry < alpha.size(); ++entry)
+        if (fits[entry] != GL_ATLAS_NONE) {
+            gl_atlas_set_ink(&atlas, int32_t(entry), alpha[entry].data(), widths_[entry]);
+            gl_atlas_copy_image(&atlas, int32_t(entry), alpha[entry].data(), widths_[entry], pixels.data(),
+                                atlas.width);
+        }
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA, atlas.width, atlas.height, 0, GL_ALPHA, GL_UNSIGNED_BYTE, pixels.data());
+    atlas.texture = name;
+    atlas_ = atlas;
 }
 
 int GlTestHost::loaded_textures() const

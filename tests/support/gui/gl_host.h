@@ -1,6 +1,8 @@
 // A real OpenGL page view for tests: a QGLWidget with a compatibility
 // context (depth 24, stencil 8, no multisampling), the renderer's texture
-// table loaded from resources/bitmaps, and read-back of the colour and
+// table loaded from resources/bitmaps (the check boxes from the standard
+// skin's drawings, at the view's 32 pixels) and wrapped as the view wraps
+// it, the marks' atlas, and read-back of the colour and
 // stencil buffers after a paint. Tests run under xvfb-run with Mesa's
 // software renderer (LIBGL_ALWAYS_SOFTWARE=1).
 #pragma once
@@ -10,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "render/gl_batch.h"
 
 // The renderer's 75 texture entries.
 enum { GL_HOST_TEXTURES = 75 };
@@ -53,6 +57,9 @@ public:
 
     // The texture names by entry (0 where the resource has no image).
     const uint32_t* textures() const { return textures_; }
+    // The marks' atlas, made as the view makes its own from the alpha
+    // images of the table (render/gl_batch.h); null when it could not be.
+    const GlAtlas* atlas() const { return atlas_.texture ? &atlas_ : nullptr; }
     // Entries loaded from images.
     int loaded_textures() const;
 
@@ -62,8 +69,12 @@ protected:
 
 private:
     void load_textures();
+    void make_atlas(const std::vector<std::vector<uint8_t>>& alpha);
 
     uint32_t textures_[GL_HOST_TEXTURES] = {};
+    int32_t widths_[GLTEX_COUNT] = {};
+    int32_t heights_[GLTEX_COUNT] = {};
+    GlAtlas atlas_{};
     std::vector<uint8_t> colour_;
     std::vector<uint8_t> stencil_;
     int width_, height_;

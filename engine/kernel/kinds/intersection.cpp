@@ -364,12 +364,15 @@ int obj_inters_collect_existing(FigObject* a, FigObject* b, FigObject* new_point
 namespace {
 
 // One candidate of the common-point walk: 1 counted, 0 not, or the
-// collection's negative failure.
+// collection's negative failure. `on_both` counts the candidates that lie
+// on both curves, whether they count or not.
 int consider_common(FigObject* candidate, FigObject* a, FigObject* b, int strict, int32_t count,
-                    IntersectionSlot* table, int found)
+                    IntersectionSlot* table, int found, int* on_both)
 {
-    if (!candidate || !obj_point_lies_on(candidate, a) || !obj_point_lies_on(candidate, b) ||
-        !counts_as_existing(candidate))
+    if (!candidate || !obj_point_lies_on(candidate, a) || !obj_point_lies_on(candidate, b))
+        return 0;
+    ++*on_both;
+    if (!counts_as_existing(candidate))
         return 0;
     if (found < count) {
         Vec2 p{0.0, 0.0};
@@ -577,7 +580,11 @@ void inters_use_partner_index(int on)
     g_common_index = on != 0;
 }
 
-int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t count, IntersectionSlot* table)
+namespace {
+
+// obj_inters_collect_common, also telling how many candidates lie on both
+// curves (counted or not).
+int collect_common(FigObject* a, FigObject* b, int strict, int32_t count, IntersectionSlot* table, int* on_both)
 {
     if (!a || !b)
         return -1;
@@ -585,7 +592,7 @@ int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t co
         return -2;
     int found = 0;
     auto visit = [&](FigObject* candidate) {
-        int r = consider_common(candidate, a, b, strict, count, table, found);
+        int r = consider_common(candidate, a, b, strict, count, table, found, on_both);
         if (r > 0)
             found += r;
         return r;
@@ -614,6 +621,14 @@ int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t co
                 return r;
     }
     return found;
+}
+
+}  // namespace
+
+int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t count, IntersectionSlot* table)
+{
+    int on_both = 0;
+    return collect_common(a, b, strict, count, table, &on_both);
 }
 
 int geo_sort_by_parameter(int32_t count, Vec2* points, double* params)
@@ -695,8 +710,19 @@ int obj_compute_pointinter(FigObject* point)
     SlotTable table(count);
     if (!table.slots)
         return 0;
-    int c = obj_inters_collect_common(a, b, 1, count, table.slots);
-    if (c < 0 || obj_intersect_objects(a, b, 1, count, table.slots) <= 0)
+    // Most pairs have no common point by construction, and none appears
+    // while the links stay as they are: the walk is skipped until then.
+    int c = 0;
+    uint32_t edits = a->list ? a->list->graph_edits : 0;
+    if (!a->list || data->no_common_curve != a || data->no_common_edits != edits) {
+        int on_both = 0;
+        c = collect_common(a, b, 1, count, table.slots, &on_both);
+        if (c < 0)
+            return 0;
+        data->no_common_curve = on_both == 0 && a->list ? a : nullptr;
+        data->no_common_edits = edits;
+    }
+    if (obj_intersect_objects(a, b, 1, count, table.slots) <= 0)
         return 0;
     int32_t slot = solution_for_index(table.slots, count, data->index, c > 0);
     if (slot < 0)

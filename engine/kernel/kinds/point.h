@@ -56,6 +56,12 @@ struct PointInData {
 struct InterPointData {
     Vec2 position;
     int32_t index;
+    // The compute's finding that no object lies on both parents by
+    // construction, which only a link edit can change: it holds while the
+    // first parent is `no_common_curve` and its list's graph_edits is
+    // `no_common_edits` (null: no finding). Never stored or copied.
+    uint32_t no_common_edits;
+    const FigObject* no_common_curve;
 };
 
 // Kinds 5 to 8: the vertex index, then the position.

@@ -80,6 +80,10 @@ struct LineData {
     int32_t mode;         // 0 line, 1 ray (from p0 through p1), 2 segment
 };
 
+// Every line-like object carries the record: a larger one costs every
+// line of a figure.
+static_assert(sizeof(LineData) <= 96, "the line record stays within 96 bytes");
+
 // Where a vector's record keeps its line data (after its tail and head).
 constexpr size_t LINE_DATA_OFFSET_IN_VECTOR = 2 * sizeof(Vec2);
 

@@ -1,7 +1,8 @@
 // The common points of a pair found through a curve's points grouped by
 // partner give, step by step, what the walk over the curve's dependents
 // gives: the same slots for new points and the same coordinates while
-// the figure is dragged at random.
+// the figure is dragged at random. A pair once found without common
+// points is searched again after a link changes.
 
 #include "inters_fixture.h"
 #include "kernel/polygon_constructors.h"
@@ -121,6 +122,42 @@ TEST_F(PartnerIndex, GivesTheWalksSlotsAndCoordinatesStepByStep)
         for (size_t s = 0; s < walked.steps.size(); ++s)
             ASSERT_EQ(indexed.steps[s], walked.steps[s]) << "seed " << seed << ", step " << s;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A pair found without common points is looked at again once a link
+// changes: the line relinked through a point of the circle makes that
+// point common, and the intersection point that sat there moves to the
+// other crossing.
+TEST_F(PartnerIndex, ACommonPointMadeByARelinkIsSeen)
+{
+    FigObject* centre = obj_create_freepoint(list, 0, 0);
+    FigObject* circle = obj_create_circle2pts(list, centre, obj_create_freepoint(list, 1, 0));
+    FigObject* across = obj_create_line2pts(list, obj_create_freepoint(list, -2, 0), obj_create_freepoint(list, 2, 0));
+    obj_list_recompute_all(list, nullptr);
+    const Vec2 east{1, 0};
+    FigObject* p = obj_create_pointinter(list, circle, across, &east);
+    FigObject* a = obj_create_freepoint(list, 0, -1);
+    FigObject* line = obj_create_line2pts(list, a, obj_create_freepoint(list, 2, 1));
+    obj_list_recompute_all(list, nullptr);
+    FigObject* x = obj_create_pointinter(list, circle, line, &east);
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(x, nullptr);
+    Vec2 at{};
+    ASSERT_TRUE(where(x, &at));
+    EXPECT_NEAR(at.x, 1.0, 1e-9);
+    EXPECT_NEAR(at.y, 0.0, 1e-9);
+
+    FigObject* through_p[] = {a, p};
+    ASSERT_EQ(obj_set_parents(line, through_p, 2), 1);
+    obj_mark_changed(line);
+    obj_list_recompute_all(list, nullptr);
+    ASSERT_TRUE(where(x, &at));
+    EXPECT_NEAR(at.x, 0.0, 1e-9) << "p is common to the pair now";
+    EXPECT_NEAR(at.y, -1.0, 1e-9);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Intersection points: one recomputation beside the bare closed formula of
 // its pair, and a drag step that brings many intersection points up to date
 // beside a plain loop of the solver over the same pairs. With every point on
-// one circle, each recomputation walks that circle's dependents for common
-// points, so the cost per point grows with the number of points.
+// one circle, each recomputation looks among that circle's points for
+// common points of its pair; with something built on each point (a
+// midpoint with a fixed point, in both halves), every point is such a
+// candidate, and the look-up through the circle's points grouped by partner
+// is compared with the walk over all of them ("walk").
 
 #include <benchmark/benchmark.h>
 
@@ -114,12 +117,14 @@ BENCHMARK(BM_ComputePointinter)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-enum Shape { SPREAD, ONE_CIRCLE };
+enum Shape { SPREAD, ONE_CIRCLE, ONE_CIRCLE_BUILT_ON };
 
 struct Scene {
     ObjectList* list = nullptr;
     FigObject* dragged = nullptr;
     std::vector<FigObject*> firsts, seconds;  // the parents of each point, stored order
+    std::vector<FigObject*> made;             // the intersection points
+    FigObject* fixed = nullptr;               // the other end of each midpoint (ONE_CIRCLE_BUILT_ON)
     int points = 0;
 };
 
@@ -131,7 +136,7 @@ Scene build(Shape shape, int n)
     Scene s;
     s.list = obj_list_new();
     s.dragged = obj_create_freepoint(s.list, 0, 0);
-    FigObject* shared = shape == ONE_CIRCLE
+    FigObject* shared = shape != SPREAD
                             ? obj_create_circle2pts(s.list, s.dragged, obj_create_freepoint(s.list, 1, 0))
                             : nullptr;
     int lines = n / 2;
@@ -150,8 +155,14 @@ Scene build(Shape shape, int n)
                 continue;
             s.firsts.push_back(p->parents[0]);
             s.seconds.push_back(p->parents[1]);
+            s.made.push_back(p);
             ++s.points;
         }
+    }
+    if (shape == ONE_CIRCLE_BUILT_ON) {
+        s.fixed = obj_create_freepoint(s.list, 5, 5);
+        for (FigObject* p : s.made)
+            obj_create_pt_mid2pts(s.list, p, s.fixed);
     }
     obj_list_recompute_all(s.list, nullptr);
     return s;
@@ -172,6 +183,11 @@ __attribute__((noinline)) void solver_loop(const Scene& s)
     for (size_t i = 0; i < s.firsts.size(); ++i) {
         inters_table_init(2, table);
         benchmark::DoNotOptimize(obj_intersect_objects(s.firsts[i], s.seconds[i], 1, 2, table));
+        if (s.fixed) {
+            // The midpoint's formula, as the figure's half computes it.
+            Vec2 mid{(table[0].point.x + 5.0) / 2, (table[0].point.y + 5.0) / 2};
+            benchmark::DoNotOptimize(mid);
+        }
     }
 }
 
@@ -179,6 +195,8 @@ void BM_DragIntersections(benchmark::State& state)
 {
     Shape shape = static_cast<Shape>(state.range(0));
     int n = static_cast<int>(state.range(1));
+    bool walk = state.range(2) != 0;
+    inters_use_partner_index(walk ? 0 : 1);
     Scene s = build(shape, n);
     double step = 0;
     HalfTotals t = run_halves(state, [] {}, [&] { drag_step(s, &step); }, [&] { solver_loop(s); });
@@ -186,13 +204,17 @@ void BM_DragIntersections(benchmark::State& state)
     state.counters["points"] = s.points;
     state.counters["ns_per_point"] = t.measured / static_cast<double>(state.iterations()) / s.points * 1e9;
     obj_list_free(&s.list);
+    inters_use_partner_index(1);
 }
 
 BENCHMARK(BM_DragIntersections)
-    ->ArgNames({"one_circle", "n"})
-    ->Args({SPREAD, 1000})
-    ->Args({ONE_CIRCLE, 1000})
-    ->Args({ONE_CIRCLE, 10000})
+    ->ArgNames({"shape", "n", "walk"})
+    ->Args({SPREAD, 1000, 0})
+    ->Args({ONE_CIRCLE, 1000, 0})
+    ->Args({ONE_CIRCLE, 10000, 0})
+    ->Args({ONE_CIRCLE_BUILT_ON, 1000, 0})
+    ->Args({ONE_CIRCLE_BUILT_ON, 10000, 0})
+    ->Args({ONE_CIRCLE_BUILT_ON, 1000, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

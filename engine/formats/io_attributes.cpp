@@ -148,7 +148,7 @@ static void write_header(AttributeWriter& w, FigObject* obj)
     if (obj->id != 0)
         io_attr_put_int(w, ATTR_IDENTIFIER, obj->id);
     write_layers(w, obj);
-    io_attr_put_escaped(w, ATTR_COMMANDGENERIC, obj->action_script);
+    io_attr_put_escaped(w, ATTR_COMMANDGENERIC, obj_action_script(obj));
     io_attr_put_escaped(w, ATTR_COMMENTS, obj->name);
     // One attribute carries both numbers: the mark the sequence recorder
     // looks for on replay, or else the sequence the object was built in.
@@ -505,8 +505,8 @@ int io_write_links(TextBuf* record, FigObject* obj, int short_codes)
         return 0;
     bool ok = true;
     bool any = false;
-    for (int32_t i = 0; ok && i < obj->reference_count; ++i) {
-        const ReferenceEntry& entry = obj->references[i];
+    for (int32_t i = 0; ok && i < obj_reference_count(obj); ++i) {
+        const ReferenceEntry& entry = obj_references(obj)[i];
         if (!entry.target || entry.target->text_number < 1)
             continue;
         char slot[12], serial[12];

@@ -113,7 +113,7 @@ int offer_record(FigureReadContext* context, const char* record, ReadLists* list
     FigObject* obj = nullptr;
     int result = io_read_attributes(context, record, &obj);
     if (result == 1) {
-        if (obj && obj->action_script && obj->action_script[0])
+        if (obj && obj_action_script(obj) && obj_action_script(obj)[0])
             return bag_add(&lists->scripts, obj) ? 1 : -1;
         if (obj && obj_sequence_mark(obj) != 0)
             return bag_add(&lists->sequence_marks, obj) ? 1 : -1;
@@ -370,8 +370,8 @@ void adjust_read_layers(Figure* fig, FigObject* obj, const FigureReadOptions* op
         }
     }
     if (options->inherit_owner_layers) {
-        if (!obj_is_text(obj) && obj->referrer_count == 1 && obj->referrers[0])
-            obj_copy_layers(obj, obj->referrers[0]);
+        if (!obj_is_text(obj) && obj_referrer_count(obj) == 1 && obj_referrers(obj)[0])
+            obj_copy_layers(obj, obj_referrers(obj)[0]);
     }
 }
 

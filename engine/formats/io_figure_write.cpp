@@ -51,7 +51,7 @@ static bool empty_text_left_out(Figure* fig, FigObject* obj)
         // A cell text shows its table's cell, which it reads only when
         // computed: the cell decides whether there is anything to keep.
         const bool named = obj->name && *obj->name;
-        const bool scripted = obj->action_script && *obj->action_script;
+        const bool scripted = obj_action_script(obj) && *obj_action_script(obj);
         FigObject* table = obj->parent_count == 1 ? obj->parents[0] : nullptr;
         const char* cell = obj_is_cellarray(table) ? table_get_cell(table, c->row, c->column) : nullptr;
         return !named && !scripted && txt_markup_is_empty(cell);
@@ -76,7 +76,7 @@ int io_write_filter(FigObject* obj, void* data)
         return 0;
     if (empty_text_left_out(fig, obj))
         return 0;
-    if (f->only_marked && obj->written_mark != 1)
+    if (f->only_marked && obj_written_mark(obj) != 1)
         return 0;
     if (f->state_mask != 0 && ((f->state_mask & 0xFFFFF) != 0 || (obj->state & static_cast<uint32_t>(f->state_mask)) == 0))
         return 0;
@@ -120,8 +120,8 @@ static bool written_free(FigureWriter* writer, FigObject* obj)
                 return true;
     }
     if (rules & IO_WRITE_FREE_WITHOUT_REFERENCE) {
-        for (int32_t i = 0; i < obj->reference_count; ++i)
-            if (!obj->references[i].target || filter_rejects(writer, obj->references[i].target))
+        for (int32_t i = 0; i < obj_reference_count(obj); ++i)
+            if (!obj_references(obj)[i].target || filter_rejects(writer, obj_references(obj)[i].target))
                 return true;
     }
     return false;
@@ -191,8 +191,8 @@ int io_write_object_tree(FigObject* obj, int32_t* counter, FigureWriter* writer)
             return 0;
     }
     if (!(free_flag && (io_family_write_rules(obj) & IO_WRITE_FREE_ALONE))) {
-        for (int32_t i = 0; i < obj->reference_count; ++i) {
-            FigObject* target = obj->references[i].target;
+        for (int32_t i = 0; i < obj_reference_count(obj); ++i) {
+            FigObject* target = obj_references(obj)[i].target;
             if (!target)
                 continue;
             int result = io_write_object_tree(target, counter, writer);

@@ -80,7 +80,7 @@ int obj_get_script_text(FigObject* obj, char** out)
 {
     if (!obj || !out)
         return acc_fail(out);
-    return acc_copy_text(obj->action_script, out);
+    return acc_copy_text(obj_action_script(obj), out);
 }
 
 // ---- Texts --------------------------------------------------------------------

@@ -585,7 +585,7 @@ void drop_fixed_boxes(Figure* fig, PickResult* result)
         FigObject* obj = result->items[i];
         bool fixed = is_box_object(obj) && fig_is_move_locked(fig, obj) && !pick_opaque(obj) &&
                      !obj_is_calculator(obj) && (!obj_is_text(obj) || fig_is_edit_locked(fig, obj)) &&
-                     obj->reference_count == 0;
+                     obj_reference_count(obj) == 0;
         if (fixed)
             remove_at(result, i);
     }

@@ -373,8 +373,8 @@ void spread_select(Figure* fig, FigObject* obj, int set, uint32_t old_state)
 {
     bool shows_values = (obj_is_label(obj) && !obj_label_target(obj, nullptr)) || obj_is_macro_text(obj);
     if (shows_values) {
-        for (int32_t i = 0; i < obj->reference_count; ++i) {
-            FigObject* target = obj->references[i].target;
+        for (int32_t i = 0; i < obj_reference_count(obj); ++i) {
+            FigObject* target = obj_references(obj)[i].target;
             if (obj_is_number(target) || obj_is_expression(target))
                 apply(fig, target, set, STATE_SELECTED);
         }
@@ -446,8 +446,8 @@ void spread_designation(Figure* fig, FigObject* obj, int set, uint32_t bits)
     if (!(bits & STATE_DESIGNATED))
         return;
     if (passes_designation_to_text(obj)) {
-        for (int32_t i = 0; i < obj->referrer_count; ++i) {
-            FigObject* text = obj->referrers[i];
+        for (int32_t i = 0; i < obj_referrer_count(obj); ++i) {
+            FigObject* text = obj_referrers(obj)[i];
             if (has_text_data(text) && !obj_is_cell_text(text)) {
                 apply(fig, text, set, STATE_DESIGNATED);
                 break;

@@ -245,8 +245,8 @@ static void set_out_of_date(FigObject* obj)
 
 static void clear_referrers_current(FigObject* obj)
 {
-    for (int32_t i = 0; i < obj->referrer_count; ++i)
-        obj->referrers[i]->refs_current = 0;
+    for (int32_t i = 0; i < obj_referrer_count(obj); ++i)
+        obj_referrers(obj)[i]->refs_current = 0;
 }
 
 // Walks from an object to everything built on it and to its owning
@@ -298,7 +298,7 @@ int obj_invalidate_cells(FigObject* obj, int clear_own_refs)
     // Nothing refers to most objects: there is no walk, and building its
     // set would cost an allocation per change (a document being read
     // changes every object it makes).
-    if (obj->referrer_count == 0)
+    if (obj_referrer_count(obj) == 0)
         return 1;
     WorkStack<FigObject*> stack;
     PtrSet seen;
@@ -309,8 +309,8 @@ int obj_invalidate_cells(FigObject* obj, int clear_own_refs)
         FigObject* o = stack.pop();
         if (o != obj)
             o->refs_current = 0;
-        for (int32_t i = 0; i < o->referrer_count; ++i)
-            if (seen.insert(o->referrers[i]) == 1 && !stack.push(o->referrers[i]))
+        for (int32_t i = 0; i < obj_referrer_count(o); ++i)
+            if (seen.insert(obj_referrers(o)[i]) == 1 && !stack.push(obj_referrers(o)[i]))
                 return 0;
     }
     return 1;
@@ -878,7 +878,7 @@ int obj_set_action_value_raw(FigObject* obj, const char* text)
 
 bool obj_references_reach(FigObject* obj, FigObject* start, int include_start)
 {
-    if (!obj || !start || obj->referrer_count == 0)
+    if (!obj || !start || obj_referrer_count(obj) == 0)
         return false;
     if (obj == start)
         return include_start != 0;
@@ -888,8 +888,8 @@ bool obj_references_reach(FigObject* obj, FigObject* start, int include_start)
     visited.insert(start);
     while (!stack.empty()) {
         FigObject* o = stack.pop();
-        for (int32_t i = 0; i < o->reference_count; ++i) {
-            FigObject* target = o->references[i].target;
+        for (int32_t i = 0; i < obj_reference_count(o); ++i) {
+            FigObject* target = obj_references(o)[i].target;
             if (target == obj)
                 return true;
             if (visited.insert(target) == 1)
@@ -901,24 +901,24 @@ bool obj_references_reach(FigObject* obj, FigObject* start, int include_start)
 
 static int32_t find_entry(const FigObject* holder, const FigObject* target)
 {
-    for (int32_t i = 0; i < holder->reference_count; ++i)
-        if (holder->references[i].target == target)
+    for (int32_t i = 0; i < obj_reference_count(holder); ++i)
+        if (obj_references(holder)[i].target == target)
             return i;
     return -1;
 }
 
 static bool lists_referrer(const FigObject* target, const FigObject* holder)
 {
-    for (int32_t i = 0; i < target->referrer_count; ++i)
-        if (target->referrers[i] == holder)
+    for (int32_t i = 0; i < obj_referrer_count(target); ++i)
+        if (obj_referrers(target)[i] == holder)
             return true;
     return false;
 }
 
 static bool slot_used(const FigObject* holder, int32_t slot)
 {
-    for (int32_t i = 0; i < holder->reference_count; ++i)
-        if (holder->references[i].slot == slot)
+    for (int32_t i = 0; i < obj_reference_count(holder); ++i)
+        if (obj_references(holder)[i].slot == slot)
             return true;
     return false;
 }
@@ -930,16 +930,16 @@ int obj_add_reference(FigObject* target, FigObject* holder, int32_t* inout_slot)
         *inout_slot = -1;
     if (!target || !holder || target == holder)
         return REF_INVALID;
-    if (holder->referrer_count > 0) {
-        for (int32_t i = 0; i < target->reference_count; ++i)
-            if (obj_references_reach(holder, target->references[i].target, 1))
+    if (obj_referrer_count(holder) > 0) {
+        for (int32_t i = 0; i < obj_reference_count(target); ++i)
+            if (obj_references_reach(holder, obj_references(target)[i].target, 1))
                 return REF_CYCLE;
     }
     int32_t entry = find_entry(holder, target);
     bool listed = lists_referrer(target, holder);
     if (entry >= 0 && listed) {
         if (inout_slot)
-            *inout_slot = holder->references[entry].slot;
+            *inout_slot = obj_references(holder)[entry].slot;
         return REF_EXISTS;
     }
     if (entry >= 0 || listed)
@@ -954,13 +954,17 @@ int obj_add_reference(FigObject* target, FigObject* holder, int32_t* inout_slot)
         while (slot_used(holder, slot))
             ++slot;
     }
-    void* grown = mem_realloc(sizeof(ReferenceEntry) * (holder->reference_count + 1), holder->references);
+    ObjectRare* held = obj_rare_make(holder);
+    ObjectRare* listing = obj_rare_make(target);
+    if (!held || !listing)
+        return REF_INVALID;
+    void* grown = mem_realloc(sizeof(ReferenceEntry) * (held->reference_count + 1), held->references);
     if (!grown)
         return REF_INVALID;
-    holder->references = static_cast<ReferenceEntry*>(grown);
-    if (!ptr_list_append(&target->referrer_count, &target->referrers, holder))
+    held->references = static_cast<ReferenceEntry*>(grown);
+    if (!ptr_list_append(&listing->referrer_count, &listing->referrers, holder))
         return REF_INVALID;
-    holder->references[holder->reference_count++] = ReferenceEntry{slot, target, nullptr};
+    held->references[held->reference_count++] = ReferenceEntry{slot, target, nullptr};
     holder->refs_current = 0;
     if (inout_slot)
         *inout_slot = slot;
@@ -971,22 +975,27 @@ int obj_remove_reference(FigObject* holder, FigObject* target)
 {
     if (!holder || !target || holder == target)
         return -1;
-    int32_t before = target->referrer_count;
-    ptr_list_remove(&target->referrer_count, &target->referrers, holder);
-    bool removed = target->referrer_count != before;
-    int32_t kept = 0;
-    for (int32_t i = 0; i < holder->reference_count; ++i) {
-        ReferenceEntry& e = holder->references[i];
-        if (e.target == target) {
-            mem_free(e.extra);
-            removed = true;
-        } else {
-            holder->references[kept++] = e;
-        }
+    bool removed = false;
+    if (ObjectRare* listing = target->rare) {
+        int32_t before = listing->referrer_count;
+        ptr_list_remove(&listing->referrer_count, &listing->referrers, holder);
+        removed = listing->referrer_count != before;
     }
-    holder->reference_count = kept;
-    if (kept == 0)
-        mem_free_and_null(&holder->references);
+    if (ObjectRare* held = holder->rare) {
+        int32_t kept = 0;
+        for (int32_t i = 0; i < held->reference_count; ++i) {
+            ReferenceEntry& e = held->references[i];
+            if (e.target == target) {
+                mem_free(e.extra);
+                removed = true;
+            } else {
+                held->references[kept++] = e;
+            }
+        }
+        held->reference_count = kept;
+        if (kept == 0)
+            mem_free_and_null(&held->references);
+    }
     if (!removed)
         return 0;
     holder->refs_current = 0;
@@ -997,8 +1006,8 @@ int obj_remove_references(FigObject* holder)
 {
     if (!holder)
         return 0;
-    while (holder->reference_count > 0)
-        if (obj_remove_reference(holder, holder->references[0].target) != 1)
+    while (obj_reference_count(holder) > 0)
+        if (obj_remove_reference(holder, obj_references(holder)[0].target) != 1)
             return 0;
     return 1;
 }
@@ -1007,8 +1016,8 @@ int obj_remove_referrers(FigObject* target)
 {
     if (!target)
         return 0;
-    while (target->referrer_count > 0)
-        if (obj_remove_reference(target->referrers[0], target) != 1)
+    while (obj_referrer_count(target) > 0)
+        if (obj_remove_reference(obj_referrers(target)[0], target) != 1)
             return 0;
     return 1;
 }
@@ -1018,8 +1027,8 @@ int obj_retarget_reference(FigObject* new_target, int32_t slot, FigObject* holde
     if (!new_target || !holder || new_target == holder)
         return 0;
     bool found = false;
-    for (int32_t i = 0; i < holder->reference_count; ++i) {
-        ReferenceEntry& e = holder->references[i];
+    for (int32_t i = 0; i < obj_reference_count(holder); ++i) {
+        ReferenceEntry& e = holder->rare->references[i];
         if (e.slot != slot)
             continue;
         found = true;
@@ -1027,35 +1036,32 @@ int obj_retarget_reference(FigObject* new_target, int32_t slot, FigObject* holde
             continue;
         FigObject* old_target = e.target;
         e.target = new_target;
-        if (find_entry(holder, old_target) < 0)
-            ptr_list_remove(&old_target->referrer_count, &old_target->referrers, holder);
-        if (!lists_referrer(new_target, holder) &&
-            !ptr_list_append(&new_target->referrer_count, &new_target->referrers, holder))
-            return 0;
+        if (find_entry(holder, old_target) < 0 && old_target->rare)
+            ptr_list_remove(&old_target->rare->referrer_count, &old_target->rare->referrers, holder);
+        if (!lists_referrer(new_target, holder)) {
+            ObjectRare* listing = obj_rare_make(new_target);
+            if (!listing || !ptr_list_append(&listing->referrer_count, &listing->referrers, holder))
+                return 0;
+        }
         holder->refs_current = 0;
     }
     return found ? 1 : 0;
 }
 
-int32_t obj_reference_count(const FigObject* holder)
-{
-    return holder ? holder->reference_count : 0;
-}
-
 FigObject* obj_reference_at(int32_t index, const FigObject* holder)
 {
-    if (!holder || index < 0 || index >= holder->reference_count)
+    if (!holder || index < 0 || index >= obj_reference_count(holder))
         return nullptr;
-    return holder->references[index].target;
+    return obj_references(holder)[index].target;
 }
 
 FigObject* obj_reference_by_slot(const FigObject* holder, int32_t slot)
 {
     if (!holder)
         return nullptr;
-    for (int32_t i = 0; i < holder->reference_count; ++i)
-        if (holder->references[i].slot == slot)
-            return holder->references[i].target;
+    for (int32_t i = 0; i < obj_reference_count(holder); ++i)
+        if (obj_references(holder)[i].slot == slot)
+            return obj_references(holder)[i].target;
     return nullptr;
 }
 
@@ -1069,20 +1075,15 @@ int obj_find_reference_slot(const FigObject* holder, const FigObject* target, in
     if (entry < 0)
         return 0;
     if (out_slot)
-        *out_slot = holder->references[entry].slot;
+        *out_slot = obj_references(holder)[entry].slot;
     return 1;
-}
-
-int32_t obj_referrer_count(const FigObject* target)
-{
-    return target ? target->referrer_count : 0;
 }
 
 FigObject* obj_referrer_at(int32_t index, const FigObject* target)
 {
-    if (!target || index < 0 || index >= target->referrer_count)
+    if (!target || index < 0 || index >= obj_referrer_count(target))
         return nullptr;
-    return target->referrers[index];
+    return obj_referrers(target)[index];
 }
 
 int obj_get_refs_current(int32_t* out, const FigObject* obj)

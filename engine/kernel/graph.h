@@ -139,8 +139,6 @@ int obj_remove_referrers(FigObject* target);
 // the holder had such an entry; 0 for a null argument, the holder itself as
 // target, no entry with the slot or no memory for the new link.
 int obj_retarget_reference(FigObject* new_target, int32_t slot, FigObject* holder);
-// The number of reference entries of the holder; 0 for null.
-int32_t obj_reference_count(const FigObject* holder);
 // The target of the holder's entry at the index; null for a null holder or
 // an index out of range.
 FigObject* obj_reference_at(int32_t index, const FigObject* holder);
@@ -149,8 +147,6 @@ FigObject* obj_reference_by_slot(const FigObject* holder, int32_t slot);
 // 1 and the slot of the holder's first entry naming the target; 0 and slot
 // 0 when there is none or an argument is null (out_slot is optional).
 int obj_find_reference_slot(const FigObject* holder, const FigObject* target, int32_t* out_slot);
-// The number of holders referring to the target; 0 for null.
-int32_t obj_referrer_count(const FigObject* target);
 // The target's referrer at the index; null for a null target or an index
 // out of range.
 FigObject* obj_referrer_at(int32_t index, const FigObject* target);

@@ -71,8 +71,8 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
             return nullptr;
 
     // The parents live in the same block, past the kind data: no heap block
-    // of their own to make or free. The block is whole lines, and what the
-    // line rounding leaves over holds the first dependents.
+    // of their own to make or free. What the block's rounding leaves over
+    // holds the first dependents.
     size_t parents_offset = obj_align_up(record_size);
     size_t used = parents_offset + sizeof(FigObject*) * size_t(parent_count);
     size_t block_size = obj_pool_block_size(used);
@@ -196,12 +196,46 @@ int obj_set_sequence_mark(FigObject* obj, int32_t number)
     return rare || none ? 1 : 0;
 }
 
+int obj_set_written_mark(FigObject* obj, int32_t mark)
+{
+    bool none = false;
+    ObjectRare* rare = obj ? rare_for(obj, mark, &none) : nullptr;
+    if (rare)
+        rare->written_mark = mark;
+    return rare || none ? 1 : 0;
+}
+
+int obj_set_pick_count(FigObject* obj, int32_t count)
+{
+    bool none = false;
+    ObjectRare* rare = obj ? rare_for(obj, count, &none) : nullptr;
+    if (rare)
+        rare->pick_count = count;
+    return rare || none ? 1 : 0;
+}
+
+KeyValueList** obj_properties_holder(FigObject* obj)
+{
+    ObjectRare* rare = obj_rare_make(obj);
+    return rare ? &rare->properties : nullptr;
+}
+
+char** obj_action_script_holder(FigObject* obj)
+{
+    ObjectRare* rare = obj_rare_make(obj);
+    return rare ? &rare->action_script : nullptr;
+}
+
+// The links to others (references and referrers) are freed, not undone,
+// before this: it runs only for an object whose links are gone.
 static void free_rare(FigObject* obj)
 {
     if (ObjectRare* rare = obj->rare) {
         mem_free(rare->cs_cache_rest);
         str_free(&rare->action_value_text);
         str_free(&rare->action_value_raw);
+        kv_free(&rare->properties);
+        str_free(&rare->action_script);
         mem_free_and_null(&obj->rare);
     }
 }
@@ -214,9 +248,21 @@ static void free_own_fields(FigObject* obj)
     obj_free_layers(obj);
     free_rare(obj);
     mem_free_and_null(&obj->style);
-    kv_free(&obj->properties);
     str_free(&obj->name);
-    str_free(&obj->action_script);
+}
+
+// Frees the reference lists themselves (their entries' extras included),
+// whatever links they still hold.
+static void free_reference_lists(FigObject* obj)
+{
+    if (ObjectRare* rare = obj->rare) {
+        for (int32_t i = 0; i < rare->reference_count; ++i)
+            mem_free(rare->references[i].extra);
+        mem_free_and_null(&rare->references);
+        rare->reference_count = 0;
+        mem_free_and_null(&rare->referrers);
+        rare->referrer_count = 0;
+    }
 }
 
 // Frees the parts of an object that concern only itself (steps 5 to 12 of a
@@ -227,10 +273,7 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
 
     obj_remove_referrers(obj);
     obj_remove_references(obj);
-    mem_free_and_null(&obj->referrers);
-    mem_free_and_null(&obj->references);
-    obj->referrer_count = 0;
-    obj->reference_count = 0;
+    free_reference_lists(obj);
 
     if (FigObject* composite = obj->composite) {
         obj_holder_remove(composite, obj);
@@ -456,12 +499,7 @@ static void free_owned_parts(FigObject* obj)
 {
     obj_free_parents(obj);
     obj_dependents_release(obj);
-    for (int32_t i = 0; i < obj->reference_count; ++i)
-        mem_free(obj->references[i].extra);
-    mem_free_and_null(&obj->references);
-    obj->reference_count = 0;
-    mem_free_and_null(&obj->referrers);
-    obj->referrer_count = 0;
+    free_reference_lists(obj);
     free_own_fields(obj);
     obj_free_kind_data(obj);
 }

@@ -36,13 +36,23 @@ struct ObjectRare {
     char* action_value_raw;          // owned
     int32_t sequence_built;          // the sequence being recorded when the object was built; 0 none
     int32_t sequence_mark;           // the sequence the recorder ties the object to; 0 none
+    // The references a text holds to the objects whose values it shows,
+    // and the texts that hold one to this object (one entry per holder).
+    ReferenceEntry* references;      // owned
+    FigObject** referrers;           // owned
+    int32_t reference_count;
+    int32_t referrer_count;
+    KeyValueList* properties;        // owned
+    char* action_script;             // owned
+    int32_t written_mark;            // export mark: a text written with only_marked keeps the objects marked 1
+    int32_t pick_count;              // times picked by the running tool
 };
 
 struct FigObject {
     // The fields that every step of a drag reads (invalidation, queueing,
-    // recomputation and its finishing steps) fill the first cache line of
-    // the record, those they read less often the second, so that a step
-    // touches one or two lines of each header; walks over a whole list read
+    // recomputation and its finishing steps) fill the first 64 bytes of
+    // the record, those they read less often the next 64, so that a step
+    // touches two or three lines of each header; walks over a whole list read
     // only the first. The rest is grouped by size, with nothing rarely set
     // held inline, so that the header that every record zeroes when it is
     // made stays small.
@@ -64,33 +74,25 @@ struct FigObject {
     FigObject* container;       // container holding this object as a token
     FigObject* calculator;      // linked calculator
     FigObject* value_source;
-    int32_t referrer_count;
+    ObjectRare* rare;           // owned; null until one of its fields is set
     int32_t refs_current;
     int32_t id;                 // unique within the list; 0 until assigned
     uint32_t state;             // ObjectStateBits
-    ObjectState* view_state;    // made by the figure, in the record when it has room; what it owns is not freed by obj_delete
     int32_t cs_cache_valid;
+    ObjectState* view_state;    // made by the figure, in the record when it has room; what it owns is not freed by obj_delete
     int32_t layer_count;
-    int32_t* layers;            // owned, or layer_first when that holds the only one
     int32_t layer_first;        // room for one layer, the common case
+    int32_t* layers;            // owned, or layer_first when that holds the only one
     int32_t text_number;
+    int32_t cs_cache_count;
     char* name;
-    ReferenceEntry* references;
-    FigObject** referrers;
     ObjectStyle* style;
     // The cached coordinate systems the object lies in: the first, and the
     // others in the rare record's block, made the first time a list of two
     // or more is cached; most objects lie in one system or none.
     FigObject* cs_cache_first;
-    KeyValueList* properties;
-    char* action_script;
-    ObjectRare* rare;           // owned; null until one of its fields is set
-    int32_t reference_count;
-    int32_t cs_cache_count;
-    int32_t written_mark;
-    int32_t pick_count;
     // Bookkeeping of the record's block: the pool of the list it was made
-    // in, the size of the block in whole lines, and the size of header and
+    // in, the size of the block, and the size of header and
     // kind data rounded for alignment (null and zeros for a record not made
     // by obj_new). The parents given to obj_new follow the kind data; the
     // dependents' room ends the block. The view state the figure gives an
@@ -189,12 +191,69 @@ inline int32_t obj_sequence_mark(const FigObject* obj)
     const ObjectRare* rare = obj_rare(obj);
     return rare ? rare->sequence_mark : 0;
 }
+// The references the object holds; null when none or for null.
+inline ReferenceEntry* obj_references(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->references : nullptr;
+}
+// The number of references the object holds; 0 for null.
+inline int32_t obj_reference_count(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->reference_count : 0;
+}
+// The objects holding a reference to this one, one entry per holder; null
+// when none or for null.
+inline FigObject** obj_referrers(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->referrers : nullptr;
+}
+// The number of objects holding a reference to this one; 0 for null.
+inline int32_t obj_referrer_count(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->referrer_count : 0;
+}
+// The object's property list; null when none or for null.
+inline KeyValueList* obj_properties(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->properties : nullptr;
+}
+// The object's action script; null when none or for null.
+inline char* obj_action_script(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->action_script : nullptr;
+}
+// The object's export mark (see written_mark); 0 when none or for null.
+inline int32_t obj_written_mark(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->written_mark : 0;
+}
+// How often the running tool has picked the object; 0 when never or for
+// null.
+inline int32_t obj_pick_count(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->pick_count : 0;
+}
 // Setters of the rare fields (null or 0 clears). 1; 0 for a null object or
 // when memory runs out (nothing changed then). Clearing a field of an
 // object without rare fields makes none.
 int obj_set_action_value_source(FigObject* obj, FigObject* source);
 int obj_set_sequence_built(FigObject* obj, int32_t number);
 int obj_set_sequence_mark(FigObject* obj, int32_t number);
+int obj_set_written_mark(FigObject* obj, int32_t mark);
+int obj_set_pick_count(FigObject* obj, int32_t count);
+// Where the object keeps its property list and its action script, for
+// setting them: in the rare fields, made on first use. Null for null or
+// when memory runs out.
+KeyValueList** obj_properties_holder(FigObject* obj);
+char** obj_action_script_holder(FigObject* obj);
 
 // Asks the processor early for the records that a walk along the list
 // will reach a few steps on. A list read or built in one go lies in its
@@ -207,8 +266,7 @@ inline void obj_prefetch_ahead(const FigObject* obj)
 {
     constexpr uintptr_t kSteps = 8;
     constexpr uintptr_t kLine = 64;
-    uintptr_t step = (uintptr_t(obj->block_size) + kLine - 1) & ~uintptr_t(kLine - 1);
-    const char* at = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(obj) + kSteps * step);
+    const char* at = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(obj) + kSteps * obj->block_size);
     // Blocks differ in size by a line or two, so the lines either side
     // are asked for too.
     __builtin_prefetch(at - kLine);

@@ -27,12 +27,13 @@
 
 namespace {
 
-// Blocks start on cache lines, so that the first fields of a record, which
-// the walks read, lie in one line.
-constexpr size_t kAlign = 64;
+// Blocks are whole multiples of the alignment of any type, not of cache
+// lines: at a hundred thousand records the bytes rounded away to lines
+// cost more cache than a header split across two lines does.
+constexpr size_t kAlign = alignof(std::max_align_t);
 constexpr size_t kClasses = OBJ_POOL_MAX_BLOCK / kAlign + 1;
 #ifdef VKD_POOL_ASAN
-constexpr size_t kGap = kAlign;  // whole lines keep the next block aligned
+constexpr size_t kGap = kAlign;  // a whole step keeps the next block aligned
 #else
 constexpr size_t kGap = 0;
 #endif

@@ -12,11 +12,10 @@ struct ObjectPool;
 // Records larger than this are heap blocks of their own, still the pool's.
 constexpr size_t OBJ_POOL_MAX_BLOCK = 4096;
 
-// The size a pooled block of `size` bytes really takes (whole cache lines).
-// 0 for 0.
+// The size a pooled block of `size` bytes really takes (whole steps of the
+// alignment of any type). 0 for 0.
 size_t obj_pool_block_size(size_t size);
-// A zero-filled block of `size` bytes aligned for any type (pooled blocks
-// on a cache line), from the pool created in *holder on first use; null
+// A zero-filled block of `size` bytes aligned for any type, from the pool created in *holder on first use; null
 // for a null holder, a size of 0 or when memory runs out.
 void* obj_pool_alloc(ObjectPool** holder, size_t size);
 // Hands a block back to the pool; `size` is the size it was asked with.

@@ -50,9 +50,9 @@ bool obj_label_number(FigObject* label, FigObject** out_number)
 bool obj_macro_text_number(FigObject* text, FigObject** out_number)
 {
     clear_out(out_number);
-    if (!obj_is_macro_text(text) || text->reference_count != 1 || !text->references)
+    if (!obj_is_macro_text(text) || obj_reference_count(text) != 1 || !obj_references(text))
         return false;
-    FigObject* target = text->references[0].target;
+    FigObject* target = obj_references(text)[0].target;
     return obj_is_macro_number(target) && answer(out_number, target);
 }
 
@@ -102,9 +102,9 @@ bool obj_label_number_copy(FigObject* label, FigObject** out_copy)
 {
     clear_out(out_copy);
     FigObject* parent = obj_is_label(label) ? sole_parent(label) : nullptr;
-    if (!obj_is_label_number_like(parent) || label->reference_count < 1)
+    if (!obj_is_label_number_like(parent) || obj_reference_count(label) < 1)
         return false;
-    FigObject* first = label->references[0].target;
+    FigObject* first = obj_references(label)[0].target;
     if (!obj_is_built_number(first) || obj_number_build_subtype(first) != SUB_NUMBER_COPY)
         return false;
     return answer(out_copy, first);
@@ -137,7 +137,7 @@ bool obj_is_static_text(FigObject* obj)
 
 bool obj_text_is_only_references(Figure* /*fig*/, FigObject* obj)
 {
-    if (!obj || obj->reference_count <= 0)
+    if (!obj || obj_reference_count(obj) <= 0)
         return false;
     char* plain = nullptr;
     bool has_own_text = fig_cb_plain_text(obj->list, obj, &plain) == 1 && plain && plain[0];
@@ -241,7 +241,7 @@ bool obj_is_plain_geometry(FigObject* obj)
 
 static bool carries_script(FigObject* obj)
 {
-    return obj && obj->action_script && *obj->action_script;
+    return obj && obj_action_script(obj) && *obj_action_script(obj);
 }
 
 FigObject* obj_click_script_target(FigObject* obj)

@@ -13,16 +13,16 @@ int obj_get_params_text(const FigObject* obj, char** out)
         *out = nullptr;
     if (!obj || !out)
         return 0;
-    if (!obj->properties)
+    if (!obj_properties(obj))
         return 1;
-    return kv_get_text(obj->properties, out);
+    return kv_get_text(obj_properties(obj), out);
 }
 
 int obj_set_params(const char* text, FigObject* obj)
 {
     if (!obj)
         return 0;
-    return kv_replace_text(&obj->properties, text);
+    return kv_replace_text(obj_properties_holder(obj), text);
 }
 
 int obj_get_params_class(const FigObject* obj, int32_t* out_value)
@@ -30,7 +30,7 @@ int obj_get_params_class(const FigObject* obj, int32_t* out_value)
     if (out_value)
         *out_value = 0;
     char* value = nullptr;
-    if (!obj || !out_value || !obj->properties || !kv_get(obj->properties, "class", &value) || !value)
+    if (!obj || !out_value || !obj_properties(obj) || !kv_get(obj_properties(obj), "class", &value) || !value)
         return 0;
     const char* p = value;
     while (*p == ' ' || *p == '\t')

@@ -124,7 +124,7 @@ int obj_set_style(FigObject* obj, const ObjectStyle* style)
 
 int obj_set_script_text(FigObject* obj, const char* text)
 {
-    return obj ? str_assign(&obj->action_script, text) : 0;
+    return obj ? str_assign(obj_action_script_holder(obj), text) : 0;
 }
 
 int obj_add_member(FigObject* composite, FigObject* obj)

@@ -3,6 +3,7 @@
 // has sized it.
 #pragma once
 
+#include <cstdlib>
 #include <optional>
 
 #include "kernel/work_stack.h"
@@ -18,6 +19,27 @@ struct CommonCandidates {
     uint32_t graph_edits = 0;
     int32_t dependent_count = 0;
     WorkStack<FigObject*> items;
+    // The point candidates among them (an edge's own points in its place),
+    // grouped by the objects each can lie on besides the curve, so that a
+    // pair's look-up reads only the points that can be common to it. Made
+    // on the first look-up after `items`.
+    struct PartnerRange {
+        const FigObject* partner;  // null: an empty slot
+        int32_t first;             // into `positions`
+        int32_t count;
+    };
+    bool indexed = false;
+    WorkStack<FigObject*> points;
+    WorkStack<uint8_t> pair_checked;   // 1: the walk passes it over when it is an intersection point of the pair
+    WorkStack<int32_t> always;         // positions in `points` that can lie on any object
+    WorkStack<int32_t> positions;      // ascending within each partner's range
+    PartnerRange* ranges = nullptr;    // owned; open addressing, range_capacity a power of two
+    int32_t range_capacity = 0;
+
+    CommonCandidates() = default;
+    CommonCandidates(const CommonCandidates&) = delete;
+    CommonCandidates& operator=(const CommonCandidates&) = delete;
+    ~CommonCandidates() { std::free(ranges); }
 };
 
 struct WalkScratch {

@@ -267,7 +267,7 @@ Load load_script(FigObject* obj, ActionTable* table, Home* home)
             text = nullptr;
     } else {
         *home = Home::header;
-        if (obj->action_script && !obj_get_script_text(obj, &text))
+        if (obj_action_script(obj) && !obj_get_script_text(obj, &text))
             return Load::out_of_memory;
     }
     if (!text || !*text) {

@@ -223,8 +223,8 @@ void take_text_or_view_size(FigObject* instance, FigObject* templ)
 void link_references(Application* a, int32_t i)
 {
     FigObject* templ = a->data->results[i];
-    for (int32_t r = 0; r < templ->reference_count; ++r) {
-        const ReferenceEntry& entry = templ->references[r];
+    for (int32_t r = 0; r < obj_reference_count(templ); ++r) {
+        const ReferenceEntry& entry = obj_references(templ)[r];
         for (int32_t j = 0; j < a->data->result_count; ++j) {
             if (entry.target != a->data->results[j])
                 continue;

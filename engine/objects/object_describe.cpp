@@ -639,7 +639,7 @@ int write_script(ApplyState& s, const ObjectDescriptor* d)
     }
     if (!obj_is_plain_geometry(s.obj))
         return 1;
-    if (same_text(s.obj->action_script, script))
+    if (same_text(obj_action_script(s.obj), script))
         return 1;
     if (!obj_set_script_text(s.obj, script))
         return 0;

@@ -72,9 +72,9 @@ bool slider_box(FigObject* slider, ValueBox* out)
 // the objects built on it; null when it has none.
 FigObject* glued_label(FigObject* obj)
 {
-    for (int32_t i = 0; i < obj->referrer_count; ++i)
-        if (obj_is_label(obj->referrers[i]))
-            return obj->referrers[i];
+    for (int32_t i = 0; i < obj_referrer_count(obj); ++i)
+        if (obj_is_label(obj_referrers(obj)[i]))
+            return obj_referrers(obj)[i];
     for (int32_t i = 0; i < obj->dependent_count; ++i)
         if (obj_is_label(obj->dependents[i]))
             return obj->dependents[i];
@@ -85,14 +85,14 @@ FigObject* glued_label(FigObject* obj)
 bool find_box(FigObject* obj, FigObject** owner, ValueBox* box)
 {
     if (is_plain_number(obj) || obj_is_expression(obj)) {
-        FigObject* first = obj->referrer_count > 0 ? obj->referrers[0] : glued_label(obj);
+        FigObject* first = obj_referrer_count(obj) > 0 ? obj_referrers(obj)[0] : glued_label(obj);
         *owner = first;
         return first && text_box(first, box);
     }
     if (obj_is_macro_number(obj)) {
-        for (int32_t i = 0; i < obj->referrer_count; ++i)
-            if (obj_is_macro_text(obj->referrers[i])) {
-                *owner = obj->referrers[i];
+        for (int32_t i = 0; i < obj_referrer_count(obj); ++i)
+            if (obj_is_macro_text(obj_referrers(obj)[i])) {
+                *owner = obj_referrers(obj)[i];
                 return text_box(*owner, box);
             }
         return false;

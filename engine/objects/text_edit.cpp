@@ -78,9 +78,9 @@ FigObject* labelled_free_number(FigObject* label)
 
 int32_t slot_of(const FigObject* holder, const FigObject* target)
 {
-    for (int32_t i = 0; i < holder->reference_count; ++i)
-        if (holder->references[i].target == target)
-            return holder->references[i].slot;
+    for (int32_t i = 0; i < obj_reference_count(holder); ++i)
+        if (obj_references(holder)[i].target == target)
+            return obj_references(holder)[i].slot;
     return 0;
 }
 
@@ -113,7 +113,7 @@ void delete_unused_numbers(Figure* fig, FigObject** shown, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i) {
         FigObject* n = shown[i];
-        if (n && !obj_kind_has(n, TRAIT_OWN_VALUE_WIDGET) && n->referrer_count == 0 && n->parent_count == 0 &&
+        if (n && !obj_kind_has(n, TRAIT_OWN_VALUE_WIDGET) && obj_referrer_count(n) == 0 && n->parent_count == 0 &&
             n->dependent_count == 0)
             fig_delete_object(&n, fig);
     }
@@ -319,12 +319,12 @@ int txt_end_edit(Figure* fig)
     fig->edit_text = nullptr;
     const TextData* t = obj_text_data(obj);
     const bool emptied = t && txt_markup_is_empty(t->content);
-    int32_t shown_count = obj->reference_count;
+    int32_t shown_count = obj_reference_count(obj);
     FigObject** shown = nullptr;
     if (emptied && !t->fixed_box && shown_count > 0) {
         shown = static_cast<FigObject**>(mem_alloc_zeroed(sizeof(FigObject*) * static_cast<size_t>(shown_count)));
         for (int32_t i = 0; shown && i < shown_count; ++i)
-            shown[i] = obj->references[i].target;
+            shown[i] = obj_references(obj)[i].target;
     }
     if (emptied && (fig->tool_options & TEXT_OPTION_RESTORE_EMPTIED) && saved && !txt_markup_is_empty(saved)) {
         obj_set_text_content(obj, saved);

@@ -157,7 +157,7 @@ int txt_fill_layout(FigObject* obj, TextTree* tree, Figure* fig, const DrawStyle
     l->axis_text = obj_is_axis_text(obj);
     if (l->axis_text && !l->glue_on_other)
         l->glue_on_other = 1;
-    l->zone_has_links = l->text_zone && obj->reference_count > 0;
+    l->zone_has_links = l->text_zone && obj_reference_count(obj) > 0;
     l->zone_is_number = l->text_zone && obj_text_zone_is_number(obj);
     l->mcq_show_check = l->mcq_check_active = l->mcq_answer;
     const double black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 1};
@@ -306,7 +306,7 @@ int txt_layout(FigObject* obj, Figure* fig)
     if (!fig || !t)
         return 0;
     // A value it shows changed: sized again for the new value.
-    if (obj->reference_count > 0 && !obj->refs_current) {
+    if (obj_reference_count(obj) > 0 && !obj->refs_current) {
         t->laid_out = 0;
         obj->refs_current = 1;
     }

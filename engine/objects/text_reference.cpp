@@ -35,9 +35,9 @@ RtfReference* live_reference(const TextRun* run)
 
 FigObject* target_of_slot(const FigObject* obj, int32_t slot)
 {
-    for (int32_t i = 0; i < obj->reference_count; ++i)
-        if (obj->references[i].slot == slot)
-            return obj->references[i].target;
+    for (int32_t i = 0; i < obj_reference_count(obj); ++i)
+        if (obj_references(obj)[i].slot == slot)
+            return obj_references(obj)[i].target;
     return nullptr;
 }
 
@@ -95,7 +95,7 @@ int txt_reference_at(Figure* fig, FigObject* obj, const Vec2* point, FigObject**
     TextData* t = obj_text_data(obj);
     if (!fig || !t || !point || !out)
         return 0;
-    if (obj->reference_count == 0)
+    if (obj_reference_count(obj) == 0)
         return 1;
     txt_layout(obj, fig);
     double box[4];
@@ -115,7 +115,7 @@ int txt_reference_at(Figure* fig, FigObject* obj, const Vec2* point, FigObject**
     if (!host || !host->index_at) {
         // Without the host's character positions only a text of one
         // reference can tell which it shows.
-        *out = obj->reference_count == 1 ? obj->references[0].target : nullptr;
+        *out = obj_reference_count(obj) == 1 ? obj_references(obj)[0].target : nullptr;
         return 1;
     }
     txt_fill_layout(obj, tree, fig, nullptr);
@@ -222,12 +222,12 @@ int txt_refresh_reference_values(FigObject* obj, TextTree* tree)
 {
     if (!obj || !tree)
         return 0;
-    for (int32_t i = 0; i < obj->reference_count; ++i) {
-        FigObject* target = obj->references[i].target;
+    for (int32_t i = 0; i < obj_reference_count(obj); ++i) {
+        FigObject* target = obj_references(obj)[i].target;
         if (!target || obj_is_expression(target) || (!obj_number_value(target) && !obj_is_text_zone(target)))
             continue;
         const ValueText value = value_of(obj, target);
-        rtf_update_reference_values(tree, obj->references[i].slot, &value);
+        rtf_update_reference_values(tree, obj_references(obj)[i].slot, &value);
     }
     return 1;
 }
@@ -287,7 +287,7 @@ void txt_clear_reference_marks(Figure* fig)
     if (!fig || !fig->objects)
         return;
     for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
-        const TextData* t = obj->reference_count > 0 ? obj_text_data(obj) : nullptr;
+        const TextData* t = obj_reference_count(obj) > 0 ? obj_text_data(obj) : nullptr;
         for (TextRun* run = t && t->tree ? t->tree->runs : nullptr; run; run = run->next) {
             if (RtfReference* ref = live_reference(run))
                 ref->hovered = ref->highlighted = 0;

@@ -168,11 +168,11 @@ int txt_shown_value(Figure* /*fig*/, NumberValue* out, FigObject* obj)
         return 0;
     *out = NumberValue{};
     out->status = NUMBER_UNDEFINED;
-    if (!obj_text_data(obj) || obj->reference_count != 1)
+    if (!obj_text_data(obj) || obj_reference_count(obj) != 1)
         return 0;
-    const NumberValue* v = obj_number_value(obj->references[0].target);
+    const NumberValue* v = obj_number_value(obj_references(obj)[0].target);
     if (!v)
-        v = obj_zone_number(obj->references[0].target);
+        v = obj_zone_number(obj_references(obj)[0].target);
     if (!v)
         return 0;
     *out = *v;

@@ -261,7 +261,7 @@ void draw_text_tree(Figure* fig, FigObject* text, const DrawStyle* style)
         return;
     // Laid out again when a value it shows changed, which also refreshes
     // the values its references show.
-    if (text->reference_count > 0)
+    if (obj_reference_count(text) > 0)
         txt_layout(text, fig);
     Vec2 anchor{};
     double width = 0.0, height = 0.0;
@@ -356,7 +356,7 @@ void render_text_frame(Figure* fig, FigObject* text, const DrawStyle* style)
                        fig_view_length(fig, height), style);
     // A zone that shows other objects' values tells the author so; the
     // player's pupils are not shown it.
-    if (obj_is_text_zone(text) && text->reference_count > 0 && !(fig->permissions & kPlayerPermissions))
+    if (obj_is_text_zone(text) && obj_reference_count(text) > 0 && !(fig->permissions & kPlayerPermissions))
         draw_link_marker(fig, anchor, width);
 }
 

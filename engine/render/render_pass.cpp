@@ -151,8 +151,8 @@ FigObject* text_reference_where(Figure* fig, FigObject* text, RefTest test)
 {
     if (!obj_is_text(text))
         return nullptr;
-    for (int32_t i = 0; i < text->reference_count; ++i) {
-        FigObject* target = text->references[i].target;
+    for (int32_t i = 0; i < obj_reference_count(text); ++i) {
+        FigObject* target = obj_references(text)[i].target;
         if (target && test(fig, target))
             return target;
     }

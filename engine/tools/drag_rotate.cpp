@@ -95,11 +95,11 @@ bool adopt_copy(Figure* fig, FigObject* copy, FigObject* model)
 bool copy_parameters(FigObject* copy, FigObject* model)
 {
     char* text = nullptr;
-    if (!model->properties)
+    if (!obj_properties(model))
         return true;
-    if (!kv_get_text(model->properties, &text))
+    if (!kv_get_text(obj_properties(model), &text))
         return false;
-    bool ok = kv_replace_text(&copy->properties, text) != 0;
+    bool ok = kv_replace_text(obj_properties_holder(copy), text) != 0;
     mem_free(text);
     return ok;
 }

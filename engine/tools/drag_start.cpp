@@ -598,7 +598,7 @@ FigObject* number_shown_by_label(FigObject* label)
     if (!obj_label_number(label, &number) && !obj_macro_text_number(label, &number) &&
         !obj_label_last_number(label, &number))
         return nullptr;
-    if (label->reference_count != 1 || obj_is_timer_number(number))
+    if (obj_reference_count(label) != 1 || obj_is_timer_number(number))
         return nullptr;
     return number;
 }

@@ -565,17 +565,18 @@ void fig_tool_object_finalised(FigObject* obj, void* figure)
     Figure* fig = figure_of(figure);
     if (!obj || !fig)
         return;
-    bool held = fig->tool && obj->pick_count > 0;
+    bool held = fig->tool && obj_pick_count(obj) > 0;
     if (fig->current_tool == TOOL_CMD_MEDIA && tool_is(obj, TT_ICON_BUTTON))
         held = false;
     else if (!held)
         fig_set_object_flags(fig, obj, 0, STATE_MASKED);
     // A new container takes every token until its creator says otherwise.
     if (obj_kind_has(obj, TRAIT_HOLDER)) {
-        if (!obj->properties)
-            obj->properties = kv_new();
-        if (obj->properties && !(obj->properties->text && *obj->properties->text))
-            kv_set_text(obj->properties, "accept=\"*\"");
+        KeyValueList** holder = obj_properties(obj) ? nullptr : obj_properties_holder(obj);
+        if (holder)
+            *holder = kv_new();
+        if (obj_properties(obj) && !(obj_properties(obj)->text && *obj_properties(obj)->text))
+            kv_set_text(obj_properties(obj), "accept=\"*\"");
     }
     if (held)
         link_to_active_layer(fig, obj);

@@ -42,7 +42,7 @@ int fig_collect_token_classes(ObjectList* list, char** out)
         if (!obj_is_token(obj, nullptr))
             continue;
         char* classes = nullptr;
-        if (kv_get(obj->properties, "class", &classes) && classes)
+        if (kv_get(obj_properties(obj), "class", &classes) && classes)
             join(&joined, classes);
         mem_free(classes);
     }
@@ -57,8 +57,8 @@ int fig_collect_property_names(ObjectList* list, char** out)
         return 0;
     std::string joined;
     for (FigObject* obj = list->first; obj; obj = obj->next) {
-        for (int32_t i = 0; obj->properties && i < obj->properties->count; ++i)
-            join(&joined, obj->properties->items[i].name);
+        for (int32_t i = 0; obj_properties(obj) && i < obj_properties(obj)->count; ++i)
+            join(&joined, obj_properties(obj)->items[i].name);
     }
     return hand_out(joined, out);
 }

@@ -225,7 +225,7 @@ Built point_in(ToolRecord* record, PointerInput* input, int32_t snap_flags, bool
 Built free_point(ToolRecord* record, PointerInput* input, int32_t snap_flags)
 {
     FigObject* held = record->candidate;
-    if (obj_is_free_point(held) && held->pick_count == 1 && !is_input(record, held) &&
+    if (obj_is_free_point(held) && obj_pick_count(held) == 1 && !is_input(record, held) &&
         obj_move_point(held, &input->position, snap_flags)) {
         obj_recompute(held);
         if (held->defined)

@@ -813,9 +813,9 @@ int fig_hint_set(Figure* fig, const char* key, FigObject* obj, int32_t value)
     if (fig_object_pick_blocked(obj, fig))
         return 1;
     FigObject* subject = obj;
-    if (tool_is(obj, TT_SHOWS_REFERENCE) && obj->reference_count == 1 &&
-        obj->references[0].target)
-        subject = obj->references[0].target;
+    if (tool_is(obj, TT_SHOWS_REFERENCE) && obj_reference_count(obj) == 1 &&
+        obj_references(obj)[0].target)
+        subject = obj_references(obj)[0].target;
     if (!fig_set_hint(fig, key, nullptr))
         return 0;
     fig->hint->value = value;

@@ -93,12 +93,12 @@ void forget_deleted(FigObject* obj, void* data)
 
 void gain_hold(ToolRecord* record, FigObject* obj, int is_new)
 {
-    if (!is_new && obj->pick_count <= 0)
+    if (!is_new && obj_pick_count(obj) <= 0)
         return;
-    if (obj->pick_count < 0)
-        obj->pick_count = 0;
-    obj->pick_count++;
-    if (obj->pick_count == 1 && record->object_held)
+    int32_t picks = obj_pick_count(obj) < 0 ? 1 : obj_pick_count(obj) + 1;
+    if (!obj_set_pick_count(obj, picks))
+        return;
+    if (picks == 1 && record->object_held)
         record->object_held(obj, record->user_data);
 }
 
@@ -121,7 +121,7 @@ void restore_replaced_media(ToolRecord* record)
     const char* file = record->replaced_media_file;
     for (int32_t i = 0; i < record->previews.count; ++i) {
         FigObject* obj = record->previews.items[i];
-        if (obj->pick_count != 0)
+        if (obj_pick_count(obj) != 0)
             continue;
         if (obj_set_media_size(obj, size[0], size[1]))
             obj_set_media_file(obj, file);
@@ -234,7 +234,7 @@ int tool_set_engine_tool(int32_t engine_id, ToolRecord* record)
 
 bool tool_object_is_provisional(FigObject* obj)
 {
-    return obj && obj->pick_count > 0;
+    return obj && obj_pick_count(obj) > 0;
 }
 
 int tool_hold_object(ToolRecord* record, int32_t role, FigObject* obj, int is_new)
@@ -260,9 +260,11 @@ int tool_hold_object(ToolRecord* record, int32_t role, FigObject* obj, int is_ne
 
 int tool_release_hold(ToolRecord* record, FigObject* obj)
 {
-    if (!record || !obj || obj->pick_count <= 0)
+    if (!record || !obj || obj_pick_count(obj) <= 0)
         return 0;
-    if (--obj->pick_count > 0)
+    int32_t left = obj_pick_count(obj) - 1;
+    obj_set_pick_count(obj, left);
+    if (left > 0)
         return 0;
     FigObject* holder = obj;
     return obj_delete(record->objects, &holder, forget_deleted, record);
@@ -299,7 +301,7 @@ int tool_release_previews_aside(ToolRecord* record)
 
 int tool_delete_unheld(ToolRecord* record, FigObject* obj)
 {
-    if (!record || !obj || obj->pick_count > 0)
+    if (!record || !obj || obj_pick_count(obj) > 0)
         return 0;
     FigObject* holder = obj;
     return obj_delete(record->objects, &holder, forget_deleted, record);
@@ -314,7 +316,7 @@ int tool_keep_object(FigObject* obj)
 {
     if (!obj)
         return 0;
-    obj->pick_count = 0;
+    obj_set_pick_count(obj, 0);
     return 1;
 }
 

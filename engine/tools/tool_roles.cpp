@@ -174,7 +174,7 @@ void tool_candidates_last(int32_t count, FigObject** items, bool (*last)(const F
 
 bool tool_object_is_held(FigObject* obj)
 {
-    return obj && obj->pick_count > 0;
+    return obj && obj_pick_count(obj) > 0;
 }
 
 bool obj_is_segment_shaped(FigObject* obj)

@@ -265,7 +265,7 @@ bool obj_class_lists(const FigObject* obj, const char* name)
     if (!obj || !name)
         return false;
     char* classes = nullptr;
-    if (!obj->properties || !kv_get(obj->properties, "class", &classes) || !classes)
+    if (!obj_properties(obj) || !kv_get(obj_properties(obj), "class", &classes) || !classes)
         return false;
     bool found = false;
     char* item = nullptr;
@@ -358,7 +358,7 @@ int container_sum_property(const ContainerData* data, const char* name, double* 
             continue;
         }
         char* value = nullptr;
-        if (m->properties && kv_get(m->properties, name, &value) && value) {
+        if (obj_properties(m) && kv_get(obj_properties(m), name, &value) && value) {
             double x = 0.0;
             if (read_real(value, &x))
                 sum += x;

@@ -4,6 +4,7 @@
 #include "kernel/kinds/intersection.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "kernel/accessor_util.h"
 #include "kernel/accessors.h"
@@ -363,12 +364,15 @@ int obj_inters_collect_existing(FigObject* a, FigObject* b, FigObject* new_point
 namespace {
 
 // One candidate of the common-point walk: 1 counted, 0 not, or the
-// collection's negative failure.
+// collection's negative failure. `on_both` counts the candidates that lie
+// on both curves, whether they count or not.
 int consider_common(FigObject* candidate, FigObject* a, FigObject* b, int strict, int32_t count,
-                    IntersectionSlot* table, int found)
+                    IntersectionSlot* table, int found, int* on_both)
 {
-    if (!candidate || !obj_point_lies_on(candidate, a) || !obj_point_lies_on(candidate, b) ||
-        !counts_as_existing(candidate))
+    if (!candidate || !obj_point_lies_on(candidate, a) || !obj_point_lies_on(candidate, b))
+        return 0;
+    ++*on_both;
+    if (!counts_as_existing(candidate))
         return 0;
     if (found < count) {
         Vec2 p{0.0, 0.0};
@@ -387,6 +391,10 @@ int consider_common(FigObject* candidate, FigObject* a, FigObject* b, int strict
 // keeping their candidates.
 constexpr int32_t COMMON_CANDIDATES_FROM = 24;
 
+// Look-ups go through the partner index unless a test or a benchmark asks
+// for the walk it stands for.
+bool g_common_index = true;
+
 // The dependents of the curve that the common-point walk must look at for
 // some partner, in order, kept with the list while its links stay as they
 // are: every intersection point on the curve with nothing built on it lies
@@ -395,7 +403,7 @@ constexpr int32_t COMMON_CANDIDATES_FROM = 24;
 // each point on a shared circle costs what its own partners cost, not what
 // the circle's other points do. Null when the plain walk serves (few
 // dependents, no list, no memory).
-const WorkStack<FigObject*>* common_candidates(FigObject* a)
+CommonCandidates* common_candidates(FigObject* a)
 {
     if (a->dependent_count < COMMON_CANDIDATES_FROM || !a->list)
         return nullptr;
@@ -406,8 +414,9 @@ const WorkStack<FigObject*>* common_candidates(FigObject* a)
     CommonCandidates& kept = scratch->common[(h >> 32) % WalkScratch::COMMON_CURVES];
     uint32_t edits = a->list->graph_edits;
     if (kept.curve == a && kept.graph_edits == edits && kept.dependent_count == a->dependent_count)
-        return &kept.items;
+        return &kept;
     kept.curve = nullptr;
+    kept.indexed = false;
     kept.items.clear();
     for (int32_t i = 0; i < a->dependent_count; ++i) {
         FigObject* dep = a->dependents[i];
@@ -419,12 +428,163 @@ const WorkStack<FigObject*>* common_candidates(FigObject* a)
     kept.curve = a;
     kept.graph_edits = edits;
     kept.dependent_count = a->dependent_count;
-    return &kept.items;
+    return &kept;
+}
+
+// ---- The partner index ----
+
+struct PartnerPair {
+    const FigObject* partner;
+    int32_t pos;
+};
+
+struct PairCollector {
+    WorkStack<PartnerPair>* pairs;
+    int32_t pos;
+    bool ok;
+};
+
+void collect_partner(FigObject* q, void* user)
+{
+    auto* c = static_cast<PairCollector*>(user);
+    if (q && !c->pairs->push(PartnerPair{q, c->pos}))
+        c->ok = false;
+}
+
+CommonCandidates::PartnerRange* find_range(const CommonCandidates& kept, const FigObject* partner)
+{
+    if (kept.range_capacity == 0)
+        return nullptr;
+    uint32_t mask = uint32_t(kept.range_capacity - 1);
+    for (uint32_t i = work_ptr_slot(partner, kept.range_capacity); kept.ranges[i].partner; i = (i + 1) & mask)
+        if (kept.ranges[i].partner == partner)
+            return &kept.ranges[i];
+    return nullptr;
+}
+
+CommonCandidates::PartnerRange* add_range(CommonCandidates& kept, const FigObject* partner)
+{
+    uint32_t mask = uint32_t(kept.range_capacity - 1);
+    uint32_t i = work_ptr_slot(partner, kept.range_capacity);
+    while (kept.ranges[i].partner && kept.ranges[i].partner != partner)
+        i = (i + 1) & mask;
+    kept.ranges[i].partner = partner;
+    return &kept.ranges[i];
+}
+
+// The candidates' points in the walk's order, an edge's own points in the
+// edge's place (the walk does not pass those over as the pair's points).
+bool index_points(CommonCandidates& kept)
+{
+    kept.points.clear();
+    kept.pair_checked.clear();
+    for (int32_t i = 0; i < kept.items.count; ++i) {
+        FigObject* dep = kept.items.items[i];
+        if (dep->kind != KIND_EDGE) {
+            // Objects that are no point lie on nothing: the walk counts none.
+            if (obj_is_point(dep) && (!kept.points.push(dep) || !kept.pair_checked.push(1)))
+                return false;
+            continue;
+        }
+        for (int32_t j = 0; j < dep->dependent_count; ++j) {
+            FigObject* point = dep->dependents[j];
+            if (point && obj_is_point(point) && (!kept.points.push(point) || !kept.pair_checked.push(0)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Groups the points by the objects each can lie on, keeping their order
+// within each group; a point that can lie on anything goes to `always`.
+bool build_partner_index(CommonCandidates& kept)
+{
+    kept.indexed = false;
+    kept.always.clear();
+    kept.positions.clear();
+    if (!index_points(kept))
+        return false;
+    WorkStack<PartnerPair> pairs;
+    for (int32_t pos = 0; pos < kept.points.count; ++pos) {
+        PairCollector collector{&pairs, pos, true};
+        if (!obj_point_on_candidates(kept.points.items[pos], collect_partner, &collector)) {
+            if (!kept.always.push(pos))
+                return false;
+        } else if (!collector.ok) {
+            return false;
+        }
+    }
+    int32_t capacity = 16;
+    while (capacity < 2 * pairs.count)
+        capacity *= 2;
+    if (capacity > kept.range_capacity) {
+        auto* grown = static_cast<CommonCandidates::PartnerRange*>(
+            std::calloc(size_t(capacity), sizeof(CommonCandidates::PartnerRange)));
+        if (!grown)
+            return false;
+        std::free(kept.ranges);
+        kept.ranges = grown;
+        kept.range_capacity = capacity;
+    } else {
+        std::memset(kept.ranges, 0, sizeof(CommonCandidates::PartnerRange) * size_t(kept.range_capacity));
+    }
+    for (int32_t i = 0; i < pairs.count; ++i)
+        ++add_range(kept, pairs.items[i].partner)->count;
+    int32_t next = 0;
+    for (int32_t i = 0; i < kept.range_capacity; ++i) {
+        kept.ranges[i].first = next;
+        next += kept.ranges[i].count;
+        kept.ranges[i].count = 0;
+    }
+    for (int32_t i = 0; i < pairs.count; ++i)
+        if (!kept.positions.push(0))
+            return false;
+    for (int32_t i = 0; i < pairs.count; ++i) {
+        CommonCandidates::PartnerRange* range = find_range(kept, pairs.items[i].partner);
+        int32_t* at = kept.positions.items + range->first;
+        // A partner reached twice from one point holds it once.
+        if (range->count > 0 && at[range->count - 1] == pairs.items[i].pos)
+            continue;
+        at[range->count++] = pairs.items[i].pos;
+    }
+    kept.indexed = true;
+    return true;
+}
+
+// Visits, in the walk's order, the points of the curve's candidates that
+// can lie on b; the walk's answer for the others is "not common". The
+// visitor's first negative answer, else 0.
+template <class Visit>
+int visit_partner_points(const CommonCandidates& kept, FigObject* a, FigObject* b, Visit visit)
+{
+    const CommonCandidates::PartnerRange* range = find_range(kept, b);
+    const int32_t* mine = range ? kept.positions.items + range->first : nullptr;
+    int32_t n = range ? range->count : 0;
+    int32_t i = 0, j = 0;
+    while (i < n || j < kept.always.count) {
+        int32_t pos = j >= kept.always.count || (i < n && mine[i] < kept.always.items[j]) ? mine[i++]
+                                                                                           : kept.always.items[j++];
+        FigObject* point = kept.points.items[pos];
+        if (kept.pair_checked.items[pos] && obj_is_inters_of_pair(point, a, b))
+            continue;
+        if (int r = visit(point); r < 0)
+            return r;
+    }
+    return 0;
 }
 
 }  // namespace
 
-int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t count, IntersectionSlot* table)
+void inters_use_partner_index(int on)
+{
+    g_common_index = on != 0;
+}
+
+namespace {
+
+// obj_inters_collect_common, also telling how many candidates lie on both
+// curves (counted or not).
+int collect_common(FigObject* a, FigObject* b, int strict, int32_t count, IntersectionSlot* table, int* on_both)
 {
     if (!a || !b)
         return -1;
@@ -432,7 +592,7 @@ int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t co
         return -2;
     int found = 0;
     auto visit = [&](FigObject* candidate) {
-        int r = consider_common(candidate, a, b, strict, count, table, found);
+        int r = consider_common(candidate, a, b, strict, count, table, found, on_both);
         if (r > 0)
             found += r;
         return r;
@@ -440,9 +600,13 @@ int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t co
     for (int32_t i = 0; i < a->parent_count; ++i)
         if (int r = visit(a->parents[i]); r < 0)
             return r;
-    const WorkStack<FigObject*>* candidates = obj_point_on_holds_unrelated(b) ? nullptr : common_candidates(a);
-    FigObject* const* deps = candidates ? candidates->items : a->dependents;
-    int32_t dep_count = candidates ? candidates->count : a->dependent_count;
+    CommonCandidates* candidates = obj_point_on_holds_unrelated(b) ? nullptr : common_candidates(a);
+    if (candidates && g_common_index && (candidates->indexed || build_partner_index(*candidates))) {
+        int r = visit_partner_points(*candidates, a, b, visit);
+        return r < 0 ? r : found;
+    }
+    FigObject* const* deps = candidates ? candidates->items.items : a->dependents;
+    int32_t dep_count = candidates ? candidates->items.count : a->dependent_count;
     for (int32_t i = 0; i < dep_count; ++i) {
         FigObject* dep = deps[i];
         if (!dep || obj_is_inters_of_pair(dep, a, b))
@@ -457,6 +621,14 @@ int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t co
                 return r;
     }
     return found;
+}
+
+}  // namespace
+
+int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t count, IntersectionSlot* table)
+{
+    int on_both = 0;
+    return collect_common(a, b, strict, count, table, &on_both);
 }
 
 int geo_sort_by_parameter(int32_t count, Vec2* points, double* params)
@@ -538,8 +710,19 @@ int obj_compute_pointinter(FigObject* point)
     SlotTable table(count);
     if (!table.slots)
         return 0;
-    int c = obj_inters_collect_common(a, b, 1, count, table.slots);
-    if (c < 0 || obj_intersect_objects(a, b, 1, count, table.slots) <= 0)
+    // Most pairs have no common point by construction, and none appears
+    // while the links stay as they are: the walk is skipped until then.
+    int c = 0;
+    uint32_t edits = a->list ? a->list->graph_edits : 0;
+    if (!a->list || data->no_common_curve != a || data->no_common_edits != edits) {
+        int on_both = 0;
+        c = collect_common(a, b, 1, count, table.slots, &on_both);
+        if (c < 0)
+            return 0;
+        data->no_common_curve = on_both == 0 && a->list ? a : nullptr;
+        data->no_common_edits = edits;
+    }
+    if (obj_intersect_objects(a, b, 1, count, table.slots) <= 0)
         return 0;
     int32_t slot = solution_for_index(table.slots, count, data->index, c > 0);
     if (slot < 0)

@@ -85,6 +85,10 @@ int obj_inters_collect_existing(FigObject* a, FigObject* b, FigObject* new_point
 // table or count ≤ 0, −3 (only with `strict`) such a point has no position,
 // −4 the table refused an entry.
 int obj_inters_collect_common(FigObject* a, FigObject* b, int strict, int32_t count, IntersectionSlot* table);
+// With 0, obj_inters_collect_common walks a curve's candidates instead of
+// reading the points they hold grouped by partner (the same answers, for
+// tests and benchmarks that compare the two); 1, the default, goes back.
+void inters_use_partner_index(int on);
 // Sorts the parameters ascending and moves the points (may be null) along;
 // equal parameters keep their order. 1; 0 for a missing parameter array.
 int geo_sort_by_parameter(int32_t count, Vec2* points, double* params);

@@ -909,9 +909,9 @@ int obj_intersect_objects(FigObject* first, FigObject* second, int restrict_to_e
     if (!table || count < 1)
         return -2;
     bool line1 = obj_line_geometry(first) != nullptr, line2 = obj_line_geometry(second) != nullptr;
-    bool round1 = obj_circle_data(first) != nullptr, round2 = obj_circle_data(second) != nullptr;
     if (line1 && line2)
         return count != 1 ? -3 : solve_lines(first, second, count, table);
+    bool round1 = obj_circle_data(first) != nullptr, round2 = obj_circle_data(second) != nullptr;
     if ((line1 && round2) || (round1 && line2)) {
         if (count != 2)
             return -3;

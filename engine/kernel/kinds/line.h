@@ -28,11 +28,13 @@ struct LineExtent {
     double min_end;       // user minimum drawn past the second end
     double start_length;  // drawn length before p0
     double end_length;    // drawn length past the second end
-    int32_t enabled;      // 1: drawn as a finite piece
-    int32_t auto_start;   // 1: the start covers the objects on the line
-    int32_t auto_end;     // 1: the end covers the objects on the line
-    int32_t valid;        // 1 while the two lengths are up to date
-    int32_t frozen;       // 1 stops line_extent_update
+    int32_t frozen;       // above 0 stops line_extent_update (freezes nest)
+    // Flags of one byte each, so that the record of every line stays
+    // small; each holds 0 or 1.
+    uint8_t enabled;      // 1: drawn as a finite piece
+    uint8_t auto_start;   // 1: the start covers the objects on the line
+    uint8_t auto_end;     // 1: the end covers the objects on the line
+    uint8_t valid;        // 1 while the two lengths are up to date
 };
 
 // Built-line subtypes (kind 16), with their parents in order.
@@ -77,6 +79,10 @@ struct LineData {
     };
     int32_t mode;         // 0 line, 1 ray (from p0 through p1), 2 segment
 };
+
+// Every line-like object carries the record: a larger one costs every
+// line of a figure.
+static_assert(sizeof(LineData) <= 96, "the line record stays within 96 bytes");
 
 // Where a vector's record keeps its line data (after its tail and head).
 constexpr size_t LINE_DATA_OFFSET_IN_VECTOR = 2 * sizeof(Vec2);

@@ -1523,6 +1523,32 @@ bool obj_point_lies_only_on_parents(FigObject* p)
            p->parents[1] && p->parents[0] != p->parents[1];
 }
 
+int obj_point_on_candidates(FigObject* p, void (*visit)(FigObject* q, void* user), void* user)
+{
+    if (!p || !visit || !obj_is_point(p))
+        return 0;
+    // By its own construction p lies on a parent or, through a segment's
+    // edge, on that edge's polygon; by theirs, the objects holding it are
+    // built on it or on an object built on it (an edge on its polygon, an
+    // axis on its system, a compass circle on its segment or reference).
+    // Only the central symmetry looks further, through its own parents.
+    if (p->kind == KIND_BUILT_POINT && obj_get_build_subtype(p) == PT_CENTRAL_SYMMETRY)
+        return 0;
+    for (int32_t i = 0; i < p->parent_count; ++i) {
+        FigObject* parent = p->parents[i];
+        visit(parent, user);
+        for (int32_t j = 0; parent && j < parent->parent_count; ++j)
+            visit(parent->parents[j], user);
+    }
+    for (int32_t i = 0; i < p->dependent_count; ++i) {
+        FigObject* dep = p->dependents[i];
+        visit(dep, user);
+        for (int32_t j = 0; dep && j < dep->dependent_count; ++j)
+            visit(dep->dependents[j], user);
+    }
+    return 1;
+}
+
 bool obj_point_is_on(FigObject* p, FigObject* q)
 {
     if (obj_point_lies_on(p, q))

@@ -56,6 +56,12 @@ struct PointInData {
 struct InterPointData {
     Vec2 position;
     int32_t index;
+    // The compute's finding that no object lies on both parents by
+    // construction, which only a link edit can change: it holds while the
+    // first parent is `no_common_curve` and its list's graph_edits is
+    // `no_common_edits` (null: no finding). Never stored or copied.
+    uint32_t no_common_edits;
+    const FigObject* no_common_curve;
 };
 
 // Kinds 5 to 8: the vertex index, then the position.
@@ -220,6 +226,14 @@ bool obj_point_on_holds_unrelated(FigObject* q);
 // True when the point lies on nothing but its own two parents, whatever
 // else is in the figure: an intersection point with nothing built on it.
 bool obj_point_lies_only_on_parents(FigObject* p);
+// Shows `visit` every object that obj_point_lies_on(p, q) can hold for
+// as q, apart from those that obj_point_on_holds_unrelated names: a
+// superset (an object may come more than once), drawn from the parents of
+// p and theirs and the dependents of p and theirs. 1 when done; 0, with
+// nothing shown, when p may lie on objects outside that neighbourhood (a
+// point symmetric about a centre lies on every line through both) or for
+// a null argument or a p that is no point.
+int obj_point_on_candidates(FigObject* p, void (*visit)(FigObject* q, void* user), void* user);
 
 // ---- Family operations ------------------------------------------------------------------
 // The point family's row of operations (kinds 1-9 and 90), and its entries.

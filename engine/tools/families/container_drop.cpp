@@ -76,7 +76,7 @@ bool limit_entry(const std::string& entry, std::string* class_name, int32_t* lim
 
 bool obj_is_token(FigObject* obj, Figure* /*fig*/)
 {
-    return tool_is(obj, TT_FREE_POINT) && obj->properties && obj->properties->count > 0;
+    return tool_is(obj, TT_FREE_POINT) && obj_properties(obj) && obj_properties(obj)->count > 0;
 }
 
 bool container_count_class_tokens(FigObject* container, const char* class_name, int32_t* out_count)
@@ -106,7 +106,7 @@ bool container_accepts_token(Figure* fig, FigObject* token, FigObject* container
     if (obj_is_defined(container) && obj_get_container_state(container, &closed, &iconized, &opaque) && closed != 0)
         return false;
     const ContainerData* data = obj_container_data(container);
-    const std::vector<std::string> classes = pieces(property(token->properties, "class"));
+    const std::vector<std::string> classes = pieces(property(obj_properties(token), "class"));
     const std::vector<std::string> accepted = pieces(property(data ? data->properties : nullptr, "accept"));
     if (classes.empty() || accepted.empty())
         return false;

@@ -203,7 +203,7 @@ TEST_F(Getters, ScriptTextIsACopy)
     ASSERT_EQ(obj_get_script_text(p, &text), 1);
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "on click");
-    EXPECT_NE(text, p->action_script);
+    EXPECT_NE(text, obj_action_script(p));
     mem_free(text);
 }
 

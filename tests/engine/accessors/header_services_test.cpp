@@ -87,9 +87,9 @@ TEST_F(HeaderServices, ScriptTextIsReplacedByACopyAndClearedByNull)
     char text[] = "hide";
     ASSERT_EQ(obj_set_script_text(p, text), 1);
     text[0] = 'x';
-    EXPECT_STREQ(p->action_script, "hide");
+    EXPECT_STREQ(obj_action_script(p), "hide");
     ASSERT_EQ(obj_set_script_text(p, nullptr), 1);
-    EXPECT_EQ(p->action_script, nullptr);
+    EXPECT_EQ(obj_action_script(p), nullptr);
     EXPECT_EQ(obj_set_script_text(nullptr, "hide"), 0);
 }
 

@@ -610,7 +610,7 @@ TEST(PropertyRecords, RoundTripAndContainerLists)
     EXPECT_EQ(properties(copy), record);
 
     ASSERT_EQ(io_read_properties(&target.context, "set_properties(1,\"\");", 0), 1);
-    EXPECT_EQ(copy->properties, nullptr);
+    EXPECT_EQ(obj_properties(copy), nullptr);
 
     EXPECT_EQ(io_read_properties(&target.context, record.c_str(), 1), 0);
     EXPECT_EQ(io_read_properties(&target.context, "set_c_properties(1,\"a=\\\"1\\\"\");", 0), 0);
@@ -636,7 +636,7 @@ TEST(PropertyRecords, RoundTripAndContainerLists)
     ASSERT_EQ(obj_get_container_params(container_copy, &own), 1);
     EXPECT_STREQ(own, "price=\"4\"");
     mem_free(own);
-    EXPECT_EQ(container_copy->properties, nullptr) << "the object's own list stays apart";
+    EXPECT_EQ(obj_properties(container_copy), nullptr) << "the object's own list stays apart";
 }
 
 TEST(NumericInfoRecords, OnlyTextZonesTakeThem)

@@ -32,7 +32,7 @@ protected:
     // A text object of the given kind showing the value of `shown`.
     FigObject* term(FigObject* shown, int32_t kind = KIND_FREE_TEXT)
     {
-        FigObject* t = fixed(object(kind, 64));
+        FigObject* t = fixed(object(kind, 256));
         if (shown) {
             int32_t slot = 0;
             EXPECT_EQ(obj_add_reference(shown, t, &slot), 1);

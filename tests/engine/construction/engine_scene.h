@@ -147,7 +147,7 @@ protected:
     {
         if (!obj)
             return "none";
-        if (obj->pick_count > 0)
+        if (obj_pick_count(obj) > 0)
             return "new";
         for (const auto& entry : named)
             if (entry.second == obj)
@@ -158,7 +158,7 @@ protected:
     {
         int32_t n = 0;
         for (FigObject* obj = list->first; obj; obj = obj->next)
-            n += obj->pick_count > 0 ? 1 : 0;
+            n += obj_pick_count(obj) > 0 ? 1 : 0;
         return n;
     }
 

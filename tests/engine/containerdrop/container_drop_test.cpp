@@ -25,7 +25,7 @@ protected:
     FigObject* token(const char* classes)
     {
         FigObject* p = point(0, 0);
-        EXPECT_EQ(kv_replace_text(&p->properties, (std::string("class=\"") + classes + "\"").c_str()), 1);
+        EXPECT_EQ(kv_replace_text(obj_properties_holder(p), (std::string("class=\"") + classes + "\"").c_str()), 1);
         return p;
     }
     FigObject* container(const char* properties)
@@ -73,7 +73,7 @@ TEST_F(ContainerDrop, AcceptedClassesAreComparedExactly)
     FigObject* box = container("accept=\"*\"");
     EXPECT_FALSE(container_accepts_token(fig, point(1, 1), box));
     FigObject* other = point(2, 2);
-    ASSERT_EQ(kv_replace_text(&other->properties, "colour=\"red\""), 1);
+    ASSERT_EQ(kv_replace_text(obj_properties_holder(other), "colour=\"red\""), 1);
     EXPECT_TRUE(obj_is_token(other, fig));
     EXPECT_FALSE(container_accepts_token(fig, other, box));
     EXPECT_FALSE(container_accepts_token(fig, nullptr, box));
@@ -131,7 +131,7 @@ TEST_F(ContainerDrop, TokenClassesAndPropertyNamesAreGathered)
     EXPECT_STREQ(text, "a,b,c");
     mem_free(text);
     FigObject* p = point(2, 2);
-    ASSERT_EQ(kv_replace_text(&p->properties, "colour=\"red\",class=\"d\""), 1);
+    ASSERT_EQ(kv_replace_text(obj_properties_holder(p), "colour=\"red\",class=\"d\""), 1);
     ASSERT_EQ(fig_collect_property_names(list, &text), 1);
     ASSERT_NE(text, nullptr);
     EXPECT_STREQ(text, "class,class,colour,class") << "duplicates are kept";

@@ -331,11 +331,11 @@ TEST_F(DescriptorTest, ScriptOfAPlainObjectIsItsOwn)
     EXPECT_EQ(desc.has_script, 1);
     str_assign(&desc.script, "onClick(a(1););");
     ASSERT_EQ(fig_apply_description(fig, &desc, p), 1);
-    EXPECT_EQ(str(p->action_script), "onClick(a(1););");
+    EXPECT_EQ(str(obj_action_script(p)), "onClick(a(1););");
     EXPECT_EQ(p->dependent_count, 0);
     str_assign(&desc.script, "");
     ASSERT_EQ(fig_apply_description(fig, &desc, p), 1);
-    EXPECT_EQ(p->action_script, nullptr);
+    EXPECT_EQ(obj_action_script(p), nullptr);
 }
 
 TEST_F(DescriptorTest, NumberGroupTellsWhatTheNumberIsAndFreezesTimers)
@@ -534,7 +534,7 @@ TEST_F(DescriptorTest, ContainerParametersChangeOnlyWhileTheContainerIsEmpty)
     str_assign(&desc.container_params, "");
     g_changed = 0;
     ASSERT_EQ(fig_apply_description(fig, &desc, container), 1);
-    EXPECT_NE(container->properties, nullptr);
+    EXPECT_NE(obj_properties(container), nullptr);
     EXPECT_EQ(g_changed, 0);
     token->container = nullptr;
 }

@@ -390,8 +390,8 @@ TEST_F(DragCollectTest, NormalizeSortsTokensNearestFirstAndKeepsTheirStarts)
     FigObject* near = point(0, 1);
     FigObject* middle = point(0, -2);
     for (FigObject* token : {far, near, middle}) {
-        token->properties = kv_new();
-        ASSERT_EQ(kv_set_text(token->properties, "class=\"a\""), 1);
+        *obj_properties_holder(token) = kv_new();
+        ASSERT_EQ(kv_set_text(obj_properties(token), "class=\"a\""), 1);
     }
     drag->pressPoint = Vec2{0.0, 0.0};
     set_list(&drag->moved, {far, near, middle});

@@ -553,7 +553,7 @@ TEST_F(ContainerDragTest, GrabKeepsItsOffset)
 TEST_F(ContainerDragTest, DraggedTokenFindsTheContainerUnderIt)
 {
     FigObject* token = point(-3.0, -3.0);
-    ASSERT_TRUE(kv_replace_text(&token->properties, "class=\"a\""));
+    ASSERT_TRUE(kv_replace_text(obj_properties_holder(token), "class=\"a\""));
     press({-3.0, -3.0}, {token}, true);
     d->handles.tokenDrag = 1;
     EXPECT_TRUE(move(2.0, 0.5));

@@ -213,8 +213,8 @@ TEST(FigureText, CollidingIdentifiersAreRenumberedAndScriptsFollow)
     EXPECT_EQ(read[2]->id, 7);
     std::string expected = "onClick(hide_objects($" + std::to_string(read[0]->id) + ",$" +
                            std::to_string(read[1]->id) + ");show_objects($7););";
-    ASSERT_NE(read[3]->action_script, nullptr);
-    EXPECT_STREQ(read[3]->action_script, expected.c_str());
+    ASSERT_NE(obj_action_script(read[3]), nullptr);
+    EXPECT_STREQ(obj_action_script(read[3]), expected.c_str());
 }
 
 }  // namespace

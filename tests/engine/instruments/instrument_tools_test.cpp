@@ -192,7 +192,7 @@ TEST_F(Instruments, PastTheWholeCircumferenceTheCircleIsDrawn)
     EXPECT_EQ(tool->compass.full_circle, 1) << "once round, it stays round";
     FigObject* circle = tool->previews.items[0];
     EXPECT_EQ(tool_commit(nullptr, list, tool), 1);
-    EXPECT_EQ(circle->pick_count, 0) << "the circle is kept";
+    EXPECT_EQ(obj_pick_count(circle), 0) << "the circle is kept";
 }
 
 TEST_F(Instruments, APointerJumpNeverExtendsTheArc)

@@ -269,7 +269,7 @@ TEST_F(Dispatch, AFamilyWithoutARowGivesTheAbsentAnswers)
     kind_register_host_family(nullptr);
     FigObject* note = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_HOST_FIRST, 0, nullptr);
     FigObject* zone = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_HOST_FIRST + 1, 0, nullptr);
-    FigObject* polygon = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_POLYGON, 0, nullptr);
+    FigObject* polygon = obj_new(OBJ_HEADER_SIZE + 256, list, KIND_POLYGON, 0, nullptr);
     EXPECT_EQ(obj_compute_by_kind(note), 0) << "nothing computes it";
     EXPECT_EQ(obj_compute_by_kind(polygon), 0);
     // Defined as its family would leave it, so that the dispatchers ask

@@ -240,10 +240,10 @@ TEST_F(Graph, ReferenceResultCodes)
 
     // One side records the link, the other does not.
     FigObject* d = make();
-    ptr_list_append(&d->referrer_count, &d->referrers, c);
+    ptr_list_append(&obj_rare_make(d)->referrer_count, &obj_rare_make(d)->referrers, c);
     slot = 0;
     EXPECT_EQ(obj_add_reference(d, c, &slot), REF_INCONSISTENT);
-    ptr_list_remove(&d->referrer_count, &d->referrers, c);
+    ptr_list_remove(&obj_rare_make(d)->referrer_count, &obj_rare_make(d)->referrers, c);
 
     slot = 0;
     EXPECT_EQ(obj_add_reference(c, a, &slot), REF_ADDED);

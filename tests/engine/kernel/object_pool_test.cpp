@@ -178,16 +178,18 @@ protected:
     {
         return std::vector<FigObject*>(obj->dependents, obj->dependents + obj->dependent_count);
     }
-    // A base whose block leaves room for a few dependents, whatever the
-    // size of the header.
+    // A base whose block leaves room for a dependent, whatever the size of
+    // the header (blocks are rounded to 16 bytes, so the room is the odd
+    // parent's 8 bytes).
     FigObject* roomy_base()
     {
+        FigObject* root = make();
         for (size_t family = 8; family <= 64; family += 8) {
-            FigObject* base = object(KIND_COUNTING, family);
-            if (base && base->dependent_room >= 2)
+            FigObject* base = object(KIND_COUNTING, family, {root});
+            if (base && base->dependent_room >= 1)
                 return base;
         }
-        ADD_FAILURE() << "no record size leaves room for two dependents";
+        ADD_FAILURE() << "no record size leaves room for a dependent";
         return nullptr;
     }
 };
@@ -234,8 +236,8 @@ TEST_F(RecordLinks, MergingMovesDependentsOutOfTheRoom)
     FigObject* merged = roomy_base();
     ASSERT_NE(merged, nullptr);
     FigObject* first = make({merged});
-    FigObject* kept = make({merged});
     ASSERT_TRUE(obj_dependents_in_room(merged));
+    FigObject* kept = make({merged});
     ASSERT_EQ(obj_merge_into(survivor, merged, nullptr, nullptr, nullptr, kept), 1);
     EXPECT_EQ(dependents(merged), std::vector<FigObject*>{kept});
     EXPECT_EQ(dependents(survivor), std::vector<FigObject*>{first});

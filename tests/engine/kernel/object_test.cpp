@@ -359,7 +359,7 @@ TEST_F(ObjectRecord, StatesMadeInsideTheRepairWalkEndAsIfMadeAfterIt)
     };
     std::vector<FigObject*> texts;
     auto build = [&]() {
-        FigObject* text = object(KIND_TEXT_NOTE, 64);
+        FigObject* text = object(KIND_TEXT_NOTE, 256);
         FigObject* a = make();
         FigObject* first = obj_create_freenumber(list, 1);
         FigObject* b = make();
@@ -418,7 +418,7 @@ std::vector<FigObject*> g_swept;
 void record_swept(FigObject* obj, void*)
 {
     EXPECT_EQ(obj->parents, nullptr) << "owned parts go before the callback";
-    EXPECT_EQ(obj->references, nullptr);
+    EXPECT_EQ(obj_references(obj), nullptr);
     g_swept.push_back(obj);
 }
 
@@ -430,7 +430,7 @@ TEST_F(ObjectRecord, SweepFreesEveryObjectWithWhatItOwnsInListOrder)
     FigObject* top = named(make({mid, base}), 'c');
     int32_t slot = 0;
     ASSERT_EQ(obj_add_reference(base, top, &slot), REF_ADDED);
-    top->references[0].extra = mem_alloc_zeroed(8);
+    obj_references(top)[0].extra = mem_alloc_zeroed(8);
     obj_set_action_value_raw(mid, "raw");
     counting_clear_log();
     g_swept.clear();

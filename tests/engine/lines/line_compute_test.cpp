@@ -135,7 +135,7 @@ TEST_F(LineComputeTest, UndefinedLines)
 
 TEST_F(LineComputeTest, EdgesWaitForPolygonData)
 {
-    FigObject* polygon = object(KIND_POLYGON, 64);
+    FigObject* polygon = object(KIND_POLYGON, 256);
     FigObject* edge = object(KIND_EDGE, sizeof(LineData), {polygon});
     obj_line_geometry(edge)->mode = GEO_SEGMENT;
     obj_line_geometry(edge)->edge_index = 1;
@@ -158,8 +158,8 @@ TEST_F(LineComputeTest, ParentRules)
     FigObject* v = vector({a, b});
     FigObject* n = number(1);
     FigObject* cs = system({0, 0}, {1, 0}, {0, 1});
-    FigObject* polygon = object(KIND_POLYGON, 64);
-    FigObject* macro = object(KIND_MACRO, 64);
+    FigObject* polygon = object(KIND_POLYGON, 256);
+    FigObject* macro = object(KIND_MACRO, 256);
     struct Case {
         int32_t kind;
         int32_t subtype;

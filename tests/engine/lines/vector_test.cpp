@@ -79,7 +79,7 @@ TEST_F(VectorTest, ParentRules)
     FigObject* w = vector({b, a});
     FigObject* l = line(KIND_LINE_2P, {a, b});
     FigObject* n = number(2);
-    FigObject* macro = object(KIND_MACRO, 64);
+    FigObject* macro = object(KIND_MACRO, 256);
     struct Case {
         int32_t kind;
         int32_t subtype;

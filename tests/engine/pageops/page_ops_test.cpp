@@ -74,7 +74,7 @@ TEST(PageList, ScriptsFollowThePagesTheyName)
         int32_t first = doc_page_name(d, 1) && std::string(doc_page_name(d, 1)) == "P1" ? 1 : 0;
         ASSERT_EQ(first, 1) << c.what;
         EXPECT_EQ(page_record(d, 1)->action_script, c.script) << c.what;
-        EXPECT_EQ(obj->action_script, c.script) << c.what;
+        EXPECT_EQ(obj_action_script(obj), c.script) << c.what;
         EXPECT_EQ(page_names(d), c.names) << c.what;
         EXPECT_EQ(doc_current_page(d), c.now_current) << c.what;
         EXPECT_EQ(d->modified, 1) << c.what;
@@ -167,8 +167,8 @@ TEST(PageDuplicate, CopyTakesTheNameAndCopiesOfLayersAndObjects)
     for (FigObject* obj = d->figure->objects->first; obj; obj = obj->next) {
         if (obj_in_layer(obj, copy_first) || obj_in_layer(obj, copy_second))
             ++on_copies;
-        if (obj->action_script) {
-            EXPECT_STREQ(obj->action_script, "onClick(goto_page(3))");
+        if (obj_action_script(obj)) {
+            EXPECT_STREQ(obj_action_script(obj), "onClick(goto_page(3))");
         }
     }
     EXPECT_EQ(on_copies, 2);

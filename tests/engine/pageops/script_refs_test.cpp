@@ -137,7 +137,7 @@ TEST(DocScriptReferences, ObjectScriptsFollowWhateverTheToolAndSelection)
         FigObject* point = scripted_point(d, doc_layer_at(d, 4), "onClick(goto_page(3))");
         ASSERT_EQ(fig_activate_tool(nullptr, d->figure, tool), 1);
         ASSERT_TRUE(doc_insert_page(d));
-        EXPECT_STREQ(point->action_script, "onClick(goto_page(4))") << "tool " << tool;
+        EXPECT_STREQ(obj_action_script(point), "onClick(goto_page(4))") << "tool " << tool;
         EXPECT_EQ(button_script(button), "onClick(goto_page(4))") << "tool " << tool;
         EXPECT_EQ(d->figure->count_selected, 0) << "tool " << tool;
         EXPECT_EQ(d->dirty & 0x201u, 0x201u);
@@ -156,8 +156,8 @@ TEST(DocScriptReferences, LayerReferencesLeaveEveryObjectScript)
     FigObject* other = scripted_point(d, doc_layer_at(d, 2), "onClick(show_layers(3);show_layers(2))");
     page_record(d, 2)->action_script = str_dup("onEnter(hide_layers(3))");
     doc_clear_layer_references(d, 3);
-    EXPECT_STREQ(first->action_script, "onClick(hide_layers(0))");
-    EXPECT_STREQ(other->action_script, "onClick(show_layers(0);show_layers(2))");
+    EXPECT_STREQ(obj_action_script(first), "onClick(hide_layers(0))");
+    EXPECT_STREQ(obj_action_script(other), "onClick(show_layers(0);show_layers(2))");
     EXPECT_EQ(button_script(button), "onClick(hide_layers(0))");
     EXPECT_STREQ(page_record(d, 2)->action_script, "onEnter(hide_layers(3))");
 }

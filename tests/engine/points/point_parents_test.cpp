@@ -28,7 +28,7 @@ TEST_F(PointParents, ByKindAndSubtype)
     FigObject* graph = fixed(object(KIND_GRAPH, 256));
     FigObject* sector = fixed(object(KIND_SECTOR_2P, 256));
     FigObject* edge = object(KIND_EDGE, sizeof(LineData), {poly});
-    FigObject* macro = fixed(object(KIND_MACRO, 64));
+    FigObject* macro = fixed(object(KIND_MACRO, 256));
 
     struct Row {
         int32_t kind;

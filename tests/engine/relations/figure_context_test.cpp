@@ -542,8 +542,8 @@ TEST_F(ObjIndexTest, NumberWithLabelShowsTheValue)
     EXPECT_EQ(kept.decimals, 3);
     ASSERT_EQ(label->parent_count, 1);
     EXPECT_EQ(label->parents[0], number);
-    ASSERT_GT(label->reference_count, 0);
-    EXPECT_EQ(label->references[0].target, number);
+    ASSERT_GT(obj_reference_count(label), 0);
+    EXPECT_EQ(obj_references(label)[0].target, number);
     EXPECT_NE(std::string(obj_peek_text_content(label)).find("REF"), std::string::npos);
     EXPECT_EQ(label->layers[0], layer);
     EXPECT_EQ(fig_create_number_with_label(fig, &number, &label, nullptr), 0);

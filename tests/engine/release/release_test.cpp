@@ -421,7 +421,7 @@ protected:
     FigObject* token(const char* classes, double x, double y)
     {
         FigObject* p = point(x, y);
-        EXPECT_EQ(kv_replace_text(&p->properties, (std::string("class=\"") + classes + "\"").c_str()), 1);
+        EXPECT_EQ(kv_replace_text(obj_properties_holder(p), (std::string("class=\"") + classes + "\"").c_str()), 1);
         return p;
     }
     FigObject* container(const char* properties, double x, double y)

@@ -95,7 +95,7 @@ TEST_F(RemovalTest, KindCountersStayEqualToARecount)
 {
     FigObject* counted = obj_create_freecontainer(list);
     FigObject* never_counted = obj_create_freecontainer(list);
-    FigObject* macro = obj_new(obj_record_size(64, KIND_MACRO), list, KIND_MACRO, 0, nullptr);
+    FigObject* macro = obj_new(obj_record_size(256, KIND_MACRO), list, KIND_MACRO, 0, nullptr);
     ASSERT_TRUE(counted && never_counted && macro);
     fig_init_object_state(counted, fig);
     fig_init_object_state(macro, fig);

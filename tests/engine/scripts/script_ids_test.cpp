@@ -47,7 +47,7 @@ protected:
         EXPECT_NE(obj, nullptr);
         obj->id = id;
         obj->text_number = serial;
-        obj->action_script = script ? str_dup(script) : nullptr;
+        *obj_action_script_holder(obj) = script ? str_dup(script) : nullptr;
         return obj;
     }
     FigObject* action(int32_t id, int32_t serial, const char* script)
@@ -103,7 +103,7 @@ protected:
         f.untouched = point(24, 8, "onClick(a($7))");
         f.button = obj_new(obj_record_size(1024, KIND_BUTTON_ICON), list, KIND_BUTTON_ICON, 0, nullptr);
         f.button->text_number = 9;
-        f.button->action_script = str_dup("onClick(a($6))");
+        *obj_action_script_holder(f.button) = str_dup("onClick(a($6))");
         f.read = {f.broken, f.button, f.new5, f.new6, f.new7, f.hider, f.follower, f.watcher, f.untouched};
         return f;
     }
@@ -121,25 +121,27 @@ TEST_F(ScriptRemap, CollidingReadObjectsGetFreshIdsAndScriptsFollowThem)
     EXPECT_EQ(f.old6->id, 6);
     EXPECT_EQ(remap(), (std::vector<std::pair<int32_t, int32_t>>{{5, 1000}, {6, 1001}}));
 
-    EXPECT_STREQ(f.hider->action_script, "onClick(hide_objects($1000,$1001);show_objects($7,\"$5\",$0,$););");
+    EXPECT_STREQ(obj_action_script(f.hider), "onClick(hide_objects($1000,$1001);show_objects($7,\"$5\",$0,$););");
     // Written after the renumbering: 5 now names the old object only, and
     // the reference follows the read one.
-    EXPECT_STREQ(f.follower->action_script, "onClick(toggle_objects_visibility(@1000,$8,$1000););");
+    EXPECT_STREQ(obj_action_script(f.follower), "onClick(toggle_objects_visibility(@1000,$8,$1000););");
     EXPECT_STREQ(obj_action_data(f.watcher)->text, "onTrue(show_objects($1001););");
-    EXPECT_STREQ(f.untouched->action_script, "onClick(a($7))");
-    EXPECT_STREQ(f.broken->action_script, "onClick(hide_objects($6)");
-    EXPECT_STREQ(f.button->action_script, "onClick(a($6))");
-    EXPECT_STREQ(f.old8->action_script, "onClick(hide_objects($5))");
+    EXPECT_STREQ(obj_action_script(f.untouched), "onClick(a($7))");
+    EXPECT_STREQ(obj_action_script(f.broken), "onClick(hide_objects($6)");
+    EXPECT_STREQ(obj_action_script(f.button), "onClick(a($6))");
+    EXPECT_STREQ(obj_action_script(f.old8), "onClick(hide_objects($5))");
 }
 
 TEST_F(ScriptRemap, ObjectsOutsideAListAndEmptyArraysAreSkipped)
 {
     FigObject loose = {};
-    loose.action_script = str_dup("onClick(a($5))");
+    ObjectRare rare = {};
+    loose.rare = &rare;
+    rare.action_script = str_dup("onClick(a($5))");
     FigObject* objects[] = {nullptr, &loose};
     EXPECT_EQ(act_remap_script_ids(objects, 2), 1);
-    EXPECT_STREQ(loose.action_script, "onClick(a($5))");
-    str_free(&loose.action_script);
+    EXPECT_STREQ(obj_action_script(&loose), "onClick(a($5))");
+    str_free(&rare.action_script);
     EXPECT_EQ(act_remap_script_ids(nullptr, 3), 1);
     EXPECT_EQ(act_remap_script_ids(objects, 0), 1);
 }
@@ -162,7 +164,7 @@ TEST_F(ScriptRemap, MemoryShortageStopsThePassWithoutLosingCommands)
         failures += result == 0;
         for (FigObject* obj : {f.hider, f.follower, f.untouched}) {
             ActionTable table = {};
-            table.text = str_dup(obj->action_script);
+            table.text = str_dup(obj_action_script(obj));
             EXPECT_EQ(act_table_parse(&table), 1);
             EXPECT_EQ(table.count, obj == f.hider ? 2 : 1);
             act_table_clear(&table);
@@ -230,13 +232,13 @@ TEST_F(ScriptIds, IdMapRewritesObjectScriptsWhereverTheyLive)
     IdRemap* map = map_of({{3, 30}, {4, 40}});
 
     EXPECT_EQ(act_apply_id_map_to_object(plain, map), 1);
-    EXPECT_STREQ(plain->action_script, "onClick(hide_objects($30,$40););");
+    EXPECT_STREQ(obj_action_script(plain), "onClick(hide_objects($30,$40););");
     EXPECT_EQ(act_apply_id_map_to_object(quiet, map), 1);
-    EXPECT_STREQ(quiet->action_script, "onClick(hide_objects($9))");
+    EXPECT_STREQ(obj_action_script(quiet), "onClick(hide_objects($9))");
     EXPECT_EQ(act_apply_id_map_to_object(broken, map), 0);
-    EXPECT_STREQ(broken->action_script, "onClick(hide_objects($3)");
+    EXPECT_STREQ(obj_action_script(broken), "onClick(hide_objects($3)");
     EXPECT_EQ(act_apply_id_map_to_object(bare, map), 1);
-    EXPECT_EQ(bare->action_script, nullptr);
+    EXPECT_EQ(obj_action_script(bare), nullptr);
     EXPECT_EQ(act_apply_id_map_to_object(watcher, map), 1);
     EXPECT_STREQ(obj_action_data(watcher)->text, "onTrue(show_objects(@40););");
 

@@ -293,8 +293,8 @@ TEST_F(TextInterface, NumberDroppedIntoAZoneBecomesItsReferenceAndItsLabelGoes)
 
     ASSERT_EQ(fig_drop_number_into_text(fig, number, nullptr, zone), 1);
     EXPECT_FALSE(fig_text_is_editing(fig));
-    ASSERT_EQ(zone->reference_count, 1);
-    EXPECT_EQ(zone->references[0].target, number);
+    ASSERT_EQ(obj_reference_count(zone), 1);
+    EXPECT_EQ(obj_references(zone)[0].target, number);
     EXPECT_NE(content_of(zone).find("<REF ref=\""), std::string::npos);
     EXPECT_EQ(content_of(zone).find("12"), std::string::npos);
     EXPECT_EQ(shown(zone), "3");
@@ -395,9 +395,9 @@ TEST_F(TextInterface, AFractionDroppedIntoATextLeavesItsNumbersToTheText)
             EXPECT_LE(top->y + top->height, z->y + z->height);
         } else {
             EXPECT_EQ(shown(text), r.shown);
-            ASSERT_EQ(text->reference_count, 2);
-            EXPECT_EQ(text->references[0].target, numerator);
-            EXPECT_EQ(text->references[1].target, denominator);
+            ASSERT_EQ(obj_reference_count(text), 2);
+            EXPECT_EQ(obj_references(text)[0].target, numerator);
+            EXPECT_EQ(obj_references(text)[1].target, denominator);
         }
     }
 }
@@ -425,8 +425,8 @@ TEST_F(TextInterface, AFractionDraggedByItsBarOntoATextGoesIntoItAsOneUndoStep)
     drag(grab, onto);
     EXPECT_EQ(shown(text).rfind("ab", 0), 0u) << shown(text);
     EXPECT_NE(shown(text).find("3/1"), std::string::npos) << shown(text);
-    ASSERT_GE(text->reference_count, 1);
-    EXPECT_EQ(text->references[0].target, numerator);
+    ASSERT_GE(obj_reference_count(text), 1);
+    EXPECT_EQ(obj_references(text)[0].target, numerator);
     EXPECT_EQ(count_of([](const FigObject* o) { return obj_is_fraction_bar_text(o); }), 0);
     EXPECT_EQ(undo_depth(), 1);
     const std::string after = figure_text(doc.get());
@@ -614,8 +614,8 @@ TEST_F(TextInterface, ANumberClickedWhileEditingGoesIntoTheText)
     EXPECT_EQ(host.inserted, 1);
     ASSERT_EQ(fig->edit_text, text) << "the text stays open";
     use("pointer_tool");
-    ASSERT_EQ(text->reference_count, 1);
-    EXPECT_EQ(text->references[0].target, number);
+    ASSERT_EQ(obj_reference_count(text), 1);
+    EXPECT_EQ(obj_references(text)[0].target, number);
     EXPECT_EQ(shown(text), "n=4");
     EXPECT_EQ(undo_depth(), 1);
 }

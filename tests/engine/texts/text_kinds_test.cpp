@@ -243,7 +243,7 @@ TEST_F(TextKinds, TheWriterLeavesOutATextEmptiedInTheEditorAndEmptyCells)
         ASSERT_EQ(table_set_cell(table, 0, column, nothing), 1);
     ASSERT_EQ(table_set_cell(table, 0, 3, words), 1);
     ASSERT_EQ(obj_set_name(named_cell, "B1"), 1);
-    scripted_cell->action_script = str_dup("onClick();");
+    *obj_action_script_holder(scripted_cell) = str_dup("onClick();");
 
     FigureWriteFilterData filter = {};
     filter.fig = fig;

@@ -17,8 +17,8 @@ TEST_F(ToolRecordTest, ResetDeletesWhatOnlyTheToolHeldAndKeepsPickedObjects)
     FigObject* fresh = point(2, 2);
     ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, existing, 0), 1);
     ASSERT_EQ(tool_hold_object(tool, TOOL_ROLE_INPUTS, fresh, 1), 1);
-    EXPECT_EQ(existing->pick_count, 0);
-    EXPECT_EQ(fresh->pick_count, 1);
+    EXPECT_EQ(obj_pick_count(existing), 0);
+    EXPECT_EQ(obj_pick_count(fresh), 1);
     EXPECT_FALSE(tool_object_is_provisional(existing));
     EXPECT_TRUE(tool_object_is_provisional(fresh));
     EXPECT_TRUE(fig->services->object_is_provisional(fig, fresh));
@@ -28,7 +28,7 @@ TEST_F(ToolRecordTest, ResetDeletesWhatOnlyTheToolHeldAndKeepsPickedObjects)
     ASSERT_EQ(tool_reset(tool), 1);
     EXPECT_EQ(object_count(), 1);
     EXPECT_EQ(fig->objects->first, existing);
-    EXPECT_EQ(existing->pick_count, 0);
+    EXPECT_EQ(obj_pick_count(existing), 0);
     EXPECT_EQ(tool->inputs.count, 0);
     EXPECT_EQ(tool->step, 0);
     EXPECT_EQ(tool->hint_key, nullptr);
@@ -41,7 +41,7 @@ TEST_F(ToolRecordTest, AnObjectHeldTwiceGoesWithItsLastHold)
     FigObject* fresh = point();
     tool_hold_object(tool, TOOL_ROLE_PREVIEWS, fresh, 1);
     tool_hold_object(tool, TOOL_ROLE_INPUTS, fresh, 0);
-    EXPECT_EQ(fresh->pick_count, 2);
+    EXPECT_EQ(obj_pick_count(fresh), 2);
     EXPECT_EQ(tool_release_hold(tool, fresh), 0);
     EXPECT_EQ(object_count(), 1);
     tool->previews.count = 0;
@@ -60,7 +60,7 @@ TEST_F(ToolRecordTest, DeletingAnInputForgetsThePreviewsBuiltOnIt)
     ASSERT_NE(segment, nullptr);
     tool_hold_object(tool, TOOL_ROLE_PREVIEWS, segment, 1);
     tool_hold_object(tool, TOOL_ROLE_CANDIDATE, segment, 0);
-    EXPECT_EQ(segment->pick_count, 2);
+    EXPECT_EQ(obj_pick_count(segment), 2);
     tool->step = 2;
 
     EXPECT_EQ(tool_release_hold(tool, b), 1);
@@ -107,7 +107,7 @@ TEST_F(ToolRecordTest, HoverStateFollowsTheCandidateAndThePreviews)
         {89, existing, nullptr, 3},
     };
     for (const Case& c : cases) {
-        fresh->pick_count = 1;
+        obj_set_pick_count(fresh, 1);
         tool->engine_tool = c.engine;
         tool->candidate = c.candidate;
         tool->previews.count = 0;
@@ -117,7 +117,7 @@ TEST_F(ToolRecordTest, HoverStateFollowsTheCandidateAndThePreviews)
     }
     tool->candidate = nullptr;
     tool->previews.count = 0;
-    fresh->pick_count = 0;
+    obj_set_pick_count(fresh, 0);
     EXPECT_EQ(tool_hover_state(nullptr), 0);
 }
 

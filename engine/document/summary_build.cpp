@@ -448,7 +448,7 @@ int32_t remove_unlisted(Figure* fig, const SummaryLayout* layout)
 {
     return delete_while(fig, [layout](FigObject* obj) -> FigObject* {
         FigObject* point = holder_named(obj, kPointName);
-        const char* script = obj->action_script;
+        const char* script = obj_action_script(obj);
         if (point && str_has_prefix(kOpenScriptStart, script, nullptr) && !listed(layout, script))
             return point;
         return nullptr;
@@ -520,7 +520,7 @@ FigObject* summary_find_media_by_script(FigObject* start, ObjectList* list, cons
     if (!list || !script)
         return nullptr;
     for (FigObject* obj = start ? start->next : list->first; obj; obj = obj->next)
-        if (obj_is_media(obj) && str_equal(obj->action_script, script))
+        if (obj_is_media(obj) && str_equal(obj_action_script(obj), script))
             return obj;
     return nullptr;
 }

@@ -39,8 +39,9 @@ protected:
     FigObject* put(FigObject* obj)
     {
         EXPECT_NE(obj, nullptr);
-        if (obj)
+        if (obj) {
             EXPECT_EQ(fig_adopt_new_object(fig, obj), 1);
+        }
         return obj;
     }
     // The scene built so far is where the history starts, with every

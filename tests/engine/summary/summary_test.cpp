@@ -275,7 +275,7 @@ TEST_F(SummaryTest, TwoRubricsOfFourAndOneOnATwoByTwoGridGetTwoPagesAndTwoTabs)
     std::string shows = "onClick(toggle_objects_visibility(", hides = "onClick(hide_objects(";
     for (FigObject* text : type_texts)
         (plain(text) == "odd" ? shows : hides) += "$" + std::to_string(text->id) + ",";
-    EXPECT_EQ(std::string(odd_button->action_script), shows + "300));" + hides + "300));");
+    EXPECT_EQ(std::string(obj_action_script(odd_button)), shows + "300));" + hides + "300));");
     EXPECT_EQ(named("SummaryTypeButtonDisabled", 1).size(), 2u);
 }
 
@@ -321,7 +321,7 @@ TEST_F(SummaryTest, BuildingTwiceLeavesOneSetAndKeepsTheAuthorsOwnObjects)
     size_t links = 0;
     for (FigObject* obj = fig()->objects->first; obj; obj = obj->next)
         links += obj_is_media(obj) && obj_get_parent(obj, 0) == points[0] &&
-                 str_equal(obj->action_script, "onClick(open_document(\"doc0.vkdc\"));");
+                 str_equal(obj_action_script(obj), "onClick(open_document(\"doc0.vkdc\"));");
     EXPECT_EQ(links, 1u);
 }
 
@@ -416,8 +416,8 @@ std::string script_for(SummaryTest* t, DocRecord* doc, const std::string& file)
     c.add("other.vkdc", 0);
     EXPECT_EQ(doc_append_summary(doc, c.get()), 1);
     for (FigObject* media : t->pictures())
-        if (!str_equal(media->action_script, "onClick(open_document(\"other.vkdc\"));"))
-            return media->action_script;
+        if (!str_equal(obj_action_script(media), "onClick(open_document(\"other.vkdc\"));"))
+            return obj_action_script(media);
     return "";
 }
 
@@ -479,7 +479,7 @@ TEST_F(SummaryTest, TheDocumentSavedReadAndSavedAgainGivesTheSameXml)
     char* script = summary_open_script("quote\"d\\path.vkdc");
     size_t found = 0;
     for (FigObject* media : pictures())
-        found += str_equal(media->action_script, script);
+        found += str_equal(obj_action_script(media), script);
     mem_free(script);
     EXPECT_EQ(found, 1u);
     EXPECT_EQ(pictures().size(), 6u);

@@ -533,6 +533,17 @@ bool send(Figure* fig, FigObject* unit, Vec2 v, int animate)
     return moved != 0;
 }
 
+// Back exactly where it stood: adding the difference back could miss the
+// saved place by a rounding.
+bool put_back(Figure* fig, const ScatterEntry& entry, Vec2 v, int animate)
+{
+    const Vec2 saved{entry.x, entry.y};
+    if (animate)
+        return glide(fig, entry.object, saved);
+    act_stop_object_animations(fig, entry.object);
+    return anim_set_position(entry.object, &saved) || send(fig, entry.object, v, 0);
+}
+
 bool animated(Figure* fig, FigObject* unit)
 {
     return anim_object_is_animated(fig, unit) ||
@@ -598,7 +609,7 @@ int unscatter_units(Figure* fig, ScatterRequest* request)
             continue;
         request->would_move = 1;
         if (request->apply)
-            send(fig, obj, v, request->animate);
+            put_back(fig, fig->scattered[i], v, request->animate);
     }
     if (request->apply) {
         mem_free_and_null(&fig->scattered);

@@ -10,6 +10,7 @@
 #include "kernel/figure_layers.h"
 #include "kernel/figure_queries.h"
 #include "kernel/figure_state.h"
+#include "kernel/figure_traverse.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
@@ -265,6 +266,18 @@ void move_container_tokens(MoveRun& run, FigObject* container)
     }
 }
 
+// A uniform object keeps its shape: its other free points go along with
+// the one moved.
+void move_uniform_partners(MoveRun& run, FigObject* point)
+{
+    FigObject* uniform = nullptr;
+    if (!fig_find_uniform_descendant(point, run.fig, &uniform) || !uniform || uniform == point)
+        return;
+    for (int32_t i = 0; i < uniform->parent_count; ++i)
+        if (is_free_point(uniform->parents[i]))
+            move_piece(run, uniform->parents[i]);
+}
+
 void move_piece(MoveRun& run, FigObject* obj)
 {
     if (!obj || !first_time(run, obj))
@@ -284,6 +297,7 @@ void move_piece(MoveRun& run, FigObject* obj)
     if (is_free_point(obj)) {
         if (obj_get_point(obj, &p) && shift(&p, run.v) && obj_move_point(obj, &p, 0))
             run.moved = true;
+        move_uniform_partners(run, obj);
         return;
     }
     if (moves_by_parents(obj)) {
@@ -299,6 +313,8 @@ void move_piece(MoveRun& run, FigObject* obj)
     }
     if (move_widget(obj, run.v))
         run.moved = true;
+    if (obj_get_grid_position(obj, &p) && obj->parent_count == 1)
+        move_piece(run, obj->parents[0]);
     if (obj_traits(obj) & TRAIT_HOLDER)
         move_container_tokens(run, obj);
 }

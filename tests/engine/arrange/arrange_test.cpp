@@ -30,6 +30,8 @@
 #include "kernel/kinds/point.h"
 #include "kernel/number_constructors.h"
 #include "kernel/object.h"
+#include "kernel/object_kinds.h"
+#include "kernel/polygon_constructors.h"
 #include "kernel/object_list.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
@@ -253,6 +255,31 @@ TEST_F(Arrange, ATokenMovesOnlyWithItsContainer)
     EXPECT_NEAR(p.x, 7.0, kEps) << "the container's right side meets the text's";
     EXPECT_NEAR(at(token).x, token_before.x + 7.0, 1e-6) << "its token went with it";
     EXPECT_NEAR(text_at(t).x, 10.0, kEps);
+}
+
+TEST_F(Arrange, EachPieceMovesOnceAndAUniformShapeKeepsItsShape)
+{
+    // A segment listed with its own end point moves that point once.
+    FigObject* a = point(0, 0);
+    FigObject* b = point(1, 0);
+    FigObject* seg = reg(obj_create_segment(fig->objects, a, b));
+    select({seg, a});
+    EXPECT_EQ(arrange_nudge_by(fig, ARRANGE_UP, 0.5), 1);
+    EXPECT_NEAR(at(a).y, 0.5, kEps);
+    EXPECT_NEAR(at(b).y, 0.5, kEps);
+
+    // One vertex of a uniform triangle brings the other two.
+    fig_select_object(fig, seg, 0);
+    fig_select_object(fig, a, 0);
+    FigObject* v[] = {point(5, 0), point(7, 0), point(6, 2)};
+    FigObject* tri = reg(obj_create_polygon(fig->objects, 3, v));
+    tri->state |= STATE_UNIFORM;
+    select({v[0]});
+    EXPECT_EQ(arrange_nudge_by(fig, ARRANGE_RIGHTWARDS, 1.0), 1);
+    EXPECT_NEAR(at(v[0]).x, 6.0, kEps);
+    EXPECT_NEAR(at(v[1]).x, 8.0, kEps);
+    EXPECT_NEAR(at(v[2]).x, 7.0, kEps);
+    EXPECT_NEAR(at(a).y, 0.5, kEps) << "unselected";
 }
 
 TEST_F(Arrange, BadRequestsMoveNothing)

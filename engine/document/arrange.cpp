@@ -105,6 +105,16 @@ void grow(ArrangeBox& box, bool& any, const ArrangeBox& b)
 
 bool composite_box(FigObject* composite, ArrangeBox* out, int fixed_glue)
 {
+    const CompositeData* data = obj_get_composite_data(composite);
+    if (data && data->outline_count > 0 && data->outline) {
+        bool any = false;
+        for (int32_t i = 0; i < data->outline_count; ++i) {
+            const CompositeSegment& s = data->outline[i];
+            grow(*out, any, {std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x),
+                             std::max(s.a.y, s.b.y)});
+        }
+        return true;
+    }
     FigObject** leaves = nullptr;
     int32_t count = 0;
     if (!obj_collect_group_leaves(composite, &leaves, &count, nullptr))

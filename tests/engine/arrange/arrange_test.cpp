@@ -26,6 +26,7 @@
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
+#include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_constructors.h"
@@ -280,6 +281,21 @@ TEST_F(Arrange, EachPieceMovesOnceAndAUniformShapeKeepsItsShape)
     EXPECT_NEAR(at(v[1]).x, 8.0, kEps);
     EXPECT_NEAR(at(v[2]).x, 7.0, kEps);
     EXPECT_NEAR(at(a).y, 0.5, kEps) << "unselected";
+}
+
+TEST_F(Arrange, AMemberBringsItsWholeGroup)
+{
+    FigObject* t = text(4, 0, 2, 1);
+    FigObject* p = point(7, 3);
+    FigObject* group = reg(obj_create_group(fig->objects));
+    ASSERT_EQ(obj_link_member(group, t), 1);
+    ASSERT_EQ(obj_link_member(group, p), 1);
+    FigObject* other = text(1, 5, 1, 1);
+    select({t, other});
+    EXPECT_EQ(align(ARRANGE_LEFT), 1);
+    EXPECT_NEAR(text_at(t).x, 1.0, kEps);
+    EXPECT_NEAR(at(p).x, 4.0, kEps) << "the unselected member went with its group";
+    EXPECT_NEAR(text_at(other).x, 1.0, kEps);
 }
 
 TEST_F(Arrange, BadRequestsMoveNothing)

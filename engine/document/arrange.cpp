@@ -11,6 +11,7 @@
 #include "kernel/figure_queries.h"
 #include "kernel/figure_state.h"
 #include "kernel/figure_traverse.h"
+#include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
@@ -522,19 +523,20 @@ bool page_rect(Figure* fig, ArrangeBox* out)
     return true;
 }
 
-void remember_place(Figure* fig, FigObject* obj, Vec2 at)
+bool remember_place(Figure* fig, FigObject* obj, Vec2 at)
 {
     for (int32_t i = 0; i < fig->scattered_count; ++i)
         if (fig->scattered[i].object == obj) {
             fig->scattered[i].x = at.x;
             fig->scattered[i].y = at.y;
-            return;
+            return true;
         }
     void* grown = mem_realloc(sizeof(ScatterEntry) * size_t(fig->scattered_count + 1), fig->scattered);
     if (!grown)
-        return;
+        return false;
     fig->scattered = static_cast<ScatterEntry*>(grown);
     fig->scattered[fig->scattered_count++] = {obj, at.x, at.y};
+    return true;
 }
 
 bool glide(Figure* fig, FigObject* obj, Vec2 to)
@@ -592,11 +594,22 @@ int scatter_units(Figure* fig, ScatterRequest* request)
         c.x = std::max(std::min(c.x, page.x_max - margin), page.x_min + margin);
         c.y = std::max(std::min(c.y, page.y_max - margin), page.y_min + margin);
     }
-    const double n = double(units.size());
-    for (size_t k = 0; k < units.size(); ++k) {
-        FigObject* unit = units[k];
-        if (!request->apply && animated(fig, unit))
+    Units placed;
+    for (FigObject* unit : units) {
+        ArrangeBox b{};
+        Vec2 at{};
+        if (arrange_unit_box(unit, &b, 0) && anim_get_position(unit, &at))
+            placed.push_back(unit);
+    }
+    const double n = double(placed.size());
+    for (size_t k = 0; k < placed.size(); ++k) {
+        FigObject* unit = placed[k];
+        if (!request->apply && animated(fig, unit)) {
+            request->would_move = 0;
             return 1;
+        }
+        if (request->apply)
+            obj_recompute(unit);
         ArrangeBox b{};
         Vec2 at{};
         if (!arrange_unit_box(unit, &b, 0) || !anim_get_position(unit, &at))
@@ -617,8 +630,9 @@ int scatter_units(Figure* fig, ScatterRequest* request)
                 return 1;
             continue;
         }
-        remember_place(fig, unit, at);
-        send(fig, unit, v, request->animate);
+        // Without its saved place an object could never go back: it stays.
+        if (remember_place(fig, unit, at))
+            send(fig, unit, v, request->animate);
     }
     return 1;
 }

@@ -520,3 +520,26 @@ TEST_F(Scatter, ScatterIsOneUndoStepAndDeletingAScatteredObjectForgetsIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A place that cannot be remembered is not left: the widget stays where it
+// is, and the unscatter still brings back every other one.
+TEST_F(Scatter, AWidgetWhosePlaceCannotBeKeptStays)
+{
+    FigObject* a = text(0, 0, 2, 1);
+    FigObject* b = text(1, 0, 2, 1);
+    select({a, b});
+    mem_fail_after(0);
+    arrange_scatter(fig, 0);
+    mem_fail_after(-1);
+    EXPECT_EQ(fig->scattered_count, 1);
+    EXPECT_EQ(text_at(a).x, 0.0) << "its place could not be kept";
+    EXPECT_NE(text_at(b).x, 1.0);
+    arrange_unscatter(fig, 0);
+    EXPECT_EQ(text_at(a).x, 0.0);
+    EXPECT_EQ(text_at(b).x, 1.0);
+    EXPECT_EQ(text_at(b).y, 0.0);
+}
+
+}  // namespace

@@ -543,3 +543,39 @@ TEST_F(Scatter, AWidgetWhosePlaceCannotBeKeptStays)
 }
 
 }  // namespace
+
+namespace {
+
+// Each command of the menu is one undo step; gliding apart is none.
+TEST_F(Scatter, MenuCommandsAreOneUndoStepEachAndAGlideIsNone)
+{
+    struct Case {
+        const char* name;
+        int (*run)(DocRecord* doc);
+        bool step;
+    } cases[] = {
+        {"align", [](DocRecord* d) { return doc_align_selection(d, ARRANGE_LEFT); }, true},
+        {"swap", [](DocRecord* d) { return doc_swap_selection(d, ARRANGE_MIRROR_X_AXIS); }, true},
+        {"scatter", [](DocRecord* d) { return doc_scatter(d, 0); }, true},
+        {"glide apart", [](DocRecord* d) { return doc_scatter(d, 1); }, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        select({text(0, 1, 2, 1), text(1, 0.5, 2, 1)});
+        doc_clear_history(doc.get());
+        EXPECT_EQ(c.run(doc.get()), 1) << c.name;
+        EXPECT_EQ(doc_can_undo(doc.get()), c.step ? 1 : 0) << c.name;
+        if (!c.step)
+            continue;
+        ASSERT_EQ(doc_undo(doc.get()), 1) << c.name;
+        Vec2 p{};
+        ASSERT_EQ(obj_get_text_position(fig->objects->first, &p), 1);
+        EXPECT_EQ(p.x, 0.0) << c.name;
+        EXPECT_EQ(p.y, 1.0) << c.name;
+    }
+    EXPECT_EQ(doc_can_swap(doc.get(), ARRANGE_UP), 0) << "only the mirrors swap";
+    EXPECT_EQ(doc_align_selection(nullptr, 1), 0);
+    EXPECT_EQ(doc_unscatter(nullptr, 0), 0);
+}
+
+}  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <vector>
 
 #include "kernel/accessors.h"
@@ -176,8 +175,11 @@ void drop_covered(Units& units, FigObject* unit)
             if (u == piece)
                 u = nullptr;
     };
-    for (int32_t i = 0; i < unit->parent_count; ++i)
-        drop(unit->parents[i]);
+    // Only what moves through its parents would move them twice: a label
+    // leaves its selected point to move by itself.
+    if (moves_by_parents(unit))
+        for (int32_t i = 0; i < unit->parent_count; ++i)
+            drop(unit->parents[i]);
     if (!obj_is_composite(unit))
         return;
     FigObject** leaves = nullptr;

@@ -28,6 +28,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
+#include "kernel/graph.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_constructors.h"
 #include "kernel/object.h"
@@ -296,6 +297,20 @@ TEST_F(Arrange, AMemberBringsItsWholeGroup)
     EXPECT_NEAR(text_at(t).x, 1.0, kEps);
     EXPECT_NEAR(at(p).x, 4.0, kEps) << "the unselected member went with its group";
     EXPECT_NEAR(text_at(other).x, 1.0, kEps);
+}
+
+TEST_F(Arrange, APointAndItsLabelNudgeTogether)
+{
+    FigObject* p = point(2, 3);
+    FigObject* label = reg(obj_create_gluetext(fig->objects, 1, &p));
+    obj_recompute(label);
+    Vec2 before{};
+    ASSERT_EQ(obj_get_text_position(label, &before), 1);
+    select({p, label});
+    EXPECT_EQ(arrange_nudge_by(fig, ARRANGE_RIGHTWARDS, 1.0), 1);
+    EXPECT_NEAR(at(p).x, 3.0, kEps) << "the point moved";
+    obj_recompute(label);
+    EXPECT_NEAR(text_at(label).x, before.x + 1.0, kEps) << "and its label followed once";
 }
 
 TEST_F(Arrange, BadRequestsMoveNothing)

@@ -594,3 +594,76 @@ TEST_F(Scatter, MenuCommandsAreOneUndoStepEachAndAGlideIsNone)
 }
 
 }  // namespace
+
+namespace {
+
+// Every operation on random mixed selections (groups, containers with
+// tokens, shapes, widgets): the sanitizers watch, and an unscatter right
+// after a scatter leaves every point and text where it stood.
+TEST_F(Scatter, RandomMixedSelectionsSurviveEveryOperation)
+{
+    Lcg lcg{2026};
+    for (int round = 0; round < 30; ++round) {
+        SetUp();
+        std::vector<FigObject*> made;
+        for (int i = 0; i < 3 + lcg.below(6); ++i) {
+            const double x = lcg.below(40) / 8.0, y = lcg.below(40) / 8.0;
+            switch (lcg.below(6)) {
+            case 0: made.push_back(point(x, y)); break;
+            case 1: made.push_back(text(x, y, 1 + lcg.below(3), 1)); break;
+            case 2: {
+                FigObject* v[] = {point(x, y), point(x + 1, y), point(x, y + 1)};
+                made.push_back(reg(obj_create_polygon(fig->objects, 3, v)));
+                break;
+            }
+            case 3: {
+                FigObject* c = reg(obj_create_freecontainer(fig->objects));
+                const Vec2 corner{x, y};
+                obj_set_container_position(c, &corner);
+                obj_set_container_size(c, 3, 3);
+                obj_container_attach(c, point(x + 1, y - 1));
+                made.push_back(c);
+                break;
+            }
+            case 4: {
+                FigObject* g = reg(obj_create_group(fig->objects));
+                obj_link_member(g, text(x, y, 1, 1));
+                obj_link_member(g, point(x + 2, y));
+                made.push_back(g);
+                break;
+            }
+            default: {
+                FigObject* b = reg(obj_create_button_icon(fig->objects));
+                const Vec2 at{x, y};
+                obj_set_button_position(b, &at);
+                made.push_back(b);
+                break;
+            }
+            }
+        }
+        for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+            if (lcg.below(2))
+                fig_select_object(fig, obj, 1);
+        std::vector<std::pair<FigObject*, Vec2>> places;
+        for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+            Vec2 p{};
+            if (obj_get_point(obj, &p) || obj_get_text_position(obj, &p))
+                places.push_back({obj, p});
+        }
+        arrange_scatter(fig, 0);
+        arrange_unscatter(fig, 0);
+        for (const auto& [obj, p] : places) {
+            Vec2 now{};
+            if (!obj_get_point(obj, &now))
+                obj_get_text_position(obj, &now);
+            EXPECT_NEAR(now.x, p.x, 1e-9) << "round " << round;
+            EXPECT_NEAR(now.y, p.y, 1e-9) << "round " << round;
+        }
+        for (int32_t mode = ARRANGE_TOP; mode <= ARRANGE_DISTRIBUTE_Y; ++mode)
+            align(mode);
+        for (int32_t type = ARRANGE_UP; type <= ARRANGE_MIRROR_Y_AXIS; ++type)
+            arrange_nudge_by(fig, type, 0.25);
+    }
+}
+
+}  // namespace

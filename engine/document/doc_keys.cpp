@@ -1,5 +1,6 @@
 #include "document/doc_keys.h"
 
+#include "document/arrange.h"
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
 #include "kernel/accessors.h"
@@ -164,8 +165,19 @@ int question_key(Figure* fig, int32_t code)
     return 0;
 }
 
+// With the pointer tool an arrow key nudges the selection a tenth of a unit.
+int nudge_key(Figure* fig, int32_t code)
+{
+    if (fig->current_tool != TOOL_CMD_POINTER || fig_is_capturing(fig))
+        return 0;
+    const int32_t type = ARRANGE_UP + (code - ENGINE_KEY_UP);
+    return arrange_can_nudge(type, fig) ? arrange_nudge_by(fig, type, 0.1) : 0;
+}
+
 int key_press_action(Figure* fig, int32_t code)
 {
+    if (is_navigation_key(code))
+        return nudge_key(fig, code);
     switch (code) {
     case ENGINE_KEY_ESCAPE:
         fig_tool_escape(fig);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "document/app_context.h"
+#include "document/arrange.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
@@ -685,6 +686,9 @@ int io_write_document(DocRecord* doc, int32_t* out_length, char** out_text, int3
         return 0;
 
     end_text_editing(doc);
+    // Scattered widgets are a way of looking, not a change: the file keeps
+    // them where they stood.
+    arrange_unscatter(doc->figure, 0);
     FigureWriteOptions options;
     memset(&options, 0, sizeof options);
     options.write_timer_values = 1;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/app_context.h"
+#include "document/doc_arrange.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
@@ -78,17 +79,6 @@ void seq_stop_all_least(DocRecord* doc)
     }
 }
 
-// Least form of doc_unscatter (no undo step): the figure keeps no saved
-// places yet, so the scattered objects are only forgotten as scattered.
-void doc_unscatter_least(DocRecord* doc)
-{
-    Figure* fig = doc->figure;
-    fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
-    mem_free_and_null(&fig->scattered_objects);
-    fig->scattered_count = 0;
-    doc->dirty |= DIRTY_CONTENT;
-}
-
 // ---- Turning pages ---------------------------------------------------------------------------
 
 void end_text_edit(Figure* fig)
@@ -113,7 +103,7 @@ void drop_tool_work(DocRecord* doc)
         end_text_edit(fig);
     }
     if (fig->scattered_count > 0)
-        doc_unscatter_least(doc);
+        doc_unscatter(doc, 0);
 }
 
 bool turn_to(DocRecord* doc, int32_t n)

@@ -27,6 +27,7 @@
 #include "document/app_context.h"
 #include "document/clipboard.h"
 #include "document/doc_codes.h"
+#include "document/doc_arrange.h"
 #include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"

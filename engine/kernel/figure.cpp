@@ -41,7 +41,7 @@ void free_object_lists(Figure* fig)
     fig->animated_count = 0;
     mem_free_and_null(&fig->index_objects);
     fig->index_count = 0;
-    mem_free_and_null(&fig->scattered_objects);
+    mem_free_and_null(&fig->scattered);
     fig->scattered_count = 0;
 }
 
@@ -213,6 +213,15 @@ static void forget_in_array(int32_t* count, FigObject** items, FigObject* obj)
     *count = kept;
 }
 
+static void forget_scattered(Figure* fig, FigObject* obj)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < fig->scattered_count; ++i)
+        if (fig->scattered[i].object != obj)
+            fig->scattered[kept++] = fig->scattered[i];
+    fig->scattered_count = kept;
+}
+
 static void clear_if(FigObject** slot, FigObject* obj)
 {
     if (*slot == obj)
@@ -294,7 +303,7 @@ void fig_forget_object(FigObject* obj, void* figure)
     forget_in_array(&fig->held_count, fig->held_objects, obj);
     forget_in_array(&fig->labels_in_progress_count, fig->labels_in_progress, obj);
     forget_in_array(&fig->index_count, fig->index_objects, obj);
-    forget_in_array(&fig->scattered_count, fig->scattered_objects, obj);
+    forget_scattered(fig, obj);
     for (int32_t i = 0; i < fig->serial_map_count; ++i)
         clear_if(&fig->serial_map[i].object, obj);
     fig_remove_animated_object(fig, obj);

@@ -322,6 +322,13 @@ struct FigureDrawTable {
     FigDrawEntry entries[FIGURE_DRAW_SLOTS];
 };
 
+// A scattered object and the position it had before it was scattered.
+struct ScatterEntry {
+    FigObject* object;
+    double x;
+    double y;
+};
+
 // One pending data block: the next of its list, its size and its bytes.
 struct FigDataBlock {
     FigDataBlock* next;
@@ -546,9 +553,10 @@ struct Figure {
     int32_t loaded_step_count;
     char** loaded_steps;
 
-    // Scattered objects.
+    // Where each scattered object stood before the scatter, at most one
+    // entry per object; empty when nothing is scattered.
     int32_t scattered_count;
-    FigObject** scattered_objects;
+    ScatterEntry* scattered;
 
     // Data blocks waiting to be handed on, in two lists, and the sum of
     // their sizes; fig_free_block_lists empties both.

@@ -1,0 +1,860 @@
+#include "document/arrange.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "kernel/accessors.h"
+#include "kernel/figure.h"
+#include "kernel/figure_layers.h"
+#include "kernel/figure_queries.h"
+#include "kernel/figure_state.h"
+#include "kernel/figure_traverse.h"
+#include "kernel/graph.h"
+#include "kernel/kind_table.h"
+#include "kernel/kinds/circle.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/container.h"
+#include "kernel/kinds/grid.h"
+#include "kernel/kinds/media.h"
+#include "kernel/kinds/model3.h"
+#include "kernel/kinds/point.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/setters.h"
+#include "kernel/util.h"
+#include "objects/button_kind.h"
+#include "objects/script_animations.h"
+#include "objects/slider_kind.h"
+#include "objects/text_kind.h"
+#include "tools/tool_family_table.h"
+
+namespace {
+
+constexpr double kMovesAtAll = 1e-8;  // squared length below which a vector moves nothing
+constexpr double kTestStep = 0.1;
+
+using Units = std::vector<FigObject*>;
+
+// ---- What a unit is ---------------------------------------------------------------------------
+
+bool is_token(const FigObject* obj)
+{
+    return obj->container != nullptr;
+}
+
+bool is_free_point(const FigObject* obj)
+{
+    return tool_is(obj, TT_FREE_POINT) && !is_token(obj);
+}
+
+bool parents_all_free_points(const FigObject* obj)
+{
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (!tool_is(obj->parents[i], TT_FREE_POINT))
+            return false;
+    return true;
+}
+
+// Shapes that move through their parents: a polygon, line-like object,
+// conic, circle (not an arc), a container on a point, a system.
+bool moves_by_parents(const FigObject* obj)
+{
+    return obj_is_polygon(obj) || obj_has_line(obj) || obj_is_conic(obj) ||
+           (obj_is_circle(obj) && !obj_is_arc(obj)) || obj_is_coordsystem(obj) ||
+           ((obj_traits(obj) & TRAIT_HOLDER) && obj->parent_count > 0);
+}
+
+// Glued labels that follow their object: moved only by moving the object.
+bool follows_glue(FigObject* obj)
+{
+    Vec2 offset;
+    return (obj_traits(obj) & TRAIT_GLUED) && obj_get_glue_offset(obj, &offset) == 1;
+}
+
+// Position and size of a widget anchored at its top left corner.
+bool top_left_widget(FigObject* obj, Vec2* p, double* w, double* h)
+{
+    return (obj_get_cellarray_position(obj, p) && obj_get_cellarray_size(obj, w, h)) ||
+           (obj_get_slider_position(obj, p) && obj_get_slider_size(obj, w, h)) ||
+           (obj_get_mcq_position(obj, p) && obj_get_mcq_size(obj, w, h)) ||
+           (obj_get_dataview_position(obj, p) && obj_get_dataview_size(obj, w, h)) ||
+           (obj_get_grid_position(obj, p) && obj_get_grid_size(obj, w, h)) ||
+           (obj_get_container_position(obj, p) && obj_get_container_size(obj, w, h));
+}
+
+// Position and size of a widget centred on its position.
+bool centred_widget(FigObject* obj, Vec2* p, double* w, double* h)
+{
+    return (obj_get_media_position(obj, p) && obj_get_media_size(obj, w, h)) ||
+           (obj_get_model3_position(obj, p) && obj_get_model3_size(obj, w, h));
+}
+
+void grow(ArrangeBox& box, bool& any, const ArrangeBox& b)
+{
+    if (!any) {
+        box = b;
+        any = true;
+        return;
+    }
+    box.x_min = std::min(box.x_min, b.x_min);
+    box.y_min = std::min(box.y_min, b.y_min);
+    box.x_max = std::max(box.x_max, b.x_max);
+    box.y_max = std::max(box.y_max, b.y_max);
+}
+
+bool composite_box(FigObject* composite, ArrangeBox* out, int fixed_glue)
+{
+    const CompositeData* data = obj_get_composite_data(composite);
+    if (data && data->outline_count > 0 && data->outline) {
+        bool any = false;
+        for (int32_t i = 0; i < data->outline_count; ++i) {
+            const CompositeSegment& s = data->outline[i];
+            grow(*out, any, {std::min(s.a.x, s.b.x), std::min(s.a.y, s.b.y), std::max(s.a.x, s.b.x),
+                             std::max(s.a.y, s.b.y)});
+        }
+        return true;
+    }
+    FigObject** leaves = nullptr;
+    int32_t count = 0;
+    if (!obj_collect_group_leaves(composite, &leaves, &count, nullptr))
+        return false;
+    const int found = arrange_units_box(count, leaves, out, fixed_glue);
+    mem_free(leaves);
+    return found != 0;
+}
+
+bool parents_box(FigObject* shape, ArrangeBox* out)
+{
+    bool any = false;
+    Vec2 c{};
+    double r = 0.0;
+    if (obj_is_circle(shape) && obj_get_circle_center_radius(shape, &c, &r)) {
+        *out = {c.x - r, c.y - r, c.x + r, c.y + r};
+        return true;
+    }
+    for (int32_t i = 0; i < shape->parent_count; ++i) {
+        Vec2 p{};
+        if (obj_get_point(shape->parents[i], &p))
+            grow(*out, any, {p.x, p.y, p.x, p.y});
+    }
+    return any;
+}
+
+bool shape_has_box(const FigObject* obj)
+{
+    if (obj_is_polygon(obj))
+        return obj->parent_count >= 3 && parents_all_free_points(obj);
+    return (obj_has_line(obj) || (obj_is_circle(obj) && !obj_is_arc(obj))) && parents_all_free_points(obj);
+}
+
+// ---- Building the units ------------------------------------------------------------------------
+
+FigObject* unit_of(FigObject* obj)
+{
+    FigObject* owner = obj_get_outermost_owner(obj);
+    FigObject* unit = owner ? owner : obj;
+    if (is_token(unit))
+        return nullptr;
+    if ((obj_traits(unit) & TRAIT_ON_POINT) && unit->parent_count == 1 && tool_is(unit->parents[0], TT_FREE_POINT))
+        return is_token(unit->parents[0]) ? nullptr : unit->parents[0];
+    return unit;
+}
+
+bool listed_object(FigObject* obj)
+{
+    return !tool_is(obj, TT_POLYGON_EDGE | TT_ANSWER_TEXT) && !obj_is_action(obj);
+}
+
+void drop_covered(Units& units, FigObject* unit)
+{
+    auto drop = [&units, unit](FigObject* piece) {
+        if (piece == unit)
+            return;
+        for (FigObject*& u : units)
+            if (u == piece)
+                u = nullptr;
+    };
+    // Only what moves through its parents would move them twice: a label
+    // leaves its selected point to move by itself.
+    if (moves_by_parents(unit))
+        for (int32_t i = 0; i < unit->parent_count; ++i)
+            drop(unit->parents[i]);
+    if (!obj_is_composite(unit))
+        return;
+    FigObject** leaves = nullptr;
+    int32_t count = 0;
+    if (obj_collect_group_leaves(unit, &leaves, &count, nullptr))
+        for (int32_t i = 0; i < count; ++i)
+            drop(leaves[i]);
+    mem_free(leaves);
+}
+
+// The selection as units in list order; empty when one is move-locked.
+Units make_units(Figure* fig)
+{
+    Units units;
+    for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj; obj = obj->next) {
+        if (!obj_is_selected(fig, obj) || !listed_object(obj))
+            continue;
+        FigObject* unit = unit_of(obj);
+        if (unit && std::find(units.begin(), units.end(), unit) == units.end())
+            units.push_back(unit);
+    }
+    for (size_t i = 0; i < units.size(); ++i)
+        if (units[i])
+            drop_covered(units, units[i]);
+    units.erase(std::remove(units.begin(), units.end(), nullptr), units.end());
+    for (FigObject* unit : units)
+        if (fig_is_move_locked(fig, unit))
+            return {};
+    return units;
+}
+
+// ---- Moving -------------------------------------------------------------------------------------
+
+struct MoveRun {
+    Figure* fig;
+    Vec2 v;
+    std::vector<FigObject*> done;  // pieces moved already, each once per operation
+    std::vector<FigObject*> containers;
+    bool moved = false;
+};
+
+bool first_time(MoveRun& run, FigObject* obj)
+{
+    if (std::find(run.done.begin(), run.done.end(), obj) != run.done.end())
+        return false;
+    run.done.push_back(obj);
+    return true;
+}
+
+bool shift(Vec2* p, Vec2 v)
+{
+    p->x += v.x;
+    p->y += v.y;
+    return std::isfinite(p->x) && std::isfinite(p->y);
+}
+
+bool move_text(FigObject* text, Vec2 v)
+{
+    Vec2 p{};
+    if (!obj_get_text_position(text, &p) || !shift(&p, v))
+        return false;
+    const bool glued = follows_glue(text);
+    if (glued)
+        obj_set_glue_text_flag(text, 0);
+    const int done = txt_set_position(text, &p);
+    if (glued)
+        obj_set_glue_text_flag(text, 1);
+    return done != 0;
+}
+
+bool move_widget(FigObject* obj, Vec2 v)
+{
+    Vec2 p{};
+    if (obj_get_media_position(obj, &p))
+        return shift(&p, v) && obj_set_media_position(obj, &p, 0);
+    if (obj_get_model3_position(obj, &p))
+        return shift(&p, v) && obj_set_model3_position(obj, &p, 0);
+    if (obj_get_grid_position(obj, &p))
+        return shift(&p, v) && obj_set_grid_position(obj, &p);
+    return anim_get_position(obj, &p) && shift(&p, v) && anim_set_position(obj, &p);
+}
+
+void move_piece(MoveRun& run, FigObject* obj);
+
+void move_container_tokens(MoveRun& run, FigObject* container)
+{
+    ContainerData* data = obj_container_data(container);
+    if (!data)
+        return;
+    run.containers.push_back(container);
+    for (int32_t i = 0; i < data->member_count; ++i) {
+        FigObject* token = data->members[i];
+        Vec2 p{};
+        if (token && tool_is(token, TT_FREE_POINT) && first_time(run, token) && obj_get_point(token, &p) &&
+            shift(&p, run.v) && obj_move_point(token, &p, 0))
+            run.moved = true;
+    }
+}
+
+// A uniform object keeps its shape: its other free points go along with
+// the one moved.
+void move_uniform_partners(MoveRun& run, FigObject* point)
+{
+    FigObject* uniform = nullptr;
+    if (!fig_find_uniform_descendant(point, run.fig, &uniform) || !uniform || uniform == point)
+        return;
+    for (int32_t i = 0; i < uniform->parent_count; ++i)
+        if (is_free_point(uniform->parents[i]))
+            move_piece(run, uniform->parents[i]);
+}
+
+void move_piece(MoveRun& run, FigObject* obj)
+{
+    if (!obj || !first_time(run, obj))
+        return;
+    Vec2 p{};
+    if (obj_is_composite(obj)) {
+        FigObject** leaves = nullptr;
+        int32_t count = 0;
+        if (obj_collect_group_leaves(obj, &leaves, &count, nullptr))
+            for (int32_t i = 0; i < count; ++i)
+                move_piece(run, leaves[i]);
+        mem_free(leaves);
+        if (obj_get_mcq_position(obj, &p) && shift(&p, run.v) && obj_set_mcq_position(obj, &p))
+            run.moved = true;
+        return;
+    }
+    if (is_free_point(obj)) {
+        if (obj_get_point(obj, &p) && shift(&p, run.v) && obj_move_point(obj, &p, 0))
+            run.moved = true;
+        move_uniform_partners(run, obj);
+        return;
+    }
+    if (moves_by_parents(obj)) {
+        for (int32_t i = 0; i < obj->parent_count; ++i)
+            move_piece(run, obj->parents[i]);
+        if (obj_traits(obj) & TRAIT_HOLDER)
+            move_container_tokens(run, obj);
+        return;
+    }
+    if (obj_traits(obj) & TRAIT_TEXT) {
+        run.moved = move_text(obj, run.v) || run.moved;
+        return;
+    }
+    if (move_widget(obj, run.v))
+        run.moved = true;
+    if (obj_get_grid_position(obj, &p) && obj->parent_count == 1)
+        move_piece(run, obj->parents[0]);
+    if (obj_traits(obj) & TRAIT_HOLDER)
+        move_container_tokens(run, obj);
+}
+
+// Containers lay their tokens out on their grids again once all moved.
+void rearrange_containers(MoveRun& run)
+{
+    for (FigObject* container : run.containers)
+        obj_container_arrange(container, nullptr, nullptr);
+}
+
+bool squared_moves(Vec2 v)
+{
+    return v.x * v.x + v.y * v.y >= kMovesAtAll;
+}
+
+Vec2 centre(const ArrangeBox& b)
+{
+    return {(b.x_min + b.x_max) / 2.0, (b.y_min + b.y_max) / 2.0};
+}
+
+// ---- Alignment --------------------------------------------------------------------------------
+
+Vec2 align_vector(int32_t mode, const ArrangeBox& b, const ArrangeBox& u)
+{
+    switch (mode) {
+    case ARRANGE_TOP: return {0.0, u.y_max - b.y_max};
+    case ARRANGE_BOTTOM: return {0.0, u.y_min - b.y_min};
+    case ARRANGE_LEFT: return {u.x_min - b.x_min, 0.0};
+    case ARRANGE_RIGHT: return {u.x_max - b.x_max, 0.0};
+    case ARRANGE_CENTRE_X: return {(u.x_min + u.x_max - b.x_min - b.x_max) / 2.0, 0.0};
+    default: return {0.0, (u.y_min + u.y_max - b.y_min - b.y_max) / 2.0};
+    }
+}
+
+// Moves each unit by its vector, or in test form stops at the first that
+// would move.
+void apply_vectors(Figure* fig, const Units& units, const std::vector<Vec2>& vectors, ArrangeRequest* request)
+{
+    MoveRun run{fig, {0.0, 0.0}, {}, {}};
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (!squared_moves(vectors[i]))
+            continue;
+        request->would_move = 1;
+        if (!request->apply)
+            return;
+        run.v = vectors[i];
+        move_piece(run, units[i]);
+    }
+    rearrange_containers(run);
+}
+
+void align_units(int32_t mode, Figure* fig, Units& units, ArrangeRequest* request)
+{
+    ArrangeBox u{};
+    if (!arrange_units_box(int32_t(units.size()), units.data(), &u, 0))
+        return;
+    std::vector<Vec2> vectors;
+    for (FigObject* unit : units) {
+        ArrangeBox b{};
+        vectors.push_back(arrange_unit_box(unit, &b, 0) ? align_vector(mode, b, u) : Vec2{0.0, 0.0});
+    }
+    apply_vectors(fig, units, vectors, request);
+}
+
+void distribute_units(int32_t mode, Figure* fig, Units& units, ArrangeRequest* request)
+{
+    std::vector<ArrangeBox> boxes;
+    Units boxed;
+    for (FigObject* unit : units) {
+        ArrangeBox b{};
+        if (arrange_unit_box(unit, &b, 0))
+            boxed.push_back(unit);
+    }
+    if (boxed.size() < 3)
+        return;
+    const bool by_x = mode == ARRANGE_DISTRIBUTE_X;
+    arrange_sort_units(int32_t(boxed.size()), boxed.data(), by_x);
+    for (FigObject* unit : boxed) {
+        ArrangeBox b{};
+        arrange_unit_box(unit, &b, 0);
+        boxes.push_back(b);
+    }
+    const Vec2 first = centre(boxes.front());
+    const Vec2 last = centre(boxes.back());
+    const double n1 = double(boxed.size() - 1);
+    std::vector<Vec2> vectors;
+    for (size_t k = 0; k < boxed.size(); ++k) {
+        const Vec2 c = centre(boxes[k]);
+        const double t = double(k) / n1;
+        vectors.push_back(by_x ? Vec2{first.x + t * (last.x - first.x) - c.x, 0.0}
+                               : Vec2{0.0, first.y + t * (last.y - first.y) - c.y});
+    }
+    apply_vectors(fig, boxed, vectors, request);
+}
+
+// ---- Nudging ------------------------------------------------------------------------------------
+
+bool nudge_keeps(FigObject* unit)
+{
+    if (tool_is(unit, TT_FREE_NUMBER))
+        return false;
+    ArrangeBox b{};
+    return arrange_unit_box(unit, &b, 0) || parents_all_free_points(unit);
+}
+
+bool depends_on(FigObject* obj, FigObject* target)
+{
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (obj->parents[i] == target)
+            return true;
+    return false;
+}
+
+// A label goes when its object, or something built on that object, moves
+// too: it follows by itself.
+bool label_moves_anyway(FigObject* label, const Units& units)
+{
+    if (!(obj_traits(label) & TRAIT_TEXT) || label->parent_count != 1)
+        return false;
+    FigObject* target = label->parents[0];
+    for (FigObject* other : units)
+        if (other != label && (other == target || depends_on(other, target)))
+            return true;
+    return false;
+}
+
+Vec2 nudge_vector(int32_t type, double step, const ArrangeBox* b)
+{
+    switch (type) {
+    case ARRANGE_UP: return {0.0, step};
+    case ARRANGE_DOWN: return {0.0, -step};
+    case ARRANGE_LEFTWARDS: return {-step, 0.0};
+    case ARRANGE_RIGHTWARDS: return {step, 0.0};
+    case ARRANGE_MIRROR_X_AXIS: return b ? Vec2{0.0, -(b->y_min + b->y_max)} : Vec2{0.0, 0.0};
+    default: return b ? Vec2{-(b->x_min + b->x_max), 0.0} : Vec2{0.0, 0.0};
+    }
+}
+
+// ---- Scattering ---------------------------------------------------------------------------------
+
+// Text-like widgets, the only units a scatter moves.
+bool scatters(FigObject* unit)
+{
+    if (tool_is(unit, TT_ANSWER_TEXT | TT_CELL_TEXT | TT_AXIS_TEXT | TT_FRACTION_BAR) || follows_glue(unit))
+        return false;
+    const uint64_t traits = obj_traits(unit);
+    if (traits & TRAIT_HOLDER)
+        return false;
+    if (traits & TRAIT_TEXT)
+        return true;
+    Vec2 p{};
+    double w = 0.0, h = 0.0;
+    return obj_is_button(unit) || (top_left_widget(unit, &p, &w, &h));
+}
+
+bool boxes_meet(const ArrangeBox& a, const ArrangeBox& b)
+{
+    return a.x_min <= b.x_max && b.x_min <= a.x_max && a.y_min <= b.y_max && b.y_min <= a.y_max;
+}
+
+Units overlapping_widgets(Figure* fig)
+{
+    Units all = make_units(fig);
+    Units widgets;
+    std::vector<ArrangeBox> boxes;
+    for (FigObject* unit : all) {
+        ArrangeBox b{};
+        if (scatters(unit) && arrange_unit_box(unit, &b, 0)) {
+            widgets.push_back(unit);
+            boxes.push_back(b);
+        }
+    }
+    Units kept;
+    for (size_t i = 0; i < widgets.size(); ++i)
+        for (size_t j = 0; j < widgets.size(); ++j)
+            if (i != j && boxes_meet(boxes[i], boxes[j])) {
+                kept.push_back(widgets[i]);
+                break;
+            }
+    return kept;
+}
+
+double clamp_into(double low, double high, double value)
+{
+    return std::max(low, std::min(high, value));
+}
+
+bool page_rect(Figure* fig, ArrangeBox* out)
+{
+    double r[4] = {0.0, 0.0, 0.0, 0.0};
+    if (!fig_get_page_rect(fig, r) || !(r[2] > r[0]) || !(r[3] > r[1]))
+        return false;
+    *out = {r[0], r[1], r[2], r[3]};
+    return true;
+}
+
+bool remember_place(Figure* fig, FigObject* obj, Vec2 at)
+{
+    for (int32_t i = 0; i < fig->scattered_count; ++i)
+        if (fig->scattered[i].object == obj) {
+            fig->scattered[i].x = at.x;
+            fig->scattered[i].y = at.y;
+            return true;
+        }
+    void* grown = mem_realloc(sizeof(ScatterEntry) * size_t(fig->scattered_count + 1), fig->scattered);
+    if (!grown)
+        return false;
+    fig->scattered = static_cast<ScatterEntry*>(grown);
+    fig->scattered[fig->scattered_count++] = {obj, at.x, at.y};
+    return true;
+}
+
+bool glide(Figure* fig, FigObject* obj, Vec2 to)
+{
+    AnimationEntry entry{};
+    entry.kind = ANIM_MOVE;
+    entry.object = obj;
+    entry.target = to;
+    entry.speed = 20.0;
+    return act_start_animation(fig, &entry) != 0;
+}
+
+// Moves one scattered unit by v at once, or glides it there.
+bool send(Figure* fig, FigObject* unit, Vec2 v, int animate)
+{
+    Vec2 at{};
+    if (animate && anim_get_position(unit, &at))
+        return glide(fig, unit, {at.x + v.x, at.y + v.y});
+    act_stop_object_animations(fig, unit);
+    int32_t moved = 0;
+    arrange_move_units(fig, 1, &unit, v, &moved);
+    return moved != 0;
+}
+
+// Back exactly where it stood: adding the difference back could miss the
+// saved place by a rounding.
+bool put_back(Figure* fig, const ScatterEntry& entry, Vec2 v, int animate)
+{
+    const Vec2 saved{entry.x, entry.y};
+    if (animate)
+        return glide(fig, entry.object, saved);
+    act_stop_object_animations(fig, entry.object);
+    return anim_set_position(entry.object, &saved) || send(fig, entry.object, v, 0);
+}
+
+bool animated(Figure* fig, FigObject* unit)
+{
+    return anim_object_is_animated(fig, unit) ||
+           (unit->parent_count == 1 && anim_object_is_animated(fig, unit->parents[0]));
+}
+
+int scatter_units(Figure* fig, ScatterRequest* request)
+{
+    Units units = overlapping_widgets(fig);
+    if (units.size() < 2)
+        return 1;
+    ArrangeBox u{};
+    arrange_units_box(int32_t(units.size()), units.data(), &u, 0);
+    Vec2 c = centre(u);
+    const double radius = std::hypot(c.x - u.x_min, c.y - u.y_min);
+    const double margin = radius + 2.0;
+    ArrangeBox page{};
+    const bool paged = page_rect(fig, &page);
+    if (paged) {
+        c.x = std::max(std::min(c.x, page.x_max - margin), page.x_min + margin);
+        c.y = std::max(std::min(c.y, page.y_max - margin), page.y_min + margin);
+    }
+    Units placed;
+    for (FigObject* unit : units) {
+        ArrangeBox b{};
+        Vec2 at{};
+        if (arrange_unit_box(unit, &b, 0) && anim_get_position(unit, &at))
+            placed.push_back(unit);
+    }
+    const double n = double(placed.size());
+    for (size_t k = 0; k < placed.size(); ++k) {
+        FigObject* unit = placed[k];
+        if (!request->apply && animated(fig, unit)) {
+            request->would_move = 0;
+            return 1;
+        }
+        if (request->apply)
+            obj_recompute(unit);
+        ArrangeBox b{};
+        Vec2 at{};
+        if (!arrange_unit_box(unit, &b, 0) || !anim_get_position(unit, &at))
+            continue;
+        const double w = b.x_max - b.x_min, h = b.y_max - b.y_min;
+        const double theta = double(k) / n * 2.0 * M_PI + 2.0 * M_PI / 3.0;
+        double x = c.x + radius * std::cos(theta) - w / 2.0;
+        double y = c.y + radius * std::sin(theta) - h / 2.0;
+        if (paged) {
+            x = clamp_into(page.x_min, std::max(page.x_min, page.x_max - w), x);
+            y = clamp_into(page.y_min, std::max(page.y_min, page.y_max - h), y);
+        }
+        const Vec2 v{x - b.x_min, y - b.y_min};
+        if (squared_moves(v))
+            request->would_move = 1;
+        if (!request->apply) {
+            if (request->would_move)
+                return 1;
+            continue;
+        }
+        // Without its saved place an object could never go back: it stays.
+        if (remember_place(fig, unit, at))
+            send(fig, unit, v, request->animate);
+    }
+    return 1;
+}
+
+int unscatter_units(Figure* fig, ScatterRequest* request)
+{
+    for (int32_t i = 0; i < fig->scattered_count; ++i) {
+        FigObject* obj = fig->scattered[i].object;
+        Vec2 at{};
+        if (!obj || !scatters(obj) || !anim_get_position(obj, &at))
+            continue;
+        const Vec2 v{fig->scattered[i].x - at.x, fig->scattered[i].y - at.y};
+        if (!squared_moves(v))
+            continue;
+        request->would_move = 1;
+        if (request->apply)
+            put_back(fig, fig->scattered[i], v, request->animate);
+    }
+    if (request->apply) {
+        mem_free_and_null(&fig->scattered);
+        fig->scattered_count = 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+// ---- Boxes -----------------------------------------------------------------------------------
+
+int arrange_unit_box(FigObject* unit, ArrangeBox* out, int fixed_glue)
+{
+    if (!unit || !out)
+        return 0;
+    *out = {};
+    Vec2 p{};
+    double w = 0.0, h = 0.0;
+    if (is_token(unit))
+        return 0;
+    if (obj_get_point(unit, &p)) {
+        *out = {p.x, p.y, p.x, p.y};
+        return 1;
+    }
+    if (obj_traits(unit) & TRAIT_TEXT) {
+        if ((follows_glue(unit) && !fixed_glue) || !obj_get_text_position(unit, &p) ||
+            !obj_get_text_size(unit, &w, &h))
+            return 0;
+        *out = {p.x, p.y, p.x + w, p.y + h};
+        return 1;
+    }
+    if (obj_is_composite(unit))
+        return composite_box(unit, out, fixed_glue) ? 1 : 0;
+    Vec2 corners[4];
+    if (btn_corners(corners, unit)) {
+        bool any = false;
+        for (const Vec2& q : corners)
+            grow(*out, any, {q.x, q.y, q.x, q.y});
+        return 1;
+    }
+    if (centred_widget(unit, &p, &w, &h)) {
+        *out = {p.x - w / 2.0, p.y - h / 2.0, p.x + w / 2.0, p.y + h / 2.0};
+        return 1;
+    }
+    if (top_left_widget(unit, &p, &w, &h)) {
+        *out = {p.x, p.y - h, p.x + w, p.y};
+        return 1;
+    }
+    return shape_has_box(unit) && parents_box(unit, out) ? 1 : 0;
+}
+
+int arrange_units_box(int32_t count, FigObject** units, ArrangeBox* out, int fixed_glue)
+{
+    if (!out)
+        return 0;
+    *out = {};
+    bool any = false;
+    for (int32_t i = 0; units && i < count; ++i) {
+        ArrangeBox b{};
+        if (arrange_unit_box(units[i], &b, fixed_glue))
+            grow(*out, any, b);
+    }
+    return any ? 1 : 0;
+}
+
+void arrange_sort_units(int32_t count, FigObject** units, int by_x)
+{
+    if (!units || count < 2)
+        return;
+    auto key = [by_x](FigObject* unit, double* out) {
+        ArrangeBox b{};
+        if (!arrange_unit_box(unit, &b, 0))
+            return false;
+        const Vec2 c = centre(b);
+        *out = by_x ? c.x : c.y;
+        return true;
+    };
+    std::stable_sort(units, units + count, [&key](FigObject* a, FigObject* b) {
+        double ka = 0.0, kb = 0.0;
+        const bool ha = key(a, &ka), hb = key(b, &kb);
+        if (ha != hb)
+            return ha;
+        return ha && ka < kb;
+    });
+}
+
+// ---- Moving ----------------------------------------------------------------------------------
+
+int arrange_move_units(Figure* fig, int32_t count, FigObject** units, Vec2 v, int32_t* moved)
+{
+    if (moved)
+        *moved = 0;
+    if (!fig || (count > 0 && !units))
+        return 0;
+    MoveRun run{fig, v, {}, {}};
+    for (int32_t i = 0; i < count; ++i)
+        move_piece(run, units[i]);
+    rearrange_containers(run);
+    if (moved)
+        *moved = run.moved ? 1 : 0;
+    return 1;
+}
+
+// ---- Alignment and nudging -------------------------------------------------------------------
+
+int arrange_align(int32_t mode, Figure* fig, ArrangeRequest* request)
+{
+    if (!fig || !request || mode < ARRANGE_TOP || mode > ARRANGE_DISTRIBUTE_Y)
+        return 0;
+    request->would_move = 0;
+    Units units = make_units(fig);
+    if (units.size() < 2)
+        return 1;
+    if (mode >= ARRANGE_DISTRIBUTE_X)
+        distribute_units(mode, fig, units, request);
+    else
+        align_units(mode, fig, units, request);
+    return 1;
+}
+
+int arrange_can_align(Figure* fig, int32_t mode)
+{
+    if (!fig || fig_is_capturing(fig))
+        return 0;
+    ArrangeRequest request{0, 0, 0.0};
+    return arrange_align(mode, fig, &request) && request.would_move ? 1 : 0;
+}
+
+int arrange_nudge(Figure* fig, int32_t type, ArrangeRequest* request)
+{
+    if (!fig || !request || type < ARRANGE_UP || type > ARRANGE_MIRROR_Y_AXIS)
+        return 0;
+    const bool mirror = type >= ARRANGE_MIRROR_X_AXIS;
+    if (!mirror && !(request->step > 0.0 && std::isfinite(request->step)))
+        return 0;
+    request->would_move = 0;
+    Units listed = make_units(fig);
+    Units units;
+    for (FigObject* unit : listed)
+        if (nudge_keeps(unit) && !label_moves_anyway(unit, listed))
+            units.push_back(unit);
+    std::vector<Vec2> vectors;
+    for (FigObject* unit : units) {
+        ArrangeBox b{};
+        const bool boxed = arrange_unit_box(unit, &b, 0) != 0;
+        vectors.push_back(nudge_vector(type, request->step, boxed ? &b : nullptr));
+    }
+    apply_vectors(fig, units, vectors, request);
+    return 1;
+}
+
+int arrange_can_nudge(int32_t type, Figure* fig)
+{
+    ArrangeRequest request{0, 0, kTestStep};
+    return arrange_nudge(fig, type, &request) && request.would_move ? 1 : 0;
+}
+
+int arrange_nudge_by(Figure* fig, int32_t type, double step)
+{
+    ArrangeRequest request{1, 0, step};
+    return arrange_nudge(fig, type, &request) && request.would_move ? 1 : 0;
+}
+
+int arrange_mirror(int32_t type, Figure* fig)
+{
+    if (type != ARRANGE_MIRROR_X_AXIS && type != ARRANGE_MIRROR_Y_AXIS)
+        return 0;
+    return arrange_nudge_by(fig, type, kTestStep);
+}
+
+// ---- Scattering ------------------------------------------------------------------------------
+
+int arrange_scatter_run(Figure* fig, ScatterRequest* request)
+{
+    if (!fig || !request)
+        return 0;
+    request->would_move = 0;
+    return request->unscatter ? unscatter_units(fig, request) : scatter_units(fig, request);
+}
+
+int arrange_can_scatter(Figure* fig)
+{
+    if (!fig || fig->scattered_count > 0)
+        return 0;
+    ScatterRequest request{0, 0, 0, 0};
+    return arrange_scatter_run(fig, &request) && request.would_move ? 1 : 0;
+}
+
+int arrange_scatter(Figure* fig, int animate)
+{
+    if (!fig)
+        return 0;
+    mem_free_and_null(&fig->scattered);
+    fig->scattered_count = 0;
+    ScatterRequest request{0, 1, 0, animate};
+    return arrange_scatter_run(fig, &request) && request.would_move ? 1 : 0;
+}
+
+int arrange_unscatter(Figure* fig, int animate)
+{
+    if (!fig)
+        return 0;
+    ScatterRequest request{0, 1, 1, animate};
+    return arrange_scatter_run(fig, &request) && request.would_move ? 1 : 0;
+}

@@ -623,16 +623,26 @@ int begin_on(DocRecord* doc, History* history, uint8_t bit, int32_t kind)
     return 1;
 }
 
-// Closes the bracket open on the history: a step when the state changed,
-// nothing when the closing snapshot fails or recording is off.
-int end_on(DocRecord* doc, History* history, uint8_t bit, bool record)
+// Clears the bracket's bit and hands back its opening snapshot, no longer
+// held by the history; null when no bracket was open there.
+HistoryNode* take_open_node(DocRecord* doc, History* history, uint8_t bit)
 {
     bool open = (doc->open_brackets & bit) != 0;
     doc->open_brackets &= uint8_t(~bit);
     if (!history || !open || !history->current)
-        return 0;
+        return nullptr;
     HistoryNode* before = history->current;
     history->current = nullptr;
+    return before;
+}
+
+// Closes the bracket open on the history: a step when the state changed,
+// nothing when the closing snapshot fails or recording is off.
+int end_on(DocRecord* doc, History* history, uint8_t bit, bool record)
+{
+    HistoryNode* before = take_open_node(doc, history, bit);
+    if (!before)
+        return 0;
     DocHistContext context = {doc, 0, 0};
     HistoryNode* after = record ? hist_capture(history, before->kind, &context) : nullptr;
     bool changed = after && !context.failed && !hist_snapshots_equal(before, after, history->slot_count);
@@ -808,12 +818,9 @@ int doc_revert_modification(DocRecord* doc)
     bool capturing = doc->record_state == RECORD_CAPTURING;
     History* history = capturing ? doc->capture_history : doc->undo_history;
     uint8_t bit = capturing ? OPEN_CAPTURE : OPEN_UNDO;
-    bool open = (doc->open_brackets & bit) != 0;
-    doc->open_brackets &= uint8_t(~bit);
-    if (!history || !open || !history->current)
+    HistoryNode* before = take_open_node(doc, history, bit);
+    if (!before)
         return 0;
-    HistoryNode* before = history->current;
-    history->current = nullptr;
     restore_node(doc, history, before);
     return 1;
 }

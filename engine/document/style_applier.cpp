@@ -51,7 +51,8 @@ constexpr CodeRow kCodes[STYLE_CODE_COUNT] = {
     {STYLE_VALUE_INTEGER, DESC_SLIDER, -1},
     {STYLE_VALUE_TEXT, DESC_POINT_PARAMS, -1},
     {STYLE_VALUE_TEXT, DESC_CONTAINER_PARAMS, -1},
-    {STYLE_VALUE_INTEGERS, DESC_CONTAINER_GRID, -1},
+    // The parameters part tells a container from other objects.
+    {STYLE_VALUE_INTEGERS, DESC_CONTAINER_GRID | DESC_CONTAINER_PARAMS, -1},
     {STYLE_VALUE_TEXT, kFontParts, 7},
     {STYLE_VALUE_INTEGER, kFontParts, 8},
     {STYLE_VALUE_INTEGER, kFontParts, 9},
@@ -369,7 +370,7 @@ void merge_containers(StyleApplier* a, const ObjectDescriptor* d)
 {
     if (!d->container_present)
         return;
-    const bool changeable = d->container_token_count == 0;
+    const bool changeable = d->container_empty != 0;
     if (d->mask & DESC_CONTAINER_PARAMS) {
         StyleAttribute* slot = &a->slots[STYLE_CODE_CONTAINER_PARAMS];
         const bool first = slot->state == 0;

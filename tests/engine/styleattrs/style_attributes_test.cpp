@@ -12,7 +12,11 @@
 #include "kernel/style_access.h"
 #include "document/style_applier.h"
 #include "kernel/object_descriptor.h"
+#include "kernel/composite_constructors.h"
+#include "kernel/kinds/container.h"
+#include "kernel/params.h"
 #include "objects/rich_text.h"
+#include "objects/slider_kind.h"
 #include "objects/table_kind.h"
 #include "objects/text_kind.h"
 
@@ -169,6 +173,89 @@ TEST_F(StyleAttributesTest, GatheringAndApplyingFollowTheSelection)
              EXPECT_EQ(gathered(STYLE_CODE_RIGHT_TO_LEFT).state, 5u);
              EXPECT_EQ(apply_integer(STYLE_CODE_RIGHT_TO_LEFT, 1), 1);
              EXPECT_EQ(runs(plain, RTF_RTL).size(), 1u);
+         }},
+    };
+    for (const StyleCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.run();
+    }
+}
+
+// Widget settings, token and container parameters: a container that holds
+// a token shows its values but cannot take new ones.
+TEST_F(StyleAttributesTest, WidgetAndContainerSettingsFollowTheSelection)
+{
+    const StyleCase cases[] = {
+        {"containers, one holding a token",
+         [this] {
+             FigObject* empty = add(obj_create_freecontainer(list));
+             FigObject* full = add(obj_create_freecontainer(list));
+             for (FigObject* c : {empty, full})
+                 ASSERT_EQ(obj_set_container_grid(c, 3, 2), 1);
+             ASSERT_EQ(obj_set_params("accept=\"a\"", empty), 1);
+             ASSERT_EQ(obj_set_params("accept=\"b\"", full), 1);
+             point(5, 5)->container = full;
+             select({empty, full});
+             const StyleAttribute grid = gathered(STYLE_CODE_CONTAINER_GRID);
+             EXPECT_EQ(grid.state, 1u);
+             EXPECT_EQ(grid.integers[0], 2);
+             EXPECT_EQ(grid.integers[1], 3);
+             EXPECT_EQ(gathered(STYLE_CODE_CONTAINER_PARAMS).state, 2u);
+             fig_select_object(fig, full, 0);
+             const StyleAttribute params = gathered(STYLE_CODE_CONTAINER_PARAMS);
+             EXPECT_EQ(params.state, 5u);
+             EXPECT_STREQ(params.text, "accept=\"a\"");
+             StyleAttribute wanted = {};
+             wanted.code = STYLE_CODE_CONTAINER_GRID;
+             wanted.integers[0] = 4;
+             wanted.integers[1] = 5;
+             EXPECT_EQ(doc_apply_style_attribute(doc.get(), &wanted, 1), 1);
+             int32_t columns = 0, rows = 0;
+             ASSERT_EQ(obj_get_container_grid(empty, &columns, &rows), 1);
+             EXPECT_EQ(rows, 4);
+             EXPECT_EQ(columns, 5);
+             EXPECT_EQ(gathered(STYLE_CODE_POINT_SHAPE).state, 0u);
+         }},
+        {"token parameters of two free points",
+         [this] {
+             FigObject* p = point(0, 0);
+             FigObject* q = point(1, 0);
+             for (FigObject* obj : {p, q})
+                 ASSERT_EQ(obj_set_params("class=\"a\"", obj), 1);
+             select({p, q});
+             EXPECT_EQ(doc_collect_selection_style(doc.get(), 1, 0), 1);
+             StyleAttribute params = {};
+             params.code = STYLE_CODE_TOKEN_PARAMS;
+             EXPECT_EQ(doc_get_style_attribute(doc.get(), &params), 1);
+             EXPECT_EQ(params.state, 0u);
+             params = gathered(STYLE_CODE_TOKEN_PARAMS);
+             EXPECT_EQ(params.state, 5u);
+             EXPECT_STREQ(params.text, "class=\"a\"");
+             StyleAttribute wanted = {};
+             wanted.code = STYLE_CODE_TOKEN_PARAMS;
+             wanted.text = const_cast<char*>("class=\"b\"");
+             EXPECT_EQ(doc_apply_style_attribute(doc.get(), &wanted, 1), 1);
+             EXPECT_STREQ(gathered(STYLE_CODE_TOKEN_PARAMS).text, "class=\"b\"");
+         }},
+        {"a slider's range",
+         [this] {
+             FigObject* slider = add(obj_create_freeslider(list));
+             select({slider});
+             EXPECT_EQ(gathered(STYLE_CODE_SLIDER_RANGE).state, 5u);
+             StyleAttribute wanted = {};
+             wanted.code = STYLE_CODE_SLIDER_RANGE;
+             wanted.reals[0] = -3;
+             wanted.reals[1] = 12;
+             EXPECT_EQ(doc_apply_style_attribute(doc.get(), &wanted, 1), 1);
+             double low = 0, high = 0;
+             ASSERT_EQ(obj_get_slider_range(slider, &low, &high), 1);
+             EXPECT_EQ(low, -3.0);
+             EXPECT_EQ(high, 12.0);
+             fig_set_object_editlock(fig, slider, 1);
+             ASSERT_EQ(doc_set_locked(doc.get(), 1), 1);
+             EXPECT_EQ(gathered(STYLE_CODE_SLIDER_RANGE).state, 0u);
          }},
     };
     for (const StyleCase& c : cases) {

@@ -15,6 +15,7 @@
 #include "kernel/composite_constructors.h"
 #include "kernel/kinds/container.h"
 #include "kernel/params.h"
+#include "objects/mcq_kind.h"
 #include "objects/rich_text.h"
 #include "objects/slider_kind.h"
 #include "objects/table_kind.h"
@@ -156,6 +157,35 @@ TEST_F(StyleAttributesTest, GatheringAndApplyingFollowTheSelection)
              EXPECT_STREQ(obj_table_data(table)->font_style, "bold|alignment_center");
              EXPECT_EQ(apply_integer(STYLE_CODE_ALIGNMENT, 0), 1);
              EXPECT_STREQ(obj_table_data(table)->font_style, "bold");
+         }},
+        {"fonts of texts differ by face, agree on size",
+         [this] {
+             FigObject* a = free_text("<FONT face=\"Arial\" size=\"12\">ab</FONT>");
+             FigObject* b = free_text("<FONT face=\"Times New Roman\" size=\"12.5\">cd</FONT>");
+             select({a, b});
+             EXPECT_EQ(gathered(STYLE_CODE_FONT_FACE).state, 6u);
+             const StyleAttribute size = gathered(STYLE_CODE_FONT_SIZE);
+             EXPECT_EQ(size.state, 5u);
+             EXPECT_EQ(size.integer, 12);
+             StyleAttribute face = {};
+             face.code = STYLE_CODE_FONT_FACE;
+             face.text = const_cast<char*>("Verdana");
+             EXPECT_EQ(doc_apply_style_attribute(doc.get(), &face, 1), 1);
+             const StyleAttribute read = gathered(STYLE_CODE_FONT_FACE);
+             EXPECT_EQ(read.state, 5u);
+             EXPECT_STREQ(read.text, "Verdana");
+         }},
+        {"a question's font and style words",
+         [this] {
+             FigObject* question = add(obj_create_freemcq(list));
+             ASSERT_EQ(obj_set_mcq_font(question, "Arial", 18, "italic|righttoleft"), 1);
+             select({question});
+             EXPECT_STREQ(gathered(STYLE_CODE_FONT_FACE).text, "Arial");
+             EXPECT_EQ(gathered(STYLE_CODE_RIGHT_TO_LEFT).integer, 1);
+             EXPECT_EQ(apply_integer(STYLE_CODE_BOLD, 1), 1);
+             EXPECT_STREQ(obj_mcq_data(question)->font_style, "bold|italic|righttoleft");
+             EXPECT_EQ(apply_integer(STYLE_CODE_FONT_SIZE, 24), 1);
+             EXPECT_EQ(obj_mcq_data(question)->font_size, 24);
          }},
         {"no right to left on glue or fraction texts",
          [this] {

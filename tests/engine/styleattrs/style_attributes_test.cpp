@@ -324,6 +324,9 @@ TEST_F(StyleAttributesTest, ApplyingIsOneUndoStepRestoredByteForByte)
     ASSERT_EQ(doc_undo(doc.get()), 1);
     EXPECT_EQ(figure_text(), before);
     EXPECT_EQ(doc_can_undo(doc.get()), 0);
+    // The undo rebuilt the objects: what was gathered before names none of them.
+    EXPECT_EQ(doc_apply_style_attribute(doc.get(), &red, 1), 1);
+    EXPECT_EQ(figure_text(), before);
 }
 
 TEST_F(StyleAttributesTest, ASegmentToolChangesTheLineDefaultStyleOnly)

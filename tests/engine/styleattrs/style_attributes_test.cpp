@@ -9,6 +9,7 @@
 
 #include "document/doc_tools.h"
 #include "kernel/accessors.h"
+#include "kernel/figure_state.h"
 #include "kernel/style_access.h"
 #include "document/style_applier.h"
 #include "kernel/object_descriptor.h"
@@ -268,6 +269,26 @@ TEST_F(StyleAttributesTest, WidgetAndContainerSettingsFollowTheSelection)
              wanted.text = const_cast<char*>("class=\"b\"");
              EXPECT_EQ(doc_apply_style_attribute(doc.get(), &wanted, 1), 1);
              EXPECT_STREQ(gathered(STYLE_CODE_TOKEN_PARAMS).text, "class=\"b\"");
+         }},
+        {"animation of free points",
+         [this] {
+             FigObject* a = point(0, 0);
+             FigObject* b = point(1, 1);
+             select({a, b});
+             const StyleAttribute animated = gathered(STYLE_CODE_ANIMATED);
+             ASSERT_EQ(animated.state, 5u);
+             EXPECT_EQ(animated.integer, 0);
+             EXPECT_EQ(gathered(STYLE_CODE_ANIMATION_VALUE).state, 5u);
+             EXPECT_EQ(apply_integer(STYLE_CODE_ANIMATED, 1), 1);
+             EXPECT_TRUE(obj_is_animated(fig, a) && obj_is_animated(fig, b));
+             StyleAttribute speed = {};
+             speed.code = STYLE_CODE_ANIMATION_VALUE;
+             speed.reals[0] = 2.5;
+             EXPECT_EQ(doc_apply_style_attribute(doc.get(), &speed, 1), 1);
+             const StyleAttribute read = gathered(STYLE_CODE_ANIMATION_VALUE);
+             EXPECT_EQ(read.state, 5u);
+             EXPECT_EQ(read.reals[0], 2.5);
+             EXPECT_EQ(gathered(STYLE_CODE_ANIMATED).integer, 1);
          }},
         {"a slider's range",
          [this] {

@@ -305,8 +305,10 @@ void merge_text_styles(StyleApplier* a, FigObject* obj, const ObjectDescriptor* 
     merge_flag_run(&a->slots[STYLE_CODE_BOLD], tree, RTF_B);
     merge_flag_run(&a->slots[STYLE_CODE_ITALIC], tree, RTF_I);
     merge_flag_run(&a->slots[STYLE_CODE_UNDERLINE], tree, RTF_U);
+    // The direction is a mark of the whole text, without a span: it never
+    // reads as covering only a part.
     if (style_attribute_applies(STYLE_CODE_RIGHT_TO_LEFT, obj, d))
-        merge_flag_run(&a->slots[STYLE_CODE_RIGHT_TO_LEFT], tree, RTF_RTL);
+        merge_integer(&a->slots[STYLE_CODE_RIGHT_TO_LEFT], rtf_find_run(tree, rtf_tags[RTF_RTL]) ? 1 : 0);
     const TextRun* align = rtf_find_run(tree, rtf_tags[RTF_ALIGN]);
     const int32_t* code = align ? static_cast<const int32_t*>(rtf_run_data(align)) : nullptr;
     merge_integer(&a->slots[STYLE_CODE_ALIGNMENT], code ? *code : 0);

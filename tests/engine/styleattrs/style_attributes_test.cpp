@@ -204,6 +204,9 @@ TEST_F(StyleAttributesTest, GatheringAndApplyingFollowTheSelection)
              EXPECT_EQ(gathered(STYLE_CODE_RIGHT_TO_LEFT).state, 5u);
              EXPECT_EQ(apply_integer(STYLE_CODE_RIGHT_TO_LEFT, 1), 1);
              EXPECT_EQ(runs(plain, RTF_RTL).size(), 1u);
+             const StyleAttribute direction = gathered(STYLE_CODE_RIGHT_TO_LEFT);
+             EXPECT_EQ(direction.state, 5u);
+             EXPECT_EQ(direction.integer, 1);
          }},
     };
     for (const StyleCase& c : cases) {

@@ -427,15 +427,28 @@ TextRun* add_flag_run(TextTree* tree, int tag, int32_t length)
     }
 }
 
+// What a text without a FONT run is drawn in.
+constexpr const char* kTextFace = "Arial";
+constexpr double kTextSize = 18;
+
+bool has_font_run(const TextTree* tree)
+{
+    return rtf_find_run(tree, rtf_tags[RTF_FONT]) != nullptr;
+}
+
 int store_text_style(ObjectDescriptor* d, const StyleAttribute* attr)
 {
     const int32_t code = attr->code;
     return rewrite_markup(d, [&](TextTree* tree) -> bool {
         switch (code) {
         case STYLE_CODE_FONT_FACE:
-            return attr->text && rtf_set_font_face(tree, attr->text);
+            if (!attr->text)
+                return false;
+            return has_font_run(tree) ? rtf_set_font_face(tree, attr->text) != 0
+                                      : rtf_add_font(tree, 0, plain_length(tree), attr->text, kTextSize) != nullptr;
         case STYLE_CODE_FONT_SIZE:
-            return rtf_set_font_size(tree, attr->integer);
+            return has_font_run(tree) ? rtf_set_font_size(tree, attr->integer) != 0
+                                      : rtf_add_font(tree, 0, plain_length(tree), kTextFace, attr->integer) != nullptr;
         case STYLE_CODE_ALIGNMENT:
             rtf_remove_runs(tree, rtf_tags[RTF_ALIGN]);
             return rtf_set_alignment(tree, attr->integer) != nullptr;

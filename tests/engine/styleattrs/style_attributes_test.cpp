@@ -175,6 +175,17 @@ TEST_F(StyleAttributesTest, GatheringAndApplyingFollowTheSelection)
              const StyleAttribute read = gathered(STYLE_CODE_FONT_FACE);
              EXPECT_EQ(read.state, 5u);
              EXPECT_STREQ(read.text, "Verdana");
+             // A text without a font of its own takes one over all of it.
+             FigObject* plain = free_text("ef");
+             fig_select_object(fig, a, 0);
+             fig_select_object(fig, b, 0);
+             select({plain});
+             EXPECT_EQ(gathered(STYLE_CODE_FONT_SIZE).state, 0u);
+             EXPECT_EQ(apply_integer(STYLE_CODE_FONT_SIZE, 20), 1);
+             EXPECT_EQ(runs(plain, RTF_FONT), (std::vector<std::pair<int32_t, int32_t>>{{0, 2}}));
+             const StyleAttribute size_read = gathered(STYLE_CODE_FONT_SIZE);
+             EXPECT_EQ(size_read.state, 5u);
+             EXPECT_EQ(size_read.integer, 20);
          }},
         {"a question's font and style words",
          [this] {

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "objects/style_words.h"
+
 struct DocRecord;
 struct Figure;
 struct FigObject;
@@ -124,23 +126,6 @@ int style_attribute_applies(int32_t code, FigObject* obj, const ObjectDescriptor
 // argument, a code outside 1-24 or when a text cannot be rewritten (the
 // descriptor's text then stays).
 int style_attribute_store(ObjectDescriptor* desc, const StyleAttribute* attr);
-
-// ---- Style words ---------------------------------------------------------------------------
-
-// Whether the style words name the style: 1 when the text contains the word,
-// 0 otherwise and for null.
-int style_words_bold(const char* words);
-int style_words_italic(const char* words);
-int style_words_underline(const char* words);
-int style_words_right_to_left(const char* words);
-// 0 for null or when the text names "alignment_left"; else 2 for
-// "alignment_right", 1 for "alignment_center", 3 for "alignment_justify",
-// else 0 (tested in that order).
-int32_t style_words_alignment(const char* words);
-// A new text of the style words joined by "|" in the order bold, italic,
-// underline, righttoleft, then the alignment word (none for left or codes
-// outside 1-3); "" when nothing is set. Null when memory runs out.
-char* style_words_build(int bold, int italic, int underline, int right_to_left, int32_t alignment);
 
 // ---- Document entry points -----------------------------------------------------------------
 

@@ -17,6 +17,7 @@
 #include "kernel/kinds/container.h"
 #include "kernel/params.h"
 #include "objects/mcq_kind.h"
+#include "objects/mcqgroup_kind.h"
 #include "objects/rich_text.h"
 #include "objects/slider_kind.h"
 #include "objects/table_kind.h"
@@ -198,6 +199,28 @@ TEST_F(StyleAttributesTest, GatheringAndApplyingFollowTheSelection)
              EXPECT_STREQ(obj_mcq_data(question)->font_style, "bold|italic|righttoleft");
              EXPECT_EQ(apply_integer(STYLE_CODE_FONT_SIZE, 24), 1);
              EXPECT_EQ(obj_mcq_data(question)->font_size, 24);
+         }},
+        {"a question group's font reaches its member texts",
+         [this] {
+             FigObject* g = add(obj_create_dynamic_mcq(list));
+             std::vector<FigObject*> texts;
+             for (const char* plain : {"Which one?", "this one"}) {
+                 FigObject* member = text(obj_create_dynamicmcq_text(list), "");
+                 char* markup = rtf_make_markup("Arial", "", 18, plain);
+                 ASSERT_EQ(txt_set_markup(member, markup), 1);
+                 mem_free(markup);
+                 ASSERT_EQ(obj_link_member(g, member), 1);
+                 texts.push_back(member);
+             }
+             select({g});
+             EXPECT_STREQ(gathered(STYLE_CODE_FONT_FACE).text, "Arial");
+             EXPECT_EQ(gathered(STYLE_CODE_BOLD).integer, 0);
+             EXPECT_EQ(apply_integer(STYLE_CODE_BOLD, 1), 1);
+             EXPECT_EQ(runs(texts[0], RTF_B), (std::vector<std::pair<int32_t, int32_t>>{{0, 10}}));
+             EXPECT_EQ(runs(texts[1], RTF_B), (std::vector<std::pair<int32_t, int32_t>>{{0, 8}}));
+             const StyleAttribute bold = gathered(STYLE_CODE_BOLD);
+             EXPECT_EQ(bold.state, 5u);
+             EXPECT_EQ(bold.integer, 1);
          }},
         {"no right to left on glue or fraction texts",
          [this] {

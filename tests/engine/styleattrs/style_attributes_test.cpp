@@ -16,6 +16,7 @@
 #include "kernel/composite_constructors.h"
 #include "kernel/kinds/container.h"
 #include "kernel/params.h"
+#include "objects/chart_kind.h"
 #include "objects/mcq_kind.h"
 #include "objects/mcqgroup_kind.h"
 #include "objects/rich_text.h"
@@ -326,6 +327,24 @@ TEST_F(StyleAttributesTest, WidgetAndContainerSettingsFollowTheSelection)
              EXPECT_EQ(read.state, 5u);
              EXPECT_EQ(read.reals[0], 2.5);
              EXPECT_EQ(gathered(STYLE_CODE_ANIMATED).integer, 1);
+         }},
+        {"a chart's range and free flag",
+         [this] {
+             FigObject* table = add(obj_create_freecellarray(list));
+             FigObject* chart = add(obj_create_dataview_cellarray(list, table));
+             ASSERT_EQ(obj_set_dataview_range(chart, 0, 10), 1);
+             select({chart});
+             const StyleAttribute range = gathered(STYLE_CODE_CHART_RANGE);
+             EXPECT_EQ(range.state, 5u);
+             EXPECT_EQ(range.reals[1], 10.0);
+             StyleAttribute wanted = {};
+             wanted.code = STYLE_CODE_CHART_RANGE;
+             wanted.reals[0] = 2;
+             wanted.reals[1] = 8;
+             EXPECT_EQ(doc_apply_style_attribute(doc.get(), &wanted, 1), 1);
+             const StyleAttribute read = gathered(STYLE_CODE_CHART_RANGE);
+             EXPECT_EQ(read.reals[0], 2.0);
+             EXPECT_EQ(read.reals[1], 8.0);
          }},
         {"a slider's range",
          [this] {

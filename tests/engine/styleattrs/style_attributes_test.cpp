@@ -15,6 +15,7 @@
 #include "kernel/object_descriptor.h"
 #include "kernel/composite_constructors.h"
 #include "kernel/kinds/container.h"
+#include "kernel/number_constructors.h"
 #include "kernel/params.h"
 #include "objects/chart_kind.h"
 #include "objects/mcq_kind.h"
@@ -345,6 +346,17 @@ TEST_F(StyleAttributesTest, WidgetAndContainerSettingsFollowTheSelection)
              const StyleAttribute read = gathered(STYLE_CODE_CHART_RANGE);
              EXPECT_EQ(read.reals[0], 2.0);
              EXPECT_EQ(read.reals[1], 8.0);
+         }},
+        {"a timer runs or stands still",
+         [this] {
+             FigObject* timer = add(obj_create_freesymbolicnumber(list, "timer"));
+             select({timer});
+             const StyleAttribute runs_now = gathered(STYLE_CODE_TIMER_RUNS);
+             EXPECT_EQ(runs_now.state, 5u);
+             EXPECT_EQ(runs_now.integer, 1);
+             EXPECT_EQ(apply_integer(STYLE_CODE_TIMER_RUNS, 0), 1);
+             EXPECT_TRUE(obj_is_timer_frozen(fig, timer));
+             EXPECT_EQ(gathered(STYLE_CODE_TIMER_RUNS).integer, 0);
          }},
         {"a slider's range",
          [this] {

@@ -80,17 +80,45 @@ constexpr uint16_t cols(std::initializer_list<int> list)
         bits = static_cast<uint16_t>(bits | (1u << c));
     return bits;
 }
-constexpr uint16_t kPenOnly = cols({0, 1});
+constexpr uint16_t kPen = cols({0, 1});
 constexpr uint16_t kArea = cols({0, 1, 2, 3});
 constexpr uint16_t kText = cols({0, 2, 3, 6, 7, 8, 9, 10, 11, 12});
 constexpr uint16_t kSolid = cols({0, 1, 3});
-constexpr uint16_t kFillOnly = cols({3});
+constexpr uint16_t kFill = cols({3});
 constexpr uint16_t kWidget = cols({0, 2, 3});
 constexpr uint16_t kDefaultColumns[DOC_STYLE_SLOT_COUNT] = {
-    cols({0, 4}), cols({0, 1, 5}), kPenOnly, kArea,     kPenOnly,  kArea,     kPenOnly,  kPenOnly,
-    kPenOnly,     kText,           kText,    kText,     cols({2, 3, 6}), kSolid, kSolid, kSolid,
-    kSolid,       kFillOnly,       kFillOnly, kFillOnly, kFillOnly, kWidget,  kWidget,   kWidget,
-    kWidget,      kArea,           cols({0, 1, 2, 3, 5}), kSolid, kArea, cols({2, 3}), cols({0, 1, 2, 3, 4}), kArea,
+    cols({0, 4}),           // 0 point
+    cols({0, 1, 5}),        // 1 line
+    kPen,                   // 2 vector
+    kArea,                  // 3 circle
+    kPen,                   // 4 arccircle
+    kArea,                  // 5 polygon
+    kPen,                   // 6 locus
+    kPen,                   // 7 graph
+    kPen,                   // 8 conic
+    kText,                  // 9 text
+    kText,                  // 10 textzone
+    kText,                  // 11 textnote
+    cols({2, 3, 6}),        // 12 button
+    kSolid,                 // 13 prism
+    kSolid,                 // 14 pyramid
+    kSolid,                 // 15 regularpolyhedron
+    kSolid,                 // 16 net
+    kFill,                  // 17 cylinder
+    kFill,                  // 18 cone
+    kFill,                  // 19 sphere
+    kFill,                  // 20 model3
+    kWidget,                // 21 slider
+    kWidget,                // 22 qcm
+    kWidget,                // 23 cellarray
+    kWidget,                // 24 dataview
+    kArea,                  // 25 grid
+    cols({0, 1, 2, 3, 5}),  // 26 axis
+    kSolid,                 // 27 facet
+    kArea,                  // 28 media
+    cols({2, 3}),           // 29 group
+    cols({0, 1, 2, 3, 4}),  // 30 trace
+    kArea,                  // 31 container
 };
 
 bool class_takes(int32_t style_class, int32_t code)

@@ -452,6 +452,30 @@ TEST_F(StyleAttributesTest, ASegmentToolChangesTheLineDefaultStyleOnly)
     EXPECT_EQ(read.state, 0u);
 }
 
+// A few rows of the table of what each tool's default style takes.
+TEST_F(StyleAttributesTest, EachToolShowsTheAttributesItsObjectsTake)
+{
+    const struct {
+        int32_t tool;
+        int32_t code;
+        uint32_t state;
+    } cases[] = {
+        {38, STYLE_CODE_POINT_SHAPE, 5},  {38, STYLE_CODE_PEN_SIZE, 0},   {46, STYLE_CODE_ARROW_SHAPE, 5},
+        {53, STYLE_CODE_FILLED, 5},       {53, STYLE_CODE_ARROW_SHAPE, 0}, {47, STYLE_CODE_FILL_COLOR, 0},
+        {27, STYLE_CODE_FONT_SIZE, 5},    {27, STYLE_CODE_PEN_SIZE, 0},   {132, STYLE_CODE_ARROW_SHAPE, 5},
+        {113, STYLE_CODE_POINT_SHAPE, 5}, {111, STYLE_CODE_PEN_SIZE, 0},  {111, STYLE_CODE_FILLED, 5},
+        {27, STYLE_CODE_RIGHT_TO_LEFT, 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(doc_select_tool(doc.get(), c.tool, -1, nullptr), 1) << c.tool;
+        StyleAttribute attr = {};
+        attr.code = c.code;
+        attr.state = 0xFF;
+        EXPECT_EQ(doc_get_style_attribute(doc.get(), &attr), 1) << c.tool << " " << c.code;
+        EXPECT_EQ(attr.state, c.state) << c.tool << " " << c.code;
+    }
+}
+
 TEST_F(StyleAttributesTest, ATextToolAppendsAndRemovesStyleWords)
 {
     ASSERT_EQ(doc_select_tool(doc.get(), kTextTool, -1, nullptr), 1);

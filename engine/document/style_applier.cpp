@@ -4,6 +4,7 @@
 #include "document/style_applier.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "document/doc_modify.h"
@@ -129,6 +130,19 @@ bool class_takes(int32_t style_class, int32_t code)
 }
 
 // ---- Slots ---------------------------------------------------------------------------------
+
+// The integer part of a size read from a document, which may be anything:
+// beyond the 32-bit range it stops at the range's end, and NaN reads as 0.
+int32_t integer_part(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return INT32_MAX;
+    if (value <= -2147483648.0)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
 
 void clear_values(StyleAttribute* slot)
 {
@@ -315,7 +329,7 @@ void merge_fonts(StyleAttribute* face, StyleAttribute* size, const TextTree* tre
         if (!font)
             continue;
         merge_text(face, font->face);
-        merge_integer(size, static_cast<int32_t>(font->size));
+        merge_integer(size, integer_part(font->size));
     }
 }
 
@@ -384,7 +398,7 @@ void merge_drawn_style(StyleApplier* a, FigObject* obj, const ObjectDescriptor* 
     StyleAttribute* pen = &a->slots[STYLE_CODE_PEN_SIZE];
     if (style_attribute_applies(STYLE_CODE_PEN_SIZE, obj, d) && s.pensize > 0) {
         if (pen->state == 0)
-            merge_integer(pen, static_cast<int32_t>(s.pensize));
+            merge_integer(pen, integer_part(s.pensize));
         else if ((pen->state & STYLE_STATE_COMMON) && s.pensize != static_cast<double>(pen->integer))
             set_mixed(pen);
     }

@@ -190,6 +190,18 @@ TEST_F(StyleAttributesTest, GatheringAndApplyingFollowTheSelection)
              EXPECT_EQ(size_read.state, 5u);
              EXPECT_EQ(size_read.integer, 20);
          }},
+        {"a pen size beyond the integers stops at their end",
+         [this] {
+             FigObject* s = add(obj_create_segment(list, point(0, 0), point(1, 0)));
+             ObjectStyle style = {};
+             obj_get_style(s, &style);
+             style.pensize = 1e30;
+             ASSERT_EQ(obj_set_style(s, &style), 1);
+             select({s});
+             const StyleAttribute pen = gathered(STYLE_CODE_PEN_SIZE);
+             EXPECT_EQ(pen.state, 5u);
+             EXPECT_EQ(pen.integer, INT32_MAX);
+         }},
         {"a question's font and style words",
          [this] {
              FigObject* question = add(obj_create_freemcq(list));

@@ -439,7 +439,8 @@ void merge_containers(StyleApplier* a, const ObjectDescriptor* d)
 
 int32_t channel_byte(double value)
 {
-    const double clamped = value < 0 ? 0 : value > 1 ? 1 : value;
+    // NaN from the host reads as 0, like any value below the range.
+    const double clamped = !(value >= 0) ? 0 : value > 1 ? 1 : value;
     return static_cast<int32_t>(clamped * 255.0);
 }
 

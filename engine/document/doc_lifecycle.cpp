@@ -8,6 +8,7 @@
 #include "document/media_store.h"
 #include "document/page_lists.h"
 #include "document/page_ops.h"
+#include "document/style_applier.h"
 #include "document/tool_layout.h"
 #include "formats/res_catalog.h"
 #include "kernel/accessors.h"
@@ -204,9 +205,8 @@ void doc_destroy(DocRecord* doc)
 {
     if (!doc)
         return;
-    // The records in the step and overlay arrays, and the style
-    // applier, are released by the modules that make them; the record frees
-    // the arrays.
+    // The records in the step and overlay arrays are released by the
+    // modules that make them; the record frees the arrays.
     str_free(&doc->location);
     str_free(&doc->window_context);
     str_free(&doc->default_font_face);
@@ -227,6 +227,8 @@ void doc_destroy(DocRecord* doc)
     docprops_free(&doc->properties);
     free_texts(&doc->stored_copy);
     tool_layout_free(&doc->toolbar);
+    style_applier_free(doc->style_applier);
+    doc->style_applier = nullptr;
     if (doc->figure) {
         doc->figure->document = nullptr;
         fig_free(&doc->figure);
@@ -269,7 +271,7 @@ DocRecord* doc_create(int32_t profile)
     DocRecord* doc = static_cast<DocRecord*>(mem_alloc_zeroed(sizeof(DocRecord)));
     if (!doc)
         return nullptr;
-    if (!doc_init(doc) || !(doc->figure = fig_new())) {
+    if (!doc_init(doc) || !(doc->figure = fig_new()) || !(doc->style_applier = style_applier_new(doc->figure))) {
         doc_delete(doc);
         return nullptr;
     }

@@ -36,6 +36,7 @@
 #include "document/doc_requests.h"
 #include "document/doc_saving.h"
 #include "document/doc_styles.h"
+#include "document/style_applier.h"
 #include "document/doc_texts.h"
 #include "document/doc_tick.h"
 #include "document/doc_tools.h"

@@ -274,6 +274,13 @@ int mcq_copy_data(FigObject* dst, const FigObject* src)
 
 int mcq_describe(Figure* fig, FigObject* obj, ObjectDescriptor* d)
 {
+    if (d->mask & DESC_QUESTION_TEXTS) {
+        const McqData* q = obj_mcq_data(obj);
+        d->question_editable = fig_is_edit_locked(fig, obj) ? 0 : 1;
+        d->question_size = q->font_size;
+        if (!str_assign(&d->question_font, q->font_name) || !str_assign(&d->question_style, q->font_style))
+            return 0;
+    }
     if (d->mask & DESC_QUESTION_SETUP) {
         d->quiz_editable = fig_is_edit_locked(fig, obj) ? 0 : 1;
         str_free(&d->quiz_config);
@@ -294,6 +301,12 @@ int mcq_apply_description(Figure*, FigObject* obj, const ObjectDescriptor* d, in
         mcq_clear_checks(obj);
         if (FigObject* counter = fig_find_user_change_counter(obj->list))
             obj_set_or_add_number(counter, 0, 0.0);
+        *changed = 1;
+    }
+    // The font after the setup, which carries a font of its own.
+    if (d->mask & DESC_QUESTION_TEXTS) {
+        if (!mcq_set_font(obj, d->question_font, d->question_size, d->question_style))
+            return 0;
         *changed = 1;
     }
     return 1;

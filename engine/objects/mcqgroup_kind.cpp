@@ -23,6 +23,8 @@
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "objects/cfg_text.h"
+#include "objects/rich_text.h"
+#include "objects/style_words.h"
 #include "objects/text_kind.h"
 
 namespace {
@@ -334,6 +336,48 @@ int group_describe(Figure* fig, FigObject* obj, ObjectDescriptor* d)
     return 1;
 }
 
+// A member text takes the question font: one font over all of it, bold,
+// italic and underline over all of it as the style words name them, and
+// their alignment. Members that are no texts are left alone.
+bool restyle_member(FigObject* member, const ObjectDescriptor* d)
+{
+    if (!obj_is_text(member))
+        return true;
+    static const struct {
+        int tag;
+        int (*named)(const char*);
+        TextRun* (*add)(TextTree*, int32_t, int32_t);
+    } kFlags[] = {{RTF_B, style_words_bold, rtf_add_bold},
+                  {RTF_I, style_words_italic, rtf_add_italic},
+                  {RTF_U, style_words_underline, rtf_add_underline}};
+    const char* words = d->question_style;
+    const double size = d->question_size > 0 ? d->question_size : 18;
+    TextTree* tree = rtf_new();
+    char* markup = nullptr;
+    bool ok = tree && rtf_parse(tree, obj_peek_text_content(member));
+    const int32_t length = ok ? static_cast<int32_t>(str_utf8_length(tree->text ? tree->text : "")) : 0;
+    if (ok) {
+        rtf_remove_runs(tree, rtf_tags[RTF_FONT]);
+        ok = rtf_add_font(tree, 0, length, d->question_font, size) != nullptr;
+    }
+    for (const auto& flag : kFlags) {
+        if (!ok)
+            break;
+        rtf_remove_runs(tree, rtf_tags[flag.tag]);
+        if (flag.named(words))
+            ok = flag.add(tree, 0, length) != nullptr;
+    }
+    if (ok) {
+        rtf_remove_runs(tree, rtf_tags[RTF_ALIGN]);
+        const int32_t alignment = style_words_alignment(words);
+        ok = alignment == 0 || rtf_set_alignment(tree, alignment) != nullptr;
+    }
+    ok = ok && rtf_write(tree, &markup) && markup && txt_set_markup(member, markup);
+    mem_free(markup);
+    rtf_free(tree);
+    return ok;
+}
+
 int group_apply_description(Figure*, FigObject* obj, const ObjectDescriptor* d, int* changed)
 {
     if (d->mask & DESC_QUESTION_SETUP) {
@@ -341,7 +385,12 @@ int group_apply_description(Figure*, FigObject* obj, const ObjectDescriptor* d, 
         *changed = 1;
     }
     if (d->mask & DESC_QUESTION_TEXTS) {
-        data_of(obj)->right_to_left = d->question_style && std::strstr(d->question_style, "righttoleft") ? 1 : 0;
+        McqGroupData* g = data_of(obj);
+        g->right_to_left = d->question_style && std::strstr(d->question_style, "righttoleft") ? 1 : 0;
+        // Without a face nothing was read for the members' font: they keep theirs.
+        for (int32_t i = 0; d->question_font && i < member_count(g); ++i)
+            if (!restyle_member(g->members.members[i], d))
+                return 0;
         *changed = 1;
     }
     return 1;

@@ -571,6 +571,11 @@ int txt_is_fixed(FigObject* text)
     return g && !g->detached ? 1 : 0;
 }
 
+int txt_takes_direction(const FigObject* text)
+{
+    return obj_is_text(text) && !obj_kind_either(text, KIND_LABEL, KIND_FRACTION_TEXT) ? 1 : 0;
+}
+
 int zone_set_value(FigObject* zone, const NumberValue* value)
 {
     ZoneTextData* z = obj_zone_data(zone);

@@ -116,6 +116,9 @@ int txt_set_box_size(FigObject* text, double min_width, double min_height);
 int txt_set_markup(FigObject* text, const char* markup);
 // 1 for a cell text and for a glued label that follows its object.
 int txt_is_fixed(FigObject* text);
+// 1 for a text that can be set right to left; 0 for glue and fraction texts,
+// whose reading order follows what they show, and for any other object.
+int txt_takes_direction(const FigObject* text);
 // A zone shows a value put into it: the value (with the zone's own
 // decimals) becomes its number. 0 for a non-zone or a missing value.
 int zone_set_value(FigObject* zone, const NumberValue* value);

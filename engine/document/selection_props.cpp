@@ -25,7 +25,7 @@ int32_t indexed_count(Figure* fig)
 // Grids and the axes built on a coordinate system alone carry its clipping.
 bool carries_clipping(FigObject* obj)
 {
-    return obj_is_grid(obj) || (obj_is_axis(obj) && obj_is_coordsystem_part(obj));
+    return obj_is_coordsystem_part(obj);
 }
 
 int32_t answer_count(FigObject* group)

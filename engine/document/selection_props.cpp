@@ -9,7 +9,16 @@
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/number_value.h"
+#include "kernel/figure_context.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
 #include "kernel/setters.h"
+#include "kernel/style_access.h"
+#include "kernel/util.h"
+#include "objects/rich_text.h"
+#include "objects/text_edit.h"
+#include "objects/text_kind.h"
+#include "objects/text_services.h"
 #include "objects/mcqgroup_kind.h"
 #include "objects/text_layout.h"
 
@@ -53,6 +62,64 @@ FigObject* first_indexed(Figure* fig, bool (*test)(FigObject*))
         if (FigObject* obj = fig_indexed_object(fig, i); test(obj))
             return obj;
     return nullptr;
+}
+
+// The group of the edited question or answer and the member's position;
+// null when neither is edited.
+FigObject* edited_member(Figure* fig, int32_t* out_position)
+{
+    FigObject* edited = fig->edit_text;
+    FigObject* group = mcq_owner_of(edited);
+    if (!group)
+        return nullptr;
+    int32_t count = 0;
+    FigObject** members = obj_get_members(group, &count);
+    for (int32_t i = 0; i < count; ++i)
+        if (members[i] == edited) {
+            *out_position = i;
+            return group;
+        }
+    return nullptr;
+}
+
+// Moves the last member to the position, and the last answer state to the
+// state of that member, the others keeping their order.
+void move_last_member_to(FigObject* group, int32_t position)
+{
+    CompositeData* members = obj_get_composite_data(group);
+    McqGroupData* data = obj_mcq_group_data(group);
+    FigObject* added = members->members[members->member_count - 1];
+    for (int32_t i = members->member_count - 1; i > position; --i)
+        members->members[i] = members->members[i - 1];
+    members->members[position] = added;
+    const int32_t state = position - 1;
+    if (state < 0 || state >= data->answer_count)
+        return;
+    const McqAnswer answer = data->answers[data->answer_count - 1];
+    for (int32_t i = data->answer_count - 1; i > state; --i)
+        data->answers[i] = data->answers[i - 1];
+    data->answers[state] = answer;
+}
+
+// A new answer text of 15 blanks in the model's font, style and place.
+FigObject* new_answer_like(Figure* fig, FigObject* model)
+{
+    char *face = nullptr, *style = nullptr;
+    double size = 0;
+    txt_get_font_style(model, fig, &face, &style, &size);
+    char* markup = rtf_make_markup(face, style, size, "               ");
+    mem_free(face);
+    mem_free(style);
+    FigObject* answer = obj_create_dynamicmcq_text(fig->objects);
+    ObjectStyle look{};
+    const TextData* place = obj_text_data(model);
+    const Vec2 at = {place->x, place->y};
+    bool ok = answer && markup && fig_adopt_new_object(fig, answer) && obj_set_text_content(answer, markup) &&
+              txt_set_position(answer, &at) && (!obj_get_style(model, &look) || obj_set_style(answer, &look));
+    mem_free(markup);
+    if (!ok && answer)
+        fig_delete_object(&answer, fig);
+    return ok ? answer : nullptr;
 }
 
 bool has_number(FigObject* obj)
@@ -180,5 +247,57 @@ int fig_get_mcq_correct_responses(Figure* fig, int32_t* out_count, int32_t* out_
         for (int32_t answer = 1; answer <= *out_count; ++answer)
             out_flags[answer - 1] = obj_mcq_answer_is_correct(group, answer) ? 1 : 0;
     }
+    return 1;
+}
+
+int fig_set_mcq_multiple(Figure* fig, int32_t mode)
+{
+    int32_t position = 0;
+    FigObject* group = fig ? edited_member(fig, &position) : nullptr;
+    return group ? obj_set_mcq_mode(group, mode) : 0;
+}
+
+int fig_add_mcq_response(Figure* fig)
+{
+    int32_t position = 0;
+    FigObject* group = fig ? edited_member(fig, &position) : nullptr;
+    if (!group)
+        return 0;
+    FigObject* edited = fig->edit_text;
+    txt_apply_edit(fig);
+    FigObject* answer = new_answer_like(fig, edited);
+    if (!answer)
+        return 0;
+    if (!obj_link_member(group, answer) || !mcq_add_response(group, 0, 0.0)) {
+        obj_unlink_member(answer, group);
+        fig_delete_object(&answer, fig);
+        return 0;
+    }
+    move_last_member_to(group, position + 1);
+    int32_t count = 0;
+    FigObject** members = obj_get_members(group, &count);
+    obj_list_move_before(position + 2 < count ? members[position + 2] : group, answer, fig->objects);
+    obj_mark_changed(group);
+    txt_layout(answer, fig);
+    txt_begin_edit(fig, answer, nullptr);
+    if (fig->event_hooks.objects_changed_after_build)
+        fig->event_hooks.objects_changed_after_build(fig);
+    return 1;
+}
+
+int fig_remove_mcq_response(Figure* fig)
+{
+    int32_t position = 0;
+    FigObject* group = fig ? edited_member(fig, &position) : nullptr;
+    if (!group || position < 1)
+        return 0;
+    txt_apply_edit(fig);
+    txt_end_edit(fig);
+    if (!mcq_group_remove_answer(group, position))
+        return 0;
+    const int32_t count = obj_get_member_count(group);
+    FigObject* next = mcq_get_member(group, position < count ? position : count - 1);
+    if (next)
+        txt_begin_edit(fig, next, nullptr);
     return 1;
 }

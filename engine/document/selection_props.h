@@ -50,3 +50,22 @@ int fig_toggle_mcq_correct_response(Figure* fig, int32_t answer);
 // flag (0 or 1) per answer in out_flags. *out_count is 0 first. 1; 0 for a
 // missing argument or a failed indexing.
 int fig_get_mcq_correct_responses(Figure* fig, int32_t* out_count, int32_t* out_flags, int32_t capacity);
+
+// The question editing of the text being edited, the question (member 0)
+// or an answer of a question group.
+// Sets the group's answer mode: 1; 0 for a missing figure or when no
+// question or answer is edited.
+int fig_set_mcq_multiple(Figure* fig, int32_t mode);
+// Applies the edit and adds an answer right after the edited member: a
+// text of 15 blanks in its font and style, at its place, drawn just
+// before the member that follows it, with an unticked, not correct answer
+// state at the same place among the states (the other answers keep
+// theirs), and opens it for editing. 1; 0 for a missing figure, when no
+// question or answer is edited, or when the text cannot be made (nothing
+// new is left).
+int fig_add_mcq_response(Figure* fig);
+// Applies the edit and removes the edited answer with its state, then
+// opens the member now at its position (the last one when it was last).
+// 1; 0 for a missing figure, when no answer is edited or when the group
+// keeps a single answer.
+int fig_remove_mcq_response(Figure* fig);

@@ -11,6 +11,7 @@
 #include "formats/io_view.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/kinds/composite.h"
@@ -23,6 +24,7 @@
 #include "objects/mcqgroup_kind.h"
 #include "objects/rich_text.h"
 #include "objects/text_kind.h"
+#include "objects/text_edit.h"
 #include "objects/text_layout.h"
 #include "support/fixed_text_host.h"
 
@@ -180,6 +182,46 @@ TEST_F(SelectionProps, EachViewStateModeCommandSetsItsWord)
         EXPECT_EQ(io_run_view_command(nullptr, off.c_str(), fig, &state, 0, 0), 1);
         EXPECT_EQ(fig->*c.field, 0);
     }
+}
+
+TEST_F(SelectionProps, AnAnswerAddedWhileTheQuestionIsEditedComesFirst)
+{
+    ASSERT_EQ(fig_add_layer(fig, 1, LAYER_ACTIVE | LAYER_DRAWABLE | LAYER_PICKABLE), 1);
+    FigObject* g = group({0, 1}, MCQ_ONE_ANSWER);
+    FigObject* question = mcq_get_member(g, 0) ? mcq_get_member(g, 0) : mcq_group_question(g);
+    FigObject* old_first = mcq_get_member(g, 1);
+    FigObject* old_second = mcq_get_member(g, 2);
+    EXPECT_EQ(fig_add_mcq_response(fig), 0);  // nothing edited
+    ASSERT_EQ(txt_begin_edit(fig, question, nullptr), 1);
+    ASSERT_EQ(fig_add_mcq_response(fig), 1);
+    ASSERT_EQ(obj_get_member_count(g), 4);
+    FigObject* added = mcq_get_member(g, 1);
+    EXPECT_NE(added, old_first);
+    EXPECT_EQ(mcq_get_member(g, 2), old_first);
+    EXPECT_EQ(mcq_get_member(g, 3), old_second);
+    EXPECT_EQ(fig->edit_text, added);
+    // The correct answer stays with its text.
+    EXPECT_EQ(obj_mcq_answer_is_correct(g, 1), 0);
+    EXPECT_EQ(obj_mcq_answer_is_correct(g, 3), 1);
+    // Drawn before the answer that follows it.
+    bool added_seen = false;
+    for (FigObject* o = list->first; o && o != old_first; o = o->next)
+        added_seen = added_seen || o == added;
+    EXPECT_TRUE(added_seen);
+}
+
+TEST_F(SelectionProps, RemovingTheLastAnswerOpensTheNewLastMember)
+{
+    FigObject* g = group({0, 0, 1}, MCQ_ONE_ANSWER);
+    FigObject* second = mcq_get_member(g, 2);
+    ASSERT_EQ(txt_begin_edit(fig, mcq_get_member(g, 3), nullptr), 1);
+    ASSERT_EQ(fig_remove_mcq_response(fig), 1);
+    EXPECT_EQ(obj_get_member_count(g), 3);
+    EXPECT_EQ(fig->edit_text, second);
+    ASSERT_EQ(txt_begin_edit(fig, mcq_group_question(g), nullptr), 1);
+    EXPECT_EQ(fig_remove_mcq_response(fig), 0);  // the question is no answer
+    EXPECT_EQ(fig_set_mcq_multiple(fig, 1), 1);
+    EXPECT_EQ(obj_get_mcq_mode(g), 1);
 }
 
 }  // namespace

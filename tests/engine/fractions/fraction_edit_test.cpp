@@ -18,6 +18,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/fraction.h"
+#include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -25,6 +26,7 @@
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/fraction_build.h"
 #include "objects/fraction_edit.h"
 #include "objects/rich_text.h"
 #include "objects/text_edit.h"
@@ -290,6 +292,56 @@ TEST_F(Fractions, HostileClipboardTextsGetAnAnswer)
     EXPECT_TRUE(doc_edit_text_overflows(doc.get(), big.c_str()));
     EXPECT_FALSE(doc_edit_text_overflows(doc.get(), "1"));
     EXPECT_FALSE(doc_is_valid_expression(nullptr, "1"));
+}
+
+}  // namespace
+
+namespace {
+
+class CopyTerms : public Fractions {
+protected:
+    FigObject* adopted(FigObject* obj)
+    {
+        EXPECT_NE(obj, nullptr);
+        EXPECT_EQ(fig_adopt_new_object(fig, obj), 1);
+        return obj;
+    }
+    FigObject* labelled(FigObject* number)
+    {
+        FigObject* label = adopted(obj_create_gluetext(fig->objects, 1, &number));
+        char* markup = rtf_make_reference_markup("Arial", "", 18);
+        EXPECT_EQ(obj_set_text_content(label, markup), 1);
+        mem_free(markup);
+        int32_t slot = 1;
+        EXPECT_EQ(obj_add_reference(number, label, &slot), REF_ADDED);
+        return number;
+    }
+};
+
+TEST_F(CopyTerms, ADenominatorCopyOfZeroLeavesBothCopiesUndefined)
+{
+    FigObject* a = adopted(obj_create_freenumber(fig->objects, 5));
+    FigObject* b = adopted(obj_create_freenumber(fig->objects, 0));
+    FigObject* above = labelled(adopted(obj_create_nb_copy(fig->objects, a)));
+    FigObject* below = adopted(obj_create_nb_copy(fig->objects, b));
+    EXPECT_FALSE(obj_number_in_fraction_term(above));
+    FigObject* fraction = frac_make_from_numbers(fig, above, below);
+    ASSERT_NE(fraction, nullptr);
+    EXPECT_TRUE(obj_number_in_numerator(above));
+    EXPECT_TRUE(obj_number_in_denominator(below));
+    EXPECT_FALSE(obj_number_in_numerator(below));
+    EXPECT_TRUE(obj_number_in_fraction_term(above));
+
+    ASSERT_EQ(obj_compute_measure(below), 1);
+    EXPECT_EQ(obj_number_value(below)->status, NUMBER_UNDEFINED);
+    EXPECT_EQ(obj_number_value(above)->status, NUMBER_UNDEFINED);
+
+    ASSERT_EQ(obj_set_number_value(b, 3), 1);
+    ASSERT_EQ(obj_compute_measure(below), 1);
+    ASSERT_EQ(obj_compute_measure(above), 1);
+    EXPECT_EQ(obj_number_value(below)->status, NUMBER_ORDINARY);
+    EXPECT_EQ(obj_number_value(above)->status, NUMBER_ORDINARY);
+    EXPECT_EQ(obj_number_value(above)->value, 5.0);
 }
 
 }  // namespace

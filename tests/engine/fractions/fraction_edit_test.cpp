@@ -345,3 +345,27 @@ TEST_F(CopyTerms, ADenominatorCopyOfZeroLeavesBothCopiesUndefined)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Fractions, PlusAndMinusStepTheSelectedDecimalsWithinZeroToSeven)
+{
+    fig->current_tool = TOOL_CMD_POINTER;
+    FigObject* number = obj_create_freenumber(fig->objects, 1.5);
+    ASSERT_EQ(fig_adopt_new_object(fig, number), 1);
+    ASSERT_EQ(obj_set_decimals(number, 6), 1);
+    fig_select_object(fig, number, 1);
+    struct Step {
+        int32_t key;
+        bool handled;
+        int32_t decimals;
+    } const steps[] = {
+        {ENGINE_KEY_PLUS, true, 7}, {ENGINE_KEY_PLUS, false, 7}, {ENGINE_KEY_MINUS, true, 6}};
+    for (const Step& s : steps) {
+        doc_key_press(doc.get(), s.key, 0);
+        EXPECT_EQ(doc_key_release(doc.get(), s.key, 0), s.handled);
+        EXPECT_EQ(obj_number_value(number)->decimals, s.decimals);
+    }
+}
+
+}  // namespace

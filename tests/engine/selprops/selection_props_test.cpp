@@ -92,6 +92,25 @@ TEST_F(SelectionProps, DecimalsReachOnlyNumbersOfTheSelection)
     EXPECT_EQ(fig_set_number_decimals(nullptr, 2), 0);
 }
 
+TEST_F(SelectionProps, NumericModeReachesSelectedZonesAndTheFirstTextDecides)
+{
+    FigObject* text = obj_create_freetext(list);
+    FigObject* zone = obj_create_freetext_zone(list);
+    FigObject* other = obj_create_freetext_zone(list);
+    ASSERT_TRUE(text && zone && other);
+    fig_select_object(fig, zone, 1);
+    EXPECT_EQ(fig_set_text_numeric(fig, 5), 1);
+    EXPECT_EQ(obj_text_zone_is_numeric(zone), 1);
+    EXPECT_EQ(obj_text_zone_is_numeric(other), 0);
+    EXPECT_EQ(fig_is_text_numeric(fig), 1);
+    // A free text first in the selection decides: it is no zone.
+    fig_select_object(fig, text, 1);
+    EXPECT_EQ(fig_is_text_numeric(fig), 0);
+    EXPECT_EQ(fig_set_text_numeric(fig, 0), 1);
+    EXPECT_EQ(obj_text_zone_is_numeric(zone), 0);
+    EXPECT_EQ(fig_set_text_numeric(nullptr, 1), 0);
+}
+
 TEST_F(SelectionProps, FirstSingleAnswerGroupWithACorrectAnswerDecides)
 {
     FigObject* first = group({0, 0, 0}, MCQ_ONE_ANSWER);

@@ -369,3 +369,28 @@ TEST_F(Fractions, PlusAndMinusStepTheSelectedDecimalsWithinZeroToSeven)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CopyTerms, SlashInAFreeNumbersLabelMakesAFractionAndLeavingReturnsRightOfIt)
+{
+    FigObject* number = labelled(adopted(obj_create_freenumber(fig->objects, 3)));
+    FigObject* label = obj_referrer_at(0, number);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(txt_begin_edit(fig, label, nullptr), 1);
+    EXPECT_TRUE(doc_key_release(doc.get(), ENGINE_KEY_DIVIDE, 0));
+    FigObject* fraction = obj_get_fraction(label);
+    ASSERT_NE(fraction, nullptr);
+    EXPECT_EQ(obj_get_member_count(fraction), 3);
+    EXPECT_EQ(obj_get_fraction_numerator(fraction), label);
+    EXPECT_EQ(fig->edit_text, obj_get_fraction_denominator(fraction));
+    // A fraction's part does not become a fraction again.
+    EXPECT_FALSE(doc_key_release(doc.get(), ENGINE_KEY_DIVIDE, 0));
+
+    EXPECT_EQ(doc_edit_fraction_update(doc.get(), "4", 1), 1);
+    EXPECT_EQ(fig->edit_text, label);
+    doc_stop_text_editing(doc.get());
+    EXPECT_EQ(doc_edit_fraction_update(doc.get(), "4", 0), 0);
+}
+
+}  // namespace

@@ -19,10 +19,16 @@
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
 #include "objects/text_services.h"
+#include "kernel/figure_settings.h"
+#include "kernel/tool_commands.h"
+#include "objects/calculator_kind.h"
 #include "objects/mcqgroup_kind.h"
 #include "objects/text_layout.h"
 
 namespace {
+
+// The calculator key that evaluates the expression.
+constexpr int32_t kCalculatorEvaluateKey = 16;
 
 int32_t indexed_count(Figure* fig)
 {
@@ -299,5 +305,20 @@ int fig_remove_mcq_response(Figure* fig)
     FigObject* next = mcq_get_member(group, position < count ? position : count - 1);
     if (next)
         txt_begin_edit(fig, next, nullptr);
+    return 1;
+}
+
+int fig_set_level_and_calculator(Figure* fig, int32_t level)
+{
+    if (!fig_set_level(fig, level))
+        return 0;
+    FigObject* calculator = fig->calculator_object;
+    CalcOptions options{};
+    if (fig->current_tool != TOOL_CMD_CALCULATOR || !calc_get_options(&options, calculator) ||
+        options.keyboard == level)
+        return 1;
+    options.keyboard = level;
+    if (calc_set_options(&options, calculator))
+        obj_calculator_press_key(calculator, kCalculatorEvaluateKey);
     return 1;
 }

@@ -69,3 +69,9 @@ int fig_add_mcq_response(Figure* fig);
 // 1; 0 for a missing figure, when no answer is edited or when the group
 // keeps a single answer.
 int fig_remove_mcq_response(Figure* fig);
+
+// Sets the figure's level flag (fig_set_level) and, while the virtual
+// calculator tool is current, gives the figure's calculator that level as
+// its keyboard, evaluating it again when the keyboard changed. 1; 0 for a
+// missing figure or a level other than 0 and 1 (nothing changes).
+int fig_set_level_and_calculator(Figure* fig, int32_t level);

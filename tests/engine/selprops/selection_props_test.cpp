@@ -20,6 +20,8 @@
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "kernel/tool_commands.h"
+#include "objects/calculator_kind.h"
 #include "objects/mcq_kind.h"
 #include "objects/mcqgroup_kind.h"
 #include "objects/rich_text.h"
@@ -147,6 +149,26 @@ TEST_F(SelectionProps, MultipleAnswerFlagsComeFromTheLastGroup)
     EXPECT_EQ(fig_get_mcq_correct_responses(fig, &count, flags, 30), 1);
     EXPECT_EQ(count, 2);
     EXPECT_EQ(std::vector<int32_t>(flags, flags + 4), (std::vector<int32_t>{0, 1, 0, 0}));
+}
+
+TEST_F(SelectionProps, TheLevelReachesTheCalculatorOnlyWhileItsToolIsCurrent)
+{
+    FigObject* calculator = obj_create_calculator(list);
+    ASSERT_NE(calculator, nullptr);
+    fig->calculator_object = calculator;
+    CalcOptions options{};
+    EXPECT_EQ(fig_set_level_and_calculator(fig, 1), 1);
+    ASSERT_EQ(calc_get_options(&options, calculator), 1);
+    EXPECT_EQ(options.keyboard, 0);
+    EXPECT_EQ(fig->level, 1);
+
+    fig->current_tool = TOOL_CMD_CALCULATOR;
+    EXPECT_EQ(fig_set_level_and_calculator(fig, 1), 1);
+    ASSERT_EQ(calc_get_options(&options, calculator), 1);
+    EXPECT_EQ(options.keyboard, 1);
+    EXPECT_EQ(fig_set_level_and_calculator(fig, 2), 0);
+    EXPECT_EQ(fig->level, 1);
+    fig->calculator_object = nullptr;
 }
 
 TEST_F(SelectionProps, PickInteriorAboveTwoIsRefused)

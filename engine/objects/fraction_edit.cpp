@@ -28,6 +28,13 @@
 namespace {
 
 constexpr const char* kBarCharacter = "\xE2\x94\x80";  // U+2500
+// Where the bar and the denominator stand under the numerator, in heights
+// of the denominator.
+constexpr double kBarDrop = 0.714;
+constexpr double kDenominatorDrop = 0.8 * 1.7;
+// A zone is a space and three tenths wider than its bar and 2.6 terms high.
+constexpr double kZoneWidthInSpaces = 1.3;
+constexpr double kZoneHeightInTerms = 2.6;
 // A zone's text box once its fraction is dissolved.
 constexpr double kDissolvedZoneWidth = 1.1;
 constexpr double kDissolvedZoneHeight = 0.85;
@@ -58,13 +65,18 @@ double measured_width(Figure* fig, const Font& font, const char* sample)
     return w;
 }
 
-// What a term shows, "1" when it shows nothing.
-std::string term_text(Figure* fig, FigObject* term)
+// What a term shows: the display text of the number it refers to, "1"
+// when it shows none.
+std::string term_text(Figure* /*fig*/, FigObject* term)
 {
-    char* plain = nullptr;
-    txt_get_plain_text(term, &plain, fig);
-    std::string text = plain && *plain ? plain : "1";
-    mem_free(plain);
+    FigObject* number = obj_reference_at(0, term);
+    char* shown = nullptr;
+    if (number && !obj_number_to_text(number, nullptr, &shown)) {
+        mem_free(shown);
+        shown = nullptr;
+    }
+    std::string text = shown && *shown ? shown : "1";
+    mem_free(shown);
     return text;
 }
 
@@ -294,6 +306,66 @@ int frac_edit_update(Figure* fig, const char* text, int leave)
     if (zone)
         bar_x = std::max(bar_x, obj_text_data(zone)->x + measured_width(fig, font, " ") / 2);
     place_x(bar, bar_x);
+    changed(fig);
+    return 1;
+}
+
+int frac_layout(Figure* fig, FigObject* part, int vertical)
+{
+    FigObject* fraction = obj_get_fraction(part);
+    FigObject* numerator = obj_get_fraction_numerator(fraction);
+    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* denominator = obj_get_fraction_denominator(fraction);
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    Font font;
+    if (!fig || !numerator || !bar || !denominator || !font_of(fig, part == fraction ? numerator : part, &font))
+        return 0;
+    txt_layout(numerator, fig);
+    if (!obj_is_selected(fig, fraction))
+        for (FigObject* text : {numerator, bar, denominator})
+            txt_set_font_style(text, fig, font.face, font.style, font.size);
+    double wn = 0, hn = 0, wd = 0, hd = 0;
+    txt_measure_text(fig, &wn, &hn, term_text(fig, numerator).c_str(), font.face, font.style, font.size);
+    txt_measure_text(fig, &wd, &hd, term_text(fig, denominator).c_str(), font.face, font.style, font.size);
+    const double space = measured_width(fig, font, " ");
+    TextData* n = obj_text_data(numerator);
+    TextData* d = obj_text_data(denominator);
+    double nx = n->x, dx = n->x + wn / 2 - wd / 2;
+    if (zone) {
+        nx = dx = obj_text_data(zone)->x + space;
+        if (wd > wn)
+            nx = dx + wd / 2 - wn / 2;
+        else
+            dx = nx + wn / 2 - wd / 2;
+    }
+    std::string bar_text;
+    double wb = 0;
+    const double boxes[2] = {n->width, d->width};
+    frac_build_bar(fig, font.face, font.style, font.size, wn, wd, zone ? boxes : nullptr, &bar_text, &wb);
+    char* markup = rtf_make_markup(font.face, font.style, font.size, bar_text.c_str());
+    if (markup && txt_set_markup(bar, markup)) {
+        txt_mark_tree_stale(bar);
+        txt_mark_dirty(fig, bar);
+        txt_layout(bar, fig);
+    }
+    mem_free(markup);
+    const double ny = n->y;
+    const Vec2 numerator_at = {nx, ny};
+    txt_set_position(numerator, &numerator_at);
+    const Vec2 bar_at = {nx + wn / 2 - wb / 2, vertical ? ny - kBarDrop * hd : obj_text_data(bar)->y};
+    const Vec2 denominator_at = {dx, vertical ? ny - kDenominatorDrop * hd : d->y};
+    txt_set_position(bar, &bar_at);
+    txt_set_position(denominator, &denominator_at);
+    if (zone) {
+        TextData* z = obj_text_data(zone);
+        const double width = wb + kZoneWidthInSpaces * space;
+        const double height = kZoneHeightInTerms * hn;
+        const double top = z->y + z->height;
+        txt_set_size(zone, std::max(z->width, width), std::max(z->height, height));
+        z->y = top - z->height;
+        txt_set_box_size(zone, width, height);
+    }
+    obj_compute_fraction(fraction);
     changed(fig);
     return 1;
 }

@@ -44,6 +44,14 @@ FigObject* frac_make_from_glue_text(FigObject* label, Figure* fig);
 // is applied and editing moves right of the numerator (plain fraction) or
 // into the zone text (fraction zone). 1; 0 when no fraction term is edited.
 int frac_edit_update(Figure* fig, const char* text, int leave);
+// Lays out the fraction owning the part (or the part itself when it is a
+// fraction): unless the fraction is selected the terms and bar take the
+// part's font; the narrower term is centred on the wider (in a zone both
+// start a space in from its left edge), the bar is rebuilt for both and
+// centred on the numerator; with vertical the bar and denominator are
+// stacked under the numerator; a zone grows to hold them, keeping its top
+// edge. 1; 0 for missing arguments or a part of no fraction.
+int frac_layout(Figure* fig, FigObject* part, int vertical);
 // Dissolves the fraction owning the part. By the numerator: the numerator,
 // bar, denominator and fraction are marked for deletion; with delete the
 // members leave it and bar, denominator and fraction go, the numerator

@@ -3,6 +3,7 @@
 // terms, dissolving, and the checks of typed and pasted numbers.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
 #include "kernel/figure_context.h"
+#include "kernel/delete_selection.h"
 #include "kernel/figure_state.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
@@ -93,11 +95,16 @@ protected:
         return obj_get_fraction(zone);
     }
 
-    // The middle of what the text shows, as the fraction measures it.
+    // The middle of what the text shows (a term: its number's value), as
+    // the fraction measures it.
     double centre(FigObject* text) const
     {
         char* plain = nullptr;
-        txt_get_plain_text(text, &plain, fig);
+        FigObject* number = obj_reference_at(0, text);
+        if (number)
+            obj_number_to_text(number, nullptr, &plain);
+        else
+            txt_get_plain_text(text, &plain, fig);
         double w = 0, h = 0;
         txt_measure_text(fig, &w, &h, plain, "Arial", "", 18);
         mem_free(plain);
@@ -391,6 +398,64 @@ TEST_F(CopyTerms, SlashInAFreeNumbersLabelMakesAFractionAndLeavingReturnsRightOf
     EXPECT_EQ(fig->edit_text, label);
     doc_stop_text_editing(doc.get());
     EXPECT_EQ(doc_edit_fraction_update(doc.get(), "4", 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Fractions, LayoutCentresTheNarrowerTermAndGrowsTheZone)
+{
+    FigObject* fraction = fraction_zone();
+    ASSERT_NE(fraction, nullptr);
+    doc_stop_text_editing(doc.get());
+    FigObject* numerator = obj_get_fraction_numerator(fraction);
+    FigObject* denominator = obj_get_fraction_denominator(fraction);
+    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    ASSERT_EQ(obj_set_number_value(obj_reference_at(0, denominator), 123456789), 1);
+    obj_list_recompute_all(fig->objects, nullptr);
+    const TextData before = *obj_text_data(zone);
+
+    EXPECT_EQ(frac_layout(fig, numerator, 1), 1);
+    EXPECT_NEAR(centre(numerator), centre(denominator), 1e-9);
+    EXPECT_NEAR(centre(bar), centre(numerator), 1e-9);
+    double space = 0, h = 0, wd = 0;
+    txt_measure_text(fig, &space, &h, " ", "Arial", "", 18);
+    EXPECT_NEAR(obj_text_data(denominator)->x, before.x + space, 1e-9);
+    const TextData* n = obj_text_data(numerator);
+    EXPECT_LT(obj_text_data(bar)->y, n->y);
+    EXPECT_LT(obj_text_data(denominator)->y, obj_text_data(bar)->y);
+    const TextData* z = obj_text_data(zone);
+    EXPECT_GE(z->width, obj_text_data(bar)->width);
+    EXPECT_NEAR(z->y + z->height, before.y + before.height, 1e-9) << "the top edge stays";
+    txt_measure_text(fig, &wd, &h, "123456789", "Arial", "", 18);
+    EXPECT_GT(obj_text_data(bar)->width, wd);
+    EXPECT_EQ(frac_layout(fig, zone == nullptr ? nullptr : obj_create_freetext(fig->objects), 1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Fractions, DissolvingForTheDenominatorsNumberGivesTheZoneItsNumberBack)
+{
+    FigObject* fraction = fraction_zone();
+    ASSERT_NE(fraction, nullptr);
+    doc_stop_text_editing(doc.get());
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    FigObject* numerator = obj_get_fraction_numerator(fraction);
+    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* denominator = obj_get_fraction_denominator(fraction);
+    FigObject* below = obj_reference_at(0, denominator);
+    EXPECT_EQ(obj_dissolve_dependent_fractions(fig, below), 1);
+    for (FigObject* going : {numerator, bar, denominator, fraction})
+        EXPECT_TRUE(going->state & STATE_DELETE_MARK_A);
+    EXPECT_FALSE(zone->state & STATE_DELETE_MARK_A);
+    char* plain = nullptr;
+    ASSERT_EQ(txt_get_plain_text(zone, &plain, fig), 1);
+    EXPECT_EQ(std::string(plain ? plain : ""), "12");
+    mem_free(plain);
 }
 
 }  // namespace

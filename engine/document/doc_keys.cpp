@@ -17,7 +17,12 @@
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "document/selection_props.h"
+#include "kernel/kinds/fraction.h"
+#include "objects/fraction_edit.h"
 #include "objects/mcqgroup_kind.h"
+#include "objects/text_edit.h"
+#include "objects/text_services.h"
 #include "objects/text_kind.h"
 #include "tools/drag.h"
 #include "tools/pointer_handlers.h"
@@ -203,20 +208,59 @@ int key_press_action(Figure* fig, int32_t code)
     }
 }
 
-// Each selected number shows one decimal more (step 1) or fewer (-1)
-// where the result stays in 0..7; 1 when any changed.
+// The selected numbers show one decimal more (step 1) or fewer (-1) when
+// the result stays in 0..7; 1 when they changed.
 int step_decimals(Figure* fig, int32_t step)
 {
-    int changed = 0;
-    for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj; obj = obj->next) {
-        NumberValue* value = obj_is_selected(fig, obj) ? obj_number_value(obj) : nullptr;
-        if (!value)
-            continue;
-        int32_t decimals = value->decimals + step;
-        if (decimals >= 0 && decimals <= 7 && obj_set_decimals(obj, decimals))
-            changed = 1;
-    }
-    return changed;
+    const int32_t decimals = fig_get_number_decimals(fig) + step;
+    if (decimals < 0 || decimals > 7)
+        return 0;
+    return fig_set_number_decimals(fig, decimals);
+}
+
+bool text_tool_edits(Figure* fig)
+{
+    return fig->current_tool >= TOOL_CMD_TEXT && fig->current_tool <= TOOL_CMD_EXPRESSION && fig->edit_text;
+}
+
+// Opens the text for editing, unlocking an edit-locked one for the opening.
+int open_for_editing(Figure* fig, FigObject* text)
+{
+    const bool locked = (text->state & STATE_EDIT_LOCK) != 0;
+    if (locked)
+        text->state &= ~STATE_EDIT_LOCK;
+    const int opened = txt_begin_edit(fig, text, nullptr);
+    if (locked)
+        text->state |= STATE_EDIT_LOCK;
+    return opened;
+}
+
+// Up and Down move the edit from one fraction term to the other.
+int switch_fraction_term(Figure* fig)
+{
+    FigObject* edited = fig->edit_text;
+    FigObject* fraction = obj_owning_fraction(edited);
+    FigObject* other = obj_is_fraction_numerator(edited)     ? obj_get_fraction_denominator(fraction)
+                       : obj_is_fraction_denominator(edited) ? obj_get_fraction_numerator(fraction)
+                                                             : nullptr;
+    if (!other)
+        return 0;
+    txt_apply_edit(fig);
+    return open_for_editing(fig, other);
+}
+
+// "/" turns the number text being edited into a fraction: a text zone, or
+// the label of one free number, that is no fraction's part yet.
+int make_fraction(Figure* fig)
+{
+    FigObject* edited = fig->edit_text;
+    if (obj_get_fraction(edited))
+        return 0;
+    const bool zone = obj_zone_data(edited) != nullptr;
+    const bool label = obj_glue_data(edited) && edited->parent_count == 1 && obj_is_free_number(edited->parents[0]);
+    if (!zone && !label)
+        return 0;
+    return frac_make_from_edited(edited, fig) ? 1 : 0;
 }
 
 // Closes the key bracket once no key is held any more.
@@ -315,8 +359,12 @@ int fig_key_release(Figure* fig, int32_t code)
         return 0;
     if (is_modifier_key(code))
         return refresh_hover_with(fig, fig->pointer.modifiers & ~modifier_bit(code));
+    if ((code == ENGINE_KEY_UP || code == ENGINE_KEY_DOWN) && text_tool_edits(fig))
+        return switch_fraction_term(fig);
     if ((code == ENGINE_KEY_PLUS || code == ENGINE_KEY_MINUS) && !fig_is_capturing(fig) && !fig->calculator_object)
         return step_decimals(fig, code == ENGINE_KEY_PLUS ? 1 : -1);
+    if (code == ENGINE_KEY_DIVIDE && text_tool_edits(fig))
+        return make_fraction(fig);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "document/page_lists.h"
 #include "document/page_ops.h"
 #include "document/style_applier.h"
+#include "document/selection_props.h"
 #include "document/tool_layout.h"
 #include "formats/res_catalog.h"
 #include "kernel/accessors.h"
@@ -113,35 +114,9 @@ void free_array(PtrArray** holder)
     *holder = nullptr;
 }
 
-// The objects a selection command acts on: what the user selected, without
-// the polygon edges, answers and actions that come along with it.
-bool acts_on(Figure* fig, FigObject* obj)
-{
-    return obj_is_selected(fig, obj) && !obj_is_edge(obj) && !obj_is_action(obj) && !obj_is_mcq_answer(obj);
-}
-
 FigObject* first_object(Figure* fig)
 {
     return fig && fig->objects ? fig->objects->first : nullptr;
-}
-
-// The parts of a coordinate system carry its clipping switch.
-bool has_clipping(FigObject* obj)
-{
-    return obj_is_coordsystem_part(obj);
-}
-
-bool is_multiple_question(FigObject* obj)
-{
-    if (!obj_is_mcq_group(obj))
-        return false;
-    int32_t mode = obj_get_mcq_mode(obj);
-    return mode != 0 && mode != -1;
-}
-
-int question_flag(void* question, int32_t answer)
-{
-    return obj_mcq_answer_is_correct(static_cast<FigObject*>(question), answer) ? 1 : 0;
 }
 
 // Runs a change of the whole figure that needs no bracket, then raises its
@@ -427,21 +402,14 @@ int doc_set_number_decimals(DocRecord* doc, int32_t n)
     if (!fig || n < 0)
         return 0;
     doc_begin_modification(doc, 1);
-    for (FigObject* obj = first_object(fig); obj; obj = obj->next)
-        if (acts_on(fig, obj) && obj_number_value(obj))
-            obj_set_decimals(obj, n);
+    int done = fig_set_number_decimals(fig, n);
     finish_edit(doc, DIRTY_CONTENT);
-    return 1;
+    return done;
 }
 
 int32_t doc_get_number_decimals(DocRecord* doc)
 {
-    Figure* fig = figure_of(doc);
-    for (FigObject* obj = first_object(fig); obj; obj = obj->next)
-        if (acts_on(fig, obj))
-            if (NumberValue* value = obj_number_value(obj))
-                return value->decimals;
-    return 0;
+    return fig_get_number_decimals(figure_of(doc));
 }
 
 int doc_set_coordsystem_clipping(DocRecord* doc, int flag)
@@ -450,20 +418,14 @@ int doc_set_coordsystem_clipping(DocRecord* doc, int flag)
     if (!fig)
         return 0;
     doc_begin_modification(doc, 1);
-    for (FigObject* obj = first_object(fig); obj; obj = obj->next)
-        if (acts_on(fig, obj) && has_clipping(obj))
-            obj_set_coordsystem_clip(obj, flag != 0);
+    int done = fig_set_coordsystem_clipping(fig, flag);
     finish_edit(doc, DIRTY_CONTENT);
-    return 1;
+    return done;
 }
 
 int doc_is_coordsystem_clipping(DocRecord* doc)
 {
-    Figure* fig = figure_of(doc);
-    for (FigObject* obj = first_object(fig); obj; obj = obj->next)
-        if (acts_on(fig, obj) && has_clipping(obj))
-            return obj_get_coordsystem_clip(obj) ? 1 : 0;
-    return 0;
+    return fig_is_coordsystem_clipping(figure_of(doc));
 }
 
 int doc_copy_correct_flags(int32_t count, DocCorrectFlagFn flag_of, void* question, int32_t* out_count,
@@ -488,15 +450,7 @@ int doc_get_mcq_correct_responses(DocRecord* doc, int32_t* out_count, int32_t* o
     Figure* fig = figure_of(doc);
     if (!fig || !out_count || !out_flags)
         return 0;
-    int32_t flags[DOC_MCQ_MAX_RESPONSES] = {};
-    for (FigObject* obj = first_object(fig); obj; obj = obj->next) {
-        if (!acts_on(fig, obj) || !is_multiple_question(obj))
-            continue;
-        int32_t answers = 0;
-        obj_get_mcq_answers(obj, &answers);
-        doc_copy_correct_flags(answers, question_flag, obj, out_count, flags);
-    }
     for (int32_t i = 0; i < DOC_MCQ_MAX_RESPONSES; ++i)
-        out_flags[i] = flags[i];
-    return 1;
+        out_flags[i] = 0;
+    return fig_get_mcq_correct_responses(fig, out_count, out_flags, DOC_MCQ_MAX_RESPONSES);
 }

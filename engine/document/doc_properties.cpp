@@ -1,4 +1,5 @@
 #include "document/doc_properties.h"
+#include "document/selection_props.h"
 
 #include <cmath>
 #include <cstring>
@@ -565,7 +566,7 @@ int doc_set_level(DocRecord* doc, int32_t level)
     if (!fig || level < 0)
         return 0;
     set_setting(doc, &DocSettings::level, level);
-    return fig_set_level(fig, level);
+    return fig_set_level_and_calculator(fig, level);
 }
 
 int32_t doc_get_level(DocRecord* doc)

@@ -3,6 +3,7 @@
 #include "document/action_commands.h"
 #include "document/script_timers.h"
 #include "kernel/figure.h"
+#include "objects/fraction_edit.h"
 #include "objects/script_animations.h"
 #include "objects/text_layout.h"
 #include "objects/text_services.h"
@@ -54,6 +55,7 @@ constexpr FigureServices kServices = [] {
     s.instrument_hint = fig_tool_instrument_hint;
     s.update_text_layout = txt_update_layout;
     s.tool_chooses_in_space = fig_tool_engine_chooses_in_space;
+    s.dissolve_fraction = frac_dissolve;
     return s;
 }();
 

@@ -309,6 +309,10 @@ struct FigureServices {
     // under solids, and so chooses between a solid and its base itself.
     // Absent: no tool does.
     bool (*tool_chooses_in_space)(struct Figure* fig);
+    // Dissolves the fraction whose term the part is, marking what goes
+    // (and with delete_parts deleting it): 1, or 0 for a part that is no
+    // fraction term. Absent: only the marks are set.
+    int (*dissolve_fraction)(FigObject* part, struct Figure* fig, int delete_parts);
 };
 
 enum { FIGURE_DRAW_SLOTS = 40 };

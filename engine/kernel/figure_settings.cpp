@@ -30,7 +30,7 @@ int store_mode(Figure* fig, int32_t Figure::*field, int32_t value)
 {
     if (!fig)
         return 0;
-    fig->*field = value;
+    fig->*field = value != 0;
     return 1;
 }
 
@@ -120,7 +120,10 @@ int fig_set_timer_mode(Figure* fig, int32_t value)
 
 int fig_set_pick_interior_mode(Figure* fig, int32_t value)
 {
-    return store_mode(fig, &Figure::pick_interior_mode, value);
+    if (!fig || value < 0 || value > 2)
+        return 0;
+    fig->pick_interior_mode = value;
+    return 1;
 }
 
 int fig_set_pick_hollow_mode(Figure* fig, int32_t value)
@@ -143,6 +146,11 @@ int fig_set_tooltip_mode(Figure* fig, int32_t value)
     return store_mode(fig, &Figure::tooltip_mode, value);
 }
 
+int fig_set_display_tooltip_mode(Figure* fig, int32_t value)
+{
+    return fig_set_tooltip_mode(fig, value);
+}
+
 int fig_set_selection_rect_mode(Figure* fig, int32_t value)
 {
     return store_mode(fig, &Figure::selection_rect_mode, value);
@@ -158,9 +166,19 @@ int fig_set_edit_text_one_click_mode(Figure* fig, int32_t value)
     return store_mode(fig, &Figure::edit_text_one_click, value);
 }
 
+int fig_set_edittext_oneclick_mode(Figure* fig, int32_t value)
+{
+    return fig_set_edit_text_one_click_mode(fig, value);
+}
+
 int fig_set_uncheck_mcq_mode(Figure* fig, int32_t value)
 {
     return store_mode(fig, &Figure::uncheck_mcq_button_mode, value);
+}
+
+int fig_set_uncheck_mcq_button_mode(Figure* fig, int32_t value)
+{
+    return fig_set_uncheck_mcq_mode(fig, value);
 }
 
 int fig_set_move_lock_active_mode(Figure* fig, int32_t value)

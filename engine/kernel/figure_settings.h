@@ -40,10 +40,11 @@ int fig_set_origin(Figure* fig, int32_t x, int32_t y);
 // channel reads as 1). 1; 0 for a missing figure.
 int fig_set_back_color(double red, double green, double blue, double alpha, Figure* fig);
 
-// Mode setters: each stores the value as given. 1; 0 for a missing figure.
+// Mode setters: each stores value != 0. 1; 0 for a missing figure.
 int fig_set_animation_mode(Figure* fig, int32_t value);
 int fig_set_timer_mode(Figure* fig, int32_t value);
-// 0 none, 1 all, 2 top, or another number.
+// 0 none, 1 all, 2 top, stored as given: 1; 0 for a missing figure or
+// another value (the mode unchanged).
 int fig_set_pick_interior_mode(Figure* fig, int32_t value);
 int fig_set_pick_hollow_mode(Figure* fig, int32_t value);
 int fig_set_free_rotation_mode(Figure* fig, int32_t value);
@@ -55,6 +56,10 @@ int fig_set_edit_text_one_click_mode(Figure* fig, int32_t value);
 int fig_set_uncheck_mcq_mode(Figure* fig, int32_t value);
 int fig_set_move_lock_active_mode(Figure* fig, int32_t value);
 int fig_set_edit_lock_active_mode(Figure* fig, int32_t value);
+// The names the view-state commands go by, answering as the setters above.
+int fig_set_display_tooltip_mode(Figure* fig, int32_t value);
+int fig_set_edittext_oneclick_mode(Figure* fig, int32_t value);
+int fig_set_uncheck_mcq_button_mode(Figure* fig, int32_t value);
 // The speed, in path units per second, that the animate tool gives a point
 // it starts: kDefaultAnimationSpeed in a new figure.
 constexpr double kDefaultAnimationSpeed = 1.0;

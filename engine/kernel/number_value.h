@@ -115,6 +115,12 @@ int obj_number_parameter(FigObject* number, int as_angle, double* out);
 
 // Copies a whole record: 1, or 0 when either is missing.
 int num_copy_record(const NumberValue* source, NumberValue* target);
+// True when the object's first referrer is a text that is the numerator or
+// denominator of a fraction (the numerator, the denominator alone); false
+// otherwise and for null.
+bool obj_number_in_fraction_term(FigObject* obj);
+bool obj_number_in_numerator(FigObject* obj);
+bool obj_number_in_denominator(FigObject* obj);
 // A free (30) or symbolic (31) number; false otherwise.
 bool obj_is_free_number(const FigObject* obj);
 // A built number of subtype 111; 87 or 88; 89 to 93. False otherwise.

@@ -184,11 +184,15 @@ bool obj_delete_takes_parents(FigObject* obj)
     return !(ops && ops->delete_keeps_parents && ops->delete_keeps_parents(obj));
 }
 
-// Without the fraction editing of the text module, dissolving only marks
-// the pieces that go; the numerator of a fraction left through its
-// denominator stays as the number's text.
+// The text module dissolves the fraction where it is installed; without it
+// dissolving only marks the pieces that go, and the numerator of a fraction
+// left through its denominator stays as the number's text.
 static void mark_dissolved_fraction(Figure* fig, FigObject* term)
 {
+    if (fig->services && fig->services->dissolve_fraction) {
+        fig->services->dissolve_fraction(term, fig, 0);
+        return;
+    }
     FigObject* fraction = obj_owning_fraction(term);
     if (!fraction)
         return;

@@ -68,11 +68,13 @@ bool obj_text_is_only_references(Figure* fig, FigObject* obj);
 // label glued to one object that is neither a number (a slider counts as
 // none) nor an expression. False for a missing object.
 bool obj_delete_takes_parents(FigObject* obj);
-// Marks for the deletion that follows (the deletion mark, STATE_DELETE_MARK_A)
-// the fractions whose numerator or denominator text shows the number or a
-// number-like object built on it: a fraction shown through its numerator
-// goes whole; one shown through its denominator keeps its numerator. 1; 0
-// for a missing figure or number.
+// Dissolves (through the figure's dissolve_fraction service when installed,
+// else by marks alone) the fractions whose numerator or denominator text
+// shows the number or a number-like object built on it, marking for the
+// deletion that follows (STATE_DELETE_MARK_A) what goes: a fraction shown
+// through its numerator goes whole; one shown through its denominator keeps
+// its numerator, except that a fraction zone's text takes the numerator's
+// value as text instead. 1; 0 for a missing figure or number.
 int obj_dissolve_dependent_fractions(Figure* fig, FigObject* number);
 
 // True for a symbolic number whose source is the timer.

@@ -16,11 +16,13 @@
 #include "kernel/dispatch.h"
 #include "kernel/family_services.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/graph.h"
 #include "kernel/kinds/anglemark.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/facet.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/kinds/net.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
@@ -98,6 +100,32 @@ int num_copy_record(const NumberValue* source, NumberValue* target)
         return 0;
     *target = *source;
     return 1;
+}
+
+// The fraction term text that first refers to the number, when the role
+// matches (1 numerator, 2 denominator, 3 either).
+static bool first_referrer_is_term(FigObject* number, int roles)
+{
+    FigObject* referrer = obj_referrer_at(0, number);
+    if (!obj_is_text(referrer))
+        return false;
+    return ((roles & 1) && obj_is_fraction_numerator(referrer)) ||
+           ((roles & 2) && obj_is_fraction_denominator(referrer));
+}
+
+bool obj_number_in_fraction_term(FigObject* obj)
+{
+    return obj && first_referrer_is_term(obj, 3);
+}
+
+bool obj_number_in_numerator(FigObject* obj)
+{
+    return obj && first_referrer_is_term(obj, 1);
+}
+
+bool obj_number_in_denominator(FigObject* obj)
+{
+    return obj && first_referrer_is_term(obj, 2);
 }
 
 bool obj_is_free_number(const FigObject* obj)
@@ -846,6 +874,40 @@ static int measure_not(Measure& m)
     return set_boolean(m, std::fabs(a.value) <= GEO_EPSILON);
 }
 
+// The copy that the fraction term text shows; null when it shows another
+// kind of number or nothing.
+static FigObject* copy_shown_by(FigObject* term)
+{
+    FigObject* shown = obj_reference_at(0, term);
+    const BuiltNumberData* data = shown ? built_data(shown) : nullptr;
+    return data && data->subtype == SUB_NUMBER_COPY ? shown : nullptr;
+}
+
+// A copy shown in a fraction is a plain term: no dimension, and a
+// denominator of 0 leaves the denominator's and the numerator's copies
+// undefined.
+static void apply_fraction_term_rules(Measure& m, NumberValue* own)
+{
+    FigObject* term = obj_referrer_at(0, m.number);
+    if (!obj_number_in_fraction_term(m.number))
+        return;
+    m.result.dimension = 0;
+    m.result.term_word = 0;
+    FigObject* fraction = obj_owning_fraction(term);
+    if (obj_number_in_denominator(m.number)) {
+        if (m.result.value != 0)
+            return;
+        m.result.status = NUMBER_UNDEFINED;
+        own->status = NUMBER_UNDEFINED;
+        if (FigObject* numerator = copy_shown_by(obj_get_fraction_numerator(fraction)))
+            obj_compute_measure(numerator);
+        return;
+    }
+    FigObject* denominator = copy_shown_by(obj_get_fraction_denominator(fraction));
+    const NumberValue* below = denominator ? obj_number_value(denominator) : nullptr;
+    m.result.status = below && below->status == NUMBER_UNDEFINED ? NUMBER_UNDEFINED : NUMBER_ORDINARY;
+}
+
 static int measure_copy(Measure& m)
 {
     if (!obj_get_number_value(m.parents[0], &m.result))
@@ -854,11 +916,7 @@ static int measure_copy(Measure& m)
     int32_t decimals = own->decimals;
     *own = m.result;
     own->decimals = decimals;
-    FigObject* referrer = m.number->dependent_count > 0 ? m.number->dependents[0] : nullptr;
-    if (referrer && obj_is_fraction_term(referrer)) {
-        m.result.dimension = 0;
-        m.result.term_word = 0;
-    }
+    apply_fraction_term_rules(m, own);
     return 1;
 }
 

@@ -273,7 +273,7 @@ TEST_F(ViewTextTest, SettingsCommandsReadTheirValues)
         {"set_pickinterior_mode(top);", &fig->pick_interior_mode, 2},
         {"set_pickinteriormode(all);", &fig->pick_interior_mode, 1},
         {"set_pickinterior_mode(none);", &fig->pick_interior_mode, 0},
-        {"set_pickinterior_mode(5);", &fig->pick_interior_mode, 5},
+        {"set_pickinterior_mode(1);", &fig->pick_interior_mode, 1},
         {"set_animationmode(1);", &fig->animation_mode, 1},
         {"set_timer_mode(1);", &fig->timer_mode, 1},
         {"set_pickhollowmode(1);", &fig->pick_hollow_mode, 1},
@@ -499,7 +499,7 @@ TEST_F(ViewTextTest, WrittenStatesAndSettingsReadBackTheSame)
     fig->view_width = 1024;
     fig->view_height = 768;
     fig_set_back_color(0.9, 0.8, 0.7, 0.5, fig);
-    fig_set_pick_interior_mode(fig, 7);
+    fig_set_pick_interior_mode(fig, 2);
     set_modes(fig, 1);
     fig->calculator_precision = 3;
 

@@ -1,0 +1,411 @@
+#include "objects/fraction_edit.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "kernel/accessors.h"
+#include "kernel/figure.h"
+#include "kernel/figure_context.h"
+#include "kernel/figure_state.h"
+#include "kernel/graph.h"
+#include "kernel/kind_table.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/fraction.h"
+#include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/setters.h"
+#include "kernel/util.h"
+#include "objects/fraction_build.h"
+#include "objects/rich_text.h"
+#include "objects/text_edit.h"
+#include "objects/text_kind.h"
+#include "objects/text_layout.h"
+#include "objects/text_services.h"
+
+namespace {
+
+constexpr const char* kBarCharacter = "\xE2\x94\x80";  // U+2500
+// Where the bar and the denominator stand under the numerator, in heights
+// of the denominator.
+constexpr double kBarDrop = 0.714;
+constexpr double kDenominatorDrop = 0.8 * 1.7;
+// A zone is a space and three tenths wider than its bar and 2.6 terms high.
+constexpr double kZoneWidthInSpaces = 1.3;
+constexpr double kZoneHeightInTerms = 2.6;
+// A zone's text box once its fraction is dissolved.
+constexpr double kDissolvedZoneWidth = 1.1;
+constexpr double kDissolvedZoneHeight = 0.85;
+
+struct Font {
+    char* face = nullptr;
+    char* style = nullptr;
+    double size = 0;
+    Font() = default;
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+    ~Font()
+    {
+        mem_free(face);
+        mem_free(style);
+    }
+};
+
+bool font_of(Figure* fig, FigObject* text, Font* font)
+{
+    return txt_get_font_style(text, fig, &font->face, &font->style, &font->size) == 1;
+}
+
+double measured_width(Figure* fig, const Font& font, const char* sample)
+{
+    double w = 0, h = 0;
+    txt_measure_text(fig, &w, &h, sample, font.face, font.style, font.size);
+    return w;
+}
+
+// What a term shows: the display text of the number it refers to, "1"
+// when it shows none.
+std::string term_text(Figure* /*fig*/, FigObject* term)
+{
+    FigObject* number = obj_reference_at(0, term);
+    char* shown = nullptr;
+    if (number && !obj_number_to_text(number, nullptr, &shown)) {
+        mem_free(shown);
+        shown = nullptr;
+    }
+    std::string text = shown && *shown ? shown : "1";
+    mem_free(shown);
+    return text;
+}
+
+void changed(Figure* fig)
+{
+    if (fig->event_hooks.changed)
+        fig->event_hooks.changed(fig);
+}
+
+void place_x(FigObject* text, double x)
+{
+    const TextData* data = obj_text_data(text);
+    const Vec2 at = {x, data->y};
+    txt_set_position(text, &at);
+}
+
+bool is_term(FigObject* obj)
+{
+    return obj_is_fraction_numerator(obj) || obj_is_fraction_denominator(obj);
+}
+
+// Opens the new fraction's denominator for typing, with the bar fitted to
+// the still empty term.
+void open_denominator(Figure* fig, FigObject* fraction)
+{
+    if (txt_begin_edit(fig, obj_get_fraction_denominator(fraction), nullptr))
+        frac_edit_update(fig, nullptr, 0);
+}
+
+void end_edit(Figure* fig)
+{
+    if (txt_is_editing(fig)) {
+        txt_apply_edit(fig);
+        txt_end_edit(fig);
+    }
+}
+
+FigObject* new_number(Figure* fig, double value, int32_t decimals)
+{
+    FigObject* number = obj_create_freenumber(fig->objects, value);
+    if (!number)
+        return nullptr;
+    if (!fig_adopt_new_object(fig, number)) {
+        fig_delete_object(&number, fig);
+        return nullptr;
+    }
+    obj_set_decimals(number, decimals);
+    return number;
+}
+
+void mark(Figure* fig, FigObject* obj)
+{
+    if (obj)
+        fig_set_object_flags(fig, obj, 1, STATE_DELETE_MARK_A);
+}
+
+// The zone text shows its number again as plain text in the numerator's
+// font, aligned as it was.
+void restore_zone(Figure* fig, FigObject* zone, FigObject* numerator)
+{
+    Font font;
+    if (!font_of(fig, numerator, &font))
+        return;
+    int32_t alignment = 0, right_to_left = 0;
+    txt_get_alignment(zone, fig, &alignment, &right_to_left);
+    static const char* const kAlign[] = {"alignment_left ", "alignment_center ", "alignment_right ",
+                                         "alignment_justify "};
+    std::string style = kAlign[alignment >= 0 && alignment <= 3 ? alignment : 0];
+    FigObject* number = obj_reference_at(0, numerator);
+    const NumberValue* value = obj_number_value(number);
+    const std::string text = value ? frac_whole_number_text(value->value) : std::string();
+    char* markup = rtf_make_markup(font.face, style.c_str(), font.size, text.c_str());
+    if (markup)
+        txt_set_markup(zone, markup);
+    mem_free(markup);
+    txt_set_box_size(zone, kDissolvedZoneWidth, kDissolvedZoneHeight);
+    txt_mark_dirty(fig, zone);
+}
+
+void remove_members(FigObject* fraction, FigObject* const* parts, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (parts[i])
+            obj_unlink_member(parts[i], fraction);
+}
+
+void delete_all(Figure* fig, FigObject* const* objects, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* obj = objects[i];
+        if (obj)
+            fig_delete_object(&obj, fig);
+    }
+}
+
+}  // namespace
+
+std::string frac_whole_number_text(double value)
+{
+    if (!std::isfinite(value))
+        return std::string();
+    double whole = std::trunc(value);
+    if (whole == 0)
+        whole = 0;  // no "-0"
+    char digits[400];
+    auto result = std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed, 0);
+    return result.ec == std::errc() ? std::string(digits, result.ptr) : std::string();
+}
+
+int frac_build_bar(Figure* fig, const char* face, const char* style, double size, double numerator_width,
+                   double denominator_width, const double* box_widths, std::string* out_text, double* out_width)
+{
+    if (!fig || !out_text || !out_width)
+        return 0;
+    Font font;
+    font.face = str_dup(face ? face : "Arial");
+    font.style = str_dup(style ? style : "");
+    font.size = size;
+    std::string text;
+    double width = 0;
+    int count = 0;
+    const double wider_than = std::max(numerator_width, denominator_width);
+    while (count < FRACTION_BAR_MAX_CHARACTERS && width <= wider_than) {
+        text += kBarCharacter;
+        ++count;
+        width = measured_width(fig, font, text.c_str());
+    }
+    if (box_widths) {
+        const double box_wider_than = std::max(box_widths[0], box_widths[1]);
+        while (count < FRACTION_BAR_MAX_CHARACTERS && width <= box_wider_than) {
+            text += ' ';
+            ++count;
+            width = measured_width(fig, font, text.c_str());
+        }
+    }
+    *out_text = text;
+    *out_width = width;
+    return 1;
+}
+
+FigObject* frac_make_from_edited(FigObject* obj, Figure* fig)
+{
+    if (obj_zone_data(obj))
+        return frac_make_zone_from_text_zone(obj, fig);
+    if (obj_glue_data(obj))
+        return frac_make_from_glue_text(obj, fig);
+    return nullptr;
+}
+
+FigObject* frac_make_zone_from_text_zone(FigObject* zone, Figure* fig)
+{
+    ZoneTextData* z = obj_zone_data(zone);
+    if (!fig || !fig->objects || !z || obj_get_fraction(zone))
+        return nullptr;
+    end_edit(fig);
+    if (!obj_text_zone_is_number(zone))
+        return nullptr;
+    FigObject* numerator = new_number(fig, z->value.value, z->value.decimals);
+    FigObject* denominator = numerator ? new_number(fig, 0, 0) : nullptr;
+    FigObject* fraction = denominator ? frac_make_zone_from_numbers(fig, zone, numerator, denominator) : nullptr;
+    if (!fraction) {
+        FigObject* made[] = {denominator, numerator};
+        delete_all(fig, made, 2);
+        return nullptr;
+    }
+    open_denominator(fig, fraction);
+    return fraction;
+}
+
+FigObject* frac_make_from_glue_text(FigObject* label, Figure* fig)
+{
+    if (!fig || !fig->objects || !obj_glue_data(label) || obj_get_fraction(label) || label->parent_count != 1)
+        return nullptr;
+    FigObject* number = label->parents[0];
+    if (!obj_is_number(number))
+        return nullptr;
+    end_edit(fig);
+    FigObject* denominator = new_number(fig, 0, 0);
+    FigObject* fraction = denominator ? frac_make_from_numbers(fig, number, denominator) : nullptr;
+    if (!fraction) {
+        delete_all(fig, &denominator, 1);
+        return nullptr;
+    }
+    open_denominator(fig, fraction);
+    return fraction;
+}
+
+int frac_edit_update(Figure* fig, const char* text, int leave)
+{
+    FigObject* edited = fig ? fig->edit_text : nullptr;
+    FigObject* fraction = obj_owning_fraction(edited);
+    if (!fraction || !is_term(edited))
+        return 0;
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    if (leave) {
+        txt_apply_edit(fig);
+        FigObject* target = zone ? zone : obj_get_fraction_numerator(fraction);
+        const TextData* box = obj_text_data(target);
+        const Vec2 right = {box->x + box->width, box->y};
+        return txt_begin_edit(fig, target, &right) ? 1 : 0;
+    }
+    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* other = obj_is_fraction_numerator(edited) ? obj_get_fraction_denominator(fraction)
+                                                          : obj_get_fraction_numerator(fraction);
+    Font font;
+    if (!bar || !other || !font_of(fig, bar, &font))
+        return 0;
+    const double typed_width = measured_width(fig, font, text && *text ? text : "1");
+    const double other_width = measured_width(fig, font, term_text(fig, other).c_str());
+    const double edited_x = obj_text_data(edited)->x;
+    const double centre = edited_x + typed_width / 2;
+    double other_x = centre - other_width / 2;
+    if (zone)
+        other_x = std::max(other_x, edited_x);
+    place_x(other, other_x);
+    std::string bar_text;
+    double bar_width = 0;
+    frac_build_bar(fig, font.face, font.style, font.size, typed_width, other_width, nullptr, &bar_text, &bar_width);
+    char* markup = rtf_make_markup(font.face, font.style, font.size, bar_text.c_str());
+    if (markup && txt_set_markup(bar, markup)) {
+        txt_mark_tree_stale(bar);
+        txt_mark_dirty(fig, bar);
+        txt_layout(bar, fig);
+    }
+    mem_free(markup);
+    double bar_x = centre - bar_width / 2;
+    if (zone)
+        bar_x = std::max(bar_x, obj_text_data(zone)->x + measured_width(fig, font, " ") / 2);
+    place_x(bar, bar_x);
+    changed(fig);
+    return 1;
+}
+
+int frac_layout(Figure* fig, FigObject* part, int vertical)
+{
+    FigObject* fraction = obj_get_fraction(part);
+    FigObject* numerator = obj_get_fraction_numerator(fraction);
+    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* denominator = obj_get_fraction_denominator(fraction);
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    Font font;
+    if (!fig || !numerator || !bar || !denominator || !font_of(fig, part == fraction ? numerator : part, &font))
+        return 0;
+    txt_layout(numerator, fig);
+    if (!obj_is_selected(fig, fraction))
+        for (FigObject* text : {numerator, bar, denominator})
+            txt_set_font_style(text, fig, font.face, font.style, font.size);
+    double wn = 0, hn = 0, wd = 0, hd = 0;
+    txt_measure_text(fig, &wn, &hn, term_text(fig, numerator).c_str(), font.face, font.style, font.size);
+    txt_measure_text(fig, &wd, &hd, term_text(fig, denominator).c_str(), font.face, font.style, font.size);
+    const double space = measured_width(fig, font, " ");
+    TextData* n = obj_text_data(numerator);
+    TextData* d = obj_text_data(denominator);
+    double nx = n->x, dx = n->x + wn / 2 - wd / 2;
+    if (zone) {
+        nx = dx = obj_text_data(zone)->x + space;
+        if (wd > wn)
+            nx = dx + wd / 2 - wn / 2;
+        else
+            dx = nx + wn / 2 - wd / 2;
+    }
+    std::string bar_text;
+    double wb = 0;
+    const double boxes[2] = {n->width, d->width};
+    frac_build_bar(fig, font.face, font.style, font.size, wn, wd, zone ? boxes : nullptr, &bar_text, &wb);
+    char* markup = rtf_make_markup(font.face, font.style, font.size, bar_text.c_str());
+    if (markup && txt_set_markup(bar, markup)) {
+        txt_mark_tree_stale(bar);
+        txt_mark_dirty(fig, bar);
+        txt_layout(bar, fig);
+    }
+    mem_free(markup);
+    const double ny = n->y;
+    const Vec2 numerator_at = {nx, ny};
+    txt_set_position(numerator, &numerator_at);
+    const Vec2 bar_at = {nx + wn / 2 - wb / 2, vertical ? ny - kBarDrop * hd : obj_text_data(bar)->y};
+    const Vec2 denominator_at = {dx, vertical ? ny - kDenominatorDrop * hd : d->y};
+    txt_set_position(bar, &bar_at);
+    txt_set_position(denominator, &denominator_at);
+    if (zone) {
+        TextData* z = obj_text_data(zone);
+        const double width = wb + kZoneWidthInSpaces * space;
+        const double height = kZoneHeightInTerms * hn;
+        const double top = z->y + z->height;
+        txt_set_size(zone, std::max(z->width, width), std::max(z->height, height));
+        z->y = top - z->height;
+        txt_set_box_size(zone, width, height);
+    }
+    obj_compute_fraction(fraction);
+    changed(fig);
+    return 1;
+}
+
+int frac_dissolve(FigObject* part, Figure* fig, int delete_parts)
+{
+    FigObject* fraction = obj_owning_fraction(part);
+    if (!fig || !fraction || !is_term(part))
+        return 0;
+    FigObject* numerator = obj_get_fraction_numerator(fraction);
+    FigObject* bar = obj_get_fraction_text(fraction);
+    FigObject* denominator = obj_get_fraction_denominator(fraction);
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    FigObject* const members[] = {numerator, bar, denominator, zone};
+    if (part == numerator) {
+        FigObject* const marked[] = {numerator, bar, denominator, fraction};
+        for (FigObject* obj : marked)
+            mark(fig, obj);
+        if (delete_parts) {
+            fig_set_object_flags(fig, numerator, 0, STATE_DELETE_MARK_A);
+            remove_members(fraction, members, 4);
+            FigObject* const going[] = {bar, denominator, fraction};
+            delete_all(fig, going, 3);
+        }
+        changed(fig);
+        return 1;
+    }
+    // What was built on the bar now stands on the number the fraction showed.
+    FigObject* number = obj_reference_at(0, numerator);
+    if (number && bar)
+        obj_merge_into(number, bar, nullptr, nullptr, nullptr, nullptr);
+    if (zone)
+        restore_zone(fig, zone, numerator);
+    FigObject* const marked[] = {bar, denominator, fraction, zone ? numerator : nullptr};
+    for (FigObject* obj : marked)
+        mark(fig, obj);
+    if (delete_parts) {
+        remove_members(fraction, members, 4);
+        delete_all(fig, marked, 4);
+    }
+    changed(fig);
+    return 1;
+}

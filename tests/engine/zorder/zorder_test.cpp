@@ -12,6 +12,7 @@
 #include "document/doc_record.h"
 #include "document/doc_zorder.h"
 #include "document/figure_services.h"
+#include "document/object_index.h"
 #include "document/page_layers.h"
 #include "document/page_lists.h"
 #include "kernel/composite_constructors.h"
@@ -19,6 +20,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_context.h"
 #include "kernel/figure_layers.h"
+#include "kernel/figure_state.h"
 #include "kernel/history.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/object.h"
@@ -83,9 +85,9 @@ protected:
     void select(std::initializer_list<FigObject*> objs)
     {
         for (FigObject* o = list->first; o; o = o->next)
-            o->state &= ~uint32_t(STATE_SELECTED);
+            fig_select_object(fig, o, 0);
         for (FigObject* o : objs)
-            o->state |= STATE_SELECTED;
+            fig_select_object(fig, o, 1);
     }
     std::vector<FigObject*> order()
     {
@@ -156,6 +158,24 @@ TEST_F(Arrange, ATextCannotPassACalculator)
     EXPECT_FALSE(can(ZORDER_FRONT));
 }
 
+TEST_F(Arrange, AZOrderChangeIsOneUndoStep)
+{
+    FigObject* a = point(0, 0);
+    point(1, 1);
+    select({a});
+    doc_begin_modification(doc.get(), 0);
+    doc_end_modification(doc.get());
+    doc_clear_history(doc.get());
+    std::string before = figure_text(doc.get());
+    ASSERT_TRUE(doc_can_change_z_order(doc.get(), ZORDER_FRONT));
+    ASSERT_EQ(doc_change_z_order(doc.get(), ZORDER_FRONT), 1);
+    EXPECT_EQ(list->last, a);
+    EXPECT_NE(figure_text(doc.get()), before);
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    EXPECT_EQ(figure_text(doc.get()), before);
+    EXPECT_EQ(doc->undo_history->undo, nullptr);
+}
+
 TEST_F(Arrange, ZOrderRefusesOtherDirectionsAndMissingArguments)
 {
     ZOrderRequest request = {0, 1};
@@ -206,6 +226,25 @@ TEST_F(Arrange, ASelectionMovedToItsOwnLayerIsUnchanged)
     EXPECT_EQ(doc_move_selection_to_layer(doc.get(), l2), 1);
     EXPECT_TRUE(only_on(a, l2));
     EXPECT_TRUE(only_on(loose, l2));
+}
+
+TEST_F(Arrange, AnIndexedObjectsLayersComeAsACopy)
+{
+    FigObject* a = point(0, 0);
+    ASSERT_EQ(obj_add_layer(a, l2), 1);
+    select({a});
+    ASSERT_GT(fig_index_selection(fig), 0);
+    int32_t count = 0;
+    int32_t* ids = nullptr;
+    ASSERT_EQ(fig_indexed_object_layers(&count, fig, 0, &ids), 1);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(ids[0], l1);
+    EXPECT_EQ(ids[1], l2);
+    EXPECT_NE(ids, a->layers);
+    mem_free(ids);
+    EXPECT_EQ(fig_indexed_object_layers(&count, fig, 5, &ids), 0);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(ids, nullptr);
 }
 
 TEST_F(Arrange, AFractionsBarMovesTheWholeFraction)

@@ -82,11 +82,12 @@ int doc_apply_page_layers(DocRecord* doc, int32_t clear_first)
     int32_t active = doc_current_layer(doc);
     if (!active || !fig_mark_active_layer(fig, active, nullptr))
         clear_active(fig);
-    // A rebuilt table is no change of layer. A page turn keeps or changes
-    // the tool by its own rules.
+    // A rebuilt table is no change of layer, and a figure that had no
+    // active layer had nothing under way. A page turn keeps or changes the
+    // tool by its own rules.
     int32_t now_active = 0;
     fig_get_active_layer(fig, &now_active);
-    if (now_active != was_active)
+    if (was_active != 0 && now_active != was_active)
         fig_end_layer_work(fig);
     return 1;
 }

@@ -36,7 +36,7 @@ bool fig_selection_on_layer(Figure* fig, int32_t layer_id);
 // memory (what was moved so far stays moved).
 int obj_move_to_layer(FigObject* obj, int32_t layer_id);
 // Moves every selected object to the layer (obj_move_to_layer) when some
-// selected object lies on another layer; then the draw order is rebuilt
+// selected object lies on another layer; then the draw order is made stale
 // and the figure's changed hook runs. 1 when the objects moved, and 1 with
 // nothing changed when every selected object lies on that layer alone (or
 // on none). 0 for a missing figure, a layer id not above 0, a layer not in
@@ -50,7 +50,7 @@ int fig_move_selection_to_layer(Figure* fig, int32_t layer_id);
 // (2) of their draw class on their layers, each with its parents and its
 // dependents. With apply 0 only `possible` is set. With apply 1 the units
 // move through the object list; when anything moved the draw order is
-// rebuilt and the changed hook runs. 1 when handled (also when nothing
+// made stale and the changed hook runs. 1 when handled (also when nothing
 // could move); 0 for a missing figure or request, another direction, or a
 // failed move (what moved so far stays moved and is reported).
 int fig_change_z_order(Figure* fig, int32_t direction, ZOrderRequest* request);

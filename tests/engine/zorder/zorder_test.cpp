@@ -295,6 +295,22 @@ TEST_F(Arrange, AnotherActiveLayerEndsATextEdit)
     EXPECT_EQ(fig_set_active_layer(fig, 999), 0);
 }
 
+TEST_F(Arrange, ThePagesOtherCurrentLayerEndsATextEdit)
+{
+    FigObject* t = text();
+    ASSERT_EQ(doc_install_figure_services(fig), 1);
+    ASSERT_EQ(txt_begin_edit(fig, t, nullptr), 1);
+    ASSERT_EQ(doc_apply_page_layers(doc.get(), 1), 1);
+    EXPECT_TRUE(fig_text_is_editing(fig)) << "a rebuilt table is no change of layer";
+    int32_t position = page_layer_at(doc.get(), 1) == l2 ? 1 : 2;
+    page_set_current_layer(doc.get(), position);
+    ASSERT_EQ(doc_apply_page_layers(doc.get(), 1), 1);
+    int32_t active = 0;
+    ASSERT_EQ(fig_get_active_layer(fig, &active), 1);
+    ASSERT_EQ(active, l2);
+    EXPECT_FALSE(fig_text_is_editing(fig));
+}
+
 TEST_F(Arrange, AnotherActiveLayerReturnsToThePointerTool)
 {
     struct Case {

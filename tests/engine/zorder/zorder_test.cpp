@@ -29,6 +29,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/calculator_kind.h"
+#include "objects/mcqgroup_kind.h"
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
 #include "support/fixed_text_host.h"
@@ -156,6 +157,28 @@ TEST_F(Arrange, ATextCannotPassACalculator)
     ZOrderRequest apply = {1, 0};
     ASSERT_EQ(fig_change_z_order(fig, ZORDER_FRONT, &apply), 1);
     EXPECT_FALSE(can(ZORDER_FRONT));
+}
+
+TEST_F(Arrange, AQuestionGroupMovesWithItsMembers)
+{
+    FigObject* p = point(0, 0);
+    FigObject* group = adopt(obj_create_dynamic_mcq(list));
+    FigObject* first = text();
+    FigObject* second = text();
+    FigObject* q = point(1, 1);
+    for (FigObject* member : {first, second})
+        ASSERT_EQ(obj_link_member(group, member), 1);
+    select({group});
+    ZOrderRequest apply = {1, 0};
+    ASSERT_EQ(fig_change_z_order(fig, ZORDER_BACK, &apply), 1);
+    EXPECT_EQ(order(), (std::vector<FigObject*>{first, group, second, p, q}));
+    apply = {1, 0};
+    ASSERT_EQ(fig_change_z_order(fig, ZORDER_FRONT, &apply), 1);
+    EXPECT_EQ(order(), (std::vector<FigObject*>{p, q, first, second, group}));
+    ASSERT_EQ(doc_move_selection_to_layer(doc.get(), l2), 1);
+    for (FigObject* moved : {group, first, second})
+        EXPECT_TRUE(only_on(moved, l2));
+    EXPECT_TRUE(only_on(p, l1));
 }
 
 TEST_F(Arrange, AZOrderChangeIsOneUndoStep)

@@ -387,6 +387,34 @@ TEST_F(Arrange, GroupingAGroupWithTwoPoints)
     EXPECT_EQ(obj_get_composite(a), inner) << "ungrouping dissolves only the outermost group";
 }
 
+TEST_F(Arrange, OnlyShapesOnFreeMovablePointsJoinAGroupLoose)
+{
+    FigObject* a = point(0, 0);
+    FigObject* b = point(1, 0);
+    FigObject* line = adopt(obj_create_line2pts(list, a, b));
+    FigObject* on = adopt(obj_create_pointon(list, line));
+    FigObject* c = point(2, 2);
+    FigObject* on_line = adopt(obj_create_segment(list, on, c));
+    FigObject* template_point = point(3, 3);
+    template_point->state |= STATE_TEMPLATE;
+    FigObject* on_template = adopt(obj_create_segment(list, template_point, c));
+    FigObject* other = point(5, 5);
+    struct Case {
+        const char* what;
+        FigObject* shape;
+        bool groups;
+    } cases[] = {
+        {"a line on free points", line, true},
+        {"a segment from a point on a line", on_line, false},
+        {"a segment from a template point", on_template, false},
+        {"a template point", template_point, false},
+    };
+    for (const Case& k : cases) {
+        select({k.shape, other});
+        EXPECT_EQ(fig_can_group(fig), k.groups) << k.what;
+    }
+}
+
 TEST_F(Arrange, NoUngroupingWithAFractionSelected)
 {
     FigObject* a = point(0, 0);

@@ -1,5 +1,6 @@
 #include "tools/active_layer.h"
 
+#include "kernel/drag_record.h"
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/tool_commands.h"
@@ -16,6 +17,16 @@ bool tool_survives_layer_change(int32_t tool)
     return tool == TOOL_CMD_SELECT_SCORE || tool == TOOL_CMD_NUMBER_COPY;
 }
 
+// A drag holds objects from its press to its release. An idle drag record
+// is left alone: resetting it would only replace the feedback style that
+// the tools set up.
+bool drag_under_way(Figure* fig)
+{
+    const DragState* drag = fig->drag;
+    return drag && (drag->moved.count > 0 || drag->rotated.count > 0 || drag->templates.count > 0 ||
+                    drag->pieces.count > 0);
+}
+
 }  // namespace
 
 int fig_end_layer_work(Figure* fig)
@@ -24,7 +35,8 @@ int fig_end_layer_work(Figure* fig)
         return 0;
     fig_apply_and_end_text_edit(fig);
     fig_pointer_reset(fig, 1, 0);
-    fig_drag_reset(fig);
+    if (drag_under_way(fig))
+        fig_drag_reset(fig);
     return 1;
 }
 

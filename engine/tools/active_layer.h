@@ -9,13 +9,13 @@ struct Figure;
 
 // Makes the layer the active one. When it becomes active anew, or is not
 // in the table, the text edit is applied and ended, the pointer state (its
-// position kept) and the drag are reset, and a tool that runs through the
+// position kept) and a drag under way are reset, and a tool that runs through the
 // figure's tool record gives way to the pointer tool, except the score
 // selection and number copy tools. 1 when the layer is in the table; 0 for a
 // missing figure or an unknown layer (the table unchanged).
 int fig_set_active_layer(Figure* fig, int32_t layer_id);
 // The part of that change that leaves the tool alone, for a page turn,
 // whose own rules decide which tool stays: applies and ends the text edit,
-// resets the pointer state (its position kept) and the drag. 1; 0 for a
-// missing figure.
+// resets the pointer state (its position kept) and a drag under way. 1; 0
+// for a missing figure.
 int fig_end_layer_work(Figure* fig);

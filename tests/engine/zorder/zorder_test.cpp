@@ -17,6 +17,7 @@
 #include "document/page_lists.h"
 #include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
+#include "kernel/drag_record.h"
 #include "kernel/figure.h"
 #include "kernel/figure_context.h"
 #include "kernel/figure_layers.h"
@@ -35,6 +36,7 @@
 #include "support/fixed_text_host.h"
 #include "support/figure_text.h"
 #include "tools/active_layer.h"
+#include "tools/drag.h"
 #include "tools/tool_activate.h"
 #include "tools/zorder.h"
 
@@ -334,12 +336,26 @@ TEST_F(Arrange, ThePagesOtherCurrentLayerEndsATextEdit)
     EXPECT_FALSE(fig_text_is_editing(fig));
 }
 
+TEST_F(Arrange, AnotherActiveLayerEndsADrag)
+{
+    FigObject* a = point(0, 0);
+    Vec2 at = {0, 0};
+    ASSERT_EQ(fig_drag_start(fig, &at), 1);
+    ASSERT_GT(fig->drag->moved.count, 0);
+    ASSERT_EQ(fig_set_active_layer(fig, l2), 1);
+    EXPECT_EQ(fig->drag->moved.count, 0);
+    EXPECT_TRUE(only_on(a, l1));
+}
+
 TEST_F(Arrange, AnotherActiveLayerReturnsToThePointerTool)
 {
     struct Case {
         int32_t tool;
         int32_t after;
-    } cases[] = {{TOOL_CMD_SELECT_SCORE, TOOL_CMD_SELECT_SCORE}, {TOOL_CMD_NUMBER_COPY, TOOL_CMD_NUMBER_COPY}};
+    } cases[] = {{TOOL_CMD_MASK, TOOL_CMD_POINTER},
+                 {TOOL_CMD_SELECT_SCORE, TOOL_CMD_SELECT_SCORE},
+                 {TOOL_CMD_NUMBER_COPY, TOOL_CMD_NUMBER_COPY},
+                 {TOOL_CMD_TEXT, TOOL_CMD_POINTER}};
     int32_t layer = l1;
     for (const Case& c : cases) {
         ASSERT_EQ(fig_activate_tool(nullptr, fig, c.tool), 1);

@@ -13,6 +13,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/figure_pick.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/graph.h"
@@ -45,7 +46,7 @@ struct PickScene {
     {
         fig->zoom = 1.0;
         fig->px_per_unit_x = fig->px_per_unit_y = 37.8;
-        fig_add_layer(fig, 1, LAYER_ACTIVE | LAYER_DRAWABLE | LAYER_PICKABLE);
+        fig_set_layer_flags(1, fig, LAYER_ACTIVE | LAYER_DRAWABLE | LAYER_PICKABLE);
         fig->view_3d = 1;
         fig->document_hooks.view_params = tilted_view;
         ObjectList* list = fig->objects;

@@ -27,6 +27,7 @@
 #include "objects/text_layout.h"
 #include "objects/text_reference.h"
 #include "tools/tool_hover.h"
+#include "tools/zorder.h"
 
 namespace {
 
@@ -893,4 +894,9 @@ int doc_collect_index_layers(DocRecord* doc, int32_t* out_count, int32_t** out_i
     *out_count = count;
     *out_ids = ids;
     return 1;
+}
+
+int fig_indexed_object_layers(int32_t* out_count, Figure* fig, int32_t position, int32_t** out_ids)
+{
+    return obj_copy_layer_ids(fig_indexed_object(fig, position), out_count, out_ids);
 }

@@ -87,6 +87,10 @@ int fig_index_remove(Figure* fig, FigObject* obj);
 // The indexed object at the position; null for a missing figure or an
 // invalid position.
 FigObject* fig_indexed_object(Figure* fig, int32_t position);
+// A new array of the layer ids of the indexed object at the position (the
+// caller frees it; null for an object on no layer) and its count. 1; 0
+// with null and 0 for a missing argument, an invalid position or no memory.
+int fig_indexed_object_layers(int32_t* out_count, Figure* fig, int32_t position, int32_t** out_ids);
 
 // ---- Reading and writing indexed objects ----------------------------------------------------
 

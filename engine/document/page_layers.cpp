@@ -2,9 +2,11 @@
 
 #include "document/doc_properties.h"
 #include "document/page_lists.h"
+#include "tools/active_layer.h"
 #include "document/pages.h"
 #include "kernel/draw_order.h"
 #include "kernel/figure.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure_settings.h"
 
 namespace {
@@ -32,14 +34,6 @@ bool layer_locked_in_figure(DocRecord* doc, uint32_t page_flags)
 bool reads_first_selectable(DocRecord* doc)
 {
     return doc->profile == DOC_PROFILE_PLAYER || doc->profile == DOC_PROFILE_EDITOR;
-}
-
-uint32_t figure_flags_of(Figure* fig, int32_t id)
-{
-    for (int32_t i = 0; i < fig->layer_count; ++i)
-        if (fig->layers[i].id == id)
-            return fig->layers[i].flags;
-    return 0;
 }
 
 void clear_active(Figure* fig)
@@ -73,21 +67,28 @@ int doc_apply_page_layers(DocRecord* doc, int32_t clear_first)
     Figure* fig = doc ? doc->figure : nullptr;
     if (!fig)
         return 0;
-    if (clear_first) {
-        fig->layer_count = 0;
-        fig_invalidate_draw_order(fig);
-    }
+    int32_t was_active = 0;
+    fig_get_active_layer(fig, &was_active);
+    if (clear_first)
+        fig_clear_layers(fig);
     // From the last position to the first, so a new table lists the
     // page's layers in reverse.
     for (int32_t position = page_layer_count(doc); position >= 1; --position) {
         int32_t id = page_layer_at(doc, position);
-        uint32_t kept = figure_flags_of(fig, id) & LAYER_ACTIVE;
-        if (!fig_add_layer(fig, id, page_layer_figure_flags(doc, position) | kept))
+        // An id already in the table keeps its active flag.
+        if (!fig_set_layer_flags(id, fig, page_layer_figure_flags(doc, position)))
             return 0;
     }
     int32_t active = doc_current_layer(doc);
-    if (!active || !fig_set_active_layer(fig, active, 0))
+    if (!active || !fig_mark_active_layer(fig, active, nullptr))
         clear_active(fig);
+    // A rebuilt table is no change of layer, and a figure that had no
+    // active layer had nothing under way. A page turn keeps or changes the
+    // tool by its own rules.
+    int32_t now_active = 0;
+    fig_get_active_layer(fig, &now_active);
+    if (was_active != 0 && now_active != was_active)
+        fig_end_layer_work(fig);
     return 1;
 }
 

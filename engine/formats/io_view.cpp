@@ -450,9 +450,9 @@ int run_add_layer(Figure* fig, const char* args)
                 flags |= w.flag;
         }
     }
-    if (!fig_add_layer(fig, id, flags))
+    if (!fig_set_layer_flags(id, fig, flags))
         return 0;
-    return active ? fig_set_active_layer(fig, id, 0) : 1;
+    return active ? fig_mark_active_layer(fig, id, nullptr) : 1;
 }
 
 int run_back_color(Figure* fig, const char* args)

@@ -1,11 +1,95 @@
 #include "kernel/figure_layers.h"
 
 #include "kernel/coordsys_access.h"
+#include "kernel/draw_order.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/util.h"
+
+namespace {
+
+FigLayer* find_layer(Figure* fig, int32_t layer_id)
+{
+    int32_t index = -1;
+    return layer_table_find(fig->layer_count, fig->layers, layer_id, &index) ? &fig->layers[index] : nullptr;
+}
+
+// Only one layer may be active: new objects go to it.
+void clear_active_except(Figure* fig, const FigLayer* keep)
+{
+    for (int32_t i = 0; i < fig->layer_count; ++i)
+        if (&fig->layers[i] != keep)
+            fig->layers[i].flags &= ~static_cast<uint32_t>(LAYER_ACTIVE);
+}
+
+}  // namespace
+
+int layer_table_find(int32_t count, const FigLayer* entries, int32_t layer_id, int32_t* out_index)
+{
+    if (out_index)
+        *out_index = -1;
+    if (!entries || !out_index)
+        return 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (entries[i].id == layer_id) {
+            *out_index = i;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int fig_clear_layers(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    fig->layer_count = 0;
+    fig_invalidate_draw_order(fig);
+    return 1;
+}
+
+int fig_set_layer_flags(int32_t layer_id, Figure* fig, uint32_t flags)
+{
+    if (!fig)
+        return 0;
+    FigLayer* layer = find_layer(fig, layer_id);
+    if (!layer) {
+        size_t size = sizeof(FigLayer) * static_cast<size_t>(fig->layer_count + 1);
+        FigLayer* grown = static_cast<FigLayer*>(mem_realloc(size, fig->layers));
+        if (!grown)
+            return 0;
+        fig->layers = grown;
+        layer = &fig->layers[fig->layer_count++];
+        layer->id = layer_id;
+        layer->flags = 0;
+    }
+    layer->flags = flags | (layer->flags & LAYER_ACTIVE);
+    if (flags & LAYER_ACTIVE)
+        clear_active_except(fig, layer);
+    fig_invalidate_draw_order(fig);
+    return 1;
+}
+
+int fig_mark_active_layer(Figure* fig, int32_t layer_id, int32_t* out_changed)
+{
+    if (out_changed)
+        *out_changed = 0;
+    if (!fig)
+        return 0;
+    FigLayer* layer = find_layer(fig, layer_id);
+    if (!layer)
+        return 0;
+    bool was_active = (layer->flags & LAYER_ACTIVE) != 0;
+    clear_active_except(fig, layer);
+    layer->flags |= LAYER_ACTIVE;
+    fig_invalidate_draw_order(fig);
+    if (out_changed)
+        *out_changed = was_active ? 0 : 1;
+    return 1;
+}
 
 int fig_get_active_layer(Figure* fig, int32_t* out_id)
 {

@@ -6,6 +6,26 @@
 
 struct Figure;
 struct FigObject;
+struct FigLayer;
+
+// The layer table. Every change of it makes the cached draw order stale,
+// and at most one entry ever carries the active flag.
+
+// Empties the table. 1; 0 for a missing figure.
+int fig_clear_layers(Figure* fig);
+// Gives an existing layer these flags (LayerFlags) plus the active flag it
+// had, or appends a new entry with them. A layer given the active flag takes
+// it from every other layer. 1; 0 for a missing figure or when memory runs
+// out (the table unchanged).
+int fig_set_layer_flags(int32_t layer_id, Figure* fig, uint32_t flags);
+// Makes the layer the one active layer and tells whether the active layer
+// changed. 1 when the layer is in the table; 0 with changed 0 for a missing
+// figure or an unknown layer (the table unchanged). Changes nothing but the
+// table: fig_set_active_layer (tools) also ends what the old layer had going.
+int fig_mark_active_layer(Figure* fig, int32_t layer_id, int32_t* out_changed);
+// The index of the entry with that id among count entries: 1; 0 (index -1)
+// when none has it or an argument is missing.
+int layer_table_find(int32_t count, const FigLayer* entries, int32_t layer_id, int32_t* out_index);
 
 // The id of the active layer: 1, or 0 when no layer is active or an argument
 // is missing.

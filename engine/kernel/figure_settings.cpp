@@ -10,22 +10,6 @@
 
 namespace {
 
-FigLayer* find_layer(Figure* fig, int32_t layer_id)
-{
-    for (int32_t i = 0; i < fig->layer_count; ++i)
-        if (fig->layers[i].id == layer_id)
-            return &fig->layers[i];
-    return nullptr;
-}
-
-// Only one layer may be active: new objects go to it.
-void clear_active_except(Figure* fig, const FigLayer* keep)
-{
-    for (int32_t i = 0; i < fig->layer_count; ++i)
-        if (&fig->layers[i] != keep)
-            fig->layers[i].flags &= ~static_cast<uint32_t>(LAYER_ACTIVE);
-}
-
 int store_mode(Figure* fig, int32_t Figure::*field, int32_t value)
 {
     if (!fig)
@@ -44,39 +28,6 @@ double clamp_channel(double value)
 }
 
 }  // namespace
-
-int fig_add_layer(Figure* fig, int32_t layer_id, uint32_t flags)
-{
-    if (!fig)
-        return 0;
-    FigLayer* layer = find_layer(fig, layer_id);
-    if (!layer) {
-        size_t size = sizeof(FigLayer) * static_cast<size_t>(fig->layer_count + 1);
-        FigLayer* grown = static_cast<FigLayer*>(mem_realloc(size, fig->layers));
-        if (!grown)
-            return 0;
-        fig->layers = grown;
-        layer = &fig->layers[fig->layer_count++];
-        layer->id = layer_id;
-    }
-    layer->flags = flags;
-    if (flags & LAYER_ACTIVE)
-        clear_active_except(fig, layer);
-    fig_invalidate_draw_order(fig);
-    return 1;
-}
-
-int fig_set_active_layer(Figure* fig, int32_t layer_id, int32_t /*reserved*/)
-{
-    if (!fig)
-        return 0;
-    FigLayer* layer = find_layer(fig, layer_id);
-    if (!layer)
-        return 0;
-    clear_active_except(fig, layer);
-    layer->flags |= LAYER_ACTIVE;
-    return 1;
-}
 
 int fig_set_scale(Figure* fig, double zoom)
 {

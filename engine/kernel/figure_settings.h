@@ -19,16 +19,6 @@ struct FigCalcSettings {
     int32_t precision;      // decimals of the result
 };
 
-// Adds the layer with these flags (LayerFlags) at the end of the layer
-// table, or gives an existing layer of that id exactly these flags. A layer
-// that takes the active flag takes it from every other layer. 1; 0 for a
-// missing figure or when memory runs out (the table unchanged).
-int fig_add_layer(Figure* fig, int32_t layer_id, uint32_t flags);
-// Makes the layer with that id the one active layer; reserved must be 0.
-// 1 when the layer exists; 0 for a missing figure or an unknown layer (the
-// table unchanged).
-int fig_set_active_layer(Figure* fig, int32_t layer_id, int32_t reserved);
-
 // Sets the zoom, raised to 0.001 when smaller (or not a number). 1; 0 for a
 // missing figure.
 int fig_set_scale(Figure* fig, double zoom);

@@ -96,6 +96,10 @@ enum KindTraits : uint64_t {
     TRAIT_HOLDER = 0x8000000000,          // holds tokens, which follow its state and its layout
     TRAIT_SHOWN_BY_PIECES = 0x10000000000,  // drawn through its facets or cells, which flash, pulse and fade with it
     TRAIT_FREELY_PLACED = 0x20000000000,  // positioned by the user alone, never by what it is built on
+    // Grouping takes it in by itself (a free point, a free text, a free
+    // picture), or as a shape resting on free points only.
+    TRAIT_GROUPS_ALONE = 0x100000000000000,
+    TRAIT_GROUPS_ON_FREE_POINTS = 0x200000000000000,
 };
 
 // One row of the kind table: the kinds first..last (inclusive) of a family.
@@ -268,10 +272,22 @@ constexpr uint64_t kind_pick_traits(int32_t kind)
     }
 }
 
+constexpr uint64_t kind_group_traits(int32_t kind)
+{
+    if (kind_in(kind, {KIND_FREE_POINT, KIND_FREE_TEXT, KIND_TEXT_NOTE, KIND_TEXT_ZONE, KIND_LABEL,
+                       KIND_ANSWER_TEXT, KIND_FRACTION_TEXT, KIND_FREE_MEDIA}))
+        return TRAIT_GROUPS_ALONE;
+    bool shape = (kind >= KIND_LINE_POINT_DIR && kind <= KIND_BUILT_LINE) ||
+                 (kind >= KIND_VECTOR_2P && kind <= KIND_REGULAR_POLYGON) ||
+                 (kind >= KIND_CONIC_5P && kind <= KIND_BUILT_CONIC);
+    return kind_trait_if(shape, TRAIT_GROUPS_ON_FREE_POINTS);
+}
+
 constexpr uint64_t kind_own_traits(int32_t kind)
 {
     return kind_compute_traits(kind) | kind_deletion_traits(kind) | kind_text_traits(kind) |
-           kind_pointer_traits(kind) | kind_placement_traits(kind) | kind_pick_traits(kind);
+           kind_pointer_traits(kind) | kind_placement_traits(kind) | kind_pick_traits(kind) |
+           kind_group_traits(kind);
 }
 
 constexpr uint64_t kind_family_script_traits(KindFamily f)

@@ -43,17 +43,6 @@ bool copy_text(char** holder, const char* text)
     return *holder != nullptr;
 }
 
-void end_text_edit(Figure* fig)
-{
-    const FigureServices* services = fig->services;
-    if (services && services->apply_text_edit)
-        services->apply_text_edit(fig);
-    if (services && services->end_text_edit)
-        services->end_text_edit(fig);
-    else
-        fig->edit_text = nullptr;
-}
-
 // A new tool, or a pick taken back, shows its previews at once: the move
 // runs again at the pointer.
 void replay_pointer_move(Figure* fig)
@@ -275,11 +264,25 @@ bool construction_engine(Figure* fig)
 
 }  // namespace
 
+int fig_apply_and_end_text_edit(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    const FigureServices* services = fig->services;
+    if (services && services->apply_text_edit)
+        services->apply_text_edit(fig);
+    if (services && services->end_text_edit)
+        services->end_text_edit(fig);
+    else
+        fig->edit_text = nullptr;
+    return 1;
+}
+
 int fig_activate_tool(const ToolSettings* settings, Figure* fig, int32_t command_id)
 {
     if (!fig)
         return 0;
-    end_text_edit(fig);
+    fig_apply_and_end_text_edit(fig);
     const ToolActivationRow* row = tool_activation_row(command_id);
     if (!row)
         return 0;
@@ -386,7 +389,7 @@ int fig_tool_escape(Figure* fig)
     } else if (id >= 27 && id <= 31) {
         kept = fig_text_is_editing(fig);
     }
-    end_text_edit(fig);
+    fig_apply_and_end_text_edit(fig);
     if (fig->pending_object) {
         FigObject* pending = fig->pending_object;
         fig_delete_object(&pending, fig);
@@ -448,7 +451,7 @@ int fig_abandon_tool_input(Figure* fig)
     if (undone)
         replay_pointer_move(fig);
     else
-        end_text_edit(fig);
+        fig_apply_and_end_text_edit(fig);
     return 1;
 }
 

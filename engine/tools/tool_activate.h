@@ -17,6 +17,10 @@ struct ToolSettings;
 // settings and got none (its previous settings are freed then and the
 // previous command stays current).
 int fig_activate_tool(const ToolSettings* settings, Figure* fig, int32_t command_id);
+// Applies the text being edited and ends the edit (the figure's text
+// services), or only forgets the edited text without them. 1; 0 for a
+// missing figure.
+int fig_apply_and_end_text_edit(Figure* fig);
 // Zeroes the settings and copies back the numbers (never the texts) that the
 // current command keeps; *out_command_id is the current command. 1; 0 for a
 // missing settings or id output, and 0 for a missing figure (settings zeroed,

@@ -13,6 +13,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_hooks.h"
 #include "kernel/figure_queries.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
@@ -110,7 +111,7 @@ TEST(FigureContext, ClearingEmptiesTheFigureAndKeepsItsSettings)
     ASSERT_NE(obj_create_segment(list, a, b), nullptr);
     fig_init_all_object_states(fig);
     fig_select_object(fig, a, 1);
-    fig_add_layer(fig, 3, LAYER_ACTIVE | LAYER_DRAWABLE);
+    fig_set_layer_flags(3, fig, LAYER_ACTIVE | LAYER_DRAWABLE);
     fig_add_animated_object(a, fig);
     fig->work_ref1 = a;
     fig->work_ref2 = b;

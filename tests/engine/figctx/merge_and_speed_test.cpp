@@ -11,6 +11,7 @@
 #include "formats/io_figure.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
@@ -46,7 +47,7 @@ TEST(MergeText, ReadsIntoTheFigureAndNamesTheRead)
     hooks.objects_changed_after_read = count_change;
     h.fig->event_hooks = hooks;
     h.fig->current_tool = 40;
-    fig_add_layer(h.fig, 7, LAYER_ACTIVE | LAYER_DRAWABLE);
+    fig_set_layer_flags(7, h.fig, LAYER_ACTIVE | LAYER_DRAWABLE);
     g_changes = 0;
 
     FigureReadRequest request;

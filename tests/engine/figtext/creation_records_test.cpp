@@ -133,7 +133,7 @@ TEST(FigureRead, OptionsPlaceTheObjectsRead)
 {
     const std::string text = kOpen + "k00(1,1,2);kat(1,a07=\"4\");k00(2,3,4);kat(2,a07=\"5\");" + kClose;
     FigureHolder h;
-    fig_add_layer(h.fig, 9, LAYER_ACTIVE | LAYER_DRAWABLE);
+    fig_set_layer_flags(9, h.fig, LAYER_ACTIVE | LAYER_DRAWABLE);
     h.fig->y_down = 1;
     const int32_t remap[] = {5, 8, 0};
     FigureReadOptions options = {};
@@ -155,7 +155,7 @@ TEST(FigureRead, OptionsPlaceTheObjectsRead)
     EXPECT_EQ(obj_point_coords(a)->y, -18);
 
     FigureHolder active;
-    fig_add_layer(active.fig, 9, LAYER_ACTIVE | LAYER_DRAWABLE);
+    fig_set_layer_flags(9, active.fig, LAYER_ACTIVE | LAYER_DRAWABLE);
     FigureReadOptions on_active = {};
     on_active.put_on_active_layer = 1;
     ASSERT_EQ(io_read_figure(active.fig, static_cast<int32_t>(text.size()), text.data(), &on_active), 1);

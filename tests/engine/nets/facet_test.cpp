@@ -13,6 +13,7 @@
 #include "engine/construction/construction_fixture.h"
 #include "formats/io_figure_text.h"
 #include "kernel/accessors.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure_pick.h"
 #include "kernel/kinds/facet.h"
 #include "kernel/kinds/net.h"
@@ -40,7 +41,7 @@ const std::string kRecords =
 
 struct RecordFigure {
     Figure* fig = fig_new();
-    RecordFigure() { fig_add_layer(fig, 1, LAYER_ACTIVE | LAYER_DRAWABLE); }
+    RecordFigure() { fig_set_layer_flags(1, fig, LAYER_ACTIVE | LAYER_DRAWABLE); }
     ~RecordFigure() { fig_free(&fig); }
     int read(const std::string& records)
     {

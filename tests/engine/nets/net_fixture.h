@@ -23,7 +23,7 @@
 
 struct NetFigure {
     Figure* fig = fig_new();
-    NetFigure() { fig_add_layer(fig, 1, LAYER_ACTIVE | LAYER_DRAWABLE); }
+    NetFigure() { fig_set_layer_flags(1, fig, LAYER_ACTIVE | LAYER_DRAWABLE); }
     ~NetFigure() { fig_free(&fig); }
     NetFigure(const NetFigure&) = delete;
     NetFigure& operator=(const NetFigure&) = delete;

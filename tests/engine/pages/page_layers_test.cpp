@@ -161,7 +161,7 @@ TEST(PageLayerTable, UnknownCurrentLayerLeavesNoLayerActive)
     ASSERT_TRUE(add_page(d, {0, 0}));
     doc_current_page_record(d)->current_layer = 9;  // not on the page
     Figure* fig = doc_get_figure(d);
-    ASSERT_EQ(fig_add_layer(fig, 2, A), 1);
+    ASSERT_EQ(fig_set_layer_flags(2, fig, A), 1);
     ASSERT_EQ(doc_apply_page_layers(d, 0), 1);
     expect_table(d, {{2, P | D}, {1, P | D}}, "an unknown current layer leaves none active");
 }

@@ -42,7 +42,7 @@ const std::string kSolids =
 
 struct FigureHolder {
     Figure* fig = fig_new();
-    FigureHolder() { fig_add_layer(fig, 1, LAYER_ACTIVE | LAYER_DRAWABLE); }
+    FigureHolder() { fig_set_layer_flags(1, fig, LAYER_ACTIVE | LAYER_DRAWABLE); }
     ~FigureHolder() { fig_free(&fig); }
 
     int read(const std::string& records)

@@ -8,6 +8,7 @@
 #include "kernel/constructors.h"
 #include "kernel/number_constructors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_layers.h"
 #include "kernel/figure_settings.h"
 #include "kernel/figure_state.h"
 #include "kernel/object.h"
@@ -441,8 +442,8 @@ TEST_F(ViewTextTest, WritesTheElementInTableOrder)
 
 TEST_F(ViewTextTest, OffLayerObjectsAreMarkedWhenAsked)
 {
-    fig_add_layer(fig, 1, LAYER_DRAWABLE);
-    fig_add_layer(fig, 2, LAYER_PICKABLE);
+    fig_set_layer_flags(1, fig, LAYER_DRAWABLE);
+    fig_set_layer_flags(2, fig, LAYER_PICKABLE);
     obj_add_layer(s.a, 1);
     obj_add_layer(s.b, 2);
     fig_set_object_flags(fig, s.c, 1, STATE_MASKED_LAYER);
@@ -491,9 +492,9 @@ TEST_F(ViewTextTest, WrittenStatesAndSettingsReadBackTheSame)
     fig_set_object_flags(fig, s.face1, 0, STATE_MASKED);
     fig_set_object_flags(fig, s.face2, 0, STATE_MOVE_LOCK);
     fig_set_object_freeze_timer(fig, s.timer, 1);
-    fig_add_layer(fig, 3, LAYER_LOCKED | LAYER_SCREEN);
-    fig_add_layer(fig, 1, LAYER_ACTIVE | LAYER_DRAWABLE);
-    fig_add_layer(fig, 2, 0);
+    fig_set_layer_flags(3, fig, LAYER_LOCKED | LAYER_SCREEN);
+    fig_set_layer_flags(1, fig, LAYER_ACTIVE | LAYER_DRAWABLE);
+    fig_set_layer_flags(2, fig, 0);
     fig_set_scale(fig, 0.37);
     fig_set_origin(fig, -5, 321);
     fig->view_width = 1024;

@@ -227,7 +227,7 @@ TEST_F(SelectionProps, EachViewStateModeCommandSetsItsWord)
 
 TEST_F(SelectionProps, AnAnswerAddedWhileTheQuestionIsEditedComesFirst)
 {
-    ASSERT_EQ(fig_add_layer(fig, 1, LAYER_ACTIVE | LAYER_DRAWABLE | LAYER_PICKABLE), 1);
+    ASSERT_EQ(fig_set_layer_flags(1, fig, LAYER_ACTIVE | LAYER_DRAWABLE | LAYER_PICKABLE), 1);
     FigObject* g = group({0, 1}, MCQ_ONE_ANSWER);
     FigObject* question = mcq_get_member(g, 0) ? mcq_get_member(g, 0) : mcq_group_question(g);
     FigObject* old_first = mcq_get_member(g, 1);

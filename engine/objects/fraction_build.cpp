@@ -18,6 +18,7 @@
 #include "kernel/setters.h"
 #include "kernel/style_access.h"
 #include "kernel/util.h"
+#include "objects/fraction_parts.h"
 #include "objects/rich_text.h"
 #include "objects/text_kind.h"
 #include "objects/text_layout.h"
@@ -27,28 +28,8 @@ namespace {
 
 // A bar is a row of box-drawing lines, never longer than this.
 constexpr int kMaxBarCharacters = 50;
-constexpr const char* kBarCharacter = "\xE2\x94\x80";  // U+2500
-// Where the bar and the denominator stand under the numerator, in heights
-// of the denominator (bottom edges, below the numerator's).
-constexpr double kBarDrop = 0.714;
-constexpr double kDenominatorDrop = 1.36;
-// A zone leaves a space's width (and a tenth of its height above) around its
-// fraction, and is at least this many part heights high.
-constexpr double kZoneHeightInParts = 2.6;
+// A zone leaves a tenth of a part height above its fraction.
 constexpr double kZoneTopGap = 0.1;
-constexpr double kZoneWidthInSpaces = 1.3;
-
-// The font a fraction's parts are written in.
-struct PartFont {
-    char* face = nullptr;
-    char* style = nullptr;
-    double size = 0;
-    ~PartFont()
-    {
-        mem_free(face);
-        mem_free(style);
-    }
-};
 
 bool still_listed(Figure* fig, FigObject* obj)
 {
@@ -91,7 +72,7 @@ bool adopt_like(Figure* fig, FigObject* part, FigObject* model)
 
 // A new label showing the number in the font: null (nothing left) when the
 // number has a label already or one cannot be made.
-FigObject* new_label(Figure* fig, FigObject* number, const PartFont& font, FigObject* model)
+FigObject* new_label(Figure* fig, FigObject* number, const FracFont& font, FigObject* model)
 {
     if (label_of(number))
         return nullptr;
@@ -130,11 +111,11 @@ void size_text(Figure* fig, FigObject* text)
 }
 
 // The bar's text: lines until it is wider than both terms.
-std::string bar_text(Figure* fig, const PartFont& font, double wider_than)
+std::string bar_text(Figure* fig, const FracFont& font, double wider_than)
 {
     std::string text;
     for (int i = 0; i < kMaxBarCharacters; ++i) {
-        text += kBarCharacter;
+        text += kFracBarCharacter;
         double w = 0, h = 0;
         if (!txt_measure_text(fig, &w, &h, text.c_str(), font.face, font.style, font.size) || w > wider_than)
             break;
@@ -153,7 +134,7 @@ void place(FigObject* text, double x, double y)
 // width in from its left edge, the numerator a little under its top edge,
 // and the zone grows to hold them.
 bool stack(Figure* fig, FigObject* numerator, FigObject* bar, FigObject* denominator, FigObject* zone,
-           const PartFont& font)
+           const FracFont& font)
 {
     size_text(fig, numerator);
     size_text(fig, denominator);
@@ -172,8 +153,8 @@ bool stack(Figure* fig, FigObject* numerator, FigObject* bar, FigObject* denomin
     if (zone) {
         TextData& z = box(zone);
         const double top = z.y + z.height;
-        const double width = std::max(z.width, wb + kZoneWidthInSpaces * space_w);
-        const double height = std::max(z.height, kZoneHeightInParts * hn);
+        const double width = std::max(z.width, wb + kFracZoneWidthInSpaces * space_w);
+        const double height = std::max(z.height, kFracZoneHeightInParts * hn);
         txt_set_size(zone, width, height);
         z.y = top - z.height;
         nx = z.x + space_w;
@@ -185,8 +166,8 @@ bool stack(Figure* fig, FigObject* numerator, FigObject* bar, FigObject* denomin
         nx = dx + wd / 2 - wn / 2;
     }
     place(numerator, nx, ny);
-    place(denominator, dx, ny - kDenominatorDrop * hd);
-    place(bar, nx + wn / 2 - wb / 2, ny - kBarDrop * hd);
+    place(denominator, dx, ny - kFracDenominatorDrop * hd);
+    place(bar, nx + wn / 2 - wb / 2, ny - kFracBarDrop * hd);
     return true;
 }
 
@@ -210,7 +191,7 @@ FigObject* join(Figure* fig, FigObject* const* parts, int32_t count, FigObject* 
     return fraction;
 }
 
-bool font_of(Figure* fig, FigObject* text, PartFont* font)
+bool font_of(Figure* fig, FigObject* text, FracFont* font)
 {
     return txt_get_font_style(text, fig, &font->face, &font->style, &font->size) == 1;
 }
@@ -230,7 +211,7 @@ FigObject* frac_make_from_numbers(Figure* fig, FigObject* number, FigObject* den
     if (!fig || !fig->objects || !number || !denominator || number == denominator)
         return nullptr;
     FigObject* numerator = label_of(number);
-    PartFont font;
+    FracFont font;
     if (!numerator || obj_get_fraction(numerator) || !font_of(fig, numerator, &font))
         return nullptr;
     FigObject* below = new_label(fig, denominator, font, numerator);
@@ -253,7 +234,7 @@ FigObject* frac_make_zone_from_numbers(Figure* fig, FigObject* zone, FigObject* 
     if (!fig || !fig->objects || !z || obj_get_fraction(zone) || !numerator || !denominator ||
         numerator == denominator || label_of(numerator) || label_of(denominator))
         return nullptr;
-    PartFont font;
+    FracFont font;
     if (!font_of(fig, zone, &font))
         return nullptr;
     FigObject* above = new_label(fig, numerator, font, zone);

@@ -19,6 +19,7 @@
 #include "kernel/setters.h"
 #include "kernel/util.h"
 #include "objects/fraction_build.h"
+#include "objects/fraction_parts.h"
 #include "objects/rich_text.h"
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
@@ -27,38 +28,28 @@
 
 namespace {
 
-constexpr const char* kBarCharacter = "\xE2\x94\x80";  // U+2500
-// Where the bar and the denominator stand under the numerator, in heights
-// of the denominator.
-constexpr double kBarDrop = 0.714;
-constexpr double kDenominatorDrop = 0.8 * 1.7;
-// A zone is a space and three tenths wider than its bar and 2.6 terms high.
-constexpr double kZoneWidthInSpaces = 1.3;
-constexpr double kZoneHeightInTerms = 2.6;
 // A zone's text box once its fraction is dissolved.
 constexpr double kDissolvedZoneWidth = 1.1;
 constexpr double kDissolvedZoneHeight = 0.85;
 
-struct Font {
-    char* face = nullptr;
-    char* style = nullptr;
-    double size = 0;
-    Font() = default;
-    Font(const Font&) = delete;
-    Font& operator=(const Font&) = delete;
-    ~Font()
-    {
-        mem_free(face);
-        mem_free(style);
-    }
-};
-
-bool font_of(Figure* fig, FigObject* text, Font* font)
+bool font_of(Figure* fig, FigObject* text, FracFont* font)
 {
     return txt_get_font_style(text, fig, &font->face, &font->style, &font->size) == 1;
 }
 
-double measured_width(Figure* fig, const Font& font, const char* sample)
+// The bar shows text in font, laid out again.
+void show_bar(Figure* fig, FigObject* bar, const FracFont& font, const char* text)
+{
+    char* markup = rtf_make_markup(font.face, font.style, font.size, text);
+    if (markup && txt_set_markup(bar, markup)) {
+        txt_mark_tree_stale(bar);
+        txt_mark_dirty(fig, bar);
+        txt_layout(bar, fig);
+    }
+    mem_free(markup);
+}
+
+double measured_width(Figure* fig, const FracFont& font, const char* sample)
 {
     double w = 0, h = 0;
     txt_measure_text(fig, &w, &h, sample, font.face, font.style, font.size);
@@ -137,7 +128,7 @@ void mark(Figure* fig, FigObject* obj)
 // font, aligned as it was.
 void restore_zone(Figure* fig, FigObject* zone, FigObject* numerator)
 {
-    Font font;
+    FracFont font;
     if (!font_of(fig, numerator, &font))
         return;
     int32_t alignment = 0, right_to_left = 0;
@@ -191,7 +182,7 @@ int frac_build_bar(Figure* fig, const char* face, const char* style, double size
 {
     if (!fig || !out_text || !out_width)
         return 0;
-    Font font;
+    FracFont font;
     font.face = str_dup(face ? face : "Arial");
     font.style = str_dup(style ? style : "");
     font.size = size;
@@ -200,7 +191,7 @@ int frac_build_bar(Figure* fig, const char* face, const char* style, double size
     int count = 0;
     const double wider_than = std::max(numerator_width, denominator_width);
     while (count < FRACTION_BAR_MAX_CHARACTERS && width <= wider_than) {
-        text += kBarCharacter;
+        text += kFracBarCharacter;
         ++count;
         width = measured_width(fig, font, text.c_str());
     }
@@ -281,7 +272,7 @@ int frac_edit_update(Figure* fig, const char* text, int leave)
     FigObject* bar = obj_get_fraction_text(fraction);
     FigObject* other = obj_is_fraction_numerator(edited) ? obj_get_fraction_denominator(fraction)
                                                           : obj_get_fraction_numerator(fraction);
-    Font font;
+    FracFont font;
     if (!bar || !other || !font_of(fig, bar, &font))
         return 0;
     const double typed_width = measured_width(fig, font, text && *text ? text : "1");
@@ -295,13 +286,7 @@ int frac_edit_update(Figure* fig, const char* text, int leave)
     std::string bar_text;
     double bar_width = 0;
     frac_build_bar(fig, font.face, font.style, font.size, typed_width, other_width, nullptr, &bar_text, &bar_width);
-    char* markup = rtf_make_markup(font.face, font.style, font.size, bar_text.c_str());
-    if (markup && txt_set_markup(bar, markup)) {
-        txt_mark_tree_stale(bar);
-        txt_mark_dirty(fig, bar);
-        txt_layout(bar, fig);
-    }
-    mem_free(markup);
+    show_bar(fig, bar, font, bar_text.c_str());
     double bar_x = centre - bar_width / 2;
     if (zone)
         bar_x = std::max(bar_x, obj_text_data(zone)->x + measured_width(fig, font, " ") / 2);
@@ -317,7 +302,7 @@ int frac_layout(Figure* fig, FigObject* part, int vertical)
     FigObject* bar = obj_get_fraction_text(fraction);
     FigObject* denominator = obj_get_fraction_denominator(fraction);
     FigObject* zone = obj_get_fraction_zone_text(fraction);
-    Font font;
+    FracFont font;
     if (!fig || !numerator || !bar || !denominator || !font_of(fig, part == fraction ? numerator : part, &font))
         return 0;
     txt_layout(numerator, fig);
@@ -342,24 +327,18 @@ int frac_layout(Figure* fig, FigObject* part, int vertical)
     double wb = 0;
     const double boxes[2] = {n->width, d->width};
     frac_build_bar(fig, font.face, font.style, font.size, wn, wd, zone ? boxes : nullptr, &bar_text, &wb);
-    char* markup = rtf_make_markup(font.face, font.style, font.size, bar_text.c_str());
-    if (markup && txt_set_markup(bar, markup)) {
-        txt_mark_tree_stale(bar);
-        txt_mark_dirty(fig, bar);
-        txt_layout(bar, fig);
-    }
-    mem_free(markup);
+    show_bar(fig, bar, font, bar_text.c_str());
     const double ny = n->y;
     const Vec2 numerator_at = {nx, ny};
     txt_set_position(numerator, &numerator_at);
-    const Vec2 bar_at = {nx + wn / 2 - wb / 2, vertical ? ny - kBarDrop * hd : obj_text_data(bar)->y};
-    const Vec2 denominator_at = {dx, vertical ? ny - kDenominatorDrop * hd : d->y};
+    const Vec2 bar_at = {nx + wn / 2 - wb / 2, vertical ? ny - kFracBarDrop * hd : obj_text_data(bar)->y};
+    const Vec2 denominator_at = {dx, vertical ? ny - kFracDenominatorDrop * hd : d->y};
     txt_set_position(bar, &bar_at);
     txt_set_position(denominator, &denominator_at);
     if (zone) {
         TextData* z = obj_text_data(zone);
-        const double width = wb + kZoneWidthInSpaces * space;
-        const double height = kZoneHeightInTerms * hn;
+        const double width = wb + kFracZoneWidthInSpaces * space;
+        const double height = kFracZoneHeightInParts * hn;
         const double top = z->y + z->height;
         txt_set_size(zone, std::max(z->width, width), std::max(z->height, height));
         z->y = top - z->height;

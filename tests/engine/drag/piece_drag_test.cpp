@@ -263,4 +263,28 @@ TEST_F(PieceDrag, AVertexSnapAloneGroupsNothing)
     EXPECT_EQ(obj_get_outermost_owner(a), nullptr);
 }
 
+// A turn with Control in the middle of a piece drag holds: the moves after
+// it carry the turned piece on instead of the shape from the press.
+TEST_F(PieceDrag, ATurnInMidDragIsKept)
+{
+    FigObject* a = piece({{0, 0}, {3, 0}, {0, 1}}, STATE_TANGRAM);
+    fig_set_block_magnetization_mode(fig, 0);
+    settle();
+    const Pixel press = pixel_of(Vec2{0.8, 0.3});
+    doc_pointer_press(doc.get(), 1, 0, press.x, press.y);
+    doc_pointer_move(doc.get(), 1, 0, press.x + 10, press.y);
+    // A quarter turn of the pointer about the piece's centre.
+    const Pixel c = pixel_of(centroid(a));
+    const Pixel p1{press.x + 10, press.y};
+    const Pixel turned{c.x - (p1.y - c.y), c.y + (p1.x - c.x)};
+    doc_pointer_move(doc.get(), 1, POINTER_CONTROL, turned.x, turned.y);
+    const Vec2 edge_turned{vertex(a, 1).x - vertex(a, 0).x, vertex(a, 1).y - vertex(a, 0).y};
+    ASSERT_GT(std::fabs(edge_turned.y), 2.0);
+    doc_pointer_move(doc.get(), 1, 0, turned.x + 20, turned.y);
+    doc_pointer_release(doc.get(), 1, 0, turned.x + 20, turned.y);
+    const Vec2 edge{vertex(a, 1).x - vertex(a, 0).x, vertex(a, 1).y - vertex(a, 0).y};
+    EXPECT_NEAR(edge.x, edge_turned.x, 1e-9);
+    EXPECT_NEAR(edge.y, edge_turned.y, 1e-9);
+}
+
 }  // namespace

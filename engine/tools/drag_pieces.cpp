@@ -159,8 +159,8 @@ void detach_piece(Figure* fig, DragState& d, FigObject* piece)
     }
     if (obj_get_member_count(outer) <= 1) {
         fig_delete_object(&outer, fig);
-        if (fig->event_hooks.changed)
-            fig->event_hooks.changed(fig);
+        if (fig->event_hooks.objects_changed_after_build)
+            fig->event_hooks.objects_changed_after_build(fig);
     }
 }
 
@@ -461,11 +461,12 @@ bool fig_drag_move_pieces(Figure* fig, int32_t modifiers, const Vec2* world)
         return false;
     DragState& d = *fig->drag;
     FigObject* piece = d.pieces.items[0];
-    d.snapSource = d.snapTarget = nullptr;
     const Vec2 point = pointer_in_page(fig, piece, *world);
     const bool refresh = fig->pointer.refresh != 0;
+    // A move that brings nothing new keeps the last snap for the drop.
     if (!refresh && !d.detachPiece && point.x == d.lastPoint.x && point.y == d.lastPoint.y)
         return false;
+    d.snapSource = d.snapTarget = nullptr;
     if ((!d.dragMoved && (modifiers & POINTER_SHIFT)) || d.detachPiece)
         detach_piece(fig, d, piece);
     if (!fill_cache(fig, d, piece))
@@ -528,8 +529,8 @@ int fig_drag_drop_pieces(Figure* fig)
         }
     }
     fig_invalidate_draw_order(fig);
-    if (fig->event_hooks.changed)
-        fig->event_hooks.changed(fig);
+    if (fig->event_hooks.objects_changed_after_build)
+        fig->event_hooks.objects_changed_after_build(fig);
     return 1;
 }
 

@@ -104,6 +104,8 @@ TEST_F(PieceDrag, SnapsWithinTheReachByFamilyAndMagnetism)
         double gap;
         int32_t magnetism;
         bool snaps;
+        uint32_t theirExtra = 0;  // more state bits of the other piece
+        int32_t revealed = 0;
     } cases[] = {
         {"tangram at 0.25 snaps", STATE_TANGRAM, STATE_TANGRAM, 0.25, 1, true},
         {"tangram at 0.26 stays", STATE_TANGRAM, STATE_TANGRAM, 0.26, 1, false},
@@ -111,6 +113,10 @@ TEST_F(PieceDrag, SnapsWithinTheReachByFamilyAndMagnetism)
         {"block never onto tangram", STATE_BLOCK_PATTERN, STATE_TANGRAM, 0.1, 1, false},
         {"tangram never onto block", STATE_TANGRAM, STATE_BLOCK_PATTERN, 0.1, 1, false},
         {"no magnetism, no snap", STATE_TANGRAM, STATE_TANGRAM, 0.1, 0, false},
+        {"never onto a ghost", STATE_TANGRAM, STATE_TANGRAM, 0.1, 1, false, STATE_GHOST},
+        {"never onto a template", STATE_TANGRAM, STATE_TANGRAM, 0.1, 1, false, STATE_TEMPLATE},
+        {"never onto a masked piece", STATE_TANGRAM, STATE_TANGRAM, 0.1, 1, false, STATE_MASKED},
+        {"onto a masked piece the figure reveals", STATE_TANGRAM, STATE_TANGRAM, 0.1, 1, true, STATE_MASKED, 1},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -121,7 +127,8 @@ TEST_F(PieceDrag, SnapsWithinTheReachByFamilyAndMagnetism)
         const Vec2 t = shift_of(pixel_of(centroid(a)), to_of(a, by));
         const Vec2 corner = plus(vertex(a, 1), t);
         const Vec2 v{corner.x + k.gap, corner.y};
-        FigObject* b = piece({v, {v.x + 1.5, v.y - 1.0}, {v.x + 1.5, v.y - 2.5}}, k.theirs);
+        FigObject* b = piece({v, {v.x + 1.5, v.y - 1.0}, {v.x + 1.5, v.y - 2.5}}, k.theirs | k.theirExtra);
+        fig->revealed = k.revealed;
         settle();
         drag_piece(a, by);
         const Vec2 got = vertex(a, 1);

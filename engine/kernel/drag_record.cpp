@@ -59,7 +59,7 @@ void fig_drag_forget_object(Figure* fig, FigObject* obj)
     if (!fig || !fig->drag || !obj)
         return;
     DragState& d = *fig->drag;
-    for (DragList* list : {&d.moved, &d.rotated, &d.templates, &d.pieces})
+    for (DragList* list : {&d.moved, &d.rotated, &d.templates, &d.pieces, &d.pieceLeaves})
         if (drag_list_contains(list, obj))
             list->count = 0;
     if (d.snapSource == obj || d.snapTarget == obj)

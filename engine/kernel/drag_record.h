@@ -141,6 +141,7 @@ struct DragState {
     Vec2 rotationCentre;
     double rotationAngle;   // radians applied during this press
     Vec2 pieceBase;
+    DragList pieceLeaves;   // the leaves holding a piece drag cache
     FigObject* snapSource;
     FigObject* snapTarget;
     DragHandles handles;

@@ -181,7 +181,7 @@ int fig_free(Figure** holder)
     fig_clear_feedback(fig);
     fig_set_hint(fig, nullptr, nullptr);
     if (DragState* drag = fig->drag) {
-        for (DragList* list : {&drag->moved, &drag->rotated, &drag->templates, &drag->pieces})
+        for (DragList* list : {&drag->moved, &drag->rotated, &drag->templates, &drag->pieces, &drag->pieceLeaves})
             drag_list_free(list);
         mem_free(drag);
     }

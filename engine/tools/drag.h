@@ -93,6 +93,24 @@ int fig_show_valuation_marker(Figure* fig, FigObject* obj);
 // to every moved object as its kind and handle ask, then refreshes the
 // press targets that follow the pointer. True when something changed.
 bool fig_drag_move_objects(Figure* fig, int32_t modifiers, const Vec2* world);
-// The piece step of a move (tangram and block-pattern pieces): true when
-// a piece moved.
+// The piece step of a move (tangram and block-pattern pieces): the one
+// listed piece moves rigidly with its group from where the press found it,
+// taken first out of its group at the press's first move with Shift (or
+// when a detach was asked), and snaps within 0.25 onto a piece of its own
+// family while the figure's magnetism is on (tangram pieces also point to
+// edge, block patterns vertex to vertex only), turning to lie along an
+// edge that is less than 10 degrees off. True when a piece moved; false
+// for missing arguments, a pieces list not holding exactly one piece, a
+// piece or group leaf that may not be dragged so (the object step runs
+// instead), a pointer that did not move, or when memory runs out.
 bool fig_drag_move_pieces(Figure* fig, int32_t modifiers, const Vec2* world);
+// The drop of a piece drag: when the last step left two different
+// block-pattern pieces snapped edge to edge and both may join a group,
+// they end in one group (the source's, the target's, or a new one on the
+// active layer holding both outermost units). 1 when a group changed or
+// was made; 0 when there is nothing to join, for a missing figure or when
+// the group cannot be made (nothing changed then).
+int fig_drag_drop_pieces(Figure* fig);
+// Frees the start geometry the piece drag kept in its leaves' view state
+// and empties their list; nothing for a missing figure or record.
+void fig_drag_release_piece_cache(Figure* fig);

@@ -243,8 +243,3 @@ bool fig_drag_move_objects(Figure* fig, int32_t modifiers, const Vec2* world)
     s.drag->lastBoxPoint = s.box;
     return changed;
 }
-
-bool fig_drag_move_pieces(Figure*, int32_t, const Vec2*)
-{
-    return false;
-}

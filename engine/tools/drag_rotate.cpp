@@ -304,8 +304,11 @@ bool fig_drag_rotate(Figure* fig, int32_t modifiers, const Vec2* world)
         return false;
     d.rotationAngle += turn;
     show_rotation_centre(fig, d.rotationCentre);
-    if (d.pieces.count > 0)
+    if (d.pieces.count > 0) {
+        // The piece drag measures from the turned shape from now on.
         d.pieceBase = *world;
+        fig_drag_release_piece_cache(fig);
+    }
     d.lastPoint = *world;
     d.lastBoxPoint = fig->view_3d ? fig->box_point : *world;
     return true;

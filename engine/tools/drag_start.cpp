@@ -777,6 +777,7 @@ int fig_drag_reset(Figure* fig)
     drag_list_free(&drag->rotated);
     drag_list_free(&drag->templates);
     drag_list_free(&drag->pieces);
+    fig_drag_release_piece_cache(fig);
     fig_drag_clear_feedback(fig);
     *drag = DragState{};
     return 1;

@@ -410,6 +410,8 @@ void release_common_end(Figure* fig, DragState* d)
         txt_end_edit(fig);
     if (d->moved.count > 0 && d->handles.tokenDrag)
         drop_tokens(fig, d);
+    if (d->snapSource && d->snapTarget)
+        fig_drag_drop_pieces(fig);
 }
 
 // ---- Always -------------------------------------------------------------------------------

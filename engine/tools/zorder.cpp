@@ -300,9 +300,11 @@ bool free_point_movable(Figure* fig, FigObject* parent)
     return obj_is_free_point(parent) && !(parent->state & STATE_TEMPLATE) && !fig_is_move_locked(fig, parent);
 }
 
+}  // namespace
+
 bool group_is_loose_member(Figure* fig, FigObject* obj)
 {
-    if (obj->state & STATE_TEMPLATE)
+    if (!fig || !obj || (obj->state & STATE_TEMPLATE))
         return false;
     if (obj_kind_has(obj, TRAIT_GROUPS_ALONE))
         return true;
@@ -313,6 +315,8 @@ bool group_is_loose_member(Figure* fig, FigObject* obj)
             return false;
     return true;
 }
+
+namespace {
 
 struct GroupUnits {
     UnitList composites;

@@ -56,6 +56,12 @@ int fig_move_selection_to_layer(Figure* fig, int32_t layer_id);
 int fig_change_z_order(Figure* fig, int32_t direction, ZOrderRequest* request);
 
 // ---- Groups --------------------------------------------------------------------------------
+
+// True when the object may join a group without a composite of its own:
+// not a template, and either a kind that groups alone or one built on
+// free points only, itself and those points not move-locked. False for a
+// missing figure or object.
+bool group_is_loose_member(Figure* fig, FigObject* obj);
 // Each answers false or 0 unless the pointer tool is current.
 
 // True when the selection covers more than one unit (distinct composites

@@ -698,12 +698,36 @@ int obj_inters_choose_index(FigObject* point, const Vec2* position, FigObject** 
     return 1;
 }
 
+namespace {
+
+bool g_fast_paths = true;
+
+// Nothing common to the pair was found since its links last changed.
+bool known_without_common(const InterPointData* data, FigObject* a)
+{
+    return a->list && data->no_common_curve == a && data->no_common_edits == a->list->graph_edits;
+}
+
+}  // namespace
+
+void inters_use_fast_paths(int on)
+{
+    g_fast_paths = on != 0;
+}
+
 int obj_compute_pointinter(FigObject* point)
 {
     InterPointData* data = inter_data(point);
     FigObject *a = nullptr, *b = nullptr;
     if (!data || !two_parents(point, &a, &b))
         return 0;
+    // Two straight objects have one solution, index 0: with no common point
+    // about, it is the point, and the table would only hold it.
+    if (g_fast_paths && obj_line_geometry(a) && obj_line_geometry(b) && known_without_common(data, a)) {
+        if (data->index != 0)
+            return 0;
+        return obj_inters_straight_pair(a, b, &data->position);
+    }
     int32_t count = obj_inters_solution_count(a, b);
     if (count <= 0 || data->index < 0 || data->index >= count)
         return 0;

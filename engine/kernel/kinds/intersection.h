@@ -95,6 +95,16 @@ int geo_sort_by_parameter(int32_t count, Vec2* points, double* params);
 
 // ---- The solver -----------------------------------------------------------------------
 
+// The one common point of two straight objects, the solution the solver
+// numbers 0 for the pair. 1 and the point when they meet (within the
+// tolerance for a degenerate segment); 0 when they miss, are parallel, an
+// object is not straight, undefined or missing, or out is null (out is then
+// left as it was).
+int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out);
+// With 0, intersection points of a pair the general path solves through its
+// solution table even where a closed form serves (the same answers, for
+// tests and benchmarks that compare the two); 1, the default, goes back.
+void inters_use_fast_paths(int on);
 // Writes the common points of `first` and `second` (in their stored order)
 // into the table as solutions numbered by the fixed order of their pair of
 // kinds. With `restrict_to_extent`, solutions off a ray, segment or arc are

@@ -47,9 +47,15 @@ struct Crossing {
 
 bool same_point(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y; }
 
+// What obj_line_points answers, read in place: every solve reads its
+// straight objects, so the call across files is worth sparing.
 bool read_straight(FigObject* obj, Straight* out)
 {
-    return obj_line_points(obj, &out->p0, &out->p1, &out->mode) == 1;
+    const LineData* line = obj_line_geometry(obj);
+    if (!line || !acc_current(obj))
+        return false;
+    *out = Straight{line->p0, line->p1, line->mode};
+    return true;
 }
 
 bool read_round(FigObject* obj, Round* out)
@@ -112,21 +118,9 @@ bool degenerate_on(const Straight& point_seg, const Straight& other)
 
 int solve_lines(FigObject* first, FigObject* second, int32_t count, IntersectionSlot* table)
 {
-    Straight a, b;
-    if (!read_straight(first, &a) || !read_straight(second, &b))
-        return 0;
     Vec2 point{0.0, 0.0};
-    if (same_point(a.p0, a.p1)) {
-        if (!degenerate_on(a, b))
-            return 0;
-        point = a.p0;
-    } else if (same_point(b.p0, b.p1)) {
-        if (!degenerate_on(b, a))
-            return 0;
-        point = b.p0;
-    } else if (geo_intersect_lines(&a.p0, &a.p1, a.mode, &b.p0, &b.p1, b.mode, &point, nullptr, nullptr) != 1) {
+    if (!obj_inters_straight_pair(first, second, &point))
         return 0;
-    }
     return add_solution(count, table, point, 0) ? 1 : 0;
 }
 
@@ -900,6 +894,27 @@ int solve_sampled(FigObject* first, FigObject* second, int restrict_to_extent, i
 }
 
 }  // namespace
+
+int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out)
+{
+    Straight a, b;
+    if (!out || !read_straight(first, &a) || !read_straight(second, &b))
+        return 0;
+    Vec2 point{0.0, 0.0};
+    if (same_point(a.p0, a.p1)) {
+        if (!degenerate_on(a, b))
+            return 0;
+        point = a.p0;
+    } else if (same_point(b.p0, b.p1)) {
+        if (!degenerate_on(b, a))
+            return 0;
+        point = b.p0;
+    } else if (geo_intersect_lines(&a.p0, &a.p1, a.mode, &b.p0, &b.p1, b.mode, &point, nullptr, nullptr) != 1) {
+        return 0;
+    }
+    *out = point;
+    return 1;
+}
 
 int obj_intersect_objects(FigObject* first, FigObject* second, int restrict_to_extent, int32_t count,
                           IntersectionSlot* table)

@@ -1,0 +1,165 @@
+// Intersection points computed through the closed forms give, step by step,
+// exactly what the general path through the solution table gives: the same
+// defined flags and the same coordinate bits, while a figure of lines, rays,
+// segments and circles on a coarse grid (parallels, shared ends, degenerate
+// segments, common points) is dragged at random.
+
+#include <cstring>
+
+#include "inters_fixture.h"
+
+namespace {
+
+class FastPath : public IntersTest {
+protected:
+    void TearDown() override
+    {
+        inters_use_fast_paths(1);
+        IntersTest::TearDown();
+    }
+
+    // Coordinates on a grid of halves most of the time, so that points
+    // meet, lines fall parallel and segments shrink to a point.
+    static Vec2 grid_or_free()
+    {
+        if (random15_next() % 4 == 0)
+            return rnd_point(3.0);
+        return Vec2{(random15_next() % 13 - 6) * 0.5, (random15_next() % 13 - 6) * 0.5};
+    }
+
+    static uint64_t bits(double v)
+    {
+        uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    }
+
+    struct Run {
+        std::vector<int32_t> made;
+        std::vector<std::vector<uint64_t>> steps;
+    };
+
+    static Run run(bool fast, uint32_t seed)
+    {
+        inters_use_fast_paths(fast ? 1 : 0);
+        random15_seed(seed);
+        ObjectList* l = obj_list_new();
+        std::vector<FigObject*> free, curves, points;
+        auto free_point = [&] {
+            Vec2 p = grid_or_free();
+            FigObject* f = obj_create_freepoint(l, p.x, p.y);
+            free.push_back(f);
+            return f;
+        };
+        auto any_point = [&]() -> FigObject* {
+            int pick = random15_next() % 4;
+            if (!points.empty() && pick == 0)
+                return points[size_t(random15_next()) % points.size()];
+            if (!free.empty() && pick == 1)
+                return free[size_t(random15_next()) % free.size()];
+            return free_point();
+        };
+        auto curve = [&]() -> FigObject* {
+            FigObject *p = any_point(), *q = any_point();
+            if (p == q)
+                q = free_point();
+            switch (random15_next() % 5) {
+            case 0: return obj_create_line2pts(l, p, q);
+            case 1: return obj_create_ray2pts(l, p, q);
+            case 2: return obj_create_segment(l, p, q);
+            case 3: return obj_create_circle2pts(l, p, q);
+            default: return obj_create_line2pts(l, q, p);
+            }
+        };
+        Run out;
+        for (int i = 0; i < 40; ++i) {
+            if (FigObject* c = curve())
+                curves.push_back(c);
+            obj_list_recompute_all(l, nullptr);
+            if (curves.size() < 2)
+                continue;
+            FigObject* a = curves[size_t(random15_next()) % curves.size()];
+            FigObject* b = curves[size_t(random15_next()) % curves.size()];
+            FigObject* p = a == b ? nullptr : obj_create_pointinter(l, a, b, nullptr);
+            obj_list_recompute_all(l, nullptr);
+            out.made.push_back(p ? index_of(p) : -2);
+            if (p)
+                points.push_back(p);
+        }
+        for (int step = 0; step < 80; ++step) {
+            FigObject* f = free[size_t(random15_next()) % free.size()];
+            move(f, grid_or_free());
+            obj_list_recompute_all(l, nullptr);
+            std::vector<uint64_t> seen;
+            for (FigObject* p : points) {
+                Vec2 at{0.0, 0.0};
+                bool defined = obj_get_point(p, &at) == 1;
+                seen.insert(seen.end(), {defined ? 1u : 0u, defined ? bits(at.x) : 0u, defined ? bits(at.y) : 0u});
+            }
+            out.steps.push_back(seen);
+        }
+        obj_list_free(&l);
+        return out;
+    }
+};
+
+TEST_F(FastPath, GivesTheGeneralPathsBitsStepByStep)
+{
+    for (uint32_t seed : {3u, 77u, 2024u, 31337u, 65000u}) {
+        Run general = run(false, seed);
+        Run fast = run(true, seed);
+        ASSERT_FALSE(general.steps.empty()) << "seed " << seed;
+        EXPECT_EQ(fast.made, general.made) << "seed " << seed;
+        ASSERT_EQ(fast.steps.size(), general.steps.size());
+        for (size_t s = 0; s < general.steps.size(); ++s)
+            ASSERT_EQ(fast.steps[s], general.steps[s]) << "seed " << seed << ", step " << s;
+    }
+}
+
+// The closed form for two straight objects is the solver's only solution,
+// and misses where the solver finds none.
+TEST_F(FastPath, StraightPairIsTheSolversSolution)
+{
+    random15_seed(11);
+    for (int i = 0; i < 300; ++i) {
+        FigObject* a = straight(random15_next() % 3, grid_or_free(), grid_or_free());
+        FigObject* b = straight(random15_next() % 3, grid_or_free(), grid_or_free());
+        obj_list_recompute_all(list, nullptr);
+        std::vector<IntersectionSlot> slots = solve(a, b, 1);
+        Vec2 at{7.0, 7.0};
+        int met = obj_inters_straight_pair(a, b, &at);
+        ASSERT_EQ(met, slots.empty() ? 0 : 1) << "case " << i;
+        if (met) {
+            EXPECT_EQ(bits(at.x), bits(slots[0].point.x)) << "case " << i;
+            EXPECT_EQ(bits(at.y), bits(slots[0].point.y)) << "case " << i;
+        } else {
+            EXPECT_EQ(at.x, 7.0) << "a miss leaves the point as it was";
+        }
+    }
+    EXPECT_EQ(obj_inters_straight_pair(nullptr, nullptr, nullptr), 0);
+}
+
+// Two lines relinked through a shared point have it in common: the point
+// that was their crossing is then no longer theirs to give, on either path.
+TEST_F(FastPath, ACommonPointMadeByARelinkStillCounts)
+{
+    for (int fast = 0; fast <= 1; ++fast) {
+        inters_use_fast_paths(fast);
+        FigObject* shared = pt(0, 0);
+        FigObject* a = obj_create_line2pts(list, shared, pt(2, 1));
+        FigObject* b = obj_create_line2pts(list, pt(0, 2), pt(2, 0));
+        obj_list_recompute_all(list, nullptr);
+        FigObject* x = obj_create_pointinter(list, a, b, nullptr);
+        ASSERT_NE(x, nullptr);
+        Vec2 at{};
+        ASSERT_TRUE(where(x, &at));
+        obj_list_recompute_all(list, nullptr);
+        FigObject* through_shared[] = {shared, b->parents[1]};
+        ASSERT_EQ(obj_set_parents(b, through_shared, 2), 1);
+        obj_mark_changed(b);
+        obj_list_recompute_all(list, nullptr);
+        EXPECT_FALSE(where(x, &at)) << "fast " << fast;
+    }
+}
+
+}  // namespace

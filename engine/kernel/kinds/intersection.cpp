@@ -708,6 +708,33 @@ bool known_without_common(const InterPointData* data, FigObject* a)
     return a->list && data->no_common_curve == a && data->no_common_edits == a->list->graph_edits;
 }
 
+// The pairs of straight objects and circles with no common point about,
+// solved without looking up the pair or walking the table: what the general
+// path answers. −1 for the other pairs.
+int compute_without_common(InterPointData* data, FigObject* a, FigObject* b)
+{
+    bool line_a = obj_line_geometry(a) != nullptr, line_b = obj_line_geometry(b) != nullptr;
+    // Two straight objects have one solution, index 0: it is the point, and
+    // the table would only hold it.
+    if (line_a && line_b)
+        return data->index == 0 ? obj_inters_straight_pair(a, b, &data->position) : 0;
+    bool round_a = !line_a && obj_circle_data(a), round_b = !line_b && obj_circle_data(b);
+    if (!(line_a || round_a) || !(line_b || round_b))
+        return -1;
+    if (data->index < 0 || data->index >= 2)
+        return 0;
+    IntersectionSlot table[2];
+    inters_table_init(2, table);
+    int r = round_a && round_b ? obj_intersect_circles(a, b, 1, table)
+            : line_a           ? obj_intersect_line_circle(a, b, 1, table)
+                               : obj_intersect_line_circle(b, a, 1, table);
+    int32_t slot = r > 0 ? solution_for_index(table, 2, data->index, false) : -1;
+    if (slot < 0)
+        return 0;
+    data->position = table[slot].point;
+    return 1;
+}
+
 }  // namespace
 
 void inters_use_fast_paths(int on)
@@ -721,12 +748,10 @@ int obj_compute_pointinter(FigObject* point)
     FigObject *a = nullptr, *b = nullptr;
     if (!data || !two_parents(point, &a, &b))
         return 0;
-    // Two straight objects have one solution, index 0: with no common point
-    // about, it is the point, and the table would only hold it.
-    if (g_fast_paths && obj_line_geometry(a) && obj_line_geometry(b) && known_without_common(data, a)) {
-        if (data->index != 0)
-            return 0;
-        return obj_inters_straight_pair(a, b, &data->position);
+    if (g_fast_paths && known_without_common(data, a)) {
+        int r = compute_without_common(data, a, b);
+        if (r >= 0)
+            return r;
     }
     int32_t count = obj_inters_solution_count(a, b);
     if (count <= 0 || data->index < 0 || data->index >= count)

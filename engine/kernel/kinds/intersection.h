@@ -101,6 +101,12 @@ int geo_sort_by_parameter(int32_t count, Vec2* points, double* params);
 // object is not straight, undefined or missing, or out is null (out is then
 // left as it was).
 int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out);
+// obj_intersect_objects for a straight object and a circle (in that order)
+// and for two circles, whose count is always 2, without looking up the pair:
+// the same answers, and −1 when the objects are not of those families or the
+// table is null. The table holds 2 slots.
+int obj_intersect_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent, IntersectionSlot* table);
+int obj_intersect_circles(FigObject* first, FigObject* second, int restrict_to_extent, IntersectionSlot* table);
 // With 0, intersection points of a pair the general path solves through its
 // solution table even where a closed form serves (the same answers, for
 // tests and benchmarks that compare the two); 1, the default, goes back.

@@ -895,6 +895,20 @@ int solve_sampled(FigObject* first, FigObject* second, int restrict_to_extent, i
 
 }  // namespace
 
+int obj_intersect_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent, IntersectionSlot* table)
+{
+    if (!table || !obj_line_geometry(line) || !obj_circle_data(circle))
+        return -1;
+    return solve_line_circle(line, circle, restrict_to_extent, 2, table);
+}
+
+int obj_intersect_circles(FigObject* first, FigObject* second, int restrict_to_extent, IntersectionSlot* table)
+{
+    if (!table || !obj_circle_data(first) || !obj_circle_data(second))
+        return -1;
+    return solve_circles(first, second, restrict_to_extent, 2, table);
+}
+
 int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out)
 {
     Straight a, b;

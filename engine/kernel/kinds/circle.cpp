@@ -166,6 +166,18 @@ bool all_points(FigObject* const* p, int32_t n)
     return true;
 }
 
+// Points, no two the same.
+bool distinct_points(FigObject* const* p, int32_t n)
+{
+    if (!all_points(p, n))
+        return false;
+    for (int32_t i = 0; i < n; ++i)
+        for (int32_t j = i + 1; j < n; ++j)
+            if (p[i] == p[j])
+                return false;
+    return true;
+}
+
 // The parents of an image (source first) after the source test.
 bool transform_parents_fit(TransformStep t, FigObject* const* p, int32_t count)
 {
@@ -601,13 +613,18 @@ int obj_compute_built_arc(FigObject* obj)
 
 int obj_check_circle_parents(FigObject* const* parents, int32_t kind, int32_t count, int32_t subtype)
 {
+    // Every recomputation of the commonest circles asks: their points are
+    // tested in place, a point being never missing.
+    switch (kind) {
+    case KIND_CIRCLE_POINT: return parents && count == 2 && distinct_points(parents, 2);
+    case KIND_CIRCLE_3P:
+    case KIND_ARC_3P: return parents && count == 3 && distinct_points(parents, 3);
+    default: break;
+    }
     if (!obj_parents_present(parents, count))
         return 0;
     switch (kind) {
     case KIND_CIRCLE_RADIUS: return count == 1 && obj_is_point(parents[0]);
-    case KIND_CIRCLE_POINT: return count == 2 && all_points(parents, 2) && obj_parents_distinct(parents, 2);
-    case KIND_CIRCLE_3P:
-    case KIND_ARC_3P: return count == 3 && all_points(parents, 3) && obj_parents_distinct(parents, 3);
     case KIND_BUILT_CIRCLE: return built_circle_parents_fit(parents, count, subtype) ? 1 : 0;
     case KIND_BUILT_ARC: return built_arc_parents_fit(parents, count, subtype) ? 1 : 0;
     case KIND_MACRO_CIRCLE:

@@ -737,9 +737,14 @@ int compute_without_common(InterPointData* data, FigObject* a, FigObject* b)
 
 }  // namespace
 
-void inters_use_fast_paths(int on)
+void obj_use_fast_paths(int on)
 {
     g_fast_paths = on != 0;
+}
+
+int obj_fast_paths_on()
+{
+    return g_fast_paths ? 1 : 0;
 }
 
 int obj_compute_pointinter(FigObject* point)

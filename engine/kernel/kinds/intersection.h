@@ -107,10 +107,13 @@ int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out);
 // table is null. The table holds 2 slots.
 int obj_intersect_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent, IntersectionSlot* table);
 int obj_intersect_circles(FigObject* first, FigObject* second, int restrict_to_extent, IntersectionSlot* table);
-// With 0, intersection points of a pair the general path solves through its
-// solution table even where a closed form serves (the same answers, for
-// tests and benchmarks that compare the two); 1, the default, goes back.
-void inters_use_fast_paths(int on);
+// With 0, intersection points are solved through the solution table and
+// midpoints through the general built-point path even where a closed form
+// serves (the same answers, for tests and benchmarks that compare the two);
+// 1, the default, goes back.
+void obj_use_fast_paths(int on);
+// 1 while the closed forms are used (the default), else 0.
+int obj_fast_paths_on();
 // Writes the common points of `first` and `second` (in their stored order)
 // into the table as solutions numbered by the fixed order of their pair of
 // kinds. With `restrict_to_extent`, solutions off a ray, segment or arc are

@@ -424,6 +424,26 @@ int two_points(FigObject* point, Vec2* a, Vec2* b)
     return position_of(obj_parent_at(point, 0), a) && position_of(obj_parent_at(point, 1), b);
 }
 
+Vec2 midpoint_of(const Vec2& a, const Vec2& b)
+{
+    return Vec2{a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5};
+}
+
+// The commonest built point, found without the frame (the middle of two
+// world positions needs none) and without the look-up by subtype.
+int compute_midpoint(FigObject* point, BuiltPointData* d)
+{
+    FigObject* const* p = point->parents;
+    Vec2 a, b;
+    if (point->parent_count != 2 || !p[0] || !p[1] || !position_of(p[0], &a) || !position_of(p[1], &b))
+        return 0;
+    Vec2 m = midpoint_of(a, b);
+    if (!finite(m))
+        return 0;
+    d->position = m;
+    return 1;
+}
+
 int built_position(FigObject* point, Vec2* out)
 {
     BuiltPointData* d = data_of<BuiltPointData>(point);
@@ -435,7 +455,7 @@ int built_position(FigObject* point, Vec2* out)
     case PT_MIDDLE_2P:
         if (!two_points(point, &a, &b))
             return 0;
-        *out = Vec2{a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5};
+        *out = midpoint_of(a, b);
         return 1;
     case PT_MIDDLE_SEGMENT: {
         const LineData* line = obj_line_geometry(p0);
@@ -942,6 +962,8 @@ int obj_compute_built_point(FigObject* point)
     if (!point || point->kind != KIND_BUILT_POINT)
         return 0;
     BuiltPointData* d = data_of<BuiltPointData>(point);
+    if (d->subtype == PT_MIDDLE_2P && obj_fast_paths_on())
+        return compute_midpoint(point, d);
     if (point->parent_count != built_parent_count(d->subtype) || !all_present(point->parents, point->parent_count))
         return 0;
     CoordFrameScope frame(point);

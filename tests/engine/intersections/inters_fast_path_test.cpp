@@ -1,8 +1,8 @@
-// Intersection points computed through the closed forms give, step by step,
-// exactly what the general path through the solution table gives: the same
-// defined flags and the same coordinate bits, while a figure of lines, rays,
-// segments and circles on a coarse grid (parallels, shared ends, degenerate
-// segments, common points) is dragged at random.
+// Intersection points and midpoints computed through the closed forms give,
+// step by step, exactly what the general paths give: the same defined flags
+// and the same coordinate bits, while a figure of lines, rays, segments and
+// circles on a coarse grid (parallels, shared ends, degenerate segments,
+// common points) is dragged at random.
 
 #include <cstring>
 
@@ -14,7 +14,7 @@ class FastPath : public IntersTest {
 protected:
     void TearDown() override
     {
-        inters_use_fast_paths(1);
+        obj_use_fast_paths(1);
         IntersTest::TearDown();
     }
 
@@ -41,7 +41,7 @@ protected:
 
     static Run run(bool fast, uint32_t seed)
     {
-        inters_use_fast_paths(fast ? 1 : 0);
+        obj_use_fast_paths(fast ? 1 : 0);
         random15_seed(seed);
         ObjectList* l = obj_list_new();
         std::vector<FigObject*> free, curves, points;
@@ -75,6 +75,11 @@ protected:
         for (int i = 0; i < 40; ++i) {
             if (FigObject* c = curve())
                 curves.push_back(c);
+            if (random15_next() % 3 == 0) {
+                FigObject *p = any_point(), *q = any_point();
+                if (FigObject* m = p == q ? nullptr : obj_create_pt_mid2pts(l, p, q))
+                    points.push_back(m);
+            }
             obj_list_recompute_all(l, nullptr);
             if (curves.size() < 2)
                 continue;
@@ -144,7 +149,7 @@ TEST_F(FastPath, StraightPairIsTheSolversSolution)
 TEST_F(FastPath, ACommonPointMadeByARelinkStillCounts)
 {
     for (int fast = 0; fast <= 1; ++fast) {
-        inters_use_fast_paths(fast);
+        obj_use_fast_paths(fast);
         FigObject* shared = pt(0, 0);
         FigObject* a = obj_create_line2pts(list, shared, pt(2, 1));
         FigObject* b = obj_create_line2pts(list, pt(0, 2), pt(2, 0));

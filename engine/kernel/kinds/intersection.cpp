@@ -709,7 +709,7 @@ bool known_without_common(const InterPointData* data, FigObject* a)
 }
 
 // The pairs of straight objects and circles with no common point about,
-// solved without looking up the pair or walking the table: what the general
+// solved without looking up the pair or filling a table: what the general
 // path answers. −1 for the other pairs.
 int compute_without_common(InterPointData* data, FigObject* a, FigObject* b)
 {
@@ -721,18 +721,10 @@ int compute_without_common(InterPointData* data, FigObject* a, FigObject* b)
     bool round_a = !line_a && obj_circle_data(a), round_b = !line_b && obj_circle_data(b);
     if (!(line_a || round_a) || !(line_b || round_b))
         return -1;
-    if (data->index < 0 || data->index >= 2)
-        return 0;
-    IntersectionSlot table[2];
-    inters_table_init(2, table);
-    int r = round_a && round_b ? obj_intersect_circles(a, b, 1, table)
-            : line_a           ? obj_intersect_line_circle(a, b, 1, table)
-                               : obj_intersect_line_circle(b, a, 1, table);
-    int32_t slot = r > 0 ? solution_for_index(table, 2, data->index, false) : -1;
-    if (slot < 0)
-        return 0;
-    data->position = table[slot].point;
-    return 1;
+    if (round_a && round_b)
+        return obj_inters_circles_solution(a, b, data->index, &data->position);
+    return line_a ? obj_inters_line_circle_solution(a, b, data->index, &data->position)
+                  : obj_inters_line_circle_solution(b, a, data->index, &data->position);
 }
 
 }  // namespace

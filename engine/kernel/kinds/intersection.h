@@ -101,12 +101,16 @@ int geo_sort_by_parameter(int32_t count, Vec2* points, double* params);
 // object is not straight, undefined or missing, or out is null (out is then
 // left as it was).
 int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out);
-// obj_intersect_objects for a straight object and a circle (in that order)
-// and for two circles, whose count is always 2, without looking up the pair:
-// the same answers, and −1 when the objects are not of those families or the
-// table is null. The table holds 2 slots.
-int obj_intersect_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent, IntersectionSlot* table);
-int obj_intersect_circles(FigObject* first, FigObject* second, int restrict_to_extent, IntersectionSlot* table);
+// The solution numbered `index` of a straight object and a circle (in that
+// order), or of two circles, within their extents: the point that
+// obj_intersect_objects with the restriction writes into an empty table
+// with that index, found without the table. 1 and the point; 0 when that
+// solution is missing or off an extent, the index is not 0 or 1, an object
+// is not of those families, is undefined or missing, two circles have
+// coordinate systems and none in common, or out is null (out is then left
+// as it was).
+int obj_inters_line_circle_solution(FigObject* line, FigObject* circle, int32_t index, Vec2* out);
+int obj_inters_circles_solution(FigObject* first, FigObject* second, int32_t index, Vec2* out);
 // With 0, intersection points are solved through the solution table and
 // midpoints through the general built-point path even where a closed form
 // serves (the same answers, for tests and benchmarks that compare the two);

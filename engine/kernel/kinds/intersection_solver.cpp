@@ -177,8 +177,26 @@ int add_pair(int n, const Crossing* found, int restrict_to_extent, int32_t count
     return n;
 }
 
-int solve_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent, int32_t count,
-                      IntersectionSlot* table)
+// The solution numbered `index` of a two-solution result, as add_pair
+// numbers it into an empty table and the exact index finds it again: 1 and
+// the point, 0 when it is missing or off the extent.
+template <class Keeps>
+int pick_of_pair(int n, const Crossing* found, int32_t index, Vec2* out, Keeps keeps)
+{
+    if (n <= 0 || index < 0 || index > 1)
+        return 0;
+    const Crossing& x = found[n == 1 ? 0 : index];
+    if (!keeps(x))
+        return 0;
+    *out = x.point;
+    return 1;
+}
+
+// Finds the crossings of a straight object and a circle in the circle's
+// frame and hands them, with the extent rule, to `take` while the frame
+// is still active (the rule measures in it).
+template <class Take>
+int with_line_circle(FigObject* line, FigObject* circle, Take take)
 {
     FrameGuard frame;
     frame.pushed = obj_push_coordsystem_frame(circle);
@@ -188,8 +206,16 @@ int solve_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent
         return 0;
     Crossing found[2] = {};
     int n = line_circle_crossings(s, c, found);
-    return add_pair(n, found, restrict_to_extent, count, table,
-                    [&](const Crossing& x) { return end_rule_keeps(s, x.point, x.t) && arc_rule_keeps(c, x.angle); });
+    return take(n, found,
+                [&](const Crossing& x) { return end_rule_keeps(s, x.point, x.t) && arc_rule_keeps(c, x.angle); });
+}
+
+int solve_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent, int32_t count,
+                      IntersectionSlot* table)
+{
+    return with_line_circle(line, circle, [&](int n, const Crossing* found, auto keeps) {
+        return add_pair(n, found, restrict_to_extent, count, table, keeps);
+    });
 }
 
 // ---- Case 6: two circles -----------------------------------------------------------------
@@ -242,8 +268,10 @@ int circle_circle_crossings(const Round& a, const Round& b, Crossing out[2])
     return n > 0 ? n : 0;
 }
 
-int solve_circles(FigObject* first, FigObject* second, int restrict_to_extent, int32_t count,
-                  IntersectionSlot* table)
+// As with_line_circle for two circles, in the frame they share; −3 when
+// they have coordinate systems and none in common.
+template <class Take>
+int with_circles(FigObject* first, FigObject* second, Take take)
 {
     FrameGuard frame;
     if (!push_common_frame(first, second, &frame))
@@ -253,8 +281,15 @@ int solve_circles(FigObject* first, FigObject* second, int restrict_to_extent, i
         return 0;
     Crossing found[2] = {};
     int n = circle_circle_crossings(a, b, found);
-    return add_pair(n, found, restrict_to_extent, count, table, [&](const Crossing& x) {
-        return arc_rule_keeps(a, x.angle) && arc_rule_keeps(b, x.angle2);
+    return take(n, found,
+                [&](const Crossing& x) { return arc_rule_keeps(a, x.angle) && arc_rule_keeps(b, x.angle2); });
+}
+
+int solve_circles(FigObject* first, FigObject* second, int restrict_to_extent, int32_t count,
+                  IntersectionSlot* table)
+{
+    return with_circles(first, second, [&](int n, const Crossing* found, auto keeps) {
+        return add_pair(n, found, restrict_to_extent, count, table, keeps);
     });
 }
 
@@ -895,18 +930,24 @@ int solve_sampled(FigObject* first, FigObject* second, int restrict_to_extent, i
 
 }  // namespace
 
-int obj_intersect_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent, IntersectionSlot* table)
+int obj_inters_line_circle_solution(FigObject* line, FigObject* circle, int32_t index, Vec2* out)
 {
-    if (!table || !obj_line_geometry(line) || !obj_circle_data(circle))
-        return -1;
-    return solve_line_circle(line, circle, restrict_to_extent, 2, table);
+    if (!out || !obj_line_geometry(line) || !obj_circle_data(circle))
+        return 0;
+    int r = with_line_circle(line, circle, [&](int n, const Crossing* found, auto keeps) {
+        return pick_of_pair(n, found, index, out, keeps);
+    });
+    return r > 0 ? 1 : 0;
 }
 
-int obj_intersect_circles(FigObject* first, FigObject* second, int restrict_to_extent, IntersectionSlot* table)
+int obj_inters_circles_solution(FigObject* first, FigObject* second, int32_t index, Vec2* out)
 {
-    if (!table || !obj_circle_data(first) || !obj_circle_data(second))
-        return -1;
-    return solve_circles(first, second, restrict_to_extent, 2, table);
+    if (!out || !obj_circle_data(first) || !obj_circle_data(second))
+        return 0;
+    int r = with_circles(first, second, [&](int n, const Crossing* found, auto keeps) {
+        return pick_of_pair(n, found, index, out, keeps);
+    });
+    return r > 0 ? 1 : 0;
 }
 
 int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out)

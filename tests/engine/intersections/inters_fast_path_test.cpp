@@ -144,6 +144,52 @@ TEST_F(FastPath, StraightPairIsTheSolversSolution)
     EXPECT_EQ(obj_inters_straight_pair(nullptr, nullptr, nullptr), 0);
 }
 
+// Each numbered solution of a straight object and a circle, or of two
+// circles, is the slot of that index in the solver's table, tangents (one
+// crossing standing for both indices) and crossings off a ray, a segment or
+// an arc included.
+TEST_F(FastPath, RoundPairSolutionIsTheSolversSlot)
+{
+    auto check = [&](FigObject* a, FigObject* b, const char* what) {
+        obj_list_recompute_all(list, nullptr);
+        std::vector<IntersectionSlot> slots = solve(a, b, 1);
+        for (int32_t index = -1; index <= 2; ++index) {
+            const IntersectionSlot* want = nullptr;
+            for (const IntersectionSlot& slot : slots)
+                if (slot.index == index)
+                    want = &slot;
+            Vec2 at{7.0, 7.0};
+            int got = obj_line_geometry(a)   ? obj_inters_line_circle_solution(a, b, index, &at)
+                      : obj_line_geometry(b) ? obj_inters_line_circle_solution(b, a, index, &at)
+                                             : obj_inters_circles_solution(a, b, index, &at);
+            ASSERT_EQ(got, want ? 1 : 0) << what << ", index " << index;
+            if (want) {
+                EXPECT_EQ(bits(at.x), bits(want->point.x)) << what << ", index " << index;
+                EXPECT_EQ(bits(at.y), bits(want->point.y)) << what << ", index " << index;
+            }
+        }
+    };
+    check(straight(0, {-2, 1}, {2, 1}), round({0, 0}, {1, 0}), "tangent line");
+    check(straight(2, {0, 1}, {2, 1}), round({0, 0}, {0, 1}), "tangent at a segment's end");
+    check(straight(1, {0, 0}, {3, 0}), round({0, 0}, {2, 0}), "ray from the centre");
+    check(round({0, 0}, {1, 0}), round({2, 0}, {3, 0}), "circles touching outside");
+    check(round({0, 0}, {2, 0}), round({1, 0}, {2, 0}), "circles touching inside");
+    check(arc3({1, 0}, {0, 1}, {-1, 0}), straight(0, {0.5, -2}, {0.5, 2}), "arc and a line across");
+    check(straight(0, {0.5, -2}, {0.5, 2}), arc3({1, 0}, {0, 1}, {-1, 0}), "line across an arc");
+    check(arc3({1, 0}, {0, 1}, {-1, 0}), round({0, 1}, {0, 0}), "arc and circle");
+    random15_seed(5);
+    for (int i = 0; i < 200; ++i) {
+        FigObject* c = round(grid_or_free(), grid_or_free());
+        if (i % 2)
+            check(straight(random15_next() % 3, grid_or_free(), grid_or_free()), c, "random line");
+        else
+            check(c, round(grid_or_free(), grid_or_free()), "random circles");
+    }
+    Vec2 at{};
+    EXPECT_EQ(obj_inters_line_circle_solution(nullptr, nullptr, 0, &at), 0);
+    EXPECT_EQ(obj_inters_circles_solution(nullptr, nullptr, 0, &at), 0);
+}
+
 // Two lines relinked through a shared point have it in common: the point
 // that was their crossing is then no longer theirs to give, on either path.
 TEST_F(FastPath, ACommonPointMadeByARelinkStillCounts)

@@ -16,17 +16,14 @@
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/grid.h"
-#include "kernel/kinds/media.h"
-#include "kernel/kinds/model3.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
-#include "objects/button_kind.h"
 #include "objects/script_animations.h"
-#include "objects/slider_kind.h"
 #include "objects/text_kind.h"
+#include "tools/arrange_rows.h"
 #include "tools/tool_family_table.h"
 
 namespace {
@@ -72,22 +69,14 @@ bool follows_glue(FigObject* obj)
     return (obj_traits(obj) & TRAIT_GLUED) && obj_get_glue_offset(obj, &offset) == 1;
 }
 
-// Position and size of a widget anchored at its top left corner.
-bool top_left_widget(FigObject* obj, Vec2* p, double* w, double* h)
+// The box a family gives its own widgets (media, buttons, tables, ...).
+bool family_box(FigObject* obj, ArrangeBox* out, int fixed_glue)
 {
-    return (obj_get_cellarray_position(obj, p) && obj_get_cellarray_size(obj, w, h)) ||
-           (obj_get_slider_position(obj, p) && obj_get_slider_size(obj, w, h)) ||
-           (obj_get_mcq_position(obj, p) && obj_get_mcq_size(obj, w, h)) ||
-           (obj_get_dataview_position(obj, p) && obj_get_dataview_size(obj, w, h)) ||
-           (obj_get_grid_position(obj, p) && obj_get_grid_size(obj, w, h)) ||
-           (obj_get_container_position(obj, p) && obj_get_container_size(obj, w, h));
-}
-
-// Position and size of a widget centred on its position.
-bool centred_widget(FigObject* obj, Vec2* p, double* w, double* h)
-{
-    return (obj_get_media_position(obj, p) && obj_get_media_size(obj, w, h)) ||
-           (obj_get_model3_position(obj, p) && obj_get_model3_size(obj, w, h));
+    WorldRect r{};
+    if (!tool_arrange_box(obj, fixed_glue, &r))
+        return false;
+    *out = {r.x_min, r.y_min, r.x_max, r.y_max};
+    return true;
 }
 
 void grow(ArrangeBox& box, bool& any, const ArrangeBox& b)
@@ -229,17 +218,10 @@ bool first_time(MoveRun& run, FigObject* obj)
     return true;
 }
 
-bool shift(Vec2* p, Vec2 v)
-{
-    p->x += v.x;
-    p->y += v.y;
-    return std::isfinite(p->x) && std::isfinite(p->y);
-}
-
 bool move_text(FigObject* text, Vec2 v)
 {
     Vec2 p{};
-    if (!obj_get_text_position(text, &p) || !shift(&p, v))
+    if (!obj_get_text_position(text, &p) || !arrange_shift(&p, v))
         return false;
     const bool glued = follows_glue(text);
     if (glued)
@@ -248,18 +230,6 @@ bool move_text(FigObject* text, Vec2 v)
     if (glued)
         obj_set_glue_text_flag(text, 1);
     return done != 0;
-}
-
-bool move_widget(FigObject* obj, Vec2 v)
-{
-    Vec2 p{};
-    if (obj_get_media_position(obj, &p))
-        return shift(&p, v) && obj_set_media_position(obj, &p, 0);
-    if (obj_get_model3_position(obj, &p))
-        return shift(&p, v) && obj_set_model3_position(obj, &p, 0);
-    if (obj_get_grid_position(obj, &p))
-        return shift(&p, v) && obj_set_grid_position(obj, &p);
-    return anim_get_position(obj, &p) && shift(&p, v) && anim_set_position(obj, &p);
 }
 
 void move_piece(MoveRun& run, FigObject* obj);
@@ -274,7 +244,7 @@ void move_container_tokens(MoveRun& run, FigObject* container)
         FigObject* token = data->members[i];
         Vec2 p{};
         if (token && tool_is(token, TT_FREE_POINT) && first_time(run, token) && obj_get_point(token, &p) &&
-            shift(&p, run.v) && obj_move_point(token, &p, 0))
+            arrange_shift(&p, run.v) && obj_move_point(token, &p, 0))
             run.moved = true;
     }
 }
@@ -303,12 +273,12 @@ void move_piece(MoveRun& run, FigObject* obj)
             for (int32_t i = 0; i < count; ++i)
                 move_piece(run, leaves[i]);
         mem_free(leaves);
-        if (obj_get_mcq_position(obj, &p) && shift(&p, run.v) && obj_set_mcq_position(obj, &p))
+        if (obj_get_mcq_position(obj, &p) && arrange_shift(&p, run.v) && obj_set_mcq_position(obj, &p))
             run.moved = true;
         return;
     }
     if (is_free_point(obj)) {
-        if (obj_get_point(obj, &p) && shift(&p, run.v) && obj_move_point(obj, &p, 0))
+        if (obj_get_point(obj, &p) && arrange_shift(&p, run.v) && obj_move_point(obj, &p, 0))
             run.moved = true;
         move_uniform_partners(run, obj);
         return;
@@ -324,7 +294,7 @@ void move_piece(MoveRun& run, FigObject* obj)
         run.moved = move_text(obj, run.v) || run.moved;
         return;
     }
-    if (move_widget(obj, run.v))
+    if (tool_arrange_move(obj, run.v))
         run.moved = true;
     if (obj_get_grid_position(obj, &p) && obj->parent_count == 1)
         move_piece(run, obj->parents[0]);
@@ -479,9 +449,8 @@ bool scatters(FigObject* unit)
         return false;
     if (traits & TRAIT_TEXT)
         return true;
-    Vec2 p{};
-    double w = 0.0, h = 0.0;
-    return obj_is_button(unit) || (top_left_widget(unit, &p, &w, &h));
+    ArrangeBox b{};
+    return tool_is(unit, TT_SCATTERS) && arrange_unit_box(unit, &b, 0);
 }
 
 bool boxes_meet(const ArrangeBox& a, const ArrangeBox& b)
@@ -686,21 +655,8 @@ int arrange_unit_box(FigObject* unit, ArrangeBox* out, int fixed_glue)
     }
     if (obj_is_composite(unit))
         return composite_box(unit, out, fixed_glue) ? 1 : 0;
-    Vec2 corners[4];
-    if (btn_corners(corners, unit)) {
-        bool any = false;
-        for (const Vec2& q : corners)
-            grow(*out, any, {q.x, q.y, q.x, q.y});
+    if (family_box(unit, out, fixed_glue))
         return 1;
-    }
-    if (centred_widget(unit, &p, &w, &h)) {
-        *out = {p.x - w / 2.0, p.y - h / 2.0, p.x + w / 2.0, p.y + h / 2.0};
-        return 1;
-    }
-    if (top_left_widget(unit, &p, &w, &h)) {
-        *out = {p.x, p.y - h, p.x + w, p.y};
-        return 1;
-    }
     return shape_has_box(unit) && parents_box(unit, out) ? 1 : 0;
 }
 

@@ -51,6 +51,9 @@ int fig_set_active_layer(Figure* fig, int32_t layer_id)
     // A gesture or an edit begun on the old layer would go on acting on
     // objects that may no longer be pickable.
     fig_end_layer_work(fig);
+    // The media tool's pending placement belonged to the old layer: left
+    // set, it would keep the new layer's buttons from being clicked.
+    fig->pending_media = 0;
     if (fig->tool && fig->current_tool != TOOL_CMD_POINTER && !tool_survives_layer_change(fig->current_tool))
         fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
     return known;

@@ -9,7 +9,8 @@ struct Figure;
 
 // Makes the layer the active one. When it becomes active anew, or is not
 // in the table, the text edit is applied and ended, the pointer state (its
-// position kept) and a drag under way are reset, and a tool that runs through the
+// position kept) and a drag under way are reset, the media tool's pending
+// word is cleared, and a tool that runs through the
 // figure's tool record gives way to the pointer tool, except the score
 // selection and number copy tools. 1 when the layer is in the table; 0 for a
 // missing figure or an unknown layer (the table unchanged).

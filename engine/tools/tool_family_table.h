@@ -68,6 +68,7 @@ constexpr uint64_t TT_PLAYER_HIDDEN = 1ull << 41;       // a player profile offe
 constexpr uint64_t TT_RESETABLE = 1ull << 42;           // its value can be reset to its start
 constexpr uint64_t TT_ICON_BUTTON = 1ull << 43;         // a button that shows an icon
 constexpr uint64_t TT_MARKS_NEED_UNLOCK = 1ull << 44;   // its corners, sides and bars show only while it is unlocked
+constexpr uint64_t TT_SCATTERS = 1ull << 45;           // a widget that the scatter command spreads out (besides texts)
 
 // A family's tools row. Every hook may be absent; each says what its
 // dispatcher answers then.
@@ -102,6 +103,15 @@ struct ToolFamilyOps {
     // that moves rather than resizes (sequence recording refuses resizes).
     // Absent: false, the family has no handles of its own.
     bool (*take_handle)(FigObject* obj, const HitPart& hit, bool edit_locked, DragHandles& h, bool* resize);
+    // The box the arrangement commands (align, distribute, mirror,
+    // scatter) give the object as a unit of its own: 1 and *out, or 0 when
+    // it reports none. fixed_glue also asks for the box of a fixed glue
+    // text. Absent: 0, the family's objects have no box of their own.
+    int (*arrange_box)(FigObject* obj, int fixed_glue, WorldRect* out);
+    // Moves the object, a unit of the arrangement commands, by v with the
+    // family's own position setter: 1 when it moved. Absent: 0, nothing
+    // moves.
+    int (*arrange_move)(FigObject* obj, Vec2 v);
 };
 
 // The rows by kind code, filled from the sorted table: null where the
@@ -130,4 +140,21 @@ inline uint64_t tool_traits(const FigObject* obj)
 inline bool tool_is(const FigObject* obj, uint64_t traits)
 {
     return (tool_traits(obj) & traits) != 0;
+}
+
+// The arrangement box of an object by its family's row: 1 and *out, or 0
+// with *out zeroed for a missing object or a family without the hook.
+inline int tool_arrange_box(FigObject* obj, int fixed_glue, WorldRect* out)
+{
+    const ToolFamilyOps* row = obj ? tool_ops(obj->kind) : nullptr;
+    *out = {};
+    return row && row->arrange_box ? row->arrange_box(obj, fixed_glue, out) : 0;
+}
+
+// Moves an arrangement unit by its family's row: 1 when it moved, 0 for a
+// missing object or a family without the hook.
+inline int tool_arrange_move(FigObject* obj, Vec2 v)
+{
+    const ToolFamilyOps* row = obj ? tool_ops(obj->kind) : nullptr;
+    return row && row->arrange_move ? row->arrange_move(obj, v) : 0;
 }

@@ -8,6 +8,7 @@
 #include "kernel/dispatch.h"
 #include "kernel/figure_state.h"
 #include "kernel/setters.h"
+#include "tools/arrange_rows.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"
@@ -18,7 +19,7 @@ constexpr double kTableMinSize = 0.15;
 
 uint64_t table_traits(const FigObject*)
 {
-    return TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_HAS_HANDLES;
+    return TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_HAS_HANDLES | TT_SCATTERS;
 }
 
 // A row border sets the height of its row from the row's top edge, a
@@ -61,6 +62,19 @@ void count_table(MoveCounts* counts, const FigObject*)
     ++counts->tables;
 }
 
+int cellarray_arrange_box(FigObject* obj, int, WorldRect* out)
+{
+    Vec2 p{};
+    double w = 0.0, h = 0.0;
+    return obj_get_cellarray_position(obj, &p) && obj_get_cellarray_size(obj, &w, &h) ? arrange_box_top_left(p, w, h, out) : 0;
+}
+
+int cellarray_arrange_move(FigObject* obj, Vec2 v)
+{
+    Vec2 p{};
+    return obj_get_cellarray_position(obj, &p) && arrange_shift(&p, v) && obj_set_cellarray_position(obj, &p) ? 1 : 0;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps cellarray_tool_ops;
@@ -69,5 +83,7 @@ constexpr ToolFamilyOps cellarray_tool_ops = [] {
     ops.traits = table_traits;
     ops.count_moved = count_table;
     ops.drag_step = drag_table;
+    ops.arrange_box = cellarray_arrange_box;
+    ops.arrange_move = cellarray_arrange_move;
     return ops;
 }();

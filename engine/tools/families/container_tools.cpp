@@ -8,6 +8,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/kinds/container.h"
 #include "kernel/setters.h"
+#include "tools/arrange_rows.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"
@@ -99,6 +100,19 @@ bool take_container_handle(FigObject* container, const HitPart& hit, bool edit_l
     return true;
 }
 
+int container_arrange_box(FigObject* obj, int, WorldRect* out)
+{
+    Vec2 p{};
+    double w = 0.0, h = 0.0;
+    return obj_get_container_position(obj, &p) && obj_get_container_size(obj, &w, &h) ? arrange_box_top_left(p, w, h, out) : 0;
+}
+
+int container_arrange_move(FigObject* obj, Vec2 v)
+{
+    Vec2 p{};
+    return obj_get_container_position(obj, &p) && arrange_shift(&p, v) && obj_set_container_position(obj, &p) ? 1 : 0;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps container_tool_ops;
@@ -108,5 +122,7 @@ constexpr ToolFamilyOps container_tool_ops = [] {
     ops.count_moved = count_container;
     ops.drag_step = drag_container;
     ops.take_handle = take_container_handle;
+    ops.arrange_box = container_arrange_box;
+    ops.arrange_move = container_arrange_move;
     return ops;
 }();

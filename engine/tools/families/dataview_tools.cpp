@@ -4,6 +4,7 @@
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/setters.h"
+#include "tools/arrange_rows.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"
@@ -12,7 +13,8 @@ namespace {
 
 uint64_t chart_traits(const FigObject* obj)
 {
-    return obj->kind == KIND_DATA_VIEW ? TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_HAS_HANDLES : TT_HAS_HANDLES;
+    return obj->kind == KIND_DATA_VIEW ? TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_HAS_HANDLES | TT_SCATTERS
+                                       : TT_HAS_HANDLES | TT_SCATTERS;
 }
 
 bool drag_chart(MoveStep& s, FigObject* chart)
@@ -29,6 +31,19 @@ void count_chart(MoveCounts* counts, const FigObject*)
     ++counts->charts;
 }
 
+int dataview_arrange_box(FigObject* obj, int, WorldRect* out)
+{
+    Vec2 p{};
+    double w = 0.0, h = 0.0;
+    return obj_get_dataview_position(obj, &p) && obj_get_dataview_size(obj, &w, &h) ? arrange_box_top_left(p, w, h, out) : 0;
+}
+
+int dataview_arrange_move(FigObject* obj, Vec2 v)
+{
+    Vec2 p{};
+    return obj_get_dataview_position(obj, &p) && arrange_shift(&p, v) && obj_set_dataview_position(obj, &p) ? 1 : 0;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps dataview_tool_ops;
@@ -37,5 +52,7 @@ constexpr ToolFamilyOps dataview_tool_ops = [] {
     ops.traits = chart_traits;
     ops.count_moved = count_chart;
     ops.drag_step = drag_chart;
+    ops.arrange_box = dataview_arrange_box;
+    ops.arrange_move = dataview_arrange_move;
     return ops;
 }();

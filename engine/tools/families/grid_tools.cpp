@@ -11,6 +11,7 @@
 #include "kernel/figure_state.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/setters.h"
+#include "tools/arrange_rows.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"
@@ -23,7 +24,7 @@ uint64_t grid_traits(const FigObject* obj)
 {
     const FigObject* system = obj->parent_count > 0 ? obj->parents[0] : nullptr;
     const uint64_t traits =
-        TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_CARRIES_SYSTEM | TT_HAS_HANDLES | TT_MARKS_NEED_UNLOCK;
+        TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_CARRIES_SYSTEM | TT_HAS_HANDLES | TT_MARKS_NEED_UNLOCK | TT_SCATTERS;
     return system && system->kind == KIND_COORDSYS_3P ? traits | TT_MOVES_SYSTEM : traits;
 }
 
@@ -145,6 +146,19 @@ bool take_grid_handle(FigObject*, const HitPart& hit, bool edit_locked, DragHand
     return true;
 }
 
+int grid_arrange_box(FigObject* obj, int, WorldRect* out)
+{
+    Vec2 p{};
+    double w = 0.0, h = 0.0;
+    return obj_get_grid_position(obj, &p) && obj_get_grid_size(obj, &w, &h) ? arrange_box_top_left(p, w, h, out) : 0;
+}
+
+int grid_arrange_move(FigObject* obj, Vec2 v)
+{
+    Vec2 p{};
+    return obj_get_grid_position(obj, &p) && arrange_shift(&p, v) && obj_set_grid_position(obj, &p) ? 1 : 0;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps grid_tool_ops;
@@ -154,5 +168,7 @@ constexpr ToolFamilyOps grid_tool_ops = [] {
     ops.count_moved = count_grid;
     ops.drag_step = drag_grid;
     ops.take_handle = take_grid_handle;
+    ops.arrange_box = grid_arrange_box;
+    ops.arrange_move = grid_arrange_move;
     return ops;
 }();

@@ -10,7 +10,7 @@ namespace {
 
 uint64_t mcq_group_traits(const FigObject*)
 {
-    return TT_MOVES_ALONE | TT_IGNORES_MOVE_LOCK | TT_PLAYER_HIDDEN | TT_RESETABLE | TT_HAS_HANDLES;
+    return TT_MOVES_ALONE | TT_IGNORES_MOVE_LOCK | TT_PLAYER_HIDDEN | TT_RESETABLE | TT_HAS_HANDLES | TT_SCATTERS;
 }
 
 void count_question_group(MoveCounts* counts, const FigObject*)

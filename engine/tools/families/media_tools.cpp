@@ -7,7 +7,9 @@
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
+#include "kernel/kinds/media.h"
 #include "kernel/setters.h"
+#include "tools/arrange_rows.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"
@@ -83,6 +85,19 @@ bool media_alt_cursor(FigObject* obj, const DragState* d)
            (d->handles.imageHandle == 0 || d->handles.imageHandle == 2);
 }
 
+int media_arrange_box(FigObject* obj, int, WorldRect* out)
+{
+    Vec2 p{};
+    double w = 0.0, h = 0.0;
+    return obj_get_media_position(obj, &p) && obj_get_media_size(obj, &w, &h) ? arrange_box_centred(p, w, h, out) : 0;
+}
+
+int media_arrange_move(FigObject* obj, Vec2 v)
+{
+    Vec2 p{};
+    return obj_get_media_position(obj, &p) && arrange_shift(&p, v) && obj_set_media_position(obj, &p, 0) ? 1 : 0;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps media_tool_ops;
@@ -93,5 +108,7 @@ constexpr ToolFamilyOps media_tool_ops = [] {
     ops.drag_step = drag_media;
     ops.page_position = media_page_position;
     ops.alt_cursor = media_alt_cursor;
+    ops.arrange_box = media_arrange_box;
+    ops.arrange_move = media_arrange_move;
     return ops;
 }();

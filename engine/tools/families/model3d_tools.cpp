@@ -3,7 +3,9 @@
 
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
+#include "kernel/kinds/model3.h"
 #include "kernel/setters.h"
+#include "tools/arrange_rows.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"
@@ -42,6 +44,20 @@ int model_page_position(FigObject* obj, Vec2* out)
     return obj->kind == KIND_FREE_MODEL3D ? obj_get_model3_position(obj, out) : 0;
 }
 
+int model3d_arrange_box(FigObject* obj, int, WorldRect* out)
+{
+    Vec2 p{};
+    double w = 0.0, h = 0.0;
+    return obj_get_model3_position(obj, &p) && obj_get_model3_size(obj, &w, &h) ? arrange_box_centred(p, w, h, out)
+                                                                                 : 0;
+}
+
+int model3d_arrange_move(FigObject* obj, Vec2 v)
+{
+    Vec2 p{};
+    return obj_get_model3_position(obj, &p) && arrange_shift(&p, v) && obj_set_model3_position(obj, &p, 0) ? 1 : 0;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps model3d_tool_ops;
@@ -51,5 +67,7 @@ constexpr ToolFamilyOps model3d_tool_ops = [] {
     ops.count_moved = count_model;
     ops.drag_step = move_model;
     ops.page_position = model_page_position;
+    ops.arrange_box = model3d_arrange_box;
+    ops.arrange_move = model3d_arrange_move;
     return ops;
 }();

@@ -15,6 +15,7 @@
 #include "kernel/kinds/grid.h"
 #include "kernel/kinds/point.h"
 #include "kernel/setters.h"
+#include "tools/arrange_rows.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"
@@ -258,6 +259,13 @@ int point_parent_moves(FigObject* obj, int32_t i)
     }
 }
 
+// A point that is no free point still moves where its own rule lets it.
+int point_arrange_move(FigObject* obj, Vec2 v)
+{
+    Vec2 p{};
+    return obj_get_point(obj, &p) && arrange_shift(&p, v) && obj_move_point(obj, &p, 0) ? 1 : 0;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps point_tool_ops;
@@ -270,5 +278,6 @@ constexpr ToolFamilyOps point_tool_ops = [] {
     ops.lock_owner = point_lock_owner;
     ops.page_position = point_page_position;
     ops.parent_moves = point_parent_moves;
+    ops.arrange_move = point_arrange_move;
     return ops;
 }();

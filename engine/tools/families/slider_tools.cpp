@@ -11,6 +11,7 @@
 #include "kernel/graph.h"
 #include "kernel/setters.h"
 #include "objects/slider_kind.h"
+#include "tools/arrange_rows.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/tool_family_table.h"
@@ -22,7 +23,7 @@ constexpr double kSliderReach = 1.5;      // a thumb pulled farther returns to i
 
 uint64_t slider_traits(const FigObject*)
 {
-    return TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_IGNORES_MOVE_LOCK | TT_RESETABLE | TT_HAS_HANDLES;
+    return TT_MOVES_ALONE | TT_CARRIES_OTHERS | TT_IGNORES_MOVE_LOCK | TT_RESETABLE | TT_HAS_HANDLES | TT_SCATTERS;
 }
 
 // The long side follows the pointer (at least 3.0); the other keeps the
@@ -99,6 +100,19 @@ bool take_slider_handle(FigObject*, const HitPart& hit, bool, DragHandles& h, bo
     return true;
 }
 
+int slider_arrange_box(FigObject* obj, int, WorldRect* out)
+{
+    Vec2 p{};
+    double w = 0.0, h = 0.0;
+    return obj_get_slider_position(obj, &p) && obj_get_slider_size(obj, &w, &h) ? arrange_box_top_left(p, w, h, out) : 0;
+}
+
+int slider_arrange_move(FigObject* obj, Vec2 v)
+{
+    Vec2 p{};
+    return obj_get_slider_position(obj, &p) && arrange_shift(&p, v) && obj_set_slider_position(obj, &p) ? 1 : 0;
+}
+
 }  // namespace
 
 extern const ToolFamilyOps slider_tool_ops;
@@ -108,5 +122,7 @@ constexpr ToolFamilyOps slider_tool_ops = [] {
     ops.count_moved = count_slider;
     ops.drag_step = drag_slider;
     ops.take_handle = take_slider_handle;
+    ops.arrange_box = slider_arrange_box;
+    ops.arrange_move = slider_arrange_move;
     return ops;
 }();

@@ -28,16 +28,21 @@
 #include "kernel/figure_state.h"
 #include "kernel/kinds/composite.h"
 #include "kernel/kinds/container.h"
+#include "kernel/kinds/media.h"
+#include "kernel/kinds/model3.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_constructors.h"
 #include "kernel/object.h"
 #include "kernel/object_kinds.h"
 #include "kernel/polygon_constructors.h"
+#include "kernel/setters.h"
 #include "kernel/object_list.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/button_kind.h"
+#include "objects/slider_kind.h"
+#include "objects/table_kind.h"
 #include "objects/text_kind.h"
 #include "support/blank_document.h"
 #include "support/test_lcg.h"
@@ -417,6 +422,68 @@ TEST_F(Arrange, ArrowKeysLeaveOtherToolsAlone)
     EXPECT_FALSE(doc_key_press(doc.get(), ENGINE_KEY_UP, 0));
     doc_key_release(doc.get(), ENGINE_KEY_UP, 0);
     EXPECT_NEAR(at(a).y, 2.0, kEps);
+}
+
+// Each widget family answers its own box about its position (media and
+// models centred on it, tables and sliders hanging below it) and moves by
+// its own setter, so that aligning two of them lines up those boxes.
+TEST_F(Arrange, WidgetsBoxAndMoveByTheirFamilysRule)
+{
+    struct Case {
+        const char* name;
+        FigObject* (*create)(ObjectList*);
+        int (*place)(FigObject*, Vec2, double, double);
+        int (*position)(FigObject*, Vec2*);
+        int (*size)(FigObject*, double*, double*);
+        bool centred;
+    };
+    const Case cases[] = {
+        {"media", obj_create_freemedia,
+         [](FigObject* o, Vec2 p, double w, double h) {
+             return obj_set_media_position(o, &p, 0) && obj_set_media_size(o, w, h) ? 1 : 0;
+         },
+         obj_get_media_position, obj_get_media_size, true},
+        {"model", obj_create_freemodel3,
+         [](FigObject* o, Vec2 p, double w, double h) {
+             return obj_set_model3_position(o, &p, 0) && obj_set_model3_size(o, w, h) ? 1 : 0;
+         },
+         obj_get_model3_position, obj_get_model3_size, true},
+        {"table", obj_create_freecellarray,
+         [](FigObject* o, Vec2 p, double w, double h) {
+             return obj_set_cellarray_position(o, &p) && obj_set_cellarray_size(o, w, h) ? 1 : 0;
+         },
+         obj_get_cellarray_position, obj_get_cellarray_size, false},
+        {"slider", obj_create_freeslider,
+         [](FigObject* o, Vec2 p, double w, double h) {
+             return obj_set_slider_position(o, &p) && obj_set_slider_size(o, w, h) ? 1 : 0;
+         },
+         obj_get_slider_position, obj_get_slider_size, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FigObject* w = reg(c.create(fig->objects));
+        ASSERT_EQ(c.place(w, {2.0, 3.0}, 4.0, 2.0), 1);
+        double width = 0.0, height = 0.0;
+        ASSERT_EQ(c.size(w, &width, &height), 1);
+        ASSERT_GT(width, 0.0);
+        const ArrangeBox b = box(w);
+        EXPECT_NEAR(b.x_max - b.x_min, width, kEps);
+        EXPECT_NEAR(b.y_max - b.y_min, height, kEps);
+        const Vec2 anchor = c.centred ? centre_of(b) : Vec2{b.x_min, b.y_max};
+        EXPECT_NEAR(anchor.x, 2.0, kEps);
+        EXPECT_NEAR(anchor.y, 3.0, kEps);
+
+        FigObject* p = point(-5.0, 10.0);
+        select({w, p});
+        EXPECT_EQ(align(ARRANGE_LEFT), 1);
+        Vec2 now{};
+        ASSERT_EQ(c.position(w, &now), 1);
+        EXPECT_NEAR(now.x, 2.0 - (b.x_min + 5.0), kEps);
+        EXPECT_NEAR(now.y, 3.0, kEps);
+        EXPECT_NEAR(box(w).x_min, -5.0, kEps);
+        fig_select_object(fig, w, 0);
+        fig_select_object(fig, p, 0);
+    }
 }
 
 // ---- Scatter ---------------------------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "document/arrange.h"
+#include "document/doc_arrange.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
@@ -318,6 +320,32 @@ TEST_F(Arrange, AnotherActiveLayerEndsATextEdit)
     ASSERT_EQ(fig_set_active_layer(fig, l2), 1);
     EXPECT_FALSE(fig_text_is_editing(fig));
     EXPECT_EQ(fig_set_active_layer(fig, 999), 0);
+}
+
+TEST_F(Arrange, AnotherActiveLayerClearsThePendingMediaWord)
+{
+    fig->pending_media = 7;
+    ASSERT_EQ(fig_set_active_layer(fig, l1), 1);
+    EXPECT_EQ(fig->pending_media, 7) << "the same layer again changes nothing";
+    ASSERT_EQ(fig_set_active_layer(fig, l2), 1);
+    EXPECT_EQ(fig->pending_media, 0);
+}
+
+// While a sequence is captured the arrangement tests answer no, so that the
+// menus offer nothing the capture would record as a step of its own.
+TEST_F(Arrange, TheInteractionLockRefusesTheZOrderAndAlignTests)
+{
+    FigObject* a = point(0, 0);
+    FigObject* b = point(1, 1);
+    select({a, b});
+    ASSERT_TRUE(doc_can_change_z_order(doc.get(), ZORDER_BACK));
+    ASSERT_EQ(arrange_can_align(fig, ARRANGE_LEFT), 1);
+    fig->sequence_recording = 1;
+    EXPECT_FALSE(doc_can_change_z_order(doc.get(), ZORDER_BACK));
+    EXPECT_EQ(arrange_can_align(fig, ARRANGE_LEFT), 0);
+    EXPECT_EQ(doc_can_align(doc.get(), ARRANGE_LEFT), 0);
+    fig->sequence_recording = 0;
+    EXPECT_TRUE(doc_can_change_z_order(doc.get(), ZORDER_BACK));
 }
 
 TEST_F(Arrange, ThePagesOtherCurrentLayerEndsATextEdit)

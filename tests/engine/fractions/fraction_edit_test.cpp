@@ -9,6 +9,7 @@
 
 #include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
+#include "document/doc_modify.h"
 #include "document/doc_record.h"
 #include "document/doc_text_entry.h"
 #include "kernel/accessors.h"
@@ -456,6 +457,33 @@ TEST_F(Fractions, DissolvingForTheDenominatorsNumberGivesTheZoneItsNumberBack)
     ASSERT_EQ(txt_get_plain_text(zone, &plain, fig), 1);
     EXPECT_EQ(std::string(plain ? plain : ""), "12");
     mem_free(plain);
+}
+
+TEST_F(Fractions, DeletingATermsNumberDissolvesItsFractionInOneUndoStep)
+{
+    FigObject* fraction = fraction_zone();
+    ASSERT_NE(fraction, nullptr);
+    doc_stop_text_editing(doc.get());
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    FigObject* below = obj_reference_at(0, obj_get_fraction_denominator(fraction));
+    fig->current_tool = TOOL_CMD_POINTER;
+    const int32_t before = fig->objects->count;
+    fig_select_object(fig, below, 1);
+    ASSERT_TRUE(doc_key_press(doc.get(), ENGINE_KEY_DELETE, 0));
+    doc_key_release(doc.get(), ENGINE_KEY_DELETE, 0);
+    EXPECT_FALSE(alive(fraction));
+    EXPECT_TRUE(alive(zone));
+    EXPECT_EQ(obj_get_fraction(zone), nullptr);
+    char* plain = nullptr;
+    ASSERT_EQ(txt_get_plain_text(zone, &plain, fig), 1);
+    EXPECT_EQ(std::string(plain ? plain : ""), "12");
+    mem_free(plain);
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    EXPECT_EQ(fig->objects->count, before);
+    int32_t fractions = 0;
+    for (FigObject* o = fig->objects->first; o; o = o->next)
+        fractions += obj_is_fraction(o) ? 1 : 0;
+    EXPECT_EQ(fractions, 1);
 }
 
 }  // namespace

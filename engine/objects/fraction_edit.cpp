@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
@@ -24,6 +25,7 @@
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
 #include "objects/text_layout.h"
+#include "objects/text_reference.h"
 #include "objects/text_services.h"
 
 namespace {
@@ -225,6 +227,7 @@ FigObject* frac_make_zone_from_text_zone(FigObject* zone, Figure* fig)
     end_edit(fig);
     if (!obj_text_zone_is_number(zone))
         return nullptr;
+    fig->new_fraction = 1;
     FigObject* numerator = new_number(fig, z->value.value, z->value.decimals);
     FigObject* denominator = numerator ? new_number(fig, 0, 0) : nullptr;
     FigObject* fraction = denominator ? frac_make_zone_from_numbers(fig, zone, numerator, denominator) : nullptr;
@@ -245,6 +248,7 @@ FigObject* frac_make_from_glue_text(FigObject* label, Figure* fig)
     if (!obj_is_number(number))
         return nullptr;
     end_edit(fig);
+    fig->new_fraction = 1;
     FigObject* denominator = new_number(fig, 0, 0);
     FigObject* fraction = denominator ? frac_make_from_numbers(fig, number, denominator) : nullptr;
     if (!fraction) {
@@ -263,7 +267,9 @@ int frac_edit_update(Figure* fig, const char* text, int leave)
         return 0;
     FigObject* zone = obj_get_fraction_zone_text(fraction);
     if (leave) {
+        fig->part_switch = 1;
         txt_apply_edit(fig);
+        fig->new_fraction = 1;
         FigObject* target = zone ? zone : obj_get_fraction_numerator(fraction);
         const TextData* box = obj_text_data(target);
         const Vec2 right = {box->x + box->width, box->y};
@@ -376,8 +382,10 @@ int frac_dissolve(FigObject* part, Figure* fig, int delete_parts)
     FigObject* number = obj_reference_at(0, numerator);
     if (number && bar)
         obj_merge_into(number, bar, nullptr, nullptr, nullptr, nullptr);
-    if (zone)
+    if (zone) {
         restore_zone(fig, zone, numerator);
+        frac_retarget_text_references(fraction, fig, 1);
+    }
     FigObject* const marked[] = {bar, denominator, fraction, zone ? numerator : nullptr};
     for (FigObject* obj : marked)
         mark(fig, obj);
@@ -387,4 +395,28 @@ int frac_dissolve(FigObject* part, Figure* fig, int delete_parts)
     }
     changed(fig);
     return 1;
+}
+
+int frac_retarget_text_references(FigObject* fraction, Figure* fig, int after_dissolve)
+{
+    FigObject* number = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    if (!fig || !number)
+        return 0;
+    if (after_dissolve && !zone)
+        return 1;
+    FigObject* source = after_dissolve ? number : (zone ? zone : number);
+    FigObject* target = after_dissolve ? zone : number;
+    // Rewriting a text changes the source's referrers: take them first.
+    std::vector<FigObject*> texts;
+    for (int32_t i = 0; i < obj_referrer_count(source); ++i) {
+        FigObject* text = obj_referrer_at(i, source);
+        if (obj_is_free_text(text) && std::find(texts.begin(), texts.end(), text) == texts.end())
+            texts.push_back(text);
+    }
+    int all = 1;
+    for (FigObject* text : texts)
+        if (!txt_replace_reference_target(text, fig, source, target, after_dissolve ? 0 : 1))
+            all = 0;
+    return all;
 }

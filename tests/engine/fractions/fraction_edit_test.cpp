@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
@@ -35,6 +36,7 @@
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
 #include "objects/text_layout.h"
+#include "objects/text_reference.h"
 #include "objects/text_services.h"
 #include "support/fixed_text_host.h"
 
@@ -484,6 +486,72 @@ TEST_F(Fractions, DeletingATermsNumberDissolvesItsFractionInOneUndoStep)
     for (FigObject* o = fig->objects->first; o; o = o->next)
         fractions += obj_is_fraction(o) ? 1 : 0;
     EXPECT_EQ(fractions, 1);
+}
+
+namespace {
+
+// A free text showing the object through one reference.
+FigObject* text_showing(Figure* fig, FigObject* shown)
+{
+    FigObject* text = obj_create_freetext(fig->objects);
+    if (!text || fig_adopt_new_object(fig, text) != 1)
+        return nullptr;
+    int32_t slot = 0;
+    if (obj_add_reference(shown, text, &slot) != REF_ADDED)
+        return nullptr;
+    TextTree* tree = rtf_new();
+    char* markup = nullptr;
+    rtf_set_text(tree, "x = -");
+    rtf_add_reference(tree, 4, slot);
+    rtf_write(tree, &markup);
+    txt_set_markup(text, markup);
+    mem_free(markup);
+    rtf_free(tree);
+    return text;
+}
+
+std::vector<FigObject*> shown_by(Figure* fig, FigObject* text)
+{
+    std::vector<FigObject*> shown;
+    TextTree* tree = txt_get_tree(fig, text);
+    RunList* runs = rtf_find_runs(tree, rtf_tags[RTF_REF]);
+    rtf_sort_runs(runs, 0);
+    for (int32_t i = 0; runs && i < runs->count; ++i) {
+        const RtfReference* ref = static_cast<RtfReference*>(rtf_run_data(rtf_run_list_at(runs, i)));
+        shown.push_back(obj_reference_by_slot(text, ref->slot));
+    }
+    rtf_free_run_list(runs);
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(Fractions, FreeTextsShowingAZoneFollowItIntoItsFractionAndBack)
+{
+    FigObject* zone = edited_zone("12");
+    FigObject* text = text_showing(fig, zone);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(doc_key_release(doc.get(), ENGINE_KEY_DIVIDE, 0));
+    FigObject* fraction = obj_get_fraction(zone);
+    ASSERT_NE(fraction, nullptr);
+    EXPECT_EQ(shown_by(fig, text), std::vector<FigObject*>{zone}) << "retargeted before the edit is applied";
+    host.typed = markup_of("5");
+    doc_stop_text_editing(doc.get());
+    FigObject* top = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    FigObject* below = obj_reference_at(0, obj_get_fraction_denominator(fraction));
+    EXPECT_EQ(shown_by(fig, text), (std::vector<FigObject*>{top, below}));
+    char* plain = nullptr;
+    ASSERT_EQ(txt_get_plain_text(text, &plain, fig), 1);
+    EXPECT_EQ(std::string(plain ? plain : ""), "x = -/-");
+    mem_free(plain);
+    EXPECT_EQ(fig->new_fraction, 0);
+    // A second pass finds the denominator there already.
+    EXPECT_EQ(frac_retarget_text_references(fraction, fig, 0), 1);
+    EXPECT_EQ(shown_by(fig, text), (std::vector<FigObject*>{top, below}));
+
+    EXPECT_EQ(frac_dissolve(obj_get_fraction_denominator(fraction), fig, 1), 1);
+    ASSERT_FALSE(shown_by(fig, text).empty());
+    EXPECT_EQ(shown_by(fig, text)[0], zone);
 }
 
 }  // namespace

@@ -355,3 +355,20 @@ int txt_end_edit(Figure* fig)
         fig->event_hooks.text_edit_ended(fig, 1);
     return 1;
 }
+
+bool txt_edited_zone_is_single_reference(Figure* fig)
+{
+    FigObject* zone = fig ? fig->edit_text : nullptr;
+    const TextEditHost* host = host_of(fig);
+    if (!obj_is_text_zone(zone) || !host || !host->commit)
+        return false;
+    TextTree* typed = rtf_new();
+    if (!typed)
+        return false;
+    host->commit(host->user, typed);
+    RunList* refs = rtf_find_runs(typed, rtf_tags[RTF_REF]);
+    const bool single = refs && refs->count == 1;
+    rtf_free_run_list(refs);
+    rtf_free(typed);
+    return single;
+}

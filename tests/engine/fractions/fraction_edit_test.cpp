@@ -554,4 +554,36 @@ TEST_F(Fractions, FreeTextsShowingAZoneFollowItIntoItsFractionAndBack)
     EXPECT_EQ(shown_by(fig, text)[0], zone);
 }
 
+TEST_F(Fractions, SingleReferenceIsReadFromTheEditorOfAZone)
+{
+    FigObject* zone = edited_zone("12");
+    FigObject* number = obj_create_freenumber(fig->objects, 3);
+    ASSERT_EQ(fig_adopt_new_object(fig, number), 1);
+    int32_t slot = 0;
+    ASSERT_EQ(obj_add_reference(number, zone, &slot), REF_ADDED);
+    auto editor_holding = [&](const char* plain, std::initializer_list<int32_t> at) {
+        TextTree* tree = rtf_new();
+        rtf_set_text(tree, plain);
+        for (int32_t position : at)
+            rtf_add_reference(tree, position, slot);
+        char* markup = nullptr;
+        rtf_write(tree, &markup);
+        host.typed = markup ? markup : "";
+        mem_free(markup);
+        rtf_free(tree);
+    };
+    editor_holding("-", {0});
+    EXPECT_TRUE(doc_edit_text_has_single_reference(doc.get()));
+    editor_holding("- and -", {0, 6});
+    EXPECT_FALSE(doc_edit_text_has_single_reference(doc.get()));
+    editor_holding("12", {});
+    EXPECT_FALSE(doc_edit_text_has_single_reference(doc.get()));
+    EXPECT_FALSE(doc_edit_text_has_single_reference(nullptr));
+    editor_holding("-", {0});
+    FigObject* text = obj_create_freetext(fig->objects);
+    ASSERT_EQ(fig_adopt_new_object(fig, text), 1);
+    ASSERT_EQ(txt_begin_edit(fig, text, nullptr), 1);
+    EXPECT_FALSE(doc_edit_text_has_single_reference(doc.get())) << "only a zone answers";
+}
+
 }  // namespace

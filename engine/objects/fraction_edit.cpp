@@ -59,10 +59,14 @@ double measured_width(Figure* fig, const FracFont& font, const char* sample)
 }
 
 // What a term shows: the display text of the number it refers to, "1"
-// when it shows none.
+// when it shows none or an undefined one (whose text says nothing of its
+// width once defined).
 std::string term_text(Figure* /*fig*/, FigObject* term)
 {
     FigObject* number = obj_reference_at(0, term);
+    const NumberValue* record = obj_number_value(number);
+    if (record && record->status == NUMBER_UNDEFINED)
+        return "1";
     char* shown = nullptr;
     if (number && !obj_number_to_text(number, nullptr, &shown)) {
         mem_free(shown);
@@ -71,6 +75,18 @@ std::string term_text(Figure* /*fig*/, FigObject* term)
     std::string text = shown && *shown ? shown : "1";
     mem_free(shown);
     return text;
+}
+
+// A fraction over an undefined number is undefined as a whole: its
+// numerator says so too, unless it is a measure, which keeps what it
+// measured.
+void undefined_with_denominator(FigObject* numerator, FigObject* denominator)
+{
+    FigObject* top = obj_reference_at(0, numerator);
+    NumberValue* top_record = obj_is_built_number(top) ? nullptr : obj_number_value(top);
+    const NumberValue* below = obj_number_value(obj_reference_at(0, denominator));
+    if (top_record && below && below->status == NUMBER_UNDEFINED)
+        top_record->status = NUMBER_UNDEFINED;
 }
 
 void changed(Figure* fig)
@@ -126,6 +142,22 @@ void mark(Figure* fig, FigObject* obj)
         fig_set_object_flags(fig, obj, 1, STATE_DELETE_MARK_A);
 }
 
+// What a dissolved zone shows of its numerator: the whole value, or the
+// number's own text when it is shown by the sign of pi (a whole value
+// would lose it).
+std::string dissolved_zone_text(FigObject* number)
+{
+    const NumberValue* value = obj_number_value(number);
+    if (!value)
+        return std::string();
+    if (value->value_type != NUMBER_PI)
+        return frac_whole_number_text(value->value);
+    char* shown = nullptr;
+    std::string text = obj_number_to_text(number, nullptr, &shown) && shown ? shown : "";
+    mem_free(shown);
+    return text;
+}
+
 // The zone text shows its number again as plain text in the numerator's
 // font, aligned as it was.
 void restore_zone(Figure* fig, FigObject* zone, FigObject* numerator)
@@ -138,9 +170,7 @@ void restore_zone(Figure* fig, FigObject* zone, FigObject* numerator)
     static const char* const kAlign[] = {"alignment_left ", "alignment_center ", "alignment_right ",
                                          "alignment_justify "};
     std::string style = kAlign[alignment >= 0 && alignment <= 3 ? alignment : 0];
-    FigObject* number = obj_reference_at(0, numerator);
-    const NumberValue* value = obj_number_value(number);
-    const std::string text = value ? frac_whole_number_text(value->value) : std::string();
+    const std::string text = dissolved_zone_text(obj_reference_at(0, numerator));
     char* markup = rtf_make_markup(font.face, style.c_str(), font.size, text.c_str());
     if (markup)
         txt_set_markup(zone, markup);
@@ -312,6 +342,7 @@ int frac_layout(Figure* fig, FigObject* part, int vertical)
     if (!fig || !numerator || !bar || !denominator || !font_of(fig, part == fraction ? numerator : part, &font))
         return 0;
     txt_layout(numerator, fig);
+    undefined_with_denominator(numerator, denominator);
     if (!obj_is_selected(fig, fraction))
         for (FigObject* text : {numerator, bar, denominator})
             txt_set_font_style(text, fig, font.face, font.style, font.size);

@@ -586,4 +586,41 @@ TEST_F(Fractions, SingleReferenceIsReadFromTheEditorOfAZone)
     EXPECT_FALSE(doc_edit_text_has_single_reference(doc.get())) << "only a zone answers";
 }
 
+TEST_F(Fractions, ANumeratorShownByPiKeepsItsTextWhenTheZoneIsDissolved)
+{
+    FigObject* fraction = fraction_zone();
+    ASSERT_NE(fraction, nullptr);
+    doc_stop_text_editing(doc.get());
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    FigObject* number = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    obj_number_value(number)->value = 2 * 3.14159265358979323846;
+    obj_number_value(number)->value_type = NUMBER_PI;
+    char* expected = nullptr;
+    ASSERT_EQ(obj_number_to_text(number, nullptr, &expected), 1);
+    const std::string shown = expected ? expected : "";
+    mem_free(expected);
+    ASSERT_NE(shown, "6");
+    EXPECT_EQ(frac_dissolve(obj_get_fraction_denominator(fraction), fig, 1), 1);
+    char* plain = nullptr;
+    ASSERT_EQ(txt_get_plain_text(zone, &plain, fig), 1);
+    EXPECT_EQ(std::string(plain ? plain : ""), shown);
+    mem_free(plain);
+}
+
+TEST_F(Fractions, AnUndefinedDenominatorMakesTheNumeratorUndefinedAndMeasuresAsOne)
+{
+    FigObject* fraction = fraction_zone();
+    ASSERT_NE(fraction, nullptr);
+    host.typed = markup_of("123456");
+    doc_stop_text_editing(doc.get());
+    FigObject* top = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    FigObject* below = obj_reference_at(0, obj_get_fraction_denominator(fraction));
+    ASSERT_EQ(frac_layout(fig, fraction, 1), 1);
+    const double wide_bar = obj_text_data(obj_get_fraction_text(fraction))->width;
+    obj_number_value(below)->status = NUMBER_UNDEFINED;
+    ASSERT_EQ(frac_layout(fig, fraction, 1), 1);
+    EXPECT_EQ(obj_number_value(top)->status, NUMBER_UNDEFINED);
+    EXPECT_LT(obj_text_data(obj_get_fraction_text(fraction))->width, wide_bar);
+}
+
 }  // namespace

@@ -265,4 +265,25 @@ TEST_F(SelectionProps, RemovingTheLastAnswerOpensTheNewLastMember)
     EXPECT_EQ(obj_get_mcq_mode(g), 1);
 }
 
+int changes_seen = 0;
+void count_change(Figure*)
+{
+    ++changes_seen;
+}
+
+TEST_F(SelectionProps, ARemovedAnswerLeavesTheFigureAndIsReported)
+{
+    FigObject* g = group({0, 1}, MCQ_ONE_ANSWER);
+    FigObject* last = mcq_get_member(g, 2);
+    fig->hover_object = last;
+    fig->pressed_object = last;
+    fig->event_hooks.changed = count_change;
+    changes_seen = 0;
+    ASSERT_EQ(txt_begin_edit(fig, last, nullptr), 1);
+    ASSERT_EQ(fig_remove_mcq_response(fig), 1);
+    EXPECT_EQ(fig->hover_object, nullptr);
+    EXPECT_EQ(fig->pressed_object, nullptr);
+    EXPECT_GE(changes_seen, 1);
+}
+
 }  // namespace

@@ -275,7 +275,9 @@ FigObject* frac_make_from_glue_text(FigObject* label, Figure* fig)
     if (!fig || !fig->objects || !obj_glue_data(label) || obj_get_fraction(label) || label->parent_count != 1)
         return nullptr;
     FigObject* number = label->parents[0];
-    if (!obj_is_number(number))
+    const NumberValue* record = obj_number_value(number);
+    // A true-or-false value has no fraction.
+    if (!obj_is_number(number) || (record && record->value_type == NUMBER_BOOLEAN))
         return nullptr;
     end_edit(fig);
     fig->new_fraction = 1;

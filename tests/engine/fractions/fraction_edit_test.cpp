@@ -403,6 +403,17 @@ TEST_F(CopyTerms, SlashInAFreeNumbersLabelMakesAFractionAndLeavingReturnsRightOf
     EXPECT_EQ(doc_edit_fraction_update(doc.get(), "4", 0), 0);
 }
 
+TEST_F(CopyTerms, ATrueOrFalseNumbersLabelMakesNoFraction)
+{
+    FigObject* number = labelled(adopted(obj_create_freenumber(fig->objects, 1)));
+    obj_number_value(number)->value_type = NUMBER_BOOLEAN;
+    FigObject* label = obj_referrer_at(0, number);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(txt_begin_edit(fig, label, nullptr), 1);
+    EXPECT_FALSE(doc_key_release(doc.get(), ENGINE_KEY_DIVIDE, 0));
+    EXPECT_EQ(obj_get_fraction(label), nullptr);
+}
+
 }  // namespace
 
 namespace {

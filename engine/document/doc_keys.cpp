@@ -245,8 +245,38 @@ int switch_fraction_term(Figure* fig)
                                                              : nullptr;
     if (!other)
         return 0;
+    fig->part_switch = 1;
     txt_apply_edit(fig);
     return open_for_editing(fig, other);
+}
+
+// Up and Down move the edit from an answer of a question to the member
+// before or after it, round the question.
+int switch_answer(Figure* fig, int32_t step)
+{
+    FigObject* edited = fig->edit_text;
+    FigObject* group = mcq_owner_of(edited);
+    int32_t count = 0;
+    FigObject** members = group ? obj_get_members(group, &count) : nullptr;
+    int32_t position = -1;
+    for (int32_t i = 0; i < count && position < 0; ++i)
+        if (members[i] == edited)
+            position = i;
+    if (position < 1)
+        return 0;
+    FigObject* next = members[(position + step + count) % count];
+    if (!next || next == edited)
+        return 0;
+    txt_apply_edit(fig);
+    return open_for_editing(fig, next);
+}
+
+// Up and Down while a text tool edits: another fraction term or answer.
+int switch_edited_part(Figure* fig, int32_t code)
+{
+    if (obj_owning_fraction(fig->edit_text))
+        return switch_fraction_term(fig);
+    return switch_answer(fig, code == ENGINE_KEY_UP ? -1 : 1);
 }
 
 // "/" turns the number text being edited into a fraction: a text zone, or
@@ -360,7 +390,7 @@ int fig_key_release(Figure* fig, int32_t code)
     if (is_modifier_key(code))
         return refresh_hover_with(fig, fig->pointer.modifiers & ~modifier_bit(code));
     if ((code == ENGINE_KEY_UP || code == ENGINE_KEY_DOWN) && text_tool_edits(fig))
-        return switch_fraction_term(fig);
+        return switch_edited_part(fig, code);
     if ((code == ENGINE_KEY_PLUS || code == ENGINE_KEY_MINUS) && !fig_is_capturing(fig) && !fig->calculator_object)
         return step_decimals(fig, code == ENGINE_KEY_PLUS ? 1 : -1);
     if (code == ENGINE_KEY_DIVIDE && text_tool_edits(fig))

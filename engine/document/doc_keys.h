@@ -80,8 +80,11 @@ int fig_key_press(Figure* fig, int32_t code);
 // What a key release does to the figure: Control and Shift refresh the
 // hover without their bit; "+" and "-" give the selected numbers one
 // decimal more or fewer (kept in 0..7) unless a sequence is captured or a
-// calculator is attached. 1 when handled; 0 otherwise and for a missing
-// figure.
+// calculator is attached; while a text tool edits, Up and Down move the
+// edit to a fraction's other term, or from a question's answer to the
+// member before or after it (round the question, an edit-locked member
+// opened all the same), and "/" makes the edited number a fraction. 1 when
+// handled; 0 otherwise and for a missing figure.
 int fig_key_release(Figure* fig, int32_t code);
 // The calculator key that an engine key code presses: 1 to 10 for the
 // digits, 11 to 28 for the operators, letters and signs; 0 for any code

@@ -15,6 +15,7 @@
 #include "kernel/util.h"
 #include "objects/expr_parse.h"
 #include "objects/fraction_edit.h"
+#include "objects/text_edit.h"
 #include "objects/text_kind.h"
 #include "objects/text_services.h"
 
@@ -144,6 +145,11 @@ bool doc_edit_text_overflows(DocRecord* doc, const char* text)
     mem_free(face);
     mem_free(style);
     return overflows;
+}
+
+bool doc_edit_text_has_single_reference(DocRecord* doc)
+{
+    return txt_edited_zone_is_single_reference(figure_of(doc));
 }
 
 int doc_edit_text_clear_mark(DocRecord* doc)

@@ -27,6 +27,10 @@ bool doc_edit_number_out_of_range(DocRecord* doc, const char* text);
 // the zone's text) in the edited object's font reaches the zone's width.
 // False otherwise and for null arguments.
 bool doc_edit_text_overflows(DocRecord* doc, const char* text);
+// Whether the text zone being edited holds, as its editor now shows it,
+// exactly one reference (txt_edited_zone_is_single_reference). False for
+// a null document, nothing edited or an edited object that is no zone.
+bool doc_edit_text_has_single_reference(DocRecord* doc);
 // Clears the number display of the edited text zone; always 0.
 int doc_edit_text_clear_mark(DocRecord* doc);
 // frac_edit_update on the document's figure: its answer, 0 for null.

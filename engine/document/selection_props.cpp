@@ -299,12 +299,16 @@ int fig_remove_mcq_response(Figure* fig)
         return 0;
     txt_apply_edit(fig);
     txt_end_edit(fig);
-    if (!mcq_group_remove_answer(group, position))
+    // The figure forgets the answer as it goes: it may be selected, hovered
+    // or held by a drag.
+    if (!mcq_group_remove_answer_with(group, position, fig_forget_object, fig))
         return 0;
     const int32_t count = obj_get_member_count(group);
     FigObject* next = mcq_get_member(group, position < count ? position : count - 1);
     if (next)
         txt_begin_edit(fig, next, nullptr);
+    if (fig->event_hooks.changed)
+        fig->event_hooks.changed(fig);
     return 1;
 }
 

@@ -237,6 +237,10 @@ void drag_along(Run* run, FigObject* obj)
     }
     if (obj_is_free_text(obj) || obj_is_cell_text(obj))
         take_calculator_results(run, obj);
+    // A fraction cannot show a number that is gone: it is dissolved, and
+    // its pieces join this run through their delete marks.
+    if (obj_is_number(obj))
+        obj_dissolve_dependent_fractions(run->fig, obj);
     if (obj_is_cellarray(obj))
         for (int32_t i = 0; i < obj->dependent_count; ++i)
             if (obj_is_cell_text(obj->dependents[i]))

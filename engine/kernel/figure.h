@@ -462,6 +462,12 @@ struct Figure {
     char* edit_owned_text;
     TextEditHost* text_host;
     int32_t edit_flags;
+    // Set when a fraction was just made and its denominator opened: the
+    // next applied edit points the free texts that showed its number at
+    // the fraction, then clears it.
+    int32_t new_fraction;
+    // Set while editing moves from one fraction term to another.
+    int32_t part_switch;
 
     // Hover hint.
     HoverHint* hint;

@@ -149,7 +149,7 @@ int fig_drop_number_into_text(Figure* fig, FigObject* number, const Vec2* place,
     if (!fraction && obj_get_number_value(number, &value) != 1)
         return 0;
     if (fraction && obj_is_text_zone(text))
-        return frac_drop_into_text(fig, obj_get_fraction(number), text);
+        return frac_drop_into_zone(fig, obj_get_fraction(number), text);
     if (obj_is_text_zone(text) || obj_is_cell_text(text))
         empty_keeping_font(fig, text);
     FigObject* label = label_of(number);
@@ -171,7 +171,7 @@ int fig_drop_number_into_text(Figure* fig, FigObject* number, const Vec2* place,
     if (!done)
         return 0;
     if (fraction)
-        return frac_drop_into_text(fig, obj_get_fraction(number), text);
+        return frac_drop_into_zone(fig, obj_get_fraction(number), text);
     if (inserted == number && label && label != text)
         fig_delete_object(&label, fig);
     obj_clear_layers(inserted);

@@ -266,7 +266,7 @@ FigObject* frac_make_zone_from_numbers(Figure* fig, FigObject* zone, FigObject* 
     return fraction;
 }
 
-int frac_drop_into_text(Figure* fig, FigObject* fraction, FigObject* text)
+int frac_drop_into_zone(Figure* fig, FigObject* fraction, FigObject* text)
 {
     FigObject *numerator = nullptr, *denominator = nullptr;
     const bool zone = obj_is_text_zone(text);

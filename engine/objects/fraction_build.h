@@ -35,4 +35,4 @@ FigObject* frac_make_zone_from_numbers(Figure* fig, FigObject* zone, FigObject* 
 // do not both show numbers, or a text zone that is a fraction's unit text
 // already; 0 also when the zone's fraction cannot be made (the old fraction
 // is gone then, its numbers stay).
-int frac_drop_into_text(Figure* fig, FigObject* fraction, FigObject* text);
+int frac_drop_into_zone(Figure* fig, FigObject* fraction, FigObject* text);

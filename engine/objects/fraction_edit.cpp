@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
@@ -24,6 +25,7 @@
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
 #include "objects/text_layout.h"
+#include "objects/text_reference.h"
 #include "objects/text_services.h"
 
 namespace {
@@ -57,10 +59,14 @@ double measured_width(Figure* fig, const FracFont& font, const char* sample)
 }
 
 // What a term shows: the display text of the number it refers to, "1"
-// when it shows none.
+// when it shows none or an undefined one (whose text says nothing of its
+// width once defined).
 std::string term_text(Figure* /*fig*/, FigObject* term)
 {
     FigObject* number = obj_reference_at(0, term);
+    const NumberValue* record = obj_number_value(number);
+    if (record && record->status == NUMBER_UNDEFINED)
+        return "1";
     char* shown = nullptr;
     if (number && !obj_number_to_text(number, nullptr, &shown)) {
         mem_free(shown);
@@ -69,6 +75,18 @@ std::string term_text(Figure* /*fig*/, FigObject* term)
     std::string text = shown && *shown ? shown : "1";
     mem_free(shown);
     return text;
+}
+
+// A fraction over an undefined number is undefined as a whole: its
+// numerator says so too, unless it is a measure, which keeps what it
+// measured.
+void undefined_with_denominator(FigObject* numerator, FigObject* denominator)
+{
+    FigObject* top = obj_reference_at(0, numerator);
+    NumberValue* top_record = obj_is_built_number(top) ? nullptr : obj_number_value(top);
+    const NumberValue* below = obj_number_value(obj_reference_at(0, denominator));
+    if (top_record && below && below->status == NUMBER_UNDEFINED)
+        top_record->status = NUMBER_UNDEFINED;
 }
 
 void changed(Figure* fig)
@@ -124,6 +142,22 @@ void mark(Figure* fig, FigObject* obj)
         fig_set_object_flags(fig, obj, 1, STATE_DELETE_MARK_A);
 }
 
+// What a dissolved zone shows of its numerator: the whole value, or the
+// number's own text when it is shown by the sign of pi (a whole value
+// would lose it).
+std::string dissolved_zone_text(FigObject* number)
+{
+    const NumberValue* value = obj_number_value(number);
+    if (!value)
+        return std::string();
+    if (value->value_type != NUMBER_PI)
+        return frac_whole_number_text(value->value);
+    char* shown = nullptr;
+    std::string text = obj_number_to_text(number, nullptr, &shown) && shown ? shown : "";
+    mem_free(shown);
+    return text;
+}
+
 // The zone text shows its number again as plain text in the numerator's
 // font, aligned as it was.
 void restore_zone(Figure* fig, FigObject* zone, FigObject* numerator)
@@ -136,9 +170,7 @@ void restore_zone(Figure* fig, FigObject* zone, FigObject* numerator)
     static const char* const kAlign[] = {"alignment_left ", "alignment_center ", "alignment_right ",
                                          "alignment_justify "};
     std::string style = kAlign[alignment >= 0 && alignment <= 3 ? alignment : 0];
-    FigObject* number = obj_reference_at(0, numerator);
-    const NumberValue* value = obj_number_value(number);
-    const std::string text = value ? frac_whole_number_text(value->value) : std::string();
+    const std::string text = dissolved_zone_text(obj_reference_at(0, numerator));
     char* markup = rtf_make_markup(font.face, style.c_str(), font.size, text.c_str());
     if (markup)
         txt_set_markup(zone, markup);
@@ -225,6 +257,7 @@ FigObject* frac_make_zone_from_text_zone(FigObject* zone, Figure* fig)
     end_edit(fig);
     if (!obj_text_zone_is_number(zone))
         return nullptr;
+    fig->new_fraction = 1;
     FigObject* numerator = new_number(fig, z->value.value, z->value.decimals);
     FigObject* denominator = numerator ? new_number(fig, 0, 0) : nullptr;
     FigObject* fraction = denominator ? frac_make_zone_from_numbers(fig, zone, numerator, denominator) : nullptr;
@@ -242,9 +275,12 @@ FigObject* frac_make_from_glue_text(FigObject* label, Figure* fig)
     if (!fig || !fig->objects || !obj_glue_data(label) || obj_get_fraction(label) || label->parent_count != 1)
         return nullptr;
     FigObject* number = label->parents[0];
-    if (!obj_is_number(number))
+    const NumberValue* record = obj_number_value(number);
+    // A true-or-false value has no fraction.
+    if (!obj_is_number(number) || (record && record->value_type == NUMBER_BOOLEAN))
         return nullptr;
     end_edit(fig);
+    fig->new_fraction = 1;
     FigObject* denominator = new_number(fig, 0, 0);
     FigObject* fraction = denominator ? frac_make_from_numbers(fig, number, denominator) : nullptr;
     if (!fraction) {
@@ -263,7 +299,9 @@ int frac_edit_update(Figure* fig, const char* text, int leave)
         return 0;
     FigObject* zone = obj_get_fraction_zone_text(fraction);
     if (leave) {
+        fig->part_switch = 1;
         txt_apply_edit(fig);
+        fig->new_fraction = 1;
         FigObject* target = zone ? zone : obj_get_fraction_numerator(fraction);
         const TextData* box = obj_text_data(target);
         const Vec2 right = {box->x + box->width, box->y};
@@ -306,6 +344,7 @@ int frac_layout(Figure* fig, FigObject* part, int vertical)
     if (!fig || !numerator || !bar || !denominator || !font_of(fig, part == fraction ? numerator : part, &font))
         return 0;
     txt_layout(numerator, fig);
+    undefined_with_denominator(numerator, denominator);
     if (!obj_is_selected(fig, fraction))
         for (FigObject* text : {numerator, bar, denominator})
             txt_set_font_style(text, fig, font.face, font.style, font.size);
@@ -376,8 +415,10 @@ int frac_dissolve(FigObject* part, Figure* fig, int delete_parts)
     FigObject* number = obj_reference_at(0, numerator);
     if (number && bar)
         obj_merge_into(number, bar, nullptr, nullptr, nullptr, nullptr);
-    if (zone)
+    if (zone) {
         restore_zone(fig, zone, numerator);
+        frac_retarget_text_references(fraction, fig, 1);
+    }
     FigObject* const marked[] = {bar, denominator, fraction, zone ? numerator : nullptr};
     for (FigObject* obj : marked)
         mark(fig, obj);
@@ -387,4 +428,28 @@ int frac_dissolve(FigObject* part, Figure* fig, int delete_parts)
     }
     changed(fig);
     return 1;
+}
+
+int frac_retarget_text_references(FigObject* fraction, Figure* fig, int after_dissolve)
+{
+    FigObject* number = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    if (!fig || !number)
+        return 0;
+    if (after_dissolve && !zone)
+        return 1;
+    FigObject* source = after_dissolve ? number : (zone ? zone : number);
+    FigObject* target = after_dissolve ? zone : number;
+    // Rewriting a text changes the source's referrers: take them first.
+    std::vector<FigObject*> texts;
+    for (int32_t i = 0; i < obj_referrer_count(source); ++i) {
+        FigObject* text = obj_referrer_at(i, source);
+        if (obj_is_free_text(text) && std::find(texts.begin(), texts.end(), text) == texts.end())
+            texts.push_back(text);
+    }
+    int all = 1;
+    for (FigObject* text : texts)
+        if (!txt_replace_reference_target(text, fig, source, target, after_dissolve ? 0 : 1))
+            all = 0;
+    return all;
 }

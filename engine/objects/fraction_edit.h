@@ -66,3 +66,13 @@ int frac_dissolve(FigObject* part, Figure* fig, int delete_parts);
 // it needs to be ("-0" never): the text "%i" gave for values that fit 32
 // bits. Empty for a value that is not finite.
 std::string frac_whole_number_text(double value);
+
+// Moves the references free texts hold between the fraction's numerator
+// number and its zone text. On creation (after_dissolve 0) the texts that
+// showed the number (a plain fraction) or the zone (a fraction zone) show
+// the number followed by "/" and the denominator's number; after a fraction
+// zone is dissolved the texts showing the number show the zone again (a
+// plain fraction is left alone). 1; 0 for a missing figure, a non-fraction,
+// a fraction without a numerator number, or a text that could not be
+// rewritten.
+int frac_retarget_text_references(FigObject* fraction, Figure* fig, int after_dissolve);

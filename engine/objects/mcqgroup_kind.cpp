@@ -468,6 +468,11 @@ int mcq_add_response(FigObject* group, int correct, double value)
 
 int mcq_group_remove_answer(FigObject* group, int32_t i)
 {
+    return mcq_group_remove_answer_with(group, i, nullptr, nullptr);
+}
+
+int mcq_group_remove_answer_with(FigObject* group, int32_t i, ObjCleanupFn cleanup, void* user_data)
+{
     McqGroupData* g = data_of(group);
     FigObject* member = mcq_get_member(group, i);
     if (!g || !member || g->answer_count <= 1 || i > g->answer_count)
@@ -476,7 +481,7 @@ int mcq_group_remove_answer(FigObject* group, int32_t i)
     g->answer_count -= 1;
     mcq_rule_clear(g->answer_count, g->answers);
     obj_unlink_member(member, group);
-    obj_delete(group->list, &member, nullptr, nullptr);
+    obj_delete(group->list, &member, cleanup, user_data);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 
 #include "kernel/geometry/geo_types.h"
 #include "kernel/kinds/composite.h"
+#include "kernel/object.h"
 #include "objects/mcq_kind.h"
 
 struct FamilyOps;
@@ -54,6 +55,9 @@ int mcq_add_response(FigObject* group, int correct, double value);
 // deleted. 1; 0 for a non-group, a missing member, i out of range or a
 // group with a single state.
 int mcq_group_remove_answer(FigObject* group, int32_t i);
+// mcq_group_remove_answer with the clean-up called for each object the
+// deletion takes (the figure's own, so that it keeps no trace of them).
+int mcq_group_remove_answer_with(FigObject* group, int32_t i, ObjCleanupFn cleanup, void* user_data);
 // The answer rule: one answer (0) or several (any other value becomes 1).
 // A several-answers group turned into a one-answer group loses its correct
 // flags when more than one was set, and its ticks when more than one was

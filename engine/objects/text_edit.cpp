@@ -19,6 +19,7 @@
 #include "kernel/text_host.h"
 #include "kernel/util.h"
 #include "objects/expression_kind.h"
+#include "objects/fraction_edit.h"
 #include "objects/rich_text.h"
 #include "objects/text_kind.h"
 #include "objects/text_layout.h"
@@ -275,6 +276,17 @@ int txt_begin_edit(Figure* fig, FigObject* obj, const Vec2* point)
     return opened;
 }
 
+// The first edit applied in a new fraction makes the free texts that
+// showed its number show the fraction.
+static void consume_fraction_flags(Figure* fig, FigObject* edited)
+{
+    FigObject* made = fig->new_fraction ? obj_owning_fraction(edited) : nullptr;
+    fig->new_fraction = 0;
+    fig->part_switch = 0;
+    if (made)
+        frac_retarget_text_references(made, fig, 0);
+}
+
 int txt_apply_edit(Figure* fig)
 {
     FigObject* obj = fig ? fig->edit_text : nullptr;
@@ -300,6 +312,7 @@ int txt_apply_edit(Figure* fig)
     }
     const int stored = txt_store_tree(fig, obj, typed);
     rtf_free(typed);
+    consume_fraction_flags(fig, obj);
     return stored;
 }
 
@@ -341,4 +354,21 @@ int txt_end_edit(Figure* fig)
     if (fig->event_hooks.text_edit_ended)
         fig->event_hooks.text_edit_ended(fig, 1);
     return 1;
+}
+
+bool txt_edited_zone_is_single_reference(Figure* fig)
+{
+    FigObject* zone = fig ? fig->edit_text : nullptr;
+    const TextEditHost* host = host_of(fig);
+    if (!obj_is_text_zone(zone) || !host || !host->commit)
+        return false;
+    TextTree* typed = rtf_new();
+    if (!typed)
+        return false;
+    host->commit(host->user, typed);
+    RunList* refs = rtf_find_runs(typed, rtf_tags[RTF_REF]);
+    const bool single = refs && refs->count == 1;
+    rtf_free_run_list(refs);
+    rtf_free(typed);
+    return single;
 }

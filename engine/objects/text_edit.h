@@ -32,3 +32,8 @@ int txt_begin_edit(Figure* fig, FigObject* obj, const Vec2* point);
 // label of one object. 1 when inserted; 0 when nothing is edited, the host
 // cannot insert, the text takes no reference or the reference is refused.
 int txt_insert_reference(Figure* fig, FigObject* obj);
+// Whether the figure is editing a text zone whose editor now holds
+// exactly one reference run: the editor's content is read
+// through the host into a fresh tree. False when nothing or no zone is
+// edited, the host cannot hand its content, or memory runs out.
+bool txt_edited_zone_is_single_reference(Figure* fig);

@@ -9,6 +9,8 @@
 #include "kernel/graph.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/fraction.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -293,4 +295,94 @@ void txt_clear_reference_marks(Figure* fig)
                 ref->hovered = ref->highlighted = 0;
         }
     }
+}
+
+namespace {
+
+// The number shown by the denominator of the fraction whose numerator
+// shows the number; null when there is none.
+FigObject* denominator_number_of(FigObject* numerator_number)
+{
+    for (int32_t i = 0; i < obj_referrer_count(numerator_number); ++i) {
+        FigObject* text = obj_referrer_at(i, numerator_number);
+        if (obj_is_fraction_numerator(text) != 1)
+            continue;
+        FigObject* denominator = obj_get_fraction_denominator(obj_get_fraction(text));
+        FigObject* number = nullptr;
+        if (denominator && obj_label_number(denominator, &number) && number)
+            return number;
+        return obj_reference_at(0, denominator);
+    }
+    return nullptr;
+}
+
+bool followed_by_reference(const TextTree* tree, const TextRun* run, const FigObject* obj, const FigObject* target)
+{
+    const int32_t at = run->start + run->length;
+    if (!tree->text || txt_char_count(tree) < at + 2)
+        return false;
+    for (TextRun* other = tree->runs; other; other = other->next) {
+        const RtfReference* ref = live_reference(other);
+        if (ref && other->start == at + 1 && target_of_slot(obj, ref->slot) == target)
+            return true;
+    }
+    return false;
+}
+
+bool add_denominator_after(TextTree* tree, TextRun* run, int32_t slot)
+{
+    const int32_t at = run->start + 1;
+    if (rtf_replace_range(tree, at, 0, "/-") != 2)
+        return false;
+    run->length = 1;  // the inserted characters are no part of the placeholder
+    return rtf_add_reference(tree, at + 1, slot) != nullptr;
+}
+
+}  // namespace
+
+int txt_replace_reference_target(FigObject* obj, Figure* fig, FigObject* old_target, FigObject* new_target,
+                                 int add_denominator)
+{
+    if (!obj || !fig || !old_target || !new_target || !obj_text_data(obj))
+        return 0;
+    TextTree* tree = txt_tree_clone(txt_get_tree(fig, obj));
+    RunList* runs = tree ? rtf_find_runs(tree, rtf_tags[RTF_REF]) : nullptr;
+    if (!runs) {
+        rtf_free(tree);
+        return 0;
+    }
+    rtf_sort_runs(runs, 0);
+    FigObject* denominator = add_denominator ? denominator_number_of(new_target) : nullptr;
+    int32_t denominator_slot = -1;
+    const int added = denominator ? obj_add_reference(denominator, obj, &denominator_slot) : REF_INVALID;
+    const bool adding = added <= REF_ADDED && denominator_slot > 0;
+    int result = 1;
+    bool matched = false;
+    for (int32_t i = runs->count - 1; i >= 0 && !(add_denominator && !adding); --i) {
+        TextRun* run = rtf_run_list_at(runs, i);
+        const RtfReference* ref = live_reference(run);
+        if (!ref || target_of_slot(obj, ref->slot) != old_target)
+            continue;
+        if (old_target != new_target && !obj_retarget_reference(new_target, ref->slot, obj)) {
+            result = 0;
+            break;
+        }
+        matched = true;
+        if (adding && !followed_by_reference(tree, run, obj, denominator) &&
+            !add_denominator_after(tree, run, denominator_slot)) {
+            result = 0;
+            break;
+        }
+    }
+    rtf_free_run_list(runs);
+    if (added == REF_ADDED && !matched)
+        obj_remove_reference(obj, denominator);
+    if (result && matched) {
+        txt_refresh_reference_values(obj, tree);
+        result = txt_store_tree(fig, obj, tree);
+        if (result)
+            txt_layout(obj, fig);
+    }
+    rtf_free(tree);
+    return result;
 }

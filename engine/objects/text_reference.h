@@ -50,3 +50,14 @@ FigObject* txt_hovered_reference(Figure* fig, FigObject* obj);
 // Clears the pointer's marks (hovered, highlighted) on the reference runs
 // of every text of the figure that has its tree. Nothing for null.
 void txt_clear_reference_marks(Figure* fig);
+
+// Points the text's references to the old target at the new one. With
+// add_denominator set and the new target shown by a fraction's numerator,
+// each such reference is followed by "/" and a reference to the number the
+// fraction's denominator shows (a reference already followed so gets no
+// second one). The text is written back and laid out when a reference
+// matched. 1, also when nothing matched or the denominator's number cannot
+// be had (then nothing is written); 0 for a missing argument, a non-text or
+// no memory.
+int txt_replace_reference_target(FigObject* obj, Figure* fig, FigObject* old_target, FigObject* new_target,
+                                 int add_denominator);

@@ -6,9 +6,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
+#include "document/doc_modify.h"
 #include "document/doc_record.h"
 #include "document/doc_text_entry.h"
 #include "kernel/accessors.h"
@@ -34,6 +36,7 @@
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
 #include "objects/text_layout.h"
+#include "objects/text_reference.h"
 #include "objects/text_services.h"
 #include "support/fixed_text_host.h"
 
@@ -400,6 +403,17 @@ TEST_F(CopyTerms, SlashInAFreeNumbersLabelMakesAFractionAndLeavingReturnsRightOf
     EXPECT_EQ(doc_edit_fraction_update(doc.get(), "4", 0), 0);
 }
 
+TEST_F(CopyTerms, ATrueOrFalseNumbersLabelMakesNoFraction)
+{
+    FigObject* number = labelled(adopted(obj_create_freenumber(fig->objects, 1)));
+    obj_number_value(number)->value_type = NUMBER_BOOLEAN;
+    FigObject* label = obj_referrer_at(0, number);
+    ASSERT_NE(label, nullptr);
+    ASSERT_EQ(txt_begin_edit(fig, label, nullptr), 1);
+    EXPECT_FALSE(doc_key_release(doc.get(), ENGINE_KEY_DIVIDE, 0));
+    EXPECT_EQ(obj_get_fraction(label), nullptr);
+}
+
 }  // namespace
 
 namespace {
@@ -456,6 +470,168 @@ TEST_F(Fractions, DissolvingForTheDenominatorsNumberGivesTheZoneItsNumberBack)
     ASSERT_EQ(txt_get_plain_text(zone, &plain, fig), 1);
     EXPECT_EQ(std::string(plain ? plain : ""), "12");
     mem_free(plain);
+}
+
+TEST_F(Fractions, DeletingATermsNumberDissolvesItsFractionInOneUndoStep)
+{
+    FigObject* fraction = fraction_zone();
+    ASSERT_NE(fraction, nullptr);
+    doc_stop_text_editing(doc.get());
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    FigObject* below = obj_reference_at(0, obj_get_fraction_denominator(fraction));
+    fig->current_tool = TOOL_CMD_POINTER;
+    const int32_t before = fig->objects->count;
+    fig_select_object(fig, below, 1);
+    ASSERT_TRUE(doc_key_press(doc.get(), ENGINE_KEY_DELETE, 0));
+    doc_key_release(doc.get(), ENGINE_KEY_DELETE, 0);
+    EXPECT_FALSE(alive(fraction));
+    EXPECT_TRUE(alive(zone));
+    EXPECT_EQ(obj_get_fraction(zone), nullptr);
+    char* plain = nullptr;
+    ASSERT_EQ(txt_get_plain_text(zone, &plain, fig), 1);
+    EXPECT_EQ(std::string(plain ? plain : ""), "12");
+    mem_free(plain);
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    EXPECT_EQ(fig->objects->count, before);
+    int32_t fractions = 0;
+    for (FigObject* o = fig->objects->first; o; o = o->next)
+        fractions += obj_is_fraction(o) ? 1 : 0;
+    EXPECT_EQ(fractions, 1);
+}
+
+namespace {
+
+// A free text showing the object through one reference.
+FigObject* text_showing(Figure* fig, FigObject* shown)
+{
+    FigObject* text = obj_create_freetext(fig->objects);
+    if (!text || fig_adopt_new_object(fig, text) != 1)
+        return nullptr;
+    int32_t slot = 0;
+    if (obj_add_reference(shown, text, &slot) != REF_ADDED)
+        return nullptr;
+    TextTree* tree = rtf_new();
+    char* markup = nullptr;
+    rtf_set_text(tree, "x = -");
+    rtf_add_reference(tree, 4, slot);
+    rtf_write(tree, &markup);
+    txt_set_markup(text, markup);
+    mem_free(markup);
+    rtf_free(tree);
+    return text;
+}
+
+std::vector<FigObject*> shown_by(Figure* fig, FigObject* text)
+{
+    std::vector<FigObject*> shown;
+    TextTree* tree = txt_get_tree(fig, text);
+    RunList* runs = rtf_find_runs(tree, rtf_tags[RTF_REF]);
+    rtf_sort_runs(runs, 0);
+    for (int32_t i = 0; runs && i < runs->count; ++i) {
+        const RtfReference* ref = static_cast<RtfReference*>(rtf_run_data(rtf_run_list_at(runs, i)));
+        shown.push_back(obj_reference_by_slot(text, ref->slot));
+    }
+    rtf_free_run_list(runs);
+    return shown;
+}
+
+}  // namespace
+
+TEST_F(Fractions, FreeTextsShowingAZoneFollowItIntoItsFractionAndBack)
+{
+    FigObject* zone = edited_zone("12");
+    FigObject* text = text_showing(fig, zone);
+    ASSERT_NE(text, nullptr);
+    ASSERT_TRUE(doc_key_release(doc.get(), ENGINE_KEY_DIVIDE, 0));
+    FigObject* fraction = obj_get_fraction(zone);
+    ASSERT_NE(fraction, nullptr);
+    EXPECT_EQ(shown_by(fig, text), std::vector<FigObject*>{zone}) << "retargeted before the edit is applied";
+    host.typed = markup_of("5");
+    doc_stop_text_editing(doc.get());
+    FigObject* top = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    FigObject* below = obj_reference_at(0, obj_get_fraction_denominator(fraction));
+    EXPECT_EQ(shown_by(fig, text), (std::vector<FigObject*>{top, below}));
+    char* plain = nullptr;
+    ASSERT_EQ(txt_get_plain_text(text, &plain, fig), 1);
+    EXPECT_EQ(std::string(plain ? plain : ""), "x = -/-");
+    mem_free(plain);
+    EXPECT_EQ(fig->new_fraction, 0);
+    // A second pass finds the denominator there already.
+    EXPECT_EQ(frac_retarget_text_references(fraction, fig, 0), 1);
+    EXPECT_EQ(shown_by(fig, text), (std::vector<FigObject*>{top, below}));
+
+    EXPECT_EQ(frac_dissolve(obj_get_fraction_denominator(fraction), fig, 1), 1);
+    ASSERT_FALSE(shown_by(fig, text).empty());
+    EXPECT_EQ(shown_by(fig, text)[0], zone);
+}
+
+TEST_F(Fractions, SingleReferenceIsReadFromTheEditorOfAZone)
+{
+    FigObject* zone = edited_zone("12");
+    FigObject* number = obj_create_freenumber(fig->objects, 3);
+    ASSERT_EQ(fig_adopt_new_object(fig, number), 1);
+    int32_t slot = 0;
+    ASSERT_EQ(obj_add_reference(number, zone, &slot), REF_ADDED);
+    auto editor_holding = [&](const char* plain, std::initializer_list<int32_t> at) {
+        TextTree* tree = rtf_new();
+        rtf_set_text(tree, plain);
+        for (int32_t position : at)
+            rtf_add_reference(tree, position, slot);
+        char* markup = nullptr;
+        rtf_write(tree, &markup);
+        host.typed = markup ? markup : "";
+        mem_free(markup);
+        rtf_free(tree);
+    };
+    editor_holding("-", {0});
+    EXPECT_TRUE(doc_edit_text_has_single_reference(doc.get()));
+    editor_holding("- and -", {0, 6});
+    EXPECT_FALSE(doc_edit_text_has_single_reference(doc.get()));
+    editor_holding("12", {});
+    EXPECT_FALSE(doc_edit_text_has_single_reference(doc.get()));
+    EXPECT_FALSE(doc_edit_text_has_single_reference(nullptr));
+    editor_holding("-", {0});
+    FigObject* text = obj_create_freetext(fig->objects);
+    ASSERT_EQ(fig_adopt_new_object(fig, text), 1);
+    ASSERT_EQ(txt_begin_edit(fig, text, nullptr), 1);
+    EXPECT_FALSE(doc_edit_text_has_single_reference(doc.get())) << "only a zone answers";
+}
+
+TEST_F(Fractions, ANumeratorShownByPiKeepsItsTextWhenTheZoneIsDissolved)
+{
+    FigObject* fraction = fraction_zone();
+    ASSERT_NE(fraction, nullptr);
+    doc_stop_text_editing(doc.get());
+    FigObject* zone = obj_get_fraction_zone_text(fraction);
+    FigObject* number = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    obj_number_value(number)->value = 2 * 3.14159265358979323846;
+    obj_number_value(number)->value_type = NUMBER_PI;
+    char* expected = nullptr;
+    ASSERT_EQ(obj_number_to_text(number, nullptr, &expected), 1);
+    const std::string shown = expected ? expected : "";
+    mem_free(expected);
+    ASSERT_NE(shown, "6");
+    EXPECT_EQ(frac_dissolve(obj_get_fraction_denominator(fraction), fig, 1), 1);
+    char* plain = nullptr;
+    ASSERT_EQ(txt_get_plain_text(zone, &plain, fig), 1);
+    EXPECT_EQ(std::string(plain ? plain : ""), shown);
+    mem_free(plain);
+}
+
+TEST_F(Fractions, AnUndefinedDenominatorMakesTheNumeratorUndefinedAndMeasuresAsOne)
+{
+    FigObject* fraction = fraction_zone();
+    ASSERT_NE(fraction, nullptr);
+    host.typed = markup_of("123456");
+    doc_stop_text_editing(doc.get());
+    FigObject* top = obj_reference_at(0, obj_get_fraction_numerator(fraction));
+    FigObject* below = obj_reference_at(0, obj_get_fraction_denominator(fraction));
+    ASSERT_EQ(frac_layout(fig, fraction, 1), 1);
+    const double wide_bar = obj_text_data(obj_get_fraction_text(fraction))->width;
+    obj_number_value(below)->status = NUMBER_UNDEFINED;
+    ASSERT_EQ(frac_layout(fig, fraction, 1), 1);
+    EXPECT_EQ(obj_number_value(top)->status, NUMBER_UNDEFINED);
+    EXPECT_LT(obj_text_data(obj_get_fraction_text(fraction))->width, wide_bar);
 }
 
 }  // namespace

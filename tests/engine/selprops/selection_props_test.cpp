@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc_keys.h"
 #include "document/figure_services.h"
 #include "kernel/accessors.h"
 #include "document/selection_props.h"
@@ -263,6 +264,62 @@ TEST_F(SelectionProps, RemovingTheLastAnswerOpensTheNewLastMember)
     EXPECT_EQ(fig_remove_mcq_response(fig), 0);  // the question is no answer
     EXPECT_EQ(fig_set_mcq_multiple(fig, 1), 1);
     EXPECT_EQ(obj_get_mcq_mode(g), 1);
+}
+
+int changes_seen = 0;
+void count_change(Figure*)
+{
+    ++changes_seen;
+}
+
+TEST_F(SelectionProps, ARemovedAnswerLeavesTheFigureAndIsReported)
+{
+    FigObject* g = group({0, 1}, MCQ_ONE_ANSWER);
+    FigObject* last = mcq_get_member(g, 2);
+    fig->hover_object = last;
+    fig->pressed_object = last;
+    fig->event_hooks.changed = count_change;
+    changes_seen = 0;
+    ASSERT_EQ(txt_begin_edit(fig, last, nullptr), 1);
+    ASSERT_EQ(fig_remove_mcq_response(fig), 1);
+    EXPECT_EQ(fig->hover_object, nullptr);
+    EXPECT_EQ(fig->pressed_object, nullptr);
+    EXPECT_GE(changes_seen, 1);
+}
+
+TEST_F(SelectionProps, UpAndDownMoveTheEditRoundTheQuestionsMembers)
+{
+    FigObject* g = group({0, 1, 0}, MCQ_ONE_ANSWER);
+    FigObject* m[4];
+    for (int32_t i = 0; i < 4; ++i)
+        m[i] = i == 0 ? mcq_group_question(g) : mcq_get_member(g, i);
+    fig->current_tool = TOOL_CMD_TEXT;
+    m[3]->state |= STATE_EDIT_LOCK;
+    struct Case {
+        int32_t from;
+        int32_t key;
+        int32_t to;
+    } const cases[] = {
+        {1, ENGINE_KEY_DOWN, 2}, {2, ENGINE_KEY_DOWN, 3}, {3, ENGINE_KEY_DOWN, 0},
+        {1, ENGINE_KEY_UP, 0},   {2, ENGINE_KEY_UP, 1},   {3, ENGINE_KEY_UP, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from * 10 + c.to);
+        m[3]->state &= ~STATE_EDIT_LOCK;
+        ASSERT_EQ(txt_begin_edit(fig, m[c.from], nullptr), 1);
+        m[3]->state |= STATE_EDIT_LOCK;
+        EXPECT_EQ(fig_key_release(fig, c.key), 1);
+        EXPECT_EQ(fig->edit_text, m[c.to]);
+    }
+    EXPECT_TRUE(m[3]->state & STATE_EDIT_LOCK);
+    // The question itself is no answer; nor does another tool move the edit.
+    ASSERT_EQ(txt_begin_edit(fig, m[0], nullptr), 1);
+    EXPECT_EQ(fig_key_release(fig, ENGINE_KEY_DOWN), 0);
+    EXPECT_EQ(fig->edit_text, m[0]);
+    ASSERT_EQ(txt_begin_edit(fig, m[1], nullptr), 1);
+    fig->current_tool = TOOL_CMD_POINTER;
+    EXPECT_EQ(fig_key_release(fig, ENGINE_KEY_DOWN), 0);
+    EXPECT_EQ(fig->edit_text, m[1]);
 }
 
 }  // namespace

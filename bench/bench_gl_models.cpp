@@ -24,6 +24,7 @@
 #include "render/gl_pass.h"
 #include "render/gl_style.h"
 #include "render/model_scene.h"
+#include "bench_gl_frames.h"
 #include "support/gui/gl_host.h"
 
 namespace {
@@ -31,20 +32,6 @@ namespace {
 const int kWidth = 1280, kHeight = 800;
 const int kRounds = 15;
 const int kColumns = 250, kRows = 100;
-
-double now_seconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-void lights()
-{
-    GlLightTable* t = gl_light_table();
-    *t = GlLightTable{};
-    t->lights[0] = GlLight{1, 1, 1, {0, 0, 0}, {0, 0, 0}, {37, 37, 37}, {176, 176, 176}, {0, 0, 0}, {1, 0, 0}};
-    t->lights[1] = GlLight{1, 0, 1, {0, 0, 100000}, {0, 0, -1}, {0, 0, 0}, {147, 147, 147}, {0, 0, 0}, {1, 0, 0}};
-    t->shininess = 56;
-}
 
 // The sheet as one mesh, its records allocated as the scene reader does.
 ModelScene* rippled_sheet(void)
@@ -81,59 +68,14 @@ ModelScene* rippled_sheet(void)
     return scene;
 }
 
-// The camera, the frame and the five passes, with `draw` in each pass.
+BenchGlPair alternate(GlTestHost& view, const std::function<void()>& a, const std::function<void()>& b, int frames)
+{
+    return bench_gl_alternate(view, a, b, frames, kRounds);
+}
+
 void passes(const std::function<void()>& draw)
 {
-    gl_set_camera(kWidth, kHeight, kWidth, kHeight, 0, 0, 0, 0, 55, 20, 1, 1);
-    PageFrame frame{};
-    frame.page_width = kWidth;
-    frame.page_height = kHeight;
-    gl_begin_frame(&frame);
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    for (int32_t pass = 0; pass <= 4; ++pass) {
-        gl_set_render_pass(pass);
-        gl_apply_render_pass_state(pass);
-        draw();
-    }
-}
-
-double frame_seconds(GlTestHost& view, const std::function<void()>& frame, int frames)
-{
-    view.makeCurrent();
-    const double start = now_seconds();
-    for (int i = 0; i < frames; ++i) {
-        frame();
-        glFinish();
-    }
-    return (now_seconds() - start) / frames;
-}
-
-struct Pair {
-    std::vector<double> a, b;
-};
-
-Pair alternate(GlTestHost& view, const std::function<void()>& a, const std::function<void()>& b, int frames)
-{
-    Pair p;
-    frame_seconds(view, a, 2);
-    frame_seconds(view, b, 2);
-    for (int r = 0; r < kRounds; ++r) {
-        if (r % 2 == 0) {
-            p.a.push_back(frame_seconds(view, a, frames));
-            p.b.push_back(frame_seconds(view, b, frames));
-        } else {
-            p.b.push_back(frame_seconds(view, b, frames));
-            p.a.push_back(frame_seconds(view, a, frames));
-        }
-    }
-    return p;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    bench_gl_passes(kWidth, kHeight, 55, draw);
 }
 
 }  // namespace
@@ -148,7 +90,7 @@ int main(int argc, char** argv)
         return 1;
     }
     view.makeCurrent();
-    lights();
+    bench_gl_lights();
     std::printf("GL_RENDERER: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf("window %d x %d, tilted view, glFinish per frame, medians of %d alternating rounds\n", kWidth, kHeight,
                 kRounds);
@@ -168,8 +110,7 @@ int main(int argc, char** argv)
     Vec3 origin, x, y, z;
     scene_frame(&place, &origin, depth, &x, &y, &z, sheet);
     const ModelObject& mesh = sheet->objects[0];
-    const Pair p = alternate(
-        view, [&] { passes([&] { gl_draw_model3d(sheet, &place, depth, &style); }); },
+    const BenchGlPair p = alternate(view, [&] { passes([&] { gl_draw_model3d(sheet, &place, depth, &style); }); },
         [&] {
             passes([&] {
                 if (gl_get_render_pass() != 1)
@@ -197,7 +138,7 @@ int main(int argc, char** argv)
         },
         3);
     std::printf("model of %u triangles: drawer %.1f fps, bare glDrawElements %.1f fps, ratio %.2fx\n",
-                mesh.triangle_count, 1 / median(p.a), 1 / median(p.b), median(p.a) / median(p.b));
+                mesh.triangle_count, 1 / bench_gl_median(p.a), 1 / bench_gl_median(p.b), bench_gl_median(p.a) / bench_gl_median(p.b));
     scene_free(sheet);
     return 0;
 }

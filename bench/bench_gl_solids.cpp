@@ -26,17 +26,13 @@
 #include "render/gl_solid.h"
 #include "render/gl_style.h"
 #include "render/gl_translucent.h"
+#include "bench_gl_frames.h"
 #include "support/gui/gl_host.h"
 
 namespace {
 
 const int kWidth = 1280, kHeight = 800;
 const int kRounds = 15;
-
-double now_seconds()
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 DrawStyle fill_style(double alpha, uint32_t flags)
 {
@@ -53,69 +49,14 @@ DrawStyle fill_style(double alpha, uint32_t flags)
     return s;
 }
 
-void lights()
+BenchGlPair alternate(GlTestHost& view, const std::function<void()>& a, const std::function<void()>& b, int frames)
 {
-    GlLightTable* t = gl_light_table();
-    *t = GlLightTable{};
-    t->lights[0] = GlLight{1, 1, 1, {0, 0, 0}, {0, 0, 0}, {37, 37, 37}, {176, 176, 176}, {0, 0, 0}, {1, 0, 0}};
-    t->lights[1] = GlLight{1, 0, 1, {0, 0, 100000}, {0, 0, -1}, {0, 0, 0}, {147, 147, 147}, {0, 0, 0}, {1, 0, 0}};
-    t->shininess = 56;
+    return bench_gl_alternate(view, a, b, frames, kRounds);
 }
 
-// The camera, the frame and the five passes, with `draw` in each pass.
 void passes(const std::function<void()>& draw)
 {
-    gl_set_camera(kWidth, kHeight, kWidth, kHeight, 0, 0, 0, 0, 60, 20, 1, 1);
-    PageFrame frame{};
-    frame.page_width = kWidth;
-    frame.page_height = kHeight;
-    gl_begin_frame(&frame);
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    for (int32_t pass = 0; pass <= 4; ++pass) {
-        gl_set_render_pass(pass);
-        gl_apply_render_pass_state(pass);
-        draw();
-    }
-}
-
-double frame_seconds(GlTestHost& view, const std::function<void()>& frame, int frames)
-{
-    view.makeCurrent();
-    const double start = now_seconds();
-    for (int i = 0; i < frames; ++i) {
-        frame();
-        glFinish();
-    }
-    return (now_seconds() - start) / frames;
-}
-
-struct Pair {
-    std::vector<double> a, b;
-};
-
-// Medians of the two halves over rounds that alternate which goes first.
-Pair alternate(GlTestHost& view, const std::function<void()>& a, const std::function<void()>& b, int frames)
-{
-    Pair p;
-    frame_seconds(view, a, 2);
-    frame_seconds(view, b, 2);
-    for (int r = 0; r < kRounds; ++r) {
-        if (r % 2 == 0) {
-            p.a.push_back(frame_seconds(view, a, frames));
-            p.b.push_back(frame_seconds(view, b, frames));
-        } else {
-            p.b.push_back(frame_seconds(view, b, frames));
-            p.a.push_back(frame_seconds(view, a, frames));
-        }
-    }
-    return p;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
+    bench_gl_passes(kWidth, kHeight, 60, draw);
 }
 
 void solids(const DrawStyle& style)
@@ -139,19 +80,19 @@ int main(int argc, char** argv)
         return 1;
     }
     view.makeCurrent();
-    lights();
+    bench_gl_lights();
     std::printf("GL_RENDERER: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf("window %d x %d, tilted view, glFinish per frame, medians of %d alternating rounds\n", kWidth, kHeight,
                 kRounds);
 
     const DrawStyle translucent = fill_style(1, 0x800000);
     const DrawStyle opaque = fill_style(1, 0);
-    const Pair t = alternate(view, [&] { passes([&] { solids(translucent); }); },
+    const BenchGlPair t = alternate(view, [&] { passes([&] { solids(translucent); }); },
                              [&] { passes([&] { solids(opaque); }); }, 3);
     const BspStats stats = bsp_stats();
     std::printf("20 spheres + 20 cylinders: translucent %.1f fps, opaque %.1f fps, ratio %.2fx "
                 "(tree: %d nodes, %d splits, %d dropped)\n",
-                1 / median(t.a), 1 / median(t.b), median(t.a) / median(t.b), stats.nodes, stats.splits,
+                1 / bench_gl_median(t.a), 1 / bench_gl_median(t.b), bench_gl_median(t.a) / bench_gl_median(t.b), stats.nodes, stats.splits,
                 stats.dropped);
 
     int32_t count = 0;
@@ -161,8 +102,7 @@ int main(int argc, char** argv)
         *x = 60 + (i % 20) * 60;
         *y = 60 + (i / 20) * 70;
     };
-    const Pair s = alternate(
-        view,
+    const BenchGlPair s = alternate(view,
         [&] {
             passes([&] {
                 for (int i = 0; i < 200; ++i) {
@@ -197,8 +137,8 @@ int main(int argc, char** argv)
         },
         3);
     std::printf("200 opaque spheres: drawers %.1f fps, bare vertex arrays %.1f fps, ratio %.2fx (goal within 1.5x: %s)\n",
-                1 / median(s.a), 1 / median(s.b), median(s.a) / median(s.b),
-                median(s.a) / median(s.b) <= 1.5 ? "met" : "missed");
+                1 / bench_gl_median(s.a), 1 / bench_gl_median(s.b), bench_gl_median(s.a) / bench_gl_median(s.b),
+                bench_gl_median(s.a) / bench_gl_median(s.b) <= 1.5 ? "met" : "missed");
     gl_solid_caches_release();
     return 0;
 }

@@ -62,16 +62,6 @@ protected:
         ASSERT_EQ(instruments_scene(INSTRUMENT_COMPASSES)->object_count, 13u);
     }
 
-    FigObject* enter(FigObject* obj)
-    {
-        EXPECT_NE(obj, nullptr);
-        int32_t layer = 0;
-        if (fig_get_active_layer(figure(), &layer))
-            obj_add_layer(obj, layer);
-        fig_register_object(obj, figure());
-        fig_apply_default_style(figure(), obj);
-        return obj;
-    }
 
     QImage frame()
     {

@@ -26,16 +26,6 @@ namespace {
 
 class LitStartWindowTest : public MainWindowFixture {
 protected:
-    FigObject* enter(FigObject* obj)
-    {
-        EXPECT_NE(obj, nullptr);
-        int32_t layer = 0;
-        if (fig_get_active_layer(figure(), &layer))
-            obj_add_layer(obj, layer);
-        fig_register_object(obj, figure());
-        fig_apply_default_style(figure(), obj);
-        return obj;
-    }
 };
 
 TEST_F(LitStartWindowTest, ASphereOnATiltedPageShowsShadedFaces)

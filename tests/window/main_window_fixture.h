@@ -14,6 +14,10 @@
 #include "../app/app_fixture.h"
 #include "document/doc_record.h"
 #include "kernel/figure.h"
+#include "kernel/figure_layers.h"
+#include "kernel/figure_state.h"
+#include "kernel/setters.h"
+#include "kernel/style_defaults.h"
 #include "kernel/screen.h"
 #include "ui/view/graphic_view.h"
 #include "ui/window/document.h"
@@ -50,6 +54,18 @@ protected:
         EXPECT_TRUE(fig_world_point_to_screen(world.x, world.y, figure(), &page));
         const QPointF at = m_window->view()->pageToView(page.x, page.y);
         return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
+    }
+    // Puts a new object on the active layer of the window's figure with
+    // the default style of its kind; answers it.
+    FigObject* enter(FigObject* obj)
+    {
+        EXPECT_NE(obj, nullptr);
+        int32_t layer = 0;
+        if (fig_get_active_layer(figure(), &layer))
+            obj_add_layer(obj, layer);
+        fig_register_object(obj, figure());
+        fig_apply_default_style(figure(), obj);
+        return obj;
     }
     void move(QPoint at, Qt::KeyboardModifiers modifiers = {})
     {

@@ -52,16 +52,6 @@ protected:
         MainWindowFixture::TearDown();
     }
 
-    FigObject* enter(FigObject* obj)
-    {
-        EXPECT_NE(obj, nullptr);
-        int32_t layer = 0;
-        if (fig_get_active_layer(figure(), &layer))
-            obj_add_layer(obj, layer);
-        fig_register_object(obj, figure());
-        fig_apply_default_style(figure(), obj);
-        return obj;
-    }
     FigObject* place(FigObject* obj, double r, double g, double b, double fill_alpha)
     {
         enter(obj);

@@ -48,3 +48,11 @@ if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
   fi
   $SUDO locale-gen >/dev/null
 fi
+
+# The SCORM runtime test's browser driver and runtime, pinned by their lock
+# file. Without a network the test says it is skipped.
+runtime="$(cd "$(dirname "$0")/.." && pwd)/tests/scorm_runtime"
+if [ ! -d "$runtime/node_modules/scorm-again" ] || [ ! -d "$runtime/node_modules/playwright-core" ]; then
+  echo "setup: installing the SCORM runtime test's packages"
+  (cd "$runtime" && npm ci --no-audit --no-fund --silent) || echo "setup: npm ci failed; the SCORM runtime test will be skipped"
+fi

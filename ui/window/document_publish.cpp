@@ -8,9 +8,7 @@
 #include <QMessageBox>
 #include <QSettings>
 
-#include "engine/document/doc_properties.h"
-#include "engine/document/doc_texts.h"
-#include "engine/kernel/util.h"
+#include "document/vkd_doc.h"
 #include "ui/view/graphic_view.h"
 #include "ui/window/document.h"
 #include "ui/window/image_operations.h"

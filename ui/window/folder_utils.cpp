@@ -10,8 +10,7 @@
 #include <QProgressDialog>
 #include <QSettings>
 
-#include "engine/document/doc_modify.h"
-#include "engine/document/doc_properties.h"
+#include "document/vkd_doc.h"
 #include "ui/window/document.h"
 #include "ui/window/prompter.h"
 #include "ui/window/window_shell.h"

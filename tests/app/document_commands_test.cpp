@@ -544,3 +544,28 @@ TEST_F(DocumentCommandsTest, ExportAsksForTheFolderAndRemembersIt)
 }
 
 }  // namespace
+
+namespace {
+
+// A collection's documents are the ".vkdc" files under the document's
+// folder, whatever the case of the suffix, without the private and system
+// entries a walk passes over.
+TEST_F(DocumentCommandsTest, FolderDocumentsAreTheCollectionsDocuments)
+{
+    Document& document = open();
+    EXPECT_TRUE(document.directoryPath().isEmpty());
+    EXPECT_TRUE(document.folderDocumentFiles().isEmpty());
+    const QString own = AppFixture::document(QStringLiteral("col/main.vkdc"));
+    for (const char* name : { "col/sub/b.VKDC", "col/.hidden/c.vkdc", "col/__private/d.vkdc", "col/._e.vkdc",
+             "col/f.vkd", "col/Thumbs.db", "col/sub/__g.vkdc" })
+        write(QString::fromLatin1(name), "x");
+    ASSERT_TRUE(document.loadFile(own, 0));
+    EXPECT_EQ(text(document.directoryPath()), text(path(QStringLiteral("col"))));
+    QStringList found;
+    for (const QFileInfo& info : document.folderDocumentFiles())
+        found << QDir(path(QStringLiteral("col"))).relativeFilePath(info.filePath());
+    found.sort();
+    EXPECT_EQ(text(found.join(QLatin1Char(' '))), ".hidden/c.vkdc main.vkdc sub/b.VKDC");
+}
+
+}  // namespace

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -436,7 +437,9 @@ public:
     QStringList tokenClassNames() const;
     QStringList tokenPropertyNames() const;
     QStringList appearanceImageNames() const;
-    QStringList folderDocumentFiles() const;
+    // Every ".vkdc" document under the document's folder, in walk order;
+    // empty while untitled.
+    QList<QFileInfo> folderDocumentFiles() const;
 
     // ---- Objects, media and pages (document_objects.cpp) ------------------------------------------
 

@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -70,6 +71,31 @@ QString exportName(const QDir& folder, const QString& stored)
     }
 }
 
+// Names a collection walk passes over: private folders and files ("__"),
+// the resource forks and folder records other systems leave behind.
+bool skippedInWalk(const QString& name)
+{
+    return name.startsWith(QLatin1String("__")) || name.startsWith(QLatin1String("._"))
+        || name == QLatin1String(".DS_Store") || name == QLatin1String("Thumbs.db");
+}
+
+// The ".vkdc" files under folder, depth first in the file system's order,
+// hidden entries included and symbolic links to folders not followed.
+void collectDocuments(const QString& folder, QList<QFileInfo>* found)
+{
+    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        entries.next();
+        const QFileInfo info = entries.fileInfo();
+        if (skippedInWalk(info.fileName()))
+            continue;
+        if (info.isDir() && !info.isSymLink())
+            collectDocuments(info.filePath(), found);
+        else if (info.isFile() && info.suffix().compare(QLatin1String("vkdc"), Qt::CaseInsensitive) == 0)
+            found->append(info);
+    }
+}
+
 }  // namespace
 
 // ---- Files and pages ------------------------------------------------------------------------
@@ -77,6 +103,14 @@ QString exportName(const QDir& folder, const QString& stored)
 QString Document::directoryPath() const
 {
     return m_untitled ? QString() : QFileInfo(m_fileName).absolutePath();
+}
+
+QList<QFileInfo> Document::folderDocumentFiles() const
+{
+    QList<QFileInfo> found;
+    if (!m_untitled)
+        collectDocuments(directoryPath(), &found);
+    return found;
 }
 
 void Document::setUnmodified()

@@ -173,15 +173,6 @@ QString Document::collectTexts(QVector<int>* ids, int* report, int* changed)
     return result;
 }
 
-QSize Document::pageSizePixels() const
-{
-    int32_t width = 0;
-    int32_t height = 0;
-    if (!record() || doc_get_page_size_pixels(record(), &width, &height) != 1)
-        return QSize();
-    return QSize(width, height);
-}
-
 bool Document::packageBytes(QByteArray* out)
 {
     DocRecord* core = creatorRecord() ? creatorRecord() : (spareRecord() ? spareRecord() : record());

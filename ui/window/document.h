@@ -552,6 +552,14 @@ public:
     // The creator's state of the document as ".vkd" bytes, scrambled with
     // the target product's key, as a package carries it.
     bool packageBytes(QByteArray* out);
+    // Puts the translations of a texts file back with the identifiers its
+    // export handed out; the core's report (empty when it has none).
+    QString importTexts(const QByteArray& text, const QVector<int>& ids);
+    // Reads figure text into the current figure as one undo step: true when
+    // read; false leaves the figure as it was.
+    bool mergeFigureText(const QString& text);
+    // True when no object lies on the current page's current layer.
+    bool currentLayerIsEmpty() const;
 
 public Q_SLOTS:
     // Writes a scrambled copy under the key identifier where the user

@@ -109,8 +109,8 @@ public:
     // folder and resolves the default file (once, from the constructor).
     void readSettings();
     // The recent files, oldest first; the setters replace or empty the list.
-    QVector<QString> recentFiles() const;
-    void setRecentFiles(const QVector<QString>& files);
+    QVector<QString> recentFiles() const override;
+    void setRecentFiles(const QVector<QString>& files) override;
     void clearRecentFiles();
     // recentFilesAdd for the application's mode: true when the path joined.
     bool addRecentFile(const QString& path) override;

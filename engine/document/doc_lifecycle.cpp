@@ -398,6 +398,9 @@ int doc_merge_figure_text(DocRecord* doc, const char* text, int32_t length)
     doc_begin_modification(doc, 0);
     FigureReadRequest request;
     fig_read_request_init(&request);
+    // The text comes from outside this document: its layer numbers mean
+    // nothing here, and objects on no layer would never show.
+    request.put_on_active_layer = 1;
     const int read = fig_merge_text(&request, fig, length, text);
     fig_read_request_free(&request);
     if (read != 1) {

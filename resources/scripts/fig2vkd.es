@@ -116,7 +116,7 @@ function fig2vkd(fig) {
     if (!create_page) return figure;
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<vkd_data>\n"
         + "<kmt_document version=\"0.0.0 (0)\" platform=\"Windows\">\n<kmt_properties>\n</kmt_properties>\n"
-        + "<![CDATA[\n" + figure + "]]>\n\n"
+        + "<![CDATA[\n" + figure + "<tz_view version=\"1.0.1\" format=\"1.0\">\n</tz_view>\n]]>\n\n"
         + "<kmt_document_structure format=\"0.2\">\n"
         + "\t<layout>\n\t\t<size width=\"21cm\" height=\"14.85cm\"/>\n\t</layout>\n"
         + "\t<layerlist>\n\t\t<layer id=\"1\" name=\"1.1\"/>\n\t</layerlist>\n"

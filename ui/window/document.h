@@ -41,12 +41,12 @@ struct DocumentPropertiesData {
     QString rubric;
     QString type;
     QString keywords;
-    bool generation1 = false;
-    bool generation2 = false;
+    bool rubricGeneration = false;
+    bool typeGeneration = false;
     QString rubricList;  // entries separated by "|"
     QString typeList;    // entries separated by "|"
-    QString generationList1;
-    QString generationList2;
+    QString rubricGenList;
+    QString typeGenList;
 };
 
 // A document left for another by an "open_document" action: its file and
@@ -560,6 +560,11 @@ public:
     bool mergeFigureText(const QString& text);
     // True when no object lies on the current page's current layer.
     bool currentLayerIsEmpty() const;
+    // Appends summary pages with one button per document of the folder
+    // tree (rows × columns a page), each showing a snapshot of that
+    // document and opening it. False for an untitled document, a grid below
+    // 1 × 1, a cancel, or when no page could be built.
+    bool buildSummary(int rows, int columns, bool browse, bool title);
 
 public Q_SLOTS:
     // Writes a scrambled copy under the key identifier where the user

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QVector>
 #include <QStringList>
 #include <QVariant>
 
@@ -114,6 +115,9 @@ public:
     virtual QString editionKey(const QString& id) const = 0;
     // The scrambler's addend of the edition file (0–255).
     virtual int scramblerAddend() const = 0;
+    // The recent files, oldest first, and their replacement.
+    virtual QVector<QString> recentFiles() const = 0;
+    virtual void setRecentFiles(const QVector<QString>& files) = 0;
     // Adds the path to the recent files: true when it joined.
     virtual bool addRecentFile(const QString& path) = 0;
     // Opens path, raising, reusing or creating a window: false when it

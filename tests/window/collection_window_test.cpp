@@ -78,6 +78,29 @@ protected:
         QFile f(file);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    void installedScript(const char* setting, const char* error)
+    {
+        write("res/half.es", "function fig2vkd(f) { return '<rn_figure version=\"1.0.1.240\" format=\"1.0\">\\n"
+                             "create_freepoint(1,0,0);\\ncreate_segment(2,1,99);\\n</rn_figure>\\n'; }");
+        write("outside.es", "function fig2vkd(f) { return ''; }");
+        QFile ini(resources() + "default_settings.ini");
+        ASSERT_TRUE(ini.open(QIODevice::ReadWrite));
+        QByteArray text = ini.readAll();
+        text.replace(QByteArray("orbalt_import_script=\n"), QByteArray("orbalt_import_script=") + setting + "\n");
+        ini.resize(0);
+        ini.write(text);
+        ini.close();
+        openWindow();
+        const QByteArray before = documentText(core());
+        m_errors.clear();
+        {
+            ImportOrbalt importer(m_window.get());
+            importer.importFile(m_window->document(), write("t.fig", kFigure));
+        }
+        ASSERT_EQ(m_errors.size(), 1);
+        EXPECT_TRUE(m_errors.first().contains(error)) << qPrintable(m_errors.first());
+        EXPECT_EQ(documentText(core()), before);
+    }
     int objectCount() const
     {
         int n = 0;
@@ -402,4 +425,22 @@ TEST_F(CollectionTest, ACancelledSummaryAddsNothingAndAFixedRubricListKeepsItsRu
     const QByteArray text = documentText(core());
     EXPECT_TRUE(text.contains("doc0.vkdc"));
     EXPECT_FALSE(text.contains("other.vkdc"));
+}
+
+// The installation names its own script: only a file inside the
+// resources folder replaces the shipped one, and a script whose text stops
+// being figure text half-way leaves the document as it was.
+TEST_F(CollectionTest, AnInstalledScriptWhoseTextIsRefusedLeavesTheDocument)
+{
+    installedScript("half.es", "converted figure could not be read");
+}
+
+TEST_F(CollectionTest, AnInstalledScriptThatIsMissingIsReported)
+{
+    installedScript("missing.es", "script cannot be read");
+}
+
+TEST_F(CollectionTest, AnInstalledScriptOutsideTheResourcesIsNotRun)
+{
+    installedScript("../outside.es", "script cannot be read");
 }

@@ -66,6 +66,13 @@ ActionView::ActionView(Document* document, const ActionScript* script, int page,
     connect(m_model, &ActionModel::rowsInserted, this, &ActionView::onRowsInserted);
 }
 
+// The script goes before the child widgets do, and hiding them still asks
+// the model for its titles: the table lets go of the model first.
+ActionView::~ActionView()
+{
+    m_table->setModel(nullptr);
+}
+
 void ActionView::onDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight)
 {
     if (topLeft == bottomRight)

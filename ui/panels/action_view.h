@@ -19,6 +19,7 @@ public:
     // shown when the dialog opened, handed to the editors that list
     // objects or layers.
     ActionView(Document* document, const ActionScript* script, int page, bool editable, QWidget* parent = nullptr);
+    ~ActionView() override;
 
     // The edited copy.
     const ActionScript& script() const { return m_script; }

@@ -254,8 +254,6 @@ public:
     // changed: laid-out texts depend on both) and dispatch the changes.
     void setRightToLeft(bool on);
     void setArrowsOnLines(bool on);
-    // The absolute folder of the document's file; empty while untitled.
-    QString directoryPath() const;
     // The option bits the window handed over (see Application's window
     // options); the window clears 0x2 once a close is confirmed.
     int windowOptions() const;
@@ -368,10 +366,6 @@ public Q_SLOTS:
     bool revertFile();
     bool close();
     void setPointerTool();
-    // Ends an object choice: emits chooseToolEnded with the chosen objects'
-    // references (when the core hands them back), then takes the pointer
-    // tool, so the signal comes before the tool change.
-    void validChooseTool();
     // The current tool forgets its picked objects (ending an edit in place),
     // then the changes are dispatched.
     void resetTool();

@@ -6,7 +6,10 @@
 #include <functional>
 #include <memory>
 
+#include <QSignalSpy>
+
 #include "ui/panels/action_model.h"
+#include "ui/panels/command_editor.h"
 #include "ui/window/document.h"
 
 namespace {
@@ -252,6 +255,33 @@ TEST_F(ActionModelTest, AFixedModelOnlyTakesParameters)
     EXPECT_TRUE(seen.lines.isEmpty());
     EXPECT_TRUE(model.setData(model.index(0, 2), commandValue("goto_page", { "first" })));
     EXPECT_EQ(script.toText(), QStringLiteral("onClick(goto_page(first);close_document());"));
+}
+
+// While the author picks objects on the page, commands are neither added,
+// removed, linked nor renamed; a command chosen in the list ends the pick
+// first, handing its objects on.
+TEST_F(ActionModelTest, AnObjectChoiceInProgressFreezesTheCommands)
+{
+    m_document->startChooseTool(ActionCommand(QStringLiteral("hide_objects")));
+    ASSERT_TRUE(m_document->isChooseToolActive());
+    ActionScript script(4, QString::fromLatin1(kLinks));
+    script.updateLinks(0);
+    const QString before = script.toText();
+    ActionModel model(&script, true, m_document.get(), 1);
+    Announcements seen(&model);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model.setData(model.index(0, 0), blank()));
+    EXPECT_FALSE(model.setData(model.index(1, 3), blank()));
+    EXPECT_TRUE(seen.lines.isEmpty());
+    EXPECT_EQ(script.toText(), before);
+
+    CommandEditor editor(m_document.get(), nullptr);
+    editor.setCommand(ActionCommand(QStringLiteral("show_objects")));
+    QSignalSpy ended(m_document.get(), &Document::chooseToolEnded);
+    EXPECT_EQ(editor.command().name, QStringLiteral("show_objects"));
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(m_document->isChooseToolActive());
+    EXPECT_TRUE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
 }
 
 } // namespace

@@ -1041,7 +1041,8 @@ Shape pencil()
 
 std::vector<Image> command_icons()
 {
-    const Shape eye_shape = eye(20, 20, 11);
+    const Shape lens = [](double x, double y) { return std::hypot(x - 20, y - 8) <= 24 && std::hypot(x - 20, y - 32) <= 24; };
+    const std::vector<Layer> an_eye = {ink(lens), white(circle(20, 20, 7)), given(circle(20, 20, 4))};
     const Shape arrow_round = unite({clipped(ring(20, 21, 12, 2.6), 0, 12, 40, 40), clipped(ring(20, 21, 12, 2.6), 0, 0, 20, 40),
         head(20, 9, 1, 0, 7)});
     return {
@@ -1055,9 +1056,9 @@ std::vector<Image> command_icons()
         small_icon("stop_sound_cmd", speaker() + std::vector<Layer>{made(cross_mark(31, 20, 6))}),
         small_icon("play_beep_cmd", {colour(unite({polygon({{8, 30}, {12, 14}, {20, 6}, {28, 14}, {32, 30}}), box(5, 29, 35, 33)}), 230, 180, 40), ink(circle(20, 36, 3.5))}),
         small_icon("print_page_cmd", {ink(box(3, 15, 37, 31)), white(box(10, 4, 30, 15)), ink(outline({{10, 4}, {30, 4}, {30, 15}, {10, 15}}, 1.4)), white(box(10, 25, 30, 37)), ink(outline({{10, 25}, {30, 25}, {30, 37}, {10, 37}}, 1.4))}),
-        small_icon("hide_objects_cmd", {ink(eye_shape), made(stroke(5, 35, 35, 5, 2.6))}),
-        small_icon("show_objects_cmd", {ink(eye_shape), given(circle(20, 20, 4.5))}),
-        small_icon("toggle_objects_visibility_cmd", {ink(eye_shape), made(clipped(eye_shape, 20, 0, 40, 40))}),
+        small_icon("hide_objects_cmd", an_eye + std::vector<Layer>{white(stroke(5, 35, 35, 5, 4.4)), made(stroke(5, 35, 35, 5, 2.6))}),
+        small_icon("show_objects_cmd", an_eye),
+        small_icon("toggle_objects_visibility_cmd", an_eye + std::vector<Layer>{colour(clipped(lens, 20, 0, 40, 40), 150, 150, 160)}),
         small_icon("pulse_objects_cmd", {made(circle(20, 20, 5)), made(ring(20, 20, 11, 2)), colour(ring(20, 20, 17, 2), 240, 150, 140)}),
         small_icon("unpulse_objects_cmd", {ink(circle(20, 20, 5)), ink(ring(20, 20, 11, 2)), made(stroke(5, 35, 35, 5, 2.6))}),
         small_icon("move_lock_objects_cmd", {ink(placed(padlock(0, 0), 5, 2, 2.4))}),

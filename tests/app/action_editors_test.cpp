@@ -1,7 +1,7 @@
 // The simple editors of the action table: what each shows of a command and
 // what it hands back, the command list with its pictures and placeholder,
 // and the wheel that never changes a command.
-#include "app_fixture.h"
+#include "action_table_fixture.h"
 
 #include <functional>
 #include <memory>
@@ -34,28 +34,7 @@ ActionCommand made(const char* name, const QStringList& parameters)
     return command;
 }
 
-class ActionEditorsTest : public AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        start();
-        m_document = std::make_unique<Document>(0, nullptr);
-    }
-    void TearDown() override
-    {
-        m_document.reset();
-        AppFixture::TearDown();
-    }
-
-    template <class Editor>
-    Editor* child(QWidget* editor)
-    {
-        return editor->findChild<Editor>();
-    }
-
-    std::unique_ptr<Document> m_document;
-};
+class ActionEditorsTest : public ActionTableFixture {};
 
 TEST_F(ActionEditorsTest, EachEditorShowsTheCommandAndHandsItBack)
 {

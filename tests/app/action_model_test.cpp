@@ -1,7 +1,7 @@
 // The action table's model driven through its own interface: its shape for
 // one, two and three events, what each cell answers, and every change with
 // the exact ranges it announces.
-#include "app_fixture.h"
+#include "action_table_fixture.h"
 
 #include <functional>
 #include <memory>
@@ -45,22 +45,7 @@ QVariant blank()
     return QVariant::fromValue<CommandType>(ActionCommand());
 }
 
-class ActionModelTest : public AppFixture {
-protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        start();
-        m_document = std::make_unique<Document>(0, nullptr);
-    }
-    void TearDown() override
-    {
-        m_document.reset();
-        AppFixture::TearDown();
-    }
-
-    std::unique_ptr<Document> m_document;
-};
+class ActionModelTest : public ActionTableFixture {};
 
 // Scripts of the cases: kind 2 has one event (onClick), kind 4 two (onDown,
 // onUp).

@@ -2,7 +2,7 @@
 // editor, an edit that keeps the editor being typed in, a row removed by
 // its own button, the untitled link column, and the dialog keys that pass
 // every editor on their way to the dialog.
-#include "app_fixture.h"
+#include "action_table_fixture.h"
 
 #include <functional>
 #include <memory>
@@ -33,20 +33,8 @@ namespace {
 const char kScript[] = "onDown(play_sound(\"a.wav\",1);open_url(\"u\");print_page());"
                        "onUp(stop_sound(\"a.wav\");play_beep();goto_page(next));";
 
-class ActionViewTest : public AppFixture {
+class ActionViewTest : public ActionTableFixture {
 protected:
-    void SetUp() override
-    {
-        AppFixture::SetUp();
-        start();
-        m_document = std::make_unique<Document>(0, nullptr);
-    }
-    void TearDown() override
-    {
-        m_document.reset();
-        AppFixture::TearDown();
-    }
-
     std::unique_ptr<ActionView> view(int kind, const char* text, bool editable)
     {
         const ActionScript script(kind, QString::fromLatin1(text));
@@ -72,7 +60,6 @@ protected:
         return qobject_cast<ActionItemEditor*>(view->table()->indexWidget(view->model()->index(row, column)));
     }
 
-    std::unique_ptr<Document> m_document;
 };
 
 TEST_F(ActionViewTest, EditorsOpenExactlyOnTheCellsThatTakeThem)

@@ -1,7 +1,7 @@
 // The file editor's browse button: paths relative to the document's
 // folder, and a sound chosen outside it copied into its "data" folder with
 // every question and failure answered through the prompter.
-#include "app_fixture.h"
+#include "action_table_fixture.h"
 
 #include <memory>
 
@@ -25,13 +25,11 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
 }
 
-class FileNameEditorTest : public AppFixture {
+class FileNameEditorTest : public ActionTableFixture {
 protected:
     void SetUp() override
     {
-        AppFixture::SetUp();
-        start();
-        m_document = std::make_unique<Document>(0, nullptr);
+        ActionTableFixture::SetUp();
         ASSERT_TRUE(m_document->loadFile(document(QStringLiteral("doc/lesson.vkd")), 0));
         write(QStringLiteral("doc/sounds/in.wav"), "inside");
         write(QStringLiteral("other/out.wav"), "new");
@@ -45,13 +43,6 @@ protected:
             return m_answers.isEmpty() ? int(QMessageBox::Cancel) : m_answers.takeFirst();
         };
     }
-    void TearDown() override
-    {
-        m_document.reset();
-        AppFixture::TearDown();
-    }
-
-    std::unique_ptr<Document> m_document;
     QString m_chosen;
     QList<int> m_answers;
     QStringList m_asked;

@@ -134,6 +134,32 @@ TEST_F(ActionViewTest, ARowRemovedByItsOwnButtonLeavesACleanTable)
         << qPrintable(editors(shown.get()).join(QLatin1Char(' ')));
 }
 
+// A command of an existing row is changed through an editor that the edit
+// key opens and that closes with the change; its row gets the editors of
+// the new command.
+TEST_F(ActionViewTest, AnotherCommandOnARowReplacesItsEditors)
+{
+    auto shown = view(2, "onClick(goto_page(2);print_page());", true);
+    shown->show();
+    const QModelIndex command = shown->model()->index(0, 1);
+    EXPECT_EQ(shown->table()->indexWidget(command), nullptr);
+    shown->table()->setCurrentIndex(command);
+    QTest::keyClick(shown->table(), Qt::Key_F2);
+    QPointer<QWidget> editor = shown->table()->indexWidget(command);
+    ASSERT_TRUE(editor);
+    QComboBox* list = editor->findChild<QComboBox*>();
+    EXPECT_EQ(list->currentData().toString(), QStringLiteral("goto_page"));
+    list->setCurrentIndex(list->findData(QStringLiteral("open_url")));
+    Q_EMIT list->textActivated(list->currentText());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!editor || editor->isHidden());
+    EXPECT_EQ(shown->script().toText(), QStringLiteral("onClick(open_url(\"http://\");print_page());"));
+    EXPECT_EQ(editors(shown.get()),
+        QStringList({ "0,0:AddRemoveEditor", "0,2:StringEditor", "1,0:AddRemoveEditor", "1,2:PrintEditor",
+            "2,1:CommandEditor" }))
+        << qPrintable(editors(shown.get()).join(QLatin1Char(' ')));
+}
+
 TEST_F(ActionViewTest, TheLinkColumnHasNoTitle)
 {
     auto shown = view(4, kScript, true);

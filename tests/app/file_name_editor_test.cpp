@@ -17,7 +17,7 @@
 
 namespace {
 
-enum Setup { Nothing = 0, OldCopy = 1, DataIsAFile = 2, BackupIsAFolder = 4 };
+enum Setup { Nothing = 0, OldCopy = 1, DataIsAFile = 2, BackupIsAFolder = 4, OldCopyIsAFolder = 8, DanglingCopy = 16 };
 
 QByteArray contents(const QString& path)
 {
@@ -74,6 +74,11 @@ TEST_F(FileNameEditorTest, ChosenFilesAreCopiedIntoDataOnlyAsAnswered)
         { "copy fails", "other/missing.wav", OldCopy, { yes, yes }, 2, "old", "old", "\"" },
         { "backup blocked", "other/out.wav", OldCopy | BackupIsAFolder, { yes, yes }, 2, "old", "old",
             "\"out.wav\" cannot be renamed \"out.wav.bak\"" },
+        // A copy that cannot be written (a link to nothing) is not replaced.
+        { "copy not writable", "other/out.wav", DanglingCopy, { yes, yes }, 2, "old", "(none)", "The file \"" },
+        // The old copy moved aside cannot be removed: said, and the new copy is used.
+        { "backup stays", "other/out.wav", OldCopyIsAFolder, { yes, yes }, 2, "data/out.wav", "new",
+            "The old copy \"" },
     };
     for (const auto& c : cases) {
         QDir(path(QStringLiteral("doc/data"))).removeRecursively();
@@ -84,6 +89,12 @@ TEST_F(FileNameEditorTest, ChosenFilesAreCopiedIntoDataOnlyAsAnswered)
             write(QStringLiteral("doc/data/out.wav"), "old");
         if (c.setup & BackupIsAFolder)
             write(QStringLiteral("doc/data/out.wav.bak/keep"), "x");
+        if (c.setup & OldCopyIsAFolder)
+            write(QStringLiteral("doc/data/out.wav/keep"), "x");
+        if (c.setup & DanglingCopy) {
+            QDir().mkpath(path(QStringLiteral("doc/data")));
+            QFile::link(path(QStringLiteral("doc/nowhere.wav")), path(QStringLiteral("doc/data/out.wav")));
+        }
         // "copy fails" names a file in the folder of "out.wav".
         QString chosen = *c.chosen ? path(QString::fromLatin1(c.chosen)) : QString();
         if (QByteArray(c.what) == "copy fails")
@@ -106,7 +117,7 @@ TEST_F(FileNameEditorTest, ChosenFilesAreCopiedIntoDataOnlyAsAnswered)
             EXPECT_EQ(contents(path(QStringLiteral("doc/data/out.wav"))), QByteArray(c.copy)) << c.what;
         }
         EXPECT_FALSE(QFile::exists(path(QStringLiteral("doc/data/out.wav.bak")))
-            && !(c.setup & BackupIsAFolder)) << c.what;
+            && !(c.setup & (BackupIsAFolder | OldCopyIsAFolder))) << c.what;
         if (*c.error) {
             ASSERT_EQ(m_errors.size(), 1) << c.what;
             EXPECT_TRUE(m_errors.first().startsWith(QString::fromUtf8(c.error))) << c.what << ": " << qPrintable(m_errors.first());

@@ -60,7 +60,7 @@ TEST_F(FileNameEditorTest, ChosenFilesAreCopiedIntoDataOnlyAsAnswered)
         int questions;
         const char* shown;   // the field afterwards ("old" when unchanged)
         const char* copy;    // contents of doc/data/out.wav afterwards
-        const char* error;   // start of the message shown, or empty
+        const char* error;   // a part of the message shown, or empty
     } cases[] = {
         { "inside", "doc/sounds/in.wav", Nothing, {}, 0, "sounds/in.wav", "(none)", "" },
         { "dialog cancelled", "", Nothing, {}, 0, "old", "(none)", "" },
@@ -70,15 +70,15 @@ TEST_F(FileNameEditorTest, ChosenFilesAreCopiedIntoDataOnlyAsAnswered)
         { "replace", "other/out.wav", OldCopy, { yes, yes }, 2, "data/out.wav", "new", "" },
         { "use the old copy", "other/out.wav", OldCopy, { yes, no }, 2, "data/out.wav", "old", "" },
         { "cancel the replace", "other/out.wav", OldCopy, { yes, cancel }, 2, "old", "old", "" },
-        { "data is a file", "other/out.wav", DataIsAFile, { yes }, 1, "old", "(none)", "The folder \"data\" cannot be created." },
-        { "copy fails", "other/missing.wav", OldCopy, { yes, yes }, 2, "old", "old", "\"" },
+        { "data is a file", "other/out.wav", DataIsAFile, { yes }, 1, "old", "(none)", "could not be created" },
+        { "copy fails", "other/missing.wav", OldCopy, { yes, yes }, 2, "old", "old", "could not be copied" },
         { "backup blocked", "other/out.wav", OldCopy | BackupIsAFolder, { yes, yes }, 2, "old", "old",
-            "\"out.wav\" cannot be renamed \"out.wav.bak\"" },
+            "\"out.wav\" cannot be renamed \"out.wav.bak\" in the folder" },
         // A copy that cannot be written (a link to nothing) is not replaced.
-        { "copy not writable", "other/out.wav", DanglingCopy, { yes, yes }, 2, "old", "(none)", "The file \"" },
+        { "copy not writable", "other/out.wav", DanglingCopy, { yes, yes }, 2, "old", "(none)", "is read-only" },
         // The old copy moved aside cannot be removed: said, and the new copy is used.
         { "backup stays", "other/out.wav", OldCopyIsAFolder, { yes, yes }, 2, "data/out.wav", "new",
-            "The old copy \"" },
+            "could not be removed" },
     };
     for (const auto& c : cases) {
         QDir(path(QStringLiteral("doc/data"))).removeRecursively();
@@ -120,7 +120,7 @@ TEST_F(FileNameEditorTest, ChosenFilesAreCopiedIntoDataOnlyAsAnswered)
             && !(c.setup & (BackupIsAFolder | OldCopyIsAFolder))) << c.what;
         if (*c.error) {
             ASSERT_EQ(m_errors.size(), 1) << c.what;
-            EXPECT_TRUE(m_errors.first().startsWith(QString::fromUtf8(c.error))) << c.what << ": " << qPrintable(m_errors.first());
+            EXPECT_TRUE(m_errors.first().contains(QString::fromUtf8(c.error))) << c.what << ": " << qPrintable(m_errors.first());
         } else {
             EXPECT_TRUE(m_errors.isEmpty()) << c.what << ": " << qPrintable(m_errors.join(QLatin1Char('|')));
         }

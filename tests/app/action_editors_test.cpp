@@ -12,11 +12,13 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QWheelEvent>
 
 #include "document/vkd_doc.h"
 #include "ui/panels/command_editor.h"
 #include "ui/panels/goto_page_editor.h"
+#include "ui/panels/is_linked_editor.h"
 #include "ui/panels/play_sound_editor.h"
 #include "ui/panels/print_editor.h"
 #include "ui/panels/string_editor.h"
@@ -195,6 +197,25 @@ TEST_F(ActionEditorsTest, TheWheelNeverChangesTheCommand)
     }
     EXPECT_EQ(list->currentIndex(), before);
     EXPECT_EQ(modified.count(), 0);
+}
+
+// The link button shows the state it was given and commits a blank command.
+TEST_F(ActionEditorsTest, TheLinkButtonShowsTheLinkState)
+{
+    IsLinkedEditor editor(m_document.get(), nullptr);
+    QToolButton* button = editor.findChild<QToolButton*>();
+    QSignalSpy modified(&editor, &ActionItemEditor::dataModified);
+    for (int flags : { 3, 1, 0, 2 }) {
+        ActionCommand command = made("show_objects", { "$1" });
+        command.linkFlags = flags;
+        editor.setCommand(command);
+        const bool linked = flags & ActionCommand::LinkedFlag;
+        EXPECT_TRUE(button->toolTip().startsWith(QLatin1String(linked ? "Linked" : "Not linked"))) << flags;
+        EXPECT_FALSE(button->icon().isNull()) << flags;
+    }
+    button->click();
+    EXPECT_EQ(modified.count(), 1);
+    EXPECT_TRUE(editor.command().name.isEmpty());
 }
 
 TEST(ActionNamedParameterTest, CapturesTheNameAndTheValueAsWritten)

@@ -57,12 +57,12 @@ void AppFixture::SetUp()
         ADD_FAILURE() << "unexpected question: " << qPrintable(text);
         return int(QMessageBox::Cancel);
     };
-    prompter().chooseFolder = [](QWidget*, const QString&, const QString&) {
-        ADD_FAILURE() << "unexpected folder dialog";
-        return QString();
-    };
     prompter().saveFile = [](QWidget*, const QString&, const QString&, const QString&) {
         ADD_FAILURE() << "unexpected save dialog";
+        return QString();
+    };
+    prompter().chooseFolder = [](QWidget*, const QString&, const QString&) {
+        ADD_FAILURE() << "unexpected folder chooser";
         return QString();
     };
 }

@@ -446,8 +446,6 @@ public:
     // The document's folder (absolute); empty while untitled.
     QString directoryPath() const;
     void setUnmodified();
-    // The page size in page pixels; (0, 0) when the core cannot tell.
-    QSize pageSizePixels() const;
     bool setPageElevationLocked(bool locked);
     bool setPageAzimuthLocked(bool locked);
     // True when the page's view is turned away from its reset angles.
@@ -535,6 +533,33 @@ public Q_SLOTS:
     // history or without a step to take.
     void undo();
     void redo();
+
+public:
+    // ---- Publishing (document_publish.cpp) ----------------------------------------------------
+
+    // The current page rendered off screen, scaled to scale percent of the
+    // page's pixel width (the full width for scale <= 0; smooth filtering
+    // for the "smooth" method), with a drop shadow for a positive offset.
+    // Tooltips, animation and sounds are as they were afterwards. A null
+    // image when no view or page size is available.
+    QImage pageSnapshot(int scale, const QString& method, int shadowOffset);
+    // The texts of every page in the translation format, laid out first
+    // through a discarded snapshot; the identifiers, report and changed
+    // count of the core's export.
+    QString collectTexts(QVector<int>* ids, int* report, int* changed);
+    // The page's size in pixels; empty when the core cannot tell.
+    QSize pageSizePixels() const;
+    // The creator's state of the document as ".vkd" bytes, scrambled with
+    // the target product's key, as a package carries it.
+    bool packageBytes(QByteArray* out);
+
+public Q_SLOTS:
+    // Writes a scrambled copy under the key identifier where the user
+    // chooses, with its snapshot when the settings ask for one; the
+    // document's own file and saved state do not change.
+    bool publishFile(const QString& keyId);
+    // Asks for a ".zip" path and writes the SCORM package there.
+    bool exportScormFile();
 
 Q_SIGNALS:
     void documentCreated();

@@ -7,7 +7,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -15,6 +14,7 @@
 
 #include "document/vkd_doc.h"
 #include "ui/models/text_escapes.h"
+#include "ui/window/folder_utils.h"
 #include "ui/window/prompter.h"
 #include "ui/window/window_shell.h"
 
@@ -71,31 +71,6 @@ QString exportName(const QDir& folder, const QString& stored)
     }
 }
 
-// Names a collection walk passes over: private folders and files ("__"),
-// the resource forks and folder records other systems leave behind.
-bool skippedInWalk(const QString& name)
-{
-    return name.startsWith(QLatin1String("__")) || name.startsWith(QLatin1String("._"))
-        || name == QLatin1String(".DS_Store") || name == QLatin1String("Thumbs.db");
-}
-
-// The ".vkdc" files under folder, depth first in the file system's order,
-// hidden entries included and symbolic links to folders not followed.
-void collectDocuments(const QString& folder, QList<QFileInfo>* found)
-{
-    QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        entries.next();
-        const QFileInfo info = entries.fileInfo();
-        if (skippedInWalk(info.fileName()))
-            continue;
-        if (info.isDir() && !info.isSymLink())
-            collectDocuments(info.filePath(), found);
-        else if (info.isFile() && info.suffix().compare(QLatin1String("vkdc"), Qt::CaseInsensitive) == 0)
-            found->append(info);
-    }
-}
-
 }  // namespace
 
 // ---- Files and pages ------------------------------------------------------------------------
@@ -107,23 +82,12 @@ QString Document::directoryPath() const
 
 QList<QFileInfo> Document::folderDocumentFiles() const
 {
-    QList<QFileInfo> found;
-    if (!m_untitled)
-        collectDocuments(directoryPath(), &found);
-    return found;
+    return m_untitled ? QList<QFileInfo>() : findDocumentFiles(directoryPath());
 }
 
 void Document::setUnmodified()
 {
     doc_clear_history(m_core);
-}
-
-QSize Document::pageSizePixels() const
-{
-    int32_t width = 0, height = 0;
-    if (!doc_get_page_size_pixels(m_core, &width, &height))
-        return QSize(0, 0);
-    return QSize(width, height);
 }
 
 bool Document::setPageElevationLocked(bool locked)

@@ -569,3 +569,50 @@ TEST_F(DocumentCommandsTest, FolderDocumentsAreTheCollectionsDocuments)
 }
 
 }  // namespace
+
+namespace {
+
+// A goto-page button shows which way it turns from the current page; the
+// generic presets show no icon.
+TEST_F(DocumentCommandsTest, ButtonIconsFollowTheTargetPage)
+{
+    Document& document = open();
+    while (doc_page_count(core()) < 3)
+        document.insertPage();
+    document.gotoPage(2);
+    const struct {
+        const char* script;
+        const char* icon;
+    } cases[] = {
+        { "onClick(goto_page(3));", "next_page_action" },
+        { "onClick(goto_page(1));", "previous_page_action" },
+        { "onClick(goto_page(2));", "goto_page_action" },
+        { "onClick(goto_page(next));", "next_page_action" },
+        { "onClick();", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text(document.buttonIconForScript(ActionScript(2, QString::fromLatin1(c.script)))), c.icon)
+            << c.script;
+}
+
+// Grouping toggles: a selection that is a group is ungrouped.
+TEST_F(DocumentCommandsTest, GroupingToggles)
+{
+    Document& document = open();
+    ObjectList* list = core()->figure->objects;
+    FigObject* points[] = { obj_create_freepoint(list, 0, 0), obj_create_freepoint(list, 40, 0),
+        obj_create_freepoint(list, 0, 40) };
+    for (FigObject* point : points) {
+        obj_add_layer(point, doc_current_layer(core()));
+        fig_register_object(point, core()->figure);
+        fig_select_object(core()->figure, point, 1);
+    }
+    ASSERT_TRUE(doc_can_group(core()));
+    document.group();
+    EXPECT_TRUE(doc_can_ungroup(core())) << "the selection is a group";
+    document.group();
+    EXPECT_FALSE(doc_can_ungroup(core()));
+    EXPECT_TRUE(doc_can_group(core()));
+}
+
+}  // namespace

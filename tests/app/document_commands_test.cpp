@@ -616,3 +616,41 @@ TEST_F(DocumentCommandsTest, GroupingToggles)
 }
 
 }  // namespace
+
+namespace {
+
+// The core's immediate placement refuses what it cannot place and leaves
+// nothing behind; what it places is one undo step.
+TEST_F(DocumentCommandsTest, MediaObjectsArePlacedWholeOrNotAtAll)
+{
+    open();
+    const int before = core()->figure->objects->count;
+    const double nan = std::nan("");
+    const struct {
+        const char* what;
+        DocRecord* doc;
+        int kind;
+        const char* name;
+        double w, h;
+    } refused[] = {
+        { "no document", nullptr, 1, "a", 1, 1 },
+        { "another kind", core(), 3, "a", 1, 1 },
+        { "no name", core(), 1, nullptr, 1, 1 },
+        { "no width", core(), 1, "a", 0, 1 },
+        { "negative height", core(), 2, "a", 1, -2 },
+        { "width not a number", core(), 1, "a", nan, 1 },
+        { "infinite height", core(), 2, "a", 1, INFINITY },
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(doc_insert_media_object(r.doc, r.kind, r.name, r.w, r.h, 1), 0) << r.what;
+        EXPECT_EQ(core()->figure->objects->count, before) << r.what;
+    }
+    EXPECT_FALSE(doc_can_undo(core()));
+    ASSERT_EQ(doc_insert_media_object(core(), 2, "model", 3, 2, 1), 1);
+    EXPECT_EQ(core()->figure->objects->count, before + 1);
+    EXPECT_FALSE(doc_selection_is_empty(core())) << "the placed object is selected";
+    doc_undo(core());
+    EXPECT_EQ(core()->figure->objects->count, before);
+}
+
+}  // namespace

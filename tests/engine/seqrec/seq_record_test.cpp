@@ -23,6 +23,7 @@
 #include "formats/seq_xml.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
+#include "kernel/kind_table.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -286,17 +287,37 @@ TEST_F(Recording, PointsAreCapturedRewoundAndMadeASequence)
     EXPECT_GE(d->figure->objects->count, 3);
     EXPECT_EQ(d->steps->size(), 3u) << "the first stage and one per point";
     EXPECT_EQ(doc_can_undo(d), 0);
+    KmtArea* r = root();
+    const int32_t left = r->x, top = r->y;
     press_record();
     EXPECT_EQ(d->record_state, 0);
-    EXPECT_EQ(figure_text(d), before) << "rewound byte for byte";
     ASSERT_EQ(d->steps->size(), 3u);
     EXPECT_EQ((*d->steps)[1].inputs.size(), 1u);
     EXPECT_EQ((*d->steps)[1].inputs[0].type, SEQ_CLICK);
     EXPECT_TRUE((*d->steps)[0].has_orientation);
     EXPECT_FALSE((*d->steps)[1].has_orientation) << "same orientation as before";
     ASSERT_EQ(d->figure->current_tool, 142) << "the sequence-creation tool waits for its click";
+    doc_reset_tool(d);
+    EXPECT_EQ(figure_text(d), before) << "rewound byte for byte";
     ASSERT_NE(d->figure->tool_settings.sequence_text, nullptr);
-    char* xml = str_xml_unescape(d->figure->tool_settings.sequence_text);
+    click(left + 5, top + 5);
+    EXPECT_EQ(d->figure->current_tool, TOOL_CMD_POINTER) << "one click, then the pointer again";
+    int32_t sequences = 0, buttons = 0;
+    FigObject* sequence = nullptr;
+    for (FigObject* o = d->figure->objects->first; o; o = o->next) {
+        if (obj_sequence_data(o)) {
+            sequence = o;
+            ++sequences;
+        }
+        buttons += obj_is_sequence_button(o) ? 1 : 0;
+    }
+    EXPECT_EQ(sequences, 1);
+    EXPECT_EQ(buttons, 1);
+    ASSERT_NE(sequence, nullptr);
+    char* name = nullptr;
+    ASSERT_EQ(obj_get_sequence_name(sequence, &name), 1);
+    char* xml = str_xml_unescape(name);
+    mem_free(name);
     ASSERT_NE(xml, nullptr);
     RecordedSequence read;
     ASSERT_EQ(seq_read_xml(&read, xml), 1);

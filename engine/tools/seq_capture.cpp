@@ -259,11 +259,15 @@ int seq_capture_release(Figure* fig)
         return 0;
     const int32_t tool = fig->current_tool;
     s->release_tool = tool;
+    const DragState* d = fig_drag_state(fig);
+    // A drag that took its objects after the press (a handle, a chosen
+    // piece) reports them only in the drag record.
+    if (ptr_array_count(s->moved_objects) == 0 && d && d->dragMoved)
+        seq_note_moved_objects(fig, d->moved.items, d->moved.count);
     const int32_t moved_count = ptr_array_count(s->moved_objects);
     const bool text_tool = tool >= TOOL_CMD_TEXT && tool <= TOOL_CMD_EXPRESSION;
     if ((tool == TOOL_CMD_POINTER || text_tool) && moved_count == 0 && !s->text_object)
         return 0;
-    const DragState* d = fig_drag_state(fig);
     StepRecord r{};
     r.modifiers = fig->pointer.modifiers;
     FigObject* first = moved_count > 0 ? static_cast<FigObject*>(s->moved_objects->items[0]) : nullptr;

@@ -21,6 +21,7 @@
 #include "document/pages.h"
 #include "document/seq_record.h"
 #include "formats/seq_xml.h"
+#include "kernel/clock.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
 #include "kernel/kind_table.h"
@@ -180,6 +181,10 @@ TEST(Areas, OverlaysTakeInputByMode)
 // ---- Recording through the C interface --------------------------------------------------------
 
 struct Recording : ::testing::Test {
+    static int64_t fixed_clock() { return 1700000000; }
+    void SetUp() override { clock_set_source(fixed_clock); }
+    void TearDown() override { clock_set_source(nullptr); }
+
     DocPtr doc = make_doc();
     DocRecord* d = doc.get();
 

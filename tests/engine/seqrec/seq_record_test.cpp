@@ -31,6 +31,8 @@
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/calculator_kind.h"
+#include "objects/seq_anchors.h"
 #include "support/blank_document.h"
 #include "support/figure_text.h"
 #include "tools/seq_capture.h"
@@ -468,6 +470,96 @@ TEST(SequenceXml, HostileTextsAreReadOrRefused)
     EXPECT_EQ(back[1].figure, "b");
     EXPECT_EQ(seq_hook_replace_texts(doc->figure, &out, two.c_str(), texts, 1), 0);
     EXPECT_EQ(out, "");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- Where the player aims -----------------------------------------------------------------
+
+TEST(Anchors, CircleOnItsLineOrInside)
+{
+    const Vec2 origin{0, 0};
+    Vec2 at{};
+    ASSERT_EQ(seq_circle_anchor(&origin, 2, 0, &at), 1);
+    EXPECT_DOUBLE_EQ(at.x, 2);
+    EXPECT_DOUBLE_EQ(at.y, 0);
+    ASSERT_EQ(seq_circle_anchor(&origin, 2, 1, &at), 1);
+    EXPECT_DOUBLE_EQ(at.x, 1);
+    EXPECT_DOUBLE_EQ(at.y, 1);
+    EXPECT_EQ(seq_circle_anchor(&origin, -1, 0, &at), 0);
+}
+
+TEST(Anchors, RotationHandles)
+{
+    const struct {
+        double length;
+        int interactive;
+        double x;
+    } cases[] = {{4, 1, 3.6}, {4, 0, 3.84}, {0.5, 1, 0.4}, {0.5, 0, 0.4}};
+    const Vec2 centre{0, 0};
+    for (const auto& c : cases) {
+        const Vec2 end{c.length, 0};
+        Vec2 at{};
+        ASSERT_EQ(seq_rotation_handle_at(&centre, &end, c.interactive, &at), 1);
+        EXPECT_NEAR(at.x, c.x, 1e-12) << c.length << " " << c.interactive;
+        EXPECT_DOUBLE_EQ(at.y, 0);
+    }
+    Vec2 at{};
+    EXPECT_EQ(seq_rotation_handle_at(&centre, &centre, 0, &at), 0);
+    // A vector turns about its tail.
+    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    ObjectList* list = doc->figure->objects;
+    FigObject* tail = obj_create_freepoint(list, 0, 0);
+    FigObject* head = obj_create_freepoint(list, 4, 0);
+    FigObject* vector = obj_create_vector2pts(list, tail, head);
+    ASSERT_NE(vector, nullptr);
+    ASSERT_EQ(seq_rotation_anchor(doc->figure, vector, 0, 0, &at), 1);
+    EXPECT_NEAR(at.x, 3.84, 1e-12);
+    ASSERT_EQ(seq_rotation_anchor(doc->figure, vector, 1, 1.5707963267948966, &at), 1);
+    EXPECT_NEAR(at.x, 0, 1e-12);
+    EXPECT_NEAR(at.y, 3.84, 1e-12);
+    EXPECT_EQ(seq_rotation_anchor(doc->figure, tail, 0, 0, &at), 0);
+}
+
+TEST(Anchors, ObjectsOfTheFigure)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    ObjectList* list = doc->figure->objects;
+    FigObject* a = obj_create_freepoint(list, 0, 0);
+    FigObject* b = obj_create_freepoint(list, 2, 0);
+    FigObject* segment = obj_create_segment(list, a, b);
+    FigObject* circle = obj_create_circle2pts(list, a, b);
+    Vec2 at{};
+    ASSERT_EQ(seq_object_anchor(doc->figure, b, &at), 1);
+    EXPECT_DOUBLE_EQ(at.x, 2);
+    ASSERT_EQ(seq_object_anchor(doc->figure, segment, &at), 1);
+    EXPECT_DOUBLE_EQ(at.x, 1);
+    ASSERT_EQ(seq_object_anchor(doc->figure, circle, &at), 1);
+    EXPECT_DOUBLE_EQ(at.x, 2);
+    EXPECT_DOUBLE_EQ(at.y, 0);
+}
+
+// The degree key has no area of its own: the pointer aims at the
+// expression.
+TEST(Anchors, CalculatorKeys)
+{
+    DocPtr doc(doc_create(DOC_PROFILE_CREATOR));
+    ASSERT_EQ(doc_select_tool(doc.get(), TOOL_CMD_CALCULATOR, 0, nullptr), 1);
+    FigObject* calculator = doc->figure->calculator_object;
+    ASSERT_NE(calculator, nullptr);
+    const CalculatorData* data = calc_data(calculator);
+    const CalcArea* expression = calc_find_area(data, CALC_AREA_EXPRESSION);
+    const CalcArea* plus = calc_find_area(data, CALC_KEY_PLUS);
+    ASSERT_TRUE(expression && plus);
+    Vec2 at{};
+    ASSERT_EQ(seq_calc_key_anchor(data, CALC_KEY_DEGREE, &at), 1);
+    EXPECT_DOUBLE_EQ(at.x, (expression->left + expression->right) / 2);
+    EXPECT_DOUBLE_EQ(at.y, (expression->bottom + expression->top) / 2);
+    ASSERT_EQ(seq_calc_key_anchor(data, CALC_KEY_PLUS, &at), 1);
+    EXPECT_DOUBLE_EQ(at.x, (plus->left + plus->right) / 2);
+    EXPECT_EQ(seq_calc_key_anchor(nullptr, CALC_KEY_PLUS, &at), 0);
 }
 
 }  // namespace

@@ -654,3 +654,22 @@ TEST_F(DocumentCommandsTest, MediaObjectsArePlacedWholeOrNotAtAll)
 }
 
 }  // namespace
+
+namespace {
+
+// The recording entry of the tool menus arms a recording, then ends it.
+TEST_F(DocumentCommandsTest, TheRecordingToolStartsAndStopsARecording)
+{
+    Document& document = open();
+    SignalLog log(&document, { QStringLiteral("recording") });
+    document.selectTool(QStringLiteral("sequence_recording_action"), false);
+    EXPECT_NE(doc_get_sequence_record_state(core()), 0u);
+    EXPECT_EQ(currentTool(), QStringLiteral("pointer_tool"));
+    document.selectTool(QStringLiteral("sequence_recording_action"), false);
+    EXPECT_EQ(doc_get_sequence_record_state(core()), 0u);
+    EXPECT_EQ(log.text(), QStringLiteral("recording recording"));
+    document.stopSequenceRecording();
+    EXPECT_EQ(log.text(), QStringLiteral("recording recording")) << "nothing to stop";
+}
+
+}  // namespace

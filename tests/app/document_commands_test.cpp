@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "../engine/tds/tds_fixture.h"
+#include "document/doc_pointer.h"
 #include "document/doc_record.h"
 #include "document/vkd_doc.h"
 #include "kernel/figure.h"
@@ -670,6 +671,41 @@ TEST_F(DocumentCommandsTest, TheRecordingToolStartsAndStopsARecording)
     EXPECT_EQ(log.text(), QStringLiteral("recording recording"));
     document.stopSequenceRecording();
     EXPECT_EQ(log.text(), QStringLiteral("recording recording")) << "nothing to stop";
+}
+
+}  // namespace
+
+namespace {
+
+// A button keeps a picture of its own that no skin knows; otherwise its
+// content follows the script it is given.
+TEST_F(DocumentCommandsTest, ButtonsKeepTheirOwnPictureOrTakeTheScriptsIcon)
+{
+    Document& document = open();
+    document.setEditButtonsMode(true);
+    document.selectTool(QStringLiteral("next_page_action"), false);
+    ASSERT_EQ(doc_get_tool(core(), nullptr), TOOL_CMD_TOGGLE_BUTTON);
+    doc_pointer_press(core(), 1, 0, 200, 200);
+    doc_pointer_release(core(), 1, 0, 200, 200);
+    ASSERT_EQ(doc_index_objects_at(core(), 200, 200), 1);
+    ASSERT_EQ(document.objectEventKind(0), 2);
+    const ActionScript previous(2, QStringLiteral("onClick(goto_page(previous));"));
+    const struct {
+        const char* content;  // the button's content before
+        const char* script;
+        const char* after;
+    } cases[] = {
+        { "my_own_picture", "onClick(goto_page(previous));", "my_own_picture" },
+        { "next_page_action", "onClick(goto_page(previous));", "previous_page_action" },
+        { "previous_page_action", "onClick(goto_page(last));", "next_page_action" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(doc_set_indexed_object_actions(core(), 0, "onClick(goto_page(next));", c.content, -1), 1);
+        ASSERT_EQ(text(document.buttonContent(0)), c.content);
+        ASSERT_TRUE(document.setObjectScript(0, ActionScript(2, QString::fromLatin1(c.script)))) << c.content;
+        EXPECT_EQ(text(document.buttonContent(0)), c.after) << c.content;
+        EXPECT_EQ(text(document.objectScript(0)), c.script) << c.content;
+    }
 }
 
 }  // namespace

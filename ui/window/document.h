@@ -446,6 +446,8 @@ public:
     // The document's folder (absolute); empty while untitled.
     QString directoryPath() const;
     void setUnmodified();
+    // The page size in page pixels; (0, 0) when the core cannot tell.
+    QSize pageSizePixels() const;
     bool setPageElevationLocked(bool locked);
     bool setPageAzimuthLocked(bool locked);
     // True when the page's view is turned away from its reset angles.
@@ -547,11 +549,17 @@ public:
     // through a discarded snapshot; the identifiers, report and changed
     // count of the core's export.
     QString collectTexts(QVector<int>* ids, int* report, int* changed);
-    // The page's size in pixels; empty when the core cannot tell.
-    QSize pageSizePixels() const;
     // The creator's state of the document as ".vkd" bytes, scrambled with
     // the target product's key, as a package carries it.
     bool packageBytes(QByteArray* out);
+    // Puts the translations of a texts file back with the identifiers its
+    // export handed out; the core's report (empty when it has none).
+    QString importTexts(const QByteArray& text, const QVector<int>& ids);
+    // Reads figure text into the current figure as one undo step: true when
+    // read; false leaves the figure as it was.
+    bool mergeFigureText(const QString& text);
+    // True when no object lies on the current page's current layer.
+    bool currentLayerIsEmpty() const;
 
 public Q_SLOTS:
     // Writes a scrambled copy under the key identifier where the user

@@ -338,12 +338,14 @@ QString Document::editedText() const
     return m_editedText;
 }
 
-// Inserting markup into the zone is the text editor's own work, which this
-// document does not reach yet: nothing is inserted and false says so.
+// The edited text travels as Latin-1, as the editor hands it over.
 bool Document::insertEditedText(bool clear)
 {
-    Q_UNUSED(clear);
-    return false;
+    if (clear)
+        return doc_edit_text_insert_markup(m_core, nullptr, 1) == 1;
+    if (m_editedText.isEmpty())
+        return false;
+    return doc_edit_text_insert_markup(m_core, m_editedText.toLatin1().constData(), 0) == 1;
 }
 
 bool Document::isEditedTextExpression() const

@@ -191,3 +191,16 @@ int doc_edit_text_insert_markup(DocRecord* doc, const char* markup, int32_t clea
     rtf_free(piece);
     return ok ? 1 : 0;
 }
+
+int doc_get_pixels_per_unit(DocRecord* doc, double* out_x, double* out_y)
+{
+    if (!out_x || !out_y)
+        return 0;
+    *out_x = *out_y = 0.0;
+    const Figure* fig = doc ? doc->figure : nullptr;
+    if (!fig || !positive_size(fig->px_per_unit_x) || !positive_size(fig->px_per_unit_y))
+        return 0;
+    *out_x = fig->px_per_unit_x;
+    *out_y = fig->px_per_unit_y;
+    return 1;
+}

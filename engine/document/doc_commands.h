@@ -65,3 +65,8 @@ int media_get_model_preview(DocRecord* doc, const char* name, int32_t* out_lengt
 // that cannot insert. Clearing (null markup with clear set) is the
 // editor's own command and is not done here: 0.
 int doc_edit_text_insert_markup(DocRecord* doc, const char* markup, int32_t clear);
+
+// The figure's pixels per unit (37.8 by default: a unit is a centimetre at
+// zoom 1), whatever the zoom. 1 with both; 0 (outputs 0) for a missing
+// argument or figure, or values that are not positive numbers.
+int doc_get_pixels_per_unit(DocRecord* doc, double* out_x, double* out_y);

@@ -21,6 +21,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/figure_state.h"
+#include "kernel/kinds/media.h"
 #include "kernel/setters.h"
 #include "kernel/constructors.h"
 #include "objects/text_kind.h"
@@ -417,9 +418,14 @@ TEST_F(DocumentCommandsTest, InsertingAnImagePlacesItOrArmsTheMediaTool)
     char name[33] = {};
     ASSERT_TRUE(document.addMediaImage(QImage(40, 20, QImage::Format_RGB32), 1, name, QString()));
     const int before = core()->figure->objects->count;
+    doc_set_view_scale(core(), 2.0);
     SignalLog log(&document, { QStringLiteral("media"), QStringLiteral("changed") });
     document.insertImage(QString::fromLatin1(name));
     EXPECT_EQ(core()->figure->objects->count, before + 1);
+    double w = 0, h = 0;
+    ASSERT_EQ(obj_get_media_size(core()->figure->objects->last, &w, &h), 1);
+    EXPECT_DOUBLE_EQ(w, 40 / core()->figure->px_per_unit_x) << "the zoom does not size the picture";
+    EXPECT_DOUBLE_EQ(h, 20 / core()->figure->px_per_unit_y);
     EXPECT_TRUE(log.names.contains(QStringLiteral("media"))) << qPrintable(log.text());
     EXPECT_TRUE(document.canUndo());
 

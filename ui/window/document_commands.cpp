@@ -375,16 +375,15 @@ bool Document::resetEditedTextZone()
 
 // ---- Media placement ------------------------------------------------------------------------
 
+// The image's pixels at the figure's own scale, whatever the zoom; (0, 0)
+// for a name that decodes to no image.
 QSizeF Document::mediaPlacementSize(const QString& mediaName)
 {
     const QImage image = mediaImage(mediaName);
-    double unitsX = 0.0, unitsY = 0.0;
-    if (image.isNull() || !doc_view_to_figure(m_core, 1, 1, &unitsX, &unitsY))
-        return QSizeF();
-    double originX = 0.0, originY = 0.0;
-    doc_view_to_figure(m_core, 0, 0, &originX, &originY);
-    const double perPixelX = std::fabs(unitsX - originX), perPixelY = std::fabs(unitsY - originY);
-    return QSizeF(image.width() * perPixelX, image.height() * perPixelY);
+    double perUnitX = 0.0, perUnitY = 0.0;
+    if (image.isNull() || !doc_get_pixels_per_unit(m_core, &perUnitX, &perUnitY))
+        return QSizeF(0.0, 0.0);
+    return QSizeF(image.width() / perUnitX, image.height() / perUnitY);
 }
 
 // A model without extents stays at zero: scaling it would divide by zero

@@ -15,6 +15,7 @@
 #include "ui/window/folder_utils.h"
 #include "ui/window/import_orbalt.h"
 #include "ui/window/prompter.h"
+#include "support/lesson_document.h"
 
 namespace {
 
@@ -36,29 +37,8 @@ protected:
     QString lesson(const QString& relative, const QStringList& texts, const QString& title = QString(),
                    const QString& rubric = QString(), const QString& type = QString())
     {
-        Document doc(0, nullptr);
-        Figure* fig = doc.record()->figure;
-        double y = 3;
-        for (const QString& text : texts) {
-            FigObject* t = obj_create_freetext(fig->objects);
-            int32_t layer = 0;
-            fig_get_active_layer(fig, &layer);
-            obj_add_layer(t, layer);
-            fig_register_object(t, fig);
-            fig_apply_default_style(fig, t);
-            const Vec2 at = { -2, y };
-            y -= 1;
-            txt_set_position(t, &at);
-            txt_set_markup(t, ("<FONT face=\"Arial\" size=\"18\">" + text + "</FONT>").toUtf8().constData());
-        }
-        DocumentPropertiesData p = doc.properties();
-        p.title = title;
-        p.rubric = rubric;
-        p.type = type;
-        doc.setProperties(p);
         const QString file = path(relative);
-        QDir().mkpath(QFileInfo(file).absolutePath());
-        EXPECT_TRUE(doc.writeFile(file, nullptr)) << qPrintable(file);
+        EXPECT_TRUE(writeLessonDocument(file, texts, title, rubric, type)) << qPrintable(file);
         return file;
     }
     static QStringList textsOf(const QString& file)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
@@ -386,6 +387,37 @@ TEST_F(Recording, PageTurnAndSaveStopAndRewind)
         doc_goto_page(d, 1, 0);
         EXPECT_EQ(figure_text(d), before);
         EXPECT_NE(d->figure->current_tool, 142) << "no sequence from a forced stop";
+    }
+}
+
+// Escape with the pointer tool ends a recording like its close button:
+// rewound, and no sequence.
+TEST_F(Recording, EscapeAndTheCloseButtonStopWithoutASequence)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string before = figure_text(d);
+        ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
+        press_record();
+        int32_t x = 0, y = 0;
+        inside(&x, &y);
+        doc_select_tool(d, 38, 0, nullptr);
+        click(x, y);
+        click(x + 30, y);
+        doc_select_pointer_tool(d);
+        if (round == 0) {
+            EXPECT_TRUE(doc_key_press(d, ENGINE_KEY_ESCAPE, 0));
+            doc_key_release(d, ENGINE_KEY_ESCAPE, 0);
+        } else {
+            KmtArea* close = area_find(root(), KMT_CLOSE_BUTTON);
+            ASSERT_NE(close, nullptr);
+            click(close->x + close->width / 2, close->y + close->height / 2);
+        }
+        EXPECT_EQ(d->record_state, 0);
+        EXPECT_EQ(root(), nullptr);
+        EXPECT_EQ(figure_text(d), before);
+        EXPECT_EQ(d->figure->current_tool, TOOL_CMD_POINTER);
+        EXPECT_EQ(d->steps->size(), 3u) << "the stages are collected all the same";
     }
 }
 

@@ -16,6 +16,7 @@ namespace {
 constexpr int32_t kClick = 1;
 constexpr int32_t kMove = 2;
 constexpr int32_t kRotate = 4;
+constexpr int32_t kText = 10;
 constexpr int32_t kCalc = 12;
 
 SequenceState* capturing_state(Figure* fig)
@@ -353,11 +354,29 @@ void seq_reset_edit_notes(Figure* fig)
         return;
     SequenceState* s = fig->sequence;
     seq_clear_moved_objects(fig);
-    s->text_object = nullptr;
-    s->text_target = nullptr;
+    // The text being edited stays noted until its edit ends the stage.
+    if (!s->text_object || s->text_object != fig->edit_text) {
+        s->text_object = nullptr;
+        s->text_target = nullptr;
+    }
     s->deleted_id = 0;
     s->dropped_number = 0;
     s->drop_target = 0;
+}
+
+void seq_note_text_edit(Figure* fig, FigObject* text)
+{
+    SequenceState* s = capturing_state(fig);
+    if (!s || !text || !obj_is_text(text) || s->dropped_number > 0)
+        return;
+    s->text_object = text;
+    s->text_target = text;
+    s->tool_override = TOOL_CMD_TEXT;
+    // A placeholder keeps the stage from being the area text alone; the
+    // typing replaces it when the stage is committed.
+    StepRecord placeholder{};
+    placeholder.type = kText;
+    seq_append_input(&s->pending, &s->pending_count, &placeholder);
 }
 
 void seq_note_pick_order(Figure* fig, int object_first)

@@ -29,6 +29,13 @@
 #include "kernel/util.h"
 #include "support/blank_document.h"
 #include "support/figure_text.h"
+#include "support/fixed_text_host.h"
+#include "document/doc_text_entry.h"
+#include "kernel/figure_settings.h"
+#include "kernel/kind_table.h"
+#include "kernel/accessors.h"
+#include "objects/text_edit.h"
+#include "kernel/tool_commands.h"
 #include "support/sample_figure.h"
 #include "document/doc_properties.h"
 #include "tools/seq_capture.h"
@@ -250,6 +257,41 @@ TEST_F(Capture, TextZoneRecordsItsCornerThenItsSize)
     EXPECT_EQ(last.inputs[1].id, 0) << "a displaced click";
     EXPECT_GT(last.inputs[1].dx, 0.0);
     EXPECT_LT(last.inputs[1].dy, 0.0) << "(width, -height)";
+}
+
+// Typing into a zone replays as the typing: the clicks that opened the
+// editor are not kept.
+TEST_F(Capture, AnEditedZoneRecordsItsTextAndNoClick)
+{
+    FixedTextHost host;
+    fixed_text_host_init(&host);
+    d->figure->text_host = &host.host;
+    ASSERT_EQ(doc_select_tool(d, 127, 0, nullptr), 1);
+    drag(-4, 4, 0, 1);
+    host.typed = "first";
+    doc_stop_text_editing(d);
+    doc_select_pointer_tool(d);
+    FigObject* zone = nullptr;
+    for (FigObject* o = list->first; o; o = o->next)
+        if (obj_is_text_zone(o))
+            zone = o;
+    ASSERT_NE(zone, nullptr);
+    fig_set_edittext_oneclick_mode(d->figure, 1);
+    settle();
+    start();
+    // The editor opens on the zone as the click that opens it would.
+    doc_begin_modification(d, 0);
+    ASSERT_EQ(txt_begin_edit(d->figure, zone, nullptr), 1);
+    ASSERT_EQ(d->figure->edit_text, zone);
+    host.typed = "hello";
+    doc_stop_text_editing(d);
+    const RecordedSequence& stages = stop();
+    d->figure->text_host = nullptr;
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_TEXT}));
+    EXPECT_NE(stages[1].inputs[0].text_def.find("hello"), std::string::npos) << stages[1].inputs[0].text_def;
+    EXPECT_GT(stages[1].inputs[0].id, 0);
+    EXPECT_EQ(list->count, 1) << "rewound: the zone alone";
 }
 
 TEST_F(Capture, UnsupportedObjectsAreNamedOnce)

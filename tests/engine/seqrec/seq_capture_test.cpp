@@ -34,6 +34,7 @@
 #include "kernel/figure_settings.h"
 #include "kernel/kind_table.h"
 #include "kernel/accessors.h"
+#include "kernel/history.h"
 #include "objects/text_edit.h"
 #include "kernel/tool_commands.h"
 #include "support/sample_figure.h"
@@ -215,6 +216,25 @@ TEST_F(Capture, SegmentAndMeasureClickTheirParents)
     ASSERT_EQ(stages.size(), 3u) << "the first stage, the segment, the distance";
     EXPECT_EQ(ids_of(stages[1]), (std::vector<int32_t>{1, 2}));
     EXPECT_EQ(ids_of(stages[2]).size(), 2u);
+}
+
+// A modification whose inputs give no object of its tool makes no stage,
+// and the rewind still takes it back.
+TEST_F(Capture, UninterpretedModificationIsDroppedYetRewound)
+{
+    ASSERT_NE(point(0, 0), nullptr);
+    settle();
+    const std::string before = figure_text(d);
+    start();
+    // The pen colour tool changes the point but builds nothing a replay
+    // could click again.
+    ASSERT_EQ(doc_select_tool(d, TOOL_CMD_SET_PEN_COLOR, 0, nullptr), 1);
+    click_at(0, 0);
+    EXPECT_NE(figure_text(d), before) << "the point changed colour";
+    EXPECT_NE(d->capture_history->undo, nullptr) << "the change is on the capture history";
+    const RecordedSequence& stages = stop();
+    EXPECT_EQ(stages.size(), 1u) << "no stage for it";
+    EXPECT_EQ(figure_text(d), before);
 }
 
 TEST_F(Capture, DragOfAPointIsAMove)

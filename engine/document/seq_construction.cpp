@@ -11,6 +11,7 @@
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/object_values.h"
 #include "tools/seq_capture.h"
 #include "tools/tool_activation_table.h"
 
@@ -109,6 +110,20 @@ bool compass_inputs(FigObject* obj, std::vector<StepRecord>* out)
     turn.type = kClick;
     turn.dangle = kTwoPi;
     out->push_back(turn);
+    return true;
+}
+
+// A result is shown by its label: the replay clicks where the label lies.
+bool label_click(FigObject* result, StepRecord* out)
+{
+    FigObject* label = nullptr;
+    Vec2 at{};
+    if (!obj_number_label(result, &label) || !obj_get_text_position(label, &at))
+        return false;
+    *out = StepRecord{};
+    out->type = kClick;
+    out->x = at.x;
+    out->y = at.y;
     return true;
 }
 
@@ -243,6 +258,8 @@ int seq_capture_object_inputs(Figure* fig, FigObject* obj, int32_t tool)
         if (!ok)
             return 0;
         built = parent_clicks(obj, order);
+        if (in(tool, 88, 102) && tool != 90 && !built.empty() && !label_click(obj, &built.back()))
+            return 0;
     }
     if (built.empty())
         return 0;

@@ -17,6 +17,7 @@
 #include "document/page_layers.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
+#include "document/seq_construction.h"
 #include "document/seq_record.h"
 #include "formats/seq_xml.h"
 #include "kernel/constructors.h"
@@ -35,6 +36,9 @@
 #include "kernel/kind_table.h"
 #include "kernel/accessors.h"
 #include "kernel/history.h"
+#include "kernel/kinds/circle.h"
+#include "kernel/number_constructors.h"
+#include "objects/text_kind.h"
 #include "objects/text_edit.h"
 #include "kernel/tool_commands.h"
 #include "support/sample_figure.h"
@@ -345,6 +349,79 @@ TEST_F(Capture, OrientationOnlyWhenItChanges)
     EXPECT_TRUE(stages[0].has_orientation);
     EXPECT_FALSE(stages[1].has_orientation);
     EXPECT_FALSE(stages[2].has_orientation);
+}
+
+}  // namespace
+
+namespace {
+
+// The recipes on objects built directly, numbered as a stage text numbers
+// them.
+struct Recipe : ::testing::Test {
+    DocPtr doc{doc_create(DOC_PROFILE_CREATOR)};
+    Figure* fig = doc->figure;
+    ObjectList* list = fig->objects;
+
+    SequenceState* capture()
+    {
+        EXPECT_EQ(seq_init_state(fig), 1);
+        fig->sequence->capturing = 1;
+        obj_list_recompute_all(list, nullptr);
+        char* text = seq_write_area_text(fig);
+        EXPECT_NE(text, nullptr);
+        mem_free(text);
+        return fig->sequence;
+    }
+    void TearDown() override { seq_free_state(fig); }
+};
+
+// A full circle drawn with the virtual compass, its radius taken from a
+// segment: the segment, the centre, the pencil, then one whole turn.
+TEST_F(Recipe, CompassCircleFromASegmentTurnsOnce)
+{
+    FigObject* a = obj_create_freepoint(list, 0, 0);
+    FigObject* b = obj_create_freepoint(list, 3, 0);
+    FigObject* segment = obj_create_segment(list, a, b);
+    FigObject* centre = obj_create_freepoint(list, 1, 1);
+    FigObject* const parents[2] = {segment, centre};
+    FigObject* circle = obj_create_built_circle(list, 0, 2, parents, SUB_COMPASS_SEGMENT);
+    ASSERT_NE(circle, nullptr);
+    SequenceState* s = capture();
+    ASSERT_EQ(seq_capture_object_inputs(fig, circle, 138), 1);
+    ASSERT_EQ(s->pending_count, 4);
+    EXPECT_EQ(s->pending[0].id, segment->text_number);
+    EXPECT_EQ(s->pending[1].id, centre->text_number);
+    EXPECT_EQ(s->pending[2].id, 0) << "the pencil is a displaced click";
+    EXPECT_DOUBLE_EQ(s->pending[2].dx, 3.0);
+    EXPECT_DOUBLE_EQ(s->pending[2].dy, 0.0);
+    EXPECT_DOUBLE_EQ(s->pending[3].dangle, 6.283185307179586);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(s->pending[i].type, SEQ_CLICK) << i;
+}
+
+// A boolean result: a click on each of its inputs, then one where its
+// label lies.
+TEST_F(Recipe, BooleanClicksItsInputsThenItsLabel)
+{
+    FigObject* a = obj_create_freepoint(list, 0, 0);
+    FigObject* b = obj_create_freepoint(list, 3, 0);
+    FigObject* x = obj_create_nb_xcoord(list, a);
+    FigObject* y = obj_create_nb_xcoord(list, b);
+    FigObject* result = obj_create_nb_condition_result(list, x, y, "eq");
+    ASSERT_NE(result, nullptr);
+    FigObject* label = obj_create_gluetext(list, 1, &result);
+    ASSERT_NE(label, nullptr);
+    SequenceState* s = capture();
+    Vec2 at{};
+    ASSERT_EQ(obj_get_text_position(label, &at), 1);
+    ASSERT_EQ(seq_capture_object_inputs(fig, result, 92), 1);
+    ASSERT_EQ(s->pending_count, 3);
+    EXPECT_EQ(s->pending[0].id, x->text_number);
+    EXPECT_EQ(s->pending[1].id, y->text_number);
+    EXPECT_EQ(s->pending[2].id, 0);
+    EXPECT_EQ(s->pending[2].object, nullptr);
+    EXPECT_DOUBLE_EQ(s->pending[2].x, at.x);
+    EXPECT_DOUBLE_EQ(s->pending[2].y, at.y);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ constexpr int32_t kMove = 2;
 constexpr int32_t kRotate = 4;
 constexpr int32_t kText = 10;
 constexpr int32_t kCalc = 12;
+constexpr int32_t kCloseKey = 33;  // the calculator's close key
+constexpr int32_t kModeKey = 34;   // its values-or-letters key
 
 SequenceState* capturing_state(Figure* fig)
 {
@@ -89,6 +91,25 @@ bool input_is_button_click(const StepRecord& r, int32_t tool)
     if (r.type != kClick || !r.object)
         return false;
     return tool == TOOL_CMD_MACRO_INSTANTIATION ? obj_is_macro_button(r.object) : obj_is_button(r.object);
+}
+
+// The calculator's close and mode keys are inputs of their own; the other
+// keys reach the stage through what the calculator shows.
+int capture_calculator_key(Figure* fig, SequenceState* s, int32_t key)
+{
+    const char* name = key == kCloseKey ? "CLOSE" : key == kModeKey ? (fig->calculator_mode ? "NUM" : "ALG") : nullptr;
+    if (!name)
+        return 1;
+    StepRecord r{};
+    r.type = kCalc;
+    r.calc = 1;
+    r.modifiers = fig->pointer.modifiers;
+    r.key = const_cast<char*>(name);
+    if (key == kCloseKey)
+        s->tool_override = TOOL_CMD_POINTER;
+    const int ok = seq_append_input(&s->pending, &s->pending_count, &r);
+    seq_reset_edit_notes(fig);
+    return ok;
 }
 
 }  // namespace
@@ -265,6 +286,9 @@ int seq_capture_release(Figure* fig)
     // piece) reports them only in the drag record.
     if (ptr_array_count(s->moved_objects) == 0 && d && d->dragMoved)
         seq_note_moved_objects(fig, d->moved.items, d->moved.count);
+    if (tool == TOOL_CMD_CALCULATOR && d && d->handles.calculatorKeyPressed &&
+        d->handles.calculatorKey == fig->pointer.calculatorKey)
+        return capture_calculator_key(fig, s, d->handles.calculatorKey);
     const int32_t moved_count = ptr_array_count(s->moved_objects);
     const bool text_tool = tool >= TOOL_CMD_TEXT && tool <= TOOL_CMD_EXPRESSION;
     if ((tool == TOOL_CMD_POINTER || text_tool) && moved_count == 0 && !s->text_object)

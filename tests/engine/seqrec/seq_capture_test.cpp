@@ -39,6 +39,7 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/number_constructors.h"
 #include "objects/text_kind.h"
+#include "objects/calculator_kind.h"
 #include "objects/text_edit.h"
 #include "kernel/tool_commands.h"
 #include "support/sample_figure.h"
@@ -316,6 +317,32 @@ TEST_F(Capture, AnEditedZoneRecordsItsTextAndNoClick)
     EXPECT_NE(stages[1].inputs[0].text_def.find("hello"), std::string::npos) << stages[1].inputs[0].text_def;
     EXPECT_GT(stages[1].inputs[0].id, 0);
     EXPECT_EQ(list->count, 1) << "rewound: the zone alone";
+}
+
+// Keys typed into the calculator, then its close key: the close key is an
+// input of the stage, and the stage is replayed with the pointer tool.
+TEST_F(Capture, CalculatorEntryEndsWithItsCloseKey)
+{
+    start();
+    ASSERT_EQ(doc_select_tool(d, TOOL_CMD_CALCULATOR, 0, nullptr), 1);
+    FigObject* calculator = d->figure->calculator_object;
+    ASSERT_NE(calculator, nullptr);
+    auto key = [&](int32_t code) {
+        const CalcArea* a = calc_find_area(calc_data(calculator), code);
+        ASSERT_NE(a, nullptr) << code;
+        click_at((a->left + a->right) / 2, (a->top + a->bottom) / 2);
+    };
+    key(CALC_KEY_DIGIT_0 + 2);
+    key(CALC_KEY_PLUS);
+    key(CALC_KEY_DIGIT_0 + 3);
+    key(CALC_AREA_CLOSE);
+    EXPECT_EQ(d->figure->current_tool, TOOL_CMD_POINTER);
+    const RecordedSequence& stages = stop();
+    ASSERT_GE(stages.size(), 2u);
+    const RecordedStep& last = stages.back();
+    ASSERT_FALSE(last.inputs.empty());
+    EXPECT_EQ(last.inputs.back().type, SEQ_CALC);
+    EXPECT_EQ(last.inputs.back().key, "CLOSE");
 }
 
 TEST_F(Capture, UnsupportedObjectsAreNamedOnce)

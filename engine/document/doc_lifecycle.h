@@ -77,8 +77,9 @@ int doc_clear_designation(DocRecord* doc);
 // page's current layer; true without pages, current page, figure or
 // document.
 bool doc_current_layer_is_empty(DocRecord* doc);
-// The cursor code for the view: 1 over an overlay or while a sequence
-// plays, else the figure's code; 0 without figure or document.
+// The cursor code for the view: the active overlay area's own code (move,
+// moving, the resize directions), 1 while a sequence plays, else the
+// figure's code; 0 without figure or document.
 int32_t doc_get_cursor_shape(DocRecord* doc);
 
 // ---- Numbers and questions ------------------------------------------------------------------

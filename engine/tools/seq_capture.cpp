@@ -4,6 +4,7 @@
 
 #include "kernel/drag_record.h"
 #include "kernel/figure.h"
+#include "kernel/figure_rotation.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
@@ -297,8 +298,12 @@ int seq_capture_release(Figure* fig)
     r.modifiers = fig->pointer.modifiers;
     FigObject* first = moved_count > 0 ? static_cast<FigObject*>(s->moved_objects->items[0]) : nullptr;
     if (d && d->rotationAngle != 0.0 && first) {
+        // The replay turns the object to where it now stands.
+        if (!fig_rotation_angle(fig, first, &r.angle)) {
+            seq_reset_edit_notes(fig);
+            return 0;
+        }
         r.type = kRotate;
-        r.angle = d->rotationAngle;
     } else if (d && fig->pointer.moved && d->dragMoved && first) {
         r.type = kMove;
         r.x = d->pressPoint.x;

@@ -3,6 +3,7 @@
 // moves, in the order a replay must follow.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -257,6 +258,36 @@ TEST_F(Capture, DragOfAPointIsAMove)
     EXPECT_EQ(move.id, 1);
     EXPECT_NEAR(move.dx, 2.0, 0.05);
     EXPECT_NEAR(move.dy, 1.0, 0.05);
+    EXPECT_EQ(figure_text(d), before);
+}
+
+// Turning a segment by its end records the angle it is left at.
+TEST_F(Capture, RotationRecordsTheAngleReached)
+{
+    FigObject* a = point(0, -2);
+    FigObject* b = point(0, 2);
+    ASSERT_NE(placed(obj_create_segment(list, a, b)), nullptr);
+    settle();
+    const std::string before = figure_text(d);
+    start();
+    // From straight up to the left: a quarter turn that leaves the
+    // segment's end at a half turn.
+    const double up = 1.5707963267948966;
+    int32_t x0 = 0, y0 = 0;
+    view_of(0, 1.7, &x0, &y0);
+    doc_pointer_move(d, 0, 0, x0, y0);
+    doc_pointer_press(d, 1, 0, x0, y0);
+    int32_t x = x0, y = y0;
+    for (int i = 1; i <= 9; ++i) {
+        const double t = up + up * i / 9;
+        view_of(1.7 * std::cos(t), 1.7 * std::sin(t), &x, &y);
+        doc_pointer_move(d, 1, 0, x, y);
+    }
+    doc_pointer_release(d, 1, 0, x, y);
+    const RecordedSequence& stages = stop();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_ROTATE}));
+    EXPECT_NEAR(stages[1].inputs[0].angle, 2 * up, 0.02) << "where it stands, not how far it turned";
     EXPECT_EQ(figure_text(d), before);
 }
 

@@ -421,6 +421,35 @@ TEST_F(Recording, EscapeAndTheCloseButtonStopWithoutASequence)
     }
 }
 
+// A document closed while stages are captured frees its stages, its
+// overlay tree and the figure's block (the leak checker watches).
+TEST_F(Recording, ClosingWhileCapturingLeavesNothingBehind)
+{
+    ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
+    press_record();
+    int32_t x = 0, y = 0;
+    inside(&x, &y);
+    doc_select_tool(d, 38, 0, nullptr);
+    click(x, y);
+    ASSERT_EQ(d->record_state, 2);
+    ASSERT_NE(d->figure->sequence, nullptr);
+    EXPECT_GE(ptr_array_count(d->figure->sequence->committed), 2);
+    doc.reset();
+}
+
+// Undo while armed ends the recording and then undoes as usual.
+TEST_F(Recording, UndoWhileArmedEndsItAndUndoes)
+{
+    doc_begin_modification(d, 0);
+    obj_create_freepoint(d->figure->objects, 100.0, 100.0);
+    ASSERT_EQ(doc_end_modification(d), 1);
+    ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
+    EXPECT_EQ(doc_undo(d), 1);
+    EXPECT_EQ(d->record_state, 0);
+    EXPECT_EQ(root(), nullptr);
+    EXPECT_EQ(d->figure->objects->count, 0);
+}
+
 // A failed area snapshot ends the recording and leaves the locks in force.
 TEST_F(Recording, FailedSnapshotResumesTheLocks)
 {
@@ -485,8 +514,9 @@ TEST(SequenceXml, HostileTextsAreReadOrRefused)
         SCOPED_TRACE(c.text.substr(0, 60));
         const int read = seq_hook_load_xml(doc->figure, c.text.c_str());
         EXPECT_EQ(read != 0, c.read);
-        if (!read)
+        if (!read) {
             EXPECT_TRUE(doc->steps->empty()) << "a refused text leaves no steps";
+        }
         std::string out;
         const char* none = nullptr;
         seq_hook_replace_texts(doc->figure, &out, c.text.c_str(), &none, 1);

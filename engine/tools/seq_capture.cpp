@@ -11,12 +11,14 @@
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/slider_kind.h"
 
 namespace {
 
 constexpr int32_t kClick = 1;
 constexpr int32_t kMove = 2;
 constexpr int32_t kRotate = 4;
+constexpr int32_t kObjectValue = 7;
 constexpr int32_t kText = 10;
 constexpr int32_t kCalc = 12;
 constexpr int32_t kCloseKey = 33;  // the calculator's close key
@@ -109,6 +111,18 @@ int capture_calculator_key(Figure* fig, SequenceState* s, int32_t key)
     if (key == kCloseKey)
         s->tool_override = TOOL_CMD_POINTER;
     const int ok = seq_append_input(&s->pending, &s->pending_count, &r);
+    seq_reset_edit_notes(fig);
+    return ok;
+}
+
+int capture_slider(Figure* fig, SequenceState* s, FigObject* slider)
+{
+    StepRecord r{};
+    r.type = kObjectValue;
+    r.object = slider;
+    r.modifiers = fig->pointer.modifiers;
+    const int read = obj_get_slider_value(slider, &r.number_value);
+    const int ok = read && !list_has(s->area_objects, slider) && seq_append_input(&s->pending, &s->pending_count, &r);
     seq_reset_edit_notes(fig);
     return ok;
 }
@@ -290,6 +304,9 @@ int seq_capture_release(Figure* fig)
     if (tool == TOOL_CMD_CALCULATOR && d && d->handles.calculatorKeyPressed &&
         d->handles.calculatorKey == fig->pointer.calculatorKey)
         return capture_calculator_key(fig, s, d->handles.calculatorKey);
+    // A slider's thumb replays as the value it was left at.
+    if (d && d->handles.sliderThumb && d->handles.sliderThumbObject && fig->pointer.moved)
+        return capture_slider(fig, s, d->handles.sliderThumbObject);
     const int32_t moved_count = ptr_array_count(s->moved_objects);
     const bool text_tool = tool >= TOOL_CMD_TEXT && tool <= TOOL_CMD_EXPRESSION;
     if ((tool == TOOL_CMD_POINTER || text_tool) && moved_count == 0 && !s->text_object)

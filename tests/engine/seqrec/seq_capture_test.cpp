@@ -41,6 +41,7 @@
 #include "kernel/number_constructors.h"
 #include "objects/text_kind.h"
 #include "objects/calculator_kind.h"
+#include "objects/slider_kind.h"
 #include "objects/text_edit.h"
 #include "kernel/tool_commands.h"
 #include "support/sample_figure.h"
@@ -289,6 +290,37 @@ TEST_F(Capture, RotationRecordsTheAngleReached)
     ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_ROTATE}));
     EXPECT_NEAR(stages[1].inputs[0].angle, 2 * up, 0.02) << "where it stands, not how far it turned";
     EXPECT_EQ(figure_text(d), before);
+}
+
+// A slider's thumb dragged is replayed as the value it was left at.
+TEST_F(Capture, SliderRecordsItsValue)
+{
+    FigObject* slider = placed(obj_create_freeslider(list));
+    ASSERT_NE(slider, nullptr);
+    const Vec2 corner{-3, 2};
+    ASSERT_EQ(obj_set_slider_position(slider, &corner), 1);
+    ASSERT_EQ(obj_set_slider_range(slider, 0, 10), 1);
+    ASSERT_EQ(obj_set_slider_value(slider, 0), 1);
+    obj_list_recompute_all(list, nullptr);
+    int32_t count = 0;
+    const SliderPart* parts = obj_get_slider_parts(slider, &count);
+    const SliderPart* thumb = nullptr;
+    for (int32_t i = 0; i < count; ++i)
+        if (parts[i].id == SLIDER_PART_THUMB)
+            thumb = &parts[i];
+    ASSERT_NE(thumb, nullptr);
+    const double tx = (thumb->left + thumb->right) / 2, ty = (thumb->bottom + thumb->top) / 2;
+    settle();
+    start();
+    drag(tx, ty, tx + 1.5, ty);
+    double value = 0;
+    ASSERT_EQ(obj_get_slider_value(slider, &value), 1);
+    EXPECT_GT(value, 0.0) << "the thumb moved";
+    const RecordedSequence& stages = stop();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_OBJECT_VALUE}));
+    EXPECT_DOUBLE_EQ(stages[1].inputs[0].number_value, value);
+    EXPECT_GT(stages[1].inputs[0].id, 0);
 }
 
 TEST_F(Capture, ObjectsOutsideTheAreaAreNotRecorded)

@@ -91,11 +91,14 @@ int doc_can_redo(DocRecord* doc);
 // Takes back the last step: abandons the tool input, restores the step,
 // raises the bits the restore causes, keeps the animated setting and the
 // lock, drops the page-turn bits when the page stayed, sets modified. An
-// open modification is discarded first. 1 when a step was undone; 0 for
-// null or nothing to undo.
+// open modification is discarded first. A recording ends first (armed:
+// nothing else changes; capturing: it is rewound and nothing from before it
+// is undone, the answer is then 1) and playback stops. 1 when a step was
+// undone; 0 for null or nothing to undo.
 int doc_undo(DocRecord* doc);
-// Does again the last step taken back, in the same way; the view stays
-// where the change was made. 1 when done; 0 for null or nothing to redo.
+// Does again the last step taken back, in the same way, after stopping
+// playback; the view stays where the change was made. 1 when done; 0 for
+// null or nothing to redo.
 int doc_redo(DocRecord* doc);
 // Empties both stacks and the open modification, and clears modified and
 // forced modified. Nothing for null.

@@ -229,6 +229,9 @@ public:
     void deselectAll();
     // True when the current record's text runs right to left.
     bool isRightToLeft() const;
+    // True while a colour is being dragged in a palette: the view then
+    // draws button faces without keeping them.
+    bool isColorChangeInProgress() const { return m_colorChangeInProgress; }
     // The option bits the window handed over (see Application's window
     // options); the window clears 0x2 once a close is confirmed.
     int windowOptions() const;

@@ -1,0 +1,131 @@
+// The widgets the view draws itself, seen as a new user sees them in a real
+// window: one page of buttons (plain, pushed, under the pointer) and the
+// calculator compared with a reference image, with pixel
+// checks where the skin's metrics put a button's face; leaving a widget out
+// changes the page beyond the comparison's tolerance. An off-screen render
+// leaves the screen's pending size request in place.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QSignalSpy>
+
+#include "main_window_fixture.h"
+#include "document/doc_record.h"
+#include "kernel/object_list.h"
+#include "objects/button_kind.h"
+#include "objects/calculator_kind.h"
+#include "ui/view/widget_drawing.h"
+
+namespace {
+
+const QString kReference = QStringLiteral(VKD_SOURCE_DIR "/tests/window/data/widgets_page.png");
+
+// The share (0 to 1) of pixels whose colours differ by more than 24 in a
+// channel; 1 for images of different sizes.
+double differingShare(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+    if (x.size() != y.size() || x.isNull())
+        return 1;
+    qint64 differing = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int col = 0; col < x.width(); ++col) {
+            const QRgb p = x.pixel(col, row), q = y.pixel(col, row);
+            if (std::abs(qRed(p) - qRed(q)) > 24 || std::abs(qGreen(p) - qGreen(q)) > 24
+                || std::abs(qBlue(p) - qBlue(q)) > 24)
+                ++differing;
+        }
+    }
+    return double(differing) / (double(x.width()) * x.height());
+}
+
+// Tight enough that one widget, or one widget's state, is more than this.
+constexpr double Tolerance = 0.0005;
+
+class WidgetsWindowTest : public MainWindowFixture {
+protected:
+    FigObject* button(Vec2 centre, const char* icon, bool pushed)
+    {
+        FigObject* b = enter(obj_create_button_icon(figure()->objects));
+        btn_set_size(2.0, 1.0, b);
+        btn_set_position(b, &centre);
+        btn_icon_set(b, icon);
+        if (pushed) {
+            btn_set_style(b, 2);
+            btn_set_pressed(b, 1);
+        }
+        return b;
+    }
+
+    // The page of widgets, leaving the pushed button out when asked.
+    QImage widgetsPage(bool withPushed)
+    {
+        openWindow();
+        m_window->document()->selectTool(QStringLiteral("virtual_calculator_tool"), false);
+        m_plain = button({ -6, 4 }, "next_page_action", false);
+        if (withPushed)
+            button({ -3, 4 }, "previous_page_action", true);
+        m_hovered = button({ 0, 4 }, "next_page_action", false);
+        obj_list_recompute_all(figure()->objects, nullptr);
+        m_window->document()->dispatchChanges();
+        QApplication::processEvents();
+        m_window->view()->updateGL();
+        Vec2 corners[4] = {};
+        EXPECT_EQ(btn_corners(corners, m_hovered), 1);
+        move(widgetPixel({ (corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2 }));
+        QApplication::processEvents();
+        m_window->view()->updateGL();
+        return m_window->view()->grabFrameBuffer();
+    }
+
+    FigObject* m_plain = nullptr;
+    FigObject* m_hovered = nullptr;
+};
+
+TEST_F(WidgetsWindowTest, APageOfWidgetsLooksAsItsReference)
+{
+    const QImage frame = widgetsPage(true);
+    ASSERT_FALSE(frame.isNull());
+    if (qEnvironmentVariableIsSet("VKD_SAVE_REFERENCE"))
+        frame.save(kReference);
+    const QImage reference(kReference);
+    ASSERT_FALSE(reference.isNull()) << "no reference image: run once with VKD_SAVE_REFERENCE set";
+    EXPECT_LE(differingShare(frame, reference), Tolerance);
+
+    // The face covers the rectangle the skin's metrics give around the icon,
+    // drawn apart from the page's white.
+    Vec2 corners[4] = {};
+    ASSERT_EQ(btn_corners(corners, m_plain), 1);
+    const QPoint a = widgetPixel(corners[0]), c = widgetPixel(corners[2]);
+    const QRectF icon = QRectF(QPointF(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
+        QPointF(std::max(a.x(), c.x()), std::max(a.y(), c.y())));
+    const QRectF face = buttonScreenRect(icon, currentButtonMetrics(), false);
+    const QRgb centre = frame.pixel(face.center().toPoint());
+    EXPECT_NE(centre & 0xFFFFFF, 0xFFFFFFu) << "the face is drawn";
+    EXPECT_EQ(frame.pixel(QPoint(int(face.center().x()), int(face.bottom()) + 20)) & 0xFFFFFF, 0xFFFFFFu)
+        << "nothing beyond the face";
+}
+
+TEST_F(WidgetsWindowTest, LeavingOutOneWidgetFailsTheComparison)
+{
+    const QImage frame = widgetsPage(false);
+    const QImage reference(kReference);
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_GT(differingShare(frame, reference), Tolerance);
+}
+
+TEST_F(WidgetsWindowTest, AnOffScreenRenderLeavesThePendingResizeRequest)
+{
+    openWindow();
+    GraphicView* view = m_window->view();
+    view->updateGL();
+    QSignalSpy resized(view, &GraphicView::resizeRequested);
+    view->requestResize();
+    ASSERT_FALSE(view->renderPagePixmap(120, 90).isNull());
+    EXPECT_EQ(resized.count(), 0) << "the off-screen paint does not answer the screen's request";
+    view->updateGL();
+    EXPECT_EQ(resized.count(), 1);
+}
+
+} // namespace

@@ -5,9 +5,6 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
-#include "document/doc_properties.h"
-#include "document/doc_window_state.h"
-#include "document/pages.h"
 #include "document/vkd_doc.h"
 #include "kernel/style.h"
 #include "render/gl_sprite.h"

@@ -4,7 +4,7 @@
 
 #include <QFont>
 
-#include "kernel/geometry/geo_types.h"
+#include "document/vkd_doc.h"
 #include "kernel/style.h"
 #include "render/gl_model.h"
 #include "render/gl_pass.h"

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "document/media_store.h"
+#include "document/vkd_doc.h"
 #include "render/gl_model.h"
 #include "render/gl_sprite.h"
 #include "render/instrument_models.h"

@@ -13,9 +13,7 @@
 
 #include <cmath>
 
-#include "document/doc_window_state.h"
 #include "document/vkd_doc.h"
-#include "kernel/figure_layers.h"
 #include "kernel/style.h"
 #include "render/gl_pass.h"
 #include "render/gl_sprite.h"
@@ -35,8 +33,7 @@ void GraphicView::drawTooltip(const char* text, double x, double y)
 void GraphicView::renderTooltip(const QString& text, const QPointF& at)
 {
     DocRecord* doc = record();
-    int32_t layer = 0;
-    if (!doc || !doc->figure || !fig_get_active_layer(doc->figure, &layer))
+    if (!doc || doc_current_layer(doc) == 0)
         return;
     QTextDocument document;
     document.setDefaultFont(QFont(QStringLiteral("Arial"), 12));

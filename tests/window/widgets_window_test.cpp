@@ -1,5 +1,5 @@
 // The widgets the view draws itself, seen as a new user sees them in a real
-// window: one page of buttons (plain and pushed) and the
+// window: one page of buttons (plain and pushed), a slider and the
 // calculator compared with a reference image, with pixel
 // checks where the skin's metrics put a button's face; leaving a widget out
 // changes the page beyond the comparison's tolerance. An off-screen render
@@ -15,6 +15,8 @@
 #include "kernel/object_list.h"
 #include "objects/button_kind.h"
 #include "objects/calculator_kind.h"
+#include "objects/slider_kind.h"
+#include "objects/slider_kind.h"
 #include "ui/view/widget_drawing.h"
 
 namespace {
@@ -67,6 +69,18 @@ protected:
         if (withPushed)
             button({ -3, 4 }, "previous_page_action", true);
         button({ 0, 4 }, "next_page_action", false);
+        {
+            FigObject* slider = enter(obj_create_freeslider(figure()->objects));
+            const Vec2 corner = { -7, -3 };
+            obj_set_slider_position(slider, &corner);
+            Vec2 f[4] = {};
+            int32_t n = 0;
+            fprintf(stderr, "layout %d parts %p\n", obj_get_slider_layout(slider, f), (void*)obj_get_slider_parts(slider, &n));
+            fprintf(stderr, "f %g %g %g %g n %d\n", f[0].x, f[0].y, f[2].x, f[2].y, n);
+        }
+        FigObject* slider = enter(obj_create_freeslider(figure()->objects));
+        const Vec2 corner = { -7, -3 };
+        obj_set_slider_position(slider, &corner);
         obj_list_recompute_all(figure()->objects, nullptr);
         m_window->document()->dispatchChanges();
         QApplication::processEvents();

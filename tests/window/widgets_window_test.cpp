@@ -1,6 +1,7 @@
 // The widgets the view draws itself, seen as a new user sees them in a real
-// window: one page of buttons (plain and pushed), a slider and the
-// calculator compared with a reference image, with pixel
+// window: one page of buttons (plain, pushed and frameless), a horizontal
+// and a vertical slider, an image and a model whose media are missing, and
+// the calculator compared with a reference image, with pixel
 // checks where the skin's metrics put a button's face; leaving a widget out
 // changes the page beyond the comparison's tolerance. An off-screen render
 // leaves the screen's pending size request in place.
@@ -16,7 +17,11 @@
 #include "objects/button_kind.h"
 #include "objects/calculator_kind.h"
 #include "objects/slider_kind.h"
+#include "kernel/kinds/media.h"
+#include "kernel/kinds/model3.h"
 #include "objects/slider_kind.h"
+#include "kernel/kinds/media.h"
+#include "kernel/kinds/model3.h"
 #include "ui/view/widget_drawing.h"
 
 namespace {
@@ -78,9 +83,27 @@ protected:
             fprintf(stderr, "layout %d parts %p\n", obj_get_slider_layout(slider, f), (void*)obj_get_slider_parts(slider, &n));
             fprintf(stderr, "f %g %g %g %g n %d\n", f[0].x, f[0].y, f[2].x, f[2].y, n);
         }
+        obj_set_button_option(button({ 3, 4 }, "previous_page_action", false), 1);
         FigObject* slider = enter(obj_create_freeslider(figure()->objects));
         const Vec2 corner = { -7, -3 };
         obj_set_slider_position(slider, &corner);
+        FigObject* upright = enter(obj_create_freeslider(figure()->objects));
+        const Vec2 side = { -8, 1 };
+        obj_set_slider_position(upright, &side);
+        obj_set_slider_size(upright, 0.5, 4);
+        // A picture and a model whose media the document lacks.
+        FigObject* image = enter(obj_create_freemedia(figure()->objects));
+        const Vec2 imageCentre { -4, 0 };
+        obj_set_media_position(image, &imageCentre, 0);
+        obj_set_media_size(image, 2, 2);
+        obj_set_media_file(image, "no such picture");
+        FigObject* model = enter(obj_create_freemodel3(figure()->objects));
+        const Vec2 modelCentre { -1, 0 };
+        obj_set_model3_file(model, "no such model");
+        obj_set_model3_size(model, 2, 2);
+        obj_set_model3_depth(model, 2);
+        obj_set_model3_position(model, &modelCentre, 0);
+        figure()->draw_order.order_valid = 0;
         obj_list_recompute_all(figure()->objects, nullptr);
         m_window->document()->dispatchChanges();
         QApplication::processEvents();

@@ -1,7 +1,7 @@
 // The widgets the view draws itself, seen as a new user sees them in a real
 // window: one page of buttons (plain, pushed and frameless), a horizontal
 // and a vertical slider, an image and a model whose media are missing, and
-// the calculator compared with a reference image, with pixel
+// the calculator and a chart compared with a reference image, with pixel
 // checks where the skin's metrics put a button's face; leaving a widget out
 // changes the page beyond the comparison's tolerance. An off-screen render
 // leaves the screen's pending size request in place.
@@ -17,9 +17,15 @@
 #include "objects/button_kind.h"
 #include "objects/calculator_kind.h"
 #include "objects/slider_kind.h"
+#include "objects/chart_kind.h"
+#include "objects/table_kind.h"
+#include "kernel/accessors.h"
 #include "kernel/kinds/media.h"
 #include "kernel/kinds/model3.h"
 #include "objects/slider_kind.h"
+#include "objects/chart_kind.h"
+#include "objects/table_kind.h"
+#include "kernel/accessors.h"
 #include "kernel/kinds/media.h"
 #include "kernel/kinds/model3.h"
 #include "ui/view/widget_drawing.h"
@@ -65,6 +71,31 @@ protected:
         return b;
     }
 
+    // A stacked chart of a small table's two columns, to the right; the
+    // table itself lies below the page's visible part.
+    void placeChart()
+    {
+        FigObject* table = enter(obj_create_freecellarray(figure()->objects));
+        const Vec2 corner { -5, -12 };
+        obj_set_cellarray_position(table, &corner);
+        obj_set_cellarray_size(table, 8, 4);
+        const char* cells[2][2] = { { "3", "2" }, { "5", "-1" } };
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                obj_set_cellarray_cell(table, row + 1, column + 1, cells[row][column]);
+        for (int row = 1; row <= 2; ++row)
+            for (int column = 1; column <= 2; ++column)
+                EXPECT_NE(fig_create_cell(row, column, figure(), table), nullptr);
+        FigObject* chart = m_chart = enter(obj_create_dataview_cellarray(figure()->objects, table));
+        DataviewData* data = obj_dataview_data(chart);
+        ASSERT_NE(data, nullptr);
+        const Vec2 chartCorner { 6, 2 };
+        dataview_set_position(data, &chartCorner);
+        dataview_set_range(data, -2, 8);
+        obj_list_recompute_all(figure()->objects, nullptr);
+        EXPECT_EQ(data->series_count, 2);
+    }
+
     // The page of widgets, leaving the pushed button out when asked.
     QImage widgetsPage(bool withPushed)
     {
@@ -103,6 +134,7 @@ protected:
         obj_set_model3_size(model, 2, 2);
         obj_set_model3_depth(model, 2);
         obj_set_model3_position(model, &modelCentre, 0);
+        placeChart();
         figure()->draw_order.order_valid = 0;
         obj_list_recompute_all(figure()->objects, nullptr);
         m_window->document()->dispatchChanges();
@@ -117,6 +149,7 @@ protected:
     }
 
     FigObject* m_plain = nullptr;
+    FigObject* m_chart = nullptr;
 };
 
 TEST_F(WidgetsWindowTest, APageOfWidgetsLooksAsItsReference)
@@ -141,6 +174,22 @@ TEST_F(WidgetsWindowTest, APageOfWidgetsLooksAsItsReference)
     EXPECT_NE(centre & 0xFFFFFF, 0xFFFFFFu) << "the face is drawn";
     EXPECT_EQ(frame.pixel(QPoint(int(face.center().x()), int(face.bottom()) + 20)) & 0xFFFFFF, 0xFFFFFFu)
         << "nothing beyond the face";
+
+    // The chart's columns stack its two series in their palette colours
+    // inside its frame.
+    Vec2 quad[4] = {};
+    ASSERT_EQ(obj_get_dataview_frame(m_chart, quad), 1);
+    const QPoint p = widgetPixel(quad[0]), q = widgetPixel(quad[2]);
+    int first = 0, second = 0;
+    for (int y = std::min(p.y(), q.y()); y <= std::max(p.y(), q.y()); ++y) {
+        for (int x = std::min(p.x(), q.x()); x <= std::max(p.x(), q.x()); ++x) {
+            const QRgb c = frame.pixel(x, y);
+            first += std::abs(qRed(c) - 153) + std::abs(qGreen(c) - 153) + std::abs(qBlue(c) - 255) < 12 ? 1 : 0;
+            second += std::abs(qRed(c) - 153) + std::abs(qGreen(c) - 51) + std::abs(qBlue(c) - 102) < 12 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(first, 200);
+    EXPECT_GT(second, 200);
 }
 
 TEST_F(WidgetsWindowTest, LeavingOutOneWidgetFailsTheComparison)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 
@@ -20,12 +21,18 @@
 #include "objects/chart_kind.h"
 #include "objects/table_kind.h"
 #include "kernel/accessors.h"
+#include "kernel/setters.h"
+#include "kernel/style.h"
+#include "kernel/style_access.h"
 #include "kernel/kinds/media.h"
 #include "kernel/kinds/model3.h"
 #include "objects/slider_kind.h"
 #include "objects/chart_kind.h"
 #include "objects/table_kind.h"
 #include "kernel/accessors.h"
+#include "kernel/setters.h"
+#include "kernel/style.h"
+#include "kernel/style_access.h"
 #include "kernel/kinds/media.h"
 #include "kernel/kinds/model3.h"
 #include "ui/view/widget_drawing.h"
@@ -211,6 +218,89 @@ TEST_F(WidgetsWindowTest, AnOffScreenRenderLeavesThePendingResizeRequest)
     EXPECT_EQ(resized.count(), 0) << "the off-screen paint does not answer the screen's request";
     view->updateGL();
     EXPECT_EQ(resized.count(), 1);
+}
+
+
+// A skin of its own ("clean"): a filled button's face takes its fill colour,
+// and the slider's bar is the skin's SVG coloured by the pen, with the
+// skin's thumb, another one under the pointer.
+class CleanSkinWindowTest : public MainWindowFixture {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        const QString source = QStringLiteral(VKD_SOURCE_DIR "/tests/window/data/clean_skin/");
+        for (const char* file : { "skin.ini", "objects/button.svg", "objects/button_pushed.svg", "objects/slider_bar.svg",
+                 "objects/slider_cursor.svg", "objects/slider_cursor_hovered.svg" }) {
+            QFile in(source + QLatin1String(file));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << file;
+            write(QStringLiteral("res/skins/clean/") + QLatin1String(file), in.readAll());
+        }
+        QFile settings(resources() + QStringLiteral("default_settings.ini"));
+        ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+        QByteArray text = settings.readAll();
+        settings.close();
+        text.replace("skin=standard", "skin=clean");
+        write(QStringLiteral("res/default_settings.ini"), text);
+    }
+};
+
+bool near(QRgb c, int r, int g, int b, int tolerance)
+{
+    return std::abs(qRed(c) - r) <= tolerance && std::abs(qGreen(c) - g) <= tolerance
+        && std::abs(qBlue(c) - b) <= tolerance;
+}
+
+TEST_F(CleanSkinWindowTest, FacesTakeTheFillAndSlidersTheSkinsBarAndThumb)
+{
+    openWindow();
+    FigObject* b = enter(obj_create_button_icon(figure()->objects));
+    btn_set_size(2.0, 1.0, b);
+    const Vec2 centre { -4, 3 };
+    btn_set_position(b, &centre);
+    ObjectStyle style = {};
+    ASSERT_EQ(obj_get_style(b, &style), 1);
+    style.filled = 1;
+    const double red[4] = { 1, 0, 0, 0.5 };
+    std::copy(red, red + 4, style.fillcolor);
+    ASSERT_EQ(obj_set_style(b, &style), 1);
+    FigObject* slider = enter(obj_create_freeslider(figure()->objects));
+    const Vec2 corner = { -7, -3 };
+    obj_set_slider_position(slider, &corner);
+    ASSERT_EQ(obj_get_style(slider, &style), 1);
+    const double blue[4] = { 0, 0, 1, 1 };
+    std::copy(blue, blue + 4, style.pencolor);
+    ASSERT_EQ(obj_set_style(slider, &style), 1);
+    obj_list_recompute_all(figure()->objects, nullptr);
+    m_window->document()->dispatchChanges();
+    move(widgetPixel({ 6, -6 }));
+    m_window->view()->updateGL();
+    QImage frame = m_window->view()->grabFrameBuffer();
+    if (qEnvironmentVariableIsSet("VKD_SAVE_FRAMES"))
+        frame.save(QStringLiteral("/tmp/clean_skin_frame.png"));
+
+    // Inside the face's margin: the face at half opacity over the white page.
+    Vec2 corners[4] = {};
+    ASSERT_EQ(btn_corners(corners, b), 1);
+    const QPoint a = widgetPixel(corners[0]), c = widgetPixel(corners[2]);
+    const QRect icon = QRect(a, c).normalized();
+    EXPECT_TRUE(near(frame.pixel(icon.left() + 3, icon.center().y()), 255, 128, 128, 24))
+        << std::hex << frame.pixel(icon.left() + 3, icon.center().y());
+
+    Vec2 thumb[4] = {};
+    ASSERT_EQ(slider_thumb_rect(slider, thumb), 1);
+    const QPoint thumbCentre = widgetPixel({ (thumb[0].x + thumb[2].x) / 2, (thumb[0].y + thumb[2].y) / 2 });
+    EXPECT_TRUE(near(frame.pixel(thumbCentre), 0, 255, 0, 8)) << std::hex << frame.pixel(thumbCentre);
+    // The bar is filled in the pen's colour up to the thumb, and white after.
+    const QRgb filled = frame.pixel(thumbCentre - QPoint(30, 0)), empty = frame.pixel(thumbCentre + QPoint(30, 0));
+    EXPECT_GT(qBlue(filled) - qRed(filled), 60) << std::hex << filled;
+    EXPECT_TRUE(near(empty, 255, 255, 255, 8)) << std::hex << empty;
+    // The thumb as the player's pointer leaves it hovered.
+    figure()->hover_widget = slider;
+    figure()->hover_widget_part = SLIDER_PART_THUMB;
+    m_window->view()->updateGL();
+    frame = m_window->view()->grabFrameBuffer();
+    EXPECT_TRUE(near(frame.pixel(thumbCentre), 255, 0, 255, 8)) << std::hex << frame.pixel(thumbCentre);
 }
 
 } // namespace

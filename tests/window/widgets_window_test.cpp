@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QImage>
 #include <QSignalSpy>
+
+#include <cstring>
 
 #include "main_window_fixture.h"
 #include "document/doc_record.h"
@@ -24,6 +27,8 @@
 #include "kernel/setters.h"
 #include "kernel/style.h"
 #include "kernel/style_access.h"
+#include "render/instrument_models.h"
+#include "render/model_scene.h"
 #include "kernel/kinds/media.h"
 #include "kernel/kinds/model3.h"
 #include "objects/slider_kind.h"
@@ -33,6 +38,8 @@
 #include "kernel/setters.h"
 #include "kernel/style.h"
 #include "kernel/style_access.h"
+#include "render/instrument_models.h"
+#include "render/model_scene.h"
 #include "kernel/kinds/media.h"
 #include "kernel/kinds/model3.h"
 #include "ui/view/widget_drawing.h"
@@ -205,6 +212,55 @@ TEST_F(WidgetsWindowTest, LeavingOutOneWidgetFailsTheComparison)
     const QImage reference(kReference);
     ASSERT_FALSE(reference.isNull());
     EXPECT_GT(differingShare(frame, reference), Tolerance);
+}
+
+// The kinds of the view's cache entries, with their count.
+QMap<int, int> cacheKinds(GraphicView* view)
+{
+    QMap<int, int> kinds;
+    for (const TextureCacheEntry* entry : view->textureCache().entries())
+        ++kinds[entry->kind];
+    return kinds;
+}
+
+TEST_F(WidgetsWindowTest, TexturesAreSharedKeptAndMadeAgainAfterARelease)
+{
+    widgetsPage(true);
+    GraphicView* view = m_window->view();
+    // A second picture missing too shares the placeholder's texture.
+    FigObject* image = enter(obj_create_freemedia(figure()->objects));
+    const Vec2 centre { 3, -7 };
+    obj_set_media_position(image, &centre, 0);
+    obj_set_media_size(image, 1, 1);
+    obj_set_media_file(image, "another missing picture");
+    figure()->draw_order.order_valid = 0;
+    obj_list_recompute_all(figure()->objects, nullptr);
+    view->updateGL();
+    int placeholders = 0, modelTextures = 0;
+    for (const TextureCacheEntry* entry : view->textureCache().entries()) {
+        placeholders += entry->kind == CacheKindNamedImage && std::memcmp(entry->digest, kNotFoundImageKey, 16) == 0;
+        modelTextures += entry->kind == CacheKindModelTexture;
+    }
+    EXPECT_EQ(placeholders, 1);
+    const ModelScene* missing = instruments_scene(INSTRUMENT_MODEL_NOT_FOUND);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(modelTextures, int(missing->texture_count)) << "one entry a texture of the model";
+
+    // A still page keeps its entries frame after frame.
+    const QMap<int, int> kinds = cacheKinds(view);
+    const int entries = view->textureCache().entries().size();
+    view->updateGL();
+    EXPECT_EQ(view->textureCache().entries().size(), entries);
+
+    view->makeCurrent();
+    view->releaseTextures();
+    EXPECT_TRUE(view->textureCache().entries().isEmpty());
+    EXPECT_EQ(view->standardTextures()[0], 0u);
+    ASSERT_FALSE(view->renderPagePixmap(view->width(), view->height()).isNull());
+    view->updateGL();
+    // Entries missed since an earlier zoom may still wait for a purge, so
+    // the kinds are compared, not their counts.
+    EXPECT_EQ(cacheKinds(view).keys(), kinds.keys());
 }
 
 TEST_F(WidgetsWindowTest, AnOffScreenRenderLeavesThePendingResizeRequest)

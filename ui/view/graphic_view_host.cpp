@@ -148,10 +148,24 @@ struct GraphicViewHost {
     }
 
     // A free question comes with its texts only through this entry: its
-    // fill, halo and answer boxes are drawn here as a group's frame is.
+    // fill, halo and answer boxes are drawn here as a group's frame is,
+    // then its texts.
     static void mcqText(void* user, const QuestionDrawRecord* record, const DrawStyle* s)
     {
-        questionFrame(user, record, s);
+        if (GraphicView* v = drawing(user))
+            v->drawMcqText(record, s);
+    }
+
+    static void text(void* user, const TextTree* tree, double x, double y, double w, double h, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawText(tree, x, y, w, h, s);
+    }
+
+    static void textNote(void* user, double x, double y, double w, double h, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawTextNote(x, y, w, h, s);
     }
 
     static void table(void* user, const TableDrawRecord* record, const DrawStyle* s)
@@ -231,14 +245,12 @@ struct GraphicViewHost {
 
     // ---- Drawn by the view itself; nothing yet -------------------------------------------------
     static void tooltip(void*, const char*, double, double) {}
-    static void text(void*, const TextTree*, double, double, double, double, const DrawStyle*) {}
     static void button(void*, const char*, double, double, double, double, const DrawStyle*, int32_t) {}
     static void buttonImage(void*, const char*, double, double, double, double, const DrawStyle*) {}
     static void image(void*, const char*, int32_t, const double*, const DrawStyle*, int32_t) {}
     static void calculator(void*, const CalculatorDrawRecord*, const DrawStyle*) {}
     static void slider(void*, const SliderDrawRecord*, const DrawStyle*) {}
     static void chart(void*, const ChartDrawRecord*, const DrawStyle*) {}
-    static void textNote(void*, double, double, double, double, const DrawStyle*) {}
     static void model3d(void*, const char*, int32_t, const double*, double, const DrawStyle*) {}
     static void rulerHint(void*, const int32_t*, int32_t, const double*, const DrawStyle*) {}
     static void protractorHint(void*, const int32_t*, int32_t, const double*, const DrawStyle*) {}

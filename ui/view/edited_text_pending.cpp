@@ -43,6 +43,12 @@ void insertEditedText(Document* doc, const QString& text, bool leave)
         doc->dispatchChanges();
 }
 
+void endTextEditing(Document* doc)
+{
+    if (doc_stop_text_editing(recordOf(doc)))
+        doc->dispatchChanges();
+}
+
 bool editedTextHasOneItem(Document* doc)
 {
     return doc_edit_text_has_single_reference(recordOf(doc));

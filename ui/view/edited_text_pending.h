@@ -13,6 +13,8 @@ bool editedNumberIsRefused(Document* doc, const QString& text);
 // by Backspace on an empty denominator); the window hears the changes.
 void insertEditedText(Document* doc, const QString& text, bool leave);
 bool editedTextHasOneItem(Document* doc);
+// Applies and ends the edit of the text being edited; nothing when none.
+void endTextEditing(Document* doc);
 void resetEditedTextZone(Document* doc);
 // The question being edited: its answer mode (0 single, 1 multiple), one
 // answer more, the edited answer less.

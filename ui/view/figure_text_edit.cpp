@@ -160,8 +160,13 @@ FigureTextEdit::FigureTextEdit(Document* document, QWidget* view, ViewTextHost* 
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setNormalHighlight();
     connect(m_inner, &QTextEdit::textChanged, this, &FigureTextEdit::onTextChanged);
+    // A validated text is applied and the edit ends; the tool then starts
+    // afresh.
     if (m_document)
-        connect(this, &FigureTextEdit::validated, m_document, &Document::resetTool);
+        connect(this, &FigureTextEdit::validated, m_document, [this] {
+            endTextEditing(m_document);
+            m_document->resetTool();
+        });
     connect(m_inner, &QTextEdit::currentCharFormatChanged, this, &FigureTextEdit::onCurrentCharFormatChanged);
     connect(m_inner, &QTextEdit::selectionChanged, this, &FigureTextEdit::onSelectionChanged);
     connect(m_inner, &QTextEdit::cursorPositionChanged, this, &FigureTextEdit::onCursorPositionChanged);

@@ -378,12 +378,17 @@ struct SaveState {
 
     void font(const QTextCharFormat& f, bool fragment)
     {
-        QString fam = f.fontFamily();
+        // A format without its own family has the document's; a text
+        // saved with no face at all would lose its font.
+        QString fam = f.hasProperty(QTextFormat::FontFamily) ? f.fontFamily() : defaultFont.family();
+        if (fam.isEmpty())
+            fam = QStringLiteral("Arial");
         double points = f.fontPointSize();
         if (points < 1) {
             if (fragment)
                 qDebug("# invalid fSize\n");
-            fam = defaultFont.family();
+            if (!defaultFont.family().isEmpty())
+                fam = defaultFont.family();
             points = defaultFont.pointSizeF();
         }
         const int rounded = int(std::lround(points));

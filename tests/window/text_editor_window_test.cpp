@@ -182,6 +182,7 @@ TEST_F(TextEditorWindowTest, TheToolBarsBoldAlignmentAndColourReachTheMarkup)
     EXPECT_NE(markup.find("<B>"), std::string::npos) << markup;
     EXPECT_NE(markup.find("CENTER"), std::string::npos) << markup;
     EXPECT_NE(markup.find("255"), std::string::npos) << markup;
+    EXPECT_EQ(markup.find("face=\"\""), std::string::npos) << "a new text keeps a face: " << markup;
 }
 
 TEST_F(TextEditorWindowTest, TheMenusUndoActsOnTheEditorByWords)

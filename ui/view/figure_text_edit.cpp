@@ -866,6 +866,12 @@ void FigureTextEdit::keyPressEvent(QKeyEvent* e)
         }
         return;
     }
+    // The toolkit's editor drops Ctrl+Enter: a cell's line break is put in
+    // here.
+    if (isEnter(k) && modes.cell && ctrl) {
+        m_inner->textCursor().insertBlock();
+        return;
+    }
     const bool sp = isSpaceKey(k);
     // One undo step per word with the spaces after it: the document
     // merges typing only while it is marked modified.

@@ -193,7 +193,9 @@ QToolButton* styleButton(QToolBar* bar, const char* icon, const QString& text)
 QLabel* iconLabel(QToolBar* bar, const char* icon)
 {
     QLabel* label = new QLabel(bar);
-    label->setPixmap(QPixmap(QString::fromLatin1(icon)).scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    const QPixmap pixmap(QString::fromLatin1(icon));
+    if (!pixmap.isNull())
+        label->setPixmap(pixmap.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return label;
 }
 

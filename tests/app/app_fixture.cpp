@@ -61,6 +61,10 @@ void AppFixture::SetUp()
         ADD_FAILURE() << "unexpected save dialog";
         return QString();
     };
+    prompter().chooseFolder = [](QWidget*, const QString&, const QString&) {
+        ADD_FAILURE() << "unexpected folder chooser";
+        return QString();
+    };
 }
 
 void AppFixture::TearDown()

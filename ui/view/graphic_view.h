@@ -45,6 +45,9 @@ struct CalculatorDrawRecord;
 struct ChartDrawRecord;
 struct SliderDrawRecord;
 struct HintLabel;
+struct TextTree;
+struct QuestionDrawRecord;
+struct ViewTextHost;
 
 // Number of entries of the standard texture table the renderer's drawers
 // index (entry 51 stays 0).
@@ -88,6 +91,22 @@ public:
     bool template3d() const;
     // The in-place text editor's widget; null while no text is edited.
     QWidget* textEditWidget() const;
+    // The view's text host (measuring, drawing and editing rich texts).
+    ViewTextHost* textHost() const { return m_viewTextHost; }
+
+    // ---- Texts drawn as cached textures (graphic_view_text.cpp) -------------------------------
+    // An HTML text in a box (left, top, width, height in view pixels; a side
+    // of 0 or less takes the text's own), in the font (null: "Arial") at
+    // size points, with the style's flags and the opacity; right-aligned
+    // when asked. A text too wide for its box shows its end.
+    void drawRichTextBox(const QString& html, double x, double y, double w, double h, const char* fontName,
+        double size, const DrawStyle* style, double opacity, bool rightAlign);
+    // The engine's rich text in its box.
+    void drawText(const TextTree* tree, double x, double y, double w, double h, const DrawStyle* style);
+    // The skinned frame behind a note or a text zone; y is the box's lower edge.
+    void drawTextNote(double x, double y, double w, double h, const DrawStyle* style);
+    // A free question's frame and its question and answer texts.
+    void drawMcqText(const QuestionDrawRecord* record, const DrawStyle* style);
     // Forgets the textures drawn from that media image.
     void invalidateImage(const QString& mediaName);
     // Once set, the view asks for its size again after its next paint
@@ -321,6 +340,7 @@ private:
     const QImage& tooltipBlurImage();
     const QImage& dispenserHintImage();
     TextEditHost* m_textHost = nullptr;
+    ViewTextHost* m_viewTextHost = nullptr;
     QElapsedTimer m_frameClock;
     int m_paintStart = 0, m_paintEnd = 0, m_previousPaintStart = 0;
     uint32_t* m_textures = nullptr;

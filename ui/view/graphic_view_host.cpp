@@ -3,9 +3,8 @@
 // OpenGL drawers with the view's standard textures; the widgets the view
 // draws itself (tooltips, texts, buttons, images, calculators, sliders,
 // question texts, charts, notes, models, the ruler and protractor hints,
-// the cursor) go to the view's own drawers (draw_*.cpp); the text entries
-// draw nothing until the text host is built, but for a free question's
-// frame and boxes, which come through its text entry; the
+// the cursor) go to the view's own drawers (draw_*.cpp and
+// graphic_view_text.cpp); the
 // compass and set-square hints draw the instruments' models. The overlay drawer dims the
 // page around a sequence overlay. Entries whose OpenGL drawer
 // the renderer does not have stay empty, so that the engine falls back or
@@ -149,10 +148,24 @@ struct GraphicViewHost {
     }
 
     // A free question comes with its texts only through this entry: its
-    // fill, halo and answer boxes are drawn here as a group's frame is.
+    // fill, halo and answer boxes are drawn here as a group's frame is,
+    // then its texts.
     static void mcqText(void* user, const QuestionDrawRecord* record, const DrawStyle* s)
     {
-        questionFrame(user, record, s);
+        if (GraphicView* v = drawing(user))
+            v->drawMcqText(record, s);
+    }
+
+    static void text(void* user, const TextTree* tree, double x, double y, double w, double h, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawText(tree, x, y, w, h, s);
+    }
+
+    static void textNote(void* user, double x, double y, double w, double h, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawTextNote(x, y, w, h, s);
     }
 
     static void table(void* user, const TableDrawRecord* record, const DrawStyle* s)
@@ -206,10 +219,15 @@ struct GraphicViewHost {
             gl_draw_3d_triangles(rimCount, rim, triangleCount, tris, s);
     }
 
-    static void overlay(void* user, const KmtArea*, int32_t bandCount, const int32_t* bands, const uint32_t*)
+    // The dimming around the overlay, then the overlay's own areas, in the
+    // view pixels the dimming uses. Drawing lays out each area's icon square
+    // and fade target, hence the area is the document's to change.
+    static void overlay(void* user, const KmtArea* area, int32_t bandCount, const int32_t* bands, const uint32_t*)
     {
-        if (drawing(user))
-            gl_dim_overlay_bands(bandCount, bands);
+        if (!drawing(user))
+            return;
+        gl_dim_overlay_bands(bandCount, bands);
+        area_draw(const_cast<KmtArea*>(area), kmt_gl_canvas());
     }
 
     static void clipBegin(void* user, double x, double y, double w, double h, const DrawStyle*)
@@ -306,10 +324,6 @@ struct GraphicViewHost {
         if (GraphicView* v = drawing(user))
             v->drawCursor(x, y, s);
     }
-
-    // ---- Drawn by the text host; nothing yet ---------------------------------------------------
-    static void text(void*, const TextTree*, double, double, double, double, const DrawStyle*) {}
-    static void textNote(void*, double, double, double, double, const DrawStyle*) {}
 };
 
 namespace {

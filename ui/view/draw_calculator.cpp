@@ -64,16 +64,14 @@ void GraphicView::drawCalculator(const CalculatorDrawRecord* record, const DrawS
     if (gl_get_render_pass() != 4)
         return;
     const uint32_t flags = style->flags;
-    // A label centred in its box, or left or right aligned in it.
-    auto label = [&](const QString& html, const QFont& font, const double* colour, bool shadowed, AreaBox box,
-                     int align) {
+    // A label centred in its box.
+    auto label = [&](const QString& html, const QFont& font, const double* colour, bool shadowed, AreaBox box) {
         const TextureCacheEntry* entry = labelTexture(CacheKindKeyLabel, html, font, colour, flags, shadowed);
         if (!entry)
             return;
         const double s = zoom() > 0 ? zoom() : 1;
         const double w = entry->width / s, h = entry->height / s;
-        const double x = align < 0 ? box.x : align > 0 ? box.x + box.w - w : box.x + (box.w - w) / 2;
-        drawCachedImage(*entry, x, box.y + (box.h - h) / 2, flags, 1);
+        drawCachedImage(*entry, box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, flags, 1);
     };
     const int32_t count = std::min(record->area_count, int32_t(CALCULATOR_MAX_AREAS));
     const NamedArea *result = nullptr, *symbol = nullptr, *expression = nullptr;
@@ -91,9 +89,9 @@ void GraphicView::drawCalculator(const CalculatorDrawRecord* record, const DrawS
         } else if (named(area, "EXPRESSION_DISPLAY_MODE")) {
             const QFont font(QStringLiteral("Arial"), 7);
             if (area.checked)
-                label(QStringLiteral("Num"), font, kBlack, false, AreaBox { box.x, box.y, box.w - 13, box.h }, 0);
+                label(QStringLiteral("Num"), font, kBlack, false, AreaBox { box.x, box.y, box.w - 13, box.h });
             else
-                label(QStringLiteral("Alg"), font, kBlack, false, AreaBox { box.x + 13, box.y, box.w - 12, box.h }, 0);
+                label(QStringLiteral("Alg"), font, kBlack, false, AreaBox { box.x + 13, box.y, box.w - 12, box.h });
         } else {
             CalculatorKeyLabel key;
             if (!calculatorKeyLabel(area.name, record->inverse != 0, strings.decimalSeparator, &key))
@@ -102,17 +100,20 @@ void GraphicView::drawCalculator(const CalculatorDrawRecord* record, const DrawS
             const QFont font(pi ? QStringLiteral("Times") : QStringLiteral("Arial"), int(pi ? key.size + 3 : key.size));
             const double* colour = key.grey ? kGrey : kWhite;
             if (key.twice)
-                label(key.html, font, colour, true, AreaBox { box.x - 1, box.y, box.w, box.h }, 0);
-            label(key.html, font, colour, true, AreaBox { box.x + key.dx, box.y + key.dy, box.w, box.h }, 0);
+                label(key.html, font, colour, true, AreaBox { box.x - 1, box.y, box.w, box.h });
+            label(key.html, font, colour, true, AreaBox { box.x + key.dx, box.y + key.dy, box.w, box.h });
             if (named(area, "PRECISION_MINUS"))
                 label(QString::number(record->decimals), QFont(QStringLiteral("Arial"), 11), kGrey, true,
-                    AreaBox { box.x + box.w, box.y, box.w, box.h }, 0);
+                    AreaBox { box.x + box.w, box.y, box.w, box.h });
         }
     }
+    // The display's texts carry no halo of their own.
+    DrawStyle plain = *style;
+    plain.flags = 0;
     if (symbol) {
         const AreaBox box = areaBox(*symbol);
-        label(record->approximate ? QStringLiteral("&#8776;") : QStringLiteral("="), QFont(QStringLiteral("Arial"), 16),
-            kBlack, false, AreaBox { box.x + 5, box.y, box.w, box.h }, -1);
+        drawRichTextBox(record->approximate ? QStringLiteral("&#8776;") : QStringLiteral("="), box.x + 5, box.y, box.w,
+            box.h, "Arial", 16, &plain, 1, false);
     }
     const int level = record->keyboard;
     auto line = [&](const NamedArea* area, const char* text, bool isResult) {
@@ -123,8 +124,7 @@ void GraphicView::drawCalculator(const CalculatorDrawRecord* record, const DrawS
         const QString html = isResult ? calculatorResultHtml(tagged, strings, level, &error)
                                       : calculatorExpressionHtml(tagged, strings, level);
         const AreaBox box = areaBox(*area);
-        label(html, QFont(QStringLiteral("Arial"), error ? 14 : 18), kBlack, false,
-            AreaBox { box.x + 3.78, box.y, box.w - 7.56, box.h }, isResult ? 1 : -1);
+        drawRichTextBox(html, box.x + 3.78, box.y, box.w - 7.56, box.h, "Arial", error ? 14 : 18, &plain, 1, isResult);
     };
     line(expression, record->expression, false);
     line(result, record->result, true);

@@ -13,10 +13,14 @@
 #include <QImage>
 #include <QSignalSpy>
 
+#include <functional>
+
 #include <cstring>
 
 #include "main_window_fixture.h"
 #include "document/doc_record.h"
+#include "document/vkd_doc.h"
+#include "document/seq_record.h"
 #include "kernel/object_list.h"
 #include "objects/button_kind.h"
 #include "objects/calculator_kind.h"
@@ -261,6 +265,61 @@ TEST_F(WidgetsWindowTest, TexturesAreSharedKeptAndMadeAgainAfterARelease)
     // Entries missed since an earlier zoom may still wait for a purge, so
     // the kinds are compared, not their counts.
     EXPECT_EQ(cacheKinds(view).keys(), kinds.keys());
+}
+
+// The part of the frame a button covers.
+QImage buttonRegion(const QImage& frame, MainWindowFixture* fixture, FigObject* button,
+    const std::function<QPoint(Vec2)>& pixel)
+{
+    Vec2 corners[4] = {};
+    EXPECT_EQ(btn_corners(corners, button), 1);
+    (void)fixture;
+    // A pixel inside the edges, so that rounding at either side cannot
+    // change the size.
+    return frame.copy(QRect(pixel(corners[0]), pixel(corners[2])).normalized().adjusted(1, 1, -1, -1));
+}
+
+// differingShare over the size both regions have: a mapped rectangle may
+// round one pixel apart.
+double regionShare(const QImage& a, const QImage& b)
+{
+    const QSize common = a.size().boundedTo(b.size());
+    return differingShare(a.copy(QRect(QPoint(), common)), b.copy(QRect(QPoint(), common)));
+}
+
+TEST_F(WidgetsWindowTest, ButtonsFollowTheDocumentsDirectionAndTheRecordingState)
+{
+    openWindow();
+    FigObject* next = button({ -4, 3 }, "next_page_action", false);
+    FigObject* previous = button({ 0, 3 }, "previous_page_action", false);
+    FigObject* recording = button({ 4, 3 }, "sequence_recording_action", false);
+    obj_list_recompute_all(figure()->objects, nullptr);
+    m_window->document()->dispatchChanges();
+    move(widgetPixel({ 6, -6 }));
+    GraphicView* view = m_window->view();
+    const auto pixel = [this](Vec2 p) { return widgetPixel(p); };
+    view->updateGL();
+    QImage frame = view->grabFrameBuffer();
+    const QImage nextBefore = buttonRegion(frame, this, next, pixel);
+    const QImage previousBefore = buttonRegion(frame, this, previous, pixel);
+    const QImage recordingOff = buttonRegion(frame, this, recording, pixel);
+    ASSERT_GT(regionShare(nextBefore, previousBefore), 0.05) << "the two icons differ";
+
+    ASSERT_EQ(doc_set_rtl_orientation(core(), 1), 1);
+    ASSERT_EQ(doc_toggle_sequence_recording(core()), 1);
+    ASSERT_NE(doc_get_sequence_record_state(core()), 0u);
+    m_window->document()->dispatchChanges();
+    view->updateGL();
+    frame = view->grabFrameBuffer();
+    // Mapped one pixel apart at most, each is nearer the other's icon than
+    // its own.
+    const QImage nextAfter = buttonRegion(frame, this, next, pixel);
+    const QImage previousAfter = buttonRegion(frame, this, previous, pixel);
+    EXPECT_LT(2 * regionShare(nextAfter, previousBefore), regionShare(nextAfter, nextBefore))
+        << "right to left, the next page button shows the previous page's icon";
+    EXPECT_LT(2 * regionShare(previousAfter, nextBefore), regionShare(previousAfter, previousBefore));
+    EXPECT_GT(regionShare(buttonRegion(frame, this, recording, pixel), recordingOff), 0.05)
+        << "the recording button shows its recording state";
 }
 
 TEST_F(WidgetsWindowTest, AnOffScreenRenderLeavesThePendingResizeRequest)

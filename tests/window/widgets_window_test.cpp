@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCursor>
 #include <QFile>
 #include <QMap>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include "document/doc_record.h"
 #include "document/vkd_doc.h"
 #include "document/seq_record.h"
+#include "formats/res_catalog.h"
 #include "kernel/object_list.h"
 #include "objects/button_kind.h"
 #include "objects/calculator_kind.h"
@@ -320,6 +322,47 @@ TEST_F(WidgetsWindowTest, ButtonsFollowTheDocumentsDirectionAndTheRecordingState
     EXPECT_LT(2 * regionShare(previousAfter, nextBefore), regionShare(previousAfter, previousBefore));
     EXPECT_GT(regionShare(buttonRegion(frame, this, recording, pixel), recordingOff), 0.05)
         << "the recording button shows its recording state";
+}
+
+// Pixels of the glow: dark and opaque enough to stand out on the page.
+int darkPixels(const QImage& frame, const QRect& area)
+{
+    int dark = 0;
+    const QRect inside = area.intersected(frame.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            dark += qGray(frame.pixel(x, y)) < 128;
+    return dark;
+}
+
+TEST_F(WidgetsWindowTest, TheTooltipGlowsBesideThePointerAndStaysInTheView)
+{
+    openWindow();
+    GraphicView* view = m_window->view();
+    ASSERT_EQ(doc_set_displaytooltip_mode(core(), 1), 1);
+    const char strings[] = "<r><string><id>widget_tip</id><value>Drag the thumb</value></string></r>";
+    ASSERT_TRUE(res_load(core()->resources, strings, int32_t(sizeof strings - 1), RES_KIND_STRING));
+    m_window->document()->dispatchChanges();
+    const auto tooltipAt = [&](QPoint at) {
+        QCursor::setPos(view->mapToGlobal(at));
+        move(at);
+        QApplication::processEvents();
+        EXPECT_EQ(fig_set_hint(figure(), "widget_tip", nullptr), 1);
+        const QPointF page = view->viewToPage(at.x(), at.y());
+        figure()->pointer.x = page.x();
+        figure()->pointer.y = page.y();
+        view->updateGL();
+        return view->grabFrameBuffer();
+    };
+    const QPoint middle(view->width() / 3, view->height() / 2);
+    QImage frame = tooltipAt(middle);
+    EXPECT_GT(darkPixels(frame, QRect(middle + QPoint(12, 12), QSize(120, 30))), 20) << "beside the pointer";
+    EXPECT_EQ(darkPixels(frame, QRect(middle - QPoint(130, 40), QSize(120, 30))), 0) << "not before it";
+
+    const QPoint edge(view->width() - 4, view->height() / 2);
+    frame = tooltipAt(edge);
+    EXPECT_GT(darkPixels(frame, QRect(edge.x() - 100, edge.y() + 12, 96, 30)), 20)
+        << "moved left so that it stays whole";
 }
 
 TEST_F(WidgetsWindowTest, AnOffScreenRenderLeavesThePendingResizeRequest)

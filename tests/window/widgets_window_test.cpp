@@ -365,6 +365,32 @@ TEST_F(WidgetsWindowTest, TheTooltipGlowsBesideThePointerAndStaysInTheView)
         << "moved left so that it stays whole";
 }
 
+TEST_F(WidgetsWindowTest, ADraggedColourDrawsFacesWithoutKeepingThem)
+{
+    openWindow();
+    GraphicView* view = m_window->view();
+    FigObject* face = button({ -2, 2 }, "next_page_action", false);
+    obj_list_recompute_all(figure()->objects, nullptr);
+    const auto faces = [view] {
+        int n = 0;
+        for (const TextureCacheEntry* entry : view->textureCache().entries())
+            n += entry->kind == CacheKindButton;
+        return n;
+    };
+    m_window->document()->onColorChangedStarted();
+    m_window->document()->dispatchChanges();
+    view->updateGL();
+    EXPECT_EQ(faces(), 0);
+    Vec2 corners[4] = {};
+    ASSERT_EQ(btn_corners(corners, face), 1);
+    const QPoint centre = widgetPixel({ (corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2 });
+    EXPECT_NE(view->grabFrameBuffer().pixel(centre) & 0xFFFFFF, 0xFFFFFFu) << "the face is drawn all the same";
+    m_window->document()->onColorChangedStopped();
+    m_window->document()->dispatchChanges();
+    view->updateGL();
+    EXPECT_EQ(faces(), 1);
+}
+
 TEST_F(WidgetsWindowTest, AnOffScreenRenderLeavesThePendingResizeRequest)
 {
     openWindow();

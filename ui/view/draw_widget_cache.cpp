@@ -79,25 +79,28 @@ const TextureCacheEntry* GraphicView::labelTexture(int kind, const QString& html
     const double* colour, uint32_t flags, bool shadowed)
 {
     const double s = zoom();
-    const double d = 96.0 / screenDpi();
-    QFont scaled = font;
-    scaled.setPointSizeF(font.pointSizeF() * s);
-    QTextDocument document;
-    document.setDocumentMargin(1);
-    document.setDefaultFont(scaled);
-    document.setHtml(html);
-    const QSizeF size = document.size() * d;
+    // The text, its font and the zoom decide the image, so a frame finds
+    // its labels without laying them out again.
     TextureCacheEntry key(kind);
-    cacheKeyDigest((html + QLatin1Char('\n') + font.family() + QString::number(font.pointSizeF())).toUtf8().constData(),
+    cacheKeyDigest((html + QLatin1Char('\n') + font.family() + QLatin1Char('\n') + QString::number(font.pointSizeF()))
+                       .toUtf8()
+                       .constData(),
         key.digest);
-    key.width = int(std::ceil(size.width()));
-    key.height = int(std::ceil(size.height()));
     key.flags = int(flags);
     key.colourSet = 1;
     std::copy(colour, colour + 4, key.colour);
-    key.extra1 = shadowed ? 1 : 0;
+    key.extra1 = int(std::lround(s * 1000));
+    key.extra2 = shadowed ? 1 : 0;
     return cachedImage(key, [&] {
-        QImage image = transparentImage(key.width, key.height);
+        const double d = 96.0 / screenDpi();
+        QFont scaled = font;
+        scaled.setPointSizeF(font.pointSizeF() * s);
+        QTextDocument document;
+        document.setDocumentMargin(1);
+        document.setDefaultFont(scaled);
+        document.setHtml(html);
+        const QSizeF size = document.size() * d;
+        QImage image = transparentImage(int(std::ceil(size.width())), int(std::ceil(size.height())));
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.scale(d, d);

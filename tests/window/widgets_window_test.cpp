@@ -391,6 +391,44 @@ TEST_F(WidgetsWindowTest, ADraggedColourDrawsFacesWithoutKeepingThem)
     EXPECT_EQ(faces(), 1);
 }
 
+// The ruler's translucent, lit blue over the white page: faint, but bluer
+// than the page.
+bool rulerBlue(QRgb c)
+{
+    return qBlue(c) > qRed(c) && qBlue(c) > qGreen(c);
+}
+
+TEST_F(WidgetsWindowTest, TheRulerHintFollowsThePickedPoints)
+{
+    openWindow();
+    GraphicView* view = m_window->view();
+    FigObject* a = enter(obj_create_freepoint(figure()->objects, -4, 0));
+    FigObject* b = enter(obj_create_freepoint(figure()->objects, 2, 0));
+    ASSERT_NE(b, nullptr);
+    (void)a;
+    obj_list_recompute_all(figure()->objects, nullptr);
+    m_window->document()->selectTool(QStringLiteral("virtual_ruler_tool"), false);
+    m_window->document()->dispatchChanges();
+    const QPoint start = widgetPixel({ -4, 0 }), end = widgetPixel({ 2, 0 });
+
+    move(start);
+    view->updateGL();
+    QImage frame = view->grabFrameBuffer();
+    EXPECT_TRUE(rulerBlue(frame.pixel(start + QPoint(15, 40)))) << "a short body at the first point";
+    EXPECT_FALSE(rulerBlue(frame.pixel(start + QPoint(60, 40)))) << "only 41 pixels long";
+
+    click(start);
+    move(end);
+    view->updateGL();
+    frame = view->grabFrameBuffer();
+    const QPoint middle((start.x() + end.x()) / 2, start.y() + 40);
+    EXPECT_TRUE(rulerBlue(frame.pixel(middle))) << "the body reaches the second point";
+    EXPECT_FALSE(rulerBlue(frame.pixel(middle - QPoint(0, 100)))) << "on one side of the points only";
+    // The graduations: a centimetre's mark one centimetre along.
+    const QPoint mark = widgetPixel({ -3, 0 }) + QPoint(0, 6);
+    EXPECT_LT(qGray(frame.pixel(mark)), 235) << std::hex << frame.pixel(mark);
+}
+
 TEST_F(WidgetsWindowTest, AnOffScreenRenderLeavesThePendingResizeRequest)
 {
     openWindow();

@@ -429,6 +429,33 @@ TEST_F(WidgetsWindowTest, TheRulerHintFollowsThePickedPoints)
     EXPECT_LT(qGray(frame.pixel(mark)), 235) << std::hex << frame.pixel(mark);
 }
 
+TEST_F(WidgetsWindowTest, TheProtractorHintGraduatesItsHalfCircleFromThePoint)
+{
+    openWindow();
+    GraphicView* view = m_window->view();
+    enter(obj_create_freepoint(figure()->objects, -2, 2));
+    obj_list_recompute_all(figure()->objects, nullptr);
+    ASSERT_EQ(doc_set_displaytooltip_mode(core(), 0), 1);
+    m_window->document()->selectTool(QStringLiteral("virtual_protractor_tool"), false);
+    m_window->document()->dispatchChanges();
+    const QPoint vertex = widgetPixel({ -2, 2 });
+    view->updateGL();
+    const QImage before = view->grabFrameBuffer();
+    move(vertex);
+    view->updateGL();
+    const QImage after = view->grabFrameBuffer();
+    // The 0 and 180 degree marks lie 250 page pixels either side of the
+    // vertex, at its height.
+    const double scale = view->zoom();
+    int marked = 0;
+    for (const int side : { -1, 1 }) {
+        const QPoint rim = vertex + QPoint(int(side * 245 * scale), 0);
+        for (int dy = -3; dy <= 3; ++dy)
+            marked += qGray(after.pixel(rim + QPoint(0, dy))) < qGray(before.pixel(rim + QPoint(0, dy))) - 30;
+    }
+    EXPECT_GT(marked, 1);
+}
+
 TEST_F(WidgetsWindowTest, AnOffScreenRenderLeavesThePendingResizeRequest)
 {
     openWindow();

@@ -265,6 +265,9 @@ public:
     // changed: laid-out texts depend on both) and dispatch the changes.
     void setRightToLeft(bool on);
     void setArrowsOnLines(bool on);
+    // True while a colour is being dragged in a palette: the view then
+    // draws button faces without keeping them.
+    bool isColorChangeInProgress() const { return m_colorChangeInProgress; }
     // The option bits the window handed over (see Application's window
     // options); the window clears 0x2 once a close is confirmed.
     int windowOptions() const;

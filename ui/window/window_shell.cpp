@@ -51,3 +51,8 @@ ShellNotifier* WindowShell::notifier()
 {
     return &m_notifier;
 }
+
+QDomDocument WindowShell::xmlDocument(const QString&, const QString&) const
+{
+    return QDomDocument();
+}

@@ -36,6 +36,8 @@ void drainDevice(snd_pcm_t* pcm, const std::atomic<bool>& cancel)
         std::this_thread::sleep_for(kRetryDelay);
 }
 
+std::atomic<int> livePlayers{ 0 };
+
 bool hasSoundSuffix(const QString& path)
 {
     return path.endsWith(QLatin1String(".mp3"), Qt::CaseInsensitive)
@@ -119,9 +121,18 @@ struct XAudioAlsa::Stream {
 XAudio::XAudio(const QString& path)
     : m_path(path)
 {
+    ++livePlayers;
 }
 
-XAudio::~XAudio() = default;
+XAudio::~XAudio()
+{
+    --livePlayers;
+}
+
+int XAudio::liveCount()
+{
+    return livePlayers;
+}
 
 bool XAudio::play()
 {

@@ -29,6 +29,8 @@ public:
     virtual bool isStopped() = 0;
 
     QString path() const { return m_path; }
+    // The players alive in the process (a document that forgets one shows).
+    static int liveCount();
 
     // Set by the caller before play(): how many times the file plays in a
     // row (values below 1 count as 1), and the volume 0..100, kept for the

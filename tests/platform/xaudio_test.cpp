@@ -10,33 +10,18 @@
 
 #include <sndfile.h>
 
-#include <cmath>
 #include <memory>
-#include <vector>
 
 #include "support/alsa_capture.h"
 #include "xaudio.h"
 
 namespace {
 
-// A sound file of `frames` frames of a ramp (sample i of channel c is a
-// value that tells position and channel apart); its path.
+// A sound file of the test's folder; its path.
 QString writeSound(const QTemporaryDir& dir, const QString& name, int format, int frames, int channels = 1)
 {
     const QString path = dir.filePath(name);
-    SF_INFO info = {};
-    info.samplerate = 44100;
-    info.channels = channels;
-    info.format = format;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    EXPECT_NE(file, nullptr) << sf_strerror(nullptr);
-    if (!file)
-        return path;
-    std::vector<short> samples(size_t(frames) * size_t(channels));
-    for (size_t i = 0; i < samples.size(); ++i)
-        samples[i] = short(8000.0 * std::sin(double(i) * 0.05) + double(i % 97));
-    sf_writef_short(file, samples.data(), frames);
-    sf_close(file);
+    EXPECT_TRUE(writeTestSound(path, format, frames, channels)) << sf_strerror(nullptr);
     return path;
 }
 

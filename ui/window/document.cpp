@@ -95,7 +95,7 @@ Document::~Document()
 {
     if (m_timerId)
         killTimer(m_timerId);
-    stopSounds(false);
+    releaseAllSounds();
     doc_delete(m_core);
     doc_delete(m_spareCore);
     doc_delete(m_creatorCore);
@@ -357,11 +357,6 @@ void Document::setPointerTool()
         Q_EMIT toolbarChanged();
     }
     selectTool(QStringLiteral("pointer_tool"), true);
-}
-
-void Document::stopSounds(bool keepCache)
-{
-    Q_UNUSED(keepCache);
 }
 
 // ---- Images -----------------------------------------------------------------------------------

@@ -211,11 +211,6 @@ void Document::dispatchChanges()
         Q_EMIT documentFormatChanged();
 }
 
-void Document::runActionScript(EventScript* script)
-{
-    Q_UNUSED(script);
-}
-
 void Document::setEditButtonsModeForTesting(bool on)
 {
     m_editButtonsMode = on;

@@ -240,6 +240,7 @@ bool Document::loadFile(const QString& path, int flags)
     Q_EMIT parentDocumentsChanged();
     setFileName(path);
     updateReadOnly();
+    updateSoundsCache();
     m_loading = false;
     if ((flags & LoadAddRecent) && app)
         app->addRecentFile(path);

@@ -411,9 +411,12 @@ void Document::pushParentDocument(const QString& path, int page)
 
 bool Document::windowContext(int profile, QString* out) const
 {
-    Q_UNUSED(profile);
-    Q_UNUSED(out);
-    return false;
+    const MainWindow* window = qobject_cast<const MainWindow*>(m_parentWindow);
+    if (!window || !window->windowContexts().contains(profile))
+        return false;
+    if (out)
+        *out = window->windowContexts().value(profile);
+    return true;
 }
 
 bool Document::close()

@@ -143,7 +143,7 @@ public:
     // Puts a document left for another on the parent stack (taken back by close()).
     void pushParentDocument(const QString& path, int page);
     // The parent window's window-context string for the profile: false when
-    // it keeps none (none is kept until the main window keeps them).
+    // it keeps none for it (or the document has no main window).
     bool windowContext(int profile, QString* out) const;
     // Tests only: while errorKey is set, every preview build of setProfile
     // fails with it; null ends that.

@@ -471,7 +471,10 @@ private:
     QString soundPath(const QString& base, const QString& file) const;
     void openUrl(const QString& address);
     void openLinkedDocument(const QString& path);
-    void openDocumentPath(const QString& path);
+    // Opens path as a linked document once the dispatch is over, then runs
+    // then; the document left becomes the last displayed one.
+    void openDocumentPath(const QString& path, std::function<void()> then = {});
+    void afterDispatch(std::function<void()> work);
     void resetDocument();
     void printPage(EventScript* script);
     void playSoundCommand(EventScript* script);

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QRegExp>
+#include <QTimer>
 #include <QUrl>
 
 #include "document/vkd_doc.h"
@@ -79,9 +80,9 @@ void Document::runActionScript(EventScript* script)
     } else if (command == QLatin1String("open_document")) {
         openLinkedDocument(scriptArgument(script, 0));
     } else if (command == QLatin1String("close_document") || command == QLatin1String("open_parent_document")) {
-        close();
+        afterDispatch([this] { close(); });
     } else if (command == QLatin1String("reset_document")) {
-        resetDocument();
+        afterDispatch([this] { resetDocument(); });
     } else if (command == QLatin1String("print_page")) {
         printPage(script);
     } else if (command == QLatin1String("play_sound")) {
@@ -108,6 +109,15 @@ void Document::runActionScript(EventScript* script)
         else
             startSequenceRecording();
     }
+}
+
+void Document::afterDispatch(std::function<void()> work)
+{
+    // Opening, closing or resetting replaces the core (or the window) that
+    // the dispatch and the view's pointer handler that led here still use:
+    // the work waits until they have returned. It is dropped with the
+    // document.
+    QTimer::singleShot(0, this, std::move(work));
 }
 
 void Document::openUrl(const QString& address)
@@ -157,14 +167,24 @@ void Document::openLinkedDocument(const QString& argument)
     openDocumentPath(path);
 }
 
-void Document::openDocumentPath(const QString& path)
+void Document::openDocumentPath(const QString& path, std::function<void()> then)
 {
     WindowShell* shell = WindowShell::instance();
     if (!shell)
         return;
     const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-    shell->openDocument(path, shift ? kOpenLinkedClearingParents : kOpenLinked,
-                        qobject_cast<MainWindow*>(m_parentWindow));
+    afterDispatch([this, shell, path, shift, then] {
+        const QString from = m_fileName;
+        const int page = doc_current_page(m_core);
+        const bool opened = shell->openDocument(path, shift ? kOpenLinkedClearingParents : kOpenLinked,
+                                                qobject_cast<MainWindow*>(m_parentWindow));
+        if (opened && m_fileName != from) {
+            m_lastDisplayedPath = from;
+            m_lastDisplayedPage = page;
+        }
+        if (then)
+            then();
+    });
 }
 
 void Document::resetDocument()
@@ -218,16 +238,21 @@ void Document::gotoLatestDisplayed()
     const int page = m_lastDisplayedPage;
     if (page <= 0 || path.isEmpty())
         return;
+    const auto turn = [this, page] {
+        if (doc_current_page(m_core) == page)
+            return;
+        EventScript* script = act_script_new();
+        const QByteArray text = QStringLiteral("onInternalReason(goto_page(%1));").arg(page).toUtf8();
+        if (act_script_set_text(script, text.constData()) == 1 && act_script_run_navigation(script, m_core) == 0)
+            dispatchChanges();
+        act_script_free(script);
+    };
     // The stored path goes to the opener as it stands: spliced into script
     // text, a name holding "," or ")" would open another file or none.
     if (path != m_fileName)
-        openDocumentPath(path);
-    if (doc_current_page(m_core) == page)
-        return;
-    EventScript* script = act_script_new();
-    if (act_script_set_text(script, QStringLiteral("onInternalReason(goto_page(%1));").arg(page).toUtf8().constData()) == 1)
-        act_script_run_navigation(script, m_core);
-    act_script_free(script);
+        openDocumentPath(path, turn);
+    else
+        turn();
 }
 
 void Document::setLayersHidden(EventScript* script, int how)

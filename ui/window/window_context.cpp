@@ -84,9 +84,10 @@ const QMap<int, QString>& MainWindow::windowContexts() const
 
 void MainWindow::restorePanels(bool shown, bool grown)
 {
-    if (!m_attributesDock)
-        return;
-    if (shown != m_attributesDock->isVisibleTo(this))
+    // A window whose panels were never opened has no docks yet: showing
+    // them builds them.
+    const bool visible = m_attributesDock && m_attributesDock->isVisibleTo(this);
+    if (shown != visible)
         showPanels(shown);
     m_windowGrown = grown;
     m_panelsToShow = shown;

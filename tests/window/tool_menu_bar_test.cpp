@@ -5,6 +5,7 @@
 // greyed icon of a disabled item.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 
 #include "../app/app_fixture.h"
 #include "document/doc_record.h"
+#include "document/doc_modify.h"
 #include "document/doc_tools.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"
@@ -24,6 +26,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/tool_commands.h"
+#include "kernel/util.h"
 #include "tools/tool_record.h"
 #include "ui/view/graphic_view.h"
 #include "ui/window/document.h"
@@ -400,7 +403,7 @@ TEST_F(ToolMenuBarTest, EditButtonsModeWithThePointerMarksNoItemAndShowsTheButto
     ASSERT_NE(buttons, nullptr);
     EXPECT_TRUE(buttons->actions().isEmpty());
 
-    document()->setEditButtonsModeForTesting(true);
+    document()->setEditButtonsMode(true);
     Q_EMIT document()->toolbarChanged();
     ASSERT_EQ(buttons->menus().size(), tool_layout_group_count(tool_layout_actions()));
     EXPECT_NE(buttons->toolAction(QStringLiteral("generic_push_action")), nullptr);
@@ -408,7 +411,7 @@ TEST_F(ToolMenuBarTest, EditButtonsModeWithThePointerMarksNoItemAndShowsTheButto
         for (VeznaMenu* menu : b->menus())
             EXPECT_FALSE(menu->holdsCurrentTool());
 
-    document()->setEditButtonsModeForTesting(false);
+    document()->setEditButtonsMode(false);
     Q_EMIT document()->toolbarChanged();
     EXPECT_TRUE(buttons->actions().isEmpty());
     EXPECT_TRUE(menuOf(bar, "pointer_tool")->holdsCurrentTool());
@@ -420,7 +423,7 @@ TEST_F(ToolMenuBarTest, LanguageChangeRetranslatesEveryEntryAndDropsTheEllipsis)
 {
     VeznaToolbar* bar = openWindow();
     VeznaToolbar* buttons = m_window->findChild<VeznaToolbar*>(QStringLiteral("buttonsToolMenuBar"));
-    document()->setEditButtonsModeForTesting(true);
+    document()->setEditButtonsMode(true);
     Q_EMIT document()->toolbarChanged();
     const struct {
         VeznaToolbar* bar;
@@ -491,3 +494,28 @@ TEST_F(ToolMenuBarTest, DisabledItemIconIsGreyedByTheFormula)
 }
 
 } // namespace
+
+namespace {
+
+// In the edit-buttons mode a tool chosen from its menu arms a button for
+// it: the tool stays unselected, and a click on the page places the button.
+TEST_F(ToolMenuBarTest, EditButtonsModeChoosingAToolArmsItsButton)
+{
+    VeznaToolbar* bar = openWindow();
+    document()->setEditButtonsMode(true);
+    chooseFromMenu(bar, "segment_tool");
+    EXPECT_EQ(currentTool(), TOOL_CMD_PUSH_BUTTON);
+    EXPECT_EQ(document()->lastButtonTool().toStdString(), "segment_tool");
+    EXPECT_TRUE(document()->isEditButtonsMode());
+
+    GraphicView* view = m_window->findChild<GraphicView*>();
+    ASSERT_NE(view, nullptr);
+    const int before = objectCount();
+    clickView(view, QPoint(300, 300));
+    QTRY_COMPARE(objectCount(), before + 1);
+    char* scripts = doc_collect_action_scripts(document()->record());
+    EXPECT_NE(scripts ? std::strstr(scripts, "select_tool(segment_tool,1)") : nullptr, nullptr) << scripts;
+    mem_free(scripts);
+}
+
+}  // namespace

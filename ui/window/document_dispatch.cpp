@@ -211,11 +211,6 @@ void Document::dispatchChanges()
         Q_EMIT documentFormatChanged();
 }
 
-void Document::setEditButtonsModeForTesting(bool on)
-{
-    m_editButtonsMode = on;
-}
-
 // ---- Page navigation --------------------------------------------------------------------------
 
 void Document::gotoPreviousPage()

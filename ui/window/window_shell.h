@@ -108,6 +108,8 @@ public:
     // The target product, the edition ids whose keys open scrambled
     // documents, and an edition's decoded key (empty for an unknown id).
     virtual QString targetProduct() const = 0;
+    // The resources folder with a trailing "/".
+    virtual QString resourcesPath() const = 0;
     virtual QStringList documentKeys() const = 0;
     virtual QString editionKey(const QString& id) const = 0;
     // The scrambler's addend of the edition file (0–255).

@@ -452,9 +452,13 @@ bool Document::setObjectScript(int index, const ActionScript& script)
     const int kind = objectEventKind(index);
     const bool button = kind == 2 || kind == 4 || kind == 8;
     if (button) {
+        // The icons this document gives buttons are named after tools and
+        // actions and drawn from the skin; any other content is a picture
+        // the author chose, unless the resources hold it.
         const QString current = buttonContent(index);
-        const bool customImage = !current.isEmpty() && !resourceStore().hasImage(current)
-            && !ResourceStore().hasImage(current);
+        const QByteArray currentName = current.toLatin1();
+        const bool customImage = !current.isEmpty() && tool_id_from_name(currentName.constData()) == 0
+            && !resourceStore().hasImage(current) && !ResourceStore().hasImage(current);
         const QString computed = buttonIconForScript(script);
         const bool generic = isGenericPreset(script.presetName());
         content = (customImage && !generic ? current : computed).toLocal8Bit();

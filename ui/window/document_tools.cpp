@@ -172,3 +172,19 @@ void Document::setPendingObject(int index)
 {
     m_pendingObject = index;
 }
+
+// The recording tool of the menus arms a fresh recording, or ends the one
+// running keeping what it captured.
+void Document::toggleSequenceRecording()
+{
+    if (doc_get_sequence_record_state(m_core) != 0)
+        stopSequenceRecording();
+    else if (doc_toggle_sequence_recording(m_core))
+        dispatchChanges();
+}
+
+void Document::stopSequenceRecording()
+{
+    if (doc_stop_sequence_recording(m_core))
+        dispatchChanges();
+}

@@ -266,3 +266,12 @@ void Document::setLayersHidden(EventScript* script, int how)
             setLayerHidden(position, how == HideLayers || (how == ToggleLayers && !isLayerHidden(position)));
     }
 }
+
+bool Document::startSequenceRecording()
+{
+    if (!seq_build_record_overlay(m_core, 1))
+        return false;
+    setPointerTool();
+    dispatchChanges();
+    return true;
+}

@@ -16,10 +16,3 @@ int Document::layerPosition(int layerId) const
 {
     return page_layer_position(m_core, layerId);
 }
-
-// The core's sequence recording is not reachable from here yet: nothing
-// starts, and the answer says so.
-bool Document::startSequenceRecording()
-{
-    return false;
-}

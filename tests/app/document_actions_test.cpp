@@ -234,7 +234,7 @@ TEST_F(DocumentActionsTest, LayerCommandsTakeTheNumbersAmongTheirArguments)
     }
 }
 
-TEST_F(DocumentActionsTest, ThePageTurnSwitches)
+TEST_F(DocumentActionsTest, ThePageTurnAndTheRecordingSwitch)
 {
     start();
     Document document(0, nullptr);
@@ -242,6 +242,11 @@ TEST_F(DocumentActionsTest, ThePageTurnSwitches)
     EXPECT_EQ(doc_get_turnpage_active(document.record()), 1);
     run(&document, "disable_turnpage");
     EXPECT_EQ(doc_get_turnpage_active(document.record()), 0);
+    run(&document, "sequence_recording");
+    EXPECT_NE(doc_get_sequence_record_state(document.record()), 0u);
+    EXPECT_EQ(doc_get_tool(document.record(), nullptr), tool_id_from_name("pointer_tool"));
+    run(&document, "sequence_recording");
+    EXPECT_EQ(doc_get_sequence_record_state(document.record()), 0u);
 }
 
 class DocumentSoundsTest : public DocumentActionsTest {

@@ -346,12 +346,6 @@ public:
     // nothing.
     void runActionScript(EventScript* script);
 
-    // ---- Members the interpreter calls (document_actions_pending.cpp) -------------------------
-
-    // The 1-based position of the layer among the current page's; 0 when
-    // the page does not show it.
-    int layerPosition(int layerId) const;
-
     // ---- Sounds (document_sounds.cpp) ---------------------------------------------------------
 
     // Plays file (joined to base unless base is empty or file absolute)

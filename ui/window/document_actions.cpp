@@ -64,6 +64,12 @@ bool opensWithoutAsking(const QUrl& url)
 
 }  // namespace
 
+QString scriptArgument(EventScript* script, int n)
+{
+    const char* text = act_script_arg(script, 0, n);
+    return unquoteParameter(QString::fromUtf8(text ? text : ""));
+}
+
 void Document::setPrinterSetupForTesting(std::function<void(QPrinter*)> setup)
 {
     printerSetup() = std::move(setup);

@@ -6,45 +6,16 @@
 
 #include <QDockWidget>
 #include <QGuiApplication>
-#include <QRegExp>
 #include <QScreen>
 
 #include <algorithm>
-#include <cmath>
 
 #include "ui/actions/tab_button.h"
+#include "ui/models/window_context_text.h"
 #include "ui/window/document.h"
 #include "ui/window/view_scroll_area.h"
 
 namespace {
-
-QString word(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-QString number(double value)
-{
-    return QString::number(value, 'g', 6);
-}
-
-// The value of the first name="value" of the string; false when absent.
-bool findAttribute(const QString& context, const char* name, QString* value)
-{
-    QRegExp pattern(QLatin1String(name) + QLatin1String("=\"([^\"]+)\""));
-    if (pattern.indexIn(context) < 0)
-        return false;
-    *value = pattern.cap(1);
-    return true;
-}
-
-// A number of the string; 0 for text that is none.
-double readNumber(const QString& text)
-{
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && std::isfinite(value) ? value : 0.0;
-}
 
 // The screen that holds the point; the primary screen when none does.
 QScreen* screenHolding(const QPoint& point)
@@ -62,18 +33,14 @@ QString MainWindow::windowContext() const
         double hv[2];
         m_viewScrollArea->storedSliderFractions(hv);
         m_viewScrollArea->sliderFractions(hv);
-        context += QStringLiteral(" zoom_adjust=\"%1\"").arg(word(m_viewScrollArea->isFitPage()));
-        context += QStringLiteral(" zoom_visible=\"%1\"").arg(word(m_viewScrollArea->isFitContents()));
-        context += QStringLiteral(" zoom_value=\"%1\"").arg(number(m_viewScrollArea->zoom()));
-        context += QStringLiteral(" zoom_sliders_hv=\"%1,%2\"").arg(number(hv[0]), number(hv[1]));
+        context += windowContextZoomText(m_viewScrollArea->isFitPage(), m_viewScrollArea->isFitContents(),
+                                         m_viewScrollArea->zoom(), hv);
     }
-    context += QStringLiteral(" window_geometry=\"%1\"").arg(QString::fromLatin1(saveGeometry().toBase64()));
-    if (m_attributesDock) {
-        // Relative to the window, so a window not on screen yet still
-        // tells whether its panels are open.
-        context += QStringLiteral(" dock_view=\"%1,%2\"")
-                       .arg(word(m_attributesDock->isVisibleTo(this)), word(m_windowGrown));
-    }
+    context += windowContextGeometryText(saveGeometry());
+    // Relative to the window, so a window not on screen yet still tells
+    // whether its panels are open.
+    if (m_attributesDock)
+        context += windowContextDockText(m_attributesDock->isVisibleTo(this), m_windowGrown);
     return context;
 }
 
@@ -99,69 +66,31 @@ void MainWindow::applyWindowContext(const QString& context, bool geometry, bool 
         return;
     const bool updates = updatesEnabled();
     setUpdatesEnabled(false);
-    double zoomValue = 0.0;  // none read: the scroll area keeps its zoom
-    double hv[2] = { 0.5, 0.5 };
-    bool fitPage = true;
-    bool fitContents = false;
-    bool zoomFound = false;
-    QString value;
-    if (zoom) {
-        if (findAttribute(context, "zoom_adjust", &value)) {
-            fitPage = value == QLatin1String("true");
-            zoomFound = true;
-        }
-        if (findAttribute(context, "zoom_visible", &value)) {
-            fitContents = value == QLatin1String("true");
-            zoomFound = true;
-        }
-        if (findAttribute(context, "zoom_value", &value)) {
-            zoomValue = readNumber(value);
-            zoomFound = true;
-        }
-        if (findAttribute(context, "zoom_sliders_hv", &value)) {
-            const QStringList parts = value.split(QLatin1Char(','));
-            hv[0] = readNumber(parts.value(0));
-            hv[1] = readNumber(parts.value(1));
-            zoomFound = true;
-        }
-    }
-    bool panelsShown = false;
-    bool grown = false;
-    const bool dockFound = findAttribute(context, "dock_view", &value);
-    if (dockFound) {
-        const QStringList parts = value.split(QLatin1Char(','));
-        panelsShown = parts.value(0) == QLatin1String("true");
-        grown = parts.value(1) == QLatin1String("true");
-    }
+    WindowContextValues values = readWindowContext(context, zoom);
     if (geometry) {
-        const bool restored = findAttribute(context, "window_geometry", &value)
-            && restoreGeometry(QByteArray::fromBase64(value.toLatin1()));
-        if (restored && dockFound)
-            restorePanels(panelsShown, grown);
-        if (fitToScreen(panelsShown)) {
-            fitPage = true;
-            zoomFound = true;
+        if (values.geometryFound && restoreGeometry(values.geometry) && values.dockFound)
+            restorePanels(values.panelsShown, values.grown);
+        if (fitToScreen(values.panelsShown)) {
+            values.fitPage = true;
+            values.zoomFound = true;
         }
         fitPosition();
-    } else if (zoom && dockFound) {
-        restorePanels(panelsShown, grown);
+    } else if (zoom && values.dockFound) {
+        restorePanels(values.panelsShown, values.grown);
     }
-    if (zoom && zoomFound && m_viewScrollArea) {
+    if (zoom && values.zoomFound && m_viewScrollArea) {
         if (isHidden())
             show();
-        if (fitPage) {
+        if (values.fitPage) {
             m_viewScrollArea->fitPage();
-        } else if (fitContents) {
+        } else if (values.fitContents) {
             m_viewScrollArea->fitContents();
-            m_viewScrollArea->setSliderFractions(hv);
+            m_viewScrollArea->setSliderFractions(values.fractions);
         } else {
-            // A zoom that is no positive number would leave nothing to see.
-            if (zoomValue > 0.0)
-                m_viewScrollArea->setZoomValue(zoomValue);
-            else
-                m_viewScrollArea->setZoomValue(m_viewScrollArea->zoom());
+            // An unreadable zoom keeps the one the view has.
+            m_viewScrollArea->setZoomValue(values.zoom > 0.0 ? values.zoom : m_viewScrollArea->zoom());
             m_viewScrollArea->updateGeometry();
-            m_viewScrollArea->setSliderFractions(hv);
+            m_viewScrollArea->setSliderFractions(values.fractions);
         }
     }
     setUpdatesEnabled(updates);

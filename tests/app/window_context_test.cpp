@@ -187,6 +187,23 @@ TEST_F(WindowContextTest, AWindowWiderThanTheScreenShrinksLosesItsPanelsAndFitsT
     EXPECT_TRUE(area()->isFitPage());
 }
 
+TEST_F(WindowContextTest, EachProfileKeepsItsOwnZoom)
+{
+    MainWindow* window = open();
+    Document* document = window->document();
+    area()->setZoomValue(150);
+    document->setProfile(1);  // the editor's view starts fitting the contents
+    EXPECT_TRUE(area()->isFitContents());
+    ASSERT_TRUE(window->windowContexts().contains(1));
+    area()->fitPage();
+    document->setProfile(0);
+    EXPECT_FALSE(area()->isFitPage());
+    EXPECT_FALSE(area()->isFitContents());
+    EXPECT_DOUBLE_EQ(area()->zoom(), 150);
+    document->setProfile(1);
+    EXPECT_TRUE(area()->isFitPage());
+}
+
 TEST_F(WindowContextTest, TheDocumentWritesTheContextOfTheProgramsProfile)
 {
     Application& app = start();

@@ -16,6 +16,9 @@ constexpr snd_pcm_uframes_t kBlockFrames = 1024;
 // The device's buffer: long enough to ride out a busy main thread, short
 // enough that a stopped sound ends at once.
 constexpr unsigned kLatencyMicroseconds = 100000;
+// How long the player's thread waits for room in the device's buffer
+// before it looks at the cancel flag again.
+constexpr int kWaitMilliseconds = 20;
 // How long the player's thread waits before trying a taken lock again.
 constexpr auto kRetryDelay = std::chrono::milliseconds(10);
 constexpr int kToneRate = 44100;
@@ -29,7 +32,6 @@ constexpr int kMaxRate = 384000;
 // holds.
 void drainDevice(snd_pcm_t* pcm, const std::atomic<bool>& cancel)
 {
-    snd_pcm_nonblock(pcm, 1);
     if (snd_pcm_drain(pcm) != -EAGAIN)
         return;
     while (snd_pcm_state(pcm) == SND_PCM_STATE_DRAINING && !cancel)
@@ -88,7 +90,9 @@ struct XAudioAlsa::Stream {
 
     bool openDevice()
     {
-        if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, 0) < 0) {
+        // Without blocking: a stalled device must not hold the player's
+        // thread past a look at the cancel flag.
+        if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) {
             pcm = nullptr;
             return false;
         }
@@ -255,6 +259,11 @@ void XAudioAlsa::run()
             snd_pcm_sframes_t left = snd_pcm_sframes_t(frames);
             while (left > 0 && !m_cancel) {
                 snd_pcm_sframes_t written = snd_pcm_writei(s.pcm, at, snd_pcm_uframes_t(left));
+                if (written == -EAGAIN) {
+                    if (snd_pcm_wait(s.pcm, kWaitMilliseconds) < 0)
+                        std::this_thread::sleep_for(kRetryDelay);
+                    continue;
+                }
                 if (written < 0 && snd_pcm_recover(s.pcm, int(written), 1) < 0)
                     return;
                 if (written > 0) {

@@ -69,3 +69,4 @@
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/event_script.h"

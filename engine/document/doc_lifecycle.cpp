@@ -191,6 +191,7 @@ void doc_destroy(DocRecord* doc)
     free_texts(&doc->media_names);
     res_free(&doc->resources);
     free_array(&doc->steps);
+    doc_free_inner_brackets(doc);
     hist_free(&doc->capture_history);
     doc_free_action_requests(&doc->action_requests);
     doc_clear_layers(doc);

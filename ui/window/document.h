@@ -240,6 +240,30 @@ public:
     void deselectAll();
     // True when the current record's text runs right to left.
     bool isRightToLeft() const;
+    // The 1-based position of the layer with that identifier on the current
+    // page; 0 when the page does not show it.
+    int layerPosition(int layerId) const;
+    // The name of the layer at that position of the current page (of that
+    // 1-based number in the document's list for layerLabel); when marked and
+    // the layer is on screen, the name is wrapped as "[name]". A layer
+    // without a name gets its default one first; empty out of range.
+    QString layerLabelAt(int position, bool marked) const;
+    QString layerLabel(int number, bool marked) const;
+    // Rebuilds the core's summary of the selection's style: bit 0 gathers
+    // the style, animation, slider, data-view and text attributes, bit 1 the
+    // token and container ones. Changes no object; true when the core
+    // answers 1.
+    bool applyTextAttribute(int bits);
+    // Fills the record (its code set, the rest zero) with the selection's
+    // value of that attribute (pointer tool) or the current tool's default;
+    // true when the core answers 1.
+    bool textAttributes(StyleAttribute* attribute) const;
+    // True when the current record saves by itself on closing.
+    bool autosaveEnabled() const;
+    // Store the option, then emit emptyTextCache (whether or not it
+    // changed: laid-out texts depend on both) and dispatch the changes.
+    void setRightToLeft(bool on);
+    void setArrowsOnLines(bool on);
     // The option bits the window handed over (see Application's window
     // options); the window clears 0x2 once a close is confirmed.
     int windowOptions() const;

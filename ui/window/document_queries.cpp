@@ -152,6 +152,62 @@ bool Document::isRightToLeft() const
     return doc_get_rtl_orientation(m_core) == 1;
 }
 
+int Document::layerPosition(int layerId) const
+{
+    return page_layer_position(m_core, layerId);
+}
+
+namespace {
+
+QString layerLabelText(const char* name, bool onScreen)
+{
+    const QString text = fromCore(name);
+    return onScreen ? QLatin1Char('[') + text + QLatin1Char(']') : text;
+}
+
+} // namespace
+
+QString Document::layerLabelAt(int position, bool marked) const
+{
+    const char* name = page_layer_name(m_core, position);
+    return layerLabelText(name, marked && page_layer_is_on_screen(m_core, position) == 1);
+}
+
+QString Document::layerLabel(int number, bool marked) const
+{
+    const char* name = doc_layer_name(m_core, number);
+    return layerLabelText(name, marked && doc_layer_is_on_screen(m_core, number) == 1);
+}
+
+bool Document::applyTextAttribute(int bits)
+{
+    return doc_collect_selection_style(m_core, bits & 1, (bits >> 1) & 1) == 1;
+}
+
+bool Document::textAttributes(StyleAttribute* attribute) const
+{
+    return doc_get_style_attribute(m_core, attribute) == 1;
+}
+
+bool Document::autosaveEnabled() const
+{
+    return doc_get_autosave_enabled(m_core) == 1;
+}
+
+void Document::setRightToLeft(bool on)
+{
+    doc_set_rtl_orientation(m_core, on ? 1 : 0);
+    Q_EMIT emptyTextCache();
+    dispatchChanges();
+}
+
+void Document::setArrowsOnLines(bool on)
+{
+    doc_set_arrows_on_lines(m_core, on ? 1 : 0);
+    Q_EMIT emptyTextCache();
+    dispatchChanges();
+}
+
 // While a sequence is recorded with the pointer tool, or played, Escape is
 // what ends it; the release follows at once so that the key's step closes
 // and the next edit gets an undo step of its own.

@@ -638,7 +638,7 @@ private:
     QString m_toolToRestore;
     int m_pendingObject = -1;
     int m_presetMode = 0;
-    bool m_colorChangeInProgress = false;
+    int m_colorChangeDepth = 0;  // colour-change brackets open, nested
     bool m_loading = false;
     QString m_lastButtonTool;
     bool m_idleRedraw = false;

@@ -988,6 +988,7 @@ std::vector<TextFile> all_files()
     bitmaps.push_back(tooltip_blur());
     bitmaps.push_back(model_preview());
     style_bitmaps::add_picker_bitmaps(bitmaps);
+    style_bitmaps::add_panel_bitmaps(bitmaps);
     for (const Image& image : bitmaps)
         files.push_back({"bitmaps/" + image.name + ".png", encode_png(image)});
     files.push_back({"icons.xml", icons_xml()});

@@ -20,10 +20,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/doc_properties.h"
-#include "document/doc_tools.h"
-#include "document/style_applier.h"
-#include "document/tool_table.h"
+#include "document/vkd_doc.h"
 #include "ui/panels/attributes_view_style.h"
 #include "ui/panels/palette.h"
 #include "ui/window/document.h"

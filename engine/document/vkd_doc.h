@@ -22,6 +22,7 @@
 //   kernel/random15.h     the program seeds the engine's generator at start
 //   render/instrument_models.h  the program loads the instrument scenes and lights at start
 //   render/gl_model.h     the view draws the instruments' models
+//   kernel/object_descriptor.h  the style palette recolours the indexed objects through their descriptors
 #pragma once
 
 #include "document/app_context.h"

@@ -301,3 +301,33 @@ TEST_F(AttributesViewWindowTest, TheTextZoneToolIsArmedAgainAfterASizeChange)
 }
 
 } // namespace
+
+namespace {
+
+// Justify has no visible button: a justified text shows none checked, and
+// clicking the checked left button again sends left once more.
+TEST_F(AttributesViewWindowTest, JustifyChecksNoVisibleButton)
+{
+    AttributesView* panel = openPanel();
+    m_window->document()->selectTool(QStringLiteral("text_zone_tool"), true);
+    StyleAttribute a;
+    std::memset(&a, 0, sizeof a);
+    a.code = STYLE_CODE_ALIGNMENT;
+    a.integer = 3;
+    ASSERT_TRUE(m_window->document()->applyStyleChange(a, true));
+    panel->updateView();
+    for (const char* name : {"alignLeftButton", "alignCenterButton", "alignRightButton"})
+        EXPECT_FALSE(child<QToolButton>(name)->isChecked()) << name;
+    EXPECT_TRUE(child<QToolButton>("alignJustifyButton")->isHidden());
+
+    QTest::mouseClick(child<QToolButton>("alignLeftButton"), Qt::LeftButton);
+    EXPECT_TRUE(child<QToolButton>("alignLeftButton")->isChecked());
+    QTest::mouseClick(child<QToolButton>("alignLeftButton"), Qt::LeftButton);
+    std::memset(&a, 0, sizeof a);
+    a.code = STYLE_CODE_ALIGNMENT;
+    ASSERT_TRUE(m_window->document()->textAttributes(&a));
+    EXPECT_EQ(a.integer, 0);
+    EXPECT_TRUE(child<QToolButton>("alignLeftButton")->isChecked());
+}
+
+} // namespace

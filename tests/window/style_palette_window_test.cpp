@@ -118,18 +118,31 @@ TEST_F(StylePaletteWindowTest, WithNothingSelectedAColourArmsTheColouringTool)
     EXPECT_TRUE(button("pointerButton")->isChecked());
 }
 
-// Points and lines have no fill colour: one empty bracket, no step.
+// Points and lines have no fill colour: one empty bracket, no step; a
+// polygon among them takes the colour in one step (in the creator's
+// profile, where every change is an undo step).
 TEST_F(StylePaletteWindowTest, ASelectionWithoutFillColoursRecordsNoStep)
 {
-    openPalette();
+    openWindow();
+    StylePalette palette(m_window->document(), m_window.get());
     FigObject* a = enter(obj_create_freepoint(figure()->objects, 0, 0));
     FigObject* b = enter(obj_create_freepoint(figure()->objects, 2, 2));
+    FigObject* c = enter(obj_create_freepoint(figure()->objects, 0, 2));
     FigObject* line = enter(obj_create_segment(figure()->objects, a, b));
     select({a, b, line});
     const int before = undoDepth();
-    QTest::mouseClick(button("colorButton02"), Qt::LeftButton);
+    palette.color02clicked();
     EXPECT_EQ(undoDepth(), before);
     EXPECT_EQ(doc_modification_open(core()), 0);
+
+    FigObject* corners[3] = {a, b, c};
+    FigObject* polygon = enter(obj_create_polygon(figure()->objects, 3, corners));
+    select({a, line, polygon});
+    palette.color02clicked();
+    EXPECT_EQ(undoDepth(), before + 1);
+    ObjectStyle style = {};
+    obj_get_style(polygon, &style);
+    EXPECT_DOUBLE_EQ(style.fillcolor[0], 244 / 255.0);
 }
 
 } // namespace

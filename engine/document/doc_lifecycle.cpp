@@ -5,6 +5,7 @@
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/fig_text.h"
+#include "document/kmt_area.h"
 #include "document/figure_services.h"
 #include "document/media_store.h"
 #include "document/page_lists.h"
@@ -12,6 +13,7 @@
 #include "document/selection_props.h"
 #include "document/style_applier.h"
 #include "document/tool_layout.h"
+#include "formats/seq_xml.h"
 #include "formats/res_catalog.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
@@ -31,6 +33,7 @@
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "tools/seq_capture.h"
 
 namespace {
 
@@ -181,8 +184,6 @@ void doc_destroy(DocRecord* doc)
 {
     if (!doc)
         return;
-    // The records in the step and overlay arrays are released by the
-    // modules that make them; the record frees the arrays.
     str_free(&doc->location);
     str_free(&doc->window_context);
     str_free(&doc->default_font_face);
@@ -191,7 +192,8 @@ void doc_destroy(DocRecord* doc)
     str_free(&doc->read_platform);
     free_texts(&doc->media_names);
     res_free(&doc->resources);
-    free_array(&doc->steps);
+    delete doc->steps;
+    doc->steps = nullptr;
     doc_free_inner_brackets(doc);
     hist_free(&doc->capture_history);
     doc_free_action_requests(&doc->action_requests);
@@ -208,8 +210,11 @@ void doc_destroy(DocRecord* doc)
     doc->style_applier = nullptr;
     if (doc->figure) {
         doc->figure->document = nullptr;
+        seq_free_state(doc->figure);
         fig_free(&doc->figure);
     }
+    // Each area is freed as its own class, through its row.
+    overlays_free_all(doc->overlays);
     free_array(&doc->overlays);
     doc->active_overlay = nullptr;
     mem_free_and_null(&doc->message.data);
@@ -422,6 +427,8 @@ int32_t doc_get_cursor_shape(DocRecord* doc)
     Figure* fig = figure_of(doc);
     if (!fig)
         return 0;
+    if (const KmtGraphicArea* active = kmt_graphic(doc->active_overlay))
+        return active->cursor;
     if (doc->active_overlay || doc->play_state == kPlaying)
         return 1;
     return fig->pointer.cursor;

@@ -14,12 +14,14 @@
 #include <functional>
 
 #include "../engine/tds/tds_fixture.h"
+#include "document/doc_pointer.h"
 #include "document/doc_record.h"
 #include "document/vkd_doc.h"
 #include "kernel/figure.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/figure_state.h"
+#include "kernel/kinds/media.h"
 #include "kernel/setters.h"
 #include "kernel/constructors.h"
 #include "objects/text_kind.h"
@@ -216,7 +218,7 @@ TEST_F(DocumentCommandsTest, EditButtonsModeArmsButtonsForToolsAndPresets)
     SignalLog log(&document, { QStringLiteral("toolbar") });
     document.setEditButtonsMode(true);
     EXPECT_TRUE(document.isEditButtonsMode());
-    EXPECT_EQ(currentTool(), QStringLiteral("pointer_tool"));
+    EXPECT_EQ(text(currentTool()), "pointer_tool");
     EXPECT_EQ(log.text(), QStringLiteral("toolbar"));
 
     const struct {
@@ -245,11 +247,12 @@ TEST_F(DocumentCommandsTest, EditButtonsModeArmsButtonsForToolsAndPresets)
     }
     // A direct selection (the tool bar's own) still selects.
     document.selectTool(QStringLiteral("pointer_tool"), true);
-    EXPECT_EQ(currentTool(), QStringLiteral("pointer_tool"));
+    EXPECT_EQ(text(currentTool()), "pointer_tool");
     EXPECT_EQ(document.presetMode(), 0);
+    document.setEditButtonsMode(true);
     document.setEditButtonsMode(false);
     EXPECT_FALSE(document.isEditButtonsMode());
-    EXPECT_EQ(currentTool(), QStringLiteral("segment_tool")) << "the tool of before the mode comes back";
+    EXPECT_EQ(text(currentTool()), "segment_tool") << "the tool of before the mode comes back";
 }
 
 // The pointer's own button ends the mode while the pointer is current.
@@ -260,7 +263,7 @@ TEST_F(DocumentCommandsTest, ThePointerToolEndsTheEditButtonsMode)
     document.setEditButtonsMode(true);
     document.setPointerTool();
     EXPECT_FALSE(document.isEditButtonsMode());
-    EXPECT_EQ(currentTool(), QStringLiteral("pointer_tool"));
+    EXPECT_EQ(text(currentTool()), "pointer_tool");
 }
 
 // Every tool of the palette is reached by its name; those that need
@@ -321,7 +324,7 @@ TEST_F(DocumentCommandsTest, ChooseToolsFollowTheCommandAndPreselect)
     for (const auto& c : cases) {
         document.setPendingObject(3);
         document.startChooseTool(ActionCommand(QString::fromLatin1(c.command)));
-        EXPECT_EQ(currentTool(), QString::fromLatin1(c.tool)) << c.command;
+        EXPECT_EQ(text(currentTool()), c.tool) << c.command;
         EXPECT_TRUE(document.isChooseToolActive()) << c.command;
         EXPECT_EQ(document.pendingObject(), -1) << c.command;
         EXPECT_FALSE(document.canUndo()) << c.command;
@@ -338,7 +341,7 @@ TEST_F(DocumentCommandsTest, ConfirmingAnEmptyChoiceReturnsToThePointer)
     document.startChooseTool(ActionCommand(QStringLiteral("hide_objects")));
     document.validChooseTool();
     EXPECT_EQ(heard, QStringList { QString() });
-    EXPECT_EQ(currentTool(), QStringLiteral("pointer_tool"));
+    EXPECT_EQ(text(currentTool()), "pointer_tool");
 }
 
 // The view's choose action: the chosen identifiers replace the object list
@@ -415,9 +418,14 @@ TEST_F(DocumentCommandsTest, InsertingAnImagePlacesItOrArmsTheMediaTool)
     char name[33] = {};
     ASSERT_TRUE(document.addMediaImage(QImage(40, 20, QImage::Format_RGB32), 1, name, QString()));
     const int before = core()->figure->objects->count;
+    doc_set_view_scale(core(), 2.0);
     SignalLog log(&document, { QStringLiteral("media"), QStringLiteral("changed") });
     document.insertImage(QString::fromLatin1(name));
     EXPECT_EQ(core()->figure->objects->count, before + 1);
+    double w = 0, h = 0;
+    ASSERT_EQ(obj_get_media_size(core()->figure->objects->last, &w, &h), 1);
+    EXPECT_DOUBLE_EQ(w, 40 / core()->figure->px_per_unit_x) << "the zoom does not size the picture";
+    EXPECT_DOUBLE_EQ(h, 20 / core()->figure->px_per_unit_y);
     EXPECT_TRUE(log.names.contains(QStringLiteral("media"))) << qPrintable(log.text());
     EXPECT_TRUE(document.canUndo());
 
@@ -566,6 +574,145 @@ TEST_F(DocumentCommandsTest, FolderDocumentsAreTheCollectionsDocuments)
         found << QDir(path(QStringLiteral("col"))).relativeFilePath(info.filePath());
     found.sort();
     EXPECT_EQ(text(found.join(QLatin1Char(' '))), ".hidden/c.vkdc main.vkdc sub/b.VKDC");
+}
+
+}  // namespace
+
+namespace {
+
+// A goto-page button shows which way it turns from the current page; the
+// generic presets show no icon.
+TEST_F(DocumentCommandsTest, ButtonIconsFollowTheTargetPage)
+{
+    Document& document = open();
+    while (doc_page_count(core()) < 3)
+        document.insertPage();
+    document.gotoPage(2);
+    const struct {
+        const char* script;
+        const char* icon;
+    } cases[] = {
+        { "onClick(goto_page(3));", "next_page_action" },
+        { "onClick(goto_page(1));", "previous_page_action" },
+        { "onClick(goto_page(2));", "goto_page_action" },
+        { "onClick(goto_page(next));", "next_page_action" },
+        { "onClick();", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text(document.buttonIconForScript(ActionScript(2, QString::fromLatin1(c.script)))), c.icon)
+            << c.script;
+}
+
+// Grouping toggles: a selection that is a group is ungrouped.
+TEST_F(DocumentCommandsTest, GroupingToggles)
+{
+    Document& document = open();
+    ObjectList* list = core()->figure->objects;
+    FigObject* points[] = { obj_create_freepoint(list, 0, 0), obj_create_freepoint(list, 40, 0),
+        obj_create_freepoint(list, 0, 40) };
+    for (FigObject* point : points) {
+        obj_add_layer(point, doc_current_layer(core()));
+        fig_register_object(point, core()->figure);
+        fig_select_object(core()->figure, point, 1);
+    }
+    ASSERT_TRUE(doc_can_group(core()));
+    document.group();
+    EXPECT_TRUE(doc_can_ungroup(core())) << "the selection is a group";
+    document.group();
+    EXPECT_FALSE(doc_can_ungroup(core()));
+    EXPECT_TRUE(doc_can_group(core()));
+}
+
+}  // namespace
+
+namespace {
+
+// The core's immediate placement refuses what it cannot place and leaves
+// nothing behind; what it places is one undo step.
+TEST_F(DocumentCommandsTest, MediaObjectsArePlacedWholeOrNotAtAll)
+{
+    open();
+    const int before = core()->figure->objects->count;
+    const double nan = std::nan("");
+    const struct {
+        const char* what;
+        DocRecord* doc;
+        int kind;
+        const char* name;
+        double w, h;
+    } refused[] = {
+        { "no document", nullptr, 1, "a", 1, 1 },
+        { "another kind", core(), 3, "a", 1, 1 },
+        { "no name", core(), 1, nullptr, 1, 1 },
+        { "no width", core(), 1, "a", 0, 1 },
+        { "negative height", core(), 2, "a", 1, -2 },
+        { "width not a number", core(), 1, "a", nan, 1 },
+        { "infinite height", core(), 2, "a", 1, INFINITY },
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(doc_insert_media_object(r.doc, r.kind, r.name, r.w, r.h, 1), 0) << r.what;
+        EXPECT_EQ(core()->figure->objects->count, before) << r.what;
+    }
+    EXPECT_FALSE(doc_can_undo(core()));
+    ASSERT_EQ(doc_insert_media_object(core(), 2, "model", 3, 2, 1), 1);
+    EXPECT_EQ(core()->figure->objects->count, before + 1);
+    EXPECT_FALSE(doc_selection_is_empty(core())) << "the placed object is selected";
+    doc_undo(core());
+    EXPECT_EQ(core()->figure->objects->count, before);
+}
+
+}  // namespace
+
+namespace {
+
+// The recording entry of the tool menus arms a recording, then ends it.
+TEST_F(DocumentCommandsTest, TheRecordingToolStartsAndStopsARecording)
+{
+    Document& document = open();
+    SignalLog log(&document, { QStringLiteral("recording") });
+    document.selectTool(QStringLiteral("sequence_recording_action"), false);
+    EXPECT_NE(doc_get_sequence_record_state(core()), 0u);
+    EXPECT_EQ(text(currentTool()), "pointer_tool");
+    document.selectTool(QStringLiteral("sequence_recording_action"), false);
+    EXPECT_EQ(doc_get_sequence_record_state(core()), 0u);
+    EXPECT_EQ(log.text(), QStringLiteral("recording recording"));
+    document.stopSequenceRecording();
+    EXPECT_EQ(log.text(), QStringLiteral("recording recording")) << "nothing to stop";
+}
+
+}  // namespace
+
+namespace {
+
+// A button keeps a picture of its own that no skin knows; otherwise its
+// content follows the script it is given.
+TEST_F(DocumentCommandsTest, ButtonsKeepTheirOwnPictureOrTakeTheScriptsIcon)
+{
+    Document& document = open();
+    document.setEditButtonsMode(true);
+    document.selectTool(QStringLiteral("next_page_action"), false);
+    ASSERT_EQ(doc_get_tool(core(), nullptr), TOOL_CMD_TOGGLE_BUTTON);
+    doc_pointer_press(core(), 1, 0, 200, 200);
+    doc_pointer_release(core(), 1, 0, 200, 200);
+    ASSERT_EQ(doc_index_objects_at(core(), 200, 200), 1);
+    ASSERT_EQ(document.objectEventKind(0), 2);
+    const ActionScript previous(2, QStringLiteral("onClick(goto_page(previous));"));
+    const struct {
+        const char* content;  // the button's content before
+        const char* script;
+        const char* after;
+    } cases[] = {
+        { "my_own_picture", "onClick(goto_page(previous));", "my_own_picture" },
+        { "next_page_action", "onClick(goto_page(previous));", "previous_page_action" },
+        { "previous_page_action", "onClick(goto_page(last));", "next_page_action" },
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(doc_set_indexed_object_actions(core(), 0, "onClick(goto_page(next));", c.content, -1), 1);
+        ASSERT_EQ(text(document.buttonContent(0)), c.content);
+        ASSERT_TRUE(document.setObjectScript(0, ActionScript(2, QString::fromLatin1(c.script)))) << c.content;
+        EXPECT_EQ(text(document.buttonContent(0)), c.after) << c.content;
+        EXPECT_EQ(text(document.objectScript(0)), c.script) << c.content;
+    }
 }
 
 }  // namespace

@@ -43,15 +43,15 @@ struct ShapeButton {
     const char* name;
     const char* icon;
 };
-const ShapeButton kPointButtons[8] = {{"pointDitButton", "point_dit"}, {"pointDilButton", "point_dil"},
-    {"pointVctButton", "point_vct"}, {"pointVclButton", "point_vcl"}, {"pointDctButton", "point_dct"},
-    {"pointDclButton", "point_dcl"}, {"pointSqtButton", "point_sqt"}, {"pointSqlButton", "point_sql"}};
+const ShapeButton kPointButtons[8] = {{"pointDitButton", ":/resources/bitmaps/point_dit.png"}, {"pointDilButton", ":/resources/bitmaps/point_dil.png"},
+    {"pointVctButton", ":/resources/bitmaps/point_vct.png"}, {"pointVclButton", ":/resources/bitmaps/point_vcl.png"}, {"pointDctButton", ":/resources/bitmaps/point_dct.png"},
+    {"pointDclButton", ":/resources/bitmaps/point_dcl.png"}, {"pointSqtButton", ":/resources/bitmaps/point_sqt.png"}, {"pointSqlButton", ":/resources/bitmaps/point_sql.png"}};
 // The row's order of the point buttons, as values.
 const int kPointRowOrder[8] = {2, 1, 8, 7, 6, 5, 4, 3};
 const ShapeButton kStrokeButtons[3] = {
-    {"stroke1Button", "stroke_1"}, {"stroke2Button", "stroke_2"}, {"stroke3Button", "stroke_3"}};
-const ShapeButton kArrowButtons[4] = {{"arrowNonButton", "arrow_undef"}, {"arrowTriButton", "arrow_triangular"},
-    {"arrowCirButton", "arrow_concave_circular"}, {"arrowStrButton", "arrow_concave_straight"}};
+    {"stroke1Button", ":/resources/bitmaps/stroke_1.png"}, {"stroke2Button", ":/resources/bitmaps/stroke_2.png"}, {"stroke3Button", ":/resources/bitmaps/stroke_3.png"}};
+const ShapeButton kArrowButtons[4] = {{"arrowNonButton", ":/resources/bitmaps/arrow_undef.png"}, {"arrowTriButton", ":/resources/bitmaps/arrow_triangular.png"},
+    {"arrowCirButton", ":/resources/bitmaps/arrow_concave_circular.png"}, {"arrowStrButton", ":/resources/bitmaps/arrow_concave_straight.png"}};
 
 QString text(const char* key)
 {
@@ -200,13 +200,13 @@ AttributesView::AttributesView(QWidget* parent, Document* document, MainWindow* 
     const struct {
         QLabel* label;
         const char* picture;
-    } pictures[] = {{f.penColorLabel, "pen_color.png"}, {f.fillColorLabel, "fill_color.png"},
-        {f.pointAnimLabel, "animation_point.png"}, {f.timerAnimLabel, "animation_timer.png"},
-        {f.sliderMinMaxLabel, "slider_minmax.png"}, {f.sliderTicksLabel, "slider_ticks.png"},
-        {f.dataviewMinMaxLabel, "data_minmax.png"}};
+    } pictures[] = {{f.penColorLabel, ":/resources/bitmaps/attributes/pen_color.png"}, {f.fillColorLabel, ":/resources/bitmaps/attributes/fill_color.png"},
+        {f.pointAnimLabel, ":/resources/bitmaps/attributes/animation_point.png"}, {f.timerAnimLabel, ":/resources/bitmaps/attributes/animation_timer.png"},
+        {f.sliderMinMaxLabel, ":/resources/bitmaps/attributes/slider_minmax.png"}, {f.sliderTicksLabel, ":/resources/bitmaps/attributes/slider_ticks.png"},
+        {f.dataviewMinMaxLabel, ":/resources/bitmaps/attributes/data_minmax.png"}};
     for (const auto& p : pictures) {
         p.label->setText(QString());
-        p.label->setPixmap(QPixmap(QStringLiteral(":/resources/bitmaps/attributes/") + QLatin1String(p.picture))
+        p.label->setPixmap(QPixmap(QLatin1String(p.picture))
                                .scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 
@@ -327,7 +327,7 @@ void AttributesView::buildForm()
     for (int value : kPointRowOrder) {
         const ShapeButton& b = kPointButtons[value - 1];
         f.pointButtons[value - 1] = newIconButton(f.pointStyleFrame, b.name,
-            QStringLiteral(":/resources/bitmaps/%1.png").arg(QLatin1String(b.icon)), true);
+            QLatin1String(b.icon), true);
         points->addWidget(f.pointButtons[value - 1]);
     }
     points->addStretch();
@@ -336,7 +336,7 @@ void AttributesView::buildForm()
     QHBoxLayout* strokes = newRow(f.strokeStyleFrame, 0);
     for (int i = 0; i < 3; ++i) {
         f.strokeButtons[i] = newIconButton(f.strokeStyleFrame, kStrokeButtons[i].name,
-            QStringLiteral(":/resources/bitmaps/%1.png").arg(QLatin1String(kStrokeButtons[i].icon)), true);
+            QLatin1String(kStrokeButtons[i].icon), true);
         strokes->addWidget(f.strokeButtons[i]);
     }
     strokes->addStretch();
@@ -346,7 +346,7 @@ void AttributesView::buildForm()
     const int arrowX[4] = {0, 23, 46, 70};
     for (int i = 0; i < 4; ++i) {
         f.arrowButtons[i] = newIconButton(f.arrowStyleFrame, kArrowButtons[i].name,
-            QStringLiteral(":/resources/bitmaps/%1.png").arg(QLatin1String(kArrowButtons[i].icon)), true);
+            QLatin1String(kArrowButtons[i].icon), true);
         f.arrowButtons[i]->setGeometry(arrowX[i], 0, 23, 22);
     }
     style->addWidget(f.arrowStyleFrame);
@@ -417,19 +417,18 @@ void AttributesView::buildForm()
     buttonRow->setSpacing(0);
     buttonRow->setContentsMargins(3, 0, 0, 0);
     const auto textButton = [&](const char* name, const char* icon) {
-        QToolButton* b = newIconButton(
-            f.textsGroupBox, name, QStringLiteral(":/resources/bitmaps/icons/%1.png").arg(QLatin1String(icon)), false);
+        QToolButton* b = newIconButton(f.textsGroupBox, name, QLatin1String(icon), false);
         buttonRow->addWidget(b);
         return b;
     };
-    f.boldButton = textButton("boldButton", "bold");
-    f.italicButton = textButton("italicButton", "italic");
-    f.underlineButton = textButton("underlineButton", "underlined");
-    f.alignLeftButton = textButton("alignLeftButton", "align_left");
-    f.alignCenterButton = textButton("alignCenterButton", "align_center");
-    f.alignRightButton = textButton("alignRightButton", "align_right");
-    f.alignJustifyButton = textButton("alignJustifyButton", "align_justify");
-    f.rtlButton = textButton("rtlButton", "rtl");
+    f.boldButton = textButton("boldButton", ":/resources/bitmaps/icons/bold.png");
+    f.italicButton = textButton("italicButton", ":/resources/bitmaps/icons/italic.png");
+    f.underlineButton = textButton("underlineButton", ":/resources/bitmaps/icons/underlined.png");
+    f.alignLeftButton = textButton("alignLeftButton", ":/resources/bitmaps/icons/align_left.png");
+    f.alignCenterButton = textButton("alignCenterButton", ":/resources/bitmaps/icons/align_center.png");
+    f.alignRightButton = textButton("alignRightButton", ":/resources/bitmaps/icons/align_right.png");
+    f.alignJustifyButton = textButton("alignJustifyButton", ":/resources/bitmaps/icons/align_justify.png");
+    f.rtlButton = textButton("rtlButton", ":/resources/bitmaps/icons/rtl.png");
     buttonRow->addStretch();
     texts->addLayout(buttonRow);
     texts->addStretch();

@@ -25,9 +25,11 @@ constexpr uint32_t kFillColorAttribute = 0x20;
 const int kColors[12][3] = {{255, 255, 255}, {255, 0, 0}, {244, 255, 0}, {39, 255, 0}, {0, 255, 255}, {255, 20, 226},
     {0, 0, 0}, {139, 52, 0}, {255, 108, 0}, {0, 147, 33}, {62, 0, 255}, {146, 0, 61}};
 
-QString image(const char* name)
+// The face of colour button index, checked or not.
+QString colourFace(int index, bool checked)
 {
-    return QStringLiteral(":/resources/bitmaps/style_palette/") + QLatin1String(name);
+    return QStringLiteral(":/resources/bitmaps/style_palette/")
+        + QString::fromLatin1(checked ? "color_checked%1.png" : "color%1.png").arg(index, 2, 10, QLatin1Char('0'));
 }
 
 QToolButton* newButton(QWidget* parent, const QString& name, const QRect& at, const QString& icon)
@@ -73,16 +75,19 @@ StylePalette::StylePalette(Document* document, MainWindow* window)
     auto* tray = new QLabel(frame);
     tray->setObjectName(QStringLiteral("label"));
     tray->setGeometry(55, -4, 300, 111);
-    tray->setPixmap(QPixmap(image("color_palette.png")));
+    tray->setPixmap(QPixmap(QStringLiteral(":/resources/bitmaps/style_palette/color_palette.png")));
     for (int i = 0; i < 12; ++i) {
         const bool top = i < 6;
         const QRect at(top ? 83 + 45 * i : 85 + 45 * (i - 6), top ? 6 : 56, 40, 40);
-        m_colorButtons[i] = newButton(frame, QStringLiteral("colorButton%1").arg(i, 2, 10, QLatin1Char('0')), at,
-            image(QStringLiteral("color%1.png").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData()));
+        m_colorButtons[i]
+            = newButton(frame, QStringLiteral("colorButton%1").arg(i, 2, 10, QLatin1Char('0')), at, colourFace(i, false));
     }
-    m_pointerButton = newButton(frame, QStringLiteral("pointerButton"), QRect(0, 30, 40, 40), image("pointer_pc.png"));
-    m_eraseButton = newButton(frame, QStringLiteral("eraseButton"), QRect(370, 10, 40, 40), image("eraser.png"));
-    m_hideButton = newButton(frame, QStringLiteral("hideButton"), QRect(370, 50, 40, 40), image("show_hide.png"));
+    m_pointerButton = newButton(frame, QStringLiteral("pointerButton"), QRect(0, 30, 40, 40),
+        QStringLiteral(":/resources/bitmaps/style_palette/pointer_pc.png"));
+    m_eraseButton = newButton(frame, QStringLiteral("eraseButton"), QRect(370, 10, 40, 40),
+        QStringLiteral(":/resources/bitmaps/style_palette/eraser.png"));
+    m_hideButton = newButton(frame, QStringLiteral("hideButton"), QRect(370, 50, 40, 40),
+        QStringLiteral(":/resources/bitmaps/style_palette/show_hide.png"));
     tray->lower();
 
     setWidget(content);
@@ -181,8 +186,7 @@ void StylePalette::setButtonImage(int index, bool checked)
 {
     if (index < 0 || index > 11)
         return;
-    const QString name = QString::fromLatin1(checked ? "color_checked%1.png" : "color%1.png").arg(index, 2, 10, QLatin1Char('0'));
-    m_colorButtons[index]->setIcon(QIcon(QStringLiteral(":/resources/bitmaps/style_palette/") + name));
+    m_colorButtons[index]->setIcon(QIcon(colourFace(index, checked)));
     m_colorButtons[index]->setChecked(checked);
 }
 

@@ -25,6 +25,7 @@
 //   render/render_widgets.h  the widget records the view draws itself
 //   render/model_scene.h  the view uploads a model's textures
 //   render/instrument_keys.h  the view names the instruments' picks
+//   kernel/object_descriptor.h  the style palette recolours the indexed objects through their descriptors
 #pragma once
 
 #include "document/app_context.h"

@@ -271,7 +271,7 @@ public:
     void setArrowsOnLines(bool on);
     // True while a colour is being dragged in a palette: the view then
     // draws button faces without keeping them.
-    bool isColorChangeInProgress() const { return m_colorChangeInProgress; }
+    bool isColorChangeInProgress() const { return m_colorChangeDepth > 0; }
     // The option bits the window handed over (see Application's window
     // options); the window clears 0x2 once a close is confirmed.
     int windowOptions() const;
@@ -736,7 +736,7 @@ private:
     QString m_toolToRestore;
     int m_pendingObject = -1;
     int m_presetMode = 0;
-    bool m_colorChangeInProgress = false;
+    int m_colorChangeDepth = 0;  // colour-change brackets open, nested
     bool m_loading = false;
     QString m_lastButtonTool;
     bool m_idleRedraw = false;

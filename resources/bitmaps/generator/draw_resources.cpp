@@ -23,6 +23,7 @@
 
 #include "kernel/strbuf.h"
 #include "kernel/util.h"
+#include "draw_style_bitmaps.h"
 #include "png_image.h"
 #include "render/model_scene.h"
 
@@ -1109,6 +1110,8 @@ std::vector<TextFile> all_files()
     bitmaps.push_back(tooltip_blur());
     bitmaps.push_back(model_preview());
     add_action_bitmaps(bitmaps);
+    style_bitmaps::add_picker_bitmaps(bitmaps);
+    style_bitmaps::add_panel_bitmaps(bitmaps);
     for (const Image& image : bitmaps)
         files.push_back({"bitmaps/" + image.name + ".png", encode_png(image)});
     files.push_back({"icons.xml", icons_xml()});

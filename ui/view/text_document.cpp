@@ -13,7 +13,6 @@
 #include <cstring>
 #include <vector>
 
-#include "document/doc_properties.h"
 #include "kernel/util.h"
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
@@ -592,7 +591,7 @@ void TextAttachmentHandler::drawObject(QPainter* painter, const QRectF& rect, QT
     QRectF marked = rect;
     if (!dash)
         marked.setHeight(marked.height() / 0.85);
-    if (m_owner && doc_is_revealed(m_owner->record()) == 1) {
+    if (m_owner && m_owner->isRevealed()) {
         painter->fillRect(marked, QColor(255, 255, 0));
         painter->drawRect(marked.adjusted(0, 0, -1, -1));
     }

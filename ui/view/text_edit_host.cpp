@@ -345,6 +345,21 @@ QColor opaque(const double* rgb)
     return QColor(c(rgb[0]), c(rgb[1]), c(rgb[2]));
 }
 
+// The page's foreground colour seen through its transparency over white,
+// moved towards the text's own background by that background's alpha.
+QColor editorBackground(const ViewTextHost* host, const TextLayout* layout)
+{
+    const QColor page = host->owner ? host->owner->pageForeground().colour : QColor(Qt::white);
+    const double a = page.isValid() ? page.alphaF() : 0;
+    double c[3] = { a * (page.redF() - 1) + 1, a * (page.greenF() - 1) + 1, a * (page.blueF() - 1) + 1 };
+    if (layout && layout->filled) {
+        const double t = layout->fill_color[3];
+        for (int i = 0; i < 3; ++i)
+            c[i] += (layout->fill_color[i] - c[i]) * t;
+    }
+    return opaque(c);
+}
+
 }  // namespace
 
 // ---- Colour stand-in -----------------------------------------------------------------------------
@@ -563,9 +578,7 @@ void textHostLoadEditor(ViewTextHost* host, const TextTree* tree, double x, doub
     editor->setZoneSize(zoneWidth, fixed ? h / k : kAutomatic);
     editor->moveCaretToStart();
 
-    QColor background(Qt::white);
-    if (layout && layout->filled)
-        background = opaque(layout->fill_color);
+    const QColor background = editorBackground(host, layout);
     const QColor text = layout ? opaque(layout->pen_color) : QColor(Qt::black);
     editor->setTextColor(text);
     editor->setBackgroundColor(background);

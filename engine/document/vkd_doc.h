@@ -22,6 +22,12 @@
 //   kernel/random15.h     the program seeds the engine's generator at start
 //   render/instrument_models.h  the program loads the instrument scenes and lights at start
 //   render/gl_model.h     the view draws the instruments' models
+//   kernel/text_host.h    the view's text host fills the kernel's text slots
+//   objects/rich_text.h   the text host reads and builds the engine's text trees
+//   objects/text_layout.h the text host reads how a text is to be edited
+//   objects/value_text.h  the text host shows the values of references
+//   render/render_widgets.h  the records of the widgets the view draws
+//   kernel/util.h         texts the engine hands out are freed with mem_free
 #pragma once
 
 #include "document/app_context.h"
@@ -31,6 +37,7 @@
 #include "document/doc_arrange.h"
 #include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
+#include "document/doc_mcq_edit.h"
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
 #include "document/doc_properties.h"

@@ -1,8 +1,6 @@
 #include "ui/view/edited_text_pending.h"
 
-#include "document/doc_record.h"
-#include "document/doc_text_entry.h"
-#include "document/selection_props.h"
+#include "document/vkd_doc.h"
 #include "ui/window/document.h"
 
 namespace {
@@ -10,12 +8,6 @@ namespace {
 DocRecord* recordOf(Document* doc)
 {
     return doc ? doc->record() : nullptr;
-}
-
-Figure* figureOf(Document* doc)
-{
-    DocRecord* record = recordOf(doc);
-    return record ? record->figure : nullptr;
 }
 
 }  // namespace
@@ -26,20 +18,25 @@ void endTextEditing(Document* doc)
         doc->dispatchChanges();
 }
 
+int editedQuestionIsMultiple(Document* doc)
+{
+    return doc_is_mcq_multiple(recordOf(doc));
+}
+
 void setEditedQuestionMultiple(Document* doc, int multiple)
 {
-    if (fig_set_mcq_multiple(figureOf(doc), multiple))
+    if (doc_set_mcq_multiple(recordOf(doc), multiple))
         doc->dispatchChanges();
 }
 
 void addEditedQuestionAnswer(Document* doc)
 {
-    if (fig_add_mcq_response(figureOf(doc)))
+    if (doc_add_mcq_response(recordOf(doc)))
         doc->dispatchChanges();
 }
 
 void removeEditedQuestionAnswer(Document* doc)
 {
-    if (fig_remove_mcq_response(figureOf(doc)))
+    if (doc_remove_mcq_response(recordOf(doc)))
         doc->dispatchChanges();
 }

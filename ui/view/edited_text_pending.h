@@ -10,6 +10,7 @@ class Document;
 void endTextEditing(Document* doc);
 // The question being edited: its answer mode (0 single, 1 multiple), one
 // answer more, the edited answer less.
+int editedQuestionIsMultiple(Document* doc);
 void setEditedQuestionMultiple(Document* doc, int multiple);
 void addEditedQuestionAnswer(Document* doc);
 void removeEditedQuestionAnswer(Document* doc);

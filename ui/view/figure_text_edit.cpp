@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "document/vkd_doc.h"
 #include "kernel/text_host.h"
 #include "ui/view/edited_text_pending.h"
 #include "ui/view/text_edit_host.h"
@@ -619,7 +620,7 @@ void FigureTextEdit::onFilledStateChanged(int state)
 
 void FigureTextEdit::onMcqTypeChanged(int i)
 {
-    if (editing)
+    if (editing && i != editedQuestionIsMultiple(m_document))
         setEditedQuestionMultiple(m_document, i);
 }
 

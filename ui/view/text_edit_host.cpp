@@ -24,12 +24,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/doc_codes.h"
-#include "document/doc_modify.h"
-#include "document/doc_properties.h"
+#include "document/vkd_doc.h"
 #include "kernel/util.h"
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
+#include "ui/view/edited_text_pending.h"
 #include "ui/view/figure_text_edit.h"
 #include "ui/view/graphic_view.h"
 #include "ui/view/text_document.h"
@@ -462,6 +461,7 @@ void setTextToolBarMode(ViewTextHost* host, bool mcq, bool removable)
     for (QAction* a : *host->mcqActions)
         a->setVisible(mcq);
     if (mcq) {
+        host->mcqTypeCombo->setCurrentIndex(editedQuestionIsMultiple(host->owner));
         host->removeAnswerButton->setEnabled(removable);
         host->removeAnswerButton->setToolTip(removable ? WindowShell::text("qcm_remove_answer_tooltip") : QString());
     }

@@ -4,7 +4,7 @@
 // the document) and soft, and the edited document saves back into a tree
 // with as many characters as the document shows, never crashing on runs
 // that overlap or reach past the text.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QTextDocument>
 
 #include <cstdint>
@@ -16,15 +16,15 @@
 
 namespace {
 
-QApplication* application()
+QGuiApplication* application()
 {
     static int argc = 1;
     static char name[] = "richtext_fuzz";
     static char* argv[] = { name, nullptr };
-    static QApplication* app = nullptr;
+    static QGuiApplication* app = nullptr;
     if (!app) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = new QApplication(argc, argv);
+        app = new QGuiApplication(argc, argv);
     }
     return app;
 }
@@ -39,7 +39,7 @@ int characters(const QString& text)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     application();
-    static TextAttachmentHandler handler(nullptr);
+    static TextAttachmentHandler handler({});
     std::string markup(reinterpret_cast<const char*>(data), size);
     TextTree* tree = rtf_new();
     if (!tree)

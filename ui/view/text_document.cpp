@@ -17,7 +17,6 @@
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
 #include "objects/value_text.h"
-#include "ui/window/document.h"
 
 namespace {
 
@@ -560,9 +559,9 @@ QString referenceText(const RtfReference& ref)
 
 }  // namespace
 
-TextAttachmentHandler::TextAttachmentHandler(Document* owner, QObject* parent)
+TextAttachmentHandler::TextAttachmentHandler(std::function<bool()> revealed, QObject* parent)
     : QObject(parent)
-    , m_owner(owner)
+    , m_revealed(std::move(revealed))
 {
 }
 
@@ -591,7 +590,7 @@ void TextAttachmentHandler::drawObject(QPainter* painter, const QRectF& rect, QT
     QRectF marked = rect;
     if (!dash)
         marked.setHeight(marked.height() / 0.85);
-    if (m_owner && m_owner->isRevealed()) {
+    if (m_revealed && m_revealed()) {
         painter->fillRect(marked, QColor(255, 255, 0));
         painter->drawRect(marked.adjusted(0, 0, -1, -1));
     }

@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstring>
 
@@ -424,7 +425,10 @@ ViewTextHost* createTextEditHost(Document* owner, QWidget* view)
     host->editDocument->setUndoRedoEnabled(true);
     host->scratchDocument = new QTextDocument(view);
     host->scratchDocument->setUndoRedoEnabled(false);
-    host->attachmentHandler = new TextAttachmentHandler(owner && owner->profile() != DOC_PROFILE_PLAYER ? owner : nullptr);
+    std::function<bool()> revealed;
+    if (owner && owner->profile() != DOC_PROFILE_PLAYER)
+        revealed = [owner] { return owner->isRevealed(); };
+    host->attachmentHandler = new TextAttachmentHandler(revealed);
     host->attachmentHandler->install(host->editDocument);
     host->attachmentHandler->install(host->scratchDocument);
     host->alignActions = new QList<QAction*>();

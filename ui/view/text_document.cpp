@@ -42,6 +42,31 @@ QVector<int> codePointOffsets(const QString& text)
     return offsets;
 }
 
+// The engine's text with one code point per engine character: a
+// character starts at every byte that does not continue a sequence and
+// takes the continuation bytes after it; one that is not valid UTF-8 shows
+// as U+FFFD. A carriage return would join a following line feed into one
+// line break, so it becomes a line break of its own.
+QString engineText(const char* text)
+{
+    QVector<uint> points;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    while (*p && (*p & 0xC0) == 0x80)
+        ++p;
+    while (*p) {
+        const unsigned char* start = p++;
+        while (*p && (*p & 0xC0) == 0x80)
+            ++p;
+        const QString decoded = QString::fromUtf8(reinterpret_cast<const char*>(start), int(p - start));
+        const QVector<uint> one = decoded.toUcs4();
+        uint c = one.size() == 1 ? one[0] : 0xFFFD;
+        if (c == '\r')
+            c = '\n';
+        points.append(c);
+    }
+    return QString::fromUcs4(points.constData(), points.size());
+}
+
 int clampIndex(int value, int count)
 {
     return std::max(0, std::min(value, count));
@@ -287,7 +312,7 @@ void loadDocumentFromAttributedText(QTextDocument* doc, const TextTree* source, 
     defaultFont.setPointSizeF(font && font->size > 0 ? font->size : kDefaultPointSize);
     doc->setDefaultFont(defaultFont);
 
-    const QString text = tree && tree->text ? QString::fromUtf8(tree->text) : QString();
+    const QString text = tree ? engineText(tree->text) : QString();
     const QVector<int> offsets = codePointOffsets(text);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();

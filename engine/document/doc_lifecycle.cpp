@@ -4,6 +4,7 @@
 #include "document/doc_hooks.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
+#include "document/fig_text.h"
 #include "document/kmt_area.h"
 #include "document/figure_services.h"
 #include "document/media_store.h"
@@ -193,6 +194,7 @@ void doc_destroy(DocRecord* doc)
     res_free(&doc->resources);
     delete doc->steps;
     doc->steps = nullptr;
+    doc_free_inner_brackets(doc);
     hist_free(&doc->capture_history);
     doc_free_action_requests(&doc->action_requests);
     doc_clear_layers(doc);
@@ -387,6 +389,37 @@ bool doc_current_layer_is_empty(DocRecord* doc)
         if (obj_in_layer(obj, layer))
             return false;
     return true;
+}
+
+int doc_merge_figure_text(DocRecord* doc, const char* text, int32_t length)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig || !text || length < 1)
+        return 0;
+    // A refused text may stop half-way through its objects: the snapshot
+    // puts back what it read before it stopped.
+    HistoryNode* before = doc_take_snapshot(doc);
+    if (!before)
+        return 0;
+    doc_begin_modification(doc, 0);
+    FigureReadRequest request;
+    fig_read_request_init(&request);
+    // The text comes from outside this document: its layer numbers mean
+    // nothing here, and objects on no layer would never show.
+    request.put_on_active_layer = 1;
+    const int read = fig_merge_text(&request, fig, length, text);
+    fig_read_request_free(&request);
+    if (read != 1) {
+        if (doc_modification_open(doc))
+            doc_revert_modification(doc);
+        doc_restore_snapshot(doc, before, 1);
+        doc->dirty |= DIRTY_CONTENT;
+        return 0;
+    }
+    doc_end_modification(doc);
+    doc_restore_snapshot(doc, before, 0);
+    doc->dirty |= DIRTY_SELECTION | DIRTY_CONTENT;
+    return 1;
 }
 
 int32_t doc_get_cursor_shape(DocRecord* doc)

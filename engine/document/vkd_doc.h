@@ -28,6 +28,7 @@
 //   objects/value_text.h  the text host shows the values of references
 //   render/render_widgets.h  the records of the widgets the view draws
 //   kernel/util.h         texts the engine hands out are freed with mem_free
+//   kernel/object_descriptor.h  the style palette recolours the indexed objects through their descriptors
 #pragma once
 
 #include "document/app_context.h"

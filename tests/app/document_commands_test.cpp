@@ -21,6 +21,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/figure_state.h"
+#include "kernel/kinds/media.h"
 #include "kernel/setters.h"
 #include "kernel/constructors.h"
 #include "objects/text_kind.h"
@@ -217,7 +218,7 @@ TEST_F(DocumentCommandsTest, EditButtonsModeArmsButtonsForToolsAndPresets)
     SignalLog log(&document, { QStringLiteral("toolbar") });
     document.setEditButtonsMode(true);
     EXPECT_TRUE(document.isEditButtonsMode());
-    EXPECT_EQ(currentTool(), QStringLiteral("pointer_tool"));
+    EXPECT_EQ(text(currentTool()), "pointer_tool");
     EXPECT_EQ(log.text(), QStringLiteral("toolbar"));
 
     const struct {
@@ -246,11 +247,12 @@ TEST_F(DocumentCommandsTest, EditButtonsModeArmsButtonsForToolsAndPresets)
     }
     // A direct selection (the tool bar's own) still selects.
     document.selectTool(QStringLiteral("pointer_tool"), true);
-    EXPECT_EQ(currentTool(), QStringLiteral("pointer_tool"));
+    EXPECT_EQ(text(currentTool()), "pointer_tool");
     EXPECT_EQ(document.presetMode(), 0);
+    document.setEditButtonsMode(true);
     document.setEditButtonsMode(false);
     EXPECT_FALSE(document.isEditButtonsMode());
-    EXPECT_EQ(currentTool(), QStringLiteral("segment_tool")) << "the tool of before the mode comes back";
+    EXPECT_EQ(text(currentTool()), "segment_tool") << "the tool of before the mode comes back";
 }
 
 // The pointer's own button ends the mode while the pointer is current.
@@ -261,7 +263,7 @@ TEST_F(DocumentCommandsTest, ThePointerToolEndsTheEditButtonsMode)
     document.setEditButtonsMode(true);
     document.setPointerTool();
     EXPECT_FALSE(document.isEditButtonsMode());
-    EXPECT_EQ(currentTool(), QStringLiteral("pointer_tool"));
+    EXPECT_EQ(text(currentTool()), "pointer_tool");
 }
 
 // Every tool of the palette is reached by its name; those that need
@@ -322,7 +324,7 @@ TEST_F(DocumentCommandsTest, ChooseToolsFollowTheCommandAndPreselect)
     for (const auto& c : cases) {
         document.setPendingObject(3);
         document.startChooseTool(ActionCommand(QString::fromLatin1(c.command)));
-        EXPECT_EQ(currentTool(), QString::fromLatin1(c.tool)) << c.command;
+        EXPECT_EQ(text(currentTool()), c.tool) << c.command;
         EXPECT_TRUE(document.isChooseToolActive()) << c.command;
         EXPECT_EQ(document.pendingObject(), -1) << c.command;
         EXPECT_FALSE(document.canUndo()) << c.command;
@@ -339,7 +341,7 @@ TEST_F(DocumentCommandsTest, ConfirmingAnEmptyChoiceReturnsToThePointer)
     document.startChooseTool(ActionCommand(QStringLiteral("hide_objects")));
     document.validChooseTool();
     EXPECT_EQ(heard, QStringList { QString() });
-    EXPECT_EQ(currentTool(), QStringLiteral("pointer_tool"));
+    EXPECT_EQ(text(currentTool()), "pointer_tool");
 }
 
 // The view's choose action: the chosen identifiers replace the object list
@@ -416,9 +418,14 @@ TEST_F(DocumentCommandsTest, InsertingAnImagePlacesItOrArmsTheMediaTool)
     char name[33] = {};
     ASSERT_TRUE(document.addMediaImage(QImage(40, 20, QImage::Format_RGB32), 1, name, QString()));
     const int before = core()->figure->objects->count;
+    doc_set_view_scale(core(), 2.0);
     SignalLog log(&document, { QStringLiteral("media"), QStringLiteral("changed") });
     document.insertImage(QString::fromLatin1(name));
     EXPECT_EQ(core()->figure->objects->count, before + 1);
+    double w = 0, h = 0;
+    ASSERT_EQ(obj_get_media_size(core()->figure->objects->last, &w, &h), 1);
+    EXPECT_DOUBLE_EQ(w, 40 / core()->figure->px_per_unit_x) << "the zoom does not size the picture";
+    EXPECT_DOUBLE_EQ(h, 20 / core()->figure->px_per_unit_y);
     EXPECT_TRUE(log.names.contains(QStringLiteral("media"))) << qPrintable(log.text());
     EXPECT_TRUE(document.canUndo());
 
@@ -665,7 +672,7 @@ TEST_F(DocumentCommandsTest, TheRecordingToolStartsAndStopsARecording)
     SignalLog log(&document, { QStringLiteral("recording") });
     document.selectTool(QStringLiteral("sequence_recording_action"), false);
     EXPECT_NE(doc_get_sequence_record_state(core()), 0u);
-    EXPECT_EQ(currentTool(), QStringLiteral("pointer_tool"));
+    EXPECT_EQ(text(currentTool()), "pointer_tool");
     document.selectTool(QStringLiteral("sequence_recording_action"), false);
     EXPECT_EQ(doc_get_sequence_record_state(core()), 0u);
     EXPECT_EQ(log.text(), QStringLiteral("recording recording"));

@@ -72,6 +72,9 @@ void pageCurlColumns(double q, bool rtl, PageCurl* out);
 class GraphicView : public QGLWidget {
     Q_OBJECT
 public:
+    // The context menu's properties entry: the view's properties panel,
+    // made on first use, filled from the selection and shown.
+    void showProperties();
     // A view of document (not owned) with an OpenGL context of format. The
     // view needs no screen: a view never shown still renders page pixmaps.
     GraphicView(Document* document, const QGLFormat& format, QWidget* parent = nullptr);

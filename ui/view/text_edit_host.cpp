@@ -181,7 +181,8 @@ int slotReflow(double* out, void* user, const TextTree* tree, double width, doub
 QToolButton* styleButton(QToolBar* bar, const char* icon, const QString& text)
 {
     QToolButton* b = new QToolButton(bar);
-    b->setIcon(QIcon(QString::fromLatin1(icon)));
+    if (icon)
+        b->setIcon(QIcon(QString::fromLatin1(icon)));
     if (b->icon().isNull())
         b->setText(text);
     b->setCheckable(true);
@@ -193,7 +194,7 @@ QToolButton* styleButton(QToolBar* bar, const char* icon, const QString& text)
 QLabel* iconLabel(QToolBar* bar, const char* icon)
 {
     QLabel* label = new QLabel(bar);
-    const QPixmap pixmap(QString::fromLatin1(icon));
+    const QPixmap pixmap(icon ? QString::fromLatin1(icon) : QString());
     if (!pixmap.isNull())
         label->setPixmap(pixmap.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return label;
@@ -215,12 +216,12 @@ void buildToolBar(ViewTextHost* host)
     QObject::connect(host->mcqTypeCombo, QOverload<int>::of(&QComboBox::activated), editor,
         &FigureTextEdit::onMcqTypeChanged);
     host->addAnswerButton = new QToolButton(bar);
-    host->addAnswerButton->setIcon(QIcon(QStringLiteral(":/resources/bitmaps/add.png")));
+    host->addAnswerButton->setText(QStringLiteral("+"));
     host->addAnswerButton->setToolTip(WindowShell::text("qcm_add_answer_tooltip"));
     host->addAnswerButton->setCursor(Qt::ArrowCursor);
     QObject::connect(host->addAnswerButton, &QToolButton::clicked, editor, &FigureTextEdit::onMcqAnswerAdded);
     host->removeAnswerButton = new QToolButton(bar);
-    host->removeAnswerButton->setIcon(QIcon(QStringLiteral(":/resources/bitmaps/remove.png")));
+    host->removeAnswerButton->setText(QStringLiteral("\u2212"));
     host->removeAnswerButton->setCursor(Qt::ArrowCursor);
     QObject::connect(host->removeAnswerButton, &QToolButton::clicked, editor, &FigureTextEdit::onMcqAnswerRemoved);
     host->mcqActions->append(bar->addWidget(host->mcqTypeCombo));
@@ -247,7 +248,7 @@ void buildToolBar(ViewTextHost* host)
     host->boldButton = styleButton(bar, ":/resources/bitmaps/icons/bold.png", QStringLiteral("B"));
     host->italicButton = styleButton(bar, ":/resources/bitmaps/icons/italic.png", QStringLiteral("I"));
     host->underlineButton = styleButton(bar, ":/resources/bitmaps/icons/underlined.png", QStringLiteral("U"));
-    host->exponentButton = styleButton(bar, ":/resources/bitmaps/icons/exponent.png", QStringLiteral("x\u00B2"));
+    host->exponentButton = styleButton(bar, nullptr, QStringLiteral("x\u00B2"));
     QObject::connect(host->boldButton, &QToolButton::toggled, editor, &FigureTextEdit::onToggleBold);
     QObject::connect(host->italicButton, &QToolButton::toggled, editor, &FigureTextEdit::onToggleItalic);
     QObject::connect(host->underlineButton, &QToolButton::toggled, editor, &FigureTextEdit::onToggleUnderlined);
@@ -273,7 +274,7 @@ void buildToolBar(ViewTextHost* host)
     QObject::connect(host->textColorButton, &ColorStandInButton::colorChanged, editor, &FigureTextEdit::onColorChanged);
     bar->addWidget(host->textColorButton);
     bar->addSeparator();
-    host->highlightLabel = iconLabel(bar, ":/resources/bitmaps/attributes/highlight_color.png");
+    host->highlightLabel = iconLabel(bar, nullptr);
     bar->addWidget(host->highlightLabel);
     host->filledCheckBox = new QCheckBox();
     QObject::connect(host->filledCheckBox, &QCheckBox::stateChanged, editor, &FigureTextEdit::onFilledStateChanged);

@@ -41,12 +41,12 @@ struct DocumentPropertiesData {
     QString rubric;
     QString type;
     QString keywords;
-    bool generation1 = false;
-    bool generation2 = false;
+    bool rubricGeneration = false;
+    bool typeGeneration = false;
     QString rubricList;  // entries separated by "|"
     QString typeList;    // entries separated by "|"
-    QString generationList1;
-    QString generationList2;
+    QString rubricGenList;
+    QString typeGenList;
 };
 
 // A document left for another by an "open_document" action: its file and
@@ -241,6 +241,30 @@ public:
     void deselectAll();
     // True when the current record's text runs right to left.
     bool isRightToLeft() const;
+    // The 1-based position of the layer with that identifier on the current
+    // page; 0 when the page does not show it.
+    int layerPosition(int layerId) const;
+    // The name of the layer at that position of the current page (of that
+    // 1-based number in the document's list for layerLabel); when marked and
+    // the layer is on screen, the name is wrapped as "[name]". A layer
+    // without a name gets its default one first; empty out of range.
+    QString layerLabelAt(int position, bool marked) const;
+    QString layerLabel(int number, bool marked) const;
+    // Rebuilds the core's summary of the selection's style: bit 0 gathers
+    // the style, animation, slider, data-view and text attributes, bit 1 the
+    // token and container ones. Changes no object; true when the core
+    // answers 1.
+    bool applyTextAttribute(int bits);
+    // Fills the record (its code set, the rest zero) with the selection's
+    // value of that attribute (pointer tool) or the current tool's default;
+    // true when the core answers 1.
+    bool textAttributes(StyleAttribute* attribute) const;
+    // True when the current record saves by itself on closing.
+    bool autosaveEnabled() const;
+    // Store the option, then emit emptyTextCache (whether or not it
+    // changed: laid-out texts depend on both) and dispatch the changes.
+    void setRightToLeft(bool on);
+    void setArrowsOnLines(bool on);
     // The option bits the window handed over (see Application's window
     // options); the window clears 0x2 once a close is confirmed.
     int windowOptions() const;
@@ -446,6 +470,8 @@ public:
     // The document's folder (absolute); empty while untitled.
     QString directoryPath() const;
     void setUnmodified();
+    // The page size in page pixels; (0, 0) when the core cannot tell.
+    QSize pageSizePixels() const;
     bool setPageElevationLocked(bool locked);
     bool setPageAzimuthLocked(bool locked);
     // True when the page's view is turned away from its reset angles.
@@ -547,11 +573,22 @@ public:
     // through a discarded snapshot; the identifiers, report and changed
     // count of the core's export.
     QString collectTexts(QVector<int>* ids, int* report, int* changed);
-    // The page's size in pixels; empty when the core cannot tell.
-    QSize pageSizePixels() const;
     // The creator's state of the document as ".vkd" bytes, scrambled with
     // the target product's key, as a package carries it.
     bool packageBytes(QByteArray* out);
+    // Puts the translations of a texts file back with the identifiers its
+    // export handed out; the core's report (empty when it has none).
+    QString importTexts(const QByteArray& text, const QVector<int>& ids);
+    // Reads figure text into the current figure as one undo step: true when
+    // read; false leaves the figure as it was.
+    bool mergeFigureText(const QString& text);
+    // True when no object lies on the current page's current layer.
+    bool currentLayerIsEmpty() const;
+    // Appends summary pages with one button per document of the folder
+    // tree (rows × columns a page), each showing a snapshot of that
+    // document and opening it. False for an untitled document, a grid below
+    // 1 × 1, a cancel, or when no page could be built.
+    bool buildSummary(int rows, int columns, bool browse, bool title);
 
 public Q_SLOTS:
     // Writes a scrambled copy under the key identifier where the user
@@ -642,7 +679,7 @@ private:
     QString m_toolToRestore;
     int m_pendingObject = -1;
     int m_presetMode = 0;
-    bool m_colorChangeInProgress = false;
+    int m_colorChangeDepth = 0;  // colour-change brackets open, nested
     bool m_loading = false;
     QString m_lastButtonTool;
     bool m_idleRedraw = false;

@@ -69,9 +69,11 @@ void Document::createUndoPoint(bool kind)
     doc_begin_modification(m_core, kind ? 1 : 0);
 }
 
+// A picker's starts and stops nest (its opening, then each slider drag in
+// it), as the core's brackets do, so the count follows them.
 void Document::onColorChangedStarted()
 {
-    m_colorChangeInProgress = true;
+    ++m_colorChangeDepth;
     doc_begin_modification(m_core, 1);
 }
 
@@ -79,9 +81,9 @@ void Document::onColorChangedStarted()
 // one the core or a text edit holds.
 void Document::onColorChangedStopped()
 {
-    if (!m_colorChangeInProgress)
+    if (m_colorChangeDepth <= 0)
         return;
-    m_colorChangeInProgress = false;
+    --m_colorChangeDepth;
     doc_end_modification(m_core);
     dispatchChanges();
 }
@@ -338,12 +340,14 @@ QString Document::editedText() const
     return m_editedText;
 }
 
-// Inserting markup into the zone is the text editor's own work, which this
-// document does not reach yet: nothing is inserted and false says so.
+// The edited text travels as Latin-1, as the editor hands it over.
 bool Document::insertEditedText(bool clear)
 {
-    Q_UNUSED(clear);
-    return false;
+    if (clear)
+        return doc_edit_text_insert_markup(m_core, nullptr, 1) == 1;
+    if (m_editedText.isEmpty())
+        return false;
+    return doc_edit_text_insert_markup(m_core, m_editedText.toLatin1().constData(), 0) == 1;
 }
 
 bool Document::isEditedTextExpression() const
@@ -373,16 +377,15 @@ bool Document::resetEditedTextZone()
 
 // ---- Media placement ------------------------------------------------------------------------
 
+// The image's pixels at the figure's own scale, whatever the zoom; (0, 0)
+// for a name that decodes to no image.
 QSizeF Document::mediaPlacementSize(const QString& mediaName)
 {
     const QImage image = mediaImage(mediaName);
-    double unitsX = 0.0, unitsY = 0.0;
-    if (image.isNull() || !doc_view_to_figure(m_core, 1, 1, &unitsX, &unitsY))
-        return QSizeF();
-    double originX = 0.0, originY = 0.0;
-    doc_view_to_figure(m_core, 0, 0, &originX, &originY);
-    const double perPixelX = std::fabs(unitsX - originX), perPixelY = std::fabs(unitsY - originY);
-    return QSizeF(image.width() * perPixelX, image.height() * perPixelY);
+    double perUnitX = 0.0, perUnitY = 0.0;
+    if (image.isNull() || !doc_get_pixels_per_unit(m_core, &perUnitX, &perUnitY))
+        return QSizeF(0.0, 0.0);
+    return QSizeF(image.width() / perUnitX, image.height() / perUnitY);
 }
 
 // A model without extents stays at zero: scaling it would divide by zero

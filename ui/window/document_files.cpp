@@ -514,7 +514,7 @@ bool Document::revertFile(int flags)
         return false;
     if (m_parentWindow && m_parentWindow->isHidden())
         m_parentWindow->show();
-    if ((m_windowOptions & 0x02) && doc_get_autosave_enabled(m_core) == 1)
+    if ((m_windowOptions & 0x02) && autosaveEnabled())
         return false;
     if (!doc_differs_from_copy(m_core))
         return false;

@@ -2,6 +2,7 @@
 // layers, the texts of an indexed object (comment, question, states), the
 // media store in toolkit types and the export of its pictures.
 #include "ui/window/document.h"
+#include "ui/window/folder_utils.h"
 
 #include <QBuffer>
 #include <QPrintDialog>
@@ -14,7 +15,6 @@
 
 #include "document/vkd_doc.h"
 #include "ui/models/text_escapes.h"
-#include "ui/window/folder_utils.h"
 #include "ui/window/prompter.h"
 #include "ui/window/window_shell.h"
 
@@ -88,6 +88,14 @@ QList<QFileInfo> Document::folderDocumentFiles() const
 void Document::setUnmodified()
 {
     doc_clear_history(m_core);
+}
+
+QSize Document::pageSizePixels() const
+{
+    int32_t width = 0, height = 0;
+    if (!doc_get_page_size_pixels(m_core, &width, &height))
+        return QSize(0, 0);
+    return QSize(width, height);
 }
 
 bool Document::setPageElevationLocked(bool locked)

@@ -173,19 +173,34 @@ QString Document::collectTexts(QVector<int>* ids, int* report, int* changed)
     return result;
 }
 
-QSize Document::pageSizePixels() const
-{
-    int32_t width = 0;
-    int32_t height = 0;
-    if (!record() || doc_get_page_size_pixels(record(), &width, &height) != 1)
-        return QSize();
-    return QSize(width, height);
-}
-
 bool Document::packageBytes(QByteArray* out)
 {
     DocRecord* core = creatorRecord() ? creatorRecord() : (spareRecord() ? spareRecord() : record());
     WindowShell* shell = WindowShell::instance();
     const QString key = shell ? shell->targetProduct() : QString();
     return serialize(core, out, true, true, false, true, false, true, false, &key);
+}
+
+QString Document::importTexts(const QByteArray& text, const QVector<int>& ids)
+{
+    int32_t changed = 0;
+    char* report = doc_import_texts(record(), text.constData(), ids.isEmpty() ? nullptr : ids.constData(),
+        int32_t(ids.size()), &changed);
+    const QString result = report ? QString::fromUtf8(report) : QString();
+    mem_free(report);
+    dispatchChanges();
+    return result;
+}
+
+bool Document::mergeFigureText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const bool merged = doc_merge_figure_text(record(), bytes.constData(), int32_t(bytes.size())) == 1;
+    dispatchChanges();
+    return merged;
+}
+
+bool Document::currentLayerIsEmpty() const
+{
+    return doc_current_layer_is_empty(record());
 }

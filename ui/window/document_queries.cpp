@@ -29,9 +29,9 @@ char* toCore(const QString& text, QByteArray* bytes)
 bool sameProperties(const DocumentPropertiesData& a, const DocumentPropertiesData& b)
 {
     return a.title == b.title && a.description == b.description && a.rubric == b.rubric && a.type == b.type
-        && a.keywords == b.keywords && a.generation1 == b.generation1 && a.generation2 == b.generation2
-        && a.rubricList == b.rubricList && a.typeList == b.typeList && a.generationList1 == b.generationList1
-        && a.generationList2 == b.generationList2;
+        && a.keywords == b.keywords && a.rubricGeneration == b.rubricGeneration && a.typeGeneration == b.typeGeneration
+        && a.rubricList == b.rubricList && a.typeList == b.typeList && a.rubricGenList == b.rubricGenList
+        && a.typeGenList == b.typeGenList;
 }
 
 } // namespace
@@ -91,12 +91,12 @@ DocumentPropertiesData Document::properties() const
     data.rubric = fromCore(block->rubric);
     data.type = fromCore(block->type);
     data.keywords = fromCore(block->keywords);
-    data.generation1 = block->rubric_generation != 0;
-    data.generation2 = block->type_generation != 0;
+    data.rubricGeneration = block->rubric_generation != 0;
+    data.typeGeneration = block->type_generation != 0;
     data.rubricList = fromCore(block->rubric_list);
     data.typeList = fromCore(block->type_list);
-    data.generationList1 = fromCore(block->rubric_generation_list);
-    data.generationList2 = fromCore(block->type_generation_list);
+    data.rubricGenList = fromCore(block->rubric_generation_list);
+    data.typeGenList = fromCore(block->type_generation_list);
     return data;
 }
 
@@ -113,12 +113,12 @@ bool Document::setProperties(const DocumentPropertiesData& data)
     block.rubric = toCore(data.rubric, &bytes[2]);
     block.type = toCore(data.type, &bytes[3]);
     block.keywords = toCore(data.keywords, &bytes[4]);
-    block.rubric_generation = data.generation1 ? 1 : 0;
-    block.type_generation = data.generation2 ? 1 : 0;
+    block.rubric_generation = data.rubricGeneration ? 1 : 0;
+    block.type_generation = data.typeGeneration ? 1 : 0;
     block.rubric_list = toCore(data.rubricList, &bytes[5]);
     block.type_list = toCore(data.typeList, &bytes[6]);
-    block.rubric_generation_list = toCore(data.generationList1, &bytes[7]);
-    block.type_generation_list = toCore(data.generationList2, &bytes[8]);
+    block.rubric_generation_list = toCore(data.rubricGenList, &bytes[7]);
+    block.type_generation_list = toCore(data.typeGenList, &bytes[8]);
     if (doc_set_properties(m_core, &block) != 1)
         return false;
     Q_EMIT documentNameChanged();
@@ -150,6 +150,62 @@ void Document::deselectAll()
 bool Document::isRightToLeft() const
 {
     return doc_get_rtl_orientation(m_core) == 1;
+}
+
+int Document::layerPosition(int layerId) const
+{
+    return page_layer_position(m_core, layerId);
+}
+
+namespace {
+
+QString layerLabelText(const char* name, bool onScreen)
+{
+    const QString text = fromCore(name);
+    return onScreen ? QLatin1Char('[') + text + QLatin1Char(']') : text;
+}
+
+} // namespace
+
+QString Document::layerLabelAt(int position, bool marked) const
+{
+    const char* name = page_layer_name(m_core, position);
+    return layerLabelText(name, marked && page_layer_is_on_screen(m_core, position) == 1);
+}
+
+QString Document::layerLabel(int number, bool marked) const
+{
+    const char* name = doc_layer_name(m_core, number);
+    return layerLabelText(name, marked && doc_layer_is_on_screen(m_core, number) == 1);
+}
+
+bool Document::applyTextAttribute(int bits)
+{
+    return doc_collect_selection_style(m_core, bits & 1, (bits >> 1) & 1) == 1;
+}
+
+bool Document::textAttributes(StyleAttribute* attribute) const
+{
+    return doc_get_style_attribute(m_core, attribute) == 1;
+}
+
+bool Document::autosaveEnabled() const
+{
+    return doc_get_autosave_enabled(m_core) == 1;
+}
+
+void Document::setRightToLeft(bool on)
+{
+    doc_set_rtl_orientation(m_core, on ? 1 : 0);
+    Q_EMIT emptyTextCache();
+    dispatchChanges();
+}
+
+void Document::setArrowsOnLines(bool on)
+{
+    doc_set_arrows_on_lines(m_core, on ? 1 : 0);
+    Q_EMIT emptyTextCache();
+    dispatchChanges();
 }
 
 // While a sequence is recorded with the pointer tool, or played, Escape is

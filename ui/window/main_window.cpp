@@ -1077,7 +1077,7 @@ void MainWindow::autosaveOnLeaving()
 {
     DocRecord* core = m_document->record();
     if (m_document->isUntitled() || !(m_document->windowOptions() & kSaveSilently)
-        || doc_get_autosave_enabled(core) != 1 || doc_get_sequence_record_state(core) == kSequenceCapturing
+        || !m_document->autosaveEnabled() || doc_get_sequence_record_state(core) == kSequenceCapturing
         || doc_get_sequence_play_state(core) != 0)
         return;
     if (m_document->writeFile(QString(), nullptr))

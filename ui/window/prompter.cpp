@@ -30,6 +30,9 @@ Prompter dialogPrompter()
     answers.warning = [](QWidget* parent, const QString& text) {
         QMessageBox::warning(parent, WindowShell::name(), text, QMessageBox::Ok);
     };
+    answers.information = [](QWidget* parent, const QString& text) {
+        QMessageBox::information(parent, WindowShell::name(), text, QMessageBox::Ok);
+    };
     answers.chooseFolder = [](QWidget* parent, const QString& title, const QString& folder) {
         return QFileDialog::getExistingDirectory(parent, title, folder,
             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);

@@ -24,6 +24,8 @@ struct Prompter {
     std::function<void(QWidget* parent, const QString& text)> critical;
     // Shows a warning with one OK button.
     std::function<void(QWidget* parent, const QString& text)> warning;
+    // Shows a notice with one OK button.
+    std::function<void(QWidget* parent, const QString& text)> information;
     // The folder chosen, or empty when the chooser was cancelled.
     std::function<QString(QWidget* parent, const QString& title, const QString& folder)> chooseFolder;
 };

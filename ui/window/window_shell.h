@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QVector>
 #include <QStringList>
 #include <QVariant>
 
@@ -102,6 +103,11 @@ public:
     virtual QCursor crystalBallVerticalCursor() const = 0;
     virtual QCursor eraserCursor() const = 0;
     virtual QCursor brushCursor() const = 0;
+    // The colour picker's cursor; a cross unless the program has its own.
+    virtual QCursor pipetteCursor() const;
+    // The font families offered by text tools; the documents' two defaults
+    // unless the program loaded more.
+    virtual QStringList fontFamilies() const;
     // Reads the icons file the start left unread; nothing once read or
     // replaced.
     virtual void loadPendingIcons() = 0;
@@ -114,6 +120,9 @@ public:
     virtual QString editionKey(const QString& id) const = 0;
     // The scrambler's addend of the edition file (0–255).
     virtual int scramblerAddend() const = 0;
+    // The recent files, oldest first, and their replacement.
+    virtual QVector<QString> recentFiles() const = 0;
+    virtual void setRecentFiles(const QVector<QString>& files) = 0;
     // Adds the path to the recent files: true when it joined.
     virtual bool addRecentFile(const QString& path) = 0;
     // Opens path, raising, reusing or creating a window: false when it

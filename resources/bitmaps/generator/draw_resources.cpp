@@ -23,6 +23,7 @@
 
 #include "kernel/strbuf.h"
 #include "kernel/util.h"
+#include "draw_style_bitmaps.h"
 #include "png_image.h"
 #include "render/model_scene.h"
 
@@ -986,6 +987,8 @@ std::vector<TextFile> all_files()
     add_window_bitmaps(bitmaps);
     bitmaps.push_back(tooltip_blur());
     bitmaps.push_back(model_preview());
+    style_bitmaps::add_picker_bitmaps(bitmaps);
+    style_bitmaps::add_panel_bitmaps(bitmaps);
     for (const Image& image : bitmaps)
         files.push_back({"bitmaps/" + image.name + ".png", encode_png(image)});
     files.push_back({"icons.xml", icons_xml()});

@@ -344,6 +344,9 @@ private:
     const QImage& dispenserHintImage();
     TextEditHost* m_textHost = nullptr;
     ViewTextHost* m_viewTextHost = nullptr;
+    // The skin has no frame document for notes (0) or zones (1): the
+    // engine's frame is drawn, without asking the skin again each frame.
+    bool m_noSkinTextFrame[2] = { false, false };
     QElapsedTimer m_frameClock;
     int m_paintStart = 0, m_paintEnd = 0, m_previousPaintStart = 0;
     uint32_t* m_textures = nullptr;

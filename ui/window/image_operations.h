@@ -18,3 +18,9 @@ QImage renderSvgImage(const QString& file, int width, int height);
 // its HSV value v, alpha kept; invisible pixels stay. The result has the
 // source's format (a null image for a null one).
 QImage grayedImage(const QImage& image);
+
+// Both images in one new transparent ARGB image: side by side with first on
+// the left for orientation 1, else first above second. The result is as
+// wide (high) as both together and as high (wide) as the larger; a null
+// image counts as empty.
+QImage joinImages(const QImage& first, const QImage& second, int orientation);

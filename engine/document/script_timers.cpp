@@ -170,6 +170,19 @@ bool timers_any_active(Figure* fig)
     return any;
 }
 
+bool timers_any_away_from(Figure* fig, double value)
+{
+    if (!timers_refresh(fig))
+        return false;
+    for (int32_t i = 0; i < fig->timer_count; ++i) {
+        FigObject* timer = registrations(fig)[i].object;
+        const NumberValue* shown = timer && on_page(fig, timer) ? obj_number_value(timer) : nullptr;
+        if (shown && shown->value != value)
+            return true;
+    }
+    return false;
+}
+
 int timers_set_all(Figure* fig, double value)
 {
     if (!timers_refresh(fig) || !std::isfinite(value))

@@ -32,6 +32,9 @@ bool timers_any_active(Figure* fig);
 // Gives every timer on the current page the value and a restart: 1; 0 for
 // a null figure or a value that is no finite number.
 int timers_set_all(Figure* fig, double value);
+// True when a timer on the current page shows another value than value;
+// false otherwise and for a null figure.
+bool timers_any_away_from(Figure* fig, double value);
 // Gives the timer the value, defined, counting on from it at the next
 // tick: 1; 0 for a non-timer or a value that is no finite number.
 int timer_set_value(double value, FigObject* timer, Figure* fig);

@@ -115,7 +115,7 @@ TEST_F(DocumentDispatchTest, LeavingTheEditButtonsModeRaisesToolbarBeforeChanged
     Document document(0, nullptr);
     DocRecord* core = document.record();
     for (const auto& c : cases) {
-        document.setEditButtonsModeForTesting(true);
+        document.setEditButtonsMode(true);
         ASSERT_TRUE(doc_select_tool(core, tool_id_from_name(c.tool), -1, nullptr)) << c.tool;
         doc_take_all_dirty_flags(core);
         core->dirty |= 0x3;
@@ -131,7 +131,7 @@ TEST_F(DocumentDispatchTest, CapturingASequenceEndsTheEditButtonsMode)
     start();
     Document document(0, nullptr);
     DocRecord* core = document.record();
-    document.setEditButtonsModeForTesting(true);
+    document.setEditButtonsMode(true);
     doc_take_all_dirty_flags(core);
     core->record_state = 2;
     core->dirty |= 0x8000;

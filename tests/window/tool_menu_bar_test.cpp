@@ -400,7 +400,7 @@ TEST_F(ToolMenuBarTest, EditButtonsModeWithThePointerMarksNoItemAndShowsTheButto
     ASSERT_NE(buttons, nullptr);
     EXPECT_TRUE(buttons->actions().isEmpty());
 
-    document()->setEditButtonsModeForTesting(true);
+    document()->setEditButtonsMode(true);
     Q_EMIT document()->toolbarChanged();
     ASSERT_EQ(buttons->menus().size(), tool_layout_group_count(tool_layout_actions()));
     EXPECT_NE(buttons->toolAction(QStringLiteral("generic_push_action")), nullptr);
@@ -408,7 +408,7 @@ TEST_F(ToolMenuBarTest, EditButtonsModeWithThePointerMarksNoItemAndShowsTheButto
         for (VeznaMenu* menu : b->menus())
             EXPECT_FALSE(menu->holdsCurrentTool());
 
-    document()->setEditButtonsModeForTesting(false);
+    document()->setEditButtonsMode(false);
     Q_EMIT document()->toolbarChanged();
     EXPECT_TRUE(buttons->actions().isEmpty());
     EXPECT_TRUE(menuOf(bar, "pointer_tool")->holdsCurrentTool());
@@ -420,7 +420,7 @@ TEST_F(ToolMenuBarTest, LanguageChangeRetranslatesEveryEntryAndDropsTheEllipsis)
 {
     VeznaToolbar* bar = openWindow();
     VeznaToolbar* buttons = m_window->findChild<VeznaToolbar*>(QStringLiteral("buttonsToolMenuBar"));
-    document()->setEditButtonsModeForTesting(true);
+    document()->setEditButtonsMode(true);
     Q_EMIT document()->toolbarChanged();
     const struct {
         VeznaToolbar* bar;

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPrinter>
 #include <QTimerEvent>
 #include <QUuid>
 #include <QWidget>
@@ -100,6 +101,7 @@ Document::~Document()
     doc_delete(m_spareCore);
     doc_delete(m_creatorCore);
     delete m_missingImage;
+    delete m_printer;
     qDeleteAll(m_parentDocuments);
 }
 
@@ -338,26 +340,6 @@ bool Document::isActive() const
 }
 
 // ---- Changes, tools and sounds ----------------------------------------------------------------
-
-void Document::selectTool(const QString& name, bool force)
-{
-    Q_UNUSED(force);
-    // An empty name is the tool to restore when no other was current.
-    const QByteArray tool = name.isEmpty() ? QByteArrayLiteral("pointer_tool") : name.toLatin1();
-    doc_select_tool(m_core, tool_id_from_name(tool.constData()), -1, nullptr);
-    Q_EMIT stopEdition();
-    dispatchChanges();
-}
-
-void Document::setPointerTool()
-{
-    if (m_editButtonsMode && doc_is_pointer_tool(m_core)) {
-        m_editButtonsMode = false;
-        selectTool(m_toolToRestore, true);
-        Q_EMIT toolbarChanged();
-    }
-    selectTool(QStringLiteral("pointer_tool"), true);
-}
 
 void Document::stopSounds(bool keepCache)
 {

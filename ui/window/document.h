@@ -15,13 +15,19 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QSize>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 struct EventScript;
 struct DocRecord;
+struct ModelScene;
+struct PageAppearanceRecord;
 struct StyleAttribute;
+class ActionCommand;
+class ActionScript;
 class QPrinter;
 class QWidget;
 class ResourceStore;
@@ -116,8 +122,12 @@ public:
     // active state.
     bool setActive(bool active);
     bool isActive() const;
-    // Selects a tool by name (least: the pointer tool when the name is empty).
-    void selectTool(const QString& name, bool force);
+    // Selects a tool or button preset by name (the pointer tool for an
+    // empty name), closes the open text editors and dispatches. In the
+    // edit-buttons mode a name chosen from a menu (direct false) arms a
+    // button placing tool instead; "sequence_recording_action" starts or
+    // stops the recording.
+    void selectTool(const QString& name, bool direct);
     // Stops the sounds the document started (no sounds yet).
     void stopSounds(bool keepCache);
     // The core calls this for clicks on images: 1 when the image's pixel at
@@ -333,9 +343,6 @@ public:
     // Runs a queued action request that the core's navigation did not take
     // (does nothing yet: the interpreter comes with the window's actions).
     void runActionScript(EventScript* script);
-    // Tests only: sets the edit-buttons mode flag alone, without the tool
-    // changes of the window's own switch.
-    void setEditButtonsModeForTesting(bool on);
 
     // ---- States printing switches (document_print_state.cpp) ----------------------------------
 
@@ -347,6 +354,164 @@ public:
     bool isAnimated() const;
     // Switches the document's animation and dispatches the changes.
     void setAnimated(bool on);
+
+    // ---- Tools (document_tools.cpp) -------------------------------------------------------------
+
+    // Turns the edit-buttons mode on (the current tool is kept to restore
+    // and the pointer selected) or off (the kept tool comes back); the tool
+    // bar is told in both cases. In that mode a tool chosen from a menu arms
+    // a button that will select it instead of becoming current.
+    void setEditButtonsMode(bool on);
+    // Arms the choose tool that suits the command (the plain choose tool for
+    // a command without its own), with the command's parameters preselected.
+    void startChooseTool(const ActionCommand& command);
+    // The choose tool of a command name ("choose_tool" for most).
+    static QString chooseToolName(const QString& commandName);
+    // The position (in the core's object index) of the object whose object
+    // list a choice is to fill, -1 when none; updateChosenObjectsForObjectVector
+    // acts only while one is pending.
+    int pendingObject() const;
+    void setPendingObject(int index);
+    // Ends the sequence recording, placing its button; dispatches when one
+    // was being recorded.
+    void stopSequenceRecording();
+
+    // ---- Commands (document_commands.cpp) ---------------------------------------------------------
+
+    // Each forwards to the core and dispatches what changed; those answering
+    // bool answer the core's success.
+    void createUndoPoint(bool kind);
+    // A colour drag opens one undo step; onColorChangedStopped closes it.
+    void onColorChangedStarted();
+    void onColorChangedStopped();
+    void setNumberDecimals(int decimals);
+    void setMCQCorrectResponse(int answer);
+    void toggleMCQCorrectResponse(int answer);
+    // The correct answer (from 1, 0 when none) of the selected one-answer
+    // question, its answer count in *count.
+    int getMCQCorrectResponse(int* count) const;
+    // The correct flags of the selected several-answer question, one per
+    // answer; false (flags emptied) when the core does not answer.
+    bool getMCQCorrectResponses(QVector<int>* flags) const;
+    // Moves the selection to the document layer of that identifier.
+    bool moveObjectsToLayer(int layerId);
+    void setCoordSysClipping(bool on);
+    bool isCoordSysClipping() const;
+    void setTextNumeric(bool on);
+    bool isTextNumeric() const;
+    // Scatters the selection, or returns scattered objects to their places.
+    void scatter();
+    // Ungroups a selected group, or groups the selection.
+    void group();
+    void setCalculatorSettableMode(bool on);
+    // Locking also makes texts edit on one click; either clears the
+    // selection unless a choose tool is picking objects.
+    void setLocked(bool on);
+    void setRevealed(bool on);
+    void setRevealedIfChanged(bool on);
+    bool isRevealed() const;
+    // Applies one style attribute to the selection or the current tool's
+    // defaults (one undo step when undo is set): true when applied.
+    bool applyStyleChange(const StyleAttribute& attribute, bool undo);
+    // The page size in centimetres.
+    void setLayoutSize(double width, double height);
+    void setLevel(int level);
+    void setTooltipsEnabled(bool on);
+    void setBevelBlockRendering(bool on);
+    // Sets every text object's direction (right to left when on).
+    void setAllTextsRtl(bool on);
+    // Turns the page's view to the angles in degrees over that many
+    // milliseconds: true when the turn started.
+    bool animateView(double azimuth, double elevation, double milliseconds);
+    // Back to the page's reset angles, over one second when animated.
+    void resetOrientation(bool animated);
+    // The current page's action script; empty when none.
+    QString pageScript() const;
+    // Gives the current page (every page when allPages) these appearances.
+    bool setPageAppearance(const PageAppearanceData& foreground, const PageAppearanceData& background, bool allPages);
+    // The appearances a new page gets.
+    static PageAppearanceData defaultPageForeground();
+    static PageAppearanceData defaultPageBackground();
+    // The core's record of an appearance; its image points into *imageBytes,
+    // which must outlive the record's use.
+    static PageAppearanceRecord appearanceRecord(const PageAppearanceData& look, QByteArray* imageBytes);
+    // Forgets the cached image of a media name (the media was deleted).
+    void removeCachedImage(const QString& mediaName);
+    // The text the editor of a text zone hands over for insertion.
+    void setEditedText(const QString& text);
+    QString editedText() const;
+    // Inserts the edited text into the zone being edited (or clears the zone).
+    bool insertEditedText(bool clear);
+    bool isEditedTextExpression() const;
+    bool editedTextOverflows() const;
+    bool isEditedNumberRefused() const;
+    bool editedTextHasOneItem() const;
+    bool resetEditedTextZone();
+    // Places the image or model of that media name at once while the
+    // pointer tool is current, else arms the media or model tool with it.
+    void insertImage(const QString& mediaName);
+    void insertModel(const QString& mediaName);
+    // The sizes the media tools place an image or a model at, in figure
+    // units (a model's largest extent brought into 1 to 15; zero extents stay 0).
+    QSizeF mediaPlacementSize(const QString& mediaName);
+    void modelPlacementExtents(const QString& mediaName, double extents[3]);
+    // Writes the script (and a button's content) into the indexed object as
+    // one undo step: true when written.
+    bool setObjectScript(int index, const ActionScript& script);
+    // The skin icon a button running the script shows; empty for none.
+    QString buttonIconForScript(const ActionScript& script) const;
+    // Lists of the core read into toolkit containers.
+    QStringList tokenClassNames() const;
+    QStringList tokenPropertyNames() const;
+    QStringList appearanceImageNames() const;
+    QStringList folderDocumentFiles() const;
+
+    // ---- Objects, media and pages (document_objects.cpp) ------------------------------------------
+
+    // The document's folder (absolute); empty while untitled.
+    QString directoryPath() const;
+    void setUnmodified();
+    // The page size in page pixels; (0, 0) when the core cannot tell.
+    QSize pageSizePixels() const;
+    bool setPageElevationLocked(bool locked);
+    bool setPageAzimuthLocked(bool locked);
+    // True when the page's view is turned away from its reset angles.
+    bool isPageViewRotated() const;
+    // True when every page has both view angles locked.
+    bool arePageViewsLocked() const;
+    bool isLayerHidden(int position) const;
+    void setLayerHidden(int position, bool hidden);
+    bool isScoreToolActive() const;
+    bool canResetTimers() const;
+    void resetTimers();
+    // The content text of the indexed button (icon, macro or sequence name).
+    QString buttonContent(int index) const;
+    QString objectQcmText(int index) const;
+    bool setObjectQcmText(int index, const QString& text);
+    // The object's name used as a comment, unescaped, and whether it shows.
+    bool objectComment(int index, bool* visible, QString* text) const;
+    bool setObjectComment(int index, const QString& text);
+    // The states that apply to the indexed object and those it has.
+    bool objectStates(int index, uint* mask, uint* values) const;
+    // True when no object uses the media entry (always false for an entry
+    // asked about only as a page appearance).
+    bool isMediaUnused(int kind, int usage, const QString& name) const;
+    void removeMedia(int kind, int usage, const QString& name);
+    // Adds the file as an image (kind 1) or 3D model (kind 2) entry; the
+    // entry's name (33 bytes) in nameOut when given.
+    bool addMediaFile(const QString& path, int kind, int usage, char* nameOut, bool keepName);
+    bool addMediaImage(const QImage& image, int usage, char* nameOut, const QString& sourceName);
+    QString mediaOriginalName(const QString& name) const;
+    QImage modelPreviewImage(const QString& name) const;
+    ModelScene* model3d(const QString& name) const;
+    // The document copy stored for "reset_document"; empty when none.
+    QByteArray storedCopy() const;
+    // Writes the pictures of the media library and the page appearances
+    // into the folder (chosen by the user when empty), each under its bare
+    // file name: false when cancelled or when a file could not be written
+    // (the error names it).
+    bool exportImages(const QString& folder);
+    void showError(const char* key);
 
 public Q_SLOTS:
     // Page navigation of the window: each forgets the last-displayed page,
@@ -384,6 +549,12 @@ public Q_SLOTS:
     void movePageLeft();
     void movePageRight();
     void removePage();
+    // The choice of the choose tool is confirmed: its identifiers go out
+    // through chooseToolEnded, then the pointer tool comes back.
+    void validChooseTool();
+    // Writes the chosen identifiers into the pending object's script.
+    void updateChosenObjectsForObjectVector(const QString& ids);
+    void print();
     // Take back or do again the last step of the undo history, then
     // dispatch; nothing while a choose tool is current, without an undo
     // history or without a step to take.
@@ -433,6 +604,11 @@ private:
     // player view is the document's own, else the record a preview was
     // made from (never null while the document has a record).
     DocRecord* savedRecord() const;
+    // -- Tools (document_tools.cpp) --
+    // Arms the button placing tool for a tool or preset name.
+    void armButtonTool(const QString& name);
+    // Stops the sequence being recorded, or starts recording one.
+    void toggleSequenceRecording();
     // -- The object's half (document.cpp) --
     void previewProfile(int old, int p);
     bool buildPreview(const QByteArray& bytes, int profile, const char** errorKey);

@@ -216,11 +216,6 @@ void Document::runActionScript(EventScript* script)
     Q_UNUSED(script);
 }
 
-void Document::setEditButtonsModeForTesting(bool on)
-{
-    m_editButtonsMode = on;
-}
-
 // ---- Page navigation --------------------------------------------------------------------------
 
 void Document::gotoPreviousPage()

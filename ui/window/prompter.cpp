@@ -18,6 +18,9 @@ Prompter dialogPrompter()
         return QFileDialog::getSaveFileName(parent, title, path, filters, nullptr,
             QFileDialog::DontConfirmOverwrite | QFileDialog::DontResolveSymlinks);
     };
+    answers.chooseFolder = [](QWidget* parent, const QString& title, const QString& folder) {
+        return QFileDialog::getExistingDirectory(parent, title, folder);
+    };
     answers.ask = [](QWidget* parent, int icon, const QString& text, int buttons, int defaultButton) {
         QMessageBox box(QMessageBox::Icon(icon), WindowShell::name(), text, QMessageBox::StandardButtons(buttons),
             parent);

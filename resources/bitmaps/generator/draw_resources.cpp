@@ -23,6 +23,7 @@
 
 #include "kernel/strbuf.h"
 #include "kernel/util.h"
+#include "draw_style_bitmaps.h"
 #include "png_image.h"
 #include "render/model_scene.h"
 
@@ -1015,6 +1016,7 @@ std::vector<TextFile> all_files()
     bitmaps.push_back(model_preview());
     std::vector<TextFile> skinned;
     add_panel_pictures(bitmaps, skinned);
+    style_bitmaps::add_picker_bitmaps(bitmaps);
     for (const Image& image : bitmaps)
         files.push_back({"bitmaps/" + image.name + ".png", encode_png(image)});
     files.push_back({"icons.xml", icons_xml()});

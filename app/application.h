@@ -79,7 +79,7 @@ public:
     void setActivationWindow(MainWindow* window) override;
     // The program folder, then "/resources/" (or the "?resources=" folder
     // with a trailing "/").
-    QString resourcesPath() const;
+    QString resourcesPath() const override;
     // The identifier's single-instance channel (owned; opens nothing until asked).
     SingleInstance& singleInstance();
 

@@ -33,6 +33,11 @@ Prompter dialogPrompter()
     answers.warning = [](QWidget* parent, const QString& text) {
         QMessageBox::warning(parent, WindowShell::name(), text, QMessageBox::Ok);
     };
+    answers.openFiles = [](QWidget* parent, const QString& title, const QString& folder, const QString& filters,
+                            const QString& selectedFilter) {
+        QString selected = selectedFilter;
+        return QFileDialog::getOpenFileNames(parent, title, folder, filters, &selected);
+    };
     return answers;
 }
 

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -27,6 +28,11 @@ struct Prompter {
     std::function<void(QWidget* parent, const QString& text)> critical;
     // Shows a warning with one OK button.
     std::function<void(QWidget* parent, const QString& text)> warning;
+    // The files chosen in the open dialog (several allowed), selectedFilter
+    // shown first; empty when the dialog was cancelled.
+    std::function<QStringList(QWidget* parent, const QString& title, const QString& folder, const QString& filters,
+        const QString& selectedFilter)>
+        openFiles;
 };
 
 // The process-wide prompter; its answers start as the toolkit's dialogs.

@@ -981,7 +981,8 @@ void add_tool_icons(std::vector<TextFile>& files)
 }
 
 // The layer tabs' state pictures (drawn upright: the tabs turn them), the
-// page appearance entry's picture and the pages browser's skin arrows.
+// page appearance entry's picture, the media panel's add and remove
+// buttons and the pages browser's skin arrows.
 void add_panel_pictures(std::vector<Image>& bitmaps, std::vector<TextFile>& files)
 {
     bitmaps.push_back(paint("eye_open", 45, 45, {white(grown(eye(22.5, 22.5, 12), 1.5)), ink(eye(22.5, 22.5, 12))}));
@@ -1000,6 +1001,9 @@ void add_panel_pictures(std::vector<Image>& bitmaps, std::vector<TextFile>& file
             layers.push_back(std::move(l));
         bitmaps.push_back(paint("page_appearance", 16, 16, layers));
     }
+    bitmaps.push_back(paint("add", 16, 16, {white(grown(unite({box(7, 2, 9, 14), box(2, 7, 14, 9)}), 1)),
+        colour(unite({box(7, 2, 9, 14), box(2, 7, 14, 9)}), 40, 150, 60)}));
+    bitmaps.push_back(paint("remove", 16, 16, {white(grown(box(2, 7, 14, 9), 1)), colour(box(2, 7, 14, 9), 210, 40, 40)}));
     const std::pair<const char*, Shape> arrows[2] = {
         {"page_next", arrow_to(3, 8, 14, 8)}, {"page_previous", arrow_to(13, 8, 2, 8)}};
     for (const auto& arrow : arrows)

@@ -20,7 +20,7 @@
 
 #include <charconv>
 
-#include "document/style_applier.h"
+#include "document/vkd_doc.h"
 #include "ui/panels/attributes_view_style.h"
 #include "ui/window/document.h"
 #include "ui/window/window_shell.h"

@@ -8,12 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/app_context.h"
-#include "document/clipboard.h"
-#include "document/doc_modify.h"
-#include "document/layer_ops.h"
-#include "document/page_layers.h"
-#include "document/page_lists.h"
+#include "document/vkd_doc.h"
 #include "ui/models/text_escapes.h"
 #include "ui/panels/layer_name_edit.h"
 #include "ui/window/document.h"

@@ -17,10 +17,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "document/doc_modify.h"
-#include "document/doc_properties.h"
-#include "document/doc_tools.h"
-#include "document/media_store.h"
+#include "document/vkd_doc.h"
 #include "ui/window/document.h"
 #include "ui/window/prompter.h"
 #include "ui/window/window_shell.h"

@@ -18,7 +18,7 @@
 
 #include <cmath>
 
-#include "document/pages.h"
+#include "document/vkd_doc.h"
 #include "ui/panels/attributes_view_style.h"
 #include "ui/panels/palette.h"
 #include "ui/window/prompter.h"

@@ -1,7 +1,7 @@
 // The layer members of Document that the layer tabs use.
 #include "ui/window/document.h"
 
-#include "document/layer_ops.h"
+#include "document/vkd_doc.h"
 
 bool Document::renameLayer(int position, const QString& name)
 {

@@ -74,7 +74,9 @@ TEST_F(PagesBrowserWindowTest, ListFollowsThePageAndButtonsTheEnds)
 
     // The buttons and the shortcuts turn the page; the list follows without
     // asking for a page again.
-    QSignalSpy asked(list(), QOverload<int>::of(&QComboBox::currentIndexChanged));
+    // Each turn ends the edition once: a second request for the page would
+    // end it again.
+    QSignalSpy asked(document, &Document::stopEdition);
     QTest::mouseClick(button("rightButton"), Qt::LeftButton);
     EXPECT_EQ(doc_current_page(core()), 7);
     EXPECT_EQ(list()->currentText(), QStringLiteral("7"));

@@ -151,27 +151,43 @@ void LayersTabs::endPressModification()
     doc_end_modification(m_document->record());
 }
 
+// The tabs are brought in line with the page rather than made again: a
+// page turn between pages of alike layers then changes nothing drawn.
 void LayersTabs::onLayersModified()
 {
     DocRecord* core = m_document->record();
-    while (count() > 1)
+    const int layers = page_layer_count(core);
+    while (count() - 1 > layers)
         removeTab(0);
-    for (int position = page_layer_count(core); position >= 1; --position) {
+    while (count() - 1 < layers)
+        insertTab(0, QString());
+    int current = count() - 1;
+    for (int position = 1; position <= layers; ++position) {
+        const int index = position - 1;
         const uint32_t flags = page_get_layer_flags(core, position);
         const bool hidden = (flags & kHiddenBit) != 0;
-        const bool locked = (flags & kLockedBit) != 0;
-        insertTab(0, QIcon(m_statePictures[(hidden ? 2 : 0) + (locked ? 1 : 0)]),
-            shownLabel(m_document->layerLabelAt(position, true)));
-        if (page_layer_is_shared(core, position)) {
-            QColor colour = layer_used_by_several_pages(core, position) ? QColor(255, 0, 0) : QColor(0, 128, 0);
-            colour.setAlpha(hidden ? 128 : 255);
-            setTabTextColor(0, colour);
-        } else if (hidden) {
-            setTabTextColor(0, Qt::darkGray);
+        const int state = (hidden ? 2 : 0) + ((flags & kLockedBit) ? 1 : 0);
+        if (tabData(index) != QVariant(state)) {
+            setTabIcon(index, QIcon(m_statePictures[state]));
+            setTabData(index, state);
         }
+        const QString text = shownLabel(m_document->layerLabelAt(position, true));
+        if (tabText(index) != text)
+            setTabText(index, text);
+        QColor colour;
+        if (page_layer_is_shared(core, position)) {
+            colour = layer_used_by_several_pages(core, position) ? QColor(255, 0, 0) : QColor(0, 128, 0);
+            colour.setAlpha(hidden ? 128 : 255);
+        } else if (hidden) {
+            colour = Qt::darkGray;
+        }
+        if (tabTextColor(index) != colour)
+            setTabTextColor(index, colour);
         if (page_layer_is_current(core, position))
-            setCurrentIndex(0);
+            current = index;
     }
+    if (currentIndex() != current)
+        setCurrentIndex(current);
 }
 
 // ---- Mouse ----------------------------------------------------------------------------------

@@ -124,8 +124,12 @@ void PagesBrowser::onPagesChanged()
         m_comboBox->addItems(numbers);
     }
     m_comboBox->setCurrentIndex(current - 1);
-    m_comboBox->setMinimumContentsLength(count < 10 ? 1 : count < 100 ? 2 : 3);
-    m_label->setText(QStringLiteral("/%1").arg(count));
+    const int digits = count < 10 ? 1 : count < 100 ? 2 : 3;
+    if (m_comboBox->minimumContentsLength() != digits)
+        m_comboBox->setMinimumContentsLength(digits);
+    const QString total = QStringLiteral("/%1").arg(count);
+    if (m_label->text() != total)
+        m_label->setText(total);
     m_updating = false;
 }
 

@@ -44,6 +44,8 @@ public:
         m_window->document()->dispatchChanges();
         LayersTabs* tabs = m_window->findChild<LayersTabs*>("layersTabs");
         EXPECT_TRUE(tabs && tabs->isVisible());
+        // The window lays the grown bar out before the user reaches it.
+        EXPECT_TRUE(waitUntil([tabs] { return tabs->height() >= tabs->sizeHint().height(); }));
         return tabs;
     }
     LayersTabs* tabs() const { return m_window->findChild<LayersTabs*>("layersTabs"); }

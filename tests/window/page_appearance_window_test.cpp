@@ -94,6 +94,33 @@ TEST_F(PageAppearanceWindowTest, RestoreDefaultsChangesNoPageUntilOkAndOkReaches
     }
 }
 
+// The sheet's colour as the view draws it at its centre.
+QRgb sheetPixel(MainWindow* window)
+{
+    GraphicView* view = window->view();
+    view->updateGL();
+    const QImage frame = view->grabFrameBuffer();
+    return frame.pixel(frame.width() / 2, frame.height() / 2);
+}
+
+TEST_F(PageAppearanceWindowTest, TheNextFrameShowsTheNewSheetOnEveryPage)
+{
+    openThreePages();
+    Document* document = m_window->document();
+    document->gotoPage(3);
+    // The view's first frames come when the display is ready.
+    EXPECT_TRUE(waitUntil([this] { return sheetPixel(m_window.get()) == qRgb(255, 0, 0); }));
+    openDialog();
+    m_dialog->onFgColorChanged(QColor(0, 255, 0));
+    EXPECT_EQ(m_dialog->foreground().colour, QColor(0, 255, 0));
+    m_dialog->findChild<QCheckBox*>("applyAllCheckBox")->setChecked(true);
+    button(QDialogButtonBox::Ok)->click();
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(sheetPixel(m_window.get()), qRgb(0, 255, 0));
+    document->gotoPage(1);
+    EXPECT_EQ(sheetPixel(m_window.get()), qRgb(0, 255, 0));
+}
+
 TEST_F(PageAppearanceWindowTest, OkWithoutApplyAllWritesTheCurrentPageOnly)
 {
     openThreePages();

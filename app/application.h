@@ -3,6 +3,7 @@
 // the process context of the engine.
 #pragma once
 
+#include <QDate>
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
@@ -22,6 +23,7 @@
 
 struct AppContext;
 class MainWindow;
+class QProgressDialog;
 class QDomDocument;
 class QSettings;
 class SingleInstance;
@@ -107,8 +109,8 @@ public:
     // folder and resolves the default file (once, from the constructor).
     void readSettings();
     // The recent files, oldest first; the setters replace or empty the list.
-    QVector<QString> recentFiles() const;
-    void setRecentFiles(const QVector<QString>& files);
+    QVector<QString> recentFiles() const override;
+    void setRecentFiles(const QVector<QString>& files) override;
     void clearRecentFiles();
     // recentFilesAdd for the application's mode: true when the path joined.
     bool addRecentFile(const QString& path) override;
@@ -256,11 +258,40 @@ public Q_SLOTS:
     // documents does.
     void handleMessage(const QString& message);
 
+    // ---- Collection texts (collection_texts.cpp) ----
+    // Writes the translatable texts of every document of a chosen
+    // collection into the sibling folder "<name>-texts", one file per
+    // document, with the identifier files, the word count and the dated
+    // marker in the collection; false when cancelled, when nothing was
+    // found or when a folder or file could not be written (the earlier
+    // texts folder is then left as it was).
+    bool exportCollectionTexts();
+    // Copies the chosen collection to "<name>-imported" and puts the
+    // translations of "<name>-texts" into the copy's documents, logging
+    // every problem in its LOG.txt; false when cancelled or stopped.
+    bool importCollectionTexts();
+    // Walks a folder and collects the texts of its documents (the
+    // recent-file list is left as it was); false when cancelled through
+    // the progress dialog.
+    bool collectDocuments(const QString& folder, int* count, int* words, QList<QFileInfo>* found,
+                          QProgressDialog* progress);
+    // Tests only: the date the export's marker file carries (a null date
+    // puts the real one back).
+    static void setExportDateForTesting(const QDate& date);
+
 protected:
     // The per-user setting key as the store holds it now.
     QVariant storedSetting(const QString& key, const QVariant& fallback) override;
 
 private:
+    // The texts one export pass collected, in walk order.
+    struct CollectedTexts {
+        QString fileName;
+        QByteArray text;
+        QVector<int> ids;
+    };
+    QList<CollectedTexts> m_collectedTexts;
+
     void loadStrings();
     QString languagesFolder() const;
     // The start-up language for the requested code (asking through the

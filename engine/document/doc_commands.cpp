@@ -18,6 +18,8 @@
 #include "kernel/kinds/media.h"
 #include "kernel/kinds/model3.h"
 #include "kernel/object_list.h"
+#include "kernel/text_host.h"
+#include "objects/rich_text.h"
 #include "render/model_scene.h"
 
 namespace {
@@ -173,5 +175,32 @@ int media_get_model_preview(DocRecord* doc, const char* name, int32_t* out_lengt
         return 0;
     *out_length = scene->preview_size;
     *out_bytes = scene->preview;
+    return 1;
+}
+
+int doc_edit_text_insert_markup(DocRecord* doc, const char* markup, int32_t clear)
+{
+    Figure* fig = doc ? doc->figure : nullptr;
+    const TextEditHost* host = fig ? fig->text_host : nullptr;
+    if (clear || !markup || !*markup || !fig || !fig->edit_text || !host || !host->insert)
+        return 0;
+    TextTree* piece = rtf_new();
+    const bool ok = piece && rtf_parse(piece, markup) == 1;
+    if (ok)
+        host->insert(host->user, piece);
+    rtf_free(piece);
+    return ok ? 1 : 0;
+}
+
+int doc_get_pixels_per_unit(DocRecord* doc, double* out_x, double* out_y)
+{
+    if (!out_x || !out_y)
+        return 0;
+    *out_x = *out_y = 0.0;
+    const Figure* fig = doc ? doc->figure : nullptr;
+    if (!fig || !positive_size(fig->px_per_unit_x) || !positive_size(fig->px_per_unit_y))
+        return 0;
+    *out_x = fig->px_per_unit_x;
+    *out_y = fig->px_per_unit_y;
     return 1;
 }

@@ -58,3 +58,15 @@ int media_get_model_extents(DocRecord* doc, const char* name, double extents[3])
 // entry of that name. 1 with them; 0 (outputs cleared) for a missing
 // argument, a name that is no model or a model without preview.
 int media_get_model_preview(DocRecord* doc, const char* name, int32_t* out_length, const unsigned char** out_bytes);
+
+// Puts the markup in at the cursor of the text being edited in place
+// (through the text host's editor). 1 when inserted; 0 for a missing
+// document, a null or malformed markup, nothing being edited or a host
+// that cannot insert. Clearing (null markup with clear set) is the
+// editor's own command and is not done here: 0.
+int doc_edit_text_insert_markup(DocRecord* doc, const char* markup, int32_t clear);
+
+// The figure's pixels per unit (37.8 by default: a unit is a centimetre at
+// zoom 1), whatever the zoom. 1 with both; 0 (outputs 0) for a missing
+// argument or figure, or values that are not positive numbers.
+int doc_get_pixels_per_unit(DocRecord* doc, double* out_x, double* out_y);

@@ -4,6 +4,8 @@
 #include "document/doc_hooks.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
+#include "document/fig_text.h"
+#include "document/kmt_area.h"
 #include "document/figure_services.h"
 #include "document/media_store.h"
 #include "document/page_lists.h"
@@ -11,6 +13,7 @@
 #include "document/selection_props.h"
 #include "document/style_applier.h"
 #include "document/tool_layout.h"
+#include "formats/seq_xml.h"
 #include "formats/res_catalog.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
@@ -30,6 +33,7 @@
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "tools/seq_capture.h"
 
 namespace {
 
@@ -180,8 +184,6 @@ void doc_destroy(DocRecord* doc)
 {
     if (!doc)
         return;
-    // The records in the step and overlay arrays are released by the
-    // modules that make them; the record frees the arrays.
     str_free(&doc->location);
     str_free(&doc->window_context);
     str_free(&doc->default_font_face);
@@ -190,7 +192,8 @@ void doc_destroy(DocRecord* doc)
     str_free(&doc->read_platform);
     free_texts(&doc->media_names);
     res_free(&doc->resources);
-    free_array(&doc->steps);
+    delete doc->steps;
+    doc->steps = nullptr;
     hist_free(&doc->capture_history);
     doc_free_action_requests(&doc->action_requests);
     doc_clear_layers(doc);
@@ -206,8 +209,11 @@ void doc_destroy(DocRecord* doc)
     doc->style_applier = nullptr;
     if (doc->figure) {
         doc->figure->document = nullptr;
+        seq_free_state(doc->figure);
         fig_free(&doc->figure);
     }
+    // Each area is freed as its own class, through its row.
+    overlays_free_all(doc->overlays);
     free_array(&doc->overlays);
     doc->active_overlay = nullptr;
     mem_free_and_null(&doc->message.data);
@@ -384,11 +390,44 @@ bool doc_current_layer_is_empty(DocRecord* doc)
     return true;
 }
 
+int doc_merge_figure_text(DocRecord* doc, const char* text, int32_t length)
+{
+    Figure* fig = figure_of(doc);
+    if (!fig || !text || length < 1)
+        return 0;
+    // A refused text may stop half-way through its objects: the snapshot
+    // puts back what it read before it stopped.
+    HistoryNode* before = doc_take_snapshot(doc);
+    if (!before)
+        return 0;
+    doc_begin_modification(doc, 0);
+    FigureReadRequest request;
+    fig_read_request_init(&request);
+    // The text comes from outside this document: its layer numbers mean
+    // nothing here, and objects on no layer would never show.
+    request.put_on_active_layer = 1;
+    const int read = fig_merge_text(&request, fig, length, text);
+    fig_read_request_free(&request);
+    if (read != 1) {
+        if (doc_modification_open(doc))
+            doc_revert_modification(doc);
+        doc_restore_snapshot(doc, before, 1);
+        doc->dirty |= DIRTY_CONTENT;
+        return 0;
+    }
+    doc_end_modification(doc);
+    doc_restore_snapshot(doc, before, 0);
+    doc->dirty |= DIRTY_SELECTION | DIRTY_CONTENT;
+    return 1;
+}
+
 int32_t doc_get_cursor_shape(DocRecord* doc)
 {
     Figure* fig = figure_of(doc);
     if (!fig)
         return 0;
+    if (const KmtGraphicArea* active = kmt_graphic(doc->active_overlay))
+        return active->cursor;
     if (doc->active_overlay || doc->play_state == kPlaying)
         return 1;
     return fig->pointer.cursor;

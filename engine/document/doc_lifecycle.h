@@ -77,6 +77,12 @@ int doc_clear_designation(DocRecord* doc);
 // page's current layer; true without pages, current page, figure or
 // document.
 bool doc_current_layer_is_empty(DocRecord* doc);
+// Reads figure text (objects and view commands) into the current figure
+// as one modification, its objects on the active layer, as a merge of an
+// outside figure reads it. 1 when
+// read; 0 for a missing document, figure or text, a length below 1, or a
+// text the reader refuses, and the figure is then exactly as it was.
+int doc_merge_figure_text(DocRecord* doc, const char* text, int32_t length);
 // The cursor code for the view: 1 over an overlay or while a sequence
 // plays, else the figure's code; 0 without figure or document.
 int32_t doc_get_cursor_shape(DocRecord* doc);

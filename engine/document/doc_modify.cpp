@@ -5,6 +5,7 @@
 #include "document/doc_lifecycle.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
+#include "document/seq_record.h"
 #include "document/fig_text.h"
 #include "document/figure_reload.h"
 #include "document/page_layers.h"
@@ -792,8 +793,12 @@ int doc_end_modification(DocRecord* doc)
 {
     if (!doc)
         return 0;
-    if (doc->record_state == RECORD_CAPTURING)
-        return end_on(doc, doc->capture_history, OPEN_CAPTURE, true);
+    if (doc->record_state == RECORD_CAPTURING) {
+        const int changed = end_on(doc, doc->capture_history, OPEN_CAPTURE, true);
+        if (changed)
+            seq_commit_stage(doc);
+        return changed;
+    }
     return end_on(doc, doc->undo_history, OPEN_UNDO, doc_undo_active(doc) != 0);
 }
 
@@ -868,8 +873,17 @@ int doc_can_redo(DocRecord* doc)
 
 int doc_undo(DocRecord* doc)
 {
+    // While stages are captured the undo history stands still: an undo
+    // ends the recording and rewinds it, and takes nothing from before it.
+    if (doc && doc->record_state == RECORD_CAPTURING) {
+        seq_stop_recording(doc, 0);
+        doc->modified = 1;
+        return 1;
+    }
     if (!doc_can_undo(doc))
         return 0;
+    seq_stop_recording(doc, 0);
+    seq_stop_playback(doc);
     return step_undo_history(doc, hist_undo);
 }
 
@@ -877,6 +891,7 @@ int doc_redo(DocRecord* doc)
 {
     if (!doc_can_redo(doc))
         return 0;
+    seq_stop_playback(doc);
     return step_undo_history(doc, hist_redo);
 }
 

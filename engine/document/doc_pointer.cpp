@@ -1,16 +1,18 @@
-// The sequence overlays are not drawn on the page yet: no overlay area is
-// ever under the pointer and none takes input, so every event goes to the
-// figure, and a press clears the active overlay.
-
 #include "document/doc_pointer.h"
 
+#include <algorithm>
+
 #include "document/doc_keys.h"
+#include "document/doc_lifecycle.h"
 
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
 #include "document/doc_tools.h"
+#include "document/kmt_area.h"
+#include "document/seq_record.h"
 #include "document/object_index.h"
 #include "kernel/figure.h"
+#include "kernel/ptr_array.h"
 #include "kernel/object_descriptor.h"
 #include "kernel/screen.h"
 #include "kernel/tool_commands.h"
@@ -118,6 +120,81 @@ bool begin_press_step(DocRecord* doc)
     return true;
 }
 
+KmtArea* first_root(DocRecord* doc)
+{
+    return ptr_array_count(doc->overlays) > 0 ? static_cast<KmtArea*>(doc->overlays->items[0]) : nullptr;
+}
+
+// Drags the record overlay by its bar or resizes it by a handle, keeping
+// its smallest size; the placement goes back to the document.
+void drag_overlay(DocRecord* doc, KmtArea* active, int32_t x, int32_t y)
+{
+    KmtArea* root = area_root(active);
+    if (active->id == KMT_RECORD_BAR) {
+        const int32_t dx = x - doc->overlay_anchor_x, dy = y - doc->overlay_anchor_y;
+        doc->overlay_anchor_x = x;
+        doc->overlay_anchor_y = y;
+        if (dx == 0 && dy == 0)
+            return;
+        root->x += dx;
+        root->y += dy;
+    } else if (active->id == KMT_RESIZE_HANDLE) {
+        const int32_t right = root->x + root->width, bottom = root->y + root->height;
+        if (active->anchor & KMT_RIGHT) {
+            if (x - root->x > 199)
+                root->width = x - root->x;
+        } else if ((active->anchor & KMT_LEFT) && right - x > 199) {
+            root->x = x;
+            root->width = right - x;
+        }
+        if (active->anchor & KMT_BOTTOM) {
+            if (y - root->y > 123)
+                root->height = y - root->y;
+        } else if (active->anchor & KMT_TOP) {
+            const int32_t top = y + (active->parent ? active->parent->height : 0);
+            if (bottom - top > 123) {
+                root->y = top;
+                root->height = bottom - top;
+            }
+        }
+    } else {
+        return;
+    }
+    area_layout(root);
+    if (root->id == KMT_RECORD_ROOT)
+        doc_store_record_overlay_placement(doc, root);
+    doc->dirty |= DIRTY_CONTENT;
+}
+
+// The press and the release met on an overlay area: run its action.
+void run_overlay_action(DocRecord* doc, KmtArea* area, int32_t x, int32_t y)
+{
+    KmtArea* root = area_root(area);
+    switch (area->id) {
+    case KMT_CLOSE_BUTTON:
+        if (doc->record_state != 0)
+            seq_stop_recording(doc, 0);
+        if (doc->play_state != 0)
+            seq_stop_playback(doc);
+        break;
+    case KMT_RECORD_BUTTON:
+        if (doc->record_state == 1) {
+            if (seq_start_capture(doc)) {
+                area_set_state(area, 2);
+                area_set_state(root, 2);
+            }
+            doc_set_active_overlay(nullptr, doc);
+            doc->dirty |= DIRTY_CURSOR;
+        } else if (doc->record_state == 2) {
+            doc->active_overlay = nullptr;
+            seq_stop_recording(doc, 1);
+            fig_pointer_move_at(doc->figure, 0, x, y);
+        }
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 int fig_pointer_press_at(Figure* fig, int32_t button, int32_t modifiers, double x, double y)
@@ -162,7 +239,18 @@ bool doc_pointer_press(DocRecord* doc, int32_t button, int32_t modifiers, int32_
     if (refused(doc))
         return false;
     Figure* fig = doc->figure;
-    doc->active_overlay = nullptr;
+    KmtArea* hit = area_hit(first_root(doc), x, y);
+    doc_set_active_overlay(button == 1 ? hit : nullptr, doc);
+    if (KmtGraphicArea* g = kmt_graphic(doc->active_overlay); g && g->draggable) {
+        doc->overlay_anchor_x = x;
+        doc->overlay_anchor_y = y;
+    }
+    if (hit) {
+        doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
+        return true;
+    }
+    if (overlays_take_input(doc->overlays, x, y))
+        return false;
     if (!begin_press_step(doc))
         return false;
     if (!fig_pointer_press_at(fig, button, modifiers, x, y))
@@ -173,14 +261,47 @@ bool doc_pointer_press(DocRecord* doc, int32_t button, int32_t modifiers, int32_
 
 bool doc_pointer_move(DocRecord* doc, int32_t held, int32_t modifiers, int32_t x, int32_t y)
 {
-    (void)held;
     if (doc) {
         doc->pointer_x = x;
         doc->pointer_y = y;
     }
-    if (refused(doc) || doc->play_state == kPlaying)
+    if (refused(doc))
         return false;
     Figure* fig = doc->figure;
+    overlays_update_hover(doc->overlays, x, y, doc->active_overlay ? 1 : 0);
+    if (doc->active_overlay || !held) {
+        KmtGraphicArea* active = kmt_graphic(doc->active_overlay);
+        if (active && active->draggable && held) {
+            drag_overlay(doc, doc->active_overlay, x, y);
+            return true;
+        }
+        KmtArea* under = area_hit(first_root(doc), x, y);
+        if (under != doc->active_overlay) {
+            if (held)
+                under = nullptr;
+            if (doc->record_state == 2 && doc->active_overlay && doc->active_overlay->id == KMT_RECORD_BUTTON) {
+                under = nullptr;
+                if (KmtGraphicArea* light = kmt_graphic(area_find(doc->active_overlay, KMT_RECORDING_LIGHT))) {
+                    area_set_state(&light->base, 3);
+                    const double on[4] = {1.0, 0, 0, 1.0}, off[4] = {0.6, 0, 0, 1.0};
+                    std::copy(on, on + 4, light->icon_color);
+                    std::copy(off, off + 4, light->hover_icon_color);
+                }
+            }
+            doc_set_active_overlay(under, doc);
+            doc->dirty |= DIRTY_CURSOR;
+        }
+        if (doc->active_overlay) {
+            doc_clear_hover(doc);
+            return true;
+        }
+    }
+    if (overlays_take_input(doc->overlays, x, y)) {
+        doc_clear_hover(doc);
+        return false;
+    }
+    if (doc->play_state == kPlaying)
+        return false;
     if (!fig_text_is_editing(fig) && doc_tool_brackets_on_move(doc) && !doc_modification_open(doc))
         doc_begin_modification(doc, 0);
     if (!fig_pointer_move_at(fig, modifiers, x, y))
@@ -199,6 +320,15 @@ bool doc_pointer_release(DocRecord* doc, int32_t button, int32_t modifiers, int3
     // found under way: the button would otherwise stay down.
     if (doc->view_animating && !fig->pointer.down)
         return false;
+    if (KmtArea* active = doc->active_overlay) {
+        if (ptr_array_count(doc->overlays) == 0 || area_hit(first_root(doc), x, y) != active)
+            return true;
+        run_overlay_action(doc, active, x, y);
+        doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
+        return true;
+    }
+    if (overlays_take_input(doc->overlays, x, y))
+        return false;
     const int released = fig_pointer_release_at(fig, x, y);
     fig_pointer_move_at(fig, modifiers, x, y);
     if (released)
@@ -210,7 +340,7 @@ bool doc_pointer_release(DocRecord* doc, int32_t button, int32_t modifiers, int3
 
 bool doc_pointer_double_click(DocRecord* doc, int32_t button, int32_t modifiers, int32_t x, int32_t y)
 {
-    if (refused(doc))
+    if (refused(doc) || area_hit(first_root(doc), x, y) || overlays_take_input(doc->overlays, x, y))
         return false;
     Figure* fig = doc->figure;
     // The step opens first, so that what the visit changes (a mirrored

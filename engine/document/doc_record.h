@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "document/doc_codes.h"
 #include "kernel/style.h"
@@ -16,6 +17,7 @@ struct StyleApplier;
 struct KmtArea;
 struct DocRecord;
 struct ToolLayout;
+struct RecordedStep;
 
 // One of the document's 32 default styles.
 struct DocStyleSlot {
@@ -95,7 +97,7 @@ struct DocRecord {
     int32_t profile;                   // DocProfile
     int32_t record_state;              // 0 off, 1 armed, 2 capturing
     int32_t play_state;                // 0 stopped ... 4 finished
-    PtrArray* steps;                   // owned recorded sequence figures
+    std::vector<RecordedStep>* steps;  // owned stages of the sequence being recorded or played
     History* capture_history;          // owned
     double start_azimuth;
     double start_elevation;

@@ -4,6 +4,7 @@
 
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
+#include "document/kmt_area.h"
 #include "document/pages.h"
 #include "document/pointer_speed.h"
 #include "document/script_timers.h"
@@ -74,11 +75,16 @@ bool doc_tick(DocRecord* doc, double now, int32_t* fast)
         d = e = true;
     if (doc->view_animating && doc_advance_view_animation(now, doc))
         d = e = true;
-    // Sequence playback and the overlays' fades join the tick with their own work.
-    if (!d && (fig->revealed || tool_blinks(fig)))
-        d = true;
-    if (e)
+    // Sequence playback joins the tick with its own work.
+    if (overlays_tick(doc->overlays, now, nullptr)) {
         doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
+        d = true;
+    } else {
+        if (!d && (fig->revealed || tool_blinks(fig)))
+            d = true;
+        if (e)
+            doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
+    }
     double interval = d ? doc->animation_redraw_interval : doc->idle_redraw_interval;
     if (now - doc->last_drawing > interval) {
         if (!d && !e && !(doc->dirty & DIRTY_CONTENT))

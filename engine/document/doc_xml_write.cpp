@@ -1,4 +1,5 @@
 #include "document/doc_xml_write.h"
+#include "document/seq_record.h"
 
 #include <charconv>
 
@@ -677,7 +678,6 @@ int io_write_document(DocRecord* doc, int32_t* out_length, char** out_text, int3
                       int32_t leave_sequences, int32_t only_used_media, int32_t with_current_page,
                       int32_t current_view_as_initial)
 {
-    (void)leave_sequences;
     if (out_length)
         *out_length = 0;
     if (out_text)
@@ -685,6 +685,10 @@ int io_write_document(DocRecord* doc, int32_t* out_length, char** out_text, int3
     if (!doc || !out_length || !out_text || !doc->figure)
         return 0;
 
+    // A recording or playback in progress would write a figure that is not
+    // the document's own: it ends (rewound) first unless the caller keeps it.
+    if (!leave_sequences)
+        seq_stop_all(doc);
     end_text_editing(doc);
     // Scattered widgets are a way of looking, not a change: the file keeps
     // them where they stood.

@@ -16,8 +16,8 @@ const char* doc_tag_name(int32_t id);
 // Writes the document as a new text (freed with mem_free) of *out_length
 // bytes, terminated. The flags: new_copy appends a base64 copy of the
 // document element just written; keep_copy (without new_copy) appends the
-// stored copy read from the file; leave_sequences is accepted for callers
-// (nothing here stops a sequence); only_used_media leaves out of the media
+// stored copy read from the file; unless leave_sequences is set, a sequence
+// being recorded or played is stopped first (seq_stop_all); only_used_media leaves out of the media
 // list the images and object media that nothing in the document shows
 // (media_is_unused); with_current_page writes the current page number on the page list;
 // current_view_as_initial writes each page's current view angles as its

@@ -545,7 +545,7 @@ void draw_overlays(DrawCallbacks* table, const int32_t* visible_area, const uint
         if (!area)
             continue;
         int32_t bands[16] = {};
-        int32_t count = area->kind == 1 || area->kind == 2 ? draw_callbacks_overlay_bands(visible_area, area, bands) : 0;
+        int32_t count = area->id == KMT_PLAY_ROOT || area->id == KMT_RECORD_ROOT ? draw_callbacks_overlay_bands(visible_area, area, bands) : 0;
         if (table->overlay_drawer)
             table->overlay_drawer(table->user_data, area, count, bands, textures);
     }

@@ -7,6 +7,7 @@
 #include "objects/script_animations.h"
 #include "objects/text_layout.h"
 #include "objects/text_services.h"
+#include "tools/seq_capture.h"
 #include "tools/object_removal.h"
 #include "tools/instrument_hints.h"
 #include "tools/tool_activate.h"
@@ -27,6 +28,7 @@ void forget_object(Figure* fig, FigObject* obj)
     tool_forget_leaving_object(fig, obj);
     timer_unregister(fig, obj);
     act_stop_object_animations(fig, obj);
+    seq_forget_object(fig, obj);
 }
 
 constexpr FigureServices kServices = [] {

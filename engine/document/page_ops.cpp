@@ -1,4 +1,5 @@
 #include "document/page_ops.h"
+#include "document/seq_record.h"
 
 #include <charconv>
 #include <cstdint>
@@ -60,23 +61,6 @@ void deselect_all(DocRecord* doc)
         doc->figure->locks_suspended = 0;
     }
     doc->dirty |= kSelectionBits;
-}
-
-// ---- Least forms of services other modules will provide -------------------------------------
-
-// Least form of seq_stop_all: a recording or a playback is simply ended.
-void seq_stop_all_least(DocRecord* doc)
-{
-    if (doc->record_state != 0) {
-        doc->record_state = 0;
-        if (doc->figure)
-            doc->figure->sequence_recording = 0;
-        doc->dirty |= DIRTY_RECORD_STATE;
-    }
-    if (doc->play_state != 0) {
-        doc->play_state = 0;
-        doc->dirty |= DIRTY_PLAY_STATE;
-    }
 }
 
 // ---- Turning pages ---------------------------------------------------------------------------
@@ -303,7 +287,7 @@ bool doc_goto_page(DocRecord* doc, int32_t n, int32_t run_script)
         return false;
     int32_t previous = doc_current_page(doc);
     if (n != previous)
-        seq_stop_all_least(doc);
+        seq_stop_all(doc);
     if (n <= 0 || n > doc_page_count(doc))
         return false;
     doc->current_page = uint32_t(n);

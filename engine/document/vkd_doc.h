@@ -58,6 +58,8 @@
 #include "document/page_ops.h"
 #include "document/pages.h"
 #include "document/script_refs.h"
+#include "document/kmt_area.h"
+#include "document/seq_record.h"
 #include "document/summary_pages.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"

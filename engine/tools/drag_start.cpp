@@ -28,6 +28,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "kernel/work_stack.h"
+#include "tools/seq_capture.h"
 #include "tools/drag.h"
 #include "tools/drag_move_step.h"
 #include "tools/pointer_handlers.h"
@@ -744,7 +745,7 @@ void run_press(Press& p, const Vec2* world)
         list_clear(&p.cands);
         drag_list_add(&p.cands, tmpl);
     }
-    // Sequence recording of the moved objects is not kept by the figure yet.
+    seq_note_moved_objects(p.fig, p.cands.items, p.cands.count);
     if (p.first_mode_found) {
         p.chosen = fig_drag_choose_object(p.fig, p.cands.items, p.cands.count);
         if (!refine_choice(p))
@@ -757,6 +758,8 @@ void run_press(Press& p, const Vec2* world)
         if (p.chosen) {
             drag_list_add(&p.drag->moved, p.chosen);
             p.drag->dragChosen = 1;
+            seq_clear_moved_objects(p.fig);
+            seq_note_moved_objects(p.fig, &p.chosen, 1);
         } else if (p.cands.count > 0) {
             settle_unchosen(p);
         }

@@ -11,9 +11,11 @@
 #include "kernel/accessors.h"
 #include "kernel/clock.h"
 #include "kernel/figure.h"
+#include "kernel/figure_pick.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
+#include "kernel/object.h"
 #include "kernel/figure_tool_questions.h"
 #include "kernel/screen.h"
 #include "kernel/tool_commands.h"
@@ -22,6 +24,7 @@
 #include "objects/object_values.h"
 #include "objects/slider_kind.h"
 #include "tools/drag.h"
+#include "tools/seq_capture.h"
 #include "tools/tool_engine_pointer.h"
 #include "tools/tool_hover.h"
 #include "tools/tool_record.h"
@@ -223,13 +226,50 @@ void mark_calculator_variables(Figure* fig)
 
 }  // namespace
 
+namespace {
+
+// A button the recording lets through although it lies outside the area:
+// one whose script works the recording itself.
+bool unguarded_under(Figure* fig, const Vec2& at)
+{
+    PickQuery query = {};
+    query.point = &at;
+    query.mode = PICK_OUTLINES | PICK_INTERIORS;
+    query.ignore_provisional = 1;
+    query.respect_visibility = 1;
+    query.keep_going = 1;
+    int32_t count = 0;
+    FigObject** picked = nullptr;
+    if (!fig_pick_objects(fig, &query, &count, &picked, 0))
+        return false;
+    bool through = false;
+    for (int32_t i = 0; i < count && !through; ++i) {
+        const char* script = obj_action_script(picked[i]);
+        through = (obj_is_button(picked[i]) && script && std::strstr(script, "sequence_recording")) ||
+                  (fig->current_tool == TOOL_CMD_CALCULATOR && obj_is_calculator(picked[i]));
+    }
+    mem_free(picked);
+    return through;
+}
+
+}  // namespace
+
 bool fig_pointer_guard(Figure* fig, double x, double y)
 {
-    (void)x;
-    (void)y;
-    // No sequence is recorded or played through the figure yet, so no
-    // event is kept from it.
-    return !fig;
+    if (!fig)
+        return true;
+    // Only a capture knows its area; the player's guard comes with playback.
+    if (!seq_is_capturing(fig))
+        return false;
+    const PointerState& p = fig->pointer;
+    const double sx = p.speedReady ? p.x : x, sy = p.speedReady ? p.y : y;
+    Vec2 at{};
+    fig_screen_to_world(fig, &at.x, 'x', sx);
+    fig_screen_to_world(fig, &at.y, 'y', sy);
+    fig_project_point(&at, fig);
+    const double* area = fig->sequence->area;
+    const bool outside = at.x < area[0] || at.x > area[2] || at.y < area[1] || at.y > area[3];
+    return outside && !unguarded_under(fig, at);
 }
 
 int fig_pointer_press(int32_t button, int32_t modifiers, double x, double y, Figure* fig)

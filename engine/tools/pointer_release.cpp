@@ -40,6 +40,7 @@
 #include "tools/tool_engine_pointer.h"
 #include "tools/tool_family_table.h"
 #include "tools/tool_hover.h"
+#include "tools/seq_capture.h"
 #include "tools/tool_record.h"
 #include "tools/tool_settings.h"
 #include "tools/text_tools.h"
@@ -427,6 +428,7 @@ void activate_editing_tool(Figure* fig, int32_t tool)
 
 void release_finish(Figure* fig, const ReleaseWork& work)
 {
+    seq_capture_release(fig);
     const int32_t tool = fig->current_tool;
     if ((tool == TOOL_CMD_DELETE || tool == TOOL_CMD_DELETE_UNLOCKED) && fig->count_selected > 0)
         fig_delete_selection(fig);

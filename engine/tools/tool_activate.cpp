@@ -16,6 +16,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/calculator_kind.h"
+#include "tools/seq_capture.h"
 #include "tools/pointer_handlers.h"
 #include "tools/tool_activation_table.h"
 #include "tools/tool_engine.h"
@@ -583,6 +584,7 @@ void fig_tool_object_finalised(FigObject* obj, void* figure)
     }
     if (held)
         link_to_active_layer(fig, obj);
+    seq_note_new_object(fig, obj);
     if (held && fig->event_hooks.objects_changed_after_build)
         fig->event_hooks.objects_changed_after_build(fig);
 }

@@ -118,6 +118,7 @@ void fill_settings(const Figure* fig, PointerInput* input)
     input->text_width = t.zone_width;
     input->text_height = t.zone_height;
     input->sequence_name = t.sequence_text;
+    input->recorded_sequence = t.sequence_text;
     for (int i = 0; i < 4; ++i)
         input->sequence_area[i] = t.sequence_rect[i];
 }

@@ -13,6 +13,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/polygon_constructors.h"
+#include "tools/seq_capture.h"
 #include "tools/tool_bodies.h"
 #include "tools/tool_engine.h"
 #include "tools/tool_filters.h"
@@ -115,6 +116,13 @@ bool provisional_bound_point(FigObject* obj)
     return obj && tool_object_is_held(obj) && !obj_is_free_point(obj);
 }
 
+// Tells a recording whether the object to transform came before the
+// transformation's other inputs, which is the order its replay clicks in.
+void report_pick_order(ToolStep& s, bool object_first)
+{
+    seq_note_pick_order(static_cast<Figure*>(s.list->callbacks.user_data), object_first ? 1 : 0);
+}
+
 void report_parameter_points(ToolStep& s, FigObject* a, FigObject* b = nullptr)
 {
     fig_cb_report_nonfree_parent(s.list, provisional_bound_point(a) || provisional_bound_point(b) ? 1 : 0);
@@ -182,6 +190,7 @@ int32_t central_symmetry(ToolStep& s)
         FigObject* object = centre == input ? candidate : input;
         if (centre == candidate)
             report_parameter_points(s, centre);
+        report_pick_order(s, object == input);
         transform_preview(s, TRANSFORM_CENTRAL_SYMMETRY, object, centre, nullptr);
     }
     body_hint(s, key, s.record->candidate);
@@ -216,6 +225,7 @@ int32_t axial_symmetry(ToolStep& s)
                                                             : "object_line_reflection_in_x");
     if (body_input_count(s) == 1 && candidate) {
         FigObject* axis = line_seen ? input : candidate;
+        report_pick_order(s, axis != input);
         transform_preview(s, TRANSFORM_AXIAL_SYMMETRY, axis == input ? candidate : input, axis, nullptr);
     }
     body_hint(s, key, s.record->candidate);
@@ -522,6 +532,7 @@ int32_t body_rotation_dilation(ToolStep& s)
         if (c.number && c.centre && c.object) {
             if (c.object_before_centre)
                 report_parameter_points(s, c.centre);
+            report_pick_order(s, c.object_before_centre);
             const TransformStep step = s.record->engine_tool == ROTATION_TOOL ? TRANSFORM_ROTATE : TRANSFORM_DILATE;
             transform_preview(s, step, c.object, c.centre, c.number);
         }

@@ -61,6 +61,11 @@ void AppFixture::SetUp()
         ADD_FAILURE() << "unexpected save dialog";
         return QString();
     };
+    prompter().information = [this](QWidget*, const QString& text) { m_notices << text; };
+    prompter().chooseFolder = [](QWidget*, const QString&, const QString&) {
+        ADD_FAILURE() << "unexpected folder chooser";
+        return QString();
+    };
 }
 
 void AppFixture::TearDown()

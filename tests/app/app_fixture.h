@@ -44,6 +44,8 @@ protected:
     // The error and warning boxes shown, in order; the fixture's prompter records them
     // and fails the test on a question that the test did not answer.
     QStringList m_errors;
+    // The notices shown, in order.
+    QStringList m_notices;
     QTemporaryDir m_root;
     std::unique_ptr<Application> m_app;
     QStringList m_documents;

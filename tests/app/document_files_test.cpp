@@ -23,6 +23,7 @@
 #include "ui/window/document_format.h"
 #include "ui/window/main_window.h"
 #include "ui/window/prompter.h"
+#include "vkd_container.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
@@ -33,41 +34,6 @@
 #include "kernel/util.h"
 
 namespace {
-
-// The container as the format defines it, written here without the
-// program's code: flag byte, then (k + i + addend) XOR over a 4-byte
-// big-endian length and a zlib stream.
-int addend()
-{
-    QSettings file(QStringLiteral(VKD_SOURCE_DIR "/resources/settings/editions.ini"), QSettings::IniFormat);
-    return file.value("scrambler/addend").toInt() & 0xff;
-}
-
-QByteArray xorWithKey(QByteArray bytes, const QString& key)
-{
-    const int c = addend();
-    for (int i = 0; i < bytes.size(); ++i)
-        bytes[i] = char(uchar(bytes[i]) ^ uchar(uchar(key.at(i % key.size()).toLatin1()) + i + c));
-    return bytes;
-}
-
-QByteArray testDecode(const QByteArray& file, const QString& key)
-{
-    if (file.isEmpty())
-        return QByteArray();
-    QByteArray payload = file.mid(1);
-    if (file.at(0) != 0)
-        payload = xorWithKey(payload, key);
-    if (payload.size() < 4)
-        return QByteArray();
-    const auto* p = reinterpret_cast<const uchar*>(payload.constData());
-    uLongf length = (uLongf(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-    QByteArray text(int(length), '\0');
-    if (uncompress(reinterpret_cast<Bytef*>(text.data()), &length, p + 4, uLong(payload.size() - 4)) != Z_OK)
-        return QByteArray();
-    text.resize(int(length));
-    return text;
-}
 
 QByteArray testEncode(const QByteArray& text, const QString& key)
 {

@@ -136,11 +136,11 @@ TEST_F(DocumentQueriesTest, PropertiesRoundTripAndOnlyADifferenceIsAChange)
     data.rubric = QStringLiteral("r");
     data.type = QStringLiteral("t");
     data.keywords = QStringLiteral("k1 k2");
-    data.generation1 = true;
+    data.rubricGeneration = true;
     data.rubricList = QStringLiteral("a|b");
     data.typeList = QStringLiteral("c|d");
-    data.generationList1 = QStringLiteral("e");
-    data.generationList2 = QStringLiteral("f|g");
+    data.rubricGenList = QStringLiteral("e");
+    data.typeGenList = QStringLiteral("f|g");
     EXPECT_TRUE(document->setProperties(data));
     EXPECT_EQ(named.count(), 1);
     EXPECT_TRUE(document->isModified());
@@ -150,20 +150,20 @@ TEST_F(DocumentQueriesTest, PropertiesRoundTripAndOnlyADifferenceIsAChange)
     EXPECT_EQ(read.rubric, data.rubric);
     EXPECT_EQ(read.type, data.type);
     EXPECT_EQ(read.keywords, data.keywords);
-    EXPECT_TRUE(read.generation1);
-    EXPECT_FALSE(read.generation2);
+    EXPECT_TRUE(read.rubricGeneration);
+    EXPECT_FALSE(read.typeGeneration);
     EXPECT_EQ(read.rubricList, data.rubricList);
     EXPECT_EQ(read.typeList, data.typeList);
-    EXPECT_EQ(read.generationList1, data.generationList1);
-    EXPECT_EQ(read.generationList2, data.generationList2);
+    EXPECT_EQ(read.rubricGenList, data.rubricGenList);
+    EXPECT_EQ(read.typeGenList, data.typeGenList);
     EXPECT_FALSE(document->setProperties(data));
     EXPECT_EQ(named.count(), 1);
 
-    data.generation2 = true;
+    data.typeGeneration = true;
     data.title.clear();
     EXPECT_TRUE(document->setProperties(data));
     EXPECT_TRUE(document->properties().title.isEmpty());
-    EXPECT_TRUE(document->properties().generation2);
+    EXPECT_TRUE(document->properties().typeGeneration);
     EXPECT_EQ(named.count(), 2);
 }
 

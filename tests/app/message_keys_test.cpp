@@ -18,6 +18,7 @@
 #include "document/tool_table.h"
 #include "kernel/relation_keys.h"
 #include "ui/models/button_presets.h"
+#include "ui/panels/command_editor.h"
 
 namespace {
 
@@ -157,6 +158,8 @@ QMap<QString, QString> keysOfTables()
             }
     for (int i = 0; i < ButtonActionPresetCount; ++i)
         keys.insert(QString::fromLatin1(ButtonActionPresets[i].name), QStringLiteral("button presets"));
+    for (int i = 0; i < kActionCommandChoiceCount; ++i)
+        keys.insert(QString::fromLatin1(kActionCommandChoices[i].name), QStringLiteral("action commands"));
     hint_object_keys_each(addVisited, &keys);
     relation_keys_each(addVisited, &keys);
     return keys;

@@ -399,7 +399,12 @@ TEST_F(GlWidgets, NoteFrameIsEmbossedLightBelowAndRightDarkAboveAndLeft)
 TEST_F(GlWidgets, OverlayDimsTheBandsAroundIt)
 {
     const int32_t visible[4] = {0, 0, kHeight, kWidth};
-    const KmtArea area{2, 100, 60, 120, 100};
+    KmtArea area{};
+    area.id = 2;
+    area.x = 100;
+    area.y = 60;
+    area.width = 120;
+    area.height = 100;
     int32_t bands[16];
     const int32_t count = draw_callbacks_overlay_bands(visible, &area, bands);
     ASSERT_EQ(count, 4);

@@ -25,7 +25,9 @@ int main(int argc, char** argv)
 }
 
 // Leak-checker settings whatever the environment says: Qt's D-Bus
-// connection and the OpenGL driver keep a few blocks until the process ends,
+// connection, the OpenGL driver and Qt's script engine (its table of
+// identifiers, made with the first engine) keep a few blocks until the
+// process ends,
 // and only full stacks show the library that the suppression names.
 extern "C" const char* __asan_default_options()
 {
@@ -34,5 +36,5 @@ extern "C" const char* __asan_default_options()
 
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libLLVM\n";
+    return "leak:libdbus-1.so\nleak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libLLVM\nleak:libQt5Script.so\n";
 }

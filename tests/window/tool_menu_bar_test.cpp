@@ -5,6 +5,7 @@
 // greyed icon of a disabled item.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 #include <QApplication>
@@ -17,6 +18,7 @@
 
 #include "../app/app_fixture.h"
 #include "document/doc_record.h"
+#include "document/doc_modify.h"
 #include "document/doc_tools.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"
@@ -24,6 +26,7 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/tool_commands.h"
+#include "kernel/util.h"
 #include "tools/tool_record.h"
 #include "ui/view/graphic_view.h"
 #include "ui/window/document.h"
@@ -491,3 +494,28 @@ TEST_F(ToolMenuBarTest, DisabledItemIconIsGreyedByTheFormula)
 }
 
 } // namespace
+
+namespace {
+
+// In the edit-buttons mode a tool chosen from its menu arms a button for
+// it: the tool stays unselected, and a click on the page places the button.
+TEST_F(ToolMenuBarTest, EditButtonsModeChoosingAToolArmsItsButton)
+{
+    VeznaToolbar* bar = openWindow();
+    document()->setEditButtonsMode(true);
+    chooseFromMenu(bar, "segment_tool");
+    EXPECT_EQ(currentTool(), TOOL_CMD_PUSH_BUTTON);
+    EXPECT_EQ(document()->lastButtonTool().toStdString(), "segment_tool");
+    EXPECT_TRUE(document()->isEditButtonsMode());
+
+    GraphicView* view = m_window->findChild<GraphicView*>();
+    ASSERT_NE(view, nullptr);
+    const int before = objectCount();
+    clickView(view, QPoint(300, 300));
+    QTRY_COMPARE(objectCount(), before + 1);
+    char* scripts = doc_collect_action_scripts(document()->record());
+    EXPECT_NE(scripts ? std::strstr(scripts, "select_tool(segment_tool,1)") : nullptr, nullptr) << scripts;
+    mem_free(scripts);
+}
+
+}  // namespace

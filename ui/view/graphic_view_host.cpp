@@ -205,10 +205,15 @@ struct GraphicViewHost {
             gl_draw_3d_triangles(rimCount, rim, triangleCount, tris, s);
     }
 
-    static void overlay(void* user, const KmtArea*, int32_t bandCount, const int32_t* bands, const uint32_t*)
+    // The dimming around the overlay, then the overlay's own areas, in the
+    // view pixels the dimming uses. Drawing lays out each area's icon square
+    // and fade target, hence the area is the document's to change.
+    static void overlay(void* user, const KmtArea* area, int32_t bandCount, const int32_t* bands, const uint32_t*)
     {
-        if (drawing(user))
-            gl_dim_overlay_bands(bandCount, bands);
+        if (!drawing(user))
+            return;
+        gl_dim_overlay_bands(bandCount, bands);
+        area_draw(const_cast<KmtArea*>(area), kmt_gl_canvas());
     }
 
     static void clipBegin(void* user, double x, double y, double w, double h, const DrawStyle*)

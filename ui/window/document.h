@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -40,12 +41,12 @@ struct DocumentPropertiesData {
     QString rubric;
     QString type;
     QString keywords;
-    bool generation1 = false;
-    bool generation2 = false;
+    bool rubricGeneration = false;
+    bool typeGeneration = false;
     QString rubricList;  // entries separated by "|"
     QString typeList;    // entries separated by "|"
-    QString generationList1;
-    QString generationList2;
+    QString rubricGenList;
+    QString typeGenList;
 };
 
 // A document left for another by an "open_document" action: its file and
@@ -464,7 +465,9 @@ public:
     QStringList tokenClassNames() const;
     QStringList tokenPropertyNames() const;
     QStringList appearanceImageNames() const;
-    QStringList folderDocumentFiles() const;
+    // Every ".vkdc" document under the document's folder, in walk order;
+    // empty while untitled.
+    QList<QFileInfo> folderDocumentFiles() const;
 
     // ---- Objects, media and pages (document_objects.cpp) ------------------------------------------
 
@@ -560,6 +563,44 @@ public Q_SLOTS:
     // history or without a step to take.
     void undo();
     void redo();
+
+public:
+    // ---- Publishing (document_publish.cpp) ----------------------------------------------------
+
+    // The current page rendered off screen, scaled to scale percent of the
+    // page's pixel width (the full width for scale <= 0; smooth filtering
+    // for the "smooth" method), with a drop shadow for a positive offset.
+    // Tooltips, animation and sounds are as they were afterwards. A null
+    // image when no view or page size is available.
+    QImage pageSnapshot(int scale, const QString& method, int shadowOffset);
+    // The texts of every page in the translation format, laid out first
+    // through a discarded snapshot; the identifiers, report and changed
+    // count of the core's export.
+    QString collectTexts(QVector<int>* ids, int* report, int* changed);
+    // The creator's state of the document as ".vkd" bytes, scrambled with
+    // the target product's key, as a package carries it.
+    bool packageBytes(QByteArray* out);
+    // Puts the translations of a texts file back with the identifiers its
+    // export handed out; the core's report (empty when it has none).
+    QString importTexts(const QByteArray& text, const QVector<int>& ids);
+    // Reads figure text into the current figure as one undo step: true when
+    // read; false leaves the figure as it was.
+    bool mergeFigureText(const QString& text);
+    // True when no object lies on the current page's current layer.
+    bool currentLayerIsEmpty() const;
+    // Appends summary pages with one button per document of the folder
+    // tree (rows × columns a page), each showing a snapshot of that
+    // document and opening it. False for an untitled document, a grid below
+    // 1 × 1, a cancel, or when no page could be built.
+    bool buildSummary(int rows, int columns, bool browse, bool title);
+
+public Q_SLOTS:
+    // Writes a scrambled copy under the key identifier where the user
+    // chooses, with its snapshot when the settings ask for one; the
+    // document's own file and saved state do not change.
+    bool publishFile(const QString& keyId);
+    // Asks for a ".zip" path and writes the SCORM package there.
+    bool exportScormFile();
 
 Q_SIGNALS:
     void documentCreated();

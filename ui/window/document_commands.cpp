@@ -338,12 +338,14 @@ QString Document::editedText() const
     return m_editedText;
 }
 
-// Inserting markup into the zone is the text editor's own work, which this
-// document does not reach yet: nothing is inserted and false says so.
+// The edited text travels as Latin-1, as the editor hands it over.
 bool Document::insertEditedText(bool clear)
 {
-    Q_UNUSED(clear);
-    return false;
+    if (clear)
+        return doc_edit_text_insert_markup(m_core, nullptr, 1) == 1;
+    if (m_editedText.isEmpty())
+        return false;
+    return doc_edit_text_insert_markup(m_core, m_editedText.toLatin1().constData(), 0) == 1;
 }
 
 bool Document::isEditedTextExpression() const
@@ -373,16 +375,15 @@ bool Document::resetEditedTextZone()
 
 // ---- Media placement ------------------------------------------------------------------------
 
+// The image's pixels at the figure's own scale, whatever the zoom; (0, 0)
+// for a name that decodes to no image.
 QSizeF Document::mediaPlacementSize(const QString& mediaName)
 {
     const QImage image = mediaImage(mediaName);
-    double unitsX = 0.0, unitsY = 0.0;
-    if (image.isNull() || !doc_view_to_figure(m_core, 1, 1, &unitsX, &unitsY))
-        return QSizeF();
-    double originX = 0.0, originY = 0.0;
-    doc_view_to_figure(m_core, 0, 0, &originX, &originY);
-    const double perPixelX = std::fabs(unitsX - originX), perPixelY = std::fabs(unitsY - originY);
-    return QSizeF(image.width() * perPixelX, image.height() * perPixelY);
+    double perUnitX = 0.0, perUnitY = 0.0;
+    if (image.isNull() || !doc_get_pixels_per_unit(m_core, &perUnitX, &perUnitY))
+        return QSizeF(0.0, 0.0);
+    return QSizeF(image.width() / perUnitX, image.height() / perUnitY);
 }
 
 // A model without extents stays at zero: scaling it would divide by zero
@@ -452,9 +453,13 @@ bool Document::setObjectScript(int index, const ActionScript& script)
     const int kind = objectEventKind(index);
     const bool button = kind == 2 || kind == 4 || kind == 8;
     if (button) {
+        // The icons this document gives buttons are named after tools and
+        // actions and drawn from the skin; any other content is a picture
+        // the author chose, unless the resources hold it.
         const QString current = buttonContent(index);
-        const bool customImage = !current.isEmpty() && !resourceStore().hasImage(current)
-            && !ResourceStore().hasImage(current);
+        const QByteArray currentName = current.toLatin1();
+        const bool customImage = !current.isEmpty() && tool_id_from_name(currentName.constData()) == 0
+            && !resourceStore().hasImage(current) && !ResourceStore().hasImage(current);
         const QString computed = buttonIconForScript(script);
         const bool generic = isGenericPreset(script.presetName());
         content = (customImage && !generic ? current : computed).toLocal8Bit();

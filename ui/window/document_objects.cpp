@@ -2,6 +2,7 @@
 // layers, the texts of an indexed object (comment, question, states), the
 // media store in toolkit types and the export of its pictures.
 #include "ui/window/document.h"
+#include "ui/window/folder_utils.h"
 
 #include <QBuffer>
 #include <QPrintDialog>
@@ -77,6 +78,11 @@ QString exportName(const QDir& folder, const QString& stored)
 QString Document::directoryPath() const
 {
     return m_untitled ? QString() : QFileInfo(m_fileName).absolutePath();
+}
+
+QList<QFileInfo> Document::folderDocumentFiles() const
+{
+    return m_untitled ? QList<QFileInfo>() : findDocumentFiles(directoryPath());
 }
 
 void Document::setUnmodified()

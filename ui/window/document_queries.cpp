@@ -29,9 +29,9 @@ char* toCore(const QString& text, QByteArray* bytes)
 bool sameProperties(const DocumentPropertiesData& a, const DocumentPropertiesData& b)
 {
     return a.title == b.title && a.description == b.description && a.rubric == b.rubric && a.type == b.type
-        && a.keywords == b.keywords && a.generation1 == b.generation1 && a.generation2 == b.generation2
-        && a.rubricList == b.rubricList && a.typeList == b.typeList && a.generationList1 == b.generationList1
-        && a.generationList2 == b.generationList2;
+        && a.keywords == b.keywords && a.rubricGeneration == b.rubricGeneration && a.typeGeneration == b.typeGeneration
+        && a.rubricList == b.rubricList && a.typeList == b.typeList && a.rubricGenList == b.rubricGenList
+        && a.typeGenList == b.typeGenList;
 }
 
 } // namespace
@@ -91,12 +91,12 @@ DocumentPropertiesData Document::properties() const
     data.rubric = fromCore(block->rubric);
     data.type = fromCore(block->type);
     data.keywords = fromCore(block->keywords);
-    data.generation1 = block->rubric_generation != 0;
-    data.generation2 = block->type_generation != 0;
+    data.rubricGeneration = block->rubric_generation != 0;
+    data.typeGeneration = block->type_generation != 0;
     data.rubricList = fromCore(block->rubric_list);
     data.typeList = fromCore(block->type_list);
-    data.generationList1 = fromCore(block->rubric_generation_list);
-    data.generationList2 = fromCore(block->type_generation_list);
+    data.rubricGenList = fromCore(block->rubric_generation_list);
+    data.typeGenList = fromCore(block->type_generation_list);
     return data;
 }
 
@@ -113,12 +113,12 @@ bool Document::setProperties(const DocumentPropertiesData& data)
     block.rubric = toCore(data.rubric, &bytes[2]);
     block.type = toCore(data.type, &bytes[3]);
     block.keywords = toCore(data.keywords, &bytes[4]);
-    block.rubric_generation = data.generation1 ? 1 : 0;
-    block.type_generation = data.generation2 ? 1 : 0;
+    block.rubric_generation = data.rubricGeneration ? 1 : 0;
+    block.type_generation = data.typeGeneration ? 1 : 0;
     block.rubric_list = toCore(data.rubricList, &bytes[5]);
     block.type_list = toCore(data.typeList, &bytes[6]);
-    block.rubric_generation_list = toCore(data.generationList1, &bytes[7]);
-    block.type_generation_list = toCore(data.generationList2, &bytes[8]);
+    block.rubric_generation_list = toCore(data.rubricGenList, &bytes[7]);
+    block.type_generation_list = toCore(data.typeGenList, &bytes[8]);
     if (doc_set_properties(m_core, &block) != 1)
         return false;
     Q_EMIT documentNameChanged();

@@ -101,11 +101,15 @@ void Document::selectTool(const QString& name, bool direct)
     dispatchChanges();
 }
 
+// Turning the mode on twice keeps the tool of before the first: the
+// current tool is then the pointer or a button tool of the mode itself.
 void Document::setEditButtonsMode(bool on)
 {
+    const bool wasOn = m_editButtonsMode;
     m_editButtonsMode = on;
     if (on) {
-        m_toolToRestore = QString::fromLatin1(tool_name_from_id(doc_get_tool(m_core, nullptr)));
+        if (!wasOn)
+            m_toolToRestore = QString::fromLatin1(tool_name_from_id(doc_get_tool(m_core, nullptr)));
         selectTool(QLatin1String(kPointerTool), true);
     } else {
         selectTool(m_toolToRestore, true);
@@ -171,4 +175,20 @@ int Document::pendingObject() const
 void Document::setPendingObject(int index)
 {
     m_pendingObject = index;
+}
+
+// The recording tool of the menus arms a fresh recording, or ends the one
+// running keeping what it captured.
+void Document::toggleSequenceRecording()
+{
+    if (doc_get_sequence_record_state(m_core) != 0)
+        stopSequenceRecording();
+    else if (doc_toggle_sequence_recording(m_core))
+        dispatchChanges();
+}
+
+void Document::stopSequenceRecording()
+{
+    if (doc_stop_sequence_recording(m_core))
+        dispatchChanges();
 }

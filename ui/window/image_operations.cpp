@@ -70,3 +70,70 @@ QImage joinImages(const QImage& first, const QImage& second, int orientation)
     painter.drawImage(sideBySide ? first.width() : 0, sideBySide ? 0 : first.height(), second);
     return joined;
 }
+
+namespace {
+
+// One pass of the blur along a line of pixels: count pixels from first,
+// step bytes apart.
+inline void blurLine(uchar* first, int count, int step, int strength, int channelFirst, int channelLast)
+{
+    int accumulator[4];
+    for (int c = channelFirst; c <= channelLast; ++c)
+        accumulator[c] = first[c] << 4;
+    uchar* pixel = first;
+    for (int i = 1; i < count; ++i) {
+        pixel += step;
+        for (int c = channelFirst; c <= channelLast; ++c) {
+            accumulator[c] += ((pixel[c] << 4) - accumulator[c]) * strength / 16;
+            pixel[c] = uchar(accumulator[c] >> 4);
+        }
+    }
+}
+
+} // namespace
+
+QImage blurImage(const QImage& image, const QRect& area, int strength, bool alphaOnly)
+{
+    QImage result = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect box = area.intersected(result.rect());
+    if (box.isEmpty())
+        return result;
+    strength = qBound(1, strength, 16);
+    // Byte 3 of a pixel is alpha in memory on this byte order.
+    const int channelFirst = alphaOnly ? 3 : 0;
+    const int line = result.bytesPerLine();
+    uchar* bits = result.bits();
+    const int width = box.width();
+    const int height = box.height();
+    auto at = [&](int x, int y) { return bits + y * line + x * 4; };
+    for (int x = box.left(); x <= box.right(); ++x)
+        blurLine(at(x, box.top()), height, line, strength, channelFirst, 3);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        blurLine(at(box.left(), y), width, 4, strength, channelFirst, 3);
+    for (int x = box.left(); x <= box.right(); ++x)
+        blurLine(at(x, box.bottom()), height, -line, strength, channelFirst, 3);
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        blurLine(at(box.right(), y), width, -4, strength, channelFirst, 3);
+    return result;
+}
+
+QImage addDropShadow(const QImage& image, int offset)
+{
+    offset = qMax(1, offset);
+    QImage canvas(image.width() + offset, image.height() + offset, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter painter(&canvas);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(offset * 5 / 10, offset * 5 / 10), image);
+    }
+    canvas = blurImage(canvas, canvas.rect(), 4, true);
+    {
+        QPainter painter(&canvas);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(canvas.rect(), Qt::black);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.drawImage(QPoint(0, 0), image);
+    }
+    return canvas;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 
 // The SVG file rendered into a transparent 32-bit ARGB image, stretched to
@@ -24,3 +25,12 @@ QImage grayedImage(const QImage& image);
 // wide (high) as both together and as high (wide) as the larger; a null
 // image counts as empty.
 QImage joinImages(const QImage& first, const QImage& second, int orientation);
+// An exponential blur of the area (clamped to the image) in four passes:
+// down the columns, along the rows, up the columns, back along the rows.
+// strength is clamped to 1 … 16; alphaOnly leaves the colour bytes alone.
+// The result is premultiplied 32-bit ARGB.
+QImage blurImage(const QImage& image, const QRect& area, int strength, bool alphaOnly);
+
+// The image over a soft black shadow shifted by half the offset (at least
+// 1) toward the bottom right, on a canvas offset pixels larger each way.
+QImage addDropShadow(const QImage& image, int offset);

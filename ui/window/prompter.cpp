@@ -18,9 +18,6 @@ Prompter dialogPrompter()
         return QFileDialog::getSaveFileName(parent, title, path, filters, nullptr,
             QFileDialog::DontConfirmOverwrite | QFileDialog::DontResolveSymlinks);
     };
-    answers.chooseFolder = [](QWidget* parent, const QString& title, const QString& folder) {
-        return QFileDialog::getExistingDirectory(parent, title, folder);
-    };
     answers.ask = [](QWidget* parent, int icon, const QString& text, int buttons, int defaultButton) {
         QMessageBox box(QMessageBox::Icon(icon), WindowShell::name(), text, QMessageBox::StandardButtons(buttons),
             parent);
@@ -32,6 +29,13 @@ Prompter dialogPrompter()
     };
     answers.warning = [](QWidget* parent, const QString& text) {
         QMessageBox::warning(parent, WindowShell::name(), text, QMessageBox::Ok);
+    };
+    answers.information = [](QWidget* parent, const QString& text) {
+        QMessageBox::information(parent, WindowShell::name(), text, QMessageBox::Ok);
+    };
+    answers.chooseFolder = [](QWidget* parent, const QString& title, const QString& folder) {
+        return QFileDialog::getExistingDirectory(parent, title, folder,
+            QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     };
     answers.openFiles = [](QWidget* parent, const QString& title, const QString& folder, const QString& filters,
                             const QString& selectedFilter) {

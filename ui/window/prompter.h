@@ -21,13 +21,14 @@ struct Prompter {
     // the icon's kind (a QMessageBox::Icon) offering buttons, with
     // defaultButton preselected (NoButton leaves the choice to the toolkit).
     std::function<int(QWidget* parent, int icon, const QString& text, int buttons, int defaultButton)> ask;
-    // The folder chosen, starting in folder, or empty when the dialog was
-    // cancelled.
-    std::function<QString(QWidget* parent, const QString& title, const QString& folder)> chooseFolder;
     // Shows an error with one OK button.
     std::function<void(QWidget* parent, const QString& text)> critical;
     // Shows a warning with one OK button.
     std::function<void(QWidget* parent, const QString& text)> warning;
+    // Shows a notice with one OK button.
+    std::function<void(QWidget* parent, const QString& text)> information;
+    // The folder chosen, or empty when the chooser was cancelled.
+    std::function<QString(QWidget* parent, const QString& title, const QString& folder)> chooseFolder;
     // The files chosen in the open dialog (several allowed), selectedFilter
     // shown first; empty when the dialog was cancelled.
     std::function<QStringList(QWidget* parent, const QString& title, const QString& folder, const QString& filters,

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QVector>
 #include <QStringList>
 #include <QVariant>
 
@@ -110,10 +111,15 @@ public:
     // The target product, the edition ids whose keys open scrambled
     // documents, and an edition's decoded key (empty for an unknown id).
     virtual QString targetProduct() const = 0;
+    // The resources folder with a trailing "/".
+    virtual QString resourcesPath() const = 0;
     virtual QStringList documentKeys() const = 0;
     virtual QString editionKey(const QString& id) const = 0;
     // The scrambler's addend of the edition file (0–255).
     virtual int scramblerAddend() const = 0;
+    // The recent files, oldest first, and their replacement.
+    virtual QVector<QString> recentFiles() const = 0;
+    virtual void setRecentFiles(const QVector<QString>& files) = 0;
     // Adds the path to the recent files: true when it joined.
     virtual bool addRecentFile(const QString& path) = 0;
     // Opens path, raising, reusing or creating a window: false when it

@@ -364,6 +364,10 @@ std::string base64_lines(const std::string& bytes, const std::string& indent)
     return text;
 }
 
+// The pictures of the action commands, drawn further down with the tool
+// icons' shapes.
+std::vector<Image> command_icons();
+
 std::string icons_xml()
 {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<resources>\n";
@@ -375,6 +379,11 @@ std::string icons_xml()
             continue;
         text += "  <int><id>" + cursor.image.name + "_hotspot_x</id><value>" + std::to_string(cursor.hot_x) + "</value></int>\n";
         text += "  <int><id>" + cursor.image.name + "_hotspot_y</id><value>" + std::to_string(cursor.hot_y) + "</value></int>\n";
+    }
+    for (const Image& icon : command_icons()) {
+        text += "  <bitmap><id>" + icon.name + "</id><value encoding=\"base64\">\n";
+        text += base64_lines(encode_png(icon), "    ");
+        text += "  </value></bitmap>\n";
     }
     return text + "</resources>\n";
 }
@@ -981,8 +990,7 @@ void add_tool_icons(std::vector<TextFile>& files)
 }
 
 // The layer tabs' state pictures (drawn upright: the tabs turn them), the
-// page appearance entry's picture, the media panel's add and remove
-// buttons and the pages browser's skin arrows.
+// page appearance entry's picture and the pages browser's skin arrows.
 void add_panel_pictures(std::vector<Image>& bitmaps, std::vector<TextFile>& files)
 {
     bitmaps.push_back(paint("eye_open", 45, 45, {white(grown(eye(22.5, 22.5, 12), 1.5)), ink(eye(22.5, 22.5, 12))}));
@@ -1001,14 +1009,123 @@ void add_panel_pictures(std::vector<Image>& bitmaps, std::vector<TextFile>& file
             layers.push_back(std::move(l));
         bitmaps.push_back(paint("page_appearance", 16, 16, layers));
     }
-    bitmaps.push_back(paint("add", 16, 16, {white(grown(unite({box(7, 2, 9, 14), box(2, 7, 14, 9)}), 1)),
-        colour(unite({box(7, 2, 9, 14), box(2, 7, 14, 9)}), 40, 150, 60)}));
-    bitmaps.push_back(paint("remove", 16, 16, {white(grown(box(2, 7, 14, 9), 1)), colour(box(2, 7, 14, 9), 210, 40, 40)}));
     const std::pair<const char*, Shape> arrows[2] = {
         {"page_next", arrow_to(3, 8, 14, 8)}, {"page_previous", arrow_to(13, 8, 2, 8)}};
     for (const auto& arrow : arrows)
         files.push_back({std::string("skins/standard/pages-browser/") + arrow.first + ".png",
             encode_png(paint(arrow.first, 16, 16, {white(grown(arrow.second, 1)), ink(arrow.second)}))});
+}
+
+// ---- Action editor pictures ------------------------------------------------------------
+//
+// Drawn on the tool icons' 40-unit grid and shrunk to 16 pixels, the size
+// of a list's icon.
+
+const double kSmall = 16.0 / 40.0;
+
+std::vector<Layer> shrunk(const std::vector<Layer>& layers)
+{
+    std::vector<Layer> out;
+    for (const Layer& layer : layers)
+        out.push_back({placed(layer.shape, 0, 0, kSmall), layer.r, layer.g, layer.b, layer.a});
+    return out;
+}
+
+Image small_icon(const std::string& name, const std::vector<Layer>& layers)
+{
+    return paint(name, 16, 16, shrunk(layers));
+}
+
+Shape cross_mark(double cx, double cy, double r)
+{
+    return unite({stroke(cx - r, cy - r, cx + r, cy + r, 2.6), stroke(cx - r, cy + r, cx + r, cy - r, 2.6)});
+}
+
+std::vector<Layer> sheet()
+{
+    return {colour(polygon({{7, 2}, {27, 2}, {34, 9}, {34, 38}, {7, 38}}), 90, 100, 120),
+        white(polygon({{9.5, 4.5}, {26, 4.5}, {31.5, 10}, {31.5, 35.5}, {9.5, 35.5}}))};
+}
+
+std::vector<Layer> speaker()
+{
+    return {ink(polygon({{4, 14}, {12, 14}, {22, 5}, {22, 35}, {12, 26}, {4, 26}}))};
+}
+
+std::vector<Layer> clock_face()
+{
+    return {ink(ring(18, 22, 13, 2.4)), ink(box(14, 3, 22, 7)), ink(unite({stroke(18, 22, 18, 13, 2.2), stroke(18, 22, 25, 25, 2.2)}))};
+}
+
+std::vector<Layer> box_of_tokens()
+{
+    return {ink(outline({{4, 10}, {36, 10}, {36, 36}, {4, 36}}, 2.2))};
+}
+
+Shape pencil()
+{
+    return unite({capsule(14, 26, 32, 8, 4), polygon({{5, 35}, {8, 25}, {15, 32}})});
+}
+
+std::vector<Image> command_icons()
+{
+    const Shape lens = [](double x, double y) { return std::hypot(x - 20, y - 8) <= 24 && std::hypot(x - 20, y - 32) <= 24; };
+    const std::vector<Layer> an_eye = {ink(lens), white(circle(20, 20, 7)), given(circle(20, 20, 4))};
+    const Shape arrow_round = unite({clipped(ring(20, 21, 12, 2.6), 0, 12, 40, 40), clipped(ring(20, 21, 12, 2.6), 0, 0, 20, 40),
+        head(20, 9, 1, 0, 7)});
+    return {
+        small_icon("select_tool_cmd", {ink(grown(placed(arrow_shape(), 6, 2, 1.1), 1.5)), white(placed(arrow_shape(), 6, 2, 1.1))}),
+        small_icon("goto_page_cmd", sheet() + std::vector<Layer>{made(digit(3, 15, 11, 11, 18))}),
+        small_icon("open_url_cmd", {given(circle(20, 20, 17)), white(unite({ring(20, 20, 17, 1.4), curve([](double x, double y) { return (x - 20) * (x - 20) / 49 + (y - 20) * (y - 20) / 289 - 1; }, 1.4), box(3, 18.6, 37, 21.4), box(18.6, 3, 21.4, 37)}))}),
+        small_icon("open_document_cmd", {colour(polygon({{2, 8}, {15, 8}, {18, 12}, {37, 12}, {37, 34}, {2, 34}}), 220, 170, 60), colour(polygon({{7, 18}, {39, 18}, {35, 34}, {2, 34}}), 245, 205, 100)}),
+        small_icon("close_document_cmd", sheet() + std::vector<Layer>{made(cross_mark(20, 22, 8))}),
+        small_icon("reset_document_cmd", sheet() + std::vector<Layer>{given(placed(arrow_round, 6, 7, 0.7))}),
+        small_icon("play_sound_cmd", speaker() + std::vector<Layer>{given(unite({clipped(ring(22, 20, 8, 2), 26, 0, 40, 40), clipped(ring(22, 20, 15, 2), 28, 0, 40, 40)}))}),
+        small_icon("stop_sound_cmd", speaker() + std::vector<Layer>{made(cross_mark(31, 20, 6))}),
+        small_icon("play_beep_cmd", {colour(unite({polygon({{8, 30}, {12, 14}, {20, 6}, {28, 14}, {32, 30}}), box(5, 29, 35, 33)}), 230, 180, 40), ink(circle(20, 36, 3.5))}),
+        small_icon("print_page_cmd", {ink(box(3, 15, 37, 31)), white(box(10, 4, 30, 15)), ink(outline({{10, 4}, {30, 4}, {30, 15}, {10, 15}}, 1.4)), white(box(10, 25, 30, 37)), ink(outline({{10, 25}, {30, 25}, {30, 37}, {10, 37}}, 1.4))}),
+        small_icon("hide_objects_cmd", an_eye + std::vector<Layer>{white(stroke(5, 35, 35, 5, 4.4)), made(stroke(5, 35, 35, 5, 2.6))}),
+        small_icon("show_objects_cmd", an_eye),
+        small_icon("toggle_objects_visibility_cmd", an_eye + std::vector<Layer>{colour(clipped(lens, 20, 0, 40, 40), 150, 150, 160)}),
+        small_icon("pulse_objects_cmd", {made(circle(20, 20, 5)), made(ring(20, 20, 11, 2)), colour(ring(20, 20, 17, 2), 240, 150, 140)}),
+        small_icon("unpulse_objects_cmd", {ink(circle(20, 20, 5)), ink(ring(20, 20, 11, 2)), made(stroke(5, 35, 35, 5, 2.6))}),
+        small_icon("move_lock_objects_cmd", {ink(placed(padlock(0, 0), 5, 2, 2.4))}),
+        small_icon("move_unlock_objects_cmd", {ink(unite({box(5, 18, 29, 38), minus(ring(27, 14, 9, 2.5), box(10, 14, 40, 40))}))}),
+        small_icon("edit_lock_objects_cmd", {given(pencil()), ink(placed(padlock(0, 0), 20, 14, 1.4))}),
+        small_icon("edit_unlock_objects_cmd", {given(pencil())}),
+        small_icon("locate_objects_cmd", {ink(ring(20, 20, 12, 2.2)), ink(unite({box(18.8, 2, 21.2, 12), box(18.8, 28, 21.2, 38), box(2, 18.8, 12, 21.2), box(28, 18.8, 38, 21.2)})), made(circle(20, 20, 3.5))}),
+        small_icon("valuate_objects_cmd", {made(unite({box(6, 12, 34, 17), box(6, 23, 34, 28)}))}),
+        small_icon("increment_objects_cmd", {given(unite({box(5, 17, 35, 23), box(17, 5, 23, 35)}))}),
+        small_icon("decrement_objects_cmd", {made(box(5, 17, 35, 23))}),
+        small_icon("reset_objects_cmd", {given(arrow_round)}),
+        small_icon("animate_objects_cmd", {given(polygon({{9, 5}, {34, 20}, {9, 35}}))}),
+        small_icon("deanimate_objects_cmd", {made(unite({box(9, 6, 17, 34), box(23, 6, 31, 34)}))}),
+        small_icon("set_container_state_cmd", box_of_tokens() + std::vector<Layer>{made(circle(12, 28, 4)), given(circle(22, 28, 4)), colour(circle(30, 20, 4), 240, 190, 40)}),
+        small_icon("delete_container_tokens_cmd", box_of_tokens() + std::vector<Layer>{made(cross_mark(20, 23, 7))}),
+        small_icon("unfreeze_timers_cmd", clock_face() + std::vector<Layer>{given(polygon({{26, 24}, {39, 31}, {26, 38}}))}),
+        small_icon("freeze_timers_cmd", clock_face() + std::vector<Layer>{made(unite({box(27, 25, 31, 38), box(34, 25, 38, 38)}))}),
+        small_icon("trigger_object_action_cmd", {colour(polygon({{23, 2}, {8, 23}, {19, 23}, {15, 38}, {32, 15}, {21, 15}}), 240, 190, 40), ink(outline({{23, 2}, {8, 23}, {19, 23}, {15, 38}, {32, 15}, {21, 15}}, 1.2))}),
+        small_icon("enable_turnpage_cmd", sheet() + std::vector<Layer>{colour(arrow_to(11, 22, 31, 22), 40, 150, 60)}),
+        small_icon("disable_turnpage_cmd", sheet() + std::vector<Layer>{made(unite({ring(20, 22, 9, 2.2), stroke(14, 28, 26, 16, 2.2)}))}),
+    };
+}
+
+// The buttons and lists of the action table, compiled into the program.
+void add_action_bitmaps(std::vector<Image>& out)
+{
+    out.push_back(small_icon("add", {colour(unite({box(17, 6, 23, 34), box(6, 17, 34, 23)}), 40, 150, 60)}));
+    out.push_back(small_icon("remove", {made(box(6, 17, 34, 23))}));
+    const Shape left = unite({ring(13, 20, 7, 2.4), box(13, 17.6, 20, 22.4)});
+    const Shape right = unite({ring(27, 20, 7, 2.4), box(20, 17.6, 27, 22.4)});
+    out.push_back(small_icon("link_on", {given(unite({left, right}))}));
+    out.push_back(small_icon("link_off", {colour(minus(unite({placed(left, -3, 0, 1), placed(right, 3, 0, 1)}), box(15, 0, 25, 40)), 150, 150, 160)}));
+    out.push_back(small_icon("folder", {colour(polygon({{2, 8}, {15, 8}, {18, 12}, {37, 12}, {37, 34}, {2, 34}}), 220, 170, 60), colour(polygon({{7, 18}, {39, 18}, {35, 34}, {2, 34}}), 245, 205, 100)}));
+    const auto paper = [](double x0, double y0, double x1, double y1) {
+        return std::vector<Layer>{ink(box(x0, y0, x1, y1)), white(box(x0 + 2.5, y0 + 2.5, x1 - 2.5, y1 - 2.5)),
+            colour(unite({box(x0 + 6, y0 + 8, x1 - 6, y0 + 10), box(x0 + 6, y0 + 14, x1 - 8, y0 + 16)}), 150, 160, 180)};
+    };
+    out.push_back(small_icon("orientation_landscape", paper(2, 8, 38, 32)));
+    out.push_back(small_icon("orientation_portrait", paper(8, 2, 32, 38)));
 }
 
 std::vector<TextFile> all_files()
@@ -1021,6 +1138,7 @@ std::vector<TextFile> all_files()
     std::vector<TextFile> skinned;
     add_panel_pictures(bitmaps, skinned);
     style_bitmaps::add_picker_bitmaps(bitmaps);
+    add_action_bitmaps(bitmaps);
     for (const Image& image : bitmaps)
         files.push_back({"bitmaps/" + image.name + ".png", encode_png(image)});
     files.push_back({"icons.xml", icons_xml()});

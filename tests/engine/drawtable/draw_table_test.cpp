@@ -32,6 +32,18 @@
 
 namespace {
 
+// An overlay rectangle with its role, as the drawing reads it.
+KmtArea overlay_rect(int32_t id, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    KmtArea area{};
+    area.id = id;
+    area.x = x;
+    area.y = y;
+    area.width = width;
+    area.height = height;
+    return area;
+}
+
 constexpr uint64_t bit(int32_t slot)
 {
     return uint64_t{1} << slot;
@@ -727,12 +739,13 @@ std::vector<SeenOverlay> g_overlays;
 
 void see_overlay(void* user, const KmtArea* area, int32_t count, const int32_t* bands, const uint32_t* textures)
 {
-    g_overlays.push_back({user, area->kind, std::vector<int32_t>(bands, bands + 4 * count), textures});
+    g_overlays.push_back({user, area->id, std::vector<int32_t>(bands, bands + 4 * count), textures});
 }
 
 class Render : public DrawTable {
 protected:
-    KmtArea overlays[3] = {{2, 20, 10, 30, 40}, {5, 0, 0, 10, 10}, {1, -10, -10, 200, 200}};
+    KmtArea overlays[3] = {overlay_rect(2, 20, 10, 30, 40), overlay_rect(5, 0, 0, 10, 10),
+                          overlay_rect(1, -10, -10, 200, 200)};
     const int32_t area[4] = {0, 0, 100, 80};  // top, left, bottom, right
     const uint32_t textures[2] = {7, 8};
 
@@ -756,7 +769,7 @@ protected:
     {
         ASSERT_EQ(g_overlays.size(), 3u);
         EXPECT_EQ(g_overlays[0].bands, (std::vector<int32_t>{0, 0, 10, 80, 50, 0, 100, 80, 10, 0, 50, 20, 10, 50, 50, 80}));
-        EXPECT_TRUE(g_overlays[1].bands.empty());  // other kinds dim nothing
+        EXPECT_TRUE(g_overlays[1].bands.empty());  // other roles dim nothing
         EXPECT_TRUE(g_overlays[2].bands.empty());  // covers the whole view
         for (const SeenOverlay& o : g_overlays) {
             EXPECT_EQ(o.user, &host);
@@ -903,17 +916,17 @@ TEST(OverlayBands, BandsAroundTheOverlayInsideTheVisibleArea)
     };
     const Case cases[] = {
         // Inside: above, below, left, right.
-        {{1, 20, 10, 30, 40}, {0, 0, 10, 80, 50, 0, 100, 80, 10, 0, 50, 20, 10, 50, 50, 80}},
+        {overlay_rect(1, 20, 10, 30, 40), {0, 0, 10, 80, 50, 0, 100, 80, 10, 0, 50, 20, 10, 50, 50, 80}},
         // Touching the top-left corner: below and right only.
-        {{1, 0, 0, 30, 40}, {40, 0, 100, 80, 0, 30, 40, 80}},
+        {overlay_rect(1, 0, 0, 30, 40), {40, 0, 100, 80, 0, 30, 40, 80}},
         // Reaching past the bottom: above, left and right, cut at the bottom.
-        {{1, 10, 90, 10, 50}, {0, 0, 90, 80, 90, 0, 100, 10, 90, 20, 100, 80}},
+        {overlay_rect(1, 10, 90, 10, 50), {0, 0, 90, 80, 90, 0, 100, 10, 90, 20, 100, 80}},
         // Wholly outside (below): one band, the whole area.
-        {{1, 10, 200, 10, 10}, {0, 0, 100, 80}},
+        {overlay_rect(1, 10, 200, 10, 10), {0, 0, 100, 80}},
         // Covering everything: nothing.
-        {{1, -5, -5, 100, 200}, {}},
+        {overlay_rect(1, -5, -5, 100, 200), {}},
         // Edges past the 32-bit range do not wrap round.
-        {{1, 10, 10, INT32_MAX, INT32_MAX}, {0, 0, 10, 80, 10, 0, 100, 10}},
+        {overlay_rect(1, 10, 10, INT32_MAX, INT32_MAX), {0, 0, 10, 80, 10, 0, 100, 10}},
     };
     for (const Case& c : cases) {
         int32_t out[16] = {};

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "document/doc_modify.h"
+#include "document/doc_commands.h"
 #include "document/script_timers.h"
 #include "kernel/accessors.h"
 #include "kernel/composite_constructors.h"
@@ -314,6 +315,27 @@ TEST_F(Animations, ADroppedTokenGlidesIntoItsCell)
     EXPECT_EQ(at(token).x, 22.0);
     EXPECT_EQ(at(token).y, -1.0);
     EXPECT_EQ(fig_container_move_token(token, nullptr, &slot, fig), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The page menu's timer reset is offered only while a timer on the page
+// has left 0, and brings every such timer back to it.
+TEST_F(Timers, ResetIsOfferedOnceATimerLeftZero)
+{
+    FigObject* a = timer(0);
+    FigObject* b = timer(0);
+    EXPECT_EQ(fig_timers_can_reset(fig), 0);
+    ASSERT_EQ(obj_set_number_value(b, 4), 1);
+    EXPECT_EQ(fig_timers_can_reset(fig), 1);
+    EXPECT_EQ(fig_timers_reset(fig, 0.0), 1);
+    EXPECT_EQ(value_of(a), 0);
+    EXPECT_EQ(value_of(b), 0);
+    EXPECT_EQ(fig_timers_can_reset(fig), 0);
+    EXPECT_EQ(fig_timers_can_reset(nullptr), 0);
+    EXPECT_EQ(fig_timers_reset(nullptr, 0.0), 0);
 }
 
 }  // namespace

@@ -1,0 +1,367 @@
+#include "tools/seq_capture.h"
+
+#include <cstring>
+
+#include "kernel/drag_record.h"
+#include "kernel/figure.h"
+#include "kernel/graph.h"
+#include "kernel/kind_table.h"
+#include "kernel/object.h"
+#include "kernel/ptr_array.h"
+#include "kernel/tool_commands.h"
+#include "kernel/util.h"
+
+namespace {
+
+constexpr int32_t kClick = 1;
+constexpr int32_t kMove = 2;
+constexpr int32_t kRotate = 4;
+constexpr int32_t kCalc = 12;
+
+SequenceState* capturing_state(Figure* fig)
+{
+    return seq_is_capturing(fig) ? fig->sequence : nullptr;
+}
+
+void free_stage_list(PtrArray** holder)
+{
+    if (!*holder)
+        return;
+    for (int32_t i = 0; i < (*holder)->count; ++i) {
+        StageRecord* stage = static_cast<StageRecord*>((*holder)->items[i]);
+        seq_stage_record_free(stage);
+        mem_free(stage);
+    }
+    ptr_array_free(*holder);
+    *holder = nullptr;
+}
+
+void free_list(PtrArray** holder)
+{
+    ptr_array_free(*holder);
+    *holder = nullptr;
+}
+
+bool list_has(const PtrArray* list, const void* item)
+{
+    for (int32_t i = 0; i < ptr_array_count(list); ++i)
+        if (list->items[i] == item)
+            return true;
+    return false;
+}
+
+void list_drop(PtrArray* list, const void* item)
+{
+    for (int32_t i = ptr_array_count(list) - 1; i >= 0; --i)
+        if (list->items[i] == item)
+            ptr_array_remove_at(i, list);
+}
+
+char* dup_or_null(const char* text)
+{
+    return text ? str_dup(text) : nullptr;
+}
+
+// True when another moved object lies above one of the object's parents:
+// moving that one already moves this one.
+bool carried_by_other(FigObject* obj, FigObject* const* objects, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* other = objects[i];
+        if (!other || other == obj)
+            continue;
+        for (int32_t k = 0; k < obj->parent_count; ++k)
+            if (obj_is_ancestor_of(other, obj->parents[k], 1))
+                return true;
+    }
+    return false;
+}
+
+bool input_is_close_key(const StepRecord& r)
+{
+    return r.type == kCalc && r.key && std::strcmp(r.key, "CLOSE") == 0;
+}
+
+// A click on an in-page button (kinds 52 to 54), the click that chose the tool.
+bool input_is_button_click(const StepRecord& r, int32_t tool)
+{
+    if (r.type != kClick || !r.object)
+        return false;
+    return tool == TOOL_CMD_MACRO_INSTANTIATION ? obj_is_macro_button(r.object) : obj_is_button(r.object);
+}
+
+}  // namespace
+
+// ---- Records --------------------------------------------------------------------------------
+
+void seq_step_record_clear(StepRecord* record)
+{
+    if (record)
+        *record = StepRecord{};
+}
+
+void seq_step_record_free(StepRecord* record)
+{
+    if (!record)
+        return;
+    mem_free(record->number_type);
+    mem_free(record->den_type);
+    mem_free(record->text_def);
+    mem_free(record->key);
+    mem_free(record->calc_expr);
+    *record = StepRecord{};
+}
+
+int seq_step_record_copy(StepRecord* target, const StepRecord* source)
+{
+    if (!target || !source)
+        return 0;
+    *target = *source;
+    target->number_type = dup_or_null(source->number_type);
+    target->den_type = dup_or_null(source->den_type);
+    target->text_def = dup_or_null(source->text_def);
+    target->key = dup_or_null(source->key);
+    target->calc_expr = dup_or_null(source->calc_expr);
+    const bool ok = (!source->number_type || target->number_type) && (!source->den_type || target->den_type) &&
+                    (!source->text_def || target->text_def) && (!source->key || target->key) &&
+                    (!source->calc_expr || target->calc_expr);
+    if (!ok)
+        seq_step_record_free(target);
+    return ok ? 1 : 0;
+}
+
+int seq_append_input(StepRecord** array, int32_t* count, const StepRecord* record)
+{
+    if (!array || !count || !record || *count < 0 || *count >= INT32_MAX / int32_t(sizeof(StepRecord)))
+        return 0;
+    StepRecord copy;
+    if (!seq_step_record_copy(&copy, record))
+        return 0;
+    void* grown = mem_realloc(sizeof(StepRecord) * size_t(*count + 1), *array);
+    if (!grown) {
+        seq_step_record_free(&copy);
+        return 0;
+    }
+    *array = static_cast<StepRecord*>(grown);
+    (*array)[(*count)++] = copy;
+    return 1;
+}
+
+void seq_stage_record_free(StageRecord* stage)
+{
+    if (!stage)
+        return;
+    for (int32_t i = 0; i < stage->count; ++i)
+        seq_step_record_free(&stage->inputs[i]);
+    mem_free(stage->inputs);
+    mem_free(stage->text);
+    *stage = StageRecord{};
+}
+
+// ---- Block --------------------------------------------------------------------------------
+
+int seq_init_state(Figure* fig)
+{
+    if (!fig)
+        return 0;
+    seq_free_state(fig);
+    SequenceState* s = static_cast<SequenceState*>(mem_alloc_zeroed(sizeof(SequenceState)));
+    if (!s)
+        return 0;
+    s->moved_objects = ptr_array_new(4);
+    s->new_objects = ptr_array_new(4);
+    s->area_objects = ptr_array_new(16);
+    s->committed = ptr_array_new(8);
+    s->tool_override = TOOL_CMD_POINTER;
+    fig->sequence = s;
+    if (!s->moved_objects || !s->new_objects || !s->area_objects || !s->committed) {
+        seq_free_state(fig);
+        return 0;
+    }
+    return 1;
+}
+
+void seq_free_state(Figure* fig)
+{
+    if (!fig || !fig->sequence)
+        return;
+    SequenceState* s = fig->sequence;
+    seq_clear_pending(fig);
+    free_list(&s->moved_objects);
+    free_list(&s->new_objects);
+    free_list(&s->area_objects);
+    free_stage_list(&s->committed);
+    for (int32_t i = 0; i < s->stage_count; ++i)
+        seq_stage_record_free(&s->stages[i]);
+    mem_free(s->stages);
+    mem_free(s);
+    fig->sequence = nullptr;
+}
+
+bool seq_is_capturing(const Figure* fig)
+{
+    return fig && fig->sequence && fig->sequence->capturing;
+}
+
+// ---- Notes ----------------------------------------------------------------------------------
+
+void seq_note_new_object(Figure* fig, FigObject* obj)
+{
+    SequenceState* s = capturing_state(fig);
+    if (s && obj && !list_has(s->new_objects, obj))
+        ptr_array_push(s->new_objects, obj);
+}
+
+void seq_note_moved_objects(Figure* fig, FigObject* const* objects, int32_t count)
+{
+    SequenceState* s = capturing_state(fig);
+    if (!s || !objects)
+        return;
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* obj = objects[i];
+        if (!obj || obj_is_calculator(obj) || list_has(s->moved_objects, obj))
+            continue;
+        if (obj_is_point(obj) || !carried_by_other(obj, objects, count))
+            ptr_array_push(s->moved_objects, obj);
+    }
+}
+
+void seq_clear_moved_objects(Figure* fig)
+{
+    if (fig && fig->sequence && fig->sequence->moved_objects)
+        fig->sequence->moved_objects->count = 0;
+}
+
+void seq_forget_object(Figure* fig, FigObject* obj)
+{
+    if (!fig || !fig->sequence || !obj)
+        return;
+    SequenceState* s = fig->sequence;
+    list_drop(s->moved_objects, obj);
+    list_drop(s->new_objects, obj);
+    list_drop(s->area_objects, obj);
+    for (int32_t i = 0; i < s->pending_count; ++i) {
+        if (s->pending[i].object == obj)
+            s->pending[i].object = nullptr;
+        if (s->pending[i].companion == obj)
+            s->pending[i].companion = nullptr;
+    }
+    if (s->text_object == obj)
+        s->text_object = nullptr;
+    if (s->text_target == obj)
+        s->text_target = nullptr;
+}
+
+int seq_capture_release(Figure* fig)
+{
+    SequenceState* s = capturing_state(fig);
+    if (!s)
+        return 0;
+    const int32_t tool = fig->current_tool;
+    s->release_tool = tool;
+    const DragState* d = fig_drag_state(fig);
+    // A drag that took its objects after the press (a handle, a chosen
+    // piece) reports them only in the drag record.
+    if (ptr_array_count(s->moved_objects) == 0 && d && d->dragMoved)
+        seq_note_moved_objects(fig, d->moved.items, d->moved.count);
+    const int32_t moved_count = ptr_array_count(s->moved_objects);
+    const bool text_tool = tool >= TOOL_CMD_TEXT && tool <= TOOL_CMD_EXPRESSION;
+    if ((tool == TOOL_CMD_POINTER || text_tool) && moved_count == 0 && !s->text_object)
+        return 0;
+    StepRecord r{};
+    r.modifiers = fig->pointer.modifiers;
+    FigObject* first = moved_count > 0 ? static_cast<FigObject*>(s->moved_objects->items[0]) : nullptr;
+    if (d && d->rotationAngle != 0.0 && first) {
+        r.type = kRotate;
+        r.angle = d->rotationAngle;
+    } else if (d && fig->pointer.moved && d->dragMoved && first) {
+        r.type = kMove;
+        r.x = d->pressPoint.x;
+        r.y = d->pressPoint.y;
+        r.dx = d->lastPoint.x - d->pressPoint.x;
+        r.dy = d->lastPoint.y - d->pressPoint.y;
+    } else if (tool == TOOL_CMD_POINTER && !s->text_object) {
+        seq_reset_edit_notes(fig);
+        return 1;
+    } else {
+        r.type = kClick;
+        r.x = fig->last_pointer_x;
+        r.y = fig->last_pointer_y;
+    }
+    r.object = s->text_object ? s->text_object : first;
+    if (r.object && list_has(s->area_objects, r.object)) {
+        seq_reset_edit_notes(fig);
+        return 0;
+    }
+    const int ok = seq_append_input(&s->pending, &s->pending_count, &r);
+    seq_reset_edit_notes(fig);
+    return ok;
+}
+
+void seq_reset_pending(Figure* fig, int keep_close, int32_t tool, int keep_moves)
+{
+    if (!fig || !fig->sequence)
+        return;
+    SequenceState* s = fig->sequence;
+    StepRecord* kept = nullptr;
+    int32_t kept_count = 0;
+    int32_t close = -1, button = -1;
+    for (int32_t i = 0; keep_close && i < s->pending_count; ++i) {
+        if (close < 0 && input_is_close_key(s->pending[i]))
+            close = i;
+        else if (button < 0 && input_is_button_click(s->pending[i], tool))
+            button = i;
+    }
+    if (close >= 0)
+        seq_append_input(&kept, &kept_count, &s->pending[close]);
+    if (button >= 0)
+        seq_append_input(&kept, &kept_count, &s->pending[button]);
+    for (int32_t i = 0; keep_moves && i < s->pending_count; ++i)
+        if (s->pending[i].type == kMove && s->pending[i].object)
+            seq_append_input(&kept, &kept_count, &s->pending[i]);
+    seq_clear_pending(fig);
+    s->pending = kept;
+    s->pending_count = kept_count;
+    s->pick_order = 0;
+}
+
+void seq_drop_last_pending(Figure* fig)
+{
+    if (!fig || !fig->sequence || fig->sequence->pending_count <= 0)
+        return;
+    SequenceState* s = fig->sequence;
+    seq_step_record_free(&s->pending[--s->pending_count]);
+    if (s->pending_count == 0)
+        seq_clear_pending(fig);
+}
+
+void seq_clear_pending(Figure* fig)
+{
+    if (!fig || !fig->sequence)
+        return;
+    SequenceState* s = fig->sequence;
+    for (int32_t i = 0; i < s->pending_count; ++i)
+        seq_step_record_free(&s->pending[i]);
+    mem_free(s->pending);
+    s->pending = nullptr;
+    s->pending_count = 0;
+}
+
+void seq_reset_edit_notes(Figure* fig)
+{
+    if (!fig || !fig->sequence)
+        return;
+    SequenceState* s = fig->sequence;
+    seq_clear_moved_objects(fig);
+    s->text_object = nullptr;
+    s->text_target = nullptr;
+    s->deleted_id = 0;
+    s->dropped_number = 0;
+    s->drop_target = 0;
+}
+
+void seq_note_pick_order(Figure* fig, int object_first)
+{
+    if (SequenceState* s = capturing_state(fig))
+        s->pick_order = object_first ? 1 : 0;
+}

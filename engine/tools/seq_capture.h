@@ -1,0 +1,132 @@
+// What the figure keeps while a sequence is recorded: the inputs captured
+// from the pointer since the last stage, the objects the inputs act on, and
+// the stages committed so far. The document turns the pending inputs into
+// stages (document/seq_record.h); the pointer, drag and tool code report
+// here as they work.
+#pragma once
+
+#include <cstdint>
+
+struct Figure;
+struct FigObject;
+struct PtrArray;
+
+enum { SEQ_STEP_IDS = 32 };
+
+// One recorded input in the flat form the figure captures and replays.
+// Texts are owned (null for empty); object and companion are live objects
+// while capturing and are never stored.
+struct StepRecord {
+    int32_t type;       // SequenceStepType
+    int32_t id;         // capture number of the object acted on (0 empty space)
+    int32_t id_aux;
+    int32_t id_drop;
+    uint8_t calc;
+    uint8_t fraction;
+    int32_t calc_vars[SEQ_STEP_IDS];
+    int32_t calc_var_count;
+    int32_t calc_auxs[SEQ_STEP_IDS];
+    int32_t calc_aux_count;
+    double x, y, z;
+    double dx, dy, dz;
+    double angle, dangle;
+    double w, h, t;
+    double number_value;
+    char* number_type;
+    double den_value;
+    char* den_type;
+    char* text_def;
+    char* key;
+    char* calc_expr;
+    int32_t calc_prec;
+    int32_t index;
+    uint8_t state;
+    int32_t modifiers;
+    int32_t line_end;
+    FigObject* object;
+    FigObject* companion;
+};
+
+// A committed stage: the area's figure text and its inputs, all owned.
+struct StageRecord {
+    char* text;
+    int32_t count;
+    StepRecord* inputs;
+};
+
+// The sequence block of the figure (Figure::sequence).
+struct SequenceState {
+    uint8_t capturing;
+    double area[4];              // x0, y0, x1, y1 in figure units, y0 <= y1
+    StepRecord* pending;         // owned
+    int32_t pending_count;
+    int32_t tool_override;       // 0 none
+    int32_t release_tool;        // the tool current at the last captured release; 0 none
+    PtrArray* moved_objects;     // not owned objects
+    PtrArray* new_objects;
+    PtrArray* area_objects;      // objects left out of the area text
+    PtrArray* committed;         // owned StageRecord records
+    FigObject* text_object;
+    FigObject* text_target;
+    int32_t deleted_id;
+    int32_t dropped_number, drop_target;
+    uint8_t pick_order;
+    // The stages handed to the player; owned.
+    StageRecord* stages;
+    int32_t stage_count;
+};
+
+// ---- Records -----------------------------------------------------------------------------
+
+// Zeroes the record (its texts are not freed).
+void seq_step_record_clear(StepRecord* record);
+// Frees the record's texts and zeroes it. Nothing for null.
+void seq_step_record_free(StepRecord* record);
+// Copies the source into the target with fresh copies of its texts: 1, or
+// 0 for a null argument or no memory (the target then zeroed).
+int seq_step_record_copy(StepRecord* target, const StepRecord* source);
+// Appends a copy of the record to the array, grown by one: 1, or 0 for a
+// null argument or no memory (array and count unchanged).
+int seq_append_input(StepRecord** array, int32_t* count, const StepRecord* record);
+// Frees every stage text, input and array; zeroes the record. Nothing for null.
+void seq_stage_record_free(StageRecord* stage);
+
+// ---- The block ---------------------------------------------------------------------------
+
+// Frees the old lists and makes empty ones; the tool override becomes 1.
+// 1, or 0 for a null figure or no memory.
+int seq_init_state(Figure* fig);
+// Frees every list and the block itself; the figure is left without block.
+// Nothing for null.
+void seq_free_state(Figure* fig);
+// True while inputs are captured (the block exists and captures).
+bool seq_is_capturing(const Figure* fig);
+
+// ---- Notes from the pointer, drag and tool code (nothing unless capturing) ----------------
+
+// A tool made the object during the capture.
+void seq_note_new_object(Figure* fig, FigObject* obj);
+// A drag starts with these objects: calculators are skipped; an object is
+// kept unless another moved object is an ancestor of one of its parents
+// (points are always kept).
+void seq_note_moved_objects(Figure* fig, FigObject* const* objects, int32_t count);
+void seq_clear_moved_objects(Figure* fig);
+// An object of the figure goes: the notes forget it.
+void seq_forget_object(Figure* fig, FigObject* obj);
+// The pointer was released: the release becomes a pending input when it
+// did something a replay must repeat. 1 when an input was appended or the
+// release needs none, 0 when nothing was recorded (not capturing, or the
+// object lies outside the area).
+int seq_capture_release(Figure* fig);
+// Keeps of the pending inputs the CLOSE key of the calculator and the
+// click on an in-page button that selected the tool (keep_close) and the
+// moves on objects (keep_moves), in that order; drops the rest. The pick
+// order is cleared.
+void seq_reset_pending(Figure* fig, int keep_close, int32_t tool, int keep_moves);
+void seq_drop_last_pending(Figure* fig);
+void seq_clear_pending(Figure* fig);
+// Empties the moved objects and clears the text, drop and answer notes.
+void seq_reset_edit_notes(Figure* fig);
+// The tool engine reports whether the transformed object was picked before
+// the transformation's other inputs.
+void seq_note_pick_order(Figure* fig, int object_first);

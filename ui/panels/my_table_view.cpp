@@ -1,0 +1,6 @@
+#include "ui/panels/my_table_view.h"
+
+MyTableView::MyTableView(QWidget* parent)
+    : QTableView(parent)
+{
+}

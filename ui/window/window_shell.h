@@ -92,8 +92,6 @@ public:
     virtual int profile() const = 0;
     // The values read at start-up.
     virtual const AppSettings& settings() const = 0;
-    // The resources folder of the installation, ending in "/".
-    virtual QString resourcesPath() const = 0;
     // The plain state's image of a skin image; null when there is none.
     virtual QImage image(const QString& name, const QSize& size = QSize(), const QString& skin = QString()) const = 0;
     // The cursor of kernel cursor code index (0–21) from the skinned or

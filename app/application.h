@@ -208,7 +208,7 @@ public:
     // pixmap and, for the "clean" skin, a greyed disabled one.
     QIcon icon(const QString& name, const QSize& size = QSize(), const QString& skin = QString()) const;
     // The first file of the skin image read as XML; empty when none.
-    QDomDocument xmlDocument(const QString& name, const QString& skin = QString()) const;
+    QDomDocument xmlDocument(const QString& name, const QString& skin = QString()) const override;
     // The cursor of kernel cursor code index (0–21) from the skinned or
     // plain table; other indices give the skin table's entry 1 or the arrow.
     QCursor cursor(int index, bool skinned) const override;
@@ -219,9 +219,9 @@ public:
     QCursor eraserCursor() const override;
     QCursor showHideCursor() const;
     QCursor brushCursor() const override;
-    QCursor pipetteCursor() const;
+    QCursor pipetteCursor() const override;
     // The font families and the font-size text offered by text tools.
-    QStringList fontFamilies() const;
+    QStringList fontFamilies() const override;
     QString fontSizes() const;
 
     // Writes line to standard output when started with "?trace".

@@ -15,6 +15,7 @@
 #include "objects/event_script.h"
 #include "render/gl_camera.h"
 #include "render/model_scene.h"
+#include "tools/seq_capture.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ int doc_install_hooks(Figure* fig)
     events.changed = doc_hook_changed;
     events.changed_other = doc_hook_changed;
     events.action = doc_hook_action;
-    events.text_edit_began = nullptr;
+    events.text_edit_began = doc_hook_text_edit_began;
     events.text_edit_ended = doc_hook_text_edit_ended;
     events.tool_activated = nullptr;
     return 1;
@@ -289,6 +290,12 @@ int doc_hook_action(Figure* fig, const char* event, const char* command, const c
 {
     DocRecord* doc = document_of(fig);
     return doc ? doc_queue_action_request(command, doc, event, args) : 0;
+}
+
+void doc_hook_text_edit_began(Figure* fig)
+{
+    if (fig)
+        seq_note_text_edit(fig, fig->edit_text);
 }
 
 void doc_hook_text_edit_ended(Figure* fig, int changed)

@@ -80,4 +80,7 @@ void doc_hook_changed(Figure* fig);
 int doc_hook_action(Figure* fig, const char* event, const char* command, const char* args);
 // Closes the document's open modification when the edit changed the text;
 // nothing without a document or when nothing changed.
+// A text opened for editing in place: a recording notes it, so that the
+// stage replays the typing rather than the clicks that opened it.
+void doc_hook_text_edit_began(Figure* fig);
 void doc_hook_text_edit_ended(Figure* fig, int changed);

@@ -3,6 +3,7 @@
 #include "document/arrange.h"
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
+#include "document/seq_record.h"
 #include "kernel/accessors.h"
 #include "kernel/delete_selection.h"
 #include "kernel/figure_layers.h"
@@ -332,6 +333,16 @@ bool doc_key_press(DocRecord* doc, int32_t code, int32_t repeated)
             doc->key_bracket = 1;
         }
         doc->key_depth += 1;
+    }
+    if (code == ENGINE_KEY_ESCAPE) {
+        if (seq_stop_playback(doc)) {
+            doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
+            return true;
+        }
+        if (doc->record_state != 0 && doc->figure && doc->figure->current_tool == TOOL_CMD_POINTER) {
+            seq_stop_recording(doc, 0);
+            return true;
+        }
     }
     if (doc->play_state == 2)
         return false;

@@ -83,8 +83,9 @@ bool doc_current_layer_is_empty(DocRecord* doc);
 // read; 0 for a missing document, figure or text, a length below 1, or a
 // text the reader refuses, and the figure is then exactly as it was.
 int doc_merge_figure_text(DocRecord* doc, const char* text, int32_t length);
-// The cursor code for the view: 1 over an overlay or while a sequence
-// plays, else the figure's code; 0 without figure or document.
+// The cursor code for the view: the active overlay area's own code (move,
+// moving, the resize directions), 1 while a sequence plays, else the
+// figure's code; 0 without figure or document.
 int32_t doc_get_cursor_shape(DocRecord* doc);
 
 // ---- Numbers and questions ------------------------------------------------------------------

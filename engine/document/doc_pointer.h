@@ -10,7 +10,9 @@
 struct DocRecord;
 struct Figure;
 
-// A press of the button (the host passes 1). True when the figure took it
+// A press of the button (the host passes 1). An overlay area under the
+// pointer becomes the active overlay (none for another button); a draggable
+// one keeps the position as its drag anchor. True when the figure took it
 // (content, view and selection may change: 0x5 raised, untouched cleared)
 // or an overlay area was hit; false for a missing document, while the view
 // animation runs, for input the overlays take, or a press the figure
@@ -18,13 +20,19 @@ struct Figure;
 // opened for it then).
 bool doc_pointer_press(DocRecord* doc, int32_t button, int32_t modifiers, int32_t x, int32_t y);
 // A move; held is 1 while the button is down. The position is stored even
-// when the move goes no further. True when the figure handled the move (0x5
+// when the move goes no further. The overlays' hover follows it; with the
+// button held on the record bar the record overlay moves, on a resize
+// handle it is resized (never below 200 × 124 pixels), and its placement
+// is stored in the document. True when the figure handled the move (0x5
 // raised) or an active overlay took it; false for a missing document, while
 // the view animation runs, while a sequence plays, for input the overlays
 // take, or when the figure refuses.
 bool doc_pointer_move(DocRecord* doc, int32_t held, int32_t modifiers, int32_t x, int32_t y);
 // A release: the figure finishes the press, the hover follows the pointer
-// and the press's modification is closed (unless a text is edited). True
+// and the press's modification is closed (unless a text is edited). Over
+// the active overlay area it runs the area's action instead: the close
+// button ends recording and playback, the record button starts the
+// capture when armed and stops the recording (keeping it) when capturing. True
 // when the figure processed a release of a taken press (0x207 raised,
 // untouched cleared); false for a missing document, a release without a
 // press, or input the overlays take. A release during the view animation

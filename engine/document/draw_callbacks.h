@@ -16,7 +16,8 @@ struct KmtArea;
 struct TextEditHost;
 
 // Draws one sequence overlay on top of the figure after the render passes:
-// first the dimming of the bands around it (band_count rectangles of four
+// first the dimming of the bands around it (for the roots of the play and
+// record overlays, ids 1 and 2; band_count rectangles of four
 // integers, top, left, bottom, right in view pixels, each filled with black
 // of alpha 0.1), then the overlay itself with the host's texture table. The
 // view's OpenGL layer provides it; without it no overlay is drawn.

@@ -10,6 +10,8 @@
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
+#include "kernel/util.h"
+#include "objects/object_values.h"
 #include "tools/seq_capture.h"
 #include "tools/tool_activation_table.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr int32_t kClick = 1;
 constexpr int32_t kDestroy = 6;
+constexpr int32_t kText = 10;
 constexpr double kTwoPi = 6.283185307179586;
 
 bool in(int32_t tool, int32_t first, int32_t last)
@@ -107,6 +110,20 @@ bool compass_inputs(FigObject* obj, std::vector<StepRecord>* out)
     turn.type = kClick;
     turn.dangle = kTwoPi;
     out->push_back(turn);
+    return true;
+}
+
+// A result is shown by its label: the replay clicks where the label lies.
+bool label_click(FigObject* result, StepRecord* out)
+{
+    FigObject* label = nullptr;
+    Vec2 at{};
+    if (!obj_number_label(result, &label) || !obj_get_text_position(label, &at))
+        return false;
+    *out = StepRecord{};
+    out->type = kClick;
+    out->x = at.x;
+    out->y = at.y;
     return true;
 }
 
@@ -221,7 +238,15 @@ int seq_capture_object_inputs(Figure* fig, FigObject* obj, int32_t tool)
         return 0;
     SequenceState* s = fig->sequence;
     std::vector<StepRecord> built;
-    if (tool == 127 || tool == 128) {
+    if (tool == TOOL_CMD_TEXT) {
+        char* content = nullptr;
+        if (!obj_get_text_content(obj, &content))
+            return 0;
+        StepRecord typed = click_on(obj);
+        typed.type = kText;
+        typed.text_def = content;
+        built.push_back(typed);
+    } else if (tool == 127 || tool == 128) {
         if (!box_inputs(obj, &built))
             return 0;
     } else if (tool == TOOL_CMD_VIRTUAL_COMPASS) {
@@ -233,15 +258,20 @@ int seq_capture_object_inputs(Figure* fig, FigObject* obj, int32_t tool)
         if (!ok)
             return 0;
         built = parent_clicks(obj, order);
+        if (in(tool, 88, 102) && tool != 90 && !built.empty() && !label_click(obj, &built.back()))
+            return 0;
     }
     if (built.empty())
         return 0;
     take_modifiers(s, &built);
     seq_reset_pending(fig, 1, tool, 0);
+    int appended = 1;
     for (const StepRecord& r : built)
-        if (!seq_append_input(&s->pending, &s->pending_count, &r))
-            return 0;
-    return 1;
+        appended = appended && seq_append_input(&s->pending, &s->pending_count, &r);
+    // The text a recipe typed was its own copy.
+    for (StepRecord& r : built)
+        mem_free(r.text_def);
+    return appended;
 }
 
 int seq_capture_construction(Figure* fig, const char* area_text)

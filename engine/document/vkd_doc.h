@@ -22,6 +22,10 @@
 //   kernel/random15.h     the program seeds the engine's generator at start
 //   render/instrument_models.h  the program loads the instrument scenes and lights at start
 //   render/gl_model.h     the view draws the instruments' models
+//   render/render_widgets.h  the widget records the view draws itself
+//   render/model_scene.h  the view uploads a model's textures
+//   render/instrument_keys.h  the view names the instruments' picks
+//   kernel/object_descriptor.h  the style palette recolours the indexed objects through their descriptors
 #pragma once
 
 #include "document/app_context.h"
@@ -66,3 +70,4 @@
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/event_script.h"

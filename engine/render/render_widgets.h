@@ -30,6 +30,9 @@ struct CalculatorDrawRecord {
     double frame[8];
     NamedArea areas[CALCULATOR_MAX_AREAS];
     int32_t area_count;
+    int32_t inverse;          // the trigonometric keys type the inverse functions
+    int32_t decimals;         // decimals the keyboard's precision keys show
+    uint8_t approximate;      // the shown result is rounded
 };
 
 struct SliderDrawRecord {

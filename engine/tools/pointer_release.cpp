@@ -428,7 +428,10 @@ void activate_editing_tool(Figure* fig, int32_t tool)
 
 void release_finish(Figure* fig, const ReleaseWork& work)
 {
-    seq_capture_release(fig);
+    // A release the figure refused (outside a recording's area) did
+    // nothing a replay could repeat.
+    if (work.taken)
+        seq_capture_release(fig);
     const int32_t tool = fig->current_tool;
     if ((tool == TOOL_CMD_DELETE || tool == TOOL_CMD_DELETE_UNLOCKED) && fig->count_selected > 0)
         fig_delete_selection(fig);
@@ -462,6 +465,7 @@ int fig_pointer_release(Figure* fig, double x, double y)
     work.fig = fig;
     const bool taken = !fig_pointer_guard(fig, x, y) && p.down;
     DragState* d = taken ? fig_drag_state(fig) : nullptr;
+    work.taken = d != nullptr;
     if (d) {
         fig_set_hot_all(0, fig);
         work.modifiers = p.pressModifiers;

@@ -22,6 +22,7 @@ struct ReleaseWork {
     FigObject* editObject;
     bool changed;           // the host's change callback is due
     FigObject* macroButton; // released over itself: starts or ends its macro's instantiation
+    bool taken;             // the press was the figure's and this release ends it
 };
 
 // The toggle tools (pointer, delete, choose, mask, lock, animate, block

@@ -4,19 +4,25 @@
 
 #include "kernel/drag_record.h"
 #include "kernel/figure.h"
+#include "kernel/figure_rotation.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/slider_kind.h"
 
 namespace {
 
 constexpr int32_t kClick = 1;
 constexpr int32_t kMove = 2;
 constexpr int32_t kRotate = 4;
+constexpr int32_t kObjectValue = 7;
+constexpr int32_t kText = 10;
 constexpr int32_t kCalc = 12;
+constexpr int32_t kCloseKey = 33;  // the calculator's close key
+constexpr int32_t kModeKey = 34;   // its values-or-letters key
 
 SequenceState* capturing_state(Figure* fig)
 {
@@ -88,6 +94,37 @@ bool input_is_button_click(const StepRecord& r, int32_t tool)
     if (r.type != kClick || !r.object)
         return false;
     return tool == TOOL_CMD_MACRO_INSTANTIATION ? obj_is_macro_button(r.object) : obj_is_button(r.object);
+}
+
+// The calculator's close and mode keys are inputs of their own; the other
+// keys reach the stage through what the calculator shows.
+int capture_calculator_key(Figure* fig, SequenceState* s, int32_t key)
+{
+    const char* name = key == kCloseKey ? "CLOSE" : key == kModeKey ? (fig->calculator_mode ? "NUM" : "ALG") : nullptr;
+    if (!name)
+        return 1;
+    StepRecord r{};
+    r.type = kCalc;
+    r.calc = 1;
+    r.modifiers = fig->pointer.modifiers;
+    r.key = const_cast<char*>(name);
+    if (key == kCloseKey)
+        s->tool_override = TOOL_CMD_POINTER;
+    const int ok = seq_append_input(&s->pending, &s->pending_count, &r);
+    seq_reset_edit_notes(fig);
+    return ok;
+}
+
+int capture_slider(Figure* fig, SequenceState* s, FigObject* slider)
+{
+    StepRecord r{};
+    r.type = kObjectValue;
+    r.object = slider;
+    r.modifiers = fig->pointer.modifiers;
+    const int read = obj_get_slider_value(slider, &r.number_value);
+    const int ok = read && !list_has(s->area_objects, slider) && seq_append_input(&s->pending, &s->pending_count, &r);
+    seq_reset_edit_notes(fig);
+    return ok;
 }
 
 }  // namespace
@@ -264,6 +301,12 @@ int seq_capture_release(Figure* fig)
     // piece) reports them only in the drag record.
     if (ptr_array_count(s->moved_objects) == 0 && d && d->dragMoved)
         seq_note_moved_objects(fig, d->moved.items, d->moved.count);
+    if (tool == TOOL_CMD_CALCULATOR && d && d->handles.calculatorKeyPressed &&
+        d->handles.calculatorKey == fig->pointer.calculatorKey)
+        return capture_calculator_key(fig, s, d->handles.calculatorKey);
+    // A slider's thumb replays as the value it was left at.
+    if (d && d->handles.sliderThumb && d->handles.sliderThumbObject && fig->pointer.moved)
+        return capture_slider(fig, s, d->handles.sliderThumbObject);
     const int32_t moved_count = ptr_array_count(s->moved_objects);
     const bool text_tool = tool >= TOOL_CMD_TEXT && tool <= TOOL_CMD_EXPRESSION;
     if ((tool == TOOL_CMD_POINTER || text_tool) && moved_count == 0 && !s->text_object)
@@ -272,8 +315,12 @@ int seq_capture_release(Figure* fig)
     r.modifiers = fig->pointer.modifiers;
     FigObject* first = moved_count > 0 ? static_cast<FigObject*>(s->moved_objects->items[0]) : nullptr;
     if (d && d->rotationAngle != 0.0 && first) {
+        // The replay turns the object to where it now stands.
+        if (!fig_rotation_angle(fig, first, &r.angle)) {
+            seq_reset_edit_notes(fig);
+            return 0;
+        }
         r.type = kRotate;
-        r.angle = d->rotationAngle;
     } else if (d && fig->pointer.moved && d->dragMoved && first) {
         r.type = kMove;
         r.x = d->pressPoint.x;
@@ -353,11 +400,29 @@ void seq_reset_edit_notes(Figure* fig)
         return;
     SequenceState* s = fig->sequence;
     seq_clear_moved_objects(fig);
-    s->text_object = nullptr;
-    s->text_target = nullptr;
+    // The text being edited stays noted until its edit ends the stage.
+    if (!s->text_object || s->text_object != fig->edit_text) {
+        s->text_object = nullptr;
+        s->text_target = nullptr;
+    }
     s->deleted_id = 0;
     s->dropped_number = 0;
     s->drop_target = 0;
+}
+
+void seq_note_text_edit(Figure* fig, FigObject* text)
+{
+    SequenceState* s = capturing_state(fig);
+    if (!s || !text || !obj_is_text(text) || s->dropped_number > 0)
+        return;
+    s->text_object = text;
+    s->text_target = text;
+    s->tool_override = TOOL_CMD_TEXT;
+    // A placeholder keeps the stage from being the area text alone; the
+    // typing replaces it when the stage is committed.
+    StepRecord placeholder{};
+    placeholder.type = kText;
+    seq_append_input(&s->pending, &s->pending_count, &placeholder);
 }
 
 void seq_note_pick_order(Figure* fig, int object_first)

@@ -127,6 +127,10 @@ void seq_drop_last_pending(Figure* fig);
 void seq_clear_pending(Figure* fig);
 // Empties the moved objects and clears the text, drop and answer notes.
 void seq_reset_edit_notes(Figure* fig);
+// A text is opened for editing in place: the stage that ends the edit is
+// the typing of that text (tool override 27). Nothing for null or while a
+// number dropped into a text is noted.
+void seq_note_text_edit(Figure* fig, FigObject* text);
 // The tool engine reports whether the transformed object was picked before
 // the transformation's other inputs.
 void seq_note_pick_order(Figure* fig, int object_first);

@@ -4,7 +4,7 @@
 # these may start side by side without racing for a display.
 set -u
 ready=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$ready" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$ready" 2>/dev/null &
 server=$!
 for _ in $(seq 1 200); do
   [ -s "$ready" ] && break

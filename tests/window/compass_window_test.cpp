@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "document/pages.h"
+#include "document/vkd_doc.h"
 #include "kernel/constructors.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
@@ -87,6 +88,8 @@ TEST_F(CompassWindowTest, ClickOnAPointAndMoveShowTheCompassBetweenThem)
     // Tilted, so that the legs stand up from the page in the frame.
     ASSERT_EQ(page_set_elevation_locked(core(), 0), 1);
     ASSERT_EQ(page_set_elevation(core(), 50), 1);
+    // The tool's tooltip beside the pointer would count as the compass.
+    ASSERT_EQ(doc_set_displaytooltip_mode(core(), 0), 1);
     m_window->document()->selectTool(QStringLiteral("virtual_compass_tool"), false);
     QApplication::processEvents();
     const QImage before = frame();

@@ -41,8 +41,8 @@ TEST_F(RecordOverlayWindowTest, ShowsWhereItsLayoutSaysAndItsBarDrags)
     EXPECT_EQ(bar->x, r->x);
     EXPECT_EQ(bar->y + bar->height, r->y) << "the bar sits on top of the area";
     EXPECT_EQ(bar->width, r->width);
-    // The document's own ticks fade the overlay in.
-    QTest::qWait(600);
+    // The document's own ticks fade the overlay in (slowly on a busy machine).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return kmt_graphic(bar)->fade >= 1.0; }, 10000));
     QImage image = frame();
     const QPoint inside = widgetOf(r->x + r->width / 2, r->y + r->height - 15);
     const QPoint around = widgetOf(r->x + r->width + 40, r->y + r->height / 2);

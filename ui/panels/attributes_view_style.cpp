@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPixmap>
+#include <QStyleFactory>
 #include <QStyleOptionComplex>
 #include <QWidget>
 
@@ -38,6 +39,11 @@ void drawSwatch(const QStyleOptionComplex* option, QPainter* painter)
 
 } // namespace
 
+AttributesViewStyle::AttributesViewStyle()
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+{
+}
+
 void AttributesViewStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
     QPainter* painter, const QWidget* widget) const
 {
@@ -51,7 +57,7 @@ void AttributesViewStyle::drawComplexControl(ComplexControl control, const QStyl
                 copy.textColor = dark;
                 copy.palette.setColor(QPalette::WindowText, dark);
             }
-            AppStyle::drawComplexControl(control, &copy, painter, widget);
+            QProxyStyle::drawComplexControl(control, &copy, painter, widget);
         }
         return;
     }
@@ -63,5 +69,5 @@ int AttributesViewStyle::pixelMetric(PixelMetric metric, const QStyleOption* opt
 {
     if (metric == PM_ButtonIconSize)
         return 16;
-    return AppStyle::pixelMetric(metric, option, widget);
+    return QProxyStyle::pixelMetric(metric, option, widget);
 }

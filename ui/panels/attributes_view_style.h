@@ -8,15 +8,18 @@
 //   Dark    the outline
 //
 // Owners write these roles for every colour group. The title of a disabled
-// group box is drawn in Dark, and button icons are 16 pixels.
+// group box is drawn in Dark, and button icons are 16 pixels. Everything
+// else is drawn as the application's style draws it.
 #pragma once
 
-#include "app/app_style.h"
+#include <QProxyStyle>
 
-class AttributesViewStyle : public AppStyle {
+class AttributesViewStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    AttributesViewStyle() = default;
+    // A style over a new "Fusion" style, which it owns: the look the
+    // application's own style gives everything else.
+    AttributesViewStyle();
 
     // Group boxes as the base style draws them (a disabled one's title in
     // Dark); tool buttons as swatches; any other complex control not at

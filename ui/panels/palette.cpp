@@ -13,7 +13,7 @@
 #include <QSpinBox>
 #include <QTimerEvent>
 
-#include "app/application.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -191,8 +191,8 @@ MagnifyingGlass::MagnifyingGlass(QWidget* parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    if (auto* app = Application::instance())
-        setCursor(app->pipetteCursor());
+    if (WindowShell* shell = WindowShell::instance())
+        setCursor(shell->pipetteCursor());
 }
 
 void MagnifyingGlass::paintEvent(QPaintEvent*)
@@ -265,8 +265,8 @@ Palette::Palette(QWidget* parent)
     m_addButton = new QPushButton(this);
     m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setFixedWidth(32);
-    if (auto* app = Application::instance())
-        m_addButton->setIcon(app->icon(QStringLiteral("pages-browser/page_next")));
+    if (WindowShell* shell = WindowShell::instance())
+        m_addButton->setIcon(QIcon(QPixmap::fromImage(shell->image(QStringLiteral("pages-browser/page_next")))));
     customs->addWidget(m_addButton);
     for (int i = 0; i < kCustomSlots; ++i) {
         m_customButtons[i] = new QToolButton(this);
@@ -568,8 +568,8 @@ void Palette::mousePressEvent(QMouseEvent* event)
     if (!m_pipetteLabel->geometry().contains(event->pos()))
         return;
     m_pipetteLabel->setPixmap(pipettePixmap(true));
-    if (auto* app = Application::instance())
-        setCursor(app->pipetteCursor());
+    if (WindowShell* shell = WindowShell::instance())
+        setCursor(shell->pipetteCursor());
     setMouseTracking(true);
     m_picking = true;
 }

@@ -18,6 +18,8 @@
 #include "render/gl_camera.h"
 #include "render/gl_page.h"
 #include "render/gl_style.h"
+#include "ui/view/figure_text_edit.h"
+#include "ui/view/text_edit_host.h"
 #include "ui/window/document.h"
 #include "ui/window/window_shell.h"
 
@@ -237,6 +239,9 @@ GraphicView::GraphicView(Document* document, const QGLFormat& format, QWidget* p
     draw_callbacks_set_document(m_drawCallbacks, record());
     draw_callbacks_set_scale(m_drawCallbacks, 37.8, 37.8);
     installHostTable();
+    m_viewTextHost = createTextEditHost(document, this);
+    m_textHost = &m_viewTextHost->slots;
+    draw_callbacks_set_text_host(m_drawCallbacks, m_textHost);
     if (const WindowShell* app = WindowShell::instance())
         m_showSpirals = app->settings().showSpirals;
 
@@ -283,8 +288,12 @@ GraphicView::~GraphicView()
     delete m_markAtlas;
     m_markAtlas = nullptr;
     doneCurrent();
+    draw_callbacks_set_text_host(m_drawCallbacks, nullptr);
     draw_callbacks_free(m_drawCallbacks);
     m_drawCallbacks = nullptr;
+    freeTextEditHost(m_viewTextHost);
+    m_viewTextHost = nullptr;
+    m_textHost = nullptr;
     m_contextTimer.stop();
     m_viewTimer1.stop();
     m_viewTimer2.stop();
@@ -308,7 +317,8 @@ bool GraphicView::template3d() const
 
 QWidget* GraphicView::textEditWidget() const
 {
-    return nullptr;
+    FigureTextEdit* editor = m_viewTextHost ? m_viewTextHost->editor : nullptr;
+    return editor && editor->editing && !editor->measuring ? editor : nullptr;
 }
 
 void GraphicView::invalidateImage(const QString& mediaName)

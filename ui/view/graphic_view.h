@@ -21,12 +21,14 @@
 #include <QSize>
 
 #include <cstdint>
+#include <functional>
 
 #include "ui/view/texture_cache.h"
 #include "ui/view/view_geometry.h"
 
 class Document;
 class QAction;
+class QFont;
 class QActionGroup;
 class QMenu;
 class QPrinter;
@@ -39,6 +41,13 @@ struct PageAppearance;
 struct PageAppearanceData;
 struct PageFrame;
 struct TextEditHost;
+struct CalculatorDrawRecord;
+struct ChartDrawRecord;
+struct SliderDrawRecord;
+struct HintLabel;
+struct TextTree;
+struct QuestionDrawRecord;
+struct ViewTextHost;
 
 // Number of entries of the standard texture table the renderer's drawers
 // index (entry 51 stays 0).
@@ -69,6 +78,9 @@ void pageCurlColumns(double q, bool rtl, PageCurl* out);
 class GraphicView : public QGLWidget {
     Q_OBJECT
 public:
+    // The context menu's properties entry: the view's properties panel,
+    // made on first use, filled from the selection and shown.
+    void showProperties();
     // A view of document (not owned) with an OpenGL context of format. The
     // view needs no screen: a view never shown still renders page pixmaps.
     GraphicView(Document* document, const QGLFormat& format, QWidget* parent = nullptr);
@@ -82,6 +94,22 @@ public:
     bool template3d() const;
     // The in-place text editor's widget; null while no text is edited.
     QWidget* textEditWidget() const;
+    // The view's text host (measuring, drawing and editing rich texts).
+    ViewTextHost* textHost() const { return m_viewTextHost; }
+
+    // ---- Texts drawn as cached textures (graphic_view_text.cpp) -------------------------------
+    // An HTML text in a box (left, top, width, height in view pixels; a side
+    // of 0 or less takes the text's own), in the font (null: "Arial") at
+    // size points, with the style's flags and the opacity; right-aligned
+    // when asked. A text too wide for its box shows its end.
+    void drawRichTextBox(const QString& html, double x, double y, double w, double h, const char* fontName,
+        double size, const DrawStyle* style, double opacity, bool rightAlign);
+    // The engine's rich text in its box.
+    void drawText(const TextTree* tree, double x, double y, double w, double h, const DrawStyle* style);
+    // The skinned frame behind a note or a text zone; y is the box's lower edge.
+    void drawTextNote(double x, double y, double w, double h, const DrawStyle* style);
+    // A free question's frame and its question and answer texts.
+    void drawMcqText(const QuestionDrawRecord* record, const DrawStyle* style);
     // Forgets the textures drawn from that media image.
     void invalidateImage(const QString& mediaName);
     // Once set, the view asks for its size again after its next paint
@@ -234,6 +262,40 @@ private:
     void drawDashedSegment(double x1, double y1, double x2, double y2, double ax, double ay, double period,
         double gap, const DrawStyle* style, int32_t overlay);
     void drawInstrumentHint(const int32_t* tag, int32_t tagLength, const double* points, const DrawStyle* style);
+    // The widgets the view draws itself, each rendered once into the
+    // texture cache (draw_*.cpp).
+    void drawButton(const char* name, double x, double y, double w, double h, const DrawStyle* style,
+        int32_t frameless);
+    void drawButtonImage(const char* name, double x, double y, double w, double h, const DrawStyle* style);
+    void drawDispenserHint(double x, double y, double w, double h, const DrawStyle* style, int32_t noLift);
+    void drawSlider(const SliderDrawRecord* record, const DrawStyle* style);
+    void drawCalculator(const CalculatorDrawRecord* record, const DrawStyle* style);
+    void drawChart(const ChartDrawRecord* record, const DrawStyle* style);
+    void drawRulerHint(const int32_t* tag, int32_t tagLength, const double* points, const DrawStyle* style);
+    void drawProtractorHint(const int32_t* tag, int32_t tagLength, const double* points, const DrawStyle* style);
+    void drawImage(const char* media, int32_t count, const double* corners, const DrawStyle* style, int32_t flag);
+    void drawModel3d(const char* media, int32_t count, const double* corners, double depth, const DrawStyle* style);
+    void drawTooltip(const char* text, double x, double y);
+    void drawCursor(double x, double y, const DrawStyle* style);
+    // The entry of the key, made from make()'s image on a miss (null when
+    // the image is null or no texture could be made); the entry's width and
+    // height are the image's.
+    const TextureCacheEntry* cachedImage(const TextureCacheEntry& key, const std::function<QImage()>& make,
+        bool mipmaps);
+    // The entry's texture as a quad at (x, y), its image size divided by
+    // the zoom.
+    void drawCachedImage(const TextureCacheEntry& entry, double x, double y, uint32_t flags, double alpha);
+    // A rich-text label's texture: the text in font at its point size times
+    // the zoom, in colour, with a dark shadow when shadowed.
+    const TextureCacheEntry* labelTexture(int kind, const QString& html, const QFont& font, const double* colour,
+        uint32_t flags, bool shadowed);
+    // The tooltip's glowing text with its top-left corner near at (page
+    // pixels), kept inside the view.
+    void renderTooltip(const QString& text, const QPointF& at);
+    // A hint's number along its direction (ruler and protractor).
+    void drawAlignedLabel(const HintLabel& label);
+    // The skin the program runs with ("standard" without a program).
+    QString skinName() const;
     // Input helpers (graphic_view_input.cpp).
     void timerPrologue();
     // The common start of a press, release or double click: false when the
@@ -281,6 +343,7 @@ private:
     const QImage& tooltipBlurImage();
     const QImage& dispenserHintImage();
     TextEditHost* m_textHost = nullptr;
+    ViewTextHost* m_viewTextHost = nullptr;
     QElapsedTimer m_frameClock;
     int m_paintStart = 0, m_paintEnd = 0, m_previousPaintStart = 0;
     uint32_t* m_textures = nullptr;

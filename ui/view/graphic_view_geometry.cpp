@@ -2,6 +2,8 @@
 // here it meets the document (page size, direction, profile) and the
 // renderer's camera.
 #include "ui/view/graphic_view.h"
+#include "ui/view/figure_text_edit.h"
+#include "ui/view/text_edit_host.h"
 
 #include "document/vkd_doc.h"
 #include "render/gl_camera.h"
@@ -140,5 +142,10 @@ void GraphicView::setupProjection(bool flat)
 
 void GraphicView::rescaleTextEditor()
 {
-    // Nothing is edited in place until the text editor exists.
+    FigureTextEdit* editor = m_viewTextHost ? m_viewTextHost->editor : nullptr;
+    if (!editor || !editor->editing)
+        return;
+    editor->setZoom(zoom());
+    editor->fitToText();
+    placeTextEditor(m_viewTextHost);
 }

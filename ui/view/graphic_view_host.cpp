@@ -3,8 +3,8 @@
 // OpenGL drawers with the view's standard textures; the widgets the view
 // draws itself (tooltips, texts, buttons, images, calculators, sliders,
 // question texts, charts, notes, models, the ruler and protractor hints,
-// the cursor) draw nothing until their drawers are built, but for a free
-// question's frame and boxes, which come through its text entry; the
+// the cursor) go to the view's own drawers (draw_*.cpp and
+// graphic_view_text.cpp); the
 // compass and set-square hints draw the instruments' models. The overlay drawer dims the
 // page around a sequence overlay. Entries whose OpenGL drawer
 // the renderer does not have stay empty, so that the engine falls back or
@@ -148,10 +148,24 @@ struct GraphicViewHost {
     }
 
     // A free question comes with its texts only through this entry: its
-    // fill, halo and answer boxes are drawn here as a group's frame is.
+    // fill, halo and answer boxes are drawn here as a group's frame is,
+    // then its texts.
     static void mcqText(void* user, const QuestionDrawRecord* record, const DrawStyle* s)
     {
-        questionFrame(user, record, s);
+        if (GraphicView* v = drawing(user))
+            v->drawMcqText(record, s);
+    }
+
+    static void text(void* user, const TextTree* tree, double x, double y, double w, double h, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawText(tree, x, y, w, h, s);
+    }
+
+    static void textNote(void* user, double x, double y, double w, double h, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawTextNote(x, y, w, h, s);
     }
 
     static void table(void* user, const TableDrawRecord* record, const DrawStyle* s)
@@ -234,21 +248,82 @@ struct GraphicViewHost {
             gl_apply_render_pass_state(pass);
     }
 
-    // ---- Drawn by the view itself; nothing yet -------------------------------------------------
-    static void tooltip(void*, const char*, double, double) {}
-    static void text(void*, const TextTree*, double, double, double, double, const DrawStyle*) {}
-    static void button(void*, const char*, double, double, double, double, const DrawStyle*, int32_t) {}
-    static void buttonImage(void*, const char*, double, double, double, double, const DrawStyle*) {}
-    static void image(void*, const char*, int32_t, const double*, const DrawStyle*, int32_t) {}
-    static void calculator(void*, const CalculatorDrawRecord*, const DrawStyle*) {}
-    static void slider(void*, const SliderDrawRecord*, const DrawStyle*) {}
-    static void chart(void*, const ChartDrawRecord*, const DrawStyle*) {}
-    static void textNote(void*, double, double, double, double, const DrawStyle*) {}
-    static void model3d(void*, const char*, int32_t, const double*, double, const DrawStyle*) {}
-    static void rulerHint(void*, const int32_t*, int32_t, const double*, const DrawStyle*) {}
-    static void protractorHint(void*, const int32_t*, int32_t, const double*, const DrawStyle*) {}
-    static void dispenserHint(void*, double, double, double, double, const DrawStyle*, int32_t) {}
-    static void cursor(void*, double, double, const DrawStyle*) {}
+    // ---- Drawn by the view itself ----------------------------------------------------------------
+    static void tooltip(void* user, const char* text, double x, double y)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawTooltip(text, x, y);
+    }
+
+    static void button(void* user, const char* name, double x, double y, double w, double h, const DrawStyle* s,
+        int32_t frameless)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawButton(name, x, y, w, h, s, frameless);
+    }
+
+    static void buttonImage(void* user, const char* name, double x, double y, double w, double h, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawButtonImage(name, x, y, w, h, s);
+    }
+
+    static void image(void* user, const char* media, int32_t count, const double* corners, const DrawStyle* s,
+        int32_t flag)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawImage(media, count, corners, s, flag);
+    }
+
+    static void calculator(void* user, const CalculatorDrawRecord* record, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawCalculator(record, s);
+    }
+
+    static void slider(void* user, const SliderDrawRecord* record, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawSlider(record, s);
+    }
+
+    static void chart(void* user, const ChartDrawRecord* record, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawChart(record, s);
+    }
+
+    static void model3d(void* user, const char* media, int32_t count, const double* corners, double depth,
+        const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawModel3d(media, count, corners, depth, s);
+    }
+
+    static void rulerHint(void* user, const int32_t* tag, int32_t tagLength, const double* points, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawRulerHint(tag, tagLength, points, s);
+    }
+
+    static void protractorHint(void* user, const int32_t* tag, int32_t tagLength, const double* points,
+        const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawProtractorHint(tag, tagLength, points, s);
+    }
+
+    static void dispenserHint(void* user, double x, double y, double w, double h, const DrawStyle* s, int32_t noLift)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawDispenserHint(x, y, w, h, s, noLift);
+    }
+
+    static void cursor(void* user, double x, double y, const DrawStyle* s)
+    {
+        if (GraphicView* v = drawing(user))
+            v->drawCursor(x, y, s);
+    }
 };
 
 namespace {

@@ -3,6 +3,7 @@
 // never sees (turning the page's view angles, the long right press of the
 // object menu, the button action dialog and the in-place editor's guard).
 #include "ui/view/graphic_view.h"
+#include "ui/view/figure_text_edit.h"
 
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
@@ -91,11 +92,15 @@ void GraphicView::stopViewTimers()
 }
 
 // While the in-place editor holds a value it cannot take, a press must not
-// reach the figure and leave the text half edited. Only that editor can
-// hold such a value, and the view has none yet: nothing is refused.
+// reach the figure and leave the text half edited: the value is shown in
+// red, selected, until it is mended.
 bool GraphicView::editorRefusesInput()
 {
-    return false;
+    FigureTextEdit* editor = qobject_cast<FigureTextEdit*>(textEditWidget());
+    if (!editor || editor->isInputValid())
+        return false;
+    editor->showInvalid();
+    return true;
 }
 
 void GraphicView::beginPageRotation()

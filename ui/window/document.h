@@ -32,6 +32,7 @@ class ActionScript;
 class QPrinter;
 class QWidget;
 class ResourceStore;
+class XAudio;
 
 // The document's descriptive properties, as the properties dialog and the
 // summary pages see them. Texts are empty and flags false by default.
@@ -129,8 +130,11 @@ public:
     // button placing tool instead; "sequence_recording_action" starts or
     // stops the recording.
     void selectTool(const QString& name, bool direct);
-    // Stops the sounds the document started (no sounds yet).
-    void stopSounds(bool keepCache);
+    // Releases the players of the sounds started: every one, or with
+    // finishedOnly those that ended by themselves. A released player is
+    // stopped and leaves the playing table; it is destroyed unless the cache
+    // holds that very player (document_sounds.cpp).
+    void stopSounds(bool finishedOnly);
     // The core calls this for clicks on images: 1 when the image's pixel at
     // (u, v) is opaque.
     static int hostCallback(DocRecord* core, const char* mediaName, double u, double v);
@@ -151,7 +155,7 @@ public:
     // Puts a document left for another on the parent stack (taken back by close()).
     void pushParentDocument(const QString& path, int page);
     // The parent window's window-context string for the profile: false when
-    // it keeps none (none is kept until the main window keeps them).
+    // it keeps none for it (or the document has no main window).
     bool windowContext(int profile, QString* out) const;
     // Tests only: while errorKey is set, every preview build of setProfile
     // fails with it; null ends that.
@@ -269,6 +273,9 @@ public:
     // changed: laid-out texts depend on both) and dispatch the changes.
     void setRightToLeft(bool on);
     void setArrowsOnLines(bool on);
+    // True while a colour is being dragged in a palette: the view then
+    // draws button faces without keeping them.
+    bool isColorChangeInProgress() const { return m_colorChangeDepth > 0; }
     // The option bits the window handed over (see Application's window
     // options); the window clears 0x2 once a close is confirmed.
     int windowOptions() const;
@@ -341,9 +348,35 @@ public:
     // Gives the indexed object the states of values that mask selects:
     // true (after dispatching) when written, false otherwise.
     bool setObjectStates(int index, uint mask, uint values);
-    // Runs a queued action request that the core's navigation did not take
-    // (does nothing yet: the interpreter comes with the window's actions).
+    // Runs the first command of a queued action request that the core's
+    // navigation did not take (document_actions.cpp); unknown commands do
+    // nothing.
     void runActionScript(EventScript* script);
+
+    // ---- Sounds (document_sounds.cpp) ---------------------------------------------------------
+
+    // Plays file (joined to base unless base is empty or file absolute)
+    // repeat times (at least once) at volume 0..100; exclusive stops every
+    // other sound first. Nothing while sounds are disabled; a sound that
+    // cannot play is stopped again, silently.
+    void playSound(const QString& file, int repeat, int volume, bool exclusive, const QString& base);
+    // Stops the playing player of that path; it stays listed until released.
+    void stopSound(const QString& path);
+    // An 800 Hz tone of 200 ms on the sound output.
+    void beep();
+    // The players kept for the document's sounds and those started, by
+    // absolute path (tests and the media panel read them; owned here).
+    const QHash<QString, XAudio*>& soundCache() const { return m_soundCache; }
+    const QHash<QString, XAudio*>& playingSounds() const { return m_playingSounds; }
+    // The folder that relative sound, address and document names start
+    // from: the document's folder, or the current folder while untitled.
+    QString actionBaseFolder() const;
+    // Starts recording a sequence with the pointer tool: false when the
+    // core cannot build its recording overlay.
+    bool startSequenceRecording();
+    // Tests only: what every printer of "print_page" is given before it is
+    // judged (a PDF output file, say); an empty function ends that.
+    static void setPrinterSetupForTesting(std::function<void(QPrinter*)> setup);
 
     // ---- States printing switches (document_print_state.cpp) ----------------------------------
 
@@ -525,6 +558,11 @@ public Q_SLOTS:
     void gotoPage(int page);
 
 public Q_SLOTS:
+    // Builds the cache again from the document's play_sound commands:
+    // players that play keep playing, owned by the playing table.
+    void updateSoundsCache();
+
+public Q_SLOTS:
     void setCreatorProfile();
     void setEditorProfile();
     void setTraductorProfile();
@@ -654,6 +692,22 @@ private:
     void previewProfile(int old, int p);
     bool buildPreview(const QByteArray& bytes, int profile, const char** errorKey);
     void repairLoadedLayers();
+    // -- Sounds and actions (document_sounds.cpp, document_actions.cpp) --
+    // Stops and destroys every player of both tables, each once.
+    void releaseAllSounds();
+    // The sound file's absolute path as the sound tables key it.
+    QString soundPath(const QString& base, const QString& file) const;
+    void openUrl(const QString& address);
+    void openLinkedDocument(const QString& path);
+    // Opens path as a linked document once the dispatch is over, then runs
+    // then; the document left becomes the last displayed one.
+    void openDocumentPath(const QString& path, std::function<void()> then = {});
+    void afterDispatch(std::function<void()> work);
+    void resetDocument();
+    void printPage(EventScript* script);
+    void playSoundCommand(EventScript* script);
+    void gotoLatestDisplayed();
+    void setLayersHidden(EventScript* script, int how);
 
     QWidget* m_parentWindow = nullptr;
     int m_timerId = 0;
@@ -668,6 +722,9 @@ private:
     bool m_readOnly = false;
     QString m_fileKey;
     bool m_soundsEnabled = true;
+    QHash<QString, XAudio*> m_soundCache;     // owns its players
+    QHash<QString, XAudio*> m_playingSounds;  // owns those not in the cache
+    XAudio* m_beepPlayer = nullptr;           // owned; made at the first beep
     QPrinter* m_printer = nullptr;             // owned
     QImage* m_missingImage = nullptr;          // owned
     QString m_editedText;
@@ -683,12 +740,16 @@ private:
     QString m_toolToRestore;
     int m_pendingObject = -1;
     int m_presetMode = 0;
-    bool m_colorChangeInProgress = false;
+    int m_colorChangeDepth = 0;  // colour-change brackets open, nested
     bool m_loading = false;
     QString m_lastButtonTool;
     bool m_idleRedraw = false;
     bool m_turningPage = false;  // a dispatch's automatic page turn runs
 };
+
+// Argument n of the first command of a parsed script, from UTF-8, with one
+// pair of surrounding quotes and the escapes undone; empty when missing.
+QString scriptArgument(EventScript* script, int n);
 
 // The core's key code of a toolkit key (1 Escape, 2 Return or Enter, ...,
 // 27 to 36 the digits); 0 for a key the core does not know.

@@ -6,6 +6,8 @@
 #include <QMenuBar>
 
 #include "document/vkd_doc.h"
+#include "ui/view/edited_text_pending.h"
+#include "ui/view/figure_text_edit.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
 #include "ui/window/window_shell.h"
@@ -158,6 +160,16 @@ void MenuHandler::undo()
 {
     if (!m_document)
         return;
+    // While the in-place editor has the focus the undo is its own; with
+    // nothing left to undo there it ends the editing.
+    FigureTextEdit* editor = m_window ? qobject_cast<FigureTextEdit*>(m_window->textEditWidget()) : nullptr;
+    if (editor && editor->hasFocus()) {
+        if (editor->document()->isUndoAvailable())
+            editor->undo();
+        else
+            endTextEditing(m_document);
+        return;
+    }
     m_document->undo();
     updateEditMenu();
 }

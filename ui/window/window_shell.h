@@ -8,6 +8,7 @@
 // answer.
 #pragma once
 
+#include <QDomDocument>
 #include <QImage>
 #include <QKeySequence>
 #include <QMap>
@@ -94,6 +95,9 @@ public:
     virtual const AppSettings& settings() const = 0;
     // The plain state's image of a skin image; null when there is none.
     virtual QImage image(const QString& name, const QSize& size = QSize(), const QString& skin = QString()) const = 0;
+    // The first file of a skin image read as XML (the SVG faces the view
+    // recolours); an empty document when there is none.
+    virtual QDomDocument xmlDocument(const QString& name, const QString& skin = QString()) const;
     // The cursor of kernel cursor code index (0–21) from the skinned or
     // plain table; other indices give the skin table's entry 1 or the arrow.
     virtual QCursor cursor(int index, bool skinned) const = 0;
@@ -103,6 +107,11 @@ public:
     virtual QCursor crystalBallVerticalCursor() const = 0;
     virtual QCursor eraserCursor() const = 0;
     virtual QCursor brushCursor() const = 0;
+    // The colour picker's cursor; a cross unless the program has its own.
+    virtual QCursor pipetteCursor() const;
+    // The font families offered by text tools; the documents' two defaults
+    // unless the program loaded more.
+    virtual QStringList fontFamilies() const;
     // Reads the icons file the start left unread; nothing once read or
     // replaced.
     virtual void loadPendingIcons() = 0;

@@ -58,6 +58,9 @@ int render_calculator(Figure* fig, FigObject* calculator, const DrawStyle* style
     record.mode = fig->calculator_mode ? 1 : 0;
     record.keyboard = settings[0];
     record.settings_flag = uint8_t(d->show_values ? 1 : 0);
+    record.inverse = d->inverse ? 1 : 0;
+    record.decimals = d->decimals;
+    record.approximate = d->approximate;
     for (int i = 0; i < 4; ++i) {
         record.frame[2 * i] = fig_view_x(fig, frame[i].x);
         record.frame[2 * i + 1] = fig_view_y(fig, frame[i].y);

@@ -20,19 +20,20 @@ const char* part_name(int32_t id)
     }
 }
 
-void put_corners(double* out, const Vec2* c)
+// The host draws in view pixels, as with every other widget record.
+void put_corners(const Figure* fig, double* out, const Vec2* c)
 {
     for (int i = 0; i < 4; ++i) {
-        out[2 * i] = c[i].x;
-        out[2 * i + 1] = c[i].y;
+        out[2 * i] = fig_view_x(fig, c[i].x);
+        out[2 * i + 1] = fig_view_y(fig, c[i].y);
     }
 }
 
 // Left-top, left-bottom, right-bottom, right-top, as the frame goes.
-void put_part(double* out, const SliderPart& p)
+void put_part(const Figure* fig, double* out, const SliderPart& p)
 {
     const Vec2 c[4] = {{p.left, p.top}, {p.left, p.bottom}, {p.right, p.bottom}, {p.right, p.top}};
-    put_corners(out, c);
+    put_corners(fig, out, c);
 }
 
 // The part this slider holds down under a drag of its thumb, or 0.
@@ -58,7 +59,7 @@ void slider_draw(RenderContext* ctx, FigObject* slider, const ObjGeometry*, Draw
         !obj_get_slider_layout(slider, frame) || !(parts = obj_get_slider_parts(slider, &count)) ||
         count > SLIDER_MAX_PARTS)
         return;
-    put_corners(record.frame, frame);
+    put_corners(fig, record.frame, frame);
     const int32_t hovered = fig->hover_widget == slider ? fig->hover_widget_part : 0;
     int32_t held = 0;
     const int32_t holding = held_part(fig, slider, &held);
@@ -70,7 +71,7 @@ void slider_draw(RenderContext* ctx, FigObject* slider, const ObjGeometry*, Draw
             area.checked = held;
             area.state = 1;
         }
-        put_part(area.corners, parts[i]);
+        put_part(fig, area.corners, parts[i]);
     }
     record.area_count = count;
     fig_draw_slider(fig, &record, style);

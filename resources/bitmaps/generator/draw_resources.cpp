@@ -1115,6 +1115,7 @@ void add_action_bitmaps(std::vector<Image>& out)
 {
     out.push_back(small_icon("add", {colour(unite({box(17, 6, 23, 34), box(6, 17, 34, 23)}), 40, 150, 60)}));
     out.push_back(small_icon("remove", {made(box(6, 17, 34, 23))}));
+    out.push_back(small_icon("cancel", {made(cross_mark(20, 20, 13))}));
     const Shape left = unite({ring(13, 20, 7, 2.4), box(13, 17.6, 20, 22.4)});
     const Shape right = unite({ring(27, 20, 7, 2.4), box(20, 17.6, 27, 22.4)});
     out.push_back(small_icon("link_on", {given(unite({left, right}))}));
@@ -1137,8 +1138,9 @@ std::vector<TextFile> all_files()
     bitmaps.push_back(model_preview());
     std::vector<TextFile> skinned;
     add_panel_pictures(bitmaps, skinned);
-    style_bitmaps::add_picker_bitmaps(bitmaps);
     add_action_bitmaps(bitmaps);
+    style_bitmaps::add_picker_bitmaps(bitmaps);
+    style_bitmaps::add_panel_bitmaps(bitmaps);
     for (const Image& image : bitmaps)
         files.push_back({"bitmaps/" + image.name + ".png", encode_png(image)});
     files.push_back({"icons.xml", icons_xml()});

@@ -236,6 +236,186 @@ inline Image heterogeneous_colors()
     });
 }
 
+// ---- The panels' icons --------------------------------------------------------------------
+
+using png_image::Shape;
+
+inline Shape disc(double cx, double cy, double r)
+{
+    return [=](double x, double y) { return std::hypot(x - cx, y - cy) <= r; };
+}
+
+inline Shape rect(double x0, double y0, double x1, double y1)
+{
+    return [=](double x, double y) { return x >= x0 && x <= x1 && y >= y0 && y <= y1; };
+}
+
+inline Shape stroke(double ax, double ay, double bx, double by, double half)
+{
+    return [=](double x, double y) { return dist_to_segment(x, y, ax, ay, bx, by) <= half; };
+}
+
+inline Shape poly(std::vector<std::pair<double, double>> pts)
+{
+    return [pts](double x, double y) {
+        bool inside = false;
+        for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+            const auto& a = pts[i];
+            const auto& b = pts[j];
+            if ((a.second > y) != (b.second > y)
+                && x < (b.first - a.first) * (y - a.second) / (b.second - a.second) + a.first)
+                inside = !inside;
+        }
+        return inside;
+    };
+}
+
+inline Shape any(std::vector<Shape> shapes)
+{
+    return [shapes](double x, double y) {
+        for (const Shape& s : shapes)
+            if (s(x, y))
+                return true;
+        return false;
+    };
+}
+
+inline Shape but(Shape a, Shape b)
+{
+    return [a, b](double x, double y) { return a(x, y) && !b(x, y); };
+}
+
+struct Ink {
+    Shape shape;
+    Rgb colour;
+};
+
+inline Image draw(const std::string& name, int w, int h, const std::vector<Ink>& inks)
+{
+    return png_image::rgba(name, w, h, [&](int x, int y, double* c) {
+        for (const Ink& ink : inks) {
+            const double src[3] = {ink.colour.r / 255.0, ink.colour.g / 255.0, ink.colour.b / 255.0};
+            over(c, src, png_image::coverage(ink.shape, x, y));
+        }
+    });
+}
+
+const Rgb kInk{40, 40, 40};
+const Rgb kBlue{40, 100, 200};
+const Rgb kWhite{255, 255, 255};
+
+// Point shapes, strokes and arrow ends of the attributes panel, 20 × 20.
+inline void add_style_buttons(std::vector<Image>& out)
+{
+    const auto upright = [](double r, double w) { return any({rect(10 - r, 10 - w, 10 + r, 10 + w), rect(10 - w, 10 - r, 10 + w, 10 + r)}); };
+    const auto diagonal = [](double r, double w) { return any({stroke(10 - r, 10 - r, 10 + r, 10 + r, w), stroke(10 - r, 10 + r, 10 + r, 10 - r, w)}); };
+    out.push_back(draw("point_dit", 20, 20, {{disc(10, 10, 2.6), kInk}}));
+    out.push_back(draw("point_dil", 20, 20, {{disc(10, 10, 5), kInk}}));
+    out.push_back(draw("point_vct", 20, 20, {{upright(3.5, 0.8), kInk}}));
+    out.push_back(draw("point_vcl", 20, 20, {{upright(6.5, 1.1), kInk}}));
+    out.push_back(draw("point_dct", 20, 20, {{diagonal(3, 0.8), kInk}}));
+    out.push_back(draw("point_dcl", 20, 20, {{diagonal(5.5, 1.1), kInk}}));
+    out.push_back(draw("point_sqt", 20, 20, {{rect(7.5, 7.5, 12.5, 12.5), kInk}}));
+    out.push_back(draw("point_sql", 20, 20, {{rect(5, 5, 15, 15), kInk}}));
+    out.push_back(draw("stroke_1", 20, 20, {{stroke(3, 10, 17, 10, 0.6), kInk}}));
+    out.push_back(draw("stroke_2", 20, 20, {{stroke(3, 10, 17, 10, 1.3), kInk}}));
+    out.push_back(draw("stroke_3", 20, 20, {{stroke(3, 10, 17, 10, 2.2), kInk}}));
+    const Shape shaft = stroke(2, 11, 12, 11, 0.9);
+    out.push_back(draw("panel_arrow_undef", 20, 20, {{stroke(2, 11, 18, 11, 0.9), kInk}}));
+    out.push_back(draw("panel_arrow_triangular", 20, 20, {{shaft, kInk}, {poly({{19, 11}, {10, 6}, {10, 16}}), kInk}}));
+    out.push_back(draw("panel_arrow_concave_circular", 20, 20,
+        {{shaft, kInk}, {but(poly({{19, 11}, {8, 5}, {8, 17}}), disc(5, 11, 5.5)), kInk}}));
+    out.push_back(draw("panel_arrow_concave_straight", 20, 20,
+        {{shaft, kInk}, {poly({{19, 11}, {8, 5}, {11, 11}, {8, 17}}), kInk}}));
+}
+
+// The text buttons: B, I and U drawn with strokes, alignments as lines.
+inline void add_text_icons(std::vector<Image>& out)
+{
+    const Shape b = any({stroke(6, 4, 6, 16, 1.4), stroke(6, 4, 11, 4, 1.4), stroke(6, 10, 12, 10, 1.4), stroke(6, 16, 12, 16, 1.4),
+        but(disc(11, 7, 3.6), any({disc(11, 7, 1.8), rect(0, 0, 10.5, 20)})),
+        but(disc(12, 13, 3.6), any({disc(12, 13, 1.8), rect(0, 0, 11.5, 20)}))});
+    out.push_back(draw("icon_bold", 20, 20, {{b, kInk}}));
+    out.push_back(draw("icon_italic", 20, 20, {{any({stroke(11, 4, 8, 16, 0.9), stroke(9, 4, 14, 4, 0.7), stroke(6, 16, 11, 16, 0.7)}), kInk}}));
+    out.push_back(draw("icon_underlined", 20, 20,
+        {{any({but(stroke(10, 4, 10, 12, 4.5), any({stroke(10, 2, 10, 12, 2.8), rect(0, 0, 20, 8)})), stroke(5.5, 4, 5.5, 10, 0.8),
+              stroke(14.5, 4, 14.5, 10, 0.8), stroke(4, 17, 16, 17, 0.7)}),
+            kInk}}));
+    const auto lines = [](double l1, double r1, double l2, double r2) {
+        return any({stroke(l1, 5, r1, 5, 0.7), stroke(l2, 9, r2, 9, 0.7), stroke(l1, 13, r1, 13, 0.7), stroke(l2, 17, r2, 17, 0.7)});
+    };
+    out.push_back(draw("icon_align_left", 20, 20, {{lines(3, 17, 3, 12), kInk}}));
+    out.push_back(draw("icon_align_center", 20, 20, {{lines(3, 17, 6, 14), kInk}}));
+    out.push_back(draw("icon_align_right", 20, 20, {{lines(3, 17, 8, 17), kInk}}));
+    out.push_back(draw("icon_align_justify", 20, 20, {{lines(3, 17, 3, 17), kInk}}));
+    out.push_back(draw("icon_rtl", 20, 20,
+        {{any({stroke(6, 5, 17, 5, 0.7), stroke(9, 10, 17, 10, 0.7), stroke(4, 15, 15, 15, 0.7), poly({{2, 15}, {6, 12}, {6, 18}})}), kInk}}));
+}
+
+// The pictures beside the panel's rows.
+inline void add_attribute_pictures(std::vector<Image>& out)
+{
+    out.push_back(draw("attr_pen_color", 20, 20,
+        {{stroke(5, 15, 15, 5, 2.2), kBlue}, {poly({{2, 18}, {3.5, 13.5}, {6.5, 16.5}}), kInk}}));
+    out.push_back(draw("attr_fill_color", 20, 20,
+        {{poly({{4, 9}, {10, 3}, {16, 9}, {10, 15}}), kBlue}, {but(poly({{4, 9}, {10, 3}, {16, 9}, {10, 15}}), poly({{5.5, 9}, {10, 4.5}, {14.5, 9}, {10, 13.5}})), kInk},
+            {disc(16.5, 15, 2), kBlue}}));
+    out.push_back(draw("attr_animation_point", 20, 20,
+        {{but(disc(10, 10, 7.5), disc(10, 10, 6.5)), {150, 150, 150}}, {disc(15.3, 4.7, 2.6), kBlue}}));
+    out.push_back(draw("attr_animation_timer", 20, 20,
+        {{but(disc(10, 11, 7.5), disc(10, 11, 6.3)), kInk}, {stroke(10, 11, 10, 6, 0.8), kInk}, {stroke(10, 11, 13, 13, 0.8), kInk},
+            {rect(8.5, 1.5, 11.5, 3), kInk}}));
+    out.push_back(draw("attr_slider_minmax", 20, 20,
+        {{stroke(3, 10, 17, 10, 0.8), kInk}, {rect(2, 6, 4, 14), kBlue}, {rect(16, 6, 18, 14), kBlue}}));
+    out.push_back(draw("attr_slider_ticks", 20, 20,
+        {{stroke(3, 8, 17, 8, 0.8), kInk}, {any({rect(2.5, 12, 3.5, 16), rect(6, 12, 7, 16), rect(9.5, 12, 10.5, 16), rect(13, 12, 14, 16), rect(16.5, 12, 17.5, 16)}), kInk}}));
+    out.push_back(draw("attr_data_minmax", 20, 20,
+        {{any({rect(3, 12, 6, 17), rect(8.5, 7, 11.5, 17), rect(14, 3, 17, 17)}), kBlue}, {stroke(2, 17.5, 18, 17.5, 0.6), kInk}}));
+    out.push_back(draw("back", 16, 16, {{any({stroke(4, 8, 13, 8, 1.1), poly({{1.5, 8}, {6.5, 3}, {6.5, 13}})}), kBlue}}));
+}
+
+// The style palette: twelve colour swatches with their checked faces, the
+// tray they sit in and the three tool buttons, each button 40 × 40.
+inline const Rgb* style_palette_colours()
+{
+    static const Rgb colours[12] = {{255, 255, 255}, {255, 0, 0}, {244, 255, 0}, {39, 255, 0}, {0, 255, 255}, {255, 20, 226},
+        {0, 0, 0}, {139, 52, 0}, {255, 108, 0}, {0, 147, 33}, {62, 0, 255}, {146, 0, 61}};
+    return colours;
+}
+
+inline void add_style_palette(std::vector<Image>& out)
+{
+    const Rgb* colours = style_palette_colours();
+    for (int i = 0; i < 12; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        const Shape blob = disc(20, 20, 15);
+        out.push_back(draw("style_palette_color" + n, 40, 40, {{disc(20, 20, 16), {90, 90, 90}}, {blob, colours[i]}}));
+        out.push_back(draw("style_palette_color_checked" + n, 40, 40,
+            {{disc(20, 20, 19.5), {40, 100, 200}}, {disc(20, 20, 17), kWhite}, {disc(20, 20, 15.5), {90, 90, 90}}, {disc(20, 20, 14.5), colours[i]}}));
+    }
+    std::vector<Ink> tray = {{rect(8, 10, 292, 101), {200, 190, 170}}, {but(rect(8, 10, 292, 101), rect(10, 12, 290, 99)), {120, 110, 90}}};
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 6; ++i)
+            tray.push_back({disc(48 + row * 2 + 45 * i, 30 + 50 * row, 18), {170, 160, 140}});
+    out.push_back(draw("style_palette_color_palette", 300, 111, tray));
+    out.push_back(draw("style_palette_pointer_pc", 40, 40,
+        {{poly({{12, 6}, {12, 32}, {18, 26}, {23, 35}, {27, 33}, {22, 24}, {30, 24}}), kInk},
+            {poly({{14, 11}, {14, 27}, {18.5, 22.5}, {23.5, 31.5}, {24.5, 31}, {19.5, 22}, {25, 22}}), kWhite}}));
+    out.push_back(draw("style_palette_eraser", 40, 40,
+        {{poly({{6, 26}, {22, 10}, {34, 22}, {18, 38}}), {70, 110, 190}}, {poly({{6, 26}, {14, 18}, {26, 30}, {18, 38}}), {245, 160, 180}}}));
+    out.push_back(draw("style_palette_show_hide", 40, 40,
+        {{[](double x, double y) { return std::hypot(x - 20, y - 6) <= 20 && std::hypot(x - 20, y - 34) <= 20; }, kInk},
+            {disc(20, 20, 6.5), kWhite}, {disc(20, 20, 3.5), kInk}}));
+}
+
+inline void add_panel_bitmaps(std::vector<Image>& out)
+{
+    add_style_buttons(out);
+    add_text_icons(out);
+    add_attribute_pictures(out);
+    add_style_palette(out);
+}
+
 inline void add_picker_bitmaps(std::vector<Image>& out)
 {
     out.push_back(picture());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
@@ -389,6 +390,66 @@ TEST_F(Recording, PageTurnAndSaveStopAndRewind)
     }
 }
 
+// Escape with the pointer tool ends a recording like its close button:
+// rewound, and no sequence.
+TEST_F(Recording, EscapeAndTheCloseButtonStopWithoutASequence)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const std::string before = figure_text(d);
+        ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
+        press_record();
+        int32_t x = 0, y = 0;
+        inside(&x, &y);
+        doc_select_tool(d, 38, 0, nullptr);
+        click(x, y);
+        click(x + 30, y);
+        doc_select_pointer_tool(d);
+        if (round == 0) {
+            EXPECT_TRUE(doc_key_press(d, ENGINE_KEY_ESCAPE, 0));
+            doc_key_release(d, ENGINE_KEY_ESCAPE, 0);
+        } else {
+            KmtArea* close = area_find(root(), KMT_CLOSE_BUTTON);
+            ASSERT_NE(close, nullptr);
+            click(close->x + close->width / 2, close->y + close->height / 2);
+        }
+        EXPECT_EQ(d->record_state, 0);
+        EXPECT_EQ(root(), nullptr);
+        EXPECT_EQ(figure_text(d), before);
+        EXPECT_EQ(d->figure->current_tool, TOOL_CMD_POINTER);
+        EXPECT_EQ(d->steps->size(), 3u) << "the stages are collected all the same";
+    }
+}
+
+// A document closed while stages are captured frees its stages, its
+// overlay tree and the figure's block (the leak checker watches).
+TEST_F(Recording, ClosingWhileCapturingLeavesNothingBehind)
+{
+    ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
+    press_record();
+    int32_t x = 0, y = 0;
+    inside(&x, &y);
+    doc_select_tool(d, 38, 0, nullptr);
+    click(x, y);
+    ASSERT_EQ(d->record_state, 2);
+    ASSERT_NE(d->figure->sequence, nullptr);
+    EXPECT_GE(ptr_array_count(d->figure->sequence->committed), 2);
+    doc.reset();
+}
+
+// Undo while armed ends the recording and then undoes as usual.
+TEST_F(Recording, UndoWhileArmedEndsItAndUndoes)
+{
+    doc_begin_modification(d, 0);
+    obj_create_freepoint(d->figure->objects, 100.0, 100.0);
+    ASSERT_EQ(doc_end_modification(d), 1);
+    ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
+    EXPECT_EQ(doc_undo(d), 1);
+    EXPECT_EQ(d->record_state, 0);
+    EXPECT_EQ(root(), nullptr);
+    EXPECT_EQ(d->figure->objects->count, 0);
+}
+
 // A failed area snapshot ends the recording and leaves the locks in force.
 TEST_F(Recording, FailedSnapshotResumesTheLocks)
 {
@@ -453,8 +514,9 @@ TEST(SequenceXml, HostileTextsAreReadOrRefused)
         SCOPED_TRACE(c.text.substr(0, 60));
         const int read = seq_hook_load_xml(doc->figure, c.text.c_str());
         EXPECT_EQ(read != 0, c.read);
-        if (!read)
+        if (!read) {
             EXPECT_TRUE(doc->steps->empty()) << "a refused text leaves no steps";
+        }
         std::string out;
         const char* none = nullptr;
         seq_hook_replace_texts(doc->figure, &out, c.text.c_str(), &none, 1);

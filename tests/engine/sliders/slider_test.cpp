@@ -290,7 +290,7 @@ TEST_F(Sliders, ReachTheSliderSlotWithThumbAndBar)
     EXPECT_EQ(r.areas[0].state, 1) << "hovered";
     EXPECT_STREQ(r.areas[1].name, "BAR");
     EXPECT_EQ(r.areas[1].state, 0);
-    EXPECT_DOUBLE_EQ(r.frame[0], -0.15);
+    EXPECT_DOUBLE_EQ(r.frame[0], fig_view_x(h.fig, -0.15)) << "in view pixels";
     h.fig->draw_table.user_data = nullptr;
 }
 

@@ -13,8 +13,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "document/page_lists.h"
-#include "document/tool_table.h"
+#include "document/vkd_doc.h"
 #include "ui/panels/container_state_editor.h"
 #include "ui/panels/hide_show_editor.h"
 #include "ui/panels/object_list_editor.h"

@@ -8,7 +8,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "document/page_lists.h"
 #include "document/vkd_doc.h"
 #include "ui/window/document.h"
 #include "ui/window/window_shell.h"

@@ -8,10 +8,7 @@
 #include <QTableView>
 #include <QToolButton>
 
-#include "document/object_index.h"
-#include "document/page_lists.h"
 #include "document/vkd_doc.h"
-#include "kernel/util.h"
 #include "ui/window/document.h"
 #include "ui/window/window_shell.h"
 

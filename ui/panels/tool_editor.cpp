@@ -1,3 +1,4 @@
+#include "document/vkd_doc.h"
 #include "ui/panels/tool_editor.h"
 
 #include <QCheckBox>
@@ -8,8 +9,6 @@
 #include <QListView>
 #include <QSpacerItem>
 
-#include "document/tool_layout.h"
-#include "document/tool_table.h"
 #include "ui/window/document.h"
 #include "ui/window/resource_store.h"
 #include "ui/window/window_shell.h"

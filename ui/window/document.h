@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -455,6 +456,15 @@ public:
     // Writes the script (and a button's content) into the indexed object as
     // one undo step: true when written.
     bool setObjectScript(int index, const ActionScript& script);
+    // Where the last action dialog was moved to; the flag is false until
+    // one was (and for a new document).
+    bool hasActionDialogPosition() const { return m_actionDialogPositionSet; }
+    QPoint actionDialogPosition() const { return m_actionDialogPosition; }
+    void setActionDialogPosition(const QPoint& position)
+    {
+        m_actionDialogPosition = position;
+        m_actionDialogPositionSet = true;
+    }
     // The skin icon a button running the script shows; empty for none.
     QString buttonIconForScript(const ActionScript& script) const;
     // Lists of the core read into toolkit containers.
@@ -684,6 +694,8 @@ private:
     QString m_lastButtonTool;
     bool m_idleRedraw = false;
     bool m_turningPage = false;  // a dispatch's automatic page turn runs
+    QPoint m_actionDialogPosition;
+    bool m_actionDialogPositionSet = false;  // false until a dialog is moved
 };
 
 // The core's key code of a toolkit key (1 Escape, 2 Return or Enter, ...,

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -16,6 +17,7 @@
 #include "window_wait.h"
 
 #include "document/vkd_doc.h"
+#include "kernel/constructors.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "objects/button_kind.h"
@@ -111,6 +113,91 @@ TEST_F(ActionDialogWindowTest, EscapeFromAnEditorLeavesTheScriptByteForByte)
     QTest::keyClick(pages, Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return watch.isNull(); }));
     EXPECT_EQ(scriptOf(id).toStdString(), text);
+}
+
+TEST_F(ActionDialogWindowTest, ObjectsChosenOnThePageBecomeTheCommandsReferences)
+{
+    openWindow();
+    QList<int32_t> points;
+    const Vec2 places[] = { { -4, 3 }, { 4, 3 }, { 4, -4 } };
+    for (const Vec2& at : places) {
+        FigObject* point = enter(obj_create_freepoint(figure()->objects, at.x, at.y));
+        obj_assign_id(figure()->objects, point);
+        points.append(point->id);
+    }
+    const int32_t id = addButton("onClick(locate_objects());");
+    ActionDialog* dialog = doubleClickButton();
+    ASSERT_NE(dialog, nullptr);
+    const QPoint where = dialog->pos();
+    ObjectListEditor* editor = qobject_cast<ObjectListEditor*>(
+        dialog->actionView()->table()->indexWidget(dialog->actionView()->model()->index(0, 2)));
+    ASSERT_NE(editor, nullptr);
+
+    QList<QString> order;
+    QString handedBack;
+    QObject::connect(m_window->document(), &Document::chooseToolEnded, [&](const QString& list) {
+        order.append(QStringLiteral("ended"));
+        handedBack = list;
+    });
+    QObject::connect(m_window->document(), &Document::toolsChanged, [&] { order.append(QStringLiteral("tools")); });
+    QTest::mouseClick(editor->chooseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !editor->okButton()->isHidden(); }));
+    EXPECT_FALSE(editor->chooseButton()->isEnabled());
+    EXPECT_FALSE(editor->cancelButton()->isHidden());
+    EXPECT_EQ(dialog->windowModality(), Qt::NonModal);
+
+    // The author's first click on the page brings the main window forward.
+    QApplication::setActiveWindow(m_window.get());
+    ASSERT_TRUE(waitUntil([&] { return m_window->isActiveWindow(); }));
+    for (const Vec2& at : places) {
+        click(widgetPixel(at));
+        QApplication::processEvents();
+    }
+    order.clear();
+    QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return editor->okButton()->isHidden(); }));
+    ASSERT_GE(order.size(), 2);
+    EXPECT_EQ(order.first().toStdString(), "ended");
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(dialog->pos(), where);
+    EXPECT_TRUE(editor->chooseButton()->isEnabled());
+
+    const ActionCommand chosen = dialog->script().events.value(0).commands.value(0);
+    EXPECT_EQ(chosen.name.toStdString(), "locate_objects_ex");
+    QStringList expected;
+    for (int32_t point : points)
+        expected.append(QStringLiteral("$%1").arg(point));
+    // The locating tool hands back the references, in the clicked order,
+    // then where each was clicked: the command takes exactly that list.
+    EXPECT_EQ(chosen.parameters.join(QLatin1Char(',')).toStdString(), handedBack.toStdString());
+    EXPECT_EQ(chosen.parameters.mid(0, 3).join(QLatin1Char(',')).toStdString(), expected.join(QLatin1Char(',')).toStdString());
+
+    dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(waitUntil([&] { return scriptOf(id).contains(QStringLiteral("locate_objects_ex")); }))
+        << scriptOf(id).toStdString();
+}
+
+TEST_F(ActionDialogWindowTest, CancelledChoiceLeavesTheParameters)
+{
+    openWindow();
+    FigObject* point = enter(obj_create_freepoint(figure()->objects, -4, 3));
+    obj_assign_id(figure()->objects, point);
+    addButton("onClick(lock_objects($77));");
+    ActionDialog* dialog = doubleClickButton();
+    ASSERT_NE(dialog, nullptr);
+    ObjectListEditor* editor = qobject_cast<ObjectListEditor*>(
+        dialog->actionView()->table()->indexWidget(dialog->actionView()->model()->index(0, 2)));
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor->chooseButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !editor->cancelButton()->isHidden(); }));
+    click(widgetPixel({ -4, 3 }));
+    QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return editor->cancelButton()->isHidden(); }));
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    const ActionCommand kept = dialog->script().events.value(0).commands.value(0);
+    EXPECT_EQ(kept.name.toStdString(), "lock_objects");
+    EXPECT_EQ(kept.parameters.join(QLatin1Char(',')).toStdString(), "$77");
+    dialog->reject();
 }
 
 } // namespace

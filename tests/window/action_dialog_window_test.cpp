@@ -200,4 +200,35 @@ TEST_F(ActionDialogWindowTest, CancelledChoiceLeavesTheParameters)
     dialog->reject();
 }
 
+TEST_F(ActionDialogWindowTest, AScriptOfThreeEventsOpensEmptyAndCancelKeepsItsText)
+{
+    openWindow();
+    const int32_t id = addButton("onClick(goto_page(2));onDown(goto_page(3));onUp(goto_page(4));");
+    const QString before = scriptOf(id);
+    ActionDialog* dialog = doubleClickButton();
+    ASSERT_NE(dialog, nullptr);
+    QPointer<ActionDialog> watch = dialog;
+    EXPECT_EQ(dialog->actionView()->model()->rowCount(), 0);
+    dialog->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    EXPECT_TRUE(waitUntil([&] { return watch.isNull(); }));
+    EXPECT_EQ(scriptOf(id).toUtf8().toStdString(), before.toUtf8().toStdString());
+}
+
+TEST_F(ActionDialogWindowTest, AnObjectDeletedWhileTheDialogStoodAsideTakesNothing)
+{
+    openWindow();
+    const int32_t id = addButton("onClick(goto_page(2));");
+    ActionDialog* dialog = doubleClickButton();
+    ASSERT_NE(dialog, nullptr);
+    QPointer<ActionDialog> watch = dialog;
+    FigObject* button = obj_list_find_by_id(figure()->objects, id);
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(fig_delete_object(&button, figure()), 1);
+    m_window->document()->dispatchChanges();
+    dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(waitUntil([&] { return watch.isNull(); }));
+    EXPECT_EQ(scriptOf(id).toStdString(), "<gone>");
+    QTest::qWait(50);
+}
+
 } // namespace

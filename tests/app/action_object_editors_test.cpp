@@ -13,13 +13,21 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "document/doc_record.h"
 #include "document/vkd_doc.h"
+#include "kernel/constructors.h"
+#include "kernel/figure.h"
+#include "kernel/figure_state.h"
+#include "kernel/setters.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
 #include "ui/panels/container_state_editor.h"
 #include "ui/panels/hide_show_editor.h"
 #include "ui/panels/object_list_editor.h"
 #include "ui/panels/pulse_editor.h"
 #include "ui/panels/tool_editor.h"
 #include "ui/window/document.h"
+#include "ui/window/window_shell.h"
 
 namespace {
 
@@ -171,6 +179,85 @@ TEST_F(ActionObjectEditorsTest, OnlyTheChoosingEditorTakesTheList)
     Q_EMIT m_document->chooseToolEnded(QString());
     EXPECT_EQ(choosing.command().parameters.size(), 1);
     EXPECT_TRUE(choosing.command().parameters.value(0).isEmpty());
+}
+
+// Pages 2 and up, each showing a layer of its own that page 1 does not
+// show; `shared` makes page 3 show page 2's layer as well.
+class OffPageEditorsTest : public ActionTableFixture {
+protected:
+    // A new layer shown by the pages listed; answers its id.
+    int32_t layerOnPages(std::initializer_list<int> pages)
+    {
+        DocRecord* core = m_document->record();
+        EXPECT_EQ(doc_add_layer(core, doc_layer_count(core), 1), 1);
+        const int32_t layer = doc_layer_at(core, doc_layer_count(core));
+        for (int page : pages) {
+            while (doc_page_count(core) < page)
+                EXPECT_EQ(doc_append_page(core), 1);
+            EXPECT_EQ(doc_set_current_page_number(core, page), 1);
+            EXPECT_TRUE(page_append_layer(core, layer, 0));
+        }
+        EXPECT_EQ(doc_set_current_page_number(core, 1), 1);
+        return layer;
+    }
+    // A point on the layer; answers its reference.
+    QString pointOn(int32_t layer)
+    {
+        Figure* figure = m_document->record()->figure;
+        FigObject* point = obj_create_freepoint(figure->objects, 1.0, 2.0);
+        EXPECT_NE(point, nullptr);
+        obj_add_layer(point, layer);
+        fig_register_object(point, figure);
+        obj_assign_id(figure->objects, point);
+        return QStringLiteral("$%1").arg(point->id);
+    }
+};
+
+TEST_F(OffPageEditorsTest, ObjectsOnLayersThisPageDoesNotShowTurnTheButtonRed)
+{
+    const int32_t shared = layerOnPages({ 2, 5 });
+    const int32_t single = layerOnPages({ 3 });
+    ObjectListEditor editor(m_document.get(), 1, nullptr);
+    editor.setCommand(made("lock_objects", { pointOn(shared), pointOn(single) }));
+    EXPECT_EQ(editor.chooseButton()->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    const QString tooltip = editor.chooseButton()->toolTip();
+    const QString first = WindowShell::text("page_number").arg(2);
+    const QString second = WindowShell::text("page_number").arg(3);
+    EXPECT_TRUE(tooltip.contains(QStringLiteral("(%1, ...)").arg(first))) << tooltip.toStdString();
+    EXPECT_TRUE(tooltip.contains(QStringLiteral("(%1)").arg(second))) << tooltip.toStdString();
+    EXPECT_TRUE(tooltip.startsWith(WindowShell::text("action_select_objects_tooltip") + QStringLiteral("\n\n")));
+
+    // Back to objects of this page only: the ordinary colour and tooltip.
+    editor.setCommand(made("lock_objects", { pointOn(page_layer_at(m_document->record(), 1)) }));
+    EXPECT_NE(editor.chooseButton()->palette().color(QPalette::ButtonText), QColor(Qt::red));
+    EXPECT_EQ(editor.chooseButton()->toolTip(), WindowShell::text("action_select_objects_tooltip"));
+}
+
+TEST_F(OffPageEditorsTest, MoreThanTenOffPageLayersEndTheListWithDots)
+{
+    QStringList references;
+    for (int i = 0; i < 11; ++i)
+        references.append(pointOn(layerOnPages({ 2 })));
+    ObjectListEditor editor(m_document.get(), 1, nullptr);
+    editor.setCommand(made("lock_objects", references));
+    const QString tooltip = editor.chooseButton()->toolTip();
+    EXPECT_TRUE(tooltip.endsWith(QStringLiteral(", ..."))) << tooltip.toStdString();
+    EXPECT_EQ(tooltip.count(QStringLiteral("(") + WindowShell::text("page_number").arg(2)), 10);
+}
+
+TEST_F(OffPageEditorsTest, ALayerOnlyOtherPagesShowGetsOneRedRow)
+{
+    const int32_t other = layerOnPages({ 2 });
+    HideShowEditor editor(m_document.get(), 1, nullptr);
+    const int rows = editor.layerList()->count();
+    for (int i = 0; i < 2; ++i) {
+        editor.setCommand(made("show_layers", { QString::number(other) }));
+        EXPECT_EQ(editor.layerList()->count(), rows + 1);
+        EXPECT_EQ(editor.layerList()->currentIndex(), rows);
+    }
+    EXPECT_EQ(editor.layerList()->itemData(rows, Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    EXPECT_EQ(editor.command().parameters.join(QLatin1Char('|')).toStdString(), QString::number(other).toStdString());
+    EXPECT_TRUE(editor.targetList()->isHidden());
 }
 
 } // namespace

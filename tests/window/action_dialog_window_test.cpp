@@ -26,6 +26,7 @@
 #include "ui/panels/action_model.h"
 #include "ui/panels/my_table_view.h"
 #include "ui/panels/object_list_editor.h"
+#include "ui/window/menu_handler.h"
 
 namespace {
 
@@ -229,6 +230,35 @@ TEST_F(ActionDialogWindowTest, AnObjectDeletedWhileTheDialogStoodAsideTakesNothi
     EXPECT_TRUE(waitUntil([&] { return watch.isNull(); }));
     EXPECT_EQ(scriptOf(id).toStdString(), "<gone>");
     QTest::qWait(50);
+}
+
+TEST_F(ActionDialogWindowTest, APageScriptIsEditedThroughThePageActionCommand)
+{
+    openWindow();
+    Document* document = m_window->document();
+    ASSERT_TRUE(document->setPageScript(QStringLiteral("onEnter(goto_page(2));")));
+    MenuHandler menus(nullptr, m_window.get(), document);
+    menus.editPageAction();
+    ActionDialog* dialog = openedDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->size(), QSize(547, 208));
+    EXPECT_EQ(dialog->objectId(), 0);
+    QWidget* editor = dialog->actionView()->table()->indexWidget(dialog->actionView()->model()->index(0, 2));
+    ASSERT_NE(editor, nullptr);
+    QComboBox* pages = editor->findChild<QComboBox*>();
+    pages->setCurrentIndex(1);
+    Q_EMIT pages->textActivated(pages->currentText());
+    pages->setFocus();
+    QTest::keyClick(pages, Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return document->pageScript() == QStringLiteral("onEnter(goto_page(next));"); }))
+        << document->pageScript().toStdString();
+
+    // A new page script accepted without commands removes the page's.
+    menus.newPageAction();
+    dialog = openedDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(waitUntil([&] { return document->pageScript().isEmpty(); })) << document->pageScript().toStdString();
 }
 
 } // namespace

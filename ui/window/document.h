@@ -425,6 +425,9 @@ public:
     void resetOrientation(bool animated);
     // The current page's action script; empty when none.
     QString pageScript() const;
+    // Replaces the current page's script with the text (UTF-8), or removes
+    // it for an empty text; true when the page has the script afterwards.
+    bool setPageScript(const QString& script);
     // Gives the current page (every page when allPages) these appearances.
     bool setPageAppearance(const PageAppearanceData& foreground, const PageAppearanceData& background, bool allPages);
     // The appearances a new page gets.

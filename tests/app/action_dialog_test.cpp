@@ -21,6 +21,7 @@
 #include "ui/panels/container_state_editor.h"
 #include "ui/panels/hide_show_editor.h"
 #include "ui/panels/my_table_view.h"
+#include "ui/panels/object_list_editor.h"
 #include "ui/panels/print_editor.h"
 #include "ui/panels/pulse_editor.h"
 #include "ui/panels/tool_editor.h"
@@ -141,6 +142,53 @@ TEST_F(ActionDialogTest, EachCommandGetsItsParameterEditor)
         std::unique_ptr<QWidget> editor(delegate.createEditor(view.table()->viewport(), QStyleOptionViewItem(), cell));
         EXPECT_EQ(editor ? editor->metaObject()->className() : "", std::string(c.editor));
     }
+}
+
+TEST_F(ActionDialogTest, AcceptWhileChoosingConfirmsTheChoiceFirst)
+{
+    const ActionScript script(2, QStringLiteral("onClick(lock_objects());"));
+    ActionDialog* dialog = new ActionDialog(m_document.get(), 0, &script, true, nullptr);
+    m_document->startChooseTool(ActionCommand(QStringLiteral("lock_objects")));
+    ASSERT_TRUE(m_document->isChooseToolActive());
+    QSignalSpy ended(m_document.get(), &Document::chooseToolEnded);
+    dialog->accept();
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_FALSE(m_document->isChooseToolActive());
+}
+
+TEST_F(ActionDialogTest, RejectWhileChoosingReturnsToThePointerWithoutAList)
+{
+    const ActionScript script(2, QStringLiteral("onClick(lock_objects());"));
+    ActionDialog* dialog = new ActionDialog(m_document.get(), 0, &script, true, nullptr);
+    m_document->startChooseTool(ActionCommand(QStringLiteral("lock_objects")));
+    ASSERT_TRUE(m_document->isChooseToolActive());
+    QSignalSpy ended(m_document.get(), &Document::chooseToolEnded);
+    dialog->reject();
+    EXPECT_EQ(ended.count(), 0);
+    EXPECT_FALSE(m_document->isChooseToolActive());
+}
+
+TEST_F(ActionDialogTest, StartingAnotherChoiceConfirmsTheRunningOne)
+{
+    ObjectListEditor first(m_document.get(), 1, nullptr);
+    ObjectListEditor second(m_document.get(), 1, nullptr);
+    ActionCommand locate(QStringLiteral("locate_objects"));
+    locate.parameters.clear();
+    first.setCommand(locate);
+    second.setCommand(locate);
+    first.onChooseButtonClicked();
+    ASSERT_TRUE(m_document->isChooseToolActive());
+    ASSERT_FALSE(first.okButton()->isHidden());
+    second.onChooseButtonClicked();
+    EXPECT_EQ(first.command().name.toStdString(), "locate_objects_ex");
+    EXPECT_FALSE(first.isChoosing());
+    EXPECT_TRUE(first.okButton()->isHidden());
+    EXPECT_TRUE(second.isChoosing());
+    EXPECT_FALSE(second.okButton()->isHidden());
+    EXPECT_EQ(second.command().name.toStdString(), "locate_objects");
+    m_document->setPointerTool();
+    EXPECT_TRUE(second.okButton()->isHidden());
+    EXPECT_EQ(second.command().name.toStdString(), "locate_objects");
 }
 
 } // namespace

@@ -9,6 +9,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPointer>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -27,6 +30,7 @@
 #include "ui/panels/my_table_view.h"
 #include "ui/panels/object_list_editor.h"
 #include "ui/window/menu_handler.h"
+#include "ui/window/prompter.h"
 
 namespace {
 
@@ -95,6 +99,19 @@ TEST_F(ActionDialogWindowTest, DoubleClickOpensTheScriptAndReturnStoresIt)
     QTest::keyClick(pages, Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return scriptOf(id) == QStringLiteral("onClick(goto_page(previous));"); }))
         << scriptOf(id).toStdString();
+
+    // Saved and loaded again, the button carries exactly that text.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("buttons.vkd"));
+    prompter().saveFile = [&](QWidget*, const QString&, const QString&, const QString&) { return path; };
+    ASSERT_TRUE(m_window->document()->saveFile());
+    const QString saved = m_window->document()->fileName();
+    ASSERT_TRUE(QFileInfo::exists(saved)) << qPrintable(saved) << " " << qPrintable(QDir(folder.path()).entryList().join(QLatin1Char(' ')));
+    Document loaded(0, nullptr);
+    ASSERT_TRUE(loaded.loadFile(saved, 0)) << qPrintable(m_errors.join(QLatin1Char('\n')));
+    ASSERT_EQ(doc_index_objects_by_ids(loaded.record(), 1, &id), 1);
+    EXPECT_EQ(loaded.objectScript(0).toStdString(), "onClick(goto_page(previous));");
 }
 
 TEST_F(ActionDialogWindowTest, EscapeFromAnEditorLeavesTheScriptByteForByte)

@@ -208,6 +208,10 @@ public Q_SLOTS:
     // The tool changed: a synthetic move at the pointer lets hover and the
     // cursor follow.
     void onToolChanged();
+    // The action dialog closed: accepted stores its script on its object
+    // when the object still exists; rejected stores nothing.
+    void onAcceptedAction();
+    void onRejectedAction();
 
 Q_SIGNALS:
     // An in-place edition must end: a press went through to the document.

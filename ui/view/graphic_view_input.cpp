@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "document/vkd_doc.h"
+#include "ui/panels/action_dialog.h"
 #include "ui/window/document.h"
 #include "ui/window/window_shell.h"
 
@@ -156,11 +157,37 @@ void GraphicView::showContextMenu(const QPoint& globalPosition)
     Q_UNUSED(globalPosition);
 }
 
+// The object's script opens on the object still first in the core's index
+// (the callers have just indexed it). A script without any event has
+// nothing to edit.
 void GraphicView::showButtonActionDialog(int objectId, const QString& script, bool editable)
 {
-    Q_UNUSED(objectId);
-    Q_UNUSED(script);
-    Q_UNUSED(editable);
+    const ActionScript edited(m_document->objectEventKind(0), script);
+    if (edited.isEmpty())
+        return;
+    ActionDialog* dialog = new ActionDialog(m_document, objectId, &edited, editable, this);
+    connect(dialog, &QDialog::accepted, this, &GraphicView::onAcceptedAction);
+    connect(dialog, &QDialog::rejected, this, &GraphicView::onRejectedAction);
+    dialog->show();
+}
+
+// The object is found again by its identifier: one deleted while the
+// dialog stood aside takes nothing.
+void GraphicView::onAcceptedAction()
+{
+    ActionDialog* dialog = qobject_cast<ActionDialog*>(sender());
+    if (!dialog || dialog->objectId() <= 0)
+        return;
+    const int32_t id = dialog->objectId();
+    if (doc_index_objects_by_ids(m_document->record(), 1, &id) <= 0)
+        return;
+    m_document->setObjectScript(0, dialog->script());
+    update();
+}
+
+void GraphicView::onRejectedAction()
+{
+    update();
 }
 
 // ---- Pointer --------------------------------------------------------------------------------

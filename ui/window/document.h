@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -461,6 +462,9 @@ public:
     void resetOrientation(bool animated);
     // The current page's action script; empty when none.
     QString pageScript() const;
+    // Replaces the current page's script with the text (UTF-8), or removes
+    // it for an empty text; true when the page has the script afterwards.
+    bool setPageScript(const QString& script);
     // Gives the current page (every page when allPages) these appearances.
     bool setPageAppearance(const PageAppearanceData& foreground, const PageAppearanceData& background, bool allPages);
     // The appearances a new page gets.
@@ -492,6 +496,15 @@ public:
     // Writes the script (and a button's content) into the indexed object as
     // one undo step: true when written.
     bool setObjectScript(int index, const ActionScript& script);
+    // Where the last action dialog was moved to; the flag is false until
+    // one was (and for a new document).
+    bool hasActionDialogPosition() const { return m_actionDialogPositionSet; }
+    QPoint actionDialogPosition() const { return m_actionDialogPosition; }
+    void setActionDialogPosition(const QPoint& position)
+    {
+        m_actionDialogPosition = position;
+        m_actionDialogPositionSet = true;
+    }
     // The skin icon a button running the script shows; empty for none.
     QString buttonIconForScript(const ActionScript& script) const;
     // Lists of the core read into toolkit containers.
@@ -745,6 +758,8 @@ private:
     QString m_lastButtonTool;
     bool m_idleRedraw = false;
     bool m_turningPage = false;  // a dispatch's automatic page turn runs
+    QPoint m_actionDialogPosition;
+    bool m_actionDialogPositionSet = false;  // false until a dialog is moved
 };
 
 // Argument n of the first command of a parsed script, from UTF-8, with one

@@ -1115,7 +1115,6 @@ void add_action_bitmaps(std::vector<Image>& out)
 {
     out.push_back(small_icon("add", {colour(unite({box(17, 6, 23, 34), box(6, 17, 34, 23)}), 40, 150, 60)}));
     out.push_back(small_icon("remove", {made(box(6, 17, 34, 23))}));
-    out.push_back(small_icon("cancel", {made(cross_mark(20, 20, 13))}));
     const Shape left = unite({ring(13, 20, 7, 2.4), box(13, 17.6, 20, 22.4)});
     const Shape right = unite({ring(27, 20, 7, 2.4), box(20, 17.6, 27, 22.4)});
     out.push_back(small_icon("link_on", {given(unite({left, right}))}));
@@ -1127,6 +1126,29 @@ void add_action_bitmaps(std::vector<Image>& out)
     };
     out.push_back(small_icon("orientation_landscape", paper(2, 8, 38, 32)));
     out.push_back(small_icon("orientation_portrait", paper(8, 2, 32, 38)));
+    out.push_back(small_icon("ok", {colour(unite({stroke(7, 21, 16, 30, 4.4), stroke(16, 30, 33, 9, 4.4)}), 40, 150, 60)}));
+    out.push_back(small_icon("cancel", {made(cross_mark(20, 20, 11))}));
+    out.push_back(small_icon("choose_objects",
+        {given(circle(11, 12, 5)), given(box(22, 6, 34, 18)), ink(placed(arrow_shape(), 14, 14, 0.6))}));
+}
+
+// The action dialog's reveal switch for the express tool bar: an open eye
+// while hidden objects show, the same eye struck through otherwise.
+void add_reveal_icons(std::vector<TextFile>& files)
+{
+    const int size = 20;
+    const auto half = [](const std::vector<Layer>& layers) {
+        std::vector<Layer> out;
+        for (const Layer& layer : layers)
+            out.push_back({placed(layer.shape, 0, 0, 0.5), layer.r, layer.g, layer.b, layer.a});
+        return out;
+    };
+    const std::vector<Layer> open = {ink(eye(20, 20, 14)), white(circle(20, 20, 6)), given(circle(20, 20, 4))};
+    std::vector<Layer> struck = open;
+    struck.push_back(white(stroke(6, 34, 34, 6, 5)));
+    struck.push_back(made(stroke(6, 34, 34, 6, 2.6)));
+    files.push_back({"skins/standard/express-toolbar/reveal_on.png", encode_png(paint("reveal_on", size, size, half(open)))});
+    files.push_back({"skins/standard/express-toolbar/reveal_off.png", encode_png(paint("reveal_off", size, size, half(struck)))});
 }
 
 std::vector<TextFile> all_files()
@@ -1150,6 +1172,7 @@ std::vector<TextFile> all_files()
     add_tool_icons(files);
     for (TextFile& file : skinned)
         files.push_back(std::move(file));
+    add_reveal_icons(files);
     return files;
 }
 

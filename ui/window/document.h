@@ -250,6 +250,10 @@ public:
     // without a name gets its default one first; empty out of range.
     QString layerLabelAt(int position, bool marked) const;
     QString layerLabel(int number, bool marked) const;
+    // Gives the layer at that position of the current page the name (as
+    // UTF-8) as one undo step, then dispatches; false, changing nothing,
+    // when the core refuses (no such position, no name).
+    bool renameLayer(int position, const QString& name);
     // Rebuilds the core's summary of the selection's style: bit 0 gathers
     // the style, animation, slider, data-view and text attributes, bit 1 the
     // token and container ones. Changes no object; true when the core

@@ -23,6 +23,7 @@
 
 #include "kernel/strbuf.h"
 #include "kernel/util.h"
+#include "draw_style_bitmaps.h"
 #include "png_image.h"
 #include "render/model_scene.h"
 
@@ -988,6 +989,33 @@ void add_tool_icons(std::vector<TextFile>& files)
     }
 }
 
+// The layer tabs' state pictures (drawn upright: the tabs turn them), the
+// page appearance entry's picture and the pages browser's skin arrows.
+void add_panel_pictures(std::vector<Image>& bitmaps, std::vector<TextFile>& files)
+{
+    bitmaps.push_back(paint("eye_open", 45, 45, {white(grown(eye(22.5, 22.5, 12), 1.5)), ink(eye(22.5, 22.5, 12))}));
+    bitmaps.push_back(paint("eye_closed", 45, 45,
+        {colour(eye(22.5, 22.5, 12), 170, 170, 180), made(stroke(6, 38, 39, 7, 2.2))}));
+    const Shape body = box(4, 15, 28, 30);
+    const Shape shut = minus(minus(circle(16, 15, 10), circle(16, 15, 6.5)), box(0, 15, 32, 32));
+    const Shape shackle = unite({shut, box(6, 14, 9.5, 16), box(22.5, 14, 26, 16)});
+    bitmaps.push_back(paint("lock_on", 32, 32, {ink(body), ink(shackle)}));
+    bitmaps.push_back(paint("lock_off", 32, 32,
+        {light(body), ink(outline({{4, 15}, {28, 15}, {28, 30}, {4, 30}}, 0.8)),
+            ink(placed(minus(shackle, box(22, 12, 27, 17)), 0, -5, 1))}));
+    {
+        std::vector<Layer> layers = {colour(box(0.5, 0.5, 15.5, 15.5), 90, 90, 100), colour(box(1.5, 1.5, 14.5, 14.5), 120, 170, 230)};
+        for (Layer& l : page_layers(4, 3, 12, 13))
+            layers.push_back(std::move(l));
+        bitmaps.push_back(paint("page_appearance", 16, 16, layers));
+    }
+    const std::pair<const char*, Shape> arrows[2] = {
+        {"page_next", arrow_to(3, 8, 14, 8)}, {"page_previous", arrow_to(13, 8, 2, 8)}};
+    for (const auto& arrow : arrows)
+        files.push_back({std::string("skins/standard/pages-browser/") + arrow.first + ".png",
+            encode_png(paint(arrow.first, 16, 16, {white(grown(arrow.second, 1)), ink(arrow.second)}))});
+}
+
 // ---- Action editor pictures ------------------------------------------------------------
 //
 // Drawn on the tool icons' 40-unit grid and shrunk to 16 pixels, the size
@@ -1108,6 +1136,9 @@ std::vector<TextFile> all_files()
     add_window_bitmaps(bitmaps);
     bitmaps.push_back(tooltip_blur());
     bitmaps.push_back(model_preview());
+    std::vector<TextFile> skinned;
+    add_panel_pictures(bitmaps, skinned);
+    style_bitmaps::add_picker_bitmaps(bitmaps);
     add_action_bitmaps(bitmaps);
     for (const Image& image : bitmaps)
         files.push_back({"bitmaps/" + image.name + ".png", encode_png(image)});
@@ -1116,6 +1147,8 @@ std::vector<TextFile> all_files()
         files.push_back(std::move(scene));
     files.push_back({"opengl/lights.xml", lights_xml()});
     add_tool_icons(files);
+    for (TextFile& file : skinned)
+        files.push_back(std::move(file));
     return files;
 }
 

@@ -1,0 +1,135 @@
+// The document properties dialog on a real window's document: the
+// descriptive fields with their hints, a one-line title, the score shown
+// and its maximum stored, and the score pick through the score tool.
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+
+#include "main_window_fixture.h"
+#include "document/doc_modify.h"
+#include "document/doc_properties.h"
+#include "document/doc_tools.h"
+#include "ui/panels/document_properties.h"
+#include "ui/panels/line_edit_with_placeholder_text.h"
+
+namespace {
+
+class DocumentPropertiesTest : public MainWindowFixture {
+protected:
+    DocumentProperties* openProperties()
+    {
+        if (!m_window)
+            openWindow();
+        auto* dialog = new DocumentProperties(m_window->document(), m_window.get());
+        dialog->show();
+        return dialog;
+    }
+    template <typename T> static T* child(QWidget* dialog, const char* name)
+    {
+        T* w = dialog->findChild<T*>(QLatin1String(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void pressOk(QWidget* dialog)
+    {
+        QTest::mouseClick(child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    }
+};
+
+} // namespace
+
+TEST_F(DocumentPropertiesTest, AMaximumOfTenIsStoredAsMinusOneAndShownAsTen)
+{
+    DocumentProperties* dialog = openProperties();
+    doc_set_score(core(), 7);
+    dialog->close();
+    dialog = openProperties();
+    auto* max = child<QLineEdit>(dialog, "scoreMaxEdit");
+    EXPECT_EQ(max->text(), "7");
+    max->setText("10");
+    pressOk(dialog);
+    EXPECT_EQ(doc_get_score(core()), -1);
+    dialog = openProperties();
+    EXPECT_EQ(child<QLineEdit>(dialog, "scoreMaxEdit")->text(), "10");
+    child<QLineEdit>(dialog, "scoreMaxEdit")->setText("25");
+    pressOk(dialog);
+    EXPECT_EQ(doc_get_score(core()), 25);
+}
+
+TEST_F(DocumentPropertiesTest, APastedTitleBecomesOneLineAndReachesTheWindowTitle)
+{
+    DocumentProperties* dialog = openProperties();
+    auto* title = child<QLineEdit>(dialog, "titleEdit");
+    title->setText(QStringLiteral("First\nsecond\r\nthird"));
+    EXPECT_EQ(title->text(), "First second  third");
+    title->setText(QStringLiteral("My lesson"));
+    pressOk(dialog);
+    EXPECT_EQ(m_window->document()->properties().title, "My lesson");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_window->windowTitle().contains("My lesson")) << m_window->windowTitle().toStdString();
+}
+
+TEST_F(DocumentPropertiesTest, EmptyFieldsShowTheirHintsStoreEmptyTextsAndClearTheGenerationFlags)
+{
+    openWindow();
+    DocumentPropertiesData data = m_window->document()->properties();
+    data.rubric.clear();
+    data.type.clear();
+    data.keywords.clear();
+    data.rubricGeneration = true;
+    data.typeGeneration = true;
+    data.rubricList = "a|b";
+    m_window->document()->setProperties(data);
+    DocumentProperties* dialog = openProperties();
+    auto* rubric = child<LineEditWithPlaceholderText>(dialog, "rubricEdit");
+    EXPECT_EQ(rubric->QLineEdit::text(), "Examples: Geometry, Fractions");
+    EXPECT_TRUE(rubric->text().isEmpty());
+    pressOk(dialog);
+    const DocumentPropertiesData stored = m_window->document()->properties();
+    EXPECT_TRUE(stored.rubric.isEmpty());
+    EXPECT_TRUE(stored.type.isEmpty());
+    EXPECT_TRUE(stored.keywords.isEmpty());
+    EXPECT_FALSE(stored.rubricGeneration);
+    EXPECT_FALSE(stored.typeGeneration);
+    EXPECT_EQ(stored.rubricList, "a|b");
+}
+
+TEST_F(DocumentPropertiesTest, WithoutAScoreSourceTheScoreShowsDashes)
+{
+    DocumentProperties* dialog = openProperties();
+    EXPECT_EQ(child<QLabel>(dialog, "scoreValue")->text(), "--.--");
+    EXPECT_FALSE(dialog->windowFlags() & Qt::WindowContextHelpButtonHint);
+    dialog->close();
+}
+
+TEST_F(DocumentPropertiesTest, TheTranslatorProfileDisablesOnlyTheScoreControls)
+{
+    openWindow();
+    doc_set_profile(core(), DOC_PROFILE_TRANSLATOR);
+    DocumentProperties* dialog = openProperties();
+    for (const char* name : { "scoreButton", "scoreValue", "scoreMaxEdit" })
+        EXPECT_FALSE(child<QWidget>(dialog, name)->isEnabled()) << name;
+    for (const char* name : { "titleEdit", "descriptionEdit", "rubricEdit", "typeEdit", "keywordsEdit" })
+        EXPECT_TRUE(child<QWidget>(dialog, name)->isEnabled()) << name;
+    dialog->close();
+}
+
+TEST_F(DocumentPropertiesTest, TheScorePickHidesTheDialogAndAnotherToolBringsItBack)
+{
+    QPointer<DocumentProperties> dialog = openProperties();
+    QSignalSpy accepted(dialog.data(), &QDialog::accepted);
+    QTest::mouseClick(child<QPushButton>(dialog, "scoreButton"), Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(doc_get_tool(core(), nullptr), 26);
+    m_window->document()->selectTool(QString(), true);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isModal());
+    pressOk(dialog);
+    EXPECT_EQ(accepted.count(), 1);
+}

@@ -14,6 +14,9 @@
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/doc_tools.h"
+#include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
+#include "kernel/object_kinds.h"
 #include "ui/panels/document_properties.h"
 #include "ui/panels/line_edit_with_placeholder_text.h"
 
@@ -34,6 +37,14 @@ protected:
         T* w = dialog->findChild<T*>(QLatin1String(name));
         EXPECT_NE(w, nullptr) << name;
         return w;
+    }
+    // A number of the page marked as the score, as the score tool leaves it.
+    FigObject* scoreSource(double value)
+    {
+        FigObject* number = obj_create_freenumber(core()->figure->objects, value);
+        EXPECT_NE(number, nullptr);
+        number->state |= STATE_SCORE;
+        return number;
     }
     static void pressOk(QWidget* dialog)
     {
@@ -132,4 +143,49 @@ TEST_F(DocumentPropertiesTest, TheScorePickHidesTheDialogAndAnotherToolBringsItB
     EXPECT_TRUE(dialog->isModal());
     pressOk(dialog);
     EXPECT_EQ(accepted.count(), 1);
+}
+
+TEST_F(DocumentPropertiesTest, TheScoreShowsWithTwoDecimalsOrAsUndefined)
+{
+    openWindow();
+    FigObject* number = scoreSource(7.5);
+    DocumentProperties* dialog = openProperties();
+    EXPECT_EQ(child<QLabel>(dialog, "scoreValue")->text(), "7.50");
+    dialog->close();
+    obj_number_value(number)->status = NUMBER_UNDEFINED;
+    dialog = openProperties();
+    EXPECT_EQ(child<QLabel>(dialog, "scoreValue")->text(), "undefined");
+    dialog->close();
+}
+
+TEST_F(DocumentPropertiesTest, WithAScoreSourceAnEmptyMaximumKeepsTheDialogOpenAndStoresNothing)
+{
+    openWindow();
+    scoreSource(3);
+    doc_set_score(core(), 20);
+    DocumentProperties* dialog = openProperties();
+    QApplication::setActiveWindow(dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    child<QLineEdit>(dialog, "titleEdit")->setText("Not stored");
+    child<QLineEdit>(dialog, "scoreMaxEdit")->clear();
+    QSignalSpy accepted(dialog, &QDialog::accepted);
+    pressOk(dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(child<QLineEdit>(dialog, "scoreMaxEdit")->hasFocus());
+    EXPECT_EQ(accepted.count(), 0);
+    EXPECT_NE(m_window->document()->properties().title, "Not stored");
+    EXPECT_EQ(doc_get_score(core()), 20);
+    dialog->close();
+}
+
+TEST_F(DocumentPropertiesTest, AfterTheScorePickTheDialogShowsTheNewScore)
+{
+    QPointer<DocumentProperties> dialog = openProperties();
+    EXPECT_EQ(child<QLabel>(dialog, "scoreValue")->text(), "--.--");
+    QTest::mouseClick(child<QPushButton>(dialog, "scoreButton"), Qt::LeftButton);
+    scoreSource(4.25);
+    m_window->document()->selectTool(QString(), true);
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_EQ(child<QLabel>(dialog, "scoreValue")->text(), "4.25");
+    dialog->close();
 }

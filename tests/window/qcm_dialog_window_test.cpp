@@ -151,7 +151,8 @@ TEST_F(QcmDialogTest, AnAnswerTypedWithoutReturnIsKeptOnOkAndSpecialCharactersSu
     QTest::keyClicks(line, "x < y & \"z\" ");
     line->insert(QString::fromUtf8("é ß"));
     const QString typed = QString::fromUtf8("x < y & \"z\" é ß");
-    pressOk(dialog);
+    // As a shortcut presses it: the focus stays in the answer's field.
+    dialog->findChild<QDialogButtonBox*>("buttonBox")->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(question.responses[0].text, typed);
     const QCMQuestion reread(question.toText());
     EXPECT_EQ(reread.responses[0].text, typed);

@@ -18,6 +18,7 @@
 #include "kernel/number_value.h"
 #include "kernel/object_kinds.h"
 #include "ui/panels/document_properties.h"
+#include "ui/panels/document_settings.h"
 #include "ui/panels/line_edit_with_placeholder_text.h"
 
 namespace {
@@ -188,4 +189,36 @@ TEST_F(DocumentPropertiesTest, AfterTheScorePickTheDialogShowsTheNewScore)
     ASSERT_FALSE(dialog.isNull());
     EXPECT_EQ(child<QLabel>(dialog, "scoreValue")->text(), "4.25");
     dialog->close();
+}
+
+TEST_F(DocumentPropertiesTest, TheExportPathStillRunsWhenOkFollowsAScorePick)
+{
+    openWindow();
+    int exports = 0;
+    QTimer::singleShot(0, [this] {
+        auto* active = qobject_cast<DocumentProperties*>(QApplication::activeModalWidget());
+        ASSERT_NE(active, nullptr);
+        QTest::mouseClick(child<QPushButton>(active, "scoreButton"), Qt::LeftButton);
+    });
+    documentPropertiesRun(m_window->document(), m_window.get(), [&exports] { ++exports; });
+    EXPECT_EQ(exports, 0) << "the pick ends the modal run without accepting";
+    QPointer<DocumentProperties> dialog = m_window->findChild<DocumentProperties*>();
+    ASSERT_FALSE(dialog.isNull());
+    EXPECT_FALSE(dialog->isVisible());
+    scoreSource(2);
+    m_window->document()->selectTool(QString(), true);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(child<QLabel>(dialog, "scoreValue")->text(), "2.00");
+    pressOk(dialog);
+    EXPECT_EQ(exports, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull()) << "a finished dialog is released";
+}
+
+TEST_F(DocumentPropertiesTest, AMissingKeyGivesAnEmptyText)
+{
+    openWindow();
+    EXPECT_TRUE(dialogText("no_such_key_in_any_string_file").isEmpty());
+    EXPECT_EQ(dialogText("docproperties_dialog"), "Document properties");
 }

@@ -186,3 +186,12 @@ void DocumentProperties::accept()
     doc_set_score(m_doc->record(), max);
     QDialog::accept();
 }
+
+void documentPropertiesRun(Document* doc, QWidget* window, std::function<void()> onAccepted)
+{
+    auto* dialog = new DocumentProperties(doc, window);
+    if (onAccepted)
+        QObject::connect(dialog, &QDialog::accepted, window, std::move(onAccepted));
+    QObject::connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    dialog->exec();
+}

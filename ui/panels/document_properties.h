@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "ui/window/document.h"
 
 class LineEditWithPlaceholderText;
@@ -47,3 +49,10 @@ private:
     QLineEdit* m_scoreMax = nullptr;
     QDialogButtonBox* m_buttons = nullptr;
 };
+
+// The properties command (and the step before a SCORM export): runs a new
+// dialog modally with the window as parent. onAccepted, when set, runs each
+// time the dialog is accepted, also after a score pick has ended the first
+// modal run. The dialog is released once it is finished, never while a
+// score pick hides it.
+void documentPropertiesRun(Document* doc, QWidget* window, std::function<void()> onAccepted = {});

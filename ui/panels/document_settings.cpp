@@ -236,3 +236,8 @@ void DocumentSettings::accept()
     writeFlagsIfChanged();
     QDialog::accept();
 }
+
+int documentSettingsRun(Document* doc, QWidget* window)
+{
+    return (new DocumentSettings(doc, window))->exec();
+}

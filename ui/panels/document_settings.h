@@ -58,6 +58,10 @@ private:
     QDialogButtonBox* m_buttons = nullptr;
 };
 
+// The settings command: runs a new dialog modally with the window as
+// parent; the dialog's result.
+int documentSettingsRun(Document* doc, QWidget* window);
+
 // The text of a string-file key; empty (never the key) when the file lacks
 // it, so that a missing translation leaves a blank label rather than code.
 QString dialogText(const char* key);

@@ -325,11 +325,20 @@ void QCMDialog::accept()
     QDialog::accept();
 }
 
-bool qcmEditIndexedObject(Document* doc, int position, QWidget* parent)
+bool qcmEditText(Document* doc, QString* text, QWidget* parent)
 {
-    QCMQuestion question(doc->objectQcmText(position));
+    if (!text)
+        return false;
+    QCMQuestion question(*text);
     QCMDialog dialog(doc, &question, parent);
     if (dialog.result() != QDialog::Accepted || dialog.exec() != QDialog::Accepted)
         return false;
-    return doc->setObjectQcmText(position, question.toText());
+    *text = question.toText();
+    return true;
+}
+
+bool qcmEditIndexedObject(Document* doc, int position, QWidget* parent)
+{
+    QString text = doc->objectQcmText(position);
+    return qcmEditText(doc, &text, parent) && doc->setObjectQcmText(position, text);
 }

@@ -115,6 +115,10 @@ private:
     QDialogButtonBox* m_buttons = nullptr;
 };
 
+// Edits a question's text form in a modal editor: true with *text replaced
+// by the edited form when accepted; false with *text as it was otherwise.
+bool qcmEditText(Document* doc, QString* text, QWidget* parent);
+
 // The question command on the indexed object at position: edits its text in
 // a modal editor and writes it back (one undo step) only when accepted.
 // True when the new text was stored; Cancel leaves the object as it was.

@@ -137,10 +137,15 @@ TEST_F(DocumentSettingsTest, ATypedPageSizeResizesThePageWithoutAnUndoStep)
 {
     DocumentSettings* dialog = openSettings();
     const int undoBefore = doc_can_undo(core());
+    const QSize shownBefore = m_window->view()->pageSizePixels();
     setField(dialog, "widthEdit", "12");
     setField(dialog, "heightEdit", "9.5");
     pressOk(dialog);
     EXPECT_EQ(pageSize(), std::make_pair(12.0, 9.5));
+    QCoreApplication::processEvents();
+    const QSize shown = m_window->view()->pageSizePixels();
+    EXPECT_NE(shown, shownBefore);
+    EXPECT_NEAR(double(shown.width()) / shown.height(), 12.0 / 9.5, 0.02) << "the view shows the new page";
     EXPECT_EQ(doc_can_undo(core()), undoBefore);
     EXPECT_TRUE(m_window->document()->isModified());
 }

@@ -27,7 +27,7 @@ namespace {
 // key they were given).
 const char* const kLookupCalls[] = {
     "text", "textWith", "showErrorDetails", "fail", "addAction", "addPageAction", "newDock",
-    "res_get_string", "resource_string", "res_lookup",
+    "res_get_string", "resource_string", "res_lookup", "dialogText",
 };
 
 // Literals of the tool folder that are no string keys: the rotation hint is

@@ -235,6 +235,28 @@ TEST_F(QuestionDocTest, IndexedSetupReadsAndWritesTheConfiguration)
     EXPECT_EQ(doc_get_indexed_mcq_config(doc.get(), position + 1000), nullptr);
 }
 
+TEST_F(QuestionDocTest, IndexedSetupIsOneUndoStepAndRefusesALockedQuestion)
+{
+    FigObject* q = question(kSeveral);
+    const int32_t id = obj_get_id(q);
+    ASSERT_EQ(doc_index_objects_by_ids(doc.get(), 1, &id), 1);
+    const std::string before = take_text(doc_get_indexed_mcq_config(doc.get(), 0));
+    ASSERT_EQ(doc_set_indexed_mcq_config(doc.get(), 0, "question(text=\"New\");response(text=\"n\");"), 1);
+    ASSERT_EQ(doc_can_undo(doc.get()), 1);
+    ASSERT_EQ(doc_undo(doc.get()), 1);
+    // The undo brings back the objects as they were: index them again.
+    ASSERT_EQ(doc_index_objects_by_ids(doc.get(), 1, &id), 1);
+    q = fig->index_objects[0];
+    EXPECT_EQ(take_text(doc_get_indexed_mcq_config(doc.get(), 0)), before);
+    EXPECT_EQ(doc_can_undo(doc.get()), 0);
+
+    q->state |= STATE_EDIT_LOCK;
+    fig->editlock_mode = 1;
+    EXPECT_EQ(doc_set_indexed_mcq_config(doc.get(), 0, "question(text=\"Locked\");"), 0);
+    EXPECT_STREQ(obj_mcq_data(q)->question, "Q");
+    EXPECT_EQ(doc_get_indexed_mcq_config(doc.get(), 0), nullptr) << "a locked question gives no text to edit";
+}
+
 class QuestionGroupDocTest : public QuestionDocTest {
 protected:
     FigObject* group(int answers)

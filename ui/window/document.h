@@ -424,6 +424,9 @@ public:
     void resetOrientation(bool animated);
     // The current page's action script; empty when none.
     QString pageScript() const;
+    // Replaces the current page's action script (UTF-8); an empty script
+    // removes it. True when the page now has a script.
+    bool setPageScript(const QString& script);
     // Gives the current page (every page when allPages) these appearances.
     bool setPageAppearance(const PageAppearanceData& foreground, const PageAppearanceData& background, bool allPages);
     // The appearances a new page gets.

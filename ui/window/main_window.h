@@ -72,6 +72,8 @@ public:
     QWidget* textEditWidget() const;
     // Builds the text view when there is none, else closes it.
     void toggleTextView();
+    // Whether the text view is open.
+    bool hasTextView() const { return m_textView != nullptr; }
     // true: the style palette takes the status bar's place when the page
     // offers one; false: the status bar comes back.
     void showStylePalette(bool show);

@@ -196,10 +196,18 @@ void MenuHandler::createActions()
     addAction("help_documentation_menu", QKeySequence(Qt::Key_F1), CreatorGroup, "showDocumentation",
         &M::showDocumentation);
 
-    for (const char* key : { "file_menu", "edit_menu", "arrangement_menu", "alignment_menu", "centering_menu",
-             "distribution_menu", "swap_menu", "sendto_menu", "page_menu", "tools_menu", "help_menu",
-             "file_open_recent_menu" })
-        addMenu(key, CommonGroup);
+    addMenu("file_menu", CommonGroup);
+    addMenu("edit_menu", CommonGroup);
+    addMenu("arrangement_menu", CommonGroup);
+    addMenu("alignment_menu", CommonGroup);
+    addMenu("centering_menu", CommonGroup);
+    addMenu("distribution_menu", CommonGroup);
+    addMenu("swap_menu", CommonGroup);
+    addMenu("sendto_menu", CommonGroup);
+    addMenu("page_menu", CommonGroup);
+    addMenu("tools_menu", CommonGroup);
+    addMenu("help_menu", CommonGroup);
+    addMenu("file_open_recent_menu", CommonGroup);
     addMenu("file_publish_for_menu", CreatorGroup);
     addMenu("file_publish_collection_for_menu", CreatorGroup);
     addMenu("edit_languages_menu", TranslatingGroup);

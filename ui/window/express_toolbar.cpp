@@ -117,6 +117,7 @@ ExpressToolbar::ExpressToolbar(Document* document, MenuHandler* menus, QWidget* 
         m_scatterGroup->setExclusive(false);
         m_scatter = addButton("scatter", nullptr, m_scatterGroup);
         m_scatter->setIcon(m_scatterOn);
+        m_scatter->setText(WindowShell::text("explode_on"));
         connect(m_scatter, &QAction::triggered, m_document, &Document::scatter);
         m_scatterSeparator = addSeparator();
     }

@@ -175,9 +175,10 @@ TEST_F(MenuHandlerTest, EveryCommandShowsUnderItsProfilesWithItsKeyAndShortcut)
             // Separators follow what they separate.
             EXPECT_EQ(menus()->settingsSeparator()->isVisible(), profile == DOC_PROFILE_CREATOR
                     || profile == DOC_PROFILE_TRANSLATOR) << mode.mode << profile;
-            if (menus()->languagesSeparator())
+            if (menus()->languagesSeparator()) {
                 EXPECT_EQ(menus()->languagesSeparator()->isVisible(),
                     profile == DOC_PROFILE_CREATOR || profile == DOC_PROFILE_TRANSLATOR);
+            }
         }
         // The shortcut of redo: both bindings.
         EXPECT_EQ(act("redo")->shortcuts().size(), 2);
@@ -363,4 +364,38 @@ TEST_F(MenuHandlerTest, ActionsWithEmptyDataDoNothingAndLaterDialogsAreOnlyAsked
     menuClearRequestedDialogs();
     act("appendSummary")->trigger();
     EXPECT_TRUE(menuRequestedDialogs().isEmpty());
+}
+
+TEST_F(MenuHandlerTest, LanguagesSubmenuChecksTheCurrentOneAndKeysWithoutTextShowThemselves)
+{
+    Application& app = start({ "?mode=creator" });
+    m_window = std::make_unique<MainWindow>(0);
+    MenuHandler* m = menus();
+    m->updateEditMenu();
+    QMenu* languages = m->menu(QStringLiteral("edit_languages_menu"));
+    const QVector<ShellLanguage> entries = app.shellLanguages();
+    ASSERT_FALSE(entries.isEmpty());
+    QList<QAction*> items;
+    for (QAction* item : languages->actions())
+        if (!item->isSeparator())
+            items << item;
+    ASSERT_EQ(items.size(), entries.size());
+    for (int i = 0; i < items.size(); ++i) {
+        EXPECT_EQ(items[i]->data().toString(), entries[i].code);
+        EXPECT_EQ(items[i]->isChecked(), entries[i].current) << qPrintable(entries[i].code);
+        if (entries[i].code == QLatin1String("system")) {
+            EXPECT_EQ(items[i]->isEnabled(), !app.systemLanguage().isEmpty());
+            ASSERT_LT(languages->actions().indexOf(items[i]) + 1, languages->actions().size());
+            EXPECT_TRUE(languages->actions().at(languages->actions().indexOf(items[i]) + 1)->isSeparator());
+        }
+    }
+    // Opening again rebuilds rather than appends.
+    m->updateEditMenu();
+    EXPECT_EQ(languages->actions().size(), items.size() + 1);
+
+    // An item whose key has no text shows the key.
+    QAction* about = act("appendSummary");
+    about->setObjectName(QStringLiteral("no_such_text_menu"));
+    m->onLanguageChanged();
+    EXPECT_EQ(about->text(), QStringLiteral("no_such_text_menu"));
 }

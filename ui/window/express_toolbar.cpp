@@ -5,8 +5,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-#include "document/doc_codes.h"
-#include "document/style_applier.h"
 #include "document/vkd_doc.h"
 #include "ui/window/document.h"
 #include "ui/window/menu_handler.h"

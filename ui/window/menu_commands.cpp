@@ -7,7 +7,6 @@
 #include <QTextEdit>
 
 #include "document/vkd_doc.h"
-#include "kernel/figure_state.h"
 #include "ui/models/action_script.h"
 #include "ui/window/document.h"
 #include "ui/window/folder_utils.h"
@@ -260,7 +259,7 @@ void MenuHandler::cut()
         return;
     }
     doc_copy_selection(m_document->record());
-    menuDeleteSelection(m_document->record());
+    doc_key_press(m_document->record(), ENGINE_KEY_DELETE, 0);
     m_document->dispatchChanges();
     updateDocumentMenuItems();
 }
@@ -318,7 +317,7 @@ void MenuHandler::deleteSelection()
             editor->textCursor().removeSelectedText();
         return;
     }
-    menuDeleteSelection(m_document->record());
+    doc_key_press(m_document->record(), ENGINE_KEY_DELETE, 0);
     m_document->dispatchChanges();
     updateDocumentMenuItems();
 }

@@ -8,10 +8,6 @@
 #include <QMenuBar>
 #include <QTextEdit>
 
-#include "document/app_context.h"
-#include "document/doc_codes.h"
-#include "document/doc_record.h"
-#include "kernel/figure_state.h"
 #include "document/vkd_doc.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
@@ -621,7 +617,7 @@ void MenuHandler::updateEditItems(bool on, bool editingText)
     }
     DocRecord* core = m_document->record();
     const bool pointer = doc_is_pointer_tool(core) != 0;
-    const bool selection = core->figure && fig_selected_count(core->figure) > 0;
+    const bool selection = !doc_selection_is_empty(core);
     const DocClipboard* clip = ctx_get() ? ctx_get()->clipboard : nullptr;
     const bool objects = clip && clip->text_length > 0;
     const bool page = clip && clip_holds_page(clip);
@@ -633,7 +629,7 @@ void MenuHandler::updateEditItems(bool on, bool editingText)
     copyPage->setEnabled(pointer && !m_document->isReadOnly());
     paste->setEnabled(pointer && (objects || page || layer));
     pasteDynamic->setEnabled(pointer && objects && saved != 0);
-    selectAll->setEnabled(pointer && menuLayerHasObjects(core));
+    selectAll->setEnabled(pointer && !doc_current_layer_is_empty(core));
     if (saved == 2)
         pasteDynamic->setText(tr("edit_paste_dynamic_menu_multi"));
     if (paste->isEnabled() && page)

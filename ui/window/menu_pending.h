@@ -1,22 +1,19 @@
-// What the menus ask of the document core and of dialogs that are not
-// there yet, in their least form.
+// The dialogs the menus open that are not there yet: the menus record the
+// request by the dialog's class name and open nothing.
 #pragma once
 
-#include <QString>
 #include <QStringList>
+
+#include <cstdint>
 
 struct DocRecord;
 
-// The count class of the figure's saved object states: 0 none, 1 one,
-// 2 several; 0 for null.
-int menuSnapshotCountClass(DocRecord* core);
-// True when the current layer holds objects; false for null.
-bool menuLayerHasObjects(DocRecord* core);
-// Deletes the selected objects: 1 when some went, 0 otherwise (null, a
-// capture or a sequence in progress, nothing selected).
-int menuDeleteSelection(DocRecord* core);
-// A dialog that comes later was asked for by name: the menus record the
-// request and open nothing. The record lists the names, oldest first.
+// The count class of the figure's saved object states (0 none, 1 one, 2
+// several), which the document core does not tell yet: 0, so that a
+// dynamic paste is never offered on a guess.
+int32_t menuSnapshotCountClass(DocRecord* core);
+
 void menuRequestDialog(const char* name);
+// The names asked for, oldest first, and forgetting them.
 QStringList menuRequestedDialogs();
 void menuClearRequestedDialogs();

@@ -32,8 +32,8 @@
 namespace {
 
 const int kObjects = 10000;
-const int kRefreshes = 200;
-const int kRounds = 11;
+const int kRefreshes = 10;
+const int kRounds = 5;
 
 template <typename A, typename B>
 void alternate(A first, B second, std::vector<double>* a, std::vector<double>* b)

@@ -4,6 +4,7 @@
 #include "app/translator.h"
 
 #include <QDir>
+#include <QMenuBar>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include "command_line.h"
 #include "document/vkd_doc.h"
 #include "kernel/random15.h"
+#include "ui/window/menu_handler.h"
 #include "render/instrument_models.h"
 #include "single_instance.h"
 #include "ui/window/document.h"
@@ -152,6 +154,9 @@ Application::Application(const QString& id, int& argc, char** argv, QStringList*
     if (m_mode == ModePlayer)
         m_windowOptions |= WindowOptionsPlayer;
     loadRecentFiles();
+    m_menuBar = new QMenuBar(nullptr);
+    m_menuHandler = new MenuHandler(this, nullptr, nullptr);
+    m_menuHandler->buildMenuBar(m_menuBar);
     random15_seed(uint32_t(std::time(nullptr)));
 }
 
@@ -166,6 +171,8 @@ Application::~Application()
         disconnect(window, nullptr, this, nullptr);
         delete window;
     }
+    delete m_menuHandler;
+    delete m_menuBar;
     if (m_startStoreKept) {
         delete m_store;
         m_store = nullptr;

@@ -23,6 +23,8 @@
 
 struct AppContext;
 class MainWindow;
+class MenuHandler;
+class QMenuBar;
 class QProgressDialog;
 class QDomDocument;
 class QSettings;
@@ -56,6 +58,10 @@ public:
     Application(const QString& id, int& argc, char** argv, QStringList* documents);
     // Saves the current folder and the recent files, then frees the context.
     ~Application() override;
+    // The program's own menu bar and the handler that fills it (both
+    // owned; they work without any window).
+    QMenuBar* applicationMenuBar() const { return m_menuBar; }
+    MenuHandler* applicationMenus() const { return m_menuHandler; }
 
     // The running application, or null when none (or another kind) runs.
     static Application* instance();
@@ -111,7 +117,7 @@ public:
     // The recent files, oldest first; the setters replace or empty the list.
     QVector<QString> recentFiles() const override;
     void setRecentFiles(const QVector<QString>& files) override;
-    void clearRecentFiles();
+    void clearRecentFiles() override;
     // recentFilesAdd for the application's mode: true when the path joined.
     bool addRecentFile(const QString& path) override;
     // Reloads the list from the store: false in player mode, else true (an
@@ -132,7 +138,7 @@ public:
     QStringList documentKeys() const override;
     // The edition's plain display name and decoded key; empty for an
     // unknown id (the key also for the base edition).
-    QString editionName(const QString& id) const;
+    QString editionName(const QString& id) const override;
     QString editionKey(const QString& id) const override;
     // The edition file's scrambler addend.
     int scramblerAddend() const override;
@@ -150,15 +156,17 @@ public:
     bool loadLanguage(const QString& locale, bool fallback);
     // Loads locale as the current language, stores it as the per-user
     // "language" (not in player mode) and tells every window.
-    void setLanguage(const QString& locale);
+    void setLanguage(const QString& locale) override;
     // The locale whose string file serves the system's language: its own
     // file, else the language map's locale for its first two letters;
     // empty when neither, or without a "languages" folder.
-    QString systemLanguage() const;
+    QString systemLanguage() const override;
     // The language list anew: "system" first, then one entry per string
     // file; with useCache, a name read before for an unchanged file is
     // reused.
     QVector<LanguageEntry> languages(bool useCache);
+    // The cached language list as the menus show it.
+    QVector<ShellLanguage> shellLanguages() override;
     // The two-letter language to default locale map.
     void initLanguageMap();
     // True when the language dialog of the start was closed without a
@@ -168,9 +176,9 @@ public:
     // "en_US" one when that file is missing.
     QString documentationPath() const;
     // False in player and translator modes, else whether that file exists.
-    bool hasDocumentation() const;
+    bool hasDocumentation() const override;
     // Opens the documentation when hasDocumentation; nothing otherwise.
-    void showDocumentation();
+    void showDocumentation() override;
 
     // ---- Skins, images, cursors and fonts (skin.cpp) -------------------------------------------
 
@@ -252,7 +260,7 @@ public Q_SLOTS:
     // Asks every window to close; quits when none refused.
     void closeAllAndQuit() override;
     // The about box over the activation window.
-    void showAbout();
+    void showAbout() override;
     // A second start's documents: each existing .vkd/.vkdc part opens in
     // order until one fails; an empty message opens as a start without
     // documents does.
@@ -265,11 +273,11 @@ public Q_SLOTS:
     // marker in the collection; false when cancelled, when nothing was
     // found or when a folder or file could not be written (the earlier
     // texts folder is then left as it was).
-    bool exportCollectionTexts();
+    bool exportCollectionTexts() override;
     // Copies the chosen collection to "<name>-imported" and puts the
     // translations of "<name>-texts" into the copy's documents, logging
     // every problem in its LOG.txt; false when cancelled or stopped.
-    bool importCollectionTexts();
+    bool importCollectionTexts() override;
     // Walks a folder and collects the texts of its documents (the
     // recent-file list is left as it was); false when cancelled through
     // the progress dialog.
@@ -333,6 +341,8 @@ private:
     QVector<LanguageEntry> m_languageList;
     bool m_quitAtStart = false;
     Translator* m_translator = nullptr; // child of the application
+    QMenuBar* m_menuBar = nullptr;       // owned; the program's own bar, without window
+    MenuHandler* m_menuHandler = nullptr; // owned; fills m_menuBar
     QString m_resourcesPath;
     bool m_trace = false;
     bool m_storeUsable = true;

@@ -229,3 +229,11 @@ void Application::onLanguageChanged()
         question.responses.append(QCMResponse(text("qcm_default_answer").arg(i)));
     ui_defaults_set_choice_text(question.toText().toUtf8().constData());
 }
+
+QVector<ShellLanguage> Application::shellLanguages()
+{
+    QVector<ShellLanguage> entries;
+    for (const LanguageEntry& entry : languages(true))
+        entries.append({ entry.code, entry.name, entry.current });
+    return entries;
+}

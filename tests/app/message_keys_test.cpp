@@ -27,6 +27,7 @@ namespace {
 // key they were given).
 const char* const kLookupCalls[] = {
     "text", "textWith", "showErrorDetails", "fail", "addAction", "addPageAction", "newDock",
+    "addCheckable", "addMenu", "tr",
     "res_get_string", "resource_string", "res_lookup", "dialogText",
 };
 

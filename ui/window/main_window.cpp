@@ -243,7 +243,7 @@ MainWindow::MainWindow(int windowOptions, QWidget* parent)
     m_menuHandler = new MenuHandler(this, this, m_document);
     if (mode != ModePlayer) {
         buildToolBar();
-        m_menuHandler->fillMenuBar(menuBar());
+        m_menuHandler->buildMenuBar(menuBar());
     }
     buildCentralArea();
     buildExpressToolBar();

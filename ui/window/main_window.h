@@ -72,6 +72,10 @@ public:
     QWidget* textEditWidget() const;
     // Builds the text view when there is none, else closes it.
     void toggleTextView();
+    // The window's menu commands (owned).
+    MenuHandler* menuHandler() const { return m_menuHandler; }
+    // Whether the text view is open.
+    bool hasTextView() const { return m_textView != nullptr; }
     // true: the style palette takes the status bar's place when the page
     // offers one; false: the status bar comes back.
     void showStylePalette(bool show);

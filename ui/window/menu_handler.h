@@ -1,74 +1,179 @@
-// The menus of a document window. For now the File menu (new, open, save,
-// save as, close, quit) and the Edit menu's undo and redo; the other menus,
-// the profile groups and the other commands' states come with the menus'
-// own work.
+// Every menu command of the program: one QAction per command, named by its
+// translation key, grouped by the document profiles that show it, placed
+// into a menu bar and kept enabled, checked, shown and titled from one
+// document's state. The program's own handler has neither window nor
+// document; each window's handler is bound to both.
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class Document;
 class MainWindow;
 class QAction;
+class QActionGroup;
+class QKeySequence;
 class QMenu;
 class QMenuBar;
 
 class MenuHandler : public QObject {
     Q_OBJECT
 public:
-    // The menus of window and its document (both not owned; both null for
-    // a handler without window). owner is kept for the commands that
-    // parent their actions to it.
+    // The groups, by the profiles that show their actions.
+    enum Group { CreatorGroup, AuthoringGroup, TranslatingGroup, NonPlayerGroup, CommonGroup, NoGroup };
+
+    // The commands of window and its document (both not owned; both null
+    // for the program's own handler). owner parents the per-key publish
+    // actions and the text-view switch.
     MenuHandler(QObject* owner, MainWindow* window, Document* document);
     ~MenuHandler() override;
 
-    // Puts the menus into bar (nothing for null).
-    void fillMenuBar(QMenuBar* bar);
-    // The command of that translation key, or null.
+    // Fills bar with the menus the program's mode allows, then titles and
+    // shows them (nothing for null).
+    void buildMenuBar(QMenuBar* bar);
+    // The command whose slot has this name ("alignTop"), the first one
+    // when several share it; null when none exists.
+    QAction* actionFor(const char* slot) const;
+    // The first command under this translation key, or null.
     QAction* action(const QString& key) const;
+    // The menu under this key ("file_menu", "swap_menu"), or null.
+    QMenu* menu(const QString& key) const;
+    // The per-key publish actions and the per-key collection-publish
+    // actions (empty with exactly one document key).
+    const QList<QAction*>& publishActions() const { return m_publishActions; }
+    const QList<QAction*>& collectionActions() const { return m_collectionActions; }
+    // The separators whose visibility follows the profile: settings,
+    // languages, first and second page separators.
+    QAction* settingsSeparator() const { return m_settingsSeparator; }
+    QAction* languagesSeparator() const { return m_languagesSeparator; }
+    QAction* pageSeparator(int which) const { return which == 1 ? m_pageSeparator1 : m_pageSeparator2; }
 
 public Q_SLOTS:
-    // Undo and redo show while the document keeps an undo history and are
-    // enabled by its steps; the whole menu is disabled while a sequence is
-    // recorded or played. Run as the menu opens and at every change of the
-    // document, so that the shortcuts follow with the menu never opened.
+    void updateDocumentMenuItems();
+    void updateFileMenu();
     void updateEditMenu();
+    void updateArrangementMenu();
+    void updatePageMenu();
+    void updateToolMenu();
+    void updateHelpMenu();
+    void onAcceptedPageAction();
     void onLanguageChanged();
+    void onProfileChanged();
     void newDocument();
     void openFile();
+    void openFileRecent();
+    void revertFile();
     void saveFile();
     void saveasFile();
+    void deleteRecentFilesList();
+    void publishFile();
+    void publishCollection();
+    void exportTexts();
+    void importTexts();
+    void importOrbaltFile();
+    void convertOrbaltFolder();
+    void printFile();
     void closeFile();
+    void exportToScorm();
+    void exportImages();
+    void docsettings();
+    void docproperties();
     void exit();
-    // Whether the window's document has a step to take back (to do again);
-    // false without a document.
-    bool canUndo() const;
-    bool canRedo() const;
+    // Whether a step can be taken back (done again): the in-place text
+    // editor's while it edits, else the document's; false without a window
+    // or a document.
+    bool canUndo();
+    bool canRedo();
     void undo();
     void redo();
-    void toggleTextView();
-    // Switches the edit-buttons mode of the tool bar (nothing yet: the mode
-    // comes with tool selection).
-    void toggleEditButtonsMode(bool on);
-    void toggleFullScreen();
-    // The current page's script in the action dialog: a new one with the
-    // page's default event, or the stored one to edit; accepted, a script
-    // with commands replaces the page's, one without removes it.
+    void cut();
+    void copy();
+    void copyPage();
+    void paste();
+    void pasteDynamic();
+    void deleteSelection();
+    void selectAll();
+    void selectLanguage();
+    void alignTop();
+    void alignBottom();
+    void alignLeft();
+    void alignRight();
+    void alignVertically();
+    void alignHorizontally();
+    void distributeVertically();
+    void distributeHorizontally();
+    void sendToFront();
+    void sendToBack();
+    void swapHorizontally();
+    void swapVertically();
+    void scatter();
+    void lockElevation(bool b);
+    void lockAzimuth(bool b);
+    void viewFromTop();
+    void resetTimers();
+    void limitMoveOnPage(bool b);
+    void changeHasStylePaletteState(bool b);
+    void changeCalcSettableMode(bool b);
+    void appearance();
     void newPageAction();
     void editPageAction();
-    void onAcceptedPageAction();
     void deletePageAction();
+    void executePageAction();
+    void appendSummary();
+    void toggleTextView();
+    void setAllTextsToRTL();
+    void showDocumentation();
+    void showAbout();
+    void toggleEditButtonsMode(bool on);
+    void toggleFullScreen();
+    // While set, every update treats the handler as having no document;
+    // exit and about stay usable only while it is clear.
+    void setDisabled(bool b);
 
 private:
-    void openPageActionDialog(const QString& text);
-
-    QAction* addAction(const char* key, const QKeySequence& shortcut, void (MenuHandler::*slot)());
+    struct Entry {
+        QAction* action;
+        const char* slot;
+    };
+    QAction* addAction(const char* key, const QKeySequence& shortcut, Group group, const char* slot,
+        void (MenuHandler::*run)());
+    QAction* addCheckable(const char* key, Group group, const char* slot, void (MenuHandler::*run)(bool));
+    QMenu* addMenu(const char* key, Group group);
+    void createActions();
+    void createPublishActions();
+    void fillFileMenu(bool player);
+    void fillEditMenu(bool player);
+    void fillArrangementMenu();
+    void fillPageMenu();
+    void fillToolsMenu();
+    void fillHelpMenu(bool player);
+    void rebuildRecentFiles();
+    void rebuildLanguages();
+    void updateEditItems(bool active, bool editing);
+    bool active() const;
+    bool editing() const;
+    bool busy() const;
+    int profile() const;
+    void alignWith(int mode);
+    void runPageActionDialog(const QString& script);
 
     QObject* m_owner = nullptr;
     MainWindow* m_window = nullptr;
     Document* m_document = nullptr;
-    QMenu* m_fileMenu = nullptr; // owned: menus have no parent widget
-    QMenu* m_editMenu = nullptr; // owned
-    QAction* m_undoAction = nullptr;
-    QAction* m_redoAction = nullptr;
-    QList<QAction*> m_actions;
+    bool m_disabled = false;
+    bool m_languagesAside = false;
+    QList<QActionGroup*> m_groups;
+    QList<Entry> m_entries;
+    QList<QMenu*> m_menus; // owned: menus have no parent widget
+    QAction* m_settingsSeparator = nullptr;
+    QAction* m_languagesSeparator = nullptr;
+    QAction* m_pageSeparator1 = nullptr;
+    QAction* m_pageSeparator2 = nullptr;
+    QAction* m_debugAction = nullptr;
+    QAction* m_singlePublish = nullptr;
+    QAction* m_singleCollection = nullptr;
+    QList<QAction*> m_recentActions;
+    QList<QAction*> m_publishActions;
+    QList<QAction*> m_collectionActions;
+    QList<QAction*> m_languageActions;
 };

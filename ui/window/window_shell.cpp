@@ -68,3 +68,50 @@ QStringList WindowShell::fontFamilies() const
 {
     return {QStringLiteral("Arial"), QStringLiteral("Times New Roman")};
 }
+
+void WindowShell::clearRecentFiles()
+{
+    setRecentFiles({});
+}
+
+QString WindowShell::editionName(const QString& id) const
+{
+    return id;
+}
+
+bool WindowShell::hasDocumentation() const
+{
+    return false;
+}
+
+void WindowShell::showDocumentation()
+{
+}
+
+void WindowShell::showAbout()
+{
+}
+
+QVector<ShellLanguage> WindowShell::shellLanguages()
+{
+    return {};
+}
+
+QString WindowShell::systemLanguage() const
+{
+    return QString();
+}
+
+void WindowShell::setLanguage(const QString&)
+{
+}
+
+bool WindowShell::exportCollectionTexts()
+{
+    return false;
+}
+
+bool WindowShell::importCollectionTexts()
+{
+    return false;
+}

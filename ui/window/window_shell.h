@@ -59,6 +59,14 @@ struct AppSettings {
     AppSettings& operator=(const AppSettings&) = delete;
 };
 
+// One entry of the languages menu: locale code or "system", display name,
+// and whether it is the language in use.
+struct ShellLanguage {
+    QString code;
+    QString name;
+    bool current = false;
+};
+
 // The notices between the program and its windows.
 class ShellNotifier : public QObject {
     Q_OBJECT
@@ -142,6 +150,21 @@ public:
     virtual void assignNewFileName(MainWindow* window) = 0;
     // The window an activation makes the one raised for a second start.
     virtual void setActivationWindow(MainWindow* window) = 0;
+    // The menus' services of the program. Without a program's own answer:
+    // the recent list is emptied through setRecentFiles, an edition shows
+    // its id, there is no documentation, no language list and no system
+    // language, and the other calls do nothing (the texts' runs answer
+    // false: they did nothing).
+    virtual void clearRecentFiles();
+    virtual QString editionName(const QString& id) const;
+    virtual bool hasDocumentation() const;
+    virtual void showDocumentation();
+    virtual void showAbout();
+    virtual QVector<ShellLanguage> shellLanguages();
+    virtual QString systemLanguage() const;
+    virtual void setLanguage(const QString& locale);
+    virtual bool exportCollectionTexts();
+    virtual bool importCollectionTexts();
 
     // The notices between the program and its windows.
     ShellNotifier* notifier();

@@ -1134,21 +1134,99 @@ void add_action_bitmaps(std::vector<Image>& out)
 
 // The action dialog's reveal switch for the express tool bar: an open eye
 // while hidden objects show, the same eye struck through otherwise.
-void add_reveal_icons(std::vector<TextFile>& files)
+// ---- Quick-access bar ---------------------------------------------------------------------
+//
+// 32-pixel buttons on a rounded tile; the paired states differ by their
+// mark (on: filled or green, off: hollow or grey).
+
+std::vector<Layer> express_tile()
 {
-    const int size = 20;
-    const auto half = [](const std::vector<Layer>& layers) {
-        std::vector<Layer> out;
-        for (const Layer& layer : layers)
-            out.push_back({placed(layer.shape, 0, 0, 0.5), layer.r, layer.g, layer.b, layer.a});
-        return out;
-    };
-    const std::vector<Layer> open = {ink(eye(20, 20, 14)), white(circle(20, 20, 6)), given(circle(20, 20, 4))};
-    std::vector<Layer> struck = open;
-    struck.push_back(white(stroke(6, 34, 34, 6, 5)));
-    struck.push_back(made(stroke(6, 34, 34, 6, 2.6)));
-    files.push_back({"skins/standard/express-toolbar/reveal_on.png", encode_png(paint("reveal_on", size, size, half(open)))});
-    files.push_back({"skins/standard/express-toolbar/reveal_off.png", encode_png(paint("reveal_off", size, size, half(struck)))});
+    const Shape tile = unite({box(3, 1, 29, 31), box(1, 3, 31, 29), circle(3, 3, 2), circle(29, 3, 2), circle(3, 29, 2),
+        circle(29, 29, 2)});
+    return {colour(tile, 70, 90, 120), colour(grown(box(3, 3, 29, 29), -0.5), 225, 232, 242)};
+}
+
+void express(std::vector<TextFile>& files, const char* name, std::vector<Layer> marks)
+{
+    std::vector<Layer> layers = express_tile();
+    for (Layer& mark : marks)
+        layers.push_back(std::move(mark));
+    files.push_back({std::string("skins/standard/express-toolbar/") + name + ".png", encode_png(paint(name, 32, 32, layers))});
+}
+
+Shape sheet_shape()
+{
+    return polygon({{8, 5}, {20, 5}, {25, 10}, {25, 27}, {8, 27}});
+}
+
+Shape curved_arrow(bool left)
+{
+    const double sx = left ? 1 : -1;
+    const Shape arc = clipped(ring(16, 19, 7, 1.4), 0, 0, 32, 19);
+    return unite({arc, head(16 - sx * 7, 19, 0, 1, 4)});
+}
+
+Shape person(double cx)
+{
+    return unite({circle(cx, 11, 4), polygon({{cx - 7, 27}, {cx - 5, 18}, {cx + 5, 18}, {cx + 7, 27}})});
+}
+
+Shape padlock(bool closed)
+{
+    const Shape shackle = closed ? clipped(ring(16, 13, 5, 1.4), 0, 0, 32, 13)
+                                 : clipped(ring(21, 11, 5, 1.4), 0, 0, 32, 11);
+    const Shape legs = closed ? unite({box(9.6, 13, 12.4, 16), box(19.6, 13, 22.4, 16)}) : box(24.6, 11, 27.4, 16);
+    return unite({shackle, legs, box(8, 16, 24, 27)});
+}
+
+void add_express_icons(std::vector<TextFile>& files)
+{
+    const Shape sheet = sheet_shape();
+    express(files, "file_new", {white(sheet), colour(minus(grown(sheet, 1.2), sheet), 70, 90, 120),
+        colour(unite({box(19, 17, 23, 29), box(15, 21, 27, 25)}), 40, 150, 60)});
+    express(files, "file_open", {colour(polygon({{4, 9}, {12, 9}, {14, 11}, {26, 11}, {26, 26}, {4, 26}}), 200, 160, 60),
+        colour(polygon({{8, 15}, {29, 15}, {26, 26}, {4, 26}}), 240, 200, 90)});
+    express(files, "file_save", {colour(box(5, 5, 27, 27), 40, 90, 170), white(box(9, 6, 23, 14)),
+        colour(box(10, 19, 22, 27), 180, 190, 210)});
+    express(files, "file_copy", {colour(box(9, 4, 27, 22), 70, 90, 120), white(box(10.5, 5.5, 25.5, 20.5)),
+        colour(box(5, 10, 23, 28), 70, 90, 120), white(box(6.5, 11.5, 21.5, 26.5))});
+    express(files, "edit_undo", {colour(curved_arrow(true), 40, 100, 200)});
+    express(files, "edit_redo", {colour(curved_arrow(false), 40, 100, 200)});
+    express(files, "reset_view", {colour(ring(16, 16, 9, 1.3), 70, 90, 120), colour(through(16, 7, 16, 25, 0.9), 70, 90, 120),
+        colour(circle(16, 16, 3), 210, 60, 40)});
+    const Shape pieces = unite({box(7, 7, 14, 14), box(18, 7, 25, 14), box(7, 18, 14, 25), box(18, 18, 25, 25)});
+    express(files, "explode_on", {colour(pieces, 230, 140, 40), colour(unite({head(16, 4, 0, -1, 3), head(16, 28, 0, 1, 3)}), 70, 90, 120)});
+    express(files, "explode_off", {colour(box(9, 9, 23, 23), 230, 140, 40), colour(minus(box(9, 9, 23, 23), pieces), 120, 70, 20)});
+    const Shape eye = minus(unite({circle(16, 22, 11), circle(16, 10, 11)}), unite({box(0, 0, 32, 8), box(0, 24, 32, 32)}));
+    express(files, "reveal_on", {colour(eye, 70, 90, 120), white(grown(eye, -1.5)), colour(circle(16, 16, 4), 40, 100, 200)});
+    express(files, "reveal_off", {colour(eye, 70, 90, 120), white(grown(eye, -1.5)), colour(circle(16, 16, 4), 160, 160, 170),
+        colour(stroke(6, 26, 26, 6, 1.3), 200, 50, 50)});
+    express(files, "lock_on", {colour(padlock(true), 200, 150, 40)});
+    express(files, "lock_off", {colour(padlock(false), 150, 150, 160)});
+    express(files, "animate_on", {colour(polygon({{11, 7}, {25, 16}, {11, 25}}), 40, 150, 60)});
+    express(files, "animate_off", {colour(unite({box(9, 8, 14, 24), box(18, 8, 23, 24)}), 150, 150, 160)});
+    express(files, "info", {colour(circle(16, 16, 11), 40, 100, 200), white(unite({circle(16, 10, 2), box(14.5, 14, 17.5, 24)}))});
+    express(files, "profile_player", {colour(person(16), 40, 150, 60)});
+    express(files, "profile_editor", {colour(person(14), 40, 100, 200), colour(stroke(20, 27, 28, 15, 1.5), 230, 140, 40)});
+    express(files, "profile_traductor", {colour(person(12), 150, 80, 180),
+        colour(unite({box(20, 8, 29, 10), box(23.8, 6, 25.2, 8), stroke(21, 18, 27, 10, 0.8)}), 70, 90, 120)});
+    express(files, "profile_creator", {colour(person(13), 210, 60, 40), colour(polygon({{24, 4}, {26, 9}, {31, 9}, {27, 12}, {29, 17}, {24, 14}, {19, 17}, {21, 12}, {17, 9}, {22, 9}}), 240, 200, 40)});
+    const Shape corners = unite({box(5, 5, 12, 7), box(5, 5, 7, 12), box(20, 5, 27, 7), box(25, 5, 27, 12), box(5, 25, 12, 27),
+        box(5, 20, 7, 27), box(20, 25, 27, 27), box(25, 20, 27, 27)});
+    express(files, "fullscreen_on", {colour(corners, 70, 90, 120)});
+    express(files, "fullscreen_off", {colour(grown(corners, -0.3), 70, 90, 120), colour(box(11, 11, 21, 21), 150, 160, 180)});
+    express(files, "close", {colour(unite({capsule(9, 9, 23, 23, 2), capsule(9, 23, 23, 9, 2)}), 210, 40, 40)});
+}
+
+// The right-to-left switch: text lines flush right (on) or left (off)
+// under an arrow of the reading direction.
+Image rtl_icon(bool on)
+{
+    const double x0 = on ? 10 : 4, x1 = on ? 28 : 22;
+    const Shape lines = unite({box(x0, 14, x1 + (on ? 0 : 0), 16), box(on ? 14 : 4, 19, on ? 28 : 18, 21), box(x0, 24, x1, 26)});
+    const Shape arrow = on ? unite({box(8, 6, 26, 8), head(6, 7, -1, 0, 4)}) : unite({box(6, 6, 24, 8), head(26, 7, 1, 0, 4)});
+    return paint(on ? "icons/rtl_on" : "icons/rtl_off", 32, 32,
+        {colour(lines, 70, 90, 120), colour(arrow, on ? 40 : 150, on ? 150 : 150, on ? 60 : 160)});
 }
 
 std::vector<TextFile> all_files()
@@ -1163,6 +1241,8 @@ std::vector<TextFile> all_files()
     add_action_bitmaps(bitmaps);
     style_bitmaps::add_picker_bitmaps(bitmaps);
     style_bitmaps::add_panel_bitmaps(bitmaps);
+    bitmaps.push_back(rtl_icon(true));
+    bitmaps.push_back(rtl_icon(false));
     for (const Image& image : bitmaps)
         files.push_back({"bitmaps/" + image.name + ".png", encode_png(image)});
     files.push_back({"icons.xml", icons_xml()});
@@ -1172,7 +1252,7 @@ std::vector<TextFile> all_files()
     add_tool_icons(files);
     for (TextFile& file : skinned)
         files.push_back(std::move(file));
-    add_reveal_icons(files);
+    add_express_icons(files);
     return files;
 }
 

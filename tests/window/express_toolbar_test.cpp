@@ -1,0 +1,152 @@
+// The quick-access bar per program mode, window options and document
+// profile, and its switches following the document.
+#include <QAction>
+#include <QIcon>
+#include <QTest>
+
+#include <cstring>
+
+#include "../app/app_fixture.h"
+#include "document/doc_codes.h"
+#include "document/doc_record.h"
+#include "ui/window/document.h"
+#include "ui/window/express_toolbar.h"
+#include "ui/window/main_window.h"
+
+namespace {
+
+class ExpressToolbarTest : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        m_window.reset();
+        AppFixture::TearDown();
+    }
+    ExpressToolbar* open(const char* mode)
+    {
+        Application& app = start({ QString::fromLatin1(mode) });
+        m_window = std::make_unique<MainWindow>(app.windowOptions());
+        return m_window->findChild<ExpressToolbar*>();
+    }
+    void close()
+    {
+        m_window.reset();
+        stop();
+    }
+    std::unique_ptr<MainWindow> m_window;
+};
+
+QStringList created(ExpressToolbar* bar)
+{
+    QStringList names;
+    for (const char* name : { "new", "open", "save", "undo", "redo", "reset_view", "scatter", "reveal", "rtl", "lock",
+             "animation", "info", "profile_player", "profile_editor", "profile_traductor", "profile_creator",
+             "full_screen", "close" })
+        if (bar->button(QString::fromLatin1(name)))
+            names << QString::fromLatin1(name);
+    return names;
+}
+
+} // namespace
+
+TEST_F(ExpressToolbarTest, ButtonsExistPerModeAndOptions)
+{
+    const struct {
+        const char* mode;
+        QStringList buttons;
+    } cases[] = {
+        { "?mode=creator",
+            { "new", "open", "save", "undo", "redo", "reset_view", "scatter", "reveal", "rtl", "animation",
+                "profile_player", "profile_editor", "profile_creator", "full_screen", "close" } },
+        { "?mode=editor",
+            { "new", "open", "save", "undo", "redo", "reset_view", "scatter", "reveal", "rtl", "animation",
+                "profile_player", "profile_editor", "full_screen", "close" } },
+        { "?mode=translator",
+            { "new", "open", "save", "undo", "redo", "reset_view", "scatter", "reveal", "rtl", "animation",
+                "profile_player", "profile_traductor", "full_screen", "close" } },
+        // The player's options 0x4e leave out new and save; the copy
+        // button takes save's place.
+        { "?mode=player",
+            { "open", "save", "undo", "redo", "reset_view", "reveal", "rtl", "animation", "info", "full_screen", "close" } },
+    };
+    for (const auto& c : cases) {
+        ExpressToolbar* bar = open(c.mode);
+        ASSERT_NE(bar, nullptr) << c.mode;
+        EXPECT_EQ(created(bar), c.buttons) << c.mode;
+        EXPECT_EQ(bar->iconSize(), QSize(32, 32));
+        for (QAction* button : bar->actions()) {
+            if (button->isSeparator() || button->objectName().isEmpty())
+                continue;
+            EXPECT_FALSE(button->icon().isNull()) << c.mode << " " << qPrintable(button->objectName());
+            EXPECT_FALSE(button->text().isEmpty()) << c.mode << " " << qPrintable(button->objectName());
+            EXPECT_FALSE(button->text().contains(QLatin1Char('_'))) << c.mode << " " << qPrintable(button->text());
+        }
+        if (std::strcmp(c.mode, "?mode=player") == 0) {
+            EXPECT_EQ(bar->button(QStringLiteral("save"))->text(), QStringLiteral("Keep a Copy"));
+            EXPECT_FALSE(bar->button(QStringLiteral("save"))->isEnabled()) << "no saved .vkd shown yet";
+        }
+        close();
+    }
+}
+
+TEST_F(ExpressToolbarTest, ProfilesShowTheirButtonsAndSwitchExclusively)
+{
+    ExpressToolbar* bar = open("?mode=creator");
+    Document* document = m_window->document();
+    const struct {
+        int profile;
+        const char* checked;
+        bool creatorOnly; // new, scatter and the switches
+        bool save;
+        bool reveal;
+    } rows[] = {
+        { DOC_PROFILE_CREATOR, "profile_creator", true, true, true },
+        { DOC_PROFILE_EDITOR, "profile_editor", false, false, true },
+        { DOC_PROFILE_TRANSLATOR, nullptr, false, false, true },
+        { DOC_PROFILE_PLAYER, "profile_player", false, false, false },
+    };
+    for (const auto& row : rows) {
+        document->setProfile(row.profile);
+        bar->onProfileChanged();
+        if (row.checked)
+            EXPECT_TRUE(bar->button(QString::fromLatin1(row.checked))->isChecked()) << row.profile;
+        EXPECT_EQ(bar->button(QStringLiteral("new"))->isVisible(), row.creatorOnly) << row.profile;
+        EXPECT_EQ(bar->button(QStringLiteral("scatter"))->isVisible(), row.creatorOnly) << row.profile;
+        EXPECT_EQ(bar->button(QStringLiteral("animation"))->isVisible(), row.creatorOnly) << row.profile;
+        EXPECT_EQ(bar->button(QStringLiteral("save"))->isVisible(), row.save) << row.profile;
+        EXPECT_EQ(bar->button(QStringLiteral("reveal"))->isVisible(), row.reveal) << row.profile;
+        EXPECT_TRUE(bar->button(QStringLiteral("open"))->isVisible());
+    }
+    // A profile button switches the document's profile, one at a time.
+    document->setProfile(DOC_PROFILE_CREATOR);
+    bar->button(QStringLiteral("profile_editor"))->trigger();
+    EXPECT_EQ(document->profile(), DOC_PROFILE_EDITOR);
+    EXPECT_TRUE(bar->button(QStringLiteral("profile_editor"))->isChecked());
+    EXPECT_FALSE(bar->button(QStringLiteral("profile_creator"))->isChecked());
+}
+
+TEST_F(ExpressToolbarTest, SwitchesFollowTheDocumentAndCloseFollowsFullScreen)
+{
+    ExpressToolbar* bar = open("?mode=creator");
+    Document* document = m_window->document();
+    QAction* animation = bar->button(QStringLiteral("animation"));
+    const QString off = animation->text();
+    animation->trigger();
+    EXPECT_EQ(document->isAnimated(), animation->data().toBool());
+    EXPECT_NE(animation->text(), off);
+    animation->trigger();
+    EXPECT_EQ(animation->text(), off);
+
+    QAction* reveal = bar->button(QStringLiteral("reveal"));
+    const bool revealed = document->isRevealed();
+    reveal->trigger();
+    EXPECT_NE(document->isRevealed(), revealed);
+    EXPECT_EQ(reveal->data().toBool(), document->isRevealed());
+
+    bar->updateFullScreenButton(false);
+    EXPECT_FALSE(bar->button(QStringLiteral("close"))->isVisible()) << "no parent document and no full screen";
+    bar->updateFullScreenButton(true);
+    EXPECT_TRUE(bar->button(QStringLiteral("close"))->isVisible());
+    EXPECT_EQ(bar->button(QStringLiteral("full_screen"))->text(), QStringLiteral("Leave Full Screen"));
+    EXPECT_EQ(bar->button(QStringLiteral("close"))->text(), QStringLiteral("Close"));
+}

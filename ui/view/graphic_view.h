@@ -26,6 +26,7 @@
 #include "ui/view/texture_cache.h"
 #include "ui/view/view_geometry.h"
 
+class ActionScript;
 class Document;
 class QAction;
 class QFont;
@@ -185,6 +186,17 @@ public:
     const TextureCacheEntry& nextPageSnapshot() const { return m_nextPageSnapshot; }
     const TextureCacheEntry& previousPageSnapshot() const { return m_previousPageSnapshot; }
 
+    // ---- Object menu (graphic_view_menu.cpp) ----------------------------------------------------
+    // Fills the menu with the entries for the indexed object (and, in the
+    // creator's menus, the layers submenu); answers the number of entries
+    // added. The menu opened by a right press shows exactly these.
+    int fillContextMenu(QMenu* menu);
+    // The action dialog's answers: a script accepted for the object of that
+    // id is stored; cancelling the dialog of a button just placed deletes
+    // the button. Ids of 0 or below are ignored.
+    void acceptObjectScript(int objectId, const ActionScript& script);
+    void rejectNewButton(int objectId);
+
 public Q_SLOTS:
     // Prints the current page at its real size, or shrunk with its aspect
     // to the printable area; an unusable printer shows "print_error".
@@ -205,6 +217,20 @@ public Q_SLOTS:
     // The tool changed: a synthetic move at the pointer lets hover and the
     // cursor follow.
     void onToolChanged();
+    // The object menu's entries.
+    void onExecuteAction();
+    void onNewAction();
+    void onEditAction();
+    void onRemoveAction();
+    void onChooseAction();
+    void onPropertiesAction();
+    void onEditQCM();
+    void onDecimalsAction();
+    void onMCQUniResponsesAction();
+    void onMCQMulResponsesAction();
+    void onLayersAction();
+    void onCoordSysClipAction();
+    void onNumericTZAction();
 
 Q_SIGNALS:
     // An in-place edition must end: a press went through to the document.
@@ -309,6 +335,20 @@ private:
     // until their own work).
     void showContextMenu(const QPoint& globalPosition);
     void showButtonActionDialog(int objectId, const QString& script, bool editable);
+    // The object menu's actions, made once with the view.
+    void createContextActions();
+    void retranslateContextActions();
+    void destroyContextActions();
+    void addLayerEntries(QMenu* menu);
+    void addDirectChangeEntries(QMenu* menu, int index);
+    // Opens the action dialog on the script of the object of that id; a new
+    // button's dialog deletes the button when cancelled.
+    void openActionDialog(int objectId, const ActionScript& script, bool editable, bool newButton);
+    // The properties view near the pointer; false when there is none to show.
+    bool showPropertiesView(const QPoint& globalPosition);
+    // The question editor on the question's text: true with the edited text
+    // when the user confirmed it.
+    bool editQuestionText(QString* text);
     // Reads the page size, direction and profile into the geometry.
     void refreshGeometry() const;
     // The in-place editor follows a new zoom.
@@ -359,4 +399,5 @@ private:
     TextureCacheEntry m_previousPageSnapshot;
     TextureCacheEntry m_nextPageSnapshot;
     DrawCallbacks* m_drawCallbacks = nullptr;
+    struct ContextActions* m_menu = nullptr;
 };

@@ -151,18 +151,6 @@ void GraphicView::turnPageView(int x, int y, bool snap)
     update();
 }
 
-void GraphicView::showContextMenu(const QPoint& globalPosition)
-{
-    Q_UNUSED(globalPosition);
-}
-
-void GraphicView::showButtonActionDialog(int objectId, const QString& script, bool editable)
-{
-    Q_UNUSED(objectId);
-    Q_UNUSED(script);
-    Q_UNUSED(editable);
-}
-
 // ---- Pointer --------------------------------------------------------------------------------
 
 bool GraphicView::beginPointerEvent(QMouseEvent* event, bool press)

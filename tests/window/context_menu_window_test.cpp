@@ -1,0 +1,331 @@
+// The object menu of a real main window: the entries offered for each kind
+// of scripted object and profile, in order; decimals 0 refused for a
+// point's coordinate; the layers of the page first, then the others; what
+// the entries change; a button's cancelled dialog deleting the button; and
+// one menu opened by a real right press and release over a button.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "window_wait.h"
+
+#include "../app/app_fixture.h"
+#include "document/doc_lifecycle.h"
+#include "document/doc_record.h"
+#include "document/layer_ops.h"
+#include "document/object_index.h"
+#include "document/page_layers.h"
+#include "document/page_lists.h"
+#include "document/page_ops.h"
+#include "kernel/constructors.h"
+#include "kernel/figure.h"
+#include "kernel/figure_state.h"
+#include "kernel/number_constructors.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/screen.h"
+#include "kernel/setters.h"
+#include "objects/button_kind.h"
+#include "ui/models/action_script.h"
+#include "ui/view/graphic_view.h"
+#include "ui/view/graphic_view_pending.h"
+#include "ui/window/document.h"
+#include "ui/window/main_window.h"
+
+namespace {
+
+class ContextMenuTest : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        m_windows.clear();
+        viewDialogRequests().clear();
+        AppFixture::TearDown();
+    }
+
+    MainWindow* openWindow()
+    {
+        start({});
+        m_windows.push_back(std::make_unique<MainWindow>(0));
+        MainWindow* window = m_windows.back().get();
+        window->setFixedSize(900, 700);
+        window->move(0, 0);
+        window->show();
+        QApplication::setActiveWindow(window);
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        return window;
+    }
+
+    static DocRecord* core(MainWindow* window) { return window->document()->record(); }
+    static Figure* figure(MainWindow* window) { return core(window)->figure; }
+
+    static FigObject* placed(MainWindow* window, FigObject* obj)
+    {
+        EXPECT_NE(obj, nullptr);
+        obj_add_layer(obj, doc_current_layer(core(window)));
+        fig_register_object(obj, figure(window));
+        obj_assign_id(figure(window)->objects, obj);
+        obj_list_recompute_all(figure(window)->objects, nullptr);
+        return obj;
+    }
+
+    static FigObject* button(MainWindow* window, const char* script)
+    {
+        FigObject* b = obj_create_button_icon(figure(window)->objects);
+        EXPECT_NE(b, nullptr);
+        btn_set_size(3.0, 1.5, b);
+        btn_script_set(script, b);
+        return placed(window, b);
+    }
+
+    // Indexes and selects the object, as the right release does.
+    static void indexObject(MainWindow* window, FigObject* obj)
+    {
+        const int32_t id = obj->id;
+        doc_deselect_all(core(window));
+        ASSERT_GT(doc_index_objects_by_ids(core(window), 1, &id), 0);
+        doc_select_indexed_object(core(window), 0);
+        ASSERT_GT(doc_index_objects_by_ids(core(window), 1, &id), 0);
+    }
+
+    // The menu's entries: a separator as "-", a submenu as its title in
+    // brackets, any other entry as its text.
+    static std::vector<std::string> entries(const QMenu& menu)
+    {
+        std::vector<std::string> out;
+        for (QAction* action : menu.actions()) {
+            if (action->isSeparator())
+                out.push_back("-");
+            else if (action->menu())
+                out.push_back("[" + action->menu()->title().toStdString() + "]");
+            else
+                out.push_back(action->text().toStdString());
+        }
+        return out;
+    }
+
+    static std::vector<std::string> menuFor(MainWindow* window, FigObject* obj)
+    {
+        indexObject(window, obj);
+        QMenu menu;
+        window->view()->fillContextMenu(&menu);
+        return entries(menu);
+    }
+
+    static QMenu* submenu(const QMenu& menu, const QString& title)
+    {
+        for (QAction* action : menu.actions())
+            if (action->menu() && action->menu()->title() == title)
+                return action->menu();
+        return nullptr;
+    }
+
+    std::vector<std::unique_ptr<MainWindow>> m_windows;
+};
+
+using Entries = std::vector<std::string>;
+
+TEST_F(ContextMenuTest, EntriesFollowTheScriptFamily)
+{
+    MainWindow* window = openWindow();
+    struct Case {
+        const char* name;
+        std::function<FigObject*(MainWindow*)> make;
+        const char* script;  // given through the document, null for none
+        Entries expected;
+    };
+    auto number = [](MainWindow* w) { return placed(w, obj_create_freenumber(figure(w)->objects, 2.0)); };
+    const std::vector<Case> cases = {
+        {"push button", [](MainWindow* w) { return button(w, "onClick(goto_page(next))"); }, nullptr,
+            {"Run the click action", "-", "Edit the action...", "-", "Properties...", "-", "[Layer]"}},
+        {"number without script", number, nullptr,
+            {"New action...", "-", "Properties...", "[Decimals]", "-", "[Layer]"}},
+        {"number with script", number, "onClick(goto_page(next))",
+            {"Run the click action", "-", "Edit the action...", "Remove the action", "-", "Properties...",
+                "[Decimals]", "-", "[Layer]"}},
+        {"point without script",
+            [](MainWindow* w) { return placed(w, obj_create_freepoint(figure(w)->objects, 1.0, 1.0)); }, nullptr,
+            {"New action...", "-", "Properties...", "-", "[Layer]"}},
+    };
+    for (const Case& c : cases) {
+        FigObject* obj = c.make(window);
+        indexObject(window, obj);
+        const int family = window->document()->objectEventKind(0);
+        if (c.script) {
+            ASSERT_TRUE(window->document()->setObjectScript(0, ActionScript(family, c.script)));
+        }
+        SCOPED_TRACE(std::string(c.name) + " family " + std::to_string(family));
+        EXPECT_EQ(menuFor(window, obj), c.expected);
+    }
+}
+
+TEST_F(ContextMenuTest, OutsideTheCreatorOnlyPropertiesAndDirectChangesShow)
+{
+    MainWindow* window = openWindow();
+    FigObject* number = placed(window, obj_create_freenumber(figure(window)->objects, 2.0));
+    const int32_t id = number->id;
+    indexObject(window, number);
+    ASSERT_TRUE(window->document()->setObjectScript(0, ActionScript(0x20, "onClick(goto_page(next))")));
+    window->document()->setProfile(2);
+    window->document()->dispatchChanges();
+    window->view()->onProfileChanged();
+    number = obj_list_find_by_id(figure(window)->objects, id);
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(menuFor(window, number), (Entries{"Properties...", "[Decimals]", "-"}));
+}
+
+TEST_F(ContextMenuTest, NoDecimalsIsRefusedForAPointsCoordinate)
+{
+    MainWindow* window = openWindow();
+    FigObject* point = placed(window, obj_create_freepoint(figure(window)->objects, 1.5, 2.0));
+    FigObject* x = placed(window, obj_create_nb_xcoord(figure(window)->objects, point));
+    FigObject* free = placed(window, obj_create_freenumber(figure(window)->objects, 2.0));
+    for (auto [obj, enabled] : {std::pair{x, false}, std::pair{free, true}}) {
+        indexObject(window, obj);
+        QMenu menu;
+        window->view()->fillContextMenu(&menu);
+        QMenu* decimals = submenu(menu, "Decimals");
+        ASSERT_NE(decimals, nullptr);
+        ASSERT_EQ(decimals->actions().size(), 8);
+        EXPECT_EQ(decimals->actions()[0]->isEnabled(), enabled);
+        EXPECT_TRUE(decimals->actions()[1]->isEnabled());
+    }
+}
+
+TEST_F(ContextMenuTest, LayersOfThePageComeFirstThenTheOthers)
+{
+    MainWindow* window = openWindow();
+    DocRecord* doc = core(window);
+    ASSERT_TRUE(doc_insert_page(doc));
+    ASSERT_TRUE(doc_goto_page(doc, 2, 0));
+    ASSERT_TRUE(doc_add_page_layer(doc, 0));
+    ASSERT_TRUE(doc_goto_page(doc, 1, 0));
+    ASSERT_TRUE(doc_add_page_layer(doc, 0));
+    window->document()->dispatchChanges();
+    const int32_t count = doc_layer_count(doc);
+    ASSERT_GE(count, 3);
+    FigObject* point = placed(window, obj_create_freepoint(figure(window)->objects, 1.0, 1.0));
+    indexObject(window, point);
+    QMenu menu;
+    window->view()->fillContextMenu(&menu);
+    QMenu* layers = submenu(menu, "Layer");
+    ASSERT_NE(layers, nullptr);
+    const int32_t page = doc_current_page(doc);
+    std::vector<int32_t> onPage(size_t(count), 0), others;
+    int shown = 0;
+    for (int32_t p = 1; p <= count; ++p) {
+        const int32_t layer = doc_layer_at(doc, p);
+        if (page_has_layer(doc, page, layer)) {
+            onPage[size_t(page_layer_position(doc, layer) - 1)] = layer;
+            ++shown;
+        } else {
+            others.push_back(layer);
+        }
+    }
+    ASSERT_FALSE(others.empty());
+    std::vector<std::string> expected, got;
+    for (int i = 0; i < shown; ++i)
+        expected.push_back(std::to_string(onPage[size_t(i)]));
+    expected.push_back("-");
+    for (int32_t layer : others)
+        expected.push_back(std::to_string(layer));
+    int bold = 0;
+    for (QAction* action : layers->actions()) {
+        got.push_back(action->isSeparator() ? "-" : action->data().toString().toStdString());
+        if (!action->isSeparator() && action->font().weight() == 75) {
+            ++bold;
+            EXPECT_EQ(action->data().toInt(), doc_current_layer(doc));
+        }
+    }
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(bold, 1);
+}
+
+TEST_F(ContextMenuTest, EntriesChangeTheObject)
+{
+    MainWindow* window = openWindow();
+    FigObject* number = placed(window, obj_create_freenumber(figure(window)->objects, 2.0));
+    const int32_t id = number->id;
+    indexObject(window, number);
+    ASSERT_TRUE(window->document()->setObjectScript(0, ActionScript(0x20, "onClick(goto_page(next))")));
+    indexObject(window, number);
+    QMenu menu;
+    window->view()->fillContextMenu(&menu);
+    QMenu* decimals = submenu(menu, "Decimals");
+    ASSERT_NE(decimals, nullptr);
+    decimals->actions()[5]->trigger();
+    EXPECT_EQ(doc_get_number_decimals(core(window)), 5);
+
+    QAction* edit = nullptr;
+    QAction* remove = nullptr;
+    for (QAction* action : menu.actions()) {
+        if (action->text() == "Edit the action...")
+            edit = action;
+        if (action->text() == "Remove the action")
+            remove = action;
+    }
+    ASSERT_TRUE(edit && remove);
+    edit->trigger();
+    ASSERT_EQ(viewDialogRequests().size(), 1);
+    EXPECT_EQ(viewDialogRequests()[0].dialog, "action");
+    EXPECT_EQ(viewDialogRequests()[0].objectId, id);
+    EXPECT_TRUE(viewDialogRequests()[0].script.contains("goto_page"));
+    EXPECT_FALSE(viewDialogRequests()[0].newButton);
+
+    remove->trigger();
+    ASSERT_GT(doc_index_objects_by_ids(core(window), 1, &id), 0);
+    EXPECT_TRUE(window->document()->objectScript(0).isEmpty());
+}
+
+TEST_F(ContextMenuTest, CancellingANewButtonsDialogDeletesTheButton)
+{
+    MainWindow* window = openWindow();
+    FigObject* kept = button(window, "onClick(goto_page(next))");
+    FigObject* fresh = button(window, "onClick(goto_page(next))");
+    const int32_t keptId = kept->id, freshId = fresh->id;
+    window->view()->rejectNewButton(0);
+    window->view()->rejectNewButton(-3);
+    window->view()->rejectNewButton(freshId);
+    EXPECT_EQ(obj_list_find_by_id(figure(window)->objects, freshId), nullptr);
+    EXPECT_NE(obj_list_find_by_id(figure(window)->objects, keptId), nullptr);
+}
+
+TEST_F(ContextMenuTest, ARightPressAndReleaseOverAButtonOpensItsMenu)
+{
+    MainWindow* window = openWindow();
+    FigObject* b = button(window, "onClick(goto_page(next))");
+    window->document()->dispatchChanges();
+    QApplication::processEvents();
+    window->view()->updateGL();
+    Vec2 page = {};
+    ASSERT_TRUE(fig_world_point_to_screen(0.0, 0.0, figure(window), &page));
+    const QPointF at = window->view()->pageToView(page.x, page.y);
+    const QPoint pixel(int(at.x()), int(at.y()));
+    ASSERT_NE(b, nullptr);
+    Entries seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QMenu* open = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            seen = entries(*open);
+            open->close();
+        }
+    });
+    poll.start(20);
+    QTest::mousePress(window->view()->windowHandle(), Qt::RightButton, Qt::NoModifier, pixel);
+    QTest::mouseRelease(window->view()->windowHandle(), Qt::RightButton, Qt::NoModifier, pixel, 50);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, 3000));
+    EXPECT_EQ(seen, (Entries{"Run the click action", "-", "Edit the action...", "-", "Properties...", "-",
+                        "[Layer]"}));
+}
+
+}  // namespace

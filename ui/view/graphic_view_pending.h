@@ -1,0 +1,18 @@
+// Until the action dialog, the question editor and the properties view
+// exist, the view records what it asked of them here, so that callers and
+// tests see each request; none of them reports work it did not do.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+struct ViewDialogRequest {
+    QString dialog;  // "action", "question" or "properties"
+    int objectId = 0;
+    QString script;
+    bool editable = false;
+    bool newButton = false;
+};
+
+// The requests made since the last clear, oldest first.
+QList<ViewDialogRequest>& viewDialogRequests();

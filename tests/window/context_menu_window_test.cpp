@@ -13,6 +13,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 
@@ -21,6 +24,7 @@
 #include "../app/app_fixture.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_record.h"
+#include "document/doc_tools.h"
 #include "document/layer_ops.h"
 #include "document/object_index.h"
 #include "document/page_layers.h"
@@ -36,6 +40,7 @@
 #include "kernel/setters.h"
 #include "objects/button_kind.h"
 #include "ui/models/action_script.h"
+#include "ui/view/choose_palette.h"
 #include "ui/view/graphic_view.h"
 #include "ui/view/graphic_view_pending.h"
 #include "ui/window/document.h"
@@ -326,6 +331,80 @@ TEST_F(ContextMenuTest, ARightPressAndReleaseOverAButtonOpensItsMenu)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !seen.empty(); }, 3000));
     EXPECT_EQ(seen, (Entries{"Run the click action", "-", "Edit the action...", "-", "Properties...", "-",
                         "[Layer]"}));
+}
+
+}  // namespace
+
+namespace {
+
+class ChoosePaletteTest : public ContextMenuTest {
+protected:
+    // A button whose script hides a point, and its menu's choose entry
+    // triggered: the palette it opened.
+    ChoosePalette* openPalette(MainWindow* window)
+    {
+        FigObject* point = placed(window, obj_create_freepoint(figure(window)->objects, 2.0, 2.0));
+        const std::string script = "onClick(hide_objects($" + std::to_string(point->id) + "))";
+        FigObject* b = button(window, script.c_str());
+        indexObject(window, b);
+        QMenu menu;
+        window->view()->fillContextMenu(&menu);
+        QAction* choose = nullptr;
+        for (QAction* action : menu.actions())
+            if (action->text() == "Choose the objects...")
+                choose = action;
+        EXPECT_NE(choose, nullptr);
+        if (!choose)
+            return nullptr;
+        choose->trigger();
+        EXPECT_TRUE(window->document()->isChooseToolActive());
+        const auto palettes = window->findChildren<ChoosePalette*>();
+        EXPECT_EQ(palettes.size(), 1);
+        return palettes.isEmpty() ? nullptr : palettes.first();
+    }
+};
+
+TEST_F(ChoosePaletteTest, ConfirmingEndsTheToolAndClosesThePaletteWithOnePointerSelection)
+{
+    MainWindow* window = openWindow();
+    QPointer<ChoosePalette> palette = openPalette(window);
+    ASSERT_TRUE(palette);
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(palette));
+    QSignalSpy tools(window->document(), &Document::toolsChanged);
+    QTest::mouseClick(palette->confirmButton(), Qt::LeftButton);
+    EXPECT_FALSE(window->document()->isChooseToolActive());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return palette.isNull(); }, 2000));
+    EXPECT_EQ(tools.count(), 1);
+}
+
+TEST_F(ChoosePaletteTest, ClosingThePaletteWhileChoosingSelectsThePointer)
+{
+    MainWindow* window = openWindow();
+    QPointer<ChoosePalette> palette = openPalette(window);
+    ASSERT_TRUE(palette);
+    QSignalSpy tools(window->document(), &Document::toolsChanged);
+    palette->close();
+    EXPECT_FALSE(window->document()->isChooseToolActive());
+    EXPECT_TRUE(doc_is_pointer_tool(core(window)));
+    EXPECT_EQ(tools.count(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return palette.isNull(); }, 2000));
+}
+
+TEST_F(ChoosePaletteTest, ThePaletteTakesTheActivationWhileThePointerIsOverIt)
+{
+    MainWindow* window = openWindow();
+    QPointer<ChoosePalette> palette = openPalette(window);
+    ASSERT_TRUE(palette);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(palette));
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(palette, &enter);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == palette; }, 2000));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(palette, &leave);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000));
+    palette->close();
 }
 
 }  // namespace

@@ -38,6 +38,8 @@
 #include "kernel/object_list.h"
 #include "kernel/screen.h"
 #include "kernel/setters.h"
+#include "kernel/frame_constructors.h"
+#include "objects/action_kind.h"
 #include "objects/button_kind.h"
 #include "ui/models/action_script.h"
 #include "ui/view/choose_palette.h"
@@ -150,6 +152,14 @@ TEST_F(ContextMenuTest, EntriesFollowTheScriptFamily)
         Entries expected;
     };
     auto number = [](MainWindow* w) { return placed(w, obj_create_freenumber(figure(w)->objects, 2.0)); };
+    auto condition = [](MainWindow* w) {
+        FigObject* n = placed(w, obj_create_freenumber(figure(w)->objects, 1.0));
+        return placed(w, obj_create_action(figure(w)->objects, n));
+    };
+    auto styled = [](FigObject* b, int32_t style) {
+        EXPECT_EQ(btn_set_style(b, style), 1);
+        return b;
+    };
     const std::vector<Case> cases = {
         {"push button", [](MainWindow* w) { return button(w, "onClick(goto_page(next))"); }, nullptr,
             {"Run the click action", "-", "Edit the action...", "-", "Properties...", "-", "[Layer]"}},
@@ -158,6 +168,22 @@ TEST_F(ContextMenuTest, EntriesFollowTheScriptFamily)
         {"number with script", number, "onClick(goto_page(next))",
             {"Run the click action", "-", "Edit the action...", "Remove the action", "-", "Properties...",
                 "[Decimals]", "-", "[Layer]"}},
+        {"toggle button", [styled](MainWindow* w) { return styled(button(w, "onDown(play_beep);onUp(play_beep)"), 2); },
+            nullptr,
+            {"Run the press action", "Run the release action", "-", "Edit the action...", "-", "Properties...", "-",
+                "[Layer]"}},
+        {"self-releasing button",
+            [styled](MainWindow* w) { return styled(button(w, "onDown(play_beep);onUp(play_beep)"), 3); }, nullptr,
+            {"Run the press action", "Run the release action", "-", "Edit the action...", "-", "Properties...", "-",
+                "[Layer]"}},
+        {"condition without script", condition, nullptr, {"New action...", "-", "Properties...", "-", "[Layer]"}},
+        {"coordinate system",
+            [](MainWindow* w) {
+                FigObject* origin = placed(w, obj_create_freepoint(figure(w)->objects, 0.0, 0.0));
+                return placed(w, obj_create_coordsystem_1pt(figure(w)->objects, origin));
+            },
+            nullptr,
+            {"New action...", "-", "Properties...", "Clip to the coordinate system", "-", "[Layer]"}},
         {"point without script",
             [](MainWindow* w) { return placed(w, obj_create_freepoint(figure(w)->objects, 1.0, 1.0)); }, nullptr,
             {"New action...", "-", "Properties...", "-", "[Layer]"}},

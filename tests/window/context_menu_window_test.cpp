@@ -25,6 +25,7 @@
 #include "document/doc_lifecycle.h"
 #include "document/doc_record.h"
 #include "document/doc_tools.h"
+#include "document/doc_zorder.h"
 #include "document/layer_ops.h"
 #include "document/object_index.h"
 #include "document/page_layers.h"
@@ -431,6 +432,51 @@ TEST_F(ChoosePaletteTest, ThePaletteTakesTheActivationWhileThePointerIsOverIt)
     QApplication::sendEvent(palette, &leave);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == window; }, 2000));
     palette->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextMenuTest, RunAndLayerEntriesReachTheDocument)
+{
+    MainWindow* window = openWindow();
+    DocRecord* doc = core(window);
+    ASSERT_TRUE(doc_insert_page(doc));
+    ASSERT_TRUE(doc_goto_page(doc, 1, 0));
+    ASSERT_TRUE(doc_add_page_layer(doc, 0));
+    window->document()->dispatchChanges();
+    FigObject* b = button(window, "onClick(goto_page(next))");
+    FigObject* point = placed(window, obj_create_freepoint(figure(window)->objects, 1.0, 1.0));
+
+    indexObject(window, point);
+    const int32_t from = doc_current_layer(doc);
+    QMenu layersOwner;
+    window->view()->fillContextMenu(&layersOwner);
+    QMenu* layers = submenu(layersOwner, "Layer");
+    ASSERT_NE(layers, nullptr);
+    // A layer of this page: those of other pages are not in its figure.
+    QAction* other = nullptr;
+    for (QAction* action : layers->actions()) {
+        if (action->isSeparator())
+            break;
+        if (action->data().toInt() != from)
+            other = action;
+    }
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(doc_selection_on_layer(doc, from));
+    other->trigger();
+    EXPECT_TRUE(doc_selection_on_layer(doc, other->data().toInt()));
+    EXPECT_FALSE(doc_selection_on_layer(doc, from));
+
+    indexObject(window, b);
+    QMenu menu;
+    window->view()->fillContextMenu(&menu);
+    ASSERT_FALSE(menu.actions().isEmpty());
+    QAction* run = menu.actions().first();
+    ASSERT_EQ(run->objectName(), "onClick");
+    run->trigger();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc_current_page(doc) == 2; }, 2000));
 }
 
 }  // namespace

@@ -480,3 +480,31 @@ TEST_F(ContextMenuTest, RunAndLayerEntriesReachTheDocument)
 }
 
 }  // namespace
+
+namespace {
+
+// A double click edits the script of a button already there: cancelling
+// that dialog must not delete the button, as it does for one just placed.
+TEST_F(ContextMenuTest, DoubleClickingAButtonOpensItsDialogAsAnEdit)
+{
+    MainWindow* window = openWindow();
+    FigObject* b = button(window, "onClick(goto_page(next))");
+    const int32_t id = b->id;
+    window->document()->setEditButtonsMode(true);
+    window->document()->dispatchChanges();
+    QApplication::processEvents();
+    window->view()->updateGL();
+    Vec2 page = {};
+    ASSERT_TRUE(fig_world_point_to_screen(0.0, 0.0, figure(window), &page));
+    const QPointF at = window->view()->pageToView(page.x, page.y);
+    QTest::mouseDClick(window->view()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+        QPoint(int(at.x()), int(at.y())));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewDialogRequests().isEmpty(); }, 2000));
+    const ViewDialogRequest request = viewDialogRequests().last();
+    EXPECT_EQ(request.dialog, "action");
+    EXPECT_EQ(request.objectId, id);
+    EXPECT_FALSE(request.newButton);
+    EXPECT_TRUE(request.script.contains("goto_page"));
+}
+
+}  // namespace

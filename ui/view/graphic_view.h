@@ -331,10 +331,10 @@ private:
     QPoint pagePosition(const QPointF& widgetPosition) const;
     bool editorRefusesInput();
     void turnPageView(int x, int y, bool snap);
-    // The object menu and the button action dialog (graphic_view_input.cpp
-    // until their own work).
+    // The object menu and the action dialog of a button (graphic_view_menu.cpp);
+    // cancelling the dialog of a button just placed deletes the button.
     void showContextMenu(const QPoint& globalPosition);
-    void showButtonActionDialog(int objectId, const QString& script, bool editable);
+    void showButtonActionDialog(int objectId, const QString& script, bool editable, bool newButton = false);
     // The object menu's actions, made once with the view.
     void createContextActions();
     void retranslateContextActions();

@@ -273,7 +273,7 @@ void GraphicView::mouseReleaseEvent(QMouseEvent* event)
                 doc_set_locked(core, locked);
                 const QVector<int> ids = m_document->objectIdVector(0);
                 showButtonActionDialog(ids.isEmpty() ? 0 : ids.first(), m_document->objectScript(0),
-                    m_document->presetMode() > 1);
+                    m_document->presetMode() > 1, true);
             }
         }
     } else {

@@ -331,11 +331,11 @@ void GraphicView::showContextMenu(const QPoint& globalPosition)
         menu.exec(globalPosition);
 }
 
-void GraphicView::showButtonActionDialog(int objectId, const QString& script, bool editable)
+void GraphicView::showButtonActionDialog(int objectId, const QString& script, bool editable, bool newButton)
 {
     if (objectId <= 0)
         return;
-    openActionDialog(objectId, ActionScript(m_document->objectEventKind(0), script), editable, true);
+    openActionDialog(objectId, ActionScript(m_document->objectEventKind(0), script), editable, newButton);
 }
 
 // ---- Slots ----------------------------------------------------------------------------------

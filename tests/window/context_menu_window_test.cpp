@@ -42,6 +42,7 @@
 #include "kernel/frame_constructors.h"
 #include "objects/action_kind.h"
 #include "objects/button_kind.h"
+#include "objects/mcq_kind.h"
 #include "ui/models/action_script.h"
 #include "ui/view/choose_palette.h"
 #include "ui/view/graphic_view.h"
@@ -505,6 +506,31 @@ TEST_F(ContextMenuTest, DoubleClickingAButtonOpensItsDialogAsAnEdit)
     EXPECT_EQ(request.objectId, id);
     EXPECT_FALSE(request.newButton);
     EXPECT_TRUE(request.script.contains("goto_page"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ContextMenuTest, AQuestionOffersItsEditor)
+{
+    MainWindow* window = openWindow();
+    FigObject* q = obj_create_freemcq(figure(window)->objects);
+    ASSERT_NE(q, nullptr);
+    ASSERT_EQ(obj_set_mcq_from_text(q,
+                  "config(type=\"single\");question(text=\"Q\");response(text=\"a\");"
+                  "response(text=\"b\",correct=\"on\");response(text=\"c\");response(text=\"d\");"),
+        1);
+    placed(window, q);
+    indexObject(window, q);
+    QMenu menu;
+    window->view()->fillContextMenu(&menu);
+    EXPECT_EQ(entries(menu), (Entries{"Edit the question...", "-", "Properties...", "-", "[Layer]"}));
+    QAction* edit = menu.actions().front();
+    viewDialogRequests().clear();
+    edit->trigger();
+    ASSERT_EQ(viewDialogRequests().size(), 1);
+    EXPECT_EQ(viewDialogRequests()[0].dialog, "question");
 }
 
 }  // namespace

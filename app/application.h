@@ -219,9 +219,9 @@ public:
     QCursor eraserCursor() const override;
     QCursor showHideCursor() const;
     QCursor brushCursor() const override;
-    QCursor pipetteCursor() const;
+    QCursor pipetteCursor() const override;
     // The font families and the font-size text offered by text tools.
-    QStringList fontFamilies() const;
+    QStringList fontFamilies() const override;
     QString fontSizes() const;
 
     // Writes line to standard output when started with "?trace".

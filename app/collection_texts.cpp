@@ -20,22 +20,6 @@ namespace {
 
 QDate g_exportDate;
 
-QString startFolder(const QStringList& keys)
-{
-    QSettings store;
-    QString folder;
-    for (const QString& key : keys) {
-        folder = store.value(key).toString();
-        if (!folder.isEmpty())
-            break;
-    }
-    if (folder.isEmpty())
-        folder = QDir::currentPath();
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
 void showPathError(const char* key, const QString& argument)
 {
     QString text = WindowShell::text(key);
@@ -70,21 +54,6 @@ QString withExtension(QString name, const QString& extension)
     return name.replace(QStringLiteral(".vkdc"), extension);
 }
 
-QProgressDialog* newProgress(const char* labelKey, int maximum)
-{
-    auto* progress = new QProgressDialog(WindowShell::text(labelKey), WindowShell::text("abort_btn"), 0, maximum,
-        QApplication::activeWindow());
-    progress->setWindowTitle(WindowShell::name());
-    progress->setWindowFlags(progress->windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumWidth(400);
-    progress->setMinimumDuration(0);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    progress->setValue(0);
-    return progress;
-}
-
 // The identifier file: its count on the first line, then one identifier
 // per line. The count comes from outside: it is bounded by the lines the
 // file holds, and a line that does not read gives 0.
@@ -113,6 +82,15 @@ void appendLog(const QString& path, const QString& textFile, const QString& mess
     log.write(textFile.toUtf8() + "\n" + messages.toUtf8() + "\n\n");
 }
 
+// Asks for the collection folder; its name and parent, false when
+// cancelled or when it has no parent to write beside.
+bool chooseCollection(const char* titleKey, const QStringList& keys, QString* name, QDir* parent)
+{
+    const QString chosen = prompter().chooseFolder(QApplication::activeWindow(), WindowShell::text(titleKey),
+        startFolderFromSettings(keys));
+    return !chosen.isEmpty() && splitFolder(chosen, name, parent);
+}
+
 } // namespace
 
 void Application::setExportDateForTesting(const QDate& date)
@@ -134,15 +112,14 @@ bool Application::collectDocuments(const QString& folder, int* count, int* words
         }
         const QString name = entry.fileName();
         // Links are not followed: a link to an ancestor would never end.
-        if (name.startsWith(QLatin1String("__")) || entry.isSymLink())
+        if (skippedByWalk(entry) || entry.isSymLink())
             continue;
         if (entry.isDir()) {
             if (!collectDocuments(entry.absoluteFilePath(), count, words, found, progress))
                 return false;
             continue;
         }
-        if (name.startsWith(QLatin1String("._")) || name == QLatin1String(".DS_Store")
-            || name == QLatin1String("Thumbs.db") || name.endsWith(QLatin1String(".vkd"), Qt::CaseInsensitive)
+        if (name.endsWith(QLatin1String(".vkd"), Qt::CaseInsensitive)
             || !name.endsWith(QLatin1String(".vkdc"), Qt::CaseInsensitive))
             continue;
         if (count)
@@ -182,13 +159,10 @@ bool Application::collectDocuments(const QString& folder, int* count, int* words
 
 bool Application::exportCollectionTexts()
 {
-    const QString chosen = prompter().chooseFolder(activeWindow(), text("file_export_texts_title"),
-        startFolder({ QStringLiteral("publishCollectionDir"), QStringLiteral("publishDir") }));
-    if (chosen.isEmpty())
-        return false;
     QString name;
     QDir parent;
-    if (!splitFolder(chosen, &name, &parent))
+    if (!chooseCollection("file_export_texts_title",
+            { QStringLiteral("publishCollectionDir"), QStringLiteral("publishDir") }, &name, &parent))
         return false;
     const QString collection = parent.filePath(name);
 
@@ -202,8 +176,7 @@ bool Application::exportCollectionTexts()
     if (count == 0)
         return false;
 
-    QScopedPointer<QProgressDialog> progress(newProgress("file_export_texts_title", count));
-    progress->show();
+    QScopedPointer<QProgressDialog> progress(newRunProgress(text("file_export_texts_title"), count, activeWindow()));
 
     const QString texts = parent.filePath(name + QStringLiteral("-texts"));
     if (QFileInfo::exists(texts)) {
@@ -261,13 +234,10 @@ bool Application::exportCollectionTexts()
 
 bool Application::importCollectionTexts()
 {
-    const QString chosen = prompter().chooseFolder(activeWindow(), text("file_import_texts_title"),
-        startFolder({ QStringLiteral("importTextsDir"), QStringLiteral("publishCollectionDir") }));
-    if (chosen.isEmpty())
-        return false;
     QString name;
     QDir parent;
-    if (!splitFolder(chosen, &name, &parent))
+    if (!chooseCollection("file_import_texts_title",
+            { QStringLiteral("importTextsDir"), QStringLiteral("publishCollectionDir") }, &name, &parent))
         return false;
     processEvents();
     QSettings().setValue(QStringLiteral("importTextsDir"), parent.absolutePath());
@@ -298,8 +268,8 @@ bool Application::importCollectionTexts()
         return false;
     }
 
-    QScopedPointer<QProgressDialog> progress(newProgress("file_import_texts_title", documents.size()));
-    progress->show();
+    QScopedPointer<QProgressDialog> progress(
+        newRunProgress(text("file_import_texts_title"), documents.size(), activeWindow()));
     const QString log = QDir(copy).filePath(QStringLiteral("LOG.txt"));
     bool cancelled = false;
     for (int i = 0; i < textFiles.size(); ++i) {

@@ -3,7 +3,9 @@
 //     documents alone (goal within 2.5x: the export loads each twice and
 //     renders each once);
 //   - summary pages over 50 documents beside loading and snapshotting the
-//     same documents alone.
+//     same documents alone;
+//   - opening the rubric editor on 200 documents beside loading the same
+//     200 files once each (goal within 1.3x: each is read once).
 // The halves alternate which runs first and each is timed on its own; the
 // ratio is printed. One application object on a display with OpenGL (the
 // snapshots render off screen).
@@ -20,6 +22,7 @@
 #include "support/lesson_document.h"
 #include "ui/window/document.h"
 #include "ui/window/folder_utils.h"
+#include "ui/panels/classification_editor.h"
 #include "ui/window/prompter.h"
 
 namespace {
@@ -82,8 +85,35 @@ void BM_SummaryBesideLoadingAndSnapshots(benchmark::State& state)
     report_halves(state, totals);
 }
 
+void BM_RubricEditorBesideLoading(benchmark::State& state)
+{
+    const QString folder = g_course + "/../rubrics";
+    Document summary(0, nullptr);
+    bool ok = summary.loadFile(folder + "/summary.vkdc", 0);
+    const QList<QFileInfo> files = findDocumentFiles(folder);
+    int columns = 0;
+    const HalfTotals totals = run_halves(
+        state, [] {},
+        [&] {
+            RubricDialog editor(&summary, nullptr);
+            columns = editor.view()->columns().size();
+        },
+        [&] {
+            for (const QFileInfo& file : files) {
+                Document doc(0, nullptr);
+                ok = doc.loadFile(file.absoluteFilePath(), 0) && ok;
+            }
+        });
+    if (!ok || columns != 5) {
+        state.SkipWithError("a load failed or the columns are not the collection's");
+        return;
+    }
+    report_halves(state, totals);
+}
+
 BENCHMARK(BM_ExportTextsBesideLoading)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SummaryBesideLoadingAndSnapshots)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RubricEditorBesideLoading)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -114,6 +144,12 @@ int main(int argc, char** argv)
             QString("Lesson %1").arg(i), QString("Rubric %1").arg(i % 3));
     g_course += "/summary";
     Document(0, nullptr).writeFile(g_course + "/summary.vkdc", nullptr);
+    // 200 documents in four rubrics and none, for the rubric editor.
+    const QString rubrics = root.path() + "/course/rubrics";
+    for (int i = 0; i < 200; ++i)
+        writeLessonDocument(rubrics + QString("/r%1/doc%2.vkdc").arg(i % 7).arg(i), { "A text" },
+            QString("Document %1").arg(i), i % 5 ? QString("Rubric %1").arg(i % 4) : QString());
+    Document(0, nullptr).writeFile(rubrics + "/summary.vkdc", nullptr);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_app = nullptr;

@@ -24,9 +24,9 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVKD_BUILD_TESTS=OFF
 nice cmake --build "$build" --parallel "$jobs" || exit 1
 
 # Plain programs (not Google Benchmark): they take no benchmark arguments.
-plain_programs=" bench_gl bench_gl_solids bench_gl_models bench_drag_step bench_view_redraw bench_app_start bench_launcher_start bench_document_open bench_skin_icons bench_idle_window bench_widgets_redraw "
+plain_programs=" bench_gl bench_gl_solids bench_gl_models bench_drag_step bench_view_redraw bench_app_start bench_launcher_start bench_document_open bench_skin_icons bench_idle_window bench_widgets_redraw bench_sounds bench_attributes_view bench_page_panels "
 # Programs that draw into a real window through OpenGL.
-display_programs=" bench_collection bench_gl bench_gl_solids bench_gl_models bench_drag_step bench_view_redraw bench_idle_window bench_rich_text bench_widgets_redraw "
+display_programs=" bench_collection bench_gl bench_gl_solids bench_gl_models bench_drag_step bench_view_redraw bench_idle_window bench_rich_text bench_widgets_redraw bench_page_panels "
 
 failed=()
 for b in "$build"/bench/bench_*; do

@@ -99,6 +99,8 @@ for name in "${targets[@]}"; do
     tds) dict=(-dict=fuzz/tds.dict) ;;
     # Scene XML: its elements and the attributes that carry counts.
     scene) dict=(-dict=fuzz/scene.dict) ;;
+    # Window-context strings: their attribute names and words.
+    winctx) dict=(-dict=fuzz/winctx.dict) ;;
     esac
     echo "== $name: ${seconds} s"
     # New inputs go to a scratch folder first; only those that add coverage

@@ -194,6 +194,7 @@ void doc_destroy(DocRecord* doc)
     res_free(&doc->resources);
     delete doc->steps;
     doc->steps = nullptr;
+    doc_free_inner_brackets(doc);
     hist_free(&doc->capture_history);
     doc_free_action_requests(&doc->action_requests);
     doc_clear_layers(doc);

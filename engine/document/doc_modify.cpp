@@ -557,10 +557,29 @@ DocHistContext* context_of(void* user)
 
 // ---- Brackets, undo and redo ----------------------------------------------------------------
 
+// The chain of inner snapshots of the bracket open on the history of bit.
+HistoryNode** inner_chain(DocRecord* doc, uint8_t bit)
+{
+    return &doc->inner_brackets[bit == OPEN_UNDO ? 0 : 1];
+}
+
+// Frees the snapshots of the brackets begun inside the open one.
+void drop_inner_brackets(DocRecord* doc, History* history, uint8_t bit)
+{
+    HistoryNode** chain = inner_chain(doc, bit);
+    while (*chain) {
+        HistoryNode* node = *chain;
+        *chain = node->next;
+        node->next = nullptr;
+        hist_free_node(history, node);
+    }
+}
+
 // Forgets the modification open on the undo history; its snapshot is not
 // the state now shown.
 void drop_open_bracket(DocRecord* doc)
 {
+    drop_inner_brackets(doc, doc->undo_history, OPEN_UNDO);
     if (!(doc->open_brackets & OPEN_UNDO))
         return;
     doc->open_brackets &= uint8_t(~OPEN_UNDO);
@@ -609,9 +628,25 @@ int step_undo_history(DocRecord* doc, HistStepFn step)
 
 // A snapshot with a failed slot is dropped: it would compare as a change
 // and, restored, bring nothing back for that slot.
+//
+// A begin inside an open bracket only counts: the outermost end records the
+// step, so that an owner bracketing many small changes (a colour picker
+// while it is open) gets one step even when each change brackets itself.
+// The inner snapshot serves a revert of the inner bracket alone.
 int begin_on(DocRecord* doc, History* history, uint8_t bit, int32_t kind)
 {
     DocHistContext context = {doc, 0, 0};
+    if ((doc->open_brackets & bit) && history && history->current) {
+        HistoryNode* inner = hist_capture(history, kind, &context);
+        if (!inner || context.failed) {
+            hist_free_node(history, inner);
+            return 0;
+        }
+        HistoryNode** chain = inner_chain(doc, bit);
+        inner->next = *chain;
+        *chain = inner;
+        return 1;
+    }
     doc->open_brackets &= uint8_t(~bit);
     if (!hist_begin(history, kind, &context))
         return 0;
@@ -641,6 +676,14 @@ HistoryNode* take_open_node(DocRecord* doc, History* history, uint8_t bit)
 // nothing when the closing snapshot fails or recording is off.
 int end_on(DocRecord* doc, History* history, uint8_t bit, bool record)
 {
+    HistoryNode** chain = inner_chain(doc, bit);
+    if (*chain) {
+        HistoryNode* inner = *chain;
+        *chain = inner->next;
+        inner->next = nullptr;
+        hist_free_node(history, inner);
+        return 0;
+    }
     HistoryNode* before = take_open_node(doc, history, bit);
     if (!before)
         return 0;
@@ -816,6 +859,23 @@ void restore_node(DocRecord* doc, History* history, HistoryNode* node)
 
 } // namespace
 
+void doc_close_modifications(DocRecord* doc)
+{
+    if (!doc)
+        return;
+    uint8_t bit = doc->record_state == RECORD_CAPTURING ? OPEN_CAPTURE : OPEN_UNDO;
+    while (doc->open_brackets & bit)
+        doc_end_modification(doc);
+}
+
+void doc_free_inner_brackets(DocRecord* doc)
+{
+    if (!doc)
+        return;
+    drop_inner_brackets(doc, doc->undo_history, OPEN_UNDO);
+    drop_inner_brackets(doc, doc->capture_history, OPEN_CAPTURE);
+}
+
 int doc_revert_modification(DocRecord* doc)
 {
     if (!doc)
@@ -823,6 +883,16 @@ int doc_revert_modification(DocRecord* doc)
     bool capturing = doc->record_state == RECORD_CAPTURING;
     History* history = capturing ? doc->capture_history : doc->undo_history;
     uint8_t bit = capturing ? OPEN_CAPTURE : OPEN_UNDO;
+    // An inner bracket goes back to its own snapshot; the outer one stays
+    // open with what was changed before it.
+    HistoryNode** chain = inner_chain(doc, bit);
+    if (*chain) {
+        HistoryNode* inner = *chain;
+        *chain = inner->next;
+        inner->next = nullptr;
+        restore_node(doc, history, inner);
+        return 1;
+    }
     HistoryNode* before = take_open_node(doc, history, bit);
     if (!before)
         return 0;
@@ -899,6 +969,7 @@ void doc_clear_history(DocRecord* doc)
 {
     if (!doc)
         return;
+    drop_inner_brackets(doc, doc->undo_history, OPEN_UNDO);
     hist_clear(doc->undo_history);
     doc->open_brackets &= uint8_t(~OPEN_UNDO);
     doc->saved_mark_held = 0;

@@ -32,19 +32,31 @@ struct DocHistContext {
 
 // Opens a modification of the given kind: on the capture history while a
 // sequence is captured (record state 2), else on the undo history when undo
-// is active; an open one is discarded first. 1 when a snapshot was taken; 0
-// for a null document, when nothing is recorded or the snapshot failed.
+// is active. Inside a modification already open there, the new one nests:
+// it only counts, and its end records nothing (the outermost end records
+// the one step). 1 when a snapshot was taken (nested ones take one for
+// doc_revert_modification); 0 for a null document, when nothing is recorded
+// or the snapshot failed (a nested begin then does not count).
 int doc_begin_modification(DocRecord* doc, int32_t kind);
-// Closes the open modification: 1 when it changed the document (a step was
-// recorded); 0 for a null document, when no modification is open on that
-// history, when nothing changed or when the closing snapshot failed (the
-// change then stays without a step).
+// Closes the innermost open modification: 1 when it was the outermost and
+// changed the document (a step was recorded); 0 for a null document, for a
+// nested one, when no modification is open on that history, when nothing
+// changed or when the closing snapshot failed (the change then stays
+// without a step).
 int doc_end_modification(DocRecord* doc);
-// Brings the document back to the snapshot that the open modification took
-// and closes it without recording a step, raising the bits the restore
-// causes: an operation that failed half-way leaves nothing behind. 1 when
-// restored; 0 for a null document or when no modification is open.
+// Brings the document back to the snapshot that the innermost open
+// modification took and closes it without recording a step, raising the
+// bits the restore causes: an operation that failed half-way leaves nothing
+// behind, and the modifications around it keep what was changed before it.
+// 1 when restored; 0 for a null document or when no modification is open.
 int doc_revert_modification(DocRecord* doc);
+// Ends every modification open on the history that doc_end_modification
+// closes, nested ones first: what they changed becomes one step. Nothing
+// for a null document or when none is open.
+void doc_close_modifications(DocRecord* doc);
+// Frees the snapshots of nested modifications on both histories (the
+// record's teardown); nothing for a null document.
+void doc_free_inner_brackets(DocRecord* doc);
 // A snapshot of the document as it is now (figure, structure and view), for
 // doc_restore_snapshot where no modification records one; null for a null
 // document or when it cannot be taken.

@@ -107,7 +107,8 @@ Vec2 mapped_pointer(Figure* fig, double x, double y)
 // one is down would replace the bracket of the press still down and leave
 // its changes without their step, so it is refused (false). A text being
 // edited, or a tool that brackets on its first move, keeps the step to
-// itself.
+// itself. A bracket still open from an edit that ended without its release
+// becomes its own step: the press's bracket would only nest inside it.
 bool begin_press_step(DocRecord* doc)
 {
     Figure* fig = doc->figure;
@@ -115,6 +116,7 @@ bool begin_press_step(DocRecord* doc)
         return false;
     if (!fig_text_is_editing(fig) && !doc_tool_brackets_on_move(doc)) {
         doc_end_key_step(doc);
+        doc_close_modifications(doc);
         doc_begin_modification(doc, 0);
     }
     return true;

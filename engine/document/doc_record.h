@@ -11,6 +11,7 @@
 
 struct Figure;
 struct History;
+struct HistoryNode;
 struct PtrArray;
 struct ResourceCatalog;
 struct StyleApplier;
@@ -143,6 +144,9 @@ struct DocRecord {
     uint8_t copy_differs;
     ToolLayout* toolbar;               // owned; null when the document has no toolbar of its own
     uint8_t open_brackets;             // bit 0 undo history, bit 1 capture history
+    HistoryNode* inner_brackets[2];    // owned: per history (0 undo, 1 capture), the snapshots of the
+                                       // brackets begun inside its open one, innermost first, chained
+                                       // by next; empty while no bracket is open there
     uint8_t saved_mark_held;           // the saved mark named an undo step when set
     char* read_version;                // owned; the program version the file was written by, null when none
     char* read_platform;               // owned; the platform the file was written on, null when none

@@ -742,8 +742,8 @@ void style_applier_merge(StyleApplier* a, FigObject* obj, const ObjectDescriptor
     }
     if (style_attribute_applies(STYLE_CODE_SLIDER_RANGE, obj, d)) {
         merge_reals(&a->slots[STYLE_CODE_SLIDER_RANGE], d->slider_min, d->slider_max);
-        merge_integer(&a->slots[STYLE_CODE_SLIDER_STEPS], d->slider_nticks);
-        merge_integer(&a->slots[STYLE_CODE_SLIDER_OPTION], d->slider_constraint);
+        merge_integer(&a->slots[STYLE_CODE_SLIDER_DISCRETE], d->slider_constraint);
+        merge_integer(&a->slots[STYLE_CODE_SLIDER_TICKS], d->slider_nticks);
     }
     if (style_attribute_applies(STYLE_CODE_TOKEN_PARAMS, obj, d) && d->props_writable)
         merge_text(&a->slots[STYLE_CODE_TOKEN_PARAMS], d->properties);
@@ -811,8 +811,8 @@ int style_attribute_applies(int32_t code, FigObject* obj, const ObjectDescriptor
     case STYLE_CODE_ANIMATED:
     case STYLE_CODE_ANIMATION_VALUE: return d->animated != 0;
     case STYLE_CODE_SLIDER_RANGE:
-    case STYLE_CODE_SLIDER_STEPS:
-    case STYLE_CODE_SLIDER_OPTION: return d->slider_editable != 0;
+    case STYLE_CODE_SLIDER_DISCRETE:
+    case STYLE_CODE_SLIDER_TICKS: return d->slider_editable != 0;
     case STYLE_CODE_TOKEN_PARAMS: return d->props_present != 0;
     case STYLE_CODE_CONTAINER_PARAMS:
     case STYLE_CODE_CONTAINER_GRID: return d->container_present != 0;
@@ -851,8 +851,8 @@ int style_attribute_store(ObjectDescriptor* d, const StyleAttribute* attr)
         d->slider_min = attr->reals[0];
         d->slider_max = attr->reals[1];
         return 1;
-    case STYLE_CODE_SLIDER_STEPS: d->slider_nticks = attr->integer; return 1;
-    case STYLE_CODE_SLIDER_OPTION: d->slider_constraint = attr->integer; return 1;
+    case STYLE_CODE_SLIDER_DISCRETE: d->slider_constraint = attr->integer; return 1;
+    case STYLE_CODE_SLIDER_TICKS: d->slider_nticks = attr->integer; return 1;
     case STYLE_CODE_TOKEN_PARAMS: return str_assign(&d->properties, attr->text);
     case STYLE_CODE_CONTAINER_PARAMS: return str_assign(&d->container_params, attr->text);
     case STYLE_CODE_CONTAINER_GRID:

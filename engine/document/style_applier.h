@@ -28,8 +28,8 @@ enum StyleAttributeCode : int32_t {
     STYLE_CODE_ANIMATED = 8,
     STYLE_CODE_ANIMATION_VALUE = 9,
     STYLE_CODE_SLIDER_RANGE = 10,
-    STYLE_CODE_SLIDER_STEPS = 11,   // the slider's integer setting: its tick count
-    STYLE_CODE_SLIDER_OPTION = 12,  // the slider's option: snapping to the ticks
+    STYLE_CODE_SLIDER_DISCRETE = 11, // the slider's integer setting: snapping to its ticks (0 or 1)
+    STYLE_CODE_SLIDER_TICKS = 12,    // the slider's option: its tick count
     STYLE_CODE_TOKEN_PARAMS = 13,
     STYLE_CODE_CONTAINER_PARAMS = 14,
     STYLE_CODE_CONTAINER_GRID = 15,

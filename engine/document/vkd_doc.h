@@ -25,6 +25,12 @@
 //   render/render_widgets.h  the widget records the view draws itself
 //   render/model_scene.h  the view uploads a model's textures
 //   render/instrument_keys.h  the view names the instruments' picks
+//   kernel/text_host.h    the view's text host fills the kernel's text slots
+//   objects/rich_text.h   the text host reads and builds the engine's text trees
+//   objects/text_layout.h the text host reads how a text is to be edited
+//   objects/value_text.h  the text host shows the values of references
+//   kernel/util.h         texts the engine hands out are freed with mem_free
+//   kernel/object_descriptor.h  the style palette recolours the indexed objects through their descriptors
 #pragma once
 
 #include "document/app_context.h"
@@ -34,6 +40,7 @@
 #include "document/doc_arrange.h"
 #include "document/doc_keys.h"
 #include "document/doc_lifecycle.h"
+#include "document/doc_mcq_edit.h"
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
 #include "document/doc_properties.h"
@@ -70,3 +77,4 @@
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "objects/event_script.h"

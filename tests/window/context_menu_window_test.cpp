@@ -44,6 +44,7 @@
 #include "objects/button_kind.h"
 #include "objects/mcq_kind.h"
 #include "ui/models/action_script.h"
+#include "ui/panels/action_dialog.h"
 #include "ui/view/choose_palette.h"
 #include "ui/view/graphic_view.h"
 #include "ui/view/graphic_view_pending.h"
@@ -309,11 +310,12 @@ TEST_F(ContextMenuTest, EntriesChangeTheObject)
     }
     ASSERT_TRUE(edit && remove);
     edit->trigger();
-    ASSERT_EQ(viewDialogRequests().size(), 1);
-    EXPECT_EQ(viewDialogRequests()[0].dialog, "action");
-    EXPECT_EQ(viewDialogRequests()[0].objectId, id);
-    EXPECT_TRUE(viewDialogRequests()[0].script.contains("goto_page"));
-    EXPECT_FALSE(viewDialogRequests()[0].newButton);
+    const auto dialogs = window->view()->findChildren<ActionDialog*>();
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0]->objectId(), id);
+    EXPECT_TRUE(dialogs[0]->script().toText().contains("goto_page"));
+    dialogs[0]->reject();
+    EXPECT_NE(obj_list_find_by_id(figure(window)->objects, id), nullptr) << "an edit's cancel deletes nothing";
 
     remove->trigger();
     ASSERT_GT(doc_index_objects_by_ids(core(window), 1, &id), 0);
@@ -500,12 +502,16 @@ TEST_F(ContextMenuTest, DoubleClickingAButtonOpensItsDialogAsAnEdit)
     const QPointF at = window->view()->pageToView(page.x, page.y);
     QTest::mouseDClick(window->view()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
         QPoint(int(at.x()), int(at.y())));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewDialogRequests().isEmpty(); }, 2000));
-    const ViewDialogRequest request = viewDialogRequests().last();
-    EXPECT_EQ(request.dialog, "action");
-    EXPECT_EQ(request.objectId, id);
-    EXPECT_FALSE(request.newButton);
-    EXPECT_TRUE(request.script.contains("goto_page"));
+    ActionDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto dialogs = window->view()->findChildren<ActionDialog*>();
+        dialog = dialogs.isEmpty() ? nullptr : dialogs.first();
+        return dialog != nullptr;
+    }, 2000));
+    EXPECT_EQ(dialog->objectId(), id);
+    dialog->reject();
+    QApplication::processEvents();
+    EXPECT_NE(obj_list_find_by_id(figure(window)->objects, id), nullptr);
 }
 
 }  // namespace

@@ -100,7 +100,9 @@ TEST_F(TableWindowTest, ADocumentWithTablesAndChartsReopensAsSaved)
     ASSERT_TRUE(document->writeFile(path("tables.vkdc"), nullptr));
     const QByteArray saved = documentText(document->record());
     ASSERT_TRUE(saved.contains("create_dataview_cellarray"));
-    ASSERT_TRUE(document->loadFile(path("tables.vkdc"), 0));
+    // The window's layout travels with the file; opened as the program
+    // opens a file into a window, the document keeps it.
+    ASSERT_TRUE(document->loadFile(path("tables.vkdc"), LoadKeepContext));
     EXPECT_EQ(documentText(document->record()), saved);
 }
 

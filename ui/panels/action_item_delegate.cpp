@@ -8,12 +8,17 @@
 #include "ui/panels/action_item_editor.h"
 #include "ui/panels/add_remove_editor.h"
 #include "ui/panels/command_editor.h"
+#include "ui/panels/container_state_editor.h"
 #include "ui/panels/file_name_editor.h"
 #include "ui/panels/goto_page_editor.h"
+#include "ui/panels/hide_show_editor.h"
 #include "ui/panels/is_linked_editor.h"
+#include "ui/panels/object_list_editor.h"
 #include "ui/panels/play_sound_editor.h"
 #include "ui/panels/print_editor.h"
+#include "ui/panels/pulse_editor.h"
 #include "ui/panels/string_editor.h"
+#include "ui/panels/tool_editor.h"
 
 namespace {
 
@@ -59,8 +64,8 @@ QWidget* ActionItemDelegate::createEditor(QWidget* parent, const QStyleOptionVie
     return editor;
 }
 
-// The editors that choose objects, layers, tools, container states and
-// pulses on the page are not offered yet: those cells show their command.
+// Commands without an editor (play_beep, the page-turn switches, unknown
+// names) show only their painted command.
 ActionItemEditor* ActionItemDelegate::parameterEditor(const QString& name, QWidget* parent, const QModelIndex& index) const
 {
     Document* document = actionModel(index)->document();
@@ -77,6 +82,27 @@ ActionItemEditor* ActionItemDelegate::parameterEditor(const QString& name, QWidg
         return new FileNameEditor(document, QStringLiteral("*.wav *.mp3"), true, parent);
     if (name == QLatin1String("print_page"))
         return new PrintEditor(parent);
+    if (name == QLatin1String("select_tool"))
+        return new ToolEditor(document, parent);
+    const int page = actionModel(index)->page();
+    if (name == QLatin1String("set_container_state"))
+        return new ContainerStateEditor(document, page, parent);
+    if (name == QLatin1String("pulse_objects"))
+        return new PulseEditor(document, page, parent);
+    static const QStringList hideShow { QStringLiteral("hide_objects"), QStringLiteral("show_objects"),
+        QStringLiteral("toggle_objects_visibility"), QStringLiteral("hide_layers"), QStringLiteral("show_layers"),
+        QStringLiteral("toggle_layers_visibility") };
+    if (hideShow.contains(name))
+        return new HideShowEditor(document, page, parent);
+    static const QStringList objectLists { QStringLiteral("animate_objects"), QStringLiteral("deanimate_objects"),
+        QStringLiteral("lock_objects"), QStringLiteral("unlock_objects"), QStringLiteral("edit_lock_objects"),
+        QStringLiteral("edit_unlock_objects"), QStringLiteral("locate_objects"), QStringLiteral("valuate_objects"),
+        QStringLiteral("locate_objects_ex"), QStringLiteral("increment_objects"), QStringLiteral("decrement_objects"),
+        QStringLiteral("reset_objects"), QStringLiteral("freeze_timers"), QStringLiteral("unfreeze_timers"),
+        QStringLiteral("reset_timers"), QStringLiteral("trigger_object_action"), QStringLiteral("unpulse_objects"),
+        QStringLiteral("delete_container_tokens") };
+    if (objectLists.contains(name))
+        return new ObjectListEditor(document, page, parent);
     return nullptr;
 }
 

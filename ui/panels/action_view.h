@@ -23,6 +23,9 @@ public:
 
     // The edited copy.
     const ActionScript& script() const { return m_script; }
+    // The edited copy itself, for changes the table has no cell for (the
+    // auto-up flag, mirroring linked commands); the table reads it live.
+    ActionScript* editedScript() { return &m_script; }
     ActionModel* model() const { return m_model; }
     MyTableView* table() const { return m_table; }
 

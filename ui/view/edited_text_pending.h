@@ -1,23 +1,16 @@
-// What the in-place editor asks the document about the text being typed.
-// Each reads the engine through the document's record; the document's own
-// members for them are still to come, and these then forward to them.
+// What the in-place editor asks of the document that the document has no
+// member for yet: ending the edit of the text being edited, and the
+// commands of the question being edited. Each reads the engine through the
+// document's record and raises the window's signals.
 #pragma once
 
 class Document;
-class QString;
 
-bool editedTextIsExpression(Document* doc, const QString& text);
-bool editedTextOverflows(Document* doc, const QString& text);
-bool editedNumberIsRefused(Document* doc, const QString& text);
-// The typed fraction term goes into its fraction (leave: the term is left
-// by Backspace on an empty denominator); the window hears the changes.
-void insertEditedText(Document* doc, const QString& text, bool leave);
-bool editedTextHasOneItem(Document* doc);
 // Applies and ends the edit of the text being edited; nothing when none.
 void endTextEditing(Document* doc);
-void resetEditedTextZone(Document* doc);
 // The question being edited: its answer mode (0 single, 1 multiple), one
 // answer more, the edited answer less.
+int editedQuestionIsMultiple(Document* doc);
 void setEditedQuestionMultiple(Document* doc, int multiple);
 void addEditedQuestionAnswer(Document* doc);
 void removeEditedQuestionAnswer(Document* doc);

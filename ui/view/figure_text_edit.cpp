@@ -15,6 +15,7 @@
 
 #include <cmath>
 
+#include "document/vkd_doc.h"
 #include "kernel/text_host.h"
 #include "ui/view/edited_text_pending.h"
 #include "ui/view/text_edit_host.h"
@@ -156,7 +157,6 @@ FigureTextEdit::FigureTextEdit(Document* document, QWidget* view, ViewTextHost* 
     m_inner->setCursorWidth(0);
     m_inner->setLineWrapMode(QTextEdit::NoWrap);
     setFocusPolicy(Qt::StrongFocus);
-    m_caretTimer = startTimer(500);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setNormalHighlight();
     connect(m_inner, &QTextEdit::textChanged, this, &FigureTextEdit::onTextChanged);
@@ -357,7 +357,7 @@ bool FigureTextEdit::insertSpecialInput(QKeyEvent* e)
     const QString text = document()->toPlainText();
     QTextCursor c = textCursor();
     const bool selectionEmpty = !c.hasSelection();
-    if ((editedNumberIsRefused(m_document, text) || editedTextOverflows(m_document, text)) && selectionEmpty)
+    if ((m_document->isEditedNumberRefused() || m_document->editedTextOverflows()) && selectionEmpty)
         return false;
     const bool lone = isLoneSign(text);
     if (lone && c.position() == 0)
@@ -620,7 +620,7 @@ void FigureTextEdit::onFilledStateChanged(int state)
 
 void FigureTextEdit::onMcqTypeChanged(int i)
 {
-    if (editing)
+    if (editing && i != editedQuestionIsMultiple(m_document))
         setEditedQuestionMultiple(m_document, i);
 }
 
@@ -685,6 +685,8 @@ void FigureTextEdit::onTextChanged()
 {
     if (editing)
         fitToText();
+    if (m_document)
+        m_document->setEditedText(document()->toPlainText());
     Q_EMIT textChanged();
 }
 
@@ -696,15 +698,12 @@ void FigureTextEdit::onCursorPositionChanged()
 
 void FigureTextEdit::onSelectionChanged()
 {
-    if (!m_inner->textCursor().hasSelection()) {
-        m_caretVisible = true;
+    if (m_caretTimer)
         killTimer(m_caretTimer);
+    m_caretTimer = 0;
+    m_caretVisible = !m_inner->textCursor().hasSelection();
+    if (m_caretVisible && isVisible())
         m_caretTimer = startTimer(500);
-    } else {
-        m_caretVisible = false;
-        killTimer(m_caretTimer);
-        m_caretTimer = 0;
-    }
     update();
 }
 
@@ -766,7 +765,7 @@ bool FigureTextEdit::zoneAccepts(QKeyEvent* e, bool* reset)
     const bool selectionEmpty = !c.hasSelection();
     const bool numeric = modes.numericZone;
     *reset = !isNavigation(k) && !(ctrl && (k == Qt::Key_A || k == Qt::Key_C));
-    if (editedTextHasOneItem(m_document)) {
+    if (m_document->editedTextHasOneItem()) {
         const bool allowed = isNavigation(k) || k == Qt::Key_Backspace || k == Qt::Key_Delete
             || (ctrl && (k == Qt::Key_A || k == Qt::Key_C || k == Qt::Key_V || k == Qt::Key_X));
         if (!allowed)
@@ -774,8 +773,8 @@ bool FigureTextEdit::zoneAccepts(QKeyEvent* e, bool* reset)
     }
     if (isNavigation(k) || k == Qt::Key_Backspace || k == Qt::Key_Delete)
         return true;
-    const bool full = editedTextOverflows(m_document, text);
-    const bool oneItem = editedTextHasOneItem(m_document);
+    const bool full = m_document->editedTextOverflows();
+    const bool oneItem = m_document->editedTextHasOneItem();
     if (k == Qt::Key_Plus || k == Qt::Key_Minus) {
         if (!numeric)
             return true;
@@ -787,14 +786,14 @@ bool FigureTextEdit::zoneAccepts(QKeyEvent* e, bool* reset)
         return !(text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('.')) || c.position() == 0);
     }
     if (k == Qt::Key_Slash) {
-        if (editedTextIsExpression(m_document, text))
+        if (m_document->isEditedTextExpression())
             return false;
         return !(numeric && text.isEmpty());
     }
     if (k >= Qt::Key_0 && k <= Qt::Key_9) {
         if (selectionEmpty && full)
             return false;
-        if (editedTextIsExpression(m_document, text))
+        if (m_document->isEditedTextExpression())
             return insertSpecialInput(e);
         return true;
     }
@@ -882,12 +881,12 @@ void FigureTextEdit::keyPressEvent(QKeyEvent* e)
             document()->setModified(false);
     }
     lastKeyWasSpace = sp ? 1 : 0;
-    if (k == Qt::Key_Backspace && modes.denominator && document()->isEmpty()) {
-        insertEditedText(m_document, QString(), true);
+    if (k == Qt::Key_Backspace && modes.denominator && document()->isEmpty() && m_document) {
+        m_document->insertEditedText(true);
         return;
     }
     bool reset = false;
-    if (modes.zone && !zoneAccepts(e, &reset))
+    if (modes.zone && m_document && !zoneAccepts(e, &reset))
         return;
     if (modes.answer && isAnswerEdgeKey(e)) {
         leaveAnswer = true;
@@ -899,9 +898,9 @@ void FigureTextEdit::keyPressEvent(QKeyEvent* e)
         return;
     m_inner->keyPressEvent(e);
     if (reset)
-        resetEditedTextZone(m_document);
-    if (modes.numerator || modes.denominator)
-        insertEditedText(m_document, document()->toPlainText(), false);
+        m_document->resetEditedTextZone();
+    if ((modes.numerator || modes.denominator) && m_document)
+        m_document->insertEditedText(false);
 }
 
 void FigureTextEdit::paintEvent(QPaintEvent*)
@@ -939,6 +938,10 @@ void FigureTextEdit::paintEvent(QPaintEvent*)
 
 void FigureTextEdit::showEvent(QShowEvent*)
 {
+    // The caret blinks only while the editor shows: a hidden editor wakes
+    // nothing.
+    if (!m_caretTimer)
+        m_caretTimer = startTimer(500);
     onCurrentCharFormatChanged();
     Q_EMIT shown();
     m_fitPending = true;
@@ -946,5 +949,8 @@ void FigureTextEdit::showEvent(QShowEvent*)
 
 void FigureTextEdit::hideEvent(QHideEvent*)
 {
+    if (m_caretTimer)
+        killTimer(m_caretTimer);
+    m_caretTimer = 0;
     Q_EMIT hidden();
 }

@@ -795,6 +795,7 @@ void GraphicView::updateCursor()
 void GraphicView::onEmptyTextCache()
 {
     m_purgeTextures = true;
+    m_noSkinTextFrame[0] = m_noSkinTextFrame[1] = false;
 }
 
 void GraphicView::onLanguageChanged()

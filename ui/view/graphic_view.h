@@ -79,6 +79,9 @@ void pageCurlColumns(double q, bool rtl, PageCurl* out);
 class GraphicView : public QGLWidget {
     Q_OBJECT
 public:
+    // The context menu's properties entry: the view's properties panel,
+    // made on first use, filled from the selection and shown.
+    void showProperties();
     // A view of document (not owned) with an OpenGL context of format. The
     // view needs no screen: a view never shown still renders page pixmaps.
     GraphicView(Document* document, const QGLFormat& format, QWidget* parent = nullptr);
@@ -191,10 +194,8 @@ public:
     // creator's menus, the layers submenu); answers the number of entries
     // added. The menu opened by a right press shows exactly these.
     int fillContextMenu(QMenu* menu);
-    // The action dialog's answers: a script accepted for the object of that
-    // id is stored; cancelling the dialog of a button just placed deletes
-    // the button. Ids of 0 or below are ignored.
-    void acceptObjectScript(int objectId, const ActionScript& script);
+    // Cancelling the action dialog of a button just placed deletes the
+    // button of that id; ids of 0 or below are ignored.
     void rejectNewButton(int objectId);
 
 public Q_SLOTS:
@@ -231,6 +232,10 @@ public Q_SLOTS:
     void onLayersAction();
     void onCoordSysClipAction();
     void onNumericTZAction();
+    // The action dialog closed: accepted stores its script on its object
+    // when the object still exists; rejected stores nothing.
+    void onAcceptedAction();
+    void onRejectedAction();
 
 Q_SIGNALS:
     // An in-place edition must end: a press went through to the document.
@@ -381,6 +386,9 @@ private:
     const QImage& dispenserHintImage();
     TextEditHost* m_textHost = nullptr;
     ViewTextHost* m_viewTextHost = nullptr;
+    // The skin has no frame document for notes (0) or zones (1): the
+    // engine's frame is drawn, without asking the skin again each frame.
+    bool m_noSkinTextFrame[2] = { false, false };
     QElapsedTimer m_frameClock;
     int m_paintStart = 0, m_paintEnd = 0, m_previousPaintStart = 0;
     uint32_t* m_textures = nullptr;

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "document/vkd_doc.h"
+#include "ui/panels/action_dialog.h"
 #include "ui/window/document.h"
 #include "ui/window/window_shell.h"
 
@@ -148,6 +149,20 @@ void GraphicView::turnPageView(int x, int y, bool snap)
         m_document->setPageAzimuth(a);
     if (!elevationLocked)
         m_document->setPageElevation(e);
+    update();
+}
+
+// The object is found again by its identifier: one deleted while the
+// dialog stood aside takes nothing.
+void GraphicView::onAcceptedAction()
+{
+    ActionDialog* dialog = qobject_cast<ActionDialog*>(sender());
+    if (!dialog || dialog->objectId() <= 0)
+        return;
+    const int32_t id = dialog->objectId();
+    if (doc_index_objects_by_ids(m_document->record(), 1, &id) <= 0)
+        return;
+    m_document->setObjectScript(0, dialog->script());
     update();
 }
 

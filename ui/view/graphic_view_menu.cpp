@@ -16,6 +16,7 @@
 
 #include "document/vkd_doc.h"
 #include "ui/models/action_script.h"
+#include "ui/panels/action_dialog.h"
 #include "ui/view/choose_palette.h"
 #include "ui/window/document.h"
 
@@ -374,15 +375,6 @@ void GraphicView::onRemoveAction()
     m_document->dispatchChanges();
 }
 
-void GraphicView::acceptObjectScript(int objectId, const ActionScript& script)
-{
-    if (objectId <= 0)
-        return;
-    const int32_t id = objectId;
-    if (doc_index_objects_by_ids(m_document->record(), 1, &id) > 0)
-        m_document->setObjectScript(0, script);
-}
-
 void GraphicView::rejectNewButton(int objectId)
 {
     if (objectId <= 0)
@@ -402,6 +394,25 @@ void GraphicView::rejectNewButton(int objectId)
     doc_key_press(core, ENGINE_KEY_DELETE, 0);
     doc_key_release(core, ENGINE_KEY_DELETE, 0);
     m_document->dispatchChanges();
+}
+
+// A script without any event has nothing to edit.
+void GraphicView::openActionDialog(int objectId, const ActionScript& script, bool editable, bool newButton)
+{
+    if (script.isEmpty())
+        return;
+    ActionDialog* dialog = new ActionDialog(m_document, objectId, &script, editable, this);
+    connect(dialog, &QDialog::accepted, this, &GraphicView::onAcceptedAction);
+    if (newButton)
+        connect(dialog, &QDialog::rejected, this, &GraphicView::onRejectedAction);
+    dialog->show();
+}
+
+void GraphicView::onRejectedAction()
+{
+    if (ActionDialog* dialog = qobject_cast<ActionDialog*>(sender()))
+        rejectNewButton(dialog->objectId());
+    update();
 }
 
 void GraphicView::onChooseAction()

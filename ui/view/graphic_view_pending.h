@@ -1,4 +1,4 @@
-// Until the action dialog, the question editor and the properties view
+// Until the question editor and the properties view
 // exist, the view records what it asked of them here, so that callers and
 // tests see each request; none of them reports work it did not do.
 #pragma once
@@ -7,7 +7,7 @@
 #include <QString>
 
 struct ViewDialogRequest {
-    QString dialog;  // "action", "question" or "properties"
+    QString dialog;  // "question" or "properties"
     int objectId = 0;
     QString script;
     bool editable = false;

@@ -161,7 +161,7 @@ void GraphicView::drawTextNote(double x, double y, double w, double h, const Dra
     const int fw = int(std::floor((w + 2 * g) * s + 0.5)), fh = int(std::floor((h + 2 * g) * s + 0.5));
     const WindowShell* shell = WindowShell::instance();
     const bool note = style && style->boxframe == 1;
-    if (!shell || fw <= 0 || fh <= 0) {
+    if (!shell || fw <= 0 || fh <= 0 || m_noSkinTextFrame[note ? 0 : 1]) {
         gl_draw_note_frame(x, y, w, h, style);
         return;
     }
@@ -174,6 +174,7 @@ void GraphicView::drawTextNote(double x, double y, double w, double h, const Dra
         const QImage frame = shell->image(note ? QStringLiteral("objects/text_note") : QStringLiteral("objects/text_zone"),
             QSize(fw, fh));
         if (frame.isNull()) {
+            m_noSkinTextFrame[note ? 0 : 1] = true;
             gl_draw_note_frame(x, y, w, h, style);
             return;
         }

@@ -13,12 +13,10 @@
 #include <cstring>
 #include <vector>
 
-#include "document/doc_properties.h"
 #include "kernel/util.h"
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
 #include "objects/value_text.h"
-#include "ui/window/document.h"
 
 namespace {
 
@@ -42,6 +40,31 @@ QVector<int> codePointOffsets(const QString& text)
             offsets.append(i);
     offsets.append(text.size());
     return offsets;
+}
+
+// The engine's text with one code point per engine character: a
+// character starts at every byte that does not continue a sequence and
+// takes the continuation bytes after it; one that is not valid UTF-8 shows
+// as U+FFFD. A carriage return would join a following line feed into one
+// line break, so it becomes a line break of its own.
+QString engineText(const char* text)
+{
+    QVector<uint> points;
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+    while (*p && (*p & 0xC0) == 0x80)
+        ++p;
+    while (*p) {
+        const unsigned char* start = p++;
+        while (*p && (*p & 0xC0) == 0x80)
+            ++p;
+        const QString decoded = QString::fromUtf8(reinterpret_cast<const char*>(start), int(p - start));
+        const QVector<uint> one = decoded.toUcs4();
+        uint c = one.size() == 1 ? one[0] : 0xFFFD;
+        if (c == '\r')
+            c = '\n';
+        points.append(c);
+    }
+    return QString::fromUcs4(points.constData(), points.size());
 }
 
 int clampIndex(int value, int count)
@@ -289,7 +312,7 @@ void loadDocumentFromAttributedText(QTextDocument* doc, const TextTree* source, 
     defaultFont.setPointSizeF(font && font->size > 0 ? font->size : kDefaultPointSize);
     doc->setDefaultFont(defaultFont);
 
-    const QString text = tree && tree->text ? QString::fromUtf8(tree->text) : QString();
+    const QString text = tree ? engineText(tree->text) : QString();
     const QVector<int> offsets = codePointOffsets(text);
     QTextCursor cursor(doc);
     cursor.beginEditBlock();
@@ -561,9 +584,9 @@ QString referenceText(const RtfReference& ref)
 
 }  // namespace
 
-TextAttachmentHandler::TextAttachmentHandler(Document* owner, QObject* parent)
+TextAttachmentHandler::TextAttachmentHandler(std::function<bool()> revealed, QObject* parent)
     : QObject(parent)
-    , m_owner(owner)
+    , m_revealed(std::move(revealed))
 {
 }
 
@@ -592,7 +615,7 @@ void TextAttachmentHandler::drawObject(QPainter* painter, const QRectF& rect, QT
     QRectF marked = rect;
     if (!dash)
         marked.setHeight(marked.height() / 0.85);
-    if (m_owner && doc_is_revealed(m_owner->record()) == 1) {
+    if (m_revealed && m_revealed()) {
         painter->fillRect(marked, QColor(255, 255, 0));
         painter->drawRect(marked.adjusted(0, 0, -1, -1));
     }

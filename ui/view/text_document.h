@@ -10,7 +10,8 @@
 #include <QTextObjectInterface>
 #include <QVector>
 
-class Document;
+#include <functional>
+
 class QTextDocument;
 struct TextTree;
 
@@ -62,8 +63,9 @@ class TextAttachmentHandler : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    // owner: whose reveal mode marks the references; null in the player.
-    explicit TextAttachmentHandler(Document* owner, QObject* parent = nullptr);
+    // revealed: whether the owner document is in reveal mode, which marks
+    // the references; empty in the player.
+    explicit TextAttachmentHandler(std::function<bool()> revealed, QObject* parent = nullptr);
     QSizeF intrinsicSize(QTextDocument* doc, int position, const QTextFormat& format) override;
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int position,
         const QTextFormat& format) override;
@@ -71,5 +73,5 @@ public:
     void install(QTextDocument* doc);
 
 private:
-    Document* m_owner;
+    std::function<bool()> m_revealed;
 };

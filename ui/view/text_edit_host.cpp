@@ -21,15 +21,15 @@
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstring>
 
-#include "document/doc_codes.h"
-#include "document/doc_modify.h"
-#include "document/doc_properties.h"
+#include "document/vkd_doc.h"
 #include "kernel/util.h"
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
+#include "ui/view/edited_text_pending.h"
 #include "ui/view/figure_text_edit.h"
 #include "ui/view/graphic_view.h"
 #include "ui/view/text_document.h"
@@ -181,7 +181,8 @@ int slotReflow(double* out, void* user, const TextTree* tree, double width, doub
 QToolButton* styleButton(QToolBar* bar, const char* icon, const QString& text)
 {
     QToolButton* b = new QToolButton(bar);
-    b->setIcon(QIcon(QString::fromLatin1(icon)));
+    if (icon)
+        b->setIcon(QIcon(QString::fromLatin1(icon)));
     if (b->icon().isNull())
         b->setText(text);
     b->setCheckable(true);
@@ -193,7 +194,7 @@ QToolButton* styleButton(QToolBar* bar, const char* icon, const QString& text)
 QLabel* iconLabel(QToolBar* bar, const char* icon)
 {
     QLabel* label = new QLabel(bar);
-    const QPixmap pixmap(QString::fromLatin1(icon));
+    const QPixmap pixmap(icon ? QString::fromLatin1(icon) : QString());
     if (!pixmap.isNull())
         label->setPixmap(pixmap.scaled(20, 20, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     return label;
@@ -215,12 +216,12 @@ void buildToolBar(ViewTextHost* host)
     QObject::connect(host->mcqTypeCombo, QOverload<int>::of(&QComboBox::activated), editor,
         &FigureTextEdit::onMcqTypeChanged);
     host->addAnswerButton = new QToolButton(bar);
-    host->addAnswerButton->setIcon(QIcon(QStringLiteral(":/resources/bitmaps/add.png")));
+    host->addAnswerButton->setText(QStringLiteral("+"));
     host->addAnswerButton->setToolTip(WindowShell::text("qcm_add_answer_tooltip"));
     host->addAnswerButton->setCursor(Qt::ArrowCursor);
     QObject::connect(host->addAnswerButton, &QToolButton::clicked, editor, &FigureTextEdit::onMcqAnswerAdded);
     host->removeAnswerButton = new QToolButton(bar);
-    host->removeAnswerButton->setIcon(QIcon(QStringLiteral(":/resources/bitmaps/remove.png")));
+    host->removeAnswerButton->setText(QStringLiteral("\u2212"));
     host->removeAnswerButton->setCursor(Qt::ArrowCursor);
     QObject::connect(host->removeAnswerButton, &QToolButton::clicked, editor, &FigureTextEdit::onMcqAnswerRemoved);
     host->mcqActions->append(bar->addWidget(host->mcqTypeCombo));
@@ -247,7 +248,7 @@ void buildToolBar(ViewTextHost* host)
     host->boldButton = styleButton(bar, ":/resources/bitmaps/icons/bold.png", QStringLiteral("B"));
     host->italicButton = styleButton(bar, ":/resources/bitmaps/icons/italic.png", QStringLiteral("I"));
     host->underlineButton = styleButton(bar, ":/resources/bitmaps/icons/underlined.png", QStringLiteral("U"));
-    host->exponentButton = styleButton(bar, ":/resources/bitmaps/icons/exponent.png", QStringLiteral("x\u00B2"));
+    host->exponentButton = styleButton(bar, nullptr, QStringLiteral("x\u00B2"));
     QObject::connect(host->boldButton, &QToolButton::toggled, editor, &FigureTextEdit::onToggleBold);
     QObject::connect(host->italicButton, &QToolButton::toggled, editor, &FigureTextEdit::onToggleItalic);
     QObject::connect(host->underlineButton, &QToolButton::toggled, editor, &FigureTextEdit::onToggleUnderlined);
@@ -273,7 +274,7 @@ void buildToolBar(ViewTextHost* host)
     QObject::connect(host->textColorButton, &ColorStandInButton::colorChanged, editor, &FigureTextEdit::onColorChanged);
     bar->addWidget(host->textColorButton);
     bar->addSeparator();
-    host->highlightLabel = iconLabel(bar, ":/resources/bitmaps/attributes/highlight_color.png");
+    host->highlightLabel = iconLabel(bar, nullptr);
     bar->addWidget(host->highlightLabel);
     host->filledCheckBox = new QCheckBox();
     QObject::connect(host->filledCheckBox, &QCheckBox::stateChanged, editor, &FigureTextEdit::onFilledStateChanged);
@@ -345,6 +346,21 @@ QColor opaque(const double* rgb)
     return QColor(c(rgb[0]), c(rgb[1]), c(rgb[2]));
 }
 
+// The page's foreground colour seen through its transparency over white,
+// moved towards the text's own background by that background's alpha.
+QColor editorBackground(const ViewTextHost* host, const TextLayout* layout)
+{
+    const QColor page = host->owner ? host->owner->pageForeground().colour : QColor(Qt::white);
+    const double a = page.isValid() ? page.alphaF() : 0;
+    double c[3] = { a * (page.redF() - 1) + 1, a * (page.greenF() - 1) + 1, a * (page.blueF() - 1) + 1 };
+    if (layout && layout->filled) {
+        const double t = layout->fill_color[3];
+        for (int i = 0; i < 3; ++i)
+            c[i] += (layout->fill_color[i] - c[i]) * t;
+    }
+    return opaque(c);
+}
+
 }  // namespace
 
 // ---- Colour stand-in -----------------------------------------------------------------------------
@@ -410,7 +426,10 @@ ViewTextHost* createTextEditHost(Document* owner, QWidget* view)
     host->editDocument->setUndoRedoEnabled(true);
     host->scratchDocument = new QTextDocument(view);
     host->scratchDocument->setUndoRedoEnabled(false);
-    host->attachmentHandler = new TextAttachmentHandler(owner && owner->profile() != DOC_PROFILE_PLAYER ? owner : nullptr);
+    std::function<bool()> revealed;
+    if (owner && owner->profile() != DOC_PROFILE_PLAYER)
+        revealed = [owner] { return owner->isRevealed(); };
+    host->attachmentHandler = new TextAttachmentHandler(revealed);
     host->attachmentHandler->install(host->editDocument);
     host->attachmentHandler->install(host->scratchDocument);
     host->alignActions = new QList<QAction*>();
@@ -447,6 +466,7 @@ void setTextToolBarMode(ViewTextHost* host, bool mcq, bool removable)
     for (QAction* a : *host->mcqActions)
         a->setVisible(mcq);
     if (mcq) {
+        host->mcqTypeCombo->setCurrentIndex(editedQuestionIsMultiple(host->owner));
         host->removeAnswerButton->setEnabled(removable);
         host->removeAnswerButton->setToolTip(removable ? WindowShell::text("qcm_remove_answer_tooltip") : QString());
     }
@@ -563,9 +583,7 @@ void textHostLoadEditor(ViewTextHost* host, const TextTree* tree, double x, doub
     editor->setZoneSize(zoneWidth, fixed ? h / k : kAutomatic);
     editor->moveCaretToStart();
 
-    QColor background(Qt::white);
-    if (layout && layout->filled)
-        background = opaque(layout->fill_color);
+    const QColor background = editorBackground(host, layout);
     const QColor text = layout ? opaque(layout->pen_color) : QColor(Qt::black);
     editor->setTextColor(text);
     editor->setBackgroundColor(background);

@@ -96,7 +96,7 @@ Document::~Document()
 {
     if (m_timerId)
         killTimer(m_timerId);
-    stopSounds(false);
+    releaseAllSounds();
     doc_delete(m_core);
     doc_delete(m_spareCore);
     doc_delete(m_creatorCore);
@@ -339,13 +339,6 @@ bool Document::isActive() const
     return m_active;
 }
 
-// ---- Changes, tools and sounds ----------------------------------------------------------------
-
-void Document::stopSounds(bool keepCache)
-{
-    Q_UNUSED(keepCache);
-}
-
 // ---- Images -----------------------------------------------------------------------------------
 
 int Document::hostCallback(DocRecord* core, const char* mediaName, double u, double v)
@@ -398,9 +391,12 @@ void Document::pushParentDocument(const QString& path, int page)
 
 bool Document::windowContext(int profile, QString* out) const
 {
-    Q_UNUSED(profile);
-    Q_UNUSED(out);
-    return false;
+    const MainWindow* window = qobject_cast<const MainWindow*>(m_parentWindow);
+    if (!window || !window->windowContexts().contains(profile))
+        return false;
+    if (out)
+        *out = window->windowContexts().value(profile);
+    return true;
 }
 
 bool Document::close()

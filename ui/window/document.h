@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QSize>
 #include <QSizeF>
 #include <QString>
@@ -32,6 +33,7 @@ class ActionScript;
 class QPrinter;
 class QWidget;
 class ResourceStore;
+class XAudio;
 
 // The document's descriptive properties, as the properties dialog and the
 // summary pages see them. Texts are empty and flags false by default.
@@ -129,8 +131,11 @@ public:
     // button placing tool instead; "sequence_recording_action" starts or
     // stops the recording.
     void selectTool(const QString& name, bool direct);
-    // Stops the sounds the document started (no sounds yet).
-    void stopSounds(bool keepCache);
+    // Releases the players of the sounds started: every one, or with
+    // finishedOnly those that ended by themselves. A released player is
+    // stopped and leaves the playing table; it is destroyed unless the cache
+    // holds that very player (document_sounds.cpp).
+    void stopSounds(bool finishedOnly);
     // The core calls this for clicks on images: 1 when the image's pixel at
     // (u, v) is opaque.
     static int hostCallback(DocRecord* core, const char* mediaName, double u, double v);
@@ -151,7 +156,7 @@ public:
     // Puts a document left for another on the parent stack (taken back by close()).
     void pushParentDocument(const QString& path, int page);
     // The parent window's window-context string for the profile: false when
-    // it keeps none (none is kept until the main window keeps them).
+    // it keeps none for it (or the document has no main window).
     bool windowContext(int profile, QString* out) const;
     // Tests only: while errorKey is set, every preview build of setProfile
     // fails with it; null ends that.
@@ -250,6 +255,10 @@ public:
     // without a name gets its default one first; empty out of range.
     QString layerLabelAt(int position, bool marked) const;
     QString layerLabel(int number, bool marked) const;
+    // Gives the layer at that position of the current page the name (as
+    // UTF-8) as one undo step, then dispatches; false, changing nothing,
+    // when the core refuses (no such position, no name).
+    bool renameLayer(int position, const QString& name);
     // Rebuilds the core's summary of the selection's style: bit 0 gathers
     // the style, animation, slider, data-view and text attributes, bit 1 the
     // token and container ones. Changes no object; true when the core
@@ -267,7 +276,7 @@ public:
     void setArrowsOnLines(bool on);
     // True while a colour is being dragged in a palette: the view then
     // draws button faces without keeping them.
-    bool isColorChangeInProgress() const { return m_colorChangeInProgress; }
+    bool isColorChangeInProgress() const { return m_colorChangeDepth > 0; }
     // The option bits the window handed over (see Application's window
     // options); the window clears 0x2 once a close is confirmed.
     int windowOptions() const;
@@ -340,9 +349,35 @@ public:
     // Gives the indexed object the states of values that mask selects:
     // true (after dispatching) when written, false otherwise.
     bool setObjectStates(int index, uint mask, uint values);
-    // Runs a queued action request that the core's navigation did not take
-    // (does nothing yet: the interpreter comes with the window's actions).
+    // Runs the first command of a queued action request that the core's
+    // navigation did not take (document_actions.cpp); unknown commands do
+    // nothing.
     void runActionScript(EventScript* script);
+
+    // ---- Sounds (document_sounds.cpp) ---------------------------------------------------------
+
+    // Plays file (joined to base unless base is empty or file absolute)
+    // repeat times (at least once) at volume 0..100; exclusive stops every
+    // other sound first. Nothing while sounds are disabled; a sound that
+    // cannot play is stopped again, silently.
+    void playSound(const QString& file, int repeat, int volume, bool exclusive, const QString& base);
+    // Stops the playing player of that path; it stays listed until released.
+    void stopSound(const QString& path);
+    // An 800 Hz tone of 200 ms on the sound output.
+    void beep();
+    // The players kept for the document's sounds and those started, by
+    // absolute path (tests and the media panel read them; owned here).
+    const QHash<QString, XAudio*>& soundCache() const { return m_soundCache; }
+    const QHash<QString, XAudio*>& playingSounds() const { return m_playingSounds; }
+    // The folder that relative sound, address and document names start
+    // from: the document's folder, or the current folder while untitled.
+    QString actionBaseFolder() const;
+    // Starts recording a sequence with the pointer tool: false when the
+    // core cannot build its recording overlay.
+    bool startSequenceRecording();
+    // Tests only: what every printer of "print_page" is given before it is
+    // judged (a PDF output file, say); an empty function ends that.
+    static void setPrinterSetupForTesting(std::function<void(QPrinter*)> setup);
 
     // ---- States printing switches (document_print_state.cpp) ----------------------------------
 
@@ -427,6 +462,9 @@ public:
     void resetOrientation(bool animated);
     // The current page's action script; empty when none.
     QString pageScript() const;
+    // Replaces the current page's script with the text (UTF-8), or removes
+    // it for an empty text; true when the page has the script afterwards.
+    bool setPageScript(const QString& script);
     // Gives the current page (every page when allPages) these appearances.
     bool setPageAppearance(const PageAppearanceData& foreground, const PageAppearanceData& background, bool allPages);
     // The appearances a new page gets.
@@ -458,6 +496,15 @@ public:
     // Writes the script (and a button's content) into the indexed object as
     // one undo step: true when written.
     bool setObjectScript(int index, const ActionScript& script);
+    // Where the last action dialog was moved to; the flag is false until
+    // one was (and for a new document).
+    bool hasActionDialogPosition() const { return m_actionDialogPositionSet; }
+    QPoint actionDialogPosition() const { return m_actionDialogPosition; }
+    void setActionDialogPosition(const QPoint& position)
+    {
+        m_actionDialogPosition = position;
+        m_actionDialogPositionSet = true;
+    }
     // The skin icon a button running the script shows; empty for none.
     QString buttonIconForScript(const ActionScript& script) const;
     // Lists of the core read into toolkit containers.
@@ -522,6 +569,11 @@ public Q_SLOTS:
     void gotoPreviousPage();
     void gotoNextPage();
     void gotoPage(int page);
+
+public Q_SLOTS:
+    // Builds the cache again from the document's play_sound commands:
+    // players that play keep playing, owned by the playing table.
+    void updateSoundsCache();
 
 public Q_SLOTS:
     void setCreatorProfile();
@@ -653,6 +705,22 @@ private:
     void previewProfile(int old, int p);
     bool buildPreview(const QByteArray& bytes, int profile, const char** errorKey);
     void repairLoadedLayers();
+    // -- Sounds and actions (document_sounds.cpp, document_actions.cpp) --
+    // Stops and destroys every player of both tables, each once.
+    void releaseAllSounds();
+    // The sound file's absolute path as the sound tables key it.
+    QString soundPath(const QString& base, const QString& file) const;
+    void openUrl(const QString& address);
+    void openLinkedDocument(const QString& path);
+    // Opens path as a linked document once the dispatch is over, then runs
+    // then; the document left becomes the last displayed one.
+    void openDocumentPath(const QString& path, std::function<void()> then = {});
+    void afterDispatch(std::function<void()> work);
+    void resetDocument();
+    void printPage(EventScript* script);
+    void playSoundCommand(EventScript* script);
+    void gotoLatestDisplayed();
+    void setLayersHidden(EventScript* script, int how);
 
     QWidget* m_parentWindow = nullptr;
     int m_timerId = 0;
@@ -667,6 +735,9 @@ private:
     bool m_readOnly = false;
     QString m_fileKey;
     bool m_soundsEnabled = true;
+    QHash<QString, XAudio*> m_soundCache;     // owns its players
+    QHash<QString, XAudio*> m_playingSounds;  // owns those not in the cache
+    XAudio* m_beepPlayer = nullptr;           // owned; made at the first beep
     QPrinter* m_printer = nullptr;             // owned
     QImage* m_missingImage = nullptr;          // owned
     QString m_editedText;
@@ -682,12 +753,18 @@ private:
     QString m_toolToRestore;
     int m_pendingObject = -1;
     int m_presetMode = 0;
-    bool m_colorChangeInProgress = false;
+    int m_colorChangeDepth = 0;  // colour-change brackets open, nested
     bool m_loading = false;
     QString m_lastButtonTool;
     bool m_idleRedraw = false;
     bool m_turningPage = false;  // a dispatch's automatic page turn runs
+    QPoint m_actionDialogPosition;
+    bool m_actionDialogPositionSet = false;  // false until a dialog is moved
 };
+
+// Argument n of the first command of a parsed script, from UTF-8, with one
+// pair of surrounding quotes and the escapes undone; empty when missing.
+QString scriptArgument(EventScript* script, int n);
 
 // The core's key code of a toolkit key (1 Escape, 2 Return or Enter, ...,
 // 27 to 36 the digits); 0 for a key the core does not know.

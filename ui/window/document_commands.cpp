@@ -69,9 +69,11 @@ void Document::createUndoPoint(bool kind)
     doc_begin_modification(m_core, kind ? 1 : 0);
 }
 
+// A picker's starts and stops nest (its opening, then each slider drag in
+// it), as the core's brackets do, so the count follows them.
 void Document::onColorChangedStarted()
 {
-    m_colorChangeInProgress = true;
+    ++m_colorChangeDepth;
     doc_begin_modification(m_core, 1);
 }
 
@@ -79,9 +81,9 @@ void Document::onColorChangedStarted()
 // one the core or a text edit holds.
 void Document::onColorChangedStopped()
 {
-    if (!m_colorChangeInProgress)
+    if (m_colorChangeDepth <= 0)
         return;
-    m_colorChangeInProgress = false;
+    --m_colorChangeDepth;
     doc_end_modification(m_core);
     dispatchChanges();
 }

@@ -211,11 +211,6 @@ void Document::dispatchChanges()
         Q_EMIT documentFormatChanged();
 }
 
-void Document::runActionScript(EventScript* script)
-{
-    Q_UNUSED(script);
-}
-
 // ---- Page navigation --------------------------------------------------------------------------
 
 void Document::gotoPreviousPage()

@@ -240,6 +240,7 @@ bool Document::loadFile(const QString& path, int flags)
     Q_EMIT parentDocumentsChanged();
     setFileName(path);
     updateReadOnly();
+    updateSoundsCache();
     m_loading = false;
     if ((flags & LoadAddRecent) && app)
         app->addRecentFile(path);
@@ -325,10 +326,17 @@ bool Document::serialize(DocRecord* core, QByteArray* out, bool newCopy, bool sc
 {
     if (!core || !out)
         return false;
-    // The main window keeps no context strings yet, so with the flag there
-    // is no entry to store and the core keeps what it has.
-    if (!windowContext)
+    // The window's layout for the program's profile travels with the file.
+    QString context;
+    WindowShell* app = WindowShell::instance();
+    if (!windowContext) {
         doc_clear_window_context(m_core);
+    } else if (this->windowContext(app ? app->profile() : profile(), &context)) {
+        if (context.isEmpty())
+            doc_clear_window_context(m_core);
+        else
+            doc_set_window_context(core, context.toLatin1().constData());
+    }
     int32_t length = 0;
     char* text = nullptr;
     if (!io_write_document(core, &length, &text, newCopy, scrambled, keepSequences, option4, option5, option6))

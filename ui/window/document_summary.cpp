@@ -40,17 +40,8 @@ bool Document::buildSummary(int rows, int columns, bool browse, bool title)
     setPointerTool();
     stopSounds(false);
 
-    QProgressDialog progress(WindowShell::text("summary_dialog_progress"), WindowShell::text("abort_btn"), 0, 1,
-        m_parentWindow);
-    progress.setWindowTitle(WindowShell::name());
-    progress.setWindowFlags(progress.windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumWidth(400);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.show();
-    QApplication::processEvents();
+    QScopedPointer<QProgressDialog> progress(
+        newRunProgress(WindowShell::text("summary_dialog_progress"), 1, m_parentWindow));
 
     const DocumentPropertiesData own = properties();
     QStringList rubrics = own.rubricList.isEmpty() ? QStringList() : own.rubricList.split(QLatin1Char('|'));
@@ -64,7 +55,7 @@ bool Document::buildSummary(int rows, int columns, bool browse, bool title)
     const int shadow = shell ? shell->settings().snapshotShadowOffset : 10;
     const QString folder = directoryPath();
     const QList<QFileInfo> files = findDocumentFiles(folder);
-    progress.setMaximum(qMax(1, files.size()));
+    progress->setMaximum(qMax(1, files.size()));
     const QVariant mediaDir = QSettings().value(QStringLiteral("mediaDir"));
     const QVector<QString> recent = shell ? shell->recentFiles() : QVector<QString>();
     gotoPage(1);
@@ -104,9 +95,9 @@ bool Document::buildSummary(int rows, int columns, bool browse, bool title)
                 }
             }
         }
-        progress.setValue(++done);
+        progress->setValue(++done);
         QApplication::processEvents();
-        if (progress.wasCanceled()) {
+        if (progress->wasCanceled()) {
             cancelled = true;
             break;
         }
@@ -157,9 +148,9 @@ bool Document::buildSummary(int rows, int columns, bool browse, bool title)
         request.type_button_picture = buttonName;
         built = doc_append_summary(record(), &request) == 1;
         setTooltipsEnabled(false);
-        progress.setValue(progress.maximum());
+        progress->setValue(progress->maximum());
     }
-    progress.close();
+    progress->close();
     dispatchChanges();
     WindowShell::restoreCursor();
     return built;

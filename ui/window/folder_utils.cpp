@@ -95,6 +95,50 @@ bool appendFileInfo(const QFileInfo& file, const QString&, void* userData)
 
 } // namespace
 
+QProgressDialog* newRunProgress(const QString& label, int maximum, QWidget* parent)
+{
+    auto* progress = new QProgressDialog(label, WindowShell::text("abort_btn"), 0, maximum, parent);
+    progress->setWindowTitle(WindowShell::name());
+    progress->setWindowFlags(progress->windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumWidth(400);
+    progress->setMinimumDuration(0);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setValue(0);
+    progress->show();
+    QCoreApplication::processEvents();
+    return progress;
+}
+
+QString startFolderFromSettings(const QStringList& keys)
+{
+    QSettings store;
+    QString folder;
+    for (const QString& key : keys) {
+        if (key.isEmpty())
+            continue;
+        folder = store.value(key).toString();
+        if (!folder.isEmpty())
+            break;
+    }
+    if (folder.isEmpty())
+        folder = QDir::currentPath();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+bool skippedByWalk(const QFileInfo& entry)
+{
+    const QString name = entry.fileName();
+    if (name.startsWith(QLatin1String("__")))
+        return true;
+    return !entry.isDir()
+        && (name.startsWith(QLatin1String("._")) || name == QLatin1String(".DS_Store")
+            || name == QLatin1String("Thumbs.db"));
+}
+
 void failFileOperationsForTesting(const QString& suffix)
 {
     g_failingSuffix = suffix;
@@ -171,7 +215,7 @@ bool walkFolder(WalkCallback callback, const QString& source, const QString& mat
                 return false;
         }
         const QString name = entry.fileName();
-        if (name.startsWith(QLatin1String("__")) || entry.isSymLink())
+        if (skippedByWalk(entry) || entry.isSymLink())
             continue;
         if (entry.isDir()) {
             const QString sub = destination.isEmpty() ? QString() : QDir(destination).filePath(name);
@@ -180,9 +224,6 @@ bool walkFolder(WalkCallback callback, const QString& source, const QString& mat
                 return false;
             continue;
         }
-        if (name.startsWith(QLatin1String("._")) || name == QLatin1String(".DS_Store")
-            || name == QLatin1String("Thumbs.db"))
-            continue;
         if (!exclude.isEmpty() && name.endsWith(exclude, Qt::CaseInsensitive))
             continue;
         if (name.endsWith(match, Qt::CaseInsensitive)) {
@@ -221,13 +262,7 @@ QList<QFileInfo> findDocumentFiles(const QString& folder)
 bool runFolderJob(WalkCallback callback, const FolderJob& job)
 {
     QSettings store;
-    QString start = store.value(job.folderKey).toString();
-    if (start.isEmpty() && !job.fallbackKey.isEmpty())
-        start = store.value(job.fallbackKey).toString();
-    if (start.isEmpty())
-        start = QDir::currentPath();
-    if (!start.endsWith(QLatin1Char('/')))
-        start += QLatin1Char('/');
+    const QString start = startFolderFromSettings({ job.folderKey, job.fallbackKey });
     const QString source = prompter().chooseFolder(QApplication::activeWindow(), job.chooserTitle, start);
     if (source.isEmpty())
         return false;
@@ -265,26 +300,15 @@ bool runFolderJob(WalkCallback callback, const FolderJob& job)
     if (steps == 0)
         return true;
 
-    QProgressDialog progress(job.progressLabel, WindowShell::text("abort_btn"), 0, steps,
-        QApplication::activeWindow());
-    progress.setWindowTitle(WindowShell::name());
-    progress.setWindowFlags(progress.windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumWidth(400);
-    progress.setMinimumDuration(0);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setValue(0);
-    progress.show();
-    QCoreApplication::processEvents();
+    QScopedPointer<QProgressDialog> progress(newRunProgress(job.progressLabel, steps, QApplication::activeWindow()));
 
     int counter = 0;
     const bool ok = walkFolder(callback, sourceInfo.absoluteFilePath(), job.matchSuffix, output,
-        job.excludeSuffix, job.copyOthers, &counter, &progress, job.userData);
+        job.excludeSuffix, job.copyOthers, &counter, progress.data(), job.userData);
     if (ok)
-        progress.setValue(steps);
+        progress->setValue(steps);
     QCoreApplication::processEvents();
-    progress.close();
+    progress->close();
     return ok;
 }
 

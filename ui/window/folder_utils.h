@@ -10,9 +10,11 @@
 #include <QFileInfo>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QFont;
 class QProgressDialog;
+class QWidget;
 
 // Called for each matching file with the destination folder (empty for a
 // walk without one) and the caller's data; false stops the walk.
@@ -53,6 +55,18 @@ bool runFolderJob(WalkCallback callback, const FolderJob& job);
 // identifier (a QString*) into destination, with its snapshot when the
 // settings ask for one.
 bool publishCollectionFile(const QFileInfo& file, const QString& destination, void* keyIdentifier);
+
+// The progress dialog of a long run over documents: titled with the
+// program's name, no context help, window-modal, at least 400 pixels wide,
+// shown at once at 0 of maximum (the caller owns it).
+QProgressDialog* newRunProgress(const QString& label, int maximum, QWidget* parent);
+// The folder a chooser starts in: the first of the per-user settings keys
+// that holds one, else the current folder; with a trailing "/".
+QString startFolderFromSettings(const QStringList& keys);
+// True for the entries a collection walk passes over: private entries
+// ("__"), and the resource forks and folder records other systems leave
+// behind ("._", ".DS_Store", "Thumbs.db").
+bool skippedByWalk(const QFileInfo& entry);
 
 // A new font of the family with the toolkit's default size and weight, not
 // italic; the caller owns it.

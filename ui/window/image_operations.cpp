@@ -55,6 +55,22 @@ QImage grayedImage(const QImage& image)
     return work.format() == image.format() ? work : work.convertToFormat(image.format());
 }
 
+QImage joinImages(const QImage& first, const QImage& second, int orientation)
+{
+    const bool sideBySide = orientation == 1;
+    const int width = sideBySide ? first.width() + second.width() : std::max(first.width(), second.width());
+    const int height = sideBySide ? std::max(first.height(), second.height()) : first.height() + second.height();
+    if (width <= 0 || height <= 0)
+        return QImage();
+    QImage joined(width, height, QImage::Format_ARGB32);
+    joined.fill(Qt::transparent);
+    QPainter painter(&joined);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(0, 0, first);
+    painter.drawImage(sideBySide ? first.width() : 0, sideBySide ? 0 : first.height(), second);
+    return joined;
+}
+
 namespace {
 
 // One pass of the blur along a line of pixels: count pixels from first,

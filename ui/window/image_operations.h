@@ -20,6 +20,11 @@ QImage renderSvgImage(const QString& file, int width, int height);
 // source's format (a null image for a null one).
 QImage grayedImage(const QImage& image);
 
+// Both images in one new transparent ARGB image: side by side with first on
+// the left for orientation 1, else first above second. The result is as
+// wide (high) as both together and as high (wide) as the larger; a null
+// image counts as empty.
+QImage joinImages(const QImage& first, const QImage& second, int orientation);
 // An exponential blur of the area (clamped to the image) in four passes:
 // down the columns, along the rows, up the columns, back along the rows.
 // strength is clamped to 1 … 16; alphaOnly leaves the colour bytes alone.

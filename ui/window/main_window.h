@@ -82,11 +82,17 @@ public:
     void applyFullScreenSetting();
     // Fits the window (or, full screen, the view) to its screen.
     void adjustSizeToScreen();
-    // The layout as one window-context string; empty until window
-    // contexts are kept.
+    // The layout as one window-context string: zoom mode, value and
+    // scroll fractions (with a scroll area), the window geometry, and the
+    // side panels' state (with the attributes dock).
     QString windowContext() const;
-    // Applies a window-context string (nothing for an empty one).
+    // Applies a window-context string (nothing for an empty one): geometry
+    // allows the window geometry, the panels it implies and the fit to the
+    // screen; zoom allows the zoom attributes. Missing attributes keep
+    // their defaults; a damaged geometry leaves the window as it was.
     void applyWindowContext(const QString& context, bool geometry, bool zoom);
+    // The window-context strings kept, by document profile.
+    const QMap<int, QString>& windowContexts() const;
     // Reads a typed zoom ("150 %") into the scroll area; other text
     // changes nothing.
     void applyZoomText(const QString& text);
@@ -149,6 +155,12 @@ private:
     QAction* addPageAction(QMenu* menu, const char* key, void (Document::*slot)());
     void loadPageMenuIcons();
     void showPanels(bool show);
+    // Window context: the side panels as a string recorded them; the
+    // window shrunk onto its screen (true when it had to be, the panels
+    // closed when it was too wide); the window moved onto it.
+    void restorePanels(bool shown, bool grown);
+    bool fitToScreen(bool panelsShown);
+    void fitPosition();
     void showStylePaletteFrame(bool show);
     void autosaveOnLeaving();
     bool pageOffersStylePalette() const;

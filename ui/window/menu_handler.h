@@ -50,8 +50,17 @@ public Q_SLOTS:
     // comes with tool selection).
     void toggleEditButtonsMode(bool on);
     void toggleFullScreen();
+    // The current page's script in the action dialog: a new one with the
+    // page's default event, or the stored one to edit; accepted, a script
+    // with commands replaces the page's, one without removes it.
+    void newPageAction();
+    void editPageAction();
+    void onAcceptedPageAction();
+    void deletePageAction();
 
 private:
+    void openPageActionDialog(const QString& text);
+
     QAction* addAction(const char* key, const QKeySequence& shortcut, void (MenuHandler::*slot)());
 
     QObject* m_owner = nullptr;

@@ -37,6 +37,11 @@ Prompter dialogPrompter()
         return QFileDialog::getExistingDirectory(parent, title, folder,
             QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     };
+    answers.openFiles = [](QWidget* parent, const QString& title, const QString& folder, const QString& filters,
+                            const QString& selectedFilter) {
+        QString selected = selectedFilter;
+        return QFileDialog::getOpenFileNames(parent, title, folder, filters, &selected);
+    };
     return answers;
 }
 

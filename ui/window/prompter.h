@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -28,6 +29,11 @@ struct Prompter {
     std::function<void(QWidget* parent, const QString& text)> information;
     // The folder chosen, or empty when the chooser was cancelled.
     std::function<QString(QWidget* parent, const QString& title, const QString& folder)> chooseFolder;
+    // The files chosen in the open dialog (several allowed), selectedFilter
+    // shown first; empty when the dialog was cancelled.
+    std::function<QStringList(QWidget* parent, const QString& title, const QString& folder, const QString& filters,
+        const QString& selectedFilter)>
+        openFiles;
 };
 
 // The process-wide prompter; its answers start as the toolkit's dialogs.

@@ -226,6 +226,14 @@ void ViewScrollArea::applySliderFractions(const double hv[2])
         scrollBars[i]->setValue(bars[i].value);
 }
 
+void ViewScrollArea::storedSliderFractions(double hv[2]) const
+{
+    if (!hv)
+        return;
+    hv[0] = m_fractions[0];
+    hv[1] = m_fractions[1];
+}
+
 void ViewScrollArea::setSliderFractions(const double hv[2])
 {
     if (m_layingOut || !hv)

@@ -56,6 +56,8 @@ public:
     // Moves each bar that has a range to its fraction of hv, clamped to
     // 0..1. Nothing for a null hv.
     void applySliderFractions(const double hv[2]);
+    // The stored fractions (horizontal, vertical) into hv; nothing for null.
+    void storedSliderFractions(double hv[2]) const;
     // Applies hv and keeps it as the stored fractions; nothing while a
     // layout runs or for a null hv.
     void setSliderFractions(const double hv[2]);

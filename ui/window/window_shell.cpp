@@ -1,5 +1,7 @@
 #include "ui/window/window_shell.h"
 
+#include <QCursor>
+
 #include <QApplication>
 #include <QSettings>
 
@@ -55,4 +57,14 @@ ShellNotifier* WindowShell::notifier()
 QDomDocument WindowShell::xmlDocument(const QString&, const QString&) const
 {
     return QDomDocument();
+}
+
+QCursor WindowShell::pipetteCursor() const
+{
+    return QCursor(Qt::CrossCursor);
+}
+
+QStringList WindowShell::fontFamilies() const
+{
+    return {QStringLiteral("Arial"), QStringLiteral("Times New Roman")};
 }

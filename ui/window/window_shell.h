@@ -107,6 +107,11 @@ public:
     virtual QCursor crystalBallVerticalCursor() const = 0;
     virtual QCursor eraserCursor() const = 0;
     virtual QCursor brushCursor() const = 0;
+    // The colour picker's cursor; a cross unless the program has its own.
+    virtual QCursor pipetteCursor() const;
+    // The font families offered by text tools; the documents' two defaults
+    // unless the program loaded more.
+    virtual QStringList fontFamilies() const;
     // Reads the icons file the start left unread; nothing once read or
     // replaced.
     virtual void loadPendingIcons() = 0;

@@ -23,6 +23,7 @@
 
 #include "kernel/strbuf.h"
 #include "kernel/util.h"
+#include "draw_style_bitmaps.h"
 #include "png_image.h"
 #include "render/model_scene.h"
 
@@ -988,6 +989,33 @@ void add_tool_icons(std::vector<TextFile>& files)
     }
 }
 
+// The layer tabs' state pictures (drawn upright: the tabs turn them), the
+// page appearance entry's picture and the pages browser's skin arrows.
+void add_panel_pictures(std::vector<Image>& bitmaps, std::vector<TextFile>& files)
+{
+    bitmaps.push_back(paint("eye_open", 45, 45, {white(grown(eye(22.5, 22.5, 12), 1.5)), ink(eye(22.5, 22.5, 12))}));
+    bitmaps.push_back(paint("eye_closed", 45, 45,
+        {colour(eye(22.5, 22.5, 12), 170, 170, 180), made(stroke(6, 38, 39, 7, 2.2))}));
+    const Shape body = box(4, 15, 28, 30);
+    const Shape shut = minus(minus(circle(16, 15, 10), circle(16, 15, 6.5)), box(0, 15, 32, 32));
+    const Shape shackle = unite({shut, box(6, 14, 9.5, 16), box(22.5, 14, 26, 16)});
+    bitmaps.push_back(paint("lock_on", 32, 32, {ink(body), ink(shackle)}));
+    bitmaps.push_back(paint("lock_off", 32, 32,
+        {light(body), ink(outline({{4, 15}, {28, 15}, {28, 30}, {4, 30}}, 0.8)),
+            ink(placed(minus(shackle, box(22, 12, 27, 17)), 0, -5, 1))}));
+    {
+        std::vector<Layer> layers = {colour(box(0.5, 0.5, 15.5, 15.5), 90, 90, 100), colour(box(1.5, 1.5, 14.5, 14.5), 120, 170, 230)};
+        for (Layer& l : page_layers(4, 3, 12, 13))
+            layers.push_back(std::move(l));
+        bitmaps.push_back(paint("page_appearance", 16, 16, layers));
+    }
+    const std::pair<const char*, Shape> arrows[2] = {
+        {"page_next", arrow_to(3, 8, 14, 8)}, {"page_previous", arrow_to(13, 8, 2, 8)}};
+    for (const auto& arrow : arrows)
+        files.push_back({std::string("skins/standard/pages-browser/") + arrow.first + ".png",
+            encode_png(paint(arrow.first, 16, 16, {white(grown(arrow.second, 1)), ink(arrow.second)}))});
+}
+
 // ---- Action editor pictures ------------------------------------------------------------
 //
 // Drawn on the tool icons' 40-unit grid and shrunk to 16 pixels, the size
@@ -1087,7 +1115,6 @@ void add_action_bitmaps(std::vector<Image>& out)
 {
     out.push_back(small_icon("add", {colour(unite({box(17, 6, 23, 34), box(6, 17, 34, 23)}), 40, 150, 60)}));
     out.push_back(small_icon("remove", {made(box(6, 17, 34, 23))}));
-    out.push_back(small_icon("cancel", {made(cross_mark(20, 20, 13))}));
     const Shape left = unite({ring(13, 20, 7, 2.4), box(13, 17.6, 20, 22.4)});
     const Shape right = unite({ring(27, 20, 7, 2.4), box(20, 17.6, 27, 22.4)});
     out.push_back(small_icon("link_on", {given(unite({left, right}))}));
@@ -1099,6 +1126,29 @@ void add_action_bitmaps(std::vector<Image>& out)
     };
     out.push_back(small_icon("orientation_landscape", paper(2, 8, 38, 32)));
     out.push_back(small_icon("orientation_portrait", paper(8, 2, 32, 38)));
+    out.push_back(small_icon("ok", {colour(unite({stroke(7, 21, 16, 30, 4.4), stroke(16, 30, 33, 9, 4.4)}), 40, 150, 60)}));
+    out.push_back(small_icon("cancel", {made(cross_mark(20, 20, 11))}));
+    out.push_back(small_icon("choose_objects",
+        {given(circle(11, 12, 5)), given(box(22, 6, 34, 18)), ink(placed(arrow_shape(), 14, 14, 0.6))}));
+}
+
+// The action dialog's reveal switch for the express tool bar: an open eye
+// while hidden objects show, the same eye struck through otherwise.
+void add_reveal_icons(std::vector<TextFile>& files)
+{
+    const int size = 20;
+    const auto half = [](const std::vector<Layer>& layers) {
+        std::vector<Layer> out;
+        for (const Layer& layer : layers)
+            out.push_back({placed(layer.shape, 0, 0, 0.5), layer.r, layer.g, layer.b, layer.a});
+        return out;
+    };
+    const std::vector<Layer> open = {ink(eye(20, 20, 14)), white(circle(20, 20, 6)), given(circle(20, 20, 4))};
+    std::vector<Layer> struck = open;
+    struck.push_back(white(stroke(6, 34, 34, 6, 5)));
+    struck.push_back(made(stroke(6, 34, 34, 6, 2.6)));
+    files.push_back({"skins/standard/express-toolbar/reveal_on.png", encode_png(paint("reveal_on", size, size, half(open)))});
+    files.push_back({"skins/standard/express-toolbar/reveal_off.png", encode_png(paint("reveal_off", size, size, half(struck)))});
 }
 
 std::vector<TextFile> all_files()
@@ -1108,7 +1158,11 @@ std::vector<TextFile> all_files()
     add_window_bitmaps(bitmaps);
     bitmaps.push_back(tooltip_blur());
     bitmaps.push_back(model_preview());
+    std::vector<TextFile> skinned;
+    add_panel_pictures(bitmaps, skinned);
     add_action_bitmaps(bitmaps);
+    style_bitmaps::add_picker_bitmaps(bitmaps);
+    style_bitmaps::add_panel_bitmaps(bitmaps);
     for (const Image& image : bitmaps)
         files.push_back({"bitmaps/" + image.name + ".png", encode_png(image)});
     files.push_back({"icons.xml", icons_xml()});
@@ -1116,6 +1170,9 @@ std::vector<TextFile> all_files()
         files.push_back(std::move(scene));
     files.push_back({"opengl/lights.xml", lights_xml()});
     add_tool_icons(files);
+    for (TextFile& file : skinned)
+        files.push_back(std::move(file));
+    add_reveal_icons(files);
     return files;
 }
 

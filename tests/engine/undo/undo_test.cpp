@@ -571,3 +571,98 @@ TEST(ActionRequests, CollectedScriptsOfEveryPage)
 }
 
 } // namespace
+
+namespace {
+
+// A bracket begun inside an open one only counts: the changes made before
+// it, inside it and after it are one step, recorded by the outermost end.
+TEST(NestedBrackets, TheOutermostEndRecordsOneStep)
+{
+    DocPtr doc = make_doc();
+    DocRecord* d = doc.get();
+    ASSERT_EQ(bracketed(d, [&] { obj_create_freepoint(d->figure->objects, 1.0, 1.0); }), 1);
+    const std::string start = figure_text(d);
+    ASSERT_EQ(doc_begin_modification(d, 1), 1);
+    obj_move_point_to(first_point(d), 2.0, 2.0);
+    for (double at : {3.0, 4.0}) {
+        ASSERT_EQ(doc_begin_modification(d, 1), 1);
+        obj_move_point_to(first_point(d), at, at);
+        EXPECT_EQ(doc_end_modification(d), 0) << "an inner end records nothing";
+        EXPECT_EQ(doc_modification_open(d), 1);
+    }
+    obj_move_point_to(first_point(d), 5.0, 5.0);
+    const std::string changed = figure_text(d);
+    EXPECT_EQ(doc_end_modification(d), 1);
+    EXPECT_EQ(doc_modification_open(d), 0);
+
+    ASSERT_EQ(doc_undo(d), 1);
+    EXPECT_EQ(figure_text(d), start) << "one undo takes back every change of the outer bracket";
+    ASSERT_EQ(doc_redo(d), 1);
+    EXPECT_EQ(figure_text(d), changed);
+}
+
+// A failed operation inside an open bracket goes back to where it began,
+// keeping what the outer bracket changed before it.
+TEST(NestedBrackets, AnInnerRevertKeepsTheOuterChanges)
+{
+    DocPtr doc = make_doc();
+    DocRecord* d = doc.get();
+    ASSERT_EQ(bracketed(d, [&] { obj_create_freepoint(d->figure->objects, 1.0, 1.0); }), 1);
+    ASSERT_EQ(doc_begin_modification(d, 1), 1);
+    obj_move_point_to(first_point(d), 2.0, 2.0);
+    const std::string outer = figure_text(d);
+    ASSERT_EQ(doc_begin_modification(d, 0), 1);
+    obj_move_point_to(first_point(d), 6.0, 6.0);
+    EXPECT_EQ(doc_revert_modification(d), 1);
+    EXPECT_EQ(figure_text(d), outer);
+    EXPECT_EQ(doc_modification_open(d), 1);
+    EXPECT_EQ(doc_end_modification(d), 1);
+    EXPECT_EQ(doc_can_undo(d), 1);
+}
+
+// Undo, clearing the history and deleting the record each drop nested
+// brackets whole (the sanitizer sees no leak), and the next bracket is an
+// outermost one again.
+TEST(NestedBrackets, UndoClearAndDeleteDropEveryLevel)
+{
+    DocPtr doc = make_doc();
+    DocRecord* d = doc.get();
+    ASSERT_EQ(bracketed(d, [&] { obj_create_freepoint(d->figure->objects, 1.0, 1.0); }), 1);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(doc_begin_modification(d, 1), 1);
+    ASSERT_EQ(doc_undo(d), 1);
+    EXPECT_EQ(doc_modification_open(d), 0);
+    EXPECT_EQ(bracketed(d, [&] { obj_create_freepoint(d->figure->objects, 2.0, 2.0); }), 1);
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(doc_begin_modification(d, 1), 1);
+    doc_clear_history(d);
+    EXPECT_EQ(doc_modification_open(d), 0);
+    EXPECT_EQ(bracketed(d, [&] { obj_create_freepoint(d->figure->objects, 3.0, 3.0); }), 1);
+
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(doc_begin_modification(d, 1), 1);
+}
+
+// Closing every level records the changes as one step and leaves nothing
+// open, also while a sequence is captured.
+TEST(NestedBrackets, ClosingEveryLevelRecordsOneStep)
+{
+    for (int32_t record_state : {0, 2}) {
+        SCOPED_TRACE(record_state);
+        DocPtr doc = make_doc();
+        DocRecord* d = doc.get();
+        d->record_state = record_state;
+        History* history = record_state ? d->capture_history : d->undo_history;
+        ASSERT_EQ(doc_begin_modification(d, 1), 1);
+        ASSERT_EQ(doc_begin_modification(d, 0), 1);
+        obj_create_freepoint(d->figure->objects, 1.0, 1.0);
+        doc_close_modifications(d);
+        EXPECT_EQ(d->open_brackets, 0);
+        ASSERT_NE(history->undo, nullptr);
+        EXPECT_EQ(history->undo->next, nullptr);
+        d->record_state = 0;
+    }
+}
+
+} // namespace

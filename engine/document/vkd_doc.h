@@ -73,6 +73,7 @@
 #include "document/summary_pages.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"
+#include "document/indexed_number.h"
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"

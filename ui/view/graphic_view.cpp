@@ -239,6 +239,7 @@ GraphicView::GraphicView(Document* document, const QGLFormat& format, QWidget* p
     draw_callbacks_set_document(m_drawCallbacks, record());
     draw_callbacks_set_scale(m_drawCallbacks, 37.8, 37.8);
     installHostTable();
+    createContextActions();
     m_viewTextHost = createTextEditHost(document, this);
     m_textHost = &m_viewTextHost->slots;
     draw_callbacks_set_text_host(m_drawCallbacks, m_textHost);
@@ -280,6 +281,7 @@ GraphicView::~GraphicView()
     deleteSnapshot(&m_previousPageSnapshot);
     delete m_buttonPushedImage;
     delete m_buttonImage;
+    destroyContextActions();
     delete m_tooltipBlurImage;
     delete m_dispenserHintImage;
     deleteStandardTextures();
@@ -799,6 +801,7 @@ void GraphicView::onEmptyTextCache()
 void GraphicView::onLanguageChanged()
 {
     m_purgeTextures = true;
+    retranslateContextActions();
 }
 
 void GraphicView::onProfileChanged()

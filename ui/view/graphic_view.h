@@ -26,6 +26,7 @@
 #include "ui/view/texture_cache.h"
 #include "ui/view/view_geometry.h"
 
+class ActionScript;
 class Document;
 class QAction;
 class QFont;
@@ -188,6 +189,15 @@ public:
     const TextureCacheEntry& nextPageSnapshot() const { return m_nextPageSnapshot; }
     const TextureCacheEntry& previousPageSnapshot() const { return m_previousPageSnapshot; }
 
+    // ---- Object menu (graphic_view_menu.cpp) ----------------------------------------------------
+    // Fills the menu with the entries for the indexed object (and, in the
+    // creator's menus, the layers submenu); answers the number of entries
+    // added. The menu opened by a right press shows exactly these.
+    int fillContextMenu(QMenu* menu);
+    // Cancelling the action dialog of a button just placed deletes the
+    // button of that id; ids of 0 or below are ignored.
+    void rejectNewButton(int objectId);
+
 public Q_SLOTS:
     // Prints the current page at its real size, or shrunk with its aspect
     // to the printable area; an unusable printer shows "print_error".
@@ -208,6 +218,20 @@ public Q_SLOTS:
     // The tool changed: a synthetic move at the pointer lets hover and the
     // cursor follow.
     void onToolChanged();
+    // The object menu's entries.
+    void onExecuteAction();
+    void onNewAction();
+    void onEditAction();
+    void onRemoveAction();
+    void onChooseAction();
+    void onPropertiesAction();
+    void onEditQCM();
+    void onDecimalsAction();
+    void onMCQUniResponsesAction();
+    void onMCQMulResponsesAction();
+    void onLayersAction();
+    void onCoordSysClipAction();
+    void onNumericTZAction();
     // The action dialog closed: accepted stores its script on its object
     // when the object still exists; rejected stores nothing.
     void onAcceptedAction();
@@ -312,10 +336,24 @@ private:
     QPoint pagePosition(const QPointF& widgetPosition) const;
     bool editorRefusesInput();
     void turnPageView(int x, int y, bool snap);
-    // The object menu and the button action dialog (graphic_view_input.cpp
-    // until their own work).
+    // The object menu and the action dialog of a button (graphic_view_menu.cpp);
+    // cancelling the dialog of a button just placed deletes the button.
     void showContextMenu(const QPoint& globalPosition);
-    void showButtonActionDialog(int objectId, const QString& script, bool editable);
+    void showButtonActionDialog(int objectId, const QString& script, bool editable, bool newButton = false);
+    // The object menu's actions, made once with the view.
+    void createContextActions();
+    void retranslateContextActions();
+    void destroyContextActions();
+    void addLayerEntries(QMenu* menu);
+    void addDirectChangeEntries(QMenu* menu, int index);
+    // Opens the action dialog on the script of the object of that id; a new
+    // button's dialog deletes the button when cancelled.
+    void openActionDialog(int objectId, const ActionScript& script, bool editable, bool newButton);
+    // The properties view near the pointer; false when there is none to show.
+    bool showPropertiesView(const QPoint& globalPosition);
+    // The question editor on the question's text: true with the edited text
+    // when the user confirmed it.
+    bool editQuestionText(QString* text);
     // Reads the page size, direction and profile into the geometry.
     void refreshGeometry() const;
     // The in-place editor follows a new zoom.
@@ -369,4 +407,5 @@ private:
     TextureCacheEntry m_previousPageSnapshot;
     TextureCacheEntry m_nextPageSnapshot;
     DrawCallbacks* m_drawCallbacks = nullptr;
+    struct ContextActions* m_menu = nullptr;
 };

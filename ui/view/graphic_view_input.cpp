@@ -152,25 +152,6 @@ void GraphicView::turnPageView(int x, int y, bool snap)
     update();
 }
 
-void GraphicView::showContextMenu(const QPoint& globalPosition)
-{
-    Q_UNUSED(globalPosition);
-}
-
-// The object's script opens on the object still first in the core's index
-// (the callers have just indexed it). A script without any event has
-// nothing to edit.
-void GraphicView::showButtonActionDialog(int objectId, const QString& script, bool editable)
-{
-    const ActionScript edited(m_document->objectEventKind(0), script);
-    if (edited.isEmpty())
-        return;
-    ActionDialog* dialog = new ActionDialog(m_document, objectId, &edited, editable, this);
-    connect(dialog, &QDialog::accepted, this, &GraphicView::onAcceptedAction);
-    connect(dialog, &QDialog::rejected, this, &GraphicView::onRejectedAction);
-    dialog->show();
-}
-
 // The object is found again by its identifier: one deleted while the
 // dialog stood aside takes nothing.
 void GraphicView::onAcceptedAction()
@@ -182,11 +163,6 @@ void GraphicView::onAcceptedAction()
     if (doc_index_objects_by_ids(m_document->record(), 1, &id) <= 0)
         return;
     m_document->setObjectScript(0, dialog->script());
-    update();
-}
-
-void GraphicView::onRejectedAction()
-{
     update();
 }
 
@@ -312,7 +288,7 @@ void GraphicView::mouseReleaseEvent(QMouseEvent* event)
                 doc_set_locked(core, locked);
                 const QVector<int> ids = m_document->objectIdVector(0);
                 showButtonActionDialog(ids.isEmpty() ? 0 : ids.first(), m_document->objectScript(0),
-                    m_document->presetMode() > 1);
+                    m_document->presetMode() > 1, true);
             }
         }
     } else {

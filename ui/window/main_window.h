@@ -138,6 +138,9 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Files dropped from the desktop (main_window_drops.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildToolBar();
@@ -146,6 +149,8 @@ private:
     void buildLayerTabs();
     void buildAttributesPanel();
     void buildSidePanels();
+    // Whether the window has, or can build, a media panel.
+    bool canTakeMedia() const;
     void buildMediaPanel();
     void buildTokensPanel();
     void buildStatusBar();

@@ -636,7 +636,9 @@ int step_undo_history(DocRecord* doc, HistStepFn step)
 int begin_on(DocRecord* doc, History* history, uint8_t bit, int32_t kind)
 {
     DocHistContext context = {doc, 0, 0};
-    if ((doc->open_brackets & bit) && history && history->current) {
+    // Brackets nest on the undo history. On the capture history each
+    // bracket is a stage of the recording: a new one replaces one left open.
+    if (bit == OPEN_UNDO && (doc->open_brackets & bit) && history && history->current) {
         HistoryNode* inner = hist_capture(history, kind, &context);
         if (!inner || context.failed) {
             hist_free_node(history, inner);
@@ -863,8 +865,10 @@ void doc_close_modifications(DocRecord* doc)
 {
     if (!doc)
         return;
-    uint8_t bit = doc->record_state == RECORD_CAPTURING ? OPEN_CAPTURE : OPEN_UNDO;
-    while (doc->open_brackets & bit)
+    // A stage of a recording is closed by its own release, never here.
+    if (doc->record_state == RECORD_CAPTURING)
+        return;
+    while (doc->open_brackets & OPEN_UNDO)
         doc_end_modification(doc);
 }
 

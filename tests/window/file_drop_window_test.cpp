@@ -61,6 +61,11 @@ protected:
         const QString path = m_dir.filePath(name);
         if (create && name.endsWith('/')) {
             QDir().mkpath(path);
+        } else if (create && QStringList({ "png", "gif", "jpg" }).contains(QFileInfo(name).suffix().toLower())) {
+            // Pictures are real ones: the media panel imports what it is given.
+            QImage picture(4, 4, QImage::Format_ARGB32);
+            picture.fill(Qt::red);
+            EXPECT_TRUE(picture.save(path, "PNG")); // read by its content whatever its name
         } else if (create) {
             QFile f(path);
             EXPECT_TRUE(f.open(QIODevice::WriteOnly));

@@ -16,6 +16,7 @@
 #include "ui/panels/action_dialog.h"
 #include "ui/panels/summary_dialog.h"
 #include "ui/view/edited_text_pending.h"
+#include "ui/view/figure_text_edit.h"
 #include "ui/window/menu_pending.h"
 #include "ui/window/window_shell.h"
 
@@ -230,6 +231,13 @@ void MenuHandler::undo()
     if (editing()) {
         // The editor's own undo while it has steps; with none left the
         // undo ends the editing.
+        if (auto* figure = qobject_cast<FigureTextEdit*>(m_window->textEditWidget())) {
+            if (figure->document()->isUndoAvailable())
+                figure->undo();
+            else
+                endTextEditing(m_document);
+            return;
+        }
         QTextEdit* editor = textEditor(m_window);
         if (editor && editor->document()->isUndoAvailable())
             editor->undo();

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
@@ -534,9 +535,21 @@ TEST_F(ContextMenuTest, AQuestionOffersItsEditor)
     EXPECT_EQ(entries(menu), (Entries{"Edit the question...", "-", "Properties...", "-", "[Layer]"}));
     QAction* edit = menu.actions().front();
     viewDialogRequests().clear();
+    // The question editor opens on the question's text; Cancel keeps it.
+    QString shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shown = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    answer.start(20);
     edit->trigger();
+    answer.stop();
     ASSERT_EQ(viewDialogRequests().size(), 1);
     EXPECT_EQ(viewDialogRequests()[0].dialog, "question");
+    EXPECT_EQ(shown, "QCMDialog");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "main_window_fixture.h"
+#include "ui/window/window_shell.h"
 #include "document/doc_modify.h"
 #include "document/doc_properties.h"
 #include "document/doc_tools.h"
@@ -155,7 +156,7 @@ TEST_F(DocumentPropertiesTest, TheScoreShowsWithTwoDecimalsOrAsUndefined)
     dialog->close();
     obj_number_value(number)->status = NUMBER_UNDEFINED;
     dialog = openProperties();
-    EXPECT_EQ(child<QLabel>(dialog, "scoreValue")->text(), "undefined");
+    EXPECT_EQ(child<QLabel>(dialog, "scoreValue")->text(), WindowShell::text("number_value_indeterminate"));
     dialog->close();
 }
 

@@ -2,6 +2,9 @@
 // under which profile and when it is enabled, written from the menus'
 // description rather than from the code; and the program's own bar.
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QActionGroup>
 #include <QMenu>
 #include <QMenuBar>
@@ -356,10 +359,26 @@ TEST_F(MenuHandlerTest, ActionsWithEmptyDataDoNothingAndLaterDialogsAreOnlyAsked
     EXPECT_TRUE(m_errors.isEmpty());
     EXPECT_EQ(app.recentFiles().size(), 1);
 
-    for (const char* slot : { "exportToScorm", "docsettings", "docproperties", "appearance", "newPageAction" })
+    // The dialogs the entries open are answered by Cancel as they appear.
+    QStringList shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown << QString::fromLatin1(modal->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+        }
+    });
+    answer.start(20);
+    for (const char* slot : { "exportToScorm", "docsettings", "docproperties", "appearance" })
         if (QAction* action = m->actionFor(slot))
             action->trigger();
-    EXPECT_FALSE(menuRequestedDialogs().isEmpty());
+    answer.stop();
+    // The SCORM entry is offered only where the installation allows it.
+    EXPECT_EQ(shown.mid(shown.size() - 3),
+        QStringList({ "DocumentSettings", "DocumentProperties", "PageAppearanceDialog" }))
+        << qPrintable(shown.join(","));
+    EXPECT_TRUE(menuRequestedDialogs().isEmpty());
     // The summary is offered only for a titled, non-translator document.
     menuClearRequestedDialogs();
     act("appendSummary")->trigger();

@@ -1,5 +1,6 @@
 #include "ui/view/graphic_view.h"
 #include "ui/view/graphic_view_pending.h"
+#include "ui/panels/qcm_dialog.h"
 
 QList<ViewDialogRequest>& viewDialogRequests()
 {
@@ -24,5 +25,5 @@ bool GraphicView::editQuestionText(QString* text)
     if (text)
         request.script = *text;
     viewDialogRequests().append(request);
-    return false;
+    return text && qcmEditText(m_document, text, this);
 }

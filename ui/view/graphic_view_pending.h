@@ -1,5 +1,5 @@
 // The view records what it asked of the question editor and the
-// properties view here (the properties view is shown as well), so that callers and
+// properties view here (both are shown as well), so that callers and
 // tests see each request; none of them reports work it did not do.
 #pragma once
 

@@ -1,12 +1,20 @@
-// The media side of a drop: the media panel's own kinds and import.
+// The media side of a drop: the kinds a name announces, and the media
+// panel's own import.
 #include "ui/window/main_window_drops.h"
+
+#include <QFileInfo>
 
 #include "ui/panels/media_view.h"
 
+// By the name alone: a drop is judged before anything is read.
 int dropMediaFileKind(const QString& path)
 {
-    int kind = 0;
-    return mediaFileKind(path, &kind) ? kind : 0;
+    static const char* const pictures[] = {"png", "jpg", "jpeg", "gif", "tif", "tiff", "bmp"};
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    for (const char* picture : pictures)
+        if (suffix == QLatin1String(picture))
+            return 1;
+    return suffix == QLatin1String("3ds") ? 2 : 0;
 }
 
 QStringList& droppedMediaRequests()

@@ -14,6 +14,9 @@
 #include "ui/window/main_window.h"
 #include "ui/window/menu_handler.h"
 #include "ui/panels/action_dialog.h"
+#include "ui/panels/document_properties.h"
+#include "ui/panels/document_settings.h"
+#include "ui/panels/page_appearance_dialog.h"
 #include "ui/panels/summary_dialog.h"
 #include "ui/view/edited_text_pending.h"
 #include "ui/view/figure_text_edit.h"
@@ -170,10 +173,11 @@ void MenuHandler::closeFile()
 
 void MenuHandler::exportToScorm()
 {
-    // The package is written only once the properties dialog is accepted;
-    // until that dialog exists nothing is accepted, so nothing is written.
-    if (m_window && m_document)
-        menuRequestDialog("DocumentProperties");
+    // The package is written only once the properties dialog is accepted.
+    if (!m_window || !m_document)
+        return;
+    Document* document = m_document;
+    documentPropertiesRun(m_document, m_window, [document] { document->exportScormFile(); });
 }
 
 void MenuHandler::exportImages()
@@ -185,13 +189,13 @@ void MenuHandler::exportImages()
 void MenuHandler::docsettings()
 {
     if (m_window && m_document)
-        menuRequestDialog("DocumentSettings");
+        documentSettingsRun(m_document, m_window);
 }
 
 void MenuHandler::docproperties()
 {
     if (m_window && m_document)
-        menuRequestDialog("DocumentProperties");
+        documentPropertiesRun(m_document, m_window);
 }
 
 void MenuHandler::exit()
@@ -458,8 +462,9 @@ void MenuHandler::changeCalcSettableMode(bool b)
 
 void MenuHandler::appearance()
 {
+    // The dialog frees itself once closed.
     if (m_window && m_document)
-        menuRequestDialog("PageAppearanceDialog");
+        (new PageAppearanceDialog(m_document, m_window))->exec();
 }
 
 void MenuHandler::runPageActionDialog(const QString& text)

@@ -292,6 +292,8 @@ protected:
     QVariant storedSetting(const QString& key, const QVariant& fallback) override;
 
 private:
+    // The walk's step of collectDocuments: one document's texts collected.
+    static bool collectDocument(const QFileInfo& file, const QString& destination, void* run);
     // The texts one export pass collected, in walk order.
     struct CollectedTexts {
         QString fileName;

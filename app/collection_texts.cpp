@@ -98,62 +98,54 @@ void Application::setExportDateForTesting(const QDate& date)
     g_exportDate = date;
 }
 
+namespace {
+
+struct CollectRun {
+    int* words;
+    QList<QFileInfo>* found;
+};
+
+} // namespace
+
 bool Application::collectDocuments(const QString& folder, int* count, int* words, QList<QFileInfo>* found,
                                    QProgressDialog* progress)
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (const QFileInfo& entry : entries) {
-        if (progress && count) {
-            progress->setValue(*count);
-            processEvents();
-            if (progress->wasCanceled())
-                return false;
+    CollectRun run = { words, found };
+    return walkFolder(collectDocument, folder, QStringLiteral(".vkdc"), QString(), QStringLiteral(".vkd"), false,
+        count, progress, &run);
+}
+
+bool Application::collectDocument(const QFileInfo& file, const QString&, void* data)
+{
+    auto* app = qobject_cast<Application*>(QCoreApplication::instance());
+    auto* run = static_cast<CollectRun*>(data);
+    if (!app || !run)
+        return false;
+    if (run->found)
+        run->found->append(file);
+    Document document(0, nullptr);
+    const QVector<QString> recent = app->recentFiles();
+    const bool loaded = document.loadFile(file.absoluteFilePath(), 0);
+    app->setRecentFiles(recent);
+    if (loaded) {
+        doc_mark_saved(document.record());
+        QVector<int> ids;
+        int report = 0;
+        int changed = 0;
+        const QString text = document.collectTexts(&ids, &report, &changed);
+        // New identifiers were handed out: the document keeps them, or its
+        // texts could not find their objects again.
+        if (document.isModified()) {
+            document.writeFile(QString(), nullptr);
+            app->setRecentFiles(recent);
         }
-        const QString name = entry.fileName();
-        // Links are not followed: a link to an ancestor would never end.
-        if (skippedByWalk(entry) || entry.isSymLink())
-            continue;
-        if (entry.isDir()) {
-            if (!collectDocuments(entry.absoluteFilePath(), count, words, found, progress))
-                return false;
-            continue;
+        if (!text.isNull()) {
+            app->m_collectedTexts.append({ file.fileName(), text.toUtf8(), ids });
+            if (run->words)
+                *run->words += report;
         }
-        if (name.endsWith(QLatin1String(".vkd"), Qt::CaseInsensitive)
-            || !name.endsWith(QLatin1String(".vkdc"), Qt::CaseInsensitive))
-            continue;
-        if (count)
-            ++*count;
-        if (found)
-            found->append(entry);
-        setWaitCursor();
-        {
-            Document document(0, nullptr);
-            const QVector<QString> recent = recentFiles();
-            const bool loaded = document.loadFile(entry.absoluteFilePath(), 0);
-            setRecentFiles(recent);
-            if (loaded) {
-                doc_mark_saved(document.record());
-                QVector<int> ids;
-                int report = 0;
-                int changed = 0;
-                const QString text = document.collectTexts(&ids, &report, &changed);
-                // New identifiers were handed out: the document keeps them,
-                // or its texts could not find their objects again.
-                if (document.isModified()) {
-                    document.writeFile(QString(), nullptr);
-                    setRecentFiles(recent);
-                }
-                if (!text.isNull()) {
-                    m_collectedTexts.append({ name, text.toUtf8(), ids });
-                    if (words)
-                        *words += report;
-                }
-            }
-            processEvents();
-        }
-        restoreCursor();
     }
+    processEvents();
     return true;
 }
 

@@ -13,6 +13,11 @@
 
 #include "../app/app_fixture.h"
 #include "document/doc_record.h"
+#include "kernel/object_list.h"
+#include "kernel/kinds/point.h"
+#include "kernel/constructors.h"
+#include "document/page_layers.h"
+#include "document/doc_modify.h"
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/figure_state.h"
@@ -54,6 +59,31 @@ protected:
         EXPECT_TRUE(fig_world_point_to_screen(world.x, world.y, figure(), &page));
         const QPointF at = m_window->view()->pageToView(page.x, page.y);
         return QPoint(int(std::lround(at.x())), int(std::lround(at.y())));
+    }
+    // A free point on the current layer of the window's figure.
+    FigObject* point(double x, double y)
+    {
+        FigObject* p = obj_create_freepoint(figure()->objects, x, y);
+        obj_add_layer(p, doc_current_layer(core()));
+        fig_register_object(p, figure());
+        return p;
+    }
+    // Identifiers for every object and an empty history, so that the
+    // test's own input makes the only steps.
+    void settle()
+    {
+        obj_list_recompute_all(figure()->objects, nullptr);
+        doc_begin_modification(core(), 0);
+        doc_end_modification(core());
+        doc_clear_history(core());
+        m_window->document()->dispatchChanges();
+    }
+    // Where the point of that identifier stands.
+    Vec2 at(int32_t id)
+    {
+        Vec2 v{};
+        EXPECT_EQ(obj_get_point(obj_list_find_by_id(figure()->objects, id), &v), 1);
+        return v;
     }
     // Puts a new object on the active layer of the window's figure with
     // the default style of its kind; answers it.

@@ -23,30 +23,7 @@
 
 namespace {
 
-class MenusWindowTest : public MainWindowFixture {
-protected:
-    FigObject* point(double x, double y)
-    {
-        FigObject* p = obj_create_freepoint(figure()->objects, x, y);
-        obj_add_layer(p, doc_current_layer(core()));
-        fig_register_object(p, figure());
-        return p;
-    }
-    void settle()
-    {
-        obj_list_recompute_all(figure()->objects, nullptr);
-        doc_begin_modification(core(), 0);
-        doc_end_modification(core());
-        doc_clear_history(core());
-        m_window->document()->dispatchChanges();
-    }
-    Vec2 at(int32_t id)
-    {
-        Vec2 v{};
-        EXPECT_EQ(obj_get_point(obj_list_find_by_id(figure()->objects, id), &v), 1);
-        return v;
-    }
-};
+using MenusWindowTest = MainWindowFixture;
 
 TEST_F(MenusWindowTest, EveryMenuOfTheBarOpensWithTranslatedItems)
 {

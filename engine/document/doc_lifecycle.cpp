@@ -396,12 +396,13 @@ int doc_merge_figure_text(DocRecord* doc, const char* text, int32_t length)
     Figure* fig = figure_of(doc);
     if (!fig || !text || length < 1)
         return 0;
-    // A refused text may stop half-way through its objects: the snapshot
-    // puts back what it read before it stopped.
-    HistoryNode* before = doc_take_snapshot(doc);
-    if (!before)
+    // A refused text may stop half-way through its objects: the bracket's
+    // own snapshot puts back what it read before it stopped, or, where no
+    // bracket is kept, a snapshot taken for that alone.
+    const bool bracketed = doc_begin_modification(doc, 0) == 1;
+    HistoryNode* before = bracketed ? nullptr : doc_take_snapshot(doc);
+    if (!bracketed && !before)
         return 0;
-    doc_begin_modification(doc, 0);
     FigureReadRequest request;
     fig_read_request_init(&request);
     // The text comes from outside this document: its layer numbers mean
@@ -410,14 +411,17 @@ int doc_merge_figure_text(DocRecord* doc, const char* text, int32_t length)
     const int read = fig_merge_text(&request, fig, length, text);
     fig_read_request_free(&request);
     if (read != 1) {
-        if (doc_modification_open(doc))
+        if (bracketed)
             doc_revert_modification(doc);
-        doc_restore_snapshot(doc, before, 1);
+        else
+            doc_restore_snapshot(doc, before, 1);
         doc->dirty |= DIRTY_CONTENT;
         return 0;
     }
-    doc_end_modification(doc);
-    doc_restore_snapshot(doc, before, 0);
+    if (bracketed)
+        doc_end_modification(doc);
+    else
+        doc_restore_snapshot(doc, before, 0);
     doc->dirty |= DIRTY_SELECTION | DIRTY_CONTENT;
     return 1;
 }

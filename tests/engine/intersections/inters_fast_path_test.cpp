@@ -1,10 +1,12 @@
-// Intersection points and midpoints computed through the closed forms give,
-// step by step, exactly what the general paths give: the same defined flags
-// and the same coordinate bits, while a figure of lines, rays, segments and
+// Intersection points, midpoints and circles computed through the closed
+// forms give, step by step, exactly what the general paths give: the same
+// defined flags and the same coordinate bits, while a figure of lines, rays, segments and
 // circles on a coarse grid (parallels, shared ends, degenerate segments,
 // common points) is dragged at random.
 
 #include <cstring>
+
+#include "kernel/kinds/circle.h"
 
 #include "inters_fixture.h"
 
@@ -100,6 +102,13 @@ protected:
                 Vec2 at{0.0, 0.0};
                 bool defined = obj_get_point(p, &at) == 1;
                 seen.insert(seen.end(), {defined ? 1u : 0u, defined ? bits(at.x) : 0u, defined ? bits(at.y) : 0u});
+            }
+            for (FigObject* c : curves) {
+                Vec2 centre{0.0, 0.0};
+                double radius = 0.0;
+                if (obj_get_circle_center_radius(c, &centre, &radius) == 1)
+                    seen.insert(seen.end(),
+                                {bits(centre.x), bits(centre.y), bits(radius), bits(obj_circle_ref_angle(c))});
             }
             out.steps.push_back(seen);
         }

@@ -322,13 +322,6 @@ bool three_distinct_points(const FigObject* obj, const Vec2** out)
     return true;
 }
 
-// No frame is active and none would be pushed for the object: its
-// computation measures in world coordinates.
-bool outside_every_frame(const FigObject* obj)
-{
-    return obj->cs_cache_valid && obj->cs_cache_count == 0 && !geo_frame_active();
-}
-
 // Positions of the three point parents of kinds 23 and 24.
 bool three_points(FigObject* obj, Vec2* a, Vec2* b, Vec2* c)
 {
@@ -520,21 +513,31 @@ int obj_compute_circle_center_radius(FigObject* obj)
     return 1;
 }
 
+namespace {
+
+// The circle about a point through a point measured in its frame; out of
+// line, so that the world case pays for none of its scope and copies.
+__attribute__((noinline)) int circle_about_point_in_frame(FigObject* obj, CircleData* c, Vec2 centre, Vec2 on)
+{
+    CoordFrameScope frame(obj);
+    CircleData next = *c;
+    next.center = centre;
+    if (!radius_and_direction(next.center, on, &next) || !finite_circle(next))
+        return 0;
+    *c = next;
+    return 1;
+}
+
+}  // namespace
+
 int obj_compute_circle_center_point(FigObject* obj)
 {
     const Vec2 *centre = nullptr, *on = nullptr;
     if (!obj || obj->kind != KIND_CIRCLE_POINT || !two_distinct_points(obj, &centre, &on))
         return 0;
     CircleData* c = static_cast<CircleData*>(obj_kind_data(obj));
-    if (!obj_fast_paths_on() || !outside_every_frame(obj)) {
-        CoordFrameScope frame(obj);
-        CircleData next = *c;
-        next.center = *centre;
-        if (!radius_and_direction(next.center, *on, &next) || !finite_circle(next))
-            return 0;
-        *c = next;
-        return 1;
-    }
+    if (!obj_fast_paths_on() || !obj_outside_every_frame(obj))
+        return circle_about_point_in_frame(obj, c, *centre, *on);
     // What radius_and_direction measures without a frame.
     const Vec2 v{on->x - centre->x, on->y - centre->y};
     const double r = std::sqrt(v.x * v.x + v.y * v.y);

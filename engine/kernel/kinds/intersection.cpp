@@ -734,17 +734,12 @@ void obj_use_fast_paths(int on)
     obj_fast_paths_switch = on != 0 ? 1 : 0;
 }
 
-int obj_compute_pointinter(FigObject* point)
+namespace {
+
+// The computation through the pair's solution table; out of line, so that
+// the closed forms pay for none of its table and registers.
+__attribute__((noinline)) int compute_through_table(InterPointData* data, FigObject* a, FigObject* b)
 {
-    InterPointData* data = inter_data(point);
-    FigObject *a = nullptr, *b = nullptr;
-    if (!data || !two_parents(point, &a, &b))
-        return 0;
-    if (obj_fast_paths_switch && known_without_common(data, a)) {
-        int r = compute_without_common(data, a, b);
-        if (r >= 0)
-            return r;
-    }
     int32_t count = obj_inters_solution_count(a, b);
     if (count <= 0 || data->index < 0 || data->index >= count)
         return 0;
@@ -770,4 +765,20 @@ int obj_compute_pointinter(FigObject* point)
         return 0;
     data->position = table.slots[slot].point;
     return 1;
+}
+
+}  // namespace
+
+int obj_compute_pointinter(FigObject* point)
+{
+    InterPointData* data = inter_data(point);
+    FigObject *a = nullptr, *b = nullptr;
+    if (!data || !two_parents(point, &a, &b))
+        return 0;
+    if (obj_fast_paths_switch && known_without_common(data, a)) {
+        int r = compute_without_common(data, a, b);
+        if (r >= 0)
+            return r;
+    }
+    return compute_through_table(data, a, b);
 }

@@ -979,7 +979,7 @@ int obj_inters_line_circle_solution(FigObject* line, FigObject* circle, int32_t 
 {
     if (!out || !obj_line_geometry(line) || !obj_circle_data(circle))
         return 0;
-    if (in_no_system(circle) && !geo_frame_active()) {
+    if (obj_outside_every_frame(circle)) {
         Straight s;
         Round c;
         if (!read_straight(line, &s) || !read_round(circle, &c))

@@ -50,7 +50,7 @@ bool same_point(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y;
 
 // What obj_line_points answers, read in place: every solve reads its
 // straight objects, so the call across files is worth sparing.
-bool read_straight(FigObject* obj, Straight* out)
+inline __attribute__((always_inline)) bool read_straight(FigObject* obj, Straight* out)
 {
     const LineData* line = obj_line_geometry(obj);
     if (!line || !acc_current(obj))
@@ -60,7 +60,7 @@ bool read_straight(FigObject* obj, Straight* out)
 }
 
 // What obj_get_circle_center_radius answers, read in place as above.
-bool read_round(FigObject* obj, Round* out)
+inline __attribute__((always_inline)) bool read_round(FigObject* obj, Round* out)
 {
     if (!acc_current(obj))
         return false;

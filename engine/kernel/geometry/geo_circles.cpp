@@ -135,30 +135,19 @@ int crossings_of_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, V
     double k = (r1 * r1 - r2 * r2 - l * l) / (2.0 * r2 * l);
     if (!(k >= -1.0 && k <= 1.0))
         return 0;
-    // The crossings lie on circle 2 at the angles θ ± acos(k) from the
-    // direction u of C2 − C1; their cosines and sines follow from u, k and
-    // √(1 − k²) without taking the angles, which only an arc's rule reads.
-    const Vec2 u{ab.x / l, ab.y / l};
-    const double h = std::sqrt(1.0 - k * k);
-    int n = 2;
-    Vec2 dirs[2] = {{u.x * k - u.y * h, u.y * k + u.x * h}, {u.x * k + u.y * h, u.y * k - u.x * h}};
-    if (k == 1.0 || k == -1.0) {
-        dirs[0] = Vec2{u.x * k, u.y * k};
-        n = 1;
-    }
-    double angles[2] = {0.0, 0.0};
-    if (p1_angle1 || p1_angle2) {
-        // Angles on circle 2, measured from the direction of C2 − C1.
-        double theta = polar_angle(ab);
-        if (k == 1.0) {
-            angles[0] = theta;
-        } else if (k == -1.0) {
-            angles[0] = theta + GEO_PI;
-        } else {
-            double spread = std::acos(k);
-            angles[0] = theta + spread;
-            angles[1] = theta - spread + GEO_TWO_PI;
-        }
+    // Angles on circle 2, measured from the direction of C2 − C1.
+    double theta = polar_angle(ab);
+    double angles[2];
+    int n = 1;
+    if (k == 1.0) {
+        angles[0] = theta;
+    } else if (k == -1.0) {
+        angles[0] = theta + GEO_PI;
+    } else {
+        double spread = std::acos(k);
+        angles[0] = theta + spread;
+        angles[1] = theta - spread + GEO_TWO_PI;
+        n = 2;
     }
     Vec2* points[2] = {p1, p2};
     double* on1[2] = {p1_angle1, p2_angle1};
@@ -172,7 +161,7 @@ int crossings_of_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, V
             double angle = angles[i];
             while (angle >= GEO_TWO_PI)
                 angle -= GEO_TWO_PI;
-            Vec2 p{b.x + r2 * dirs[i].x, b.y + r2 * dirs[i].y};
+            Vec2 p{b.x + r2 * std::cos(angle), b.y + r2 * std::sin(angle)};
             if (!angle_on_circle(a, p, r1, on1[i])) {
                 for (int j = 0; j < 2; ++j) {
                     zero(points[j]);

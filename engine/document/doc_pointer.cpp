@@ -9,6 +9,7 @@
 #include "document/doc_record.h"
 #include "document/doc_tools.h"
 #include "document/kmt_area.h"
+#include "document/seq_play_pending.h"
 #include "document/seq_record.h"
 #include "document/object_index.h"
 #include "kernel/figure.h"
@@ -21,6 +22,8 @@
 namespace {
 
 constexpr int32_t kPlaying = 2;
+// The player's requests (seq_control).
+constexpr int32_t kRequestStop = 0, kRequestPlay = 2, kRequestPause = 3;
 
 Figure* figure_of(DocRecord* doc)
 {
@@ -177,7 +180,16 @@ void run_overlay_action(DocRecord* doc, KmtArea* area, int32_t x, int32_t y)
         if (doc->record_state != 0)
             seq_stop_recording(doc, 0);
         if (doc->play_state != 0)
-            seq_stop_playback(doc);
+            seq_control(doc->figure, kRequestStop, root->kind);
+        break;
+    case KMT_PLAY_PAUSE_BUTTON:
+    case KMT_BIG_PLAY_BUTTON:
+        // Ready, paused and finished all play on: the player prepares or
+        // restores the figure first where it must.
+        if (doc->play_state == kPlaying)
+            seq_control(doc->figure, kRequestPause, root->kind);
+        else if (doc->play_state != 0)
+            seq_control(doc->figure, kRequestPlay, root->kind);
         break;
     case KMT_RECORD_BUTTON:
         if (doc->record_state == 1) {

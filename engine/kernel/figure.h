@@ -235,6 +235,9 @@ struct FigureDocumentHooks {
     // The sequence player's state: 0 stopped, 1 playing, 2 paused, 3 and 4
     // as the document counts them.
     int32_t (*play_state)(struct Figure* fig);
+    // Where the sequence player's virtual pointer stands (world units) while
+    // a sequence plays: 1 with out_xy set, else 0.
+    int (*replayed_pointer)(struct Figure* fig, double* out_xy);
 };
 
 // Event reports to the document (event hook table).

@@ -1,0 +1,15 @@
+// What the play overlay needs of the sequence player until the player
+// lands: its requests and the position of its virtual pointer.
+#pragma once
+
+#include <cstdint>
+
+struct Figure;
+
+// Asks the player of the figure for request 0 stop, 1 load, 2 play, 3 pause
+// or 4 finish on the sequence with that number. 1 when done; 0 when no
+// sequence object has that number.
+int seq_control(Figure* fig, int32_t request, int32_t number);
+// The virtual pointer of the playback in world units: 1 with out_xy set
+// while a sequence is loaded, else 0 (out_xy untouched).
+int seq_virtual_pointer(Figure* fig, double* out_xy);

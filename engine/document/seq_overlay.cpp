@@ -221,5 +221,5 @@ int seq_hook_replayed_pointer(Figure* fig, double* out_xy)
     DocRecord* doc = fig ? fig->document : nullptr;
     if (!doc || !out_xy || doc->play_state != kPlaying)
         return 0;
-    return seq_virtual_pointer(fig, out_xy);
+    return seq_pointer_position(fig, &out_xy[0], &out_xy[1]);
 }

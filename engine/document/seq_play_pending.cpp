@@ -13,7 +13,7 @@ int seq_control(Figure* fig, int32_t request, int32_t /*number*/)
     return seq_stop_playback(fig->document);
 }
 
-int seq_virtual_pointer(Figure* /*fig*/, double* /*out_xy*/)
+int seq_pointer_position(const Figure* /*fig*/, double* /*x*/, double* /*y*/)
 {
     return 0;
 }

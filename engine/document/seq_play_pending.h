@@ -10,6 +10,6 @@ struct Figure;
 // or 4 finish on the sequence with that number. 1 when done; 0 when no
 // sequence object has that number.
 int seq_control(Figure* fig, int32_t request, int32_t number);
-// The virtual pointer of the playback in world units: 1 with out_xy set
-// while a sequence is loaded, else 0 (out_xy untouched).
-int seq_virtual_pointer(Figure* fig, double* out_xy);
+// The virtual pointer in world units: 1 with it while a sequence is
+// loaded; 0 otherwise (outputs untouched).
+int seq_pointer_position(const Figure* fig, double* x, double* y);

@@ -8,6 +8,7 @@
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
+#include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
@@ -231,6 +232,16 @@ void seq_free_state(Figure* fig)
     for (int32_t i = 0; i < s->stage_count; ++i)
         seq_stage_record_free(&s->stages[i]);
     mem_free(s->stages);
+    for (int32_t i = 0; i < s->sub_count; ++i)
+        seq_step_record_free(&s->sub_inputs[i]);
+    mem_free(s->sub_inputs);
+    free_list(&s->hints);
+    free_list(&s->calc_objects);
+    obj_list_free(&s->parsed);
+    mem_free(s->numbers);
+    mem_free(s->bound);
+    for (char* text : s->snapshot_texts)
+        mem_free(text);
     mem_free(s);
     fig->sequence = nullptr;
 }
@@ -287,6 +298,21 @@ void seq_forget_object(Figure* fig, FigObject* obj)
         s->text_object = nullptr;
     if (s->text_target == obj)
         s->text_target = nullptr;
+    // The player keeps live objects across ticks: none may outlive its object.
+    list_drop(s->hints, obj);
+    list_drop(s->calc_objects, obj);
+    for (int32_t i = 0; i < s->sub_count; ++i)
+        if (s->sub_inputs[i].object == obj)
+            s->sub_inputs[i].object = nullptr;
+    for (int32_t i = 0; s->bound && i < s->number_count; ++i)
+        if (s->bound[i] == obj)
+            s->bound[i] = nullptr;
+    if (s->drop_object == obj)
+        s->drop_object = nullptr;
+    if (s->target_object == obj)
+        s->target_object = nullptr;
+    if (s->played == obj)
+        s->played = nullptr;
 }
 
 int seq_capture_release(Figure* fig)

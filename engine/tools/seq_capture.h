@@ -10,6 +10,7 @@
 struct Figure;
 struct FigObject;
 struct PtrArray;
+struct ObjectList;
 
 enum { SEQ_STEP_IDS = 32 };
 
@@ -74,6 +75,38 @@ struct SequenceState {
     // The stages handed to the player; owned.
     StageRecord* stages;
     int32_t stage_count;
+
+    // ---- Playback (document/seq_play.h) ----
+    uint8_t loaded;
+    FigObject* played;           // the sequence object being played
+    int32_t play_state;          // 0 stopped, 1 ready, 2 playing, 3 paused, 4 finished
+    int32_t sub_state;           // 0 not started, 1 not begun, 2 running, 3 paused, 4 ended
+    int32_t stage_index, input_index;
+    StepRecord* sub_inputs;      // owned; replace the current input while sub_index < sub_count
+    int32_t sub_count, sub_index;
+    int32_t phase;               // 0..7 of the current input
+    double phase_start, last_tick;  // ms
+    uint8_t stepping;
+    double pointer[2], pointer_start[2], pointer_target[2];  // world units
+    uint8_t arrived;
+    double rotation_start;
+    uint8_t compass_saved;
+    double compass[4];
+    FigObject* drop_object;      // the calculator drop object seen at a release
+    PtrArray* hints;             // not owned objects
+    int32_t hint_end;
+    double hint_value;
+    uint8_t hint_rotation, hint_height, hint_value_set;
+    int32_t calc_key;
+    PtrArray* calc_objects;      // not owned objects
+    FigObject* target_object;    // the object a variable key resolved to; not owned
+
+    // ---- Binding (document/seq_bind_pending.h) ----
+    ObjectList* parsed;          // owned: the objects of the last parsed stage text
+    FigObject** numbers;         // owned array: parsed object of capture number n at n - 1
+    int32_t number_count;
+    FigObject** bound;           // owned array of number_count: live object bound to n at n - 1
+    char* snapshot_texts[3];     // owned: before loading, after preparation, at play from the start
 };
 
 // ---- Records -----------------------------------------------------------------------------

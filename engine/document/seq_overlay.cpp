@@ -10,7 +10,7 @@
 #include "document/doc_tools.h"
 #include "document/kmt_area.h"
 #include "document/pages.h"
-#include "document/seq_play_pending.h"
+#include "document/seq_play.h"
 #include "document/seq_record.h"
 #include "formats/res_catalog.h"
 #include "formats/seq_xml.h"

@@ -153,6 +153,27 @@ int seq_bind_first_stage(Figure* fig)
     return 1;
 }
 
+int seq_list_identifier_objects(Figure* fig)
+{
+    SequenceState* s = fig ? fig->sequence : nullptr;
+    if (!s)
+        return 0;
+    std::set<int32_t> ids;
+    for (int32_t i = 0; s->bound && i < s->number_count; ++i)
+        if (s->bound[i] && s->bound[i]->id > 0)
+            ids.insert(s->bound[i]->id);
+    int32_t* list = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * (ids.size() + 1)));
+    if (!list)
+        return 0;
+    int32_t n = 0;
+    for (int32_t id : ids)
+        list[n++] = id;
+    mem_free(s->identifiers);
+    s->identifiers = list;
+    s->identifier_count = n;
+    return 1;
+}
+
 int seq_apply_stage_text(Figure* fig)
 {
     SequenceState* s = fig ? fig->sequence : nullptr;
@@ -236,8 +257,9 @@ int seq_restore_snapshot(Figure* fig, int32_t slot)
             deleted = fig_delete_object(&holder, fig) != 0;
         }
     }
+    const std::set<int32_t> own(s->identifiers, s->identifiers + s->identifier_count);
     for (FigObject* o = saved->first; o; o = o->next) {
-        FigObject* live = obj_list_find_by_id(fig->objects, o->id);
+        FigObject* live = own.count(o->id) ? obj_list_find_by_id(fig->objects, o->id) : nullptr;
         if (!live || live->kind != o->kind)
             continue;
         obj_recompute(o);

@@ -31,6 +31,10 @@ void seq_reset_maps(Figure* fig, int both);
 // Parses the first stage and binds its objects by identifier. 1 when it
 // parsed; 0 otherwise.
 int seq_bind_first_stage(Figure* fig);
+// Keeps the identifiers of the live objects bound now: the sequence's
+// objects, the only ones a snapshot gives their state back. 1; 0 without
+// block or memory.
+int seq_list_identifier_objects(Figure* fig);
 // 1 when every number of the first stage is bound to a live object, else 0.
 int seq_apply_stage_text(Figure* fig);
 // Matches the objects of the parsed stage text to the live objects: the
@@ -43,7 +47,7 @@ int seq_match_stage(Figure* fig);
 // slot. 1, or 0 without block or when the text cannot be written.
 int seq_snapshot_objects(Figure* fig, int32_t slot);
 // Brings the figure back to the slot: every live object absent from it
-// (made since) is deleted, every object of it takes its kind data and
-// flags back. 1; 0 without block, with an empty slot or an unreadable text
+// (made since) is deleted, and the sequence's objects take their kind data
+// and flags back. 1; 0 without block, with an empty slot or an unreadable text
 // (the figure unchanged then).
 int seq_restore_snapshot(Figure* fig, int32_t slot);

@@ -264,7 +264,9 @@ bool release_position(Figure* fig, SequenceState* s, const StepRecord& in, Vec2*
                 return false;
             *out = Vec2{in.x + w / 2, in.y};
         } else {
-            *out = Vec2{in.x, in.y};
+            // The input keeps where the drag began and how far it went: the
+            // pointer lets go that far from where it pressed.
+            *out = Vec2{s->pointer_target[0] + in.dx, s->pointer_target[1] + in.dy};
         }
         return finite2(out->x, out->y);
     case SEQ_DROP:
@@ -379,18 +381,10 @@ bool turning_glide(Figure* fig, SequenceState* s, const StepRecord& in, double e
     if (in.type != SEQ_ROTATE || s->phase != 4)
         return false;
     FigObject* obj = input_object(fig, in, nullptr);
-    double from = s->rotation_start, to = in.angle;
-    if (!obj || !std::isfinite(from) || !std::isfinite(to))
+    if (!obj || !std::isfinite(s->rotation_start) || !std::isfinite(in.angle))
         return false;
-    // The short way round: 350° to 10° passes through 0°.
-    if (std::fabs(to - from) > kPi) {
-        if (to > kPi)
-            to -= 2 * kPi;
-        else if (from > kPi)
-            from -= 2 * kPi;
-    }
     Vec2 at{};
-    if (!seq_rotation_anchor(fig, obj, 1, to - e * (to - from), &at))
+    if (!seq_rotation_anchor(fig, obj, 1, seq_turning_angle(s->rotation_start, in.angle, e), &at))
         return false;
     set_point(s->pointer, at.x, at.y);
     return true;
@@ -663,6 +657,17 @@ int seq_pointer_position(const Figure* fig, double* x, double* y)
     return 1;
 }
 
+double seq_turning_angle(double from, double to, double e)
+{
+    if (std::fabs(to - from) > kPi) {
+        if (to > kPi)
+            to -= 2 * kPi;
+        else if (from > kPi)
+            from -= 2 * kPi;
+    }
+    return to - e * (to - from);
+}
+
 // ---- Loading -------------------------------------------------------------------------------
 
 void seq_set_stages(Figure* fig, StageRecord* stages, int32_t count)
@@ -703,10 +708,12 @@ int seq_play_object(Figure* fig, FigObject* sequence)
     s->area[2] = std::max(rect[0], rect[2]);
     s->area[1] = std::min(rect[1], rect[3]);
     s->area[3] = std::max(rect[1], rect[3]);
-    char* text = nullptr;
-    if (!obj_get_sequence_name(sequence, &text) || !text)
+    char* escaped = nullptr;
+    if (!obj_get_sequence_name(sequence, &escaped) || !escaped)
         return 0;
-    const int read = seq_hook_load_xml(fig, text);
+    char* text = str_xml_unescape(escaped);
+    mem_free(escaped);
+    const int read = text ? seq_hook_load_xml(fig, text) : 0;
     mem_free(text);
     s = fig->sequence;
     if (!read || !s)
@@ -758,7 +765,7 @@ int seq_prepare(Figure* fig, int fresh)
         ok = seq_restore_snapshot(fig, slot) != 0;
         seq_reset_maps(fig, 1);
     }
-    ok = ok && seq_bind_first_stage(fig) && seq_apply_stage_text(fig);
+    ok = ok && seq_bind_first_stage(fig) && (!fresh || seq_list_identifier_objects(fig)) && seq_apply_stage_text(fig);
     if (ok && fresh) {
         ok = seq_snapshot_objects(fig, SEQ_SNAP_PREPARED) != 0;
         if (ok) {

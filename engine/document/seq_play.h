@@ -73,6 +73,11 @@ bool seq_at_last_input(const Figure* fig);
 // loaded; 0 otherwise (outputs untouched).
 int seq_pointer_position(const Figure* fig, double* x, double* y);
 
+// The angle of a turning glide at ease e (1 at the start, 0 on arrival)
+// from one angle to another (radians), turning the short way round: 350°
+// to 10° passes through 0°.
+double seq_turning_angle(double from, double to, double e);
+
 // The document's playback step: seq_tick while the play state is 1 or 2.
 // 1 when it changed something (dirty 0x5 raised; *fast set while playing).
 int doc_tick_playback(DocRecord* doc, double now, int32_t* fast);

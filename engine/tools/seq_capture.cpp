@@ -240,6 +240,7 @@ void seq_free_state(Figure* fig)
     obj_list_free(&s->parsed);
     mem_free(s->numbers);
     mem_free(s->bound);
+    mem_free(s->identifiers);
     for (char* text : s->snapshot_texts)
         mem_free(text);
     mem_free(s);

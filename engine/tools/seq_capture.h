@@ -107,6 +107,8 @@ struct SequenceState {
     int32_t number_count;
     FigObject** bound;           // owned array of number_count: live object bound to n at n - 1
     char* snapshot_texts[3];     // owned: before loading, after preparation, at play from the start
+    int32_t* identifiers;        // owned: identifiers of the live objects the first stage binds
+    int32_t identifier_count;
 };
 
 // ---- Records -----------------------------------------------------------------------------

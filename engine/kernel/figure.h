@@ -238,6 +238,9 @@ struct FigureDocumentHooks {
     // Where the sequence player's virtual pointer stands (world units) while
     // a sequence plays: 1 with out_xy set, else 0.
     int (*replayed_pointer)(struct Figure* fig, double* out_xy);
+    // A sequence button was clicked: its sequence plays, or the one playing
+    // stops (1), or the press is refused (0).
+    int (*press_sequence_button)(struct Figure* fig, FigObject* button);
 };
 
 // Event reports to the document (event hook table).

@@ -3,6 +3,8 @@
 // the play-state reports change in the document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,8 +12,10 @@
 #include "document/doc_lifecycle.h"
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
+#include "document/doc_properties.h"
 #include "document/doc_record.h"
 #include "document/doc_tick.h"
+#include "document/doc_view.h"
 #include "document/kmt_area.h"
 #include "document/pages.h"
 #include "document/seq_overlay.h"
@@ -20,7 +24,16 @@
 #include "kernel/figure.h"
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
+#include "kernel/clock.h"
+#include "kernel/constructors.h"
+#include "kernel/kind_table.h"
+#include "kernel/kinds/point.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "objects/button_kind.h"
+#include "support/figure_text.h"
+#include "support/sample_figure.h"
 
 namespace {
 
@@ -345,6 +358,158 @@ TEST_F(PlayStates, WithoutFigureOrDocumentTheHookAnswersZero)
     EXPECT_EQ(seq_play_state_hook(lone, 1, 1, 0, 1, 0, 10, 0, 10, nullptr), 0);
     d->figure = lone;
     EXPECT_EQ(root(), nullptr);
+}
+
+// ---- A recorded sequence played from its overlay ---------------------------------------------
+
+// A free point dragged from (0, 0) to (2, 1) while recording, made into a
+// sequence and its button; then everything goes through clicks.
+struct OverlayPlayback : ::testing::Test {
+    DocPtr doc{doc_create(DOC_PROFILE_CREATOR)};
+    DocRecord* d = doc.get();
+    FigObject* point = nullptr;
+    FigObject* button = nullptr;
+    std::string before;
+    double now = 1000.0;
+
+    static int64_t fixed_clock() { return 1700000000; }
+    void SetUp() override
+    {
+        clock_set_source(fixed_clock);
+        ASSERT_NE(d, nullptr);
+        d->figure->screen_origin_x = 400;
+        d->figure->screen_origin_y = 300;
+        d->figure->view_width = 800;
+        d->figure->view_height = 600;
+        doc_set_locked(d, 0);
+        point = sample_figure_place(d, obj_create_freepoint(d->figure->objects, 0, 0), sample_style(1, 0, 0, 0, 1, 1));
+        ASSERT_NE(point, nullptr);
+        settle();
+        ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
+        press_area(KMT_RECORD_ROOT, KMT_RECORD_BUTTON);
+        ASSERT_EQ(d->record_state, 2);
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_EQ(doc_figure_to_view(d, 0, 0, &x0, &y0), 1);
+        ASSERT_EQ(doc_figure_to_view(d, 2, 1, &x1, &y1), 1);
+        doc_pointer_move(d, 0, 0, x0, y0);
+        doc_pointer_press(d, 1, 0, x0, y0);
+        for (int i = 1; i <= 4; ++i)
+            doc_pointer_move(d, 1, 0, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
+        doc_pointer_release(d, 1, 0, x1, y1);
+        KmtArea* record = overlays_root_with_id(d->overlays, KMT_RECORD_ROOT);
+        ASSERT_NE(record, nullptr);
+        const int32_t left = record->x, top = record->y;
+        press_area(KMT_RECORD_ROOT, KMT_RECORD_BUTTON);
+        ASSERT_EQ(d->figure->current_tool, 142);
+        click(left + 5, top + 5);
+        for (FigObject* o = d->figure->objects->first; o; o = o->next)
+            if (obj_is_sequence_button(o))
+                button = o;
+        ASSERT_NE(button, nullptr);
+        settle();
+        before = figure_text(d);
+    }
+    void TearDown() override { clock_set_source(nullptr); }
+
+    void settle()
+    {
+        obj_list_recompute_all(d->figure->objects, nullptr);
+        doc_begin_modification(d, 0);
+        doc_end_modification(d);
+    }
+    void click(int32_t x, int32_t y)
+    {
+        doc_pointer_move(d, 0, 0, x, y);
+        doc_pointer_press(d, 1, 0, x, y);
+        doc_pointer_release(d, 1, 0, x, y);
+    }
+    void press_area(int32_t root_id, int32_t id)
+    {
+        KmtArea* a = area_find(overlays_root_with_id(d->overlays, root_id), id);
+        ASSERT_NE(a, nullptr) << id;
+        click(a->x + a->width / 2, a->y + a->height / 2);
+    }
+    void click_button()
+    {
+        Vec2 centre = {};
+        ASSERT_EQ(obj_get_button_position(button, &centre), 1);
+        int32_t x = 0, y = 0;
+        ASSERT_EQ(doc_figure_to_view(d, centre.x, centre.y, &x, &y), 1);
+        click(x, y);
+    }
+    void tick(int n = 1)
+    {
+        for (int i = 0; i < n; ++i) {
+            now += 16.0;
+            doc_tick(d, now, nullptr);
+        }
+    }
+    bool pointer(double* xy) { return seq_hook_replayed_pointer(d->figure, xy) == 1; }
+};
+
+TEST_F(OverlayPlayback, TheButtonsOfTheOverlayDriveThePlayer)
+{
+    click_button();
+    EXPECT_EQ(d->play_state, 1) << "the sequence button loads its sequence";
+    KmtArea* root = overlays_root_with_id(d->overlays, KMT_PLAY_ROOT);
+    ASSERT_NE(root, nullptr);
+    tick();
+    EXPECT_EQ(d->play_state, 3) << "prepared, paused";
+    double xy[2] = {};
+    EXPECT_FALSE(pointer(xy)) << "no virtual pointer before play";
+
+    press_area(KMT_PLAY_ROOT, KMT_BIG_PLAY_BUTTON);
+    EXPECT_EQ(d->play_state, 2);
+    EXPECT_EQ(root->state, 4);
+    ASSERT_TRUE(pointer(xy));
+    const double x0 = xy[0], y0 = xy[1];
+    double farthest = 0;
+    for (int i = 0; i < 200 && farthest < 1.0; ++i) {
+        tick();
+        ASSERT_TRUE(pointer(xy));
+        farthest = std::max(farthest, std::hypot(xy[0] - x0, xy[1] - y0));
+    }
+    EXPECT_GE(farthest, 1.0) << "the virtual pointer moves with the drag";
+
+    // Play/pause pauses at once, and plays on.
+    press_area(KMT_PLAY_ROOT, KMT_PLAY_PAUSE_BUTTON);
+    EXPECT_EQ(d->play_state, 3);
+    EXPECT_EQ(root->state, 5);
+    EXPECT_FALSE(pointer(xy));
+    press_area(KMT_PLAY_ROOT, KMT_PLAY_PAUSE_BUTTON);
+    EXPECT_EQ(d->play_state, 2);
+    for (int i = 0; i < 2000 && d->play_state == 2; ++i)
+        tick();
+    EXPECT_EQ(d->play_state, 4);
+    EXPECT_EQ(root->state, 6);
+    KmtArea* fill = area_find(root, KMT_PROGRESS_FILL);
+    EXPECT_EQ(fill->width, fill->parent->width) << "every stage played";
+    const Vec2 at = *obj_point_coords(point);
+    EXPECT_NEAR(at.x, 2.0, 0.05);
+    EXPECT_NEAR(at.y, 1.0, 0.05);
+
+    // Play after the end starts again from the first stage.
+    press_area(KMT_PLAY_ROOT, KMT_PLAY_PAUSE_BUTTON);
+    EXPECT_EQ(d->play_state, 2);
+    EXPECT_NEAR(obj_point_coords(point)->x, 0.0, 1e-9) << "the figure is back where the sequence starts";
+
+    // Close stops and gives the figure back.
+    press_area(KMT_PLAY_ROOT, KMT_CLOSE_BUTTON);
+    EXPECT_EQ(d->play_state, 0);
+    EXPECT_EQ(overlays_root_with_id(d->overlays, KMT_PLAY_ROOT), nullptr);
+    EXPECT_EQ(figure_text(d), before);
+}
+
+TEST_F(OverlayPlayback, TheSequenceButtonAgainStopsBeforeTheFirstPlay)
+{
+    click_button();
+    tick();
+    ASSERT_EQ(d->play_state, 3);
+    EXPECT_FALSE(overlays_take_input(d->overlays, 1, 1)) << "the figure still takes the pointer";
+    click_button();
+    EXPECT_EQ(d->play_state, 0);
+    EXPECT_EQ(overlays_root_with_id(d->overlays, KMT_PLAY_ROOT), nullptr);
+    EXPECT_EQ(figure_text(d), before);
 }
 
 }  // namespace

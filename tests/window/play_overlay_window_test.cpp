@@ -73,6 +73,7 @@ protected:
         KmtArea* r = root(KMT_RECORD_ROOT);
         ASSERT_NE(r, nullptr);
         const int32_t left = r->x, top = r->y, width = r->width, height = r->height;
+        m_recorded = QRect(left, top, width, height);
         click(centreOf(area_find(r, KMT_RECORD_BUTTON)));
         ASSERT_EQ(core()->record_state, 2);
         m_window->document()->selectTool(QStringLiteral("point_tool"), false);
@@ -84,6 +85,7 @@ protected:
         click(widgetOf(left + 5, top + 5));
         ASSERT_NE(sequenceButton(), nullptr) << "the sequence and its button are made";
     }
+    QRect m_recorded;  // the recording area in view pixels
 };
 
 TEST_F(PlayOverlayWindowTest, ASequenceButtonShowsTheOverlayAndPlayHidesItsBigButton)
@@ -102,6 +104,15 @@ TEST_F(PlayOverlayWindowTest, ASequenceButtonShowsTheOverlayAndPlayHidesItsBigBu
     KmtArea* bar = area_find(r, KMT_PLAY_BAR);
     ASSERT_NE(big, nullptr);
     ASSERT_NE(bar, nullptr);
+    const struct {
+        const char* edge;
+        int32_t overlay, recorded;
+    } edges[] = {{"left", r->x, m_recorded.x()},
+                 {"top", r->y, m_recorded.y()},
+                 {"width", r->width, m_recorded.width()},
+                 {"height", r->height, m_recorded.height()}};
+    for (const auto& e : edges)
+        EXPECT_NEAR(e.overlay, e.recorded, 1) << "the overlay frames the recorded area: " << e.edge;
     EXPECT_EQ(big->x, r->x + (r->width - 40) / 2) << "the big play button in the middle of the area";
     EXPECT_EQ(big->y, r->y + (r->height - 40) / 2);
     EXPECT_EQ(bar->y + bar->height, r->y + r->height) << "the bar along the area's bottom";

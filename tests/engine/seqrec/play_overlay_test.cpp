@@ -294,6 +294,30 @@ TEST_F(PlayStates, ButtonsAnswerHitsAndDrawByState)
     }
 }
 
+// The tick runs the overlay's fades: while one moves the tick asks for
+// the fast pace and a redraw; once all are done it calms down.
+TEST_F(PlayStates, TicksRunTheFadesFastThenCalm)
+{
+    ASSERT_EQ(report(1), 1);
+    KmtGraphicArea* big = kmt_graphic(find(KMT_BIG_PLAY_BUTTON));
+    ASSERT_NE(big, nullptr);
+    int32_t fast = 0;
+    doc_tick(d, now, &fast);  // the fades take their first time
+    doc_take_all_dirty_flags(d);
+    now += 100.0;
+    ASSERT_TRUE(doc_tick(d, now, &fast));
+    EXPECT_EQ(fast, 1);
+    EXPECT_EQ(doc_take_all_dirty_flags(d) & 0x5u, 0x5u);
+    EXPECT_NEAR(big->fade, 1.0 / 3.0, 1e-9) << "100 of 300 ms";
+    settle();
+    EXPECT_DOUBLE_EQ(big->fade, 1.0);
+    doc_take_all_dirty_flags(d);
+    now += 16.0;
+    ASSERT_TRUE(doc_tick(d, now, &fast));
+    EXPECT_EQ(fast, 0) << "nothing moves any more";
+    EXPECT_EQ(doc_take_all_dirty_flags(d) & 0x4u, 0u);
+}
+
 TEST_F(PlayStates, ProgressFollowsTheReportsOfAPlayback)
 {
     ASSERT_EQ(report(1, 0, 3), 1);

@@ -13,6 +13,7 @@
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/slider_kind.h"
+#include "tools/seq_binding.h"
 
 namespace {
 
@@ -229,6 +230,7 @@ void seq_free_state(Figure* fig)
     free_list(&s->new_objects);
     free_list(&s->area_objects);
     free_stage_list(&s->committed);
+    seq_binding_free(&s->binding);
     for (int32_t i = 0; i < s->stage_count; ++i)
         seq_stage_record_free(&s->stages[i]);
     mem_free(s->stages);
@@ -289,6 +291,7 @@ void seq_forget_object(Figure* fig, FigObject* obj)
     list_drop(s->moved_objects, obj);
     list_drop(s->new_objects, obj);
     list_drop(s->area_objects, obj);
+    seq_binding_forget(s->binding, obj);
     for (int32_t i = 0; i < s->pending_count; ++i) {
         if (s->pending[i].object == obj)
             s->pending[i].object = nullptr;

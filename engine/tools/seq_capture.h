@@ -72,6 +72,7 @@ struct SequenceState {
     int32_t deleted_id;
     int32_t dropped_number, drop_target;
     uint8_t pick_order;
+    struct SeqBinding* binding;  // owned (tools/seq_binding.h); null until the player binds
     // The stages handed to the player; owned.
     StageRecord* stages;
     int32_t stage_count;

@@ -19,7 +19,7 @@
 #include "document/doc_tools.h"
 #include "document/doc_view.h"
 #include "document/kmt_area.h"
-#include "document/seq_bind_pending.h"
+#include "document/seq_bind.h"
 #include "document/seq_play.h"
 #include "document/seq_record.h"
 #include "document/seq_replay.h"
@@ -454,7 +454,7 @@ TEST_F(Player, VariableKeysNameOnlyListedVariables)
     load(sequence);
     SequenceState* s = state();
     s->stage_index = 1;
-    ASSERT_EQ(seq_parse_stage_text(d->figure, 1), 1);
+    ASSERT_EQ(seq_parse_stage_text(d->figure, s->stages[1].text), 1);
     // A stale entry past the count must stay unread.
     s->stages[1].inputs[0].calc_vars[1] = 1;
     s->stages[1].inputs[0].calc_vars[SEQ_STEP_IDS - 1] = 1;
@@ -485,14 +485,14 @@ TEST_F(Player, FirstStepReadRefusesAnotherKind)
     settle();
     load(sequence);
     SequenceState* s = state();
-    ASSERT_EQ(seq_parse_stage_text(d->figure, 0), 1);
-    ASSERT_EQ(s->number_count, 4);
+    ASSERT_EQ(seq_parse_stage_text(d->figure, s->stages[0].text), 1);
+    ASSERT_EQ(seq_parsed_count(d->figure), 4);
     // Same kinds: the live state comes in.
     ObjectList* read = seq_read_first_step(d->figure);
     ASSERT_NE(read, nullptr);
     obj_list_free(&read);
     // The point on the segment (number 4) bound to a free point.
-    ASSERT_EQ(seq_bind_number(d->figure, 4, a), 1);
+    ASSERT_EQ(seq_bind(d->figure, a, seq_parsed_object(d->figure, 4), 0), 1);
     EXPECT_EQ(seq_read_first_step(d->figure), nullptr);
 }
 
@@ -556,7 +556,7 @@ TEST_F(Player, HostileSequencesEndOrWaitAndStopRestores)
     cases.push_back({"unreadable stage", unreadable, kWaits});  // parsed again every tick
     RecordedSequence garbage = with(input(SEQ_CLICK, 1));
     garbage[0].figure = "\x01\x02 not a figure";
-    cases.push_back({"first stage without objects", garbage, kEnds});
+    cases.push_back({"first stage without objects", garbage, kError});  // the live points lie outside it
     RecordedSequence never = with(input(SEQ_CLICK, 0));
     FigObject* extra = point(5, 5);
     never[1].figure = stage_text();  // holds a third point the replay never makes

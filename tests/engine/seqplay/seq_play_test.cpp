@@ -27,6 +27,8 @@
 #include "kernel/accessors.h"
 #include "kernel/clock.h"
 #include "kernel/constructors.h"
+#include "kernel/delete_selection.h"
+#include "kernel/figure_state.h"
 #include "kernel/figure.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/point.h"
@@ -395,6 +397,33 @@ TEST_F(Player, UndoAndStopAllEndPlaybackWithTheFigureRestored)
         EXPECT_EQ(overlays_root_with_id(d->overlays, KMT_PLAY_ROOT), nullptr);
         EXPECT_EQ(d->figure->sequence, nullptr);
     }
+}
+
+// Deleting the button of the sequence being played stops it, with the
+// figure brought back, before the button goes.
+TEST_F(Player, DeletingThePlayedButtonStopsPlayback)
+{
+    FigObject* p = point(0, 0);
+    settle();
+    SequenceStep move = input(SEQ_MOVE, 1);
+    move.dx = 2, move.dy = 1;
+    FigObject* sequence = make_sequence(two_stages({move}));
+    settle();
+    load(sequence);
+    play(sequence);
+    ASSERT_TRUE(run_to_end());
+    EXPECT_NEAR(obj_point_coords(p)->x, 2.0, 0.05);
+    fig_select_all(d->figure, 0, 0);
+    fig_select_object(d->figure, button_of(sequence), 1);
+    ASSERT_EQ(fig_delete_selection(d->figure), 1);
+    EXPECT_EQ(d->play_state, SEQ_PLAY_STOPPED);
+    EXPECT_EQ(d->figure->sequence, nullptr);
+    EXPECT_EQ(d->figure->active_sequence, nullptr);
+    EXPECT_NEAR(obj_point_coords(p)->x, 0.0, 1e-9) << "restored";
+    int32_t sequences = 0;
+    for (FigObject* o = list->first; o; o = o->next)
+        sequences += obj_is_sequence(o) || obj_is_sequence_button(o) ? 1 : 0;
+    EXPECT_EQ(sequences, 0) << "the button and its sequence are gone";
 }
 
 // ---- Mended faults ---------------------------------------------------------------------------

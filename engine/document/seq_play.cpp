@@ -802,6 +802,9 @@ int seq_unload(Figure* fig, int restore)
     fig->locks_suspended = 0;
     SequenceState* s = loaded_state(fig);
     if (!s || !s->played) {
+        // A load that failed half way leaves its block: it goes too.
+        if (fig->sequence && !fig->sequence->capturing && !fig->sequence_recording)
+            seq_free_state(fig);
         fig->active_sequence = nullptr;
         if (fig->document && fig->document->play_state != SEQ_PLAY_STOPPED)
             seq_play_state_hook(fig, 0, SEQ_PLAY_STOPPED, 0, 0, 0, 0, 0, 0, nullptr);

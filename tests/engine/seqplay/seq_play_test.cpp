@@ -589,6 +589,30 @@ TEST_F(Player, VariablesOverOneFractionDropItWhole)
     }
 }
 
+// A sequence whose XML cannot be read does not start, and leaves no
+// player behind.
+TEST_F(Player, UnreadableSequenceLeavesNoPlayer)
+{
+    point(0, 0);
+    settle();
+    for (const char* xml : {"<sequence><step><figure>x</figure></step></sequen", "\x01", "<a><b></a>"}) {
+        char* escaped = str_xml_escape(xml);
+        FigObject* sequence = obj_create_sequence(list, 7, escaped, -7, 5, 7, -5);
+        mem_free(escaped);
+        FigObject* button = obj_create_button_of_sequence(list, sequence);
+        ASSERT_NE(button, nullptr);
+        const std::string before = figure_text(d);
+        EXPECT_EQ(fig_press_sequence_button(d->figure, button), 1) << xml;
+        tick();
+        EXPECT_EQ(d->play_state, SEQ_PLAY_STOPPED) << xml;
+        EXPECT_EQ(d->figure->sequence, nullptr) << xml;
+        EXPECT_EQ(d->figure->active_sequence, nullptr) << xml;
+        EXPECT_EQ(figure_text(d), before) << xml;
+        fig_delete_object(&button, d->figure);
+        fig_delete_object(&sequence, d->figure);
+    }
+}
+
 // ---- Mended faults ---------------------------------------------------------------------------
 
 // A direct input that cannot be applied stays where it is and is tried

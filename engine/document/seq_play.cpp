@@ -9,7 +9,7 @@
 #include "document/doc_modify.h"
 #include "document/doc_pointer.h"
 #include "document/doc_record.h"
-#include "document/seq_bind_pending.h"
+#include "document/seq_bind.h"
 #include "document/seq_record.h"
 #include "document/seq_replay.h"
 #include "formats/seq_xml.h"
@@ -35,6 +35,7 @@
 #include "objects/slider_kind.h"
 #include "tools/drag.h"
 #include "tools/pointer_handlers.h"
+#include "tools/seq_binding.h"
 #include "tools/seq_capture.h"
 #include "tools/tool_activate.h"
 
@@ -46,6 +47,8 @@ constexpr int32_t kLeftButton = 1;
 constexpr int32_t kCloseKey = 33;
 constexpr int32_t kCalculatorDropKey = 32;
 constexpr int32_t kAnswerBoxArea = 3;
+// Snapshots of the sequence's objects.
+constexpr int kPrepared = 0, kPlayed = 1;
 
 SequenceState* loaded_state(const Figure* fig)
 {
@@ -124,7 +127,7 @@ bool is_blank(const StepRecord& in)
     return (in.type == SEQ_CLICK || in.type == SEQ_MOVE) && in.id == 0 && !in.calc && !in.object;
 }
 
-FigObject* input_object(Figure* fig, const StepRecord& in, uint8_t* parsed)
+FigObject* input_object(Figure* fig, const StepRecord& in, int* parsed)
 {
     if (parsed)
         *parsed = 0;
@@ -332,7 +335,7 @@ bool apply_input(Figure* fig, SequenceState* s, const StepRecord& in)
 {
     if (is_blank(in))
         return true;
-    uint8_t parsed = 0;
+    int parsed = 0;
     FigObject* obj = in.type == SEQ_CALC ? nullptr : input_object(fig, in, &parsed);
     if (in.type != SEQ_CALC && !obj)
         return false;
@@ -577,7 +580,8 @@ int tick_playing(Figure* fig, SequenceState* s, double now)
         return -1;
     const StageRecord& stage = s->stages[s->stage_index];
     if (s->sub_state == 1) {
-        if (s->input_index == 0 && !seq_parse_stage_text(fig, s->stage_index))
+        const char* text = stage.text ? stage.text : "";
+        if (s->input_index == 0 && !seq_parse_stage_text(fig, text))
             return 0;
         s->sub_state = 2;
         s->phase_start = now;
@@ -722,7 +726,7 @@ int seq_play_object(Figure* fig, FigObject* sequence)
     s->stage_index = s->input_index = s->sub_state = s->phase = 0;
     s->loaded = 1;
     fig->locks_suspended = 1;
-    if (!seq_snapshot_area(fig) || !seq_snapshot_objects(fig, SEQ_SNAP_LOADED))
+    if (!seq_snapshot_area(fig))
         return 0;
     if (fig->objects)
         fig->objects->keep_duplicates = 1;
@@ -753,25 +757,31 @@ int seq_notify_state(Figure* fig, const char* message)
 int seq_prepare(Figure* fig, int fresh)
 {
     SequenceState* s = loaded_state(fig);
-    if (!s || !s->played)
+    SeqBinding* b = seq_binding(fig);
+    if (!s || !s->played || !b)
         return 0;
     s->input_index = 0;
     s->stage_index = 0;
-    bool ok = true;
     if (!fresh) {
-        const int32_t slot = s->play_state != SEQ_PLAY_STOPPED && s->snapshot_texts[SEQ_SNAP_PLAYED]
-                                 ? SEQ_SNAP_PLAYED
-                                 : SEQ_SNAP_PREPARED;
-        ok = seq_restore_snapshot(fig, slot) != 0;
+        seq_delete_created(fig);
+        seq_delete_stage_objects(fig);
         seq_reset_maps(fig, 1);
     }
-    ok = ok && seq_bind_first_stage(fig) && (!fresh || seq_list_identifier_objects(fig)) && seq_apply_stage_text(fig);
+    // The identifiers found before the first stage is applied are the
+    // sequence's own objects; what the stage text adds is brought in.
+    bool ok = seq_bind_first_stage(fig) && seq_list_identifier_objects(fig) && seq_apply_stage_text(fig);
     if (ok && fresh) {
-        ok = seq_snapshot_objects(fig, SEQ_SNAP_PREPARED) != 0;
+        ObjectList* snapshot = seq_snapshot_objects(fig);
+        ok = snapshot != nullptr;
+        obj_list_free(&b->snapshots[kPrepared]);
+        b->snapshots[kPrepared] = snapshot;
         if (ok) {
             set_play_state(s, SEQ_PLAY_PAUSED, 0);
             seq_notify_state(fig, nullptr);
         }
+    } else if (ok) {
+        ObjectList* played = s->play_state != SEQ_PLAY_STOPPED ? b->snapshots[kPlayed] : nullptr;
+        ok = seq_restore_snapshot(fig, played ? played : b->snapshots[kPrepared]) != 0;
     }
     if (!ok) {
         set_play_state(s, SEQ_PLAY_STOPPED, 0);
@@ -791,19 +801,31 @@ int seq_unload(Figure* fig, int restore)
         return 0;
     fig->locks_suspended = 0;
     SequenceState* s = loaded_state(fig);
-    fig->active_sequence = nullptr;
     if (!s || !s->played) {
+        // A load that failed half way leaves its block: it goes too.
+        if (fig->sequence && !fig->sequence->capturing && !fig->sequence_recording)
+            seq_free_state(fig);
+        fig->active_sequence = nullptr;
         if (fig->document && fig->document->play_state != SEQ_PLAY_STOPPED)
             seq_play_state_hook(fig, 0, SEQ_PLAY_STOPPED, 0, 0, 0, 0, 0, 0, nullptr);
         return 1;
     }
+    // A stage whose last input was released is matched, so that what it
+    // built carries the sequence's mark and goes with the rest.
+    if (s->stage_index >= 0 && s->stage_index < s->stage_count && s->phase > 5 && seq_at_last_input(fig))
+        seq_match_stage(fig);
     fig_abandon_tool_input(fig);
     fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
     set_play_state(s, SEQ_PLAY_STOPPED, 0);
     seq_notify_state(fig, nullptr);
+    // Restoring may fail and unload on its own: the block is looked at again.
     if (restore)
-        seq_restore_snapshot(fig, SEQ_SNAP_LOADED);
-    seq_free_state(fig);
+        seq_prepare(fig, 0);
+    if (loaded_state(fig)) {
+        seq_delete_stage_objects(fig);
+        seq_free_state(fig);
+    }
+    fig->active_sequence = nullptr;
     fig_pointer_reset(fig, 1, 0);
     fig_drag_reset(fig);
     if (fig->objects)
@@ -843,8 +865,14 @@ int seq_control(Figure* fig, int32_t request, int32_t number)
             return 0;
         fig_select_all(fig, 0, 0);
         fig_set_hot_all(0, fig);
-        if (s->stage_index == 0 && s->sub_state == 0 && !seq_snapshot_objects(fig, SEQ_SNAP_PLAYED))
-            return 0;
+        if (s->stage_index == 0 && s->sub_state == 0) {
+            SeqBinding* b = seq_binding(fig);
+            ObjectList* snapshot = b ? seq_snapshot_objects(fig) : nullptr;
+            if (!snapshot)
+                return 0;
+            obj_list_free(&b->snapshots[kPlayed]);
+            b->snapshots[kPlayed] = snapshot;
+        }
         if (old_state == SEQ_PLAY_FINISHED && !seq_prepare(fig, 0))
             return 0;
         if (old_state == SEQ_PLAY_READY || old_state == SEQ_PLAY_FINISHED || s->sub_state == 0)

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "document/seq_bind_pending.h"
+#include "document/seq_bind.h"
 #include "formats/io_figure_text.h"
 #include "formats/seq_xml.h"
 #include "kernel/accessors.h"
@@ -26,6 +26,14 @@
 #include "tools/seq_capture.h"
 
 namespace {
+
+// The live object bound to the capture number, never a parsed one.
+FigObject* seq_bound_object(Figure* fig, int32_t number)
+{
+    int parsed = 0;
+    FigObject* obj = seq_find_object(fig, number, &parsed);
+    return parsed ? nullptr : obj;
+}
 
 constexpr uint32_t kCopiedBits = STATE_MASKED | STATE_GHOST | 0x400u | 0x200u | 0x80u;
 

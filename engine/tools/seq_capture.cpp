@@ -7,12 +7,13 @@
 #include "kernel/figure_rotation.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/sequence.h"
 #include "kernel/object.h"
-#include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/slider_kind.h"
+#include "tools/seq_binding.h"
 
 namespace {
 
@@ -229,6 +230,7 @@ void seq_free_state(Figure* fig)
     free_list(&s->new_objects);
     free_list(&s->area_objects);
     free_stage_list(&s->committed);
+    seq_binding_free(&s->binding);
     for (int32_t i = 0; i < s->stage_count; ++i)
         seq_stage_record_free(&s->stages[i]);
     mem_free(s->stages);
@@ -237,12 +239,6 @@ void seq_free_state(Figure* fig)
     mem_free(s->sub_inputs);
     free_list(&s->hints);
     free_list(&s->calc_objects);
-    obj_list_free(&s->parsed);
-    mem_free(s->numbers);
-    mem_free(s->bound);
-    mem_free(s->identifiers);
-    for (char* text : s->snapshot_texts)
-        mem_free(text);
     mem_free(s);
     fig->sequence = nullptr;
 }
@@ -256,6 +252,11 @@ bool seq_is_capturing(const Figure* fig)
 
 void seq_note_new_object(Figure* fig, FigObject* obj)
 {
+    // What a replay builds carries its sequence's number, so that stopping
+    // the sequence takes it away.
+    if (fig && fig->sequence && fig->sequence->loaded && obj)
+        if (const SequenceData* played = obj_sequence_data(fig->active_sequence))
+            obj_set_sequence_mark(obj, played->number);
     SequenceState* s = capturing_state(fig);
     if (s && obj && !list_has(s->new_objects, obj))
         ptr_array_push(s->new_objects, obj);
@@ -289,6 +290,7 @@ void seq_forget_object(Figure* fig, FigObject* obj)
     list_drop(s->moved_objects, obj);
     list_drop(s->new_objects, obj);
     list_drop(s->area_objects, obj);
+    seq_binding_forget(s->binding, obj);
     for (int32_t i = 0; i < s->pending_count; ++i) {
         if (s->pending[i].object == obj)
             s->pending[i].object = nullptr;
@@ -305,9 +307,6 @@ void seq_forget_object(Figure* fig, FigObject* obj)
     for (int32_t i = 0; i < s->sub_count; ++i)
         if (s->sub_inputs[i].object == obj)
             s->sub_inputs[i].object = nullptr;
-    for (int32_t i = 0; s->bound && i < s->number_count; ++i)
-        if (s->bound[i] == obj)
-            s->bound[i] = nullptr;
     if (s->drop_object == obj)
         s->drop_object = nullptr;
     if (s->target_object == obj)

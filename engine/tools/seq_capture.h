@@ -10,7 +10,6 @@
 struct Figure;
 struct FigObject;
 struct PtrArray;
-struct ObjectList;
 
 enum { SEQ_STEP_IDS = 32 };
 
@@ -72,6 +71,7 @@ struct SequenceState {
     int32_t deleted_id;
     int32_t dropped_number, drop_target;
     uint8_t pick_order;
+    struct SeqBinding* binding;  // owned (tools/seq_binding.h); null until the player binds
     // The stages handed to the player; owned.
     StageRecord* stages;
     int32_t stage_count;
@@ -100,15 +100,6 @@ struct SequenceState {
     int32_t calc_key;
     PtrArray* calc_objects;      // not owned objects
     FigObject* target_object;    // the object a variable key resolved to; not owned
-
-    // ---- Binding (document/seq_bind_pending.h) ----
-    ObjectList* parsed;          // owned: the objects of the last parsed stage text
-    FigObject** numbers;         // owned array: parsed object of capture number n at n - 1
-    int32_t number_count;
-    FigObject** bound;           // owned array of number_count: live object bound to n at n - 1
-    char* snapshot_texts[3];     // owned: before loading, after preparation, at play from the start
-    int32_t* identifiers;        // owned: identifiers of the live objects the first stage binds
-    int32_t identifier_count;
 };
 
 // ---- Records -----------------------------------------------------------------------------
@@ -139,7 +130,8 @@ bool seq_is_capturing(const Figure* fig);
 
 // ---- Notes from the pointer, drag and tool code (nothing unless capturing) ----------------
 
-// A tool made the object during the capture.
+// A tool made the object during the capture; while a sequence is played,
+// the object takes the played sequence's number as its sequence mark.
 void seq_note_new_object(Figure* fig, FigObject* obj);
 // A drag starts with these objects: calculators are skipped; an object is
 // kept unless another moved object is an ancestor of one of its parents

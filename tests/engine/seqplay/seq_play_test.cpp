@@ -19,7 +19,7 @@
 #include "document/doc_tools.h"
 #include "document/doc_view.h"
 #include "document/kmt_area.h"
-#include "document/seq_bind_pending.h"
+#include "document/seq_bind.h"
 #include "document/seq_play.h"
 #include "document/seq_record.h"
 #include "document/seq_replay.h"
@@ -27,6 +27,17 @@
 #include "kernel/accessors.h"
 #include "kernel/clock.h"
 #include "kernel/constructors.h"
+#include "kernel/number_constructors.h"
+#include "kernel/kinds/fraction.h"
+#include "objects/calculator_kind.h"
+#include "objects/fraction_build.h"
+#include "objects/rich_text.h"
+#include "objects/text_kind.h"
+#include "kernel/graph.h"
+#include "kernel/setters.h"
+#include "objects/mcq_kind.h"
+#include "kernel/delete_selection.h"
+#include "kernel/figure_state.h"
 #include "kernel/figure.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/point.h"
@@ -397,6 +408,211 @@ TEST_F(Player, UndoAndStopAllEndPlaybackWithTheFigureRestored)
     }
 }
 
+// Deleting the button of the sequence being played stops it, with the
+// figure brought back, before the button goes.
+TEST_F(Player, DeletingThePlayedButtonStopsPlayback)
+{
+    FigObject* p = point(0, 0);
+    settle();
+    SequenceStep move = input(SEQ_MOVE, 1);
+    move.dx = 2, move.dy = 1;
+    FigObject* sequence = make_sequence(two_stages({move}));
+    settle();
+    load(sequence);
+    play(sequence);
+    ASSERT_TRUE(run_to_end());
+    EXPECT_NEAR(obj_point_coords(p)->x, 2.0, 0.05);
+    fig_select_all(d->figure, 0, 0);
+    fig_select_object(d->figure, button_of(sequence), 1);
+    ASSERT_EQ(fig_delete_selection(d->figure), 1);
+    EXPECT_EQ(d->play_state, SEQ_PLAY_STOPPED);
+    EXPECT_EQ(d->figure->sequence, nullptr);
+    EXPECT_EQ(d->figure->active_sequence, nullptr);
+    EXPECT_NEAR(obj_point_coords(p)->x, 0.0, 1e-9) << "restored";
+    int32_t sequences = 0;
+    for (FigObject* o = list->first; o; o = o->next)
+        sequences += obj_is_sequence(o) || obj_is_sequence_button(o) ? 1 : 0;
+    EXPECT_EQ(sequences, 0) << "the button and its sequence are gone";
+}
+
+// ---- Replay services --------------------------------------------------------------------------
+
+TEST_F(Player, SatisfiedInputsAreSkipped)
+{
+    FigObject* number = placed(obj_create_freenumber(list, 3));
+    FigObject* question = placed(obj_create_freemcq(list));
+    ASSERT_EQ(seq_init_state(d->figure), 1);
+    int32_t answers = 0;
+    ASSERT_NE(obj_get_mcq_answers(question, &answers), nullptr);
+    ASSERT_GT(answers, 0);
+    const int32_t ticked = obj_get_mcq_answers(question, &answers)[0].checked;
+    struct Case {
+        const char* name;
+        int32_t type;
+        FigObject* object;
+        double value;
+        const char* value_type;
+        int32_t index;
+        uint8_t state;
+        bool satisfied;
+    } cases[] = {
+        {"same value", SEQ_OBJECT_VALUE, number, 3, nullptr, 0, 0, true},
+        {"other value", SEQ_OBJECT_VALUE, number, 4, nullptr, 0, 0, false},
+        {"same value, other kind", SEQ_OBJECT_VALUE, number, 3, "pi", 0, 0, false},
+        {"answer in its state", SEQ_MCQ_CHECK, question, 0, nullptr, 0, uint8_t(ticked), true},
+        {"answer to change", SEQ_MCQ_CHECK, question, 0, nullptr, 0, uint8_t(!ticked), false},
+        {"answer out of range", SEQ_MCQ_CHECK, question, 0, nullptr, answers, 1, true},
+        {"negative answer", SEQ_MCQ_CHECK, question, 0, nullptr, -1, 1, true},
+        {"none", SEQ_NONE, nullptr, 0, nullptr, 0, 0, true},
+        {"click", SEQ_CLICK, number, 0, nullptr, 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        StepRecord r{};
+        r.type = c.type;
+        r.object = c.object;
+        r.number_value = c.value;
+        r.number_type = const_cast<char*>(c.value_type);
+        r.index = c.index;
+        r.state = c.state;
+        EXPECT_EQ(seq_input_satisfied(d->figure, &r, nullptr, 1), c.satisfied) << c.name;
+    }
+}
+
+TEST_F(Player, CalculatorDropDerivesTheKeysBetweenTheTexts)
+{
+    FigObject* calculator = obj_create_calculator(list);
+    ASSERT_NE(calculator, nullptr);
+    d->figure->calculator_object = calculator;
+    struct Case {
+        const char* shown;
+        const char* recorded;
+        std::vector<std::string> keys;
+    } cases[] = {
+        {"2+", "2+5", {"5"}},
+        {"2+5", "2", {"DELETE", "DELETE"}},
+        {"2", "2", {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(seq_init_state(d->figure), 1);
+        ASSERT_EQ(calc_set_expression(c.shown, calculator, 0, nullptr), 1);
+        StepRecord drop{};
+        drop.type = SEQ_DROP;
+        drop.calc = 1;
+        drop.calc_prec = -1;
+        drop.calc_expr = const_cast<char*>(c.recorded);
+        ASSERT_EQ(seq_derive_inputs(d->figure, &drop), 1) << c.shown;
+        SequenceState* s = state();
+        std::vector<std::string> keys;
+        for (int32_t i = 0; i < s->sub_count; ++i) {
+            EXPECT_EQ(s->sub_inputs[i].type, SEQ_CALC);
+            keys.push_back(s->sub_inputs[i].key ? s->sub_inputs[i].key : "");
+        }
+        EXPECT_EQ(keys, c.keys) << c.shown << " to " << c.recorded;
+        seq_free_state(d->figure);
+    }
+    d->figure->calculator_object = nullptr;
+}
+
+// "VAR_1", "FRAC", "VAR_2" over the terms of one fraction enter the
+// fraction whole.
+TEST_F(Player, VariablesOverOneFractionDropItWhole)
+{
+    FigObject* a = placed(obj_create_freenumber(list, 3));
+    FigObject* b = placed(obj_create_freenumber(list, 4));
+    FigObject* label = placed(obj_create_gluetext(list, 1, &a));
+    char* markup = rtf_make_reference_markup("Arial", "", 18);
+    ASSERT_EQ(obj_set_text_content(label, markup), 1);
+    mem_free(markup);
+    int32_t slot = 1;
+    ASSERT_EQ(obj_add_reference(a, label, &slot), REF_ADDED);
+    FigObject* fraction = frac_make_from_numbers(d->figure, a, b);
+    ASSERT_NE(fraction, nullptr);
+    FigObject* c = placed(obj_create_freenumber(list, 5));
+    obj_list_recompute_all(list, nullptr);
+    settle();
+    // The stage's objects bound to the live ones by identifier.
+    const std::string text = stage_text();
+    ASSERT_EQ(seq_init_state(d->figure), 1);
+    StageRecord* stages = static_cast<StageRecord*>(mem_alloc_zeroed(2 * sizeof(StageRecord)));
+    StepRecord drop{};
+    drop.type = SEQ_DROP;
+    drop.calc = 1;
+    ASSERT_EQ(seq_append_input(&stages[1].inputs, &stages[1].count, &drop), 1);
+    seq_set_stages(d->figure, stages, 2);
+    ASSERT_EQ(seq_parse_stage_text(d->figure, text.c_str()), 1);
+    for (int32_t n = 1; n <= seq_parsed_count(d->figure); ++n) {
+        FigObject* parsed = seq_parsed_object(d->figure, n);
+        for (FigObject* o = list->first; o; o = o->next) {
+            if (o->id == parsed->id) {
+                ASSERT_EQ(seq_bind(d->figure, o, parsed, 0), 1);
+            }
+        }
+    }
+    SequenceState* s = state();
+    auto serial = [&](FigObject* live) {
+        for (int32_t n = 1; n <= seq_parsed_count(d->figure); ++n)
+            if (seq_find_object(d->figure, n, nullptr) == live)
+                return n;
+        return 0;
+    };
+    StepRecord& recorded = s->stages[1].inputs[0];
+    recorded.calc_var_count = 3;
+    recorded.calc_vars[0] = serial(a);
+    recorded.calc_vars[1] = serial(b);
+    recorded.calc_vars[2] = serial(c);
+    ASSERT_GT(recorded.calc_vars[0], 0);
+    ASSERT_GT(recorded.calc_vars[1], 0);
+    s->stage_index = 1;
+    s->input_index = 0;
+    struct Case {
+        const char* second;
+        FigObject* target;
+        bool dropped;
+    } cases[] = {{"VAR_2", obj_get_fraction_text(fraction), true}, {"VAR_3", a, false}};
+    for (const Case& k : cases) {
+        for (const char* key : {"VAR_1", "FRAC", k.second}) {
+            StepRecord r{};
+            r.type = SEQ_CALC;
+            r.key = const_cast<char*>(key);
+            ASSERT_EQ(seq_append_input(&s->sub_inputs, &s->sub_count, &r), 1);
+        }
+        s->sub_index = 0;
+        ASSERT_TRUE(seq_resolve_var_key(d->figure, "VAR_1")) << k.second;
+        EXPECT_EQ(s->target_object, k.target) << k.second;
+        EXPECT_EQ(s->sub_inputs[1].type, k.dropped ? SEQ_NONE : SEQ_CALC) << k.second;
+        EXPECT_EQ(s->sub_inputs[2].type, k.dropped ? SEQ_NONE : SEQ_CALC) << k.second;
+        for (int32_t i = 0; i < s->sub_count; ++i)
+            seq_step_record_free(&s->sub_inputs[i]);
+        mem_free(s->sub_inputs);
+        s->sub_inputs = nullptr;
+        s->sub_count = 0;
+    }
+}
+
+// A sequence whose XML cannot be read does not start, and leaves no
+// player behind.
+TEST_F(Player, UnreadableSequenceLeavesNoPlayer)
+{
+    point(0, 0);
+    settle();
+    for (const char* xml : {"<sequence><step><figure>x</figure></step></sequen", "\x01", "<a><b></a>"}) {
+        char* escaped = str_xml_escape(xml);
+        FigObject* sequence = obj_create_sequence(list, 7, escaped, -7, 5, 7, -5);
+        mem_free(escaped);
+        FigObject* button = obj_create_button_of_sequence(list, sequence);
+        ASSERT_NE(button, nullptr);
+        const std::string before = figure_text(d);
+        EXPECT_EQ(fig_press_sequence_button(d->figure, button), 1) << xml;
+        tick();
+        EXPECT_EQ(d->play_state, SEQ_PLAY_STOPPED) << xml;
+        EXPECT_EQ(d->figure->sequence, nullptr) << xml;
+        EXPECT_EQ(d->figure->active_sequence, nullptr) << xml;
+        EXPECT_EQ(figure_text(d), before) << xml;
+        fig_delete_object(&button, d->figure);
+        fig_delete_object(&sequence, d->figure);
+    }
+}
+
 // ---- Mended faults ---------------------------------------------------------------------------
 
 // A direct input that cannot be applied stays where it is and is tried
@@ -454,7 +670,7 @@ TEST_F(Player, VariableKeysNameOnlyListedVariables)
     load(sequence);
     SequenceState* s = state();
     s->stage_index = 1;
-    ASSERT_EQ(seq_parse_stage_text(d->figure, 1), 1);
+    ASSERT_EQ(seq_parse_stage_text(d->figure, s->stages[1].text), 1);
     // A stale entry past the count must stay unread.
     s->stages[1].inputs[0].calc_vars[1] = 1;
     s->stages[1].inputs[0].calc_vars[SEQ_STEP_IDS - 1] = 1;
@@ -485,14 +701,14 @@ TEST_F(Player, FirstStepReadRefusesAnotherKind)
     settle();
     load(sequence);
     SequenceState* s = state();
-    ASSERT_EQ(seq_parse_stage_text(d->figure, 0), 1);
-    ASSERT_EQ(s->number_count, 4);
+    ASSERT_EQ(seq_parse_stage_text(d->figure, s->stages[0].text), 1);
+    ASSERT_EQ(seq_parsed_count(d->figure), 4);
     // Same kinds: the live state comes in.
     ObjectList* read = seq_read_first_step(d->figure);
     ASSERT_NE(read, nullptr);
     obj_list_free(&read);
     // The point on the segment (number 4) bound to a free point.
-    ASSERT_EQ(seq_bind_number(d->figure, 4, a), 1);
+    ASSERT_EQ(seq_bind(d->figure, a, seq_parsed_object(d->figure, 4), 0), 1);
     EXPECT_EQ(seq_read_first_step(d->figure), nullptr);
 }
 
@@ -556,7 +772,7 @@ TEST_F(Player, HostileSequencesEndOrWaitAndStopRestores)
     cases.push_back({"unreadable stage", unreadable, kWaits});  // parsed again every tick
     RecordedSequence garbage = with(input(SEQ_CLICK, 1));
     garbage[0].figure = "\x01\x02 not a figure";
-    cases.push_back({"first stage without objects", garbage, kEnds});
+    cases.push_back({"first stage without objects", garbage, kError});  // the live points lie outside it
     RecordedSequence never = with(input(SEQ_CLICK, 0));
     FigObject* extra = point(5, 5);
     never[1].figure = stage_text();  // holds a third point the replay never makes

@@ -187,19 +187,31 @@ bool mark_covered(PtrSet* covered, FigObject* unit)
 // always has. Sets keep the building linear in the selection.
 Units make_units(Figure* fig)
 {
+    // Each object is met once, so a unit can come twice only when some
+    // object stands for another (its group, its point); mostly none does
+    // and the repeats need no set.
     Units units;
-    PtrSet listed;
+    bool any_stood_for = false;
     for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj; obj = obj->next) {
         if (!obj_is_selected(fig, obj) || !listed_object(obj))
             continue;
         FigObject* unit = unit_of(obj);
         if (!unit)
             continue;
-        const int added = listed.insert(unit);
-        if (added < 0)
-            return {};
-        if (added)
-            units.push_back(unit);
+        any_stood_for = any_stood_for || unit != obj;
+        units.push_back(unit);
+    }
+    if (any_stood_for) {
+        PtrSet listed;
+        Units first_times;
+        for (FigObject* unit : units) {
+            const int added = listed.insert(unit);
+            if (added < 0)
+                return {};
+            if (added)
+                first_times.push_back(unit);
+        }
+        units.swap(first_times);
     }
     PtrSet covered;
     Units kept;
@@ -501,6 +513,54 @@ Vec2 nudge_vector(int32_t type, double step, const ArrangeBox* b)
 // ---- Answers from the survey -----------------------------------------------------------------
 // Each stops at the first unit that would move.
 
+// The sorted form: each key against its even place.
+bool spacing_breaks_sorted(std::vector<double> keys)
+{
+    // Equal keys are equal numbers: no order among them shows.
+    std::sort(keys.begin(), keys.end());
+    const double first = keys.front(), last = keys.back();
+    const double n1 = double(keys.size() - 1);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const double d = first + double(k) / n1 * (last - first) - keys[k];
+        if (squared_moves({d, 0.0}))
+            return true;
+    }
+    return false;
+}
+
+// Without sorting: were the keys evenly spaced within the tolerance, each
+// would lie nearest its own place, the places a steady step apart; so two
+// keys nearest one place mean a move, and otherwise a key's place is its
+// rank and the sorted form's test applies to it as it stands. Steps too
+// small to tell places apart, and keys that are no numbers, go the sorted
+// way.
+bool spacing_breaks(const std::vector<double>& keys)
+{
+    double low = keys.front(), high = keys.front();
+    for (double key : keys) {
+        if (!std::isfinite(key))
+            return spacing_breaks_sorted(keys);
+        low = std::min(low, key);
+        high = std::max(high, key);
+    }
+    const size_t n1 = keys.size() - 1;
+    const double step = (high - low) / double(n1);
+    if (!(step >= 1e-3) || !std::isfinite(step))
+        return spacing_breaks_sorted(keys);
+    std::vector<uint8_t> taken(keys.size(), 0);
+    for (double key : keys) {
+        const long long place = std::llround((key - low) / step);
+        if (place < 0 || size_t(place) > n1)
+            return spacing_breaks_sorted(keys);
+        if (taken[size_t(place)]++)
+            return true;
+        const double d = low + double(place) / double(n1) * (high - low) - key;
+        if (squared_moves({d, 0.0}))
+            return true;
+    }
+    return false;
+}
+
 bool distribution_would_move(const Survey& s, int32_t mode)
 {
     const bool by_x = mode == ARRANGE_DISTRIBUTE_X;
@@ -508,18 +568,7 @@ bool distribution_would_move(const Survey& s, int32_t mode)
     for (size_t i = 0; i < s.units.size(); ++i)
         if (s.boxed[i])
             keys.push_back(by_x ? centre(s.boxes[i]).x : centre(s.boxes[i]).y);
-    if (keys.size() < 3)
-        return false;
-    // Equal keys are equal numbers: no order among them shows.
-    std::sort(keys.begin(), keys.end());
-    const double first = keys.front(), last = keys.back();
-    const double n1 = double(keys.size() - 1);
-    for (size_t k = 0; k < keys.size(); ++k) {
-        const double d = first + double(k) / n1 * (last - first) - keys[k];
-        if (squared_moves(by_x ? Vec2{d, 0.0} : Vec2{0.0, d}))
-            return true;
-    }
-    return false;
+    return keys.size() >= 3 && spacing_breaks(keys);
 }
 
 bool align_would_move(const Survey& s, int32_t mode)

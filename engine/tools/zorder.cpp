@@ -185,28 +185,48 @@ bool zorder_make_units(Figure* fig, UnitList* units)
     return true;
 }
 
+// The selected objects listed for arranging that are no unit: not allowed
+// to move, or built on by an allowed object later in the list (as
+// zorder_make_units decides). Usually few, so the draw order's walk tells
+// a unit by its selection and this set.
+bool zorder_non_units(Figure* fig, PtrSet* others)
+{
+    UnitList selection;
+    if (!fig_list_selection(fig, &selection))
+        return false;
+    PtrSet covered;
+    for (int32_t i = selection.count - 1; i >= 0; --i) {
+        FigObject* obj = selection.items[i];
+        const bool allowed = zorder_unit_allowed(obj);
+        if ((!allowed || covered.contains(obj)) && others->insert(obj) < 0)
+            return false;
+        for (int32_t j = 0; allowed && j < obj->parent_count; ++j)
+            if (covered.insert(obj->parents[j]) < 0)
+                return false;
+    }
+    return true;
+}
+
 // Whether a unit can go to the front or the back: a unit can when the
 // object past its block on its layer's draw order has its draw class. One
-// walk over the cached draw order answers both directions.
-bool zorder_possible(Figure* fig, const UnitList* units, bool* front, bool* back)
+// walk over the cached draw order answers both directions and stops once
+// both are known.
+bool zorder_possible(Figure* fig, bool* front, bool* back)
 {
     *front = false;
     *back = false;
-    if (units->count == 0)
-        return true;
+    PtrSet others;
+    if (!zorder_non_units(fig, &others))
+        return false;
     if (!fig->draw_order.order_valid && !fig_build_draw_order(fig))
         return false;
-    PtrSet unit_set;
-    for (int32_t u = 0; u < units->count; ++u)
-        if (unit_set.insert(units->items[u]) < 0)
-            return false;
     const DrawOrder& order = fig->draw_order;
     for (int32_t l = 0; l < order.order_layer_count && !(*front && *back); ++l) {
         FigObject** layer = order.order_objects[l];
         const int32_t n = order.order_counts[l];
         for (int32_t j = 0; j < n && !(*front && *back); ++j) {
             FigObject* unit = layer[j];
-            if (!unit_set.contains(unit))
+            if (!listed_for_arranging(unit) || others.contains(unit))
                 continue;
             const int32_t ahead = j + unit->dependent_count + 1;
             const int32_t behind = j - unit->parent_count - 1;
@@ -421,16 +441,16 @@ int fig_change_z_order(Figure* fig, int32_t direction, ZOrderRequest* request)
     if (!fig || !fig->objects || !request || (direction != ZORDER_FRONT && direction != ZORDER_BACK))
         return 0;
     request->possible = 0;
-    UnitList units;
-    if (!zorder_make_units(fig, &units))
-        return 0;
     if (!request->apply) {
         bool front = false, back = false;
-        if (!zorder_possible(fig, &units, &front, &back))
+        if (!zorder_possible(fig, &front, &back))
             return 0;
         request->possible = (direction == ZORDER_FRONT ? front : back) ? 1 : 0;
         return 1;
     }
+    UnitList units;
+    if (!zorder_make_units(fig, &units))
+        return 0;
     bool moved = false;
     bool ok = true;
     for (int32_t i = 0; i < units.count && ok; ++i)
@@ -453,9 +473,8 @@ int fig_z_order_possible(Figure* fig, int32_t* front, int32_t* back)
         return 0;
     if (!fig->counting_suspended && fig->count_selected == 0)
         return 1;
-    UnitList units;
     bool to_front = false, to_back = false;
-    if (!zorder_make_units(fig, &units) || !zorder_possible(fig, &units, &to_front, &to_back))
+    if (!zorder_possible(fig, &to_front, &to_back))
         return 0;
     *front = to_front ? 1 : 0;
     *back = to_back ? 1 : 0;

@@ -205,6 +205,39 @@ TEST_F(MenuAnswers, RandomFiguresKeepTheirRecordedAnswers)
     EXPECT_EQ(all, kRecorded);
 }
 
+// Distribution asks whether the centres, sorted, lie evenly spaced within
+// a ten-thousandth; listed out of order, repeated, or closer than any step
+// the answer can tell apart.
+TEST_F(MenuAnswers, DistributionSeesUnevenSpacingInAnyOrder)
+{
+    const struct {
+        std::vector<double> xs;
+        int32_t moves;
+    } cases[] = {
+        {{0, 1, 2}, 0},
+        {{2, 0, 1}, 0},
+        {{0, 3, 1, 2}, 0},
+        {{0, 3, 1, 2.5}, 1},
+        {{0, 1, 2.001}, 1},
+        {{0, 0, 1}, 1},
+        {{1, 1, 1}, 0},
+        {{0, 1.00004, 2}, 0},
+        {{0, 0.00001, 0.00005}, 0},
+        {{0, 0.0004, 0.00005}, 1},
+        {{-5, 5, 0, -2.5, 2.5}, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        for (double x : c.xs)
+            fig_select_object(fig, point(x, 7.0), 1);
+        EXPECT_EQ(doc_can_align(doc.get(), ARRANGE_DISTRIBUTE_X), c.moves) << ::testing::PrintToString(c.xs);
+        EXPECT_EQ(doc_can_align(doc.get(), ARRANGE_DISTRIBUTE_Y), 0) << ::testing::PrintToString(c.xs);
+        DocArrangeAnswers a{};
+        ASSERT_EQ(doc_arrange_answers(doc.get(), &a), 1);
+        EXPECT_EQ(a.align[ARRANGE_DISTRIBUTE_X - 1], c.moves) << ::testing::PrintToString(c.xs);
+    }
+}
+
 TEST_F(MenuAnswers, MissingArgumentsAnswerNothing)
 {
     DocArrangeAnswers a{};

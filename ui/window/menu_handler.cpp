@@ -11,7 +11,6 @@
 #include "document/vkd_doc.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
-#include "ui/window/menu_pending.h"
 #include "ui/window/window_shell.h"
 
 namespace {
@@ -622,7 +621,7 @@ void MenuHandler::updateEditItems(bool on, bool editingText)
     const bool objects = clip && clip->text_length > 0;
     const bool page = clip && clip_holds_page(clip);
     const bool layer = clip && clip_holds_layer(clip);
-    const int saved = menuSnapshotCountClass(core);
+    const int saved = doc_snapshot_count_class(core);
     cut->setEnabled(pointer && selection);
     copy->setEnabled(pointer && selection);
     remove->setEnabled(pointer && selection);

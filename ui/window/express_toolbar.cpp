@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 
-#include "document/tool_layout.h"
 #include "document/vkd_doc.h"
 #include "ui/window/document.h"
 #include "ui/window/menu_handler.h"

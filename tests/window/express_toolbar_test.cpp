@@ -1,11 +1,13 @@
 // The quick-access bar per program mode, window options and document
 // profile, and its switches following the document.
 #include <QAction>
+#include <QFile>
 #include <QIcon>
 #include <QSettings>
 #include <QTest>
 
 #include <cstring>
+#include <string>
 
 #include "../app/app_fixture.h"
 #include "document/doc_codes.h"
@@ -258,4 +260,21 @@ TEST_F(ExpressToolbarTest, EditorToolsAreButtonsOfTheirOwnShownForTheEditorProfi
         bar->onSequenceStateChanged();
         EXPECT_TRUE(segment->isEnabled());
     }
+}
+
+// Another language retitles every button, the switches and a disabled
+// scatter button included, whose states did not change.
+TEST_F(ExpressToolbarTest, AnotherLanguageRetitlesTheSwitches)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VKD_SOURCE_DIR "/resources/languages/strings_fr_FR.xml"),
+        resources() + QStringLiteral("languages/strings_fr_FR.xml")));
+    ExpressToolbar* bar = open("?mode=creator");
+    ASSERT_FALSE(bar->button(QStringLiteral("scatter"))->isEnabled());
+    m_app->setLanguage(QStringLiteral("fr_FR"));
+    const struct {
+        const char* button;
+        const char* text;
+    } rows[] = { { "animation", "Animer" }, { "reveal", "Révéler" }, { "scatter", "Éclater" } };
+    for (const auto& row : rows)
+        EXPECT_EQ(bar->button(QString::fromLatin1(row.button))->text().toStdString(), std::string(row.text)) << row.button;
 }

@@ -290,7 +290,8 @@ void ExpressToolbar::onLanguageChanged()
         if (profile.button)
             profile.button->setText(WindowShell::text(profile.key));
     updateCloseAction();
-    onDocumentChanged(false);
+    // Forced: a switch whose state stayed would keep its old language's text.
+    onDocumentChanged(true);
 }
 
 void ExpressToolbar::onProfileChanged()
@@ -376,13 +377,16 @@ bool ExpressToolbar::updateRtl()
     }
     m_rtl->setEnabled(enabled);
     m_rtl->setChecked(state);
+    // The picture is read again only when the state turns: every dispatch
+    // comes here.
+    if (m_rtl->data().toBool() != state)
+        m_rtl->setIcon(QIcon(QString::fromLatin1(state ? kRtlOn : kRtlOff)));
     m_rtl->setData(state);
-    m_rtl->setIcon(QIcon(QString::fromLatin1(state ? kRtlOn : kRtlOff)));
     m_rtl->setText(WindowShell::text(state ? "left2right_off" : "left2right_on"));
     return wasVisible != m_rtl->isVisible();
 }
 
-bool ExpressToolbar::updateScatter()
+bool ExpressToolbar::updateScatter(bool force)
 {
     if (!m_scatter)
         return false;
@@ -396,7 +400,7 @@ bool ExpressToolbar::updateScatter()
         m_scatter->setEnabled(true);
         m_scatter->setIcon(m_scatterOff);
         m_scatter->setText(WindowShell::text("explode_off"));
-    } else if (wasEnabled) {
+    } else if (wasEnabled || force) {
         m_scatter->setEnabled(false);
         m_scatter->setIcon(m_scatterOn);
         m_scatter->setText(WindowShell::text("explode_on"));
@@ -414,7 +418,7 @@ void ExpressToolbar::onDocumentChanged(bool force)
     if (m_scatterSeparator)
         m_scatterSeparator->setVisible(m_resetView->isVisible() || m_undo->isVisible() || m_redo->isVisible());
     changed |= updateRtl();
-    changed |= updateScatter();
+    changed |= updateScatter(force);
     changed |= updateSwitch(m_reveal, m_document->isRevealed(), force, "express-toolbar/reveal_on",
         "express-toolbar/reveal_off", "stop_revealing", "start_revealing");
     m_reveal->setEnabled(doc_get_sequence_record_state(core) == 0 && doc_get_sequence_play_state(core) == 0);

@@ -68,7 +68,7 @@ private:
     bool updateSwitch(QAction* button, bool state, bool force, const char* iconOn, const char* iconOff,
         const char* textOn, const char* textOff);
     bool updateRtl();
-    bool updateScatter();
+    bool updateScatter(bool force);
     int mode() const;
 
     Document* m_document = nullptr;

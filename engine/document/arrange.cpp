@@ -191,6 +191,8 @@ Units make_units(Figure* fig)
     // object stands for another (its group, its point); mostly none does
     // and the repeats need no set.
     Units units;
+    if (!fig->counting_suspended && fig->count_selected > 0)
+        units.reserve(size_t(fig->count_selected));
     bool any_stood_for = false;
     for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj; obj = obj->next) {
         if (!obj_is_selected(fig, obj) || !listed_object(obj))

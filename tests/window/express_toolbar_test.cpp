@@ -182,8 +182,14 @@ TEST_F(ExpressToolbarTest, EditorToolsAreButtonsOfTheirOwnShownForTheEditorProfi
     // Empty parts and separators of the list make no button.
     QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("Editor/tools"),
         QStringLiteral("point_tool,,segment_tool,-,circle_sector_tool"));
+    ExpressToolbar* creator = open("?mode=creator");
+    ASSERT_NE(creator->button(QStringLiteral("segment_tool")), nullptr);
+    EXPECT_FALSE(creator->button(QStringLiteral("segment_tool"))->isEnabled()) << "off outside the editor profile";
+    close();
     ExpressToolbar* bar = open("?mode=editor");
     Document* document = m_window->document();
+    EXPECT_TRUE(bar->button(QStringLiteral("reveal"))->isEnabled()) << "loaded before its window is ever active";
+    EXPECT_TRUE(bar->button(QStringLiteral("segment_tool"))->isEnabled());
     const QStringList tools = { QStringLiteral("point_tool"), QStringLiteral("segment_tool"),
         QStringLiteral("circle_sector_tool") };
     QStringList expected = without;
@@ -231,12 +237,8 @@ TEST_F(ExpressToolbarTest, EditorToolsAreButtonsOfTheirOwnShownForTheEditorProfi
     ASSERT_EQ(document->profile(), DOC_PROFILE_EDITOR);
     bar->onProfileChanged();
     QAction* segment = bar->button(QStringLiteral("segment_tool"));
-    document->setActive(false);
     bar->onDocumentLoaded();
-    EXPECT_FALSE(segment->isEnabled()) << "the tools start disabled";
-    document->setActive(true);
-    bar->onDocumentLoaded();
-    ASSERT_TRUE(segment->isEnabled()) << "an active editor document enables the tools ";
+    ASSERT_TRUE(segment->isEnabled()) << "a document loaded in the editor profile enables the tools";
     segment->trigger();
     EXPECT_EQ(doc_get_tool(document->record(), nullptr), segment->data().toInt());
     EXPECT_TRUE(segment->isChecked());

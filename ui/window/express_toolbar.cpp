@@ -332,7 +332,9 @@ void ExpressToolbar::onProfileChanged()
 void ExpressToolbar::onDocumentLoaded()
 {
     m_undoGroup->setVisible(doc_undo_active(m_document->record()) == 1);
-    if (m_document->profile() == DOC_PROFILE_EDITOR && m_document->isActive()) {
+    // Not waiting for the window's activation: a document loaded before its
+    // window first shows would keep these off until the next load.
+    if (m_document->profile() == DOC_PROFILE_EDITOR) {
         if (m_toolsGroup)
             m_toolsGroup->setEnabled(true);
         m_reveal->setEnabled(true);

@@ -132,7 +132,8 @@ int main()
     std::printf("  setting the flags alone       %8.3f ms\n", 1e3 * flagBase);
     std::printf("  updateDocumentMenuItems       %8.3f ms  ratio %.2fx\n", 1e3 * benchMedian(refreshes),
         benchMedian(refreshes) / flagBase);
-    std::printf("  dispatch without the bar      %8.3f ms  (%d changes dispatched)\n", 1e3 * dispatchBase, emitted);
+    std::printf("  dispatch without the bar      %8.3f ms  (nothing selected, %d changes dispatched)\n", 1e3 * dispatchBase,
+        emitted);
     std::printf("  dispatch with the bar         %8.3f ms  ratio %.2fx\n", 1e3 * benchMedian(withBar),
         benchMedian(withBar) / dispatchBase);
     return 0;

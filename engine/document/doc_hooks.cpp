@@ -6,6 +6,7 @@
 #include "document/doc_record.h"
 #include "document/media_store.h"
 #include "document/pages.h"
+#include "document/seq_bind.h"
 #include "document/tool_table.h"
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
@@ -72,6 +73,7 @@ int doc_install_hooks(Figure* fig)
     hooks.view_params = doc_hook_view_angles;
     hooks.button_selects_tool = doc_hook_button_selects_tool;
     hooks.play_state = doc_hook_play_state;
+    hooks.tie_sequence_marks = seq_hook_tie_sequence_marks;
     FigureEventHooks& events = fig->event_hooks;
     events.objects_changed_after_read = doc_hook_changed;
     events.objects_changed_after_build = doc_hook_changed;

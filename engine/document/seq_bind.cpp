@@ -668,3 +668,11 @@ int seq_select_area_objects(Figure* fig, int32_t option)
         return 1;
     return seq_is_capturing(fig) ? 0 : 1;
 }
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+void seq_hook_tie_sequence_marks(Figure* fig, FigObject* const* objects, int32_t count)
+{
+    if (fig && objects)
+        seq_renumber_after_read(objects, count);
+}

@@ -132,3 +132,10 @@ int seq_delete_stage_objects(Figure* fig);
 // not capturing and 0 when capturing; 0 without a block or when the pick
 // fails.
 int seq_select_area_objects(Figure* fig, int32_t option);
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+// The figure reader's sequence-mark hook: the objects read with a
+// created-by mark follow their sequence (seq_renumber_after_read). Nothing
+// for null.
+void seq_hook_tie_sequence_marks(Figure* fig, FigObject* const* objects, int32_t count);

@@ -147,6 +147,8 @@ struct MatchPass {
     SeqBinding* b;
     std::unordered_set<const FigObject*> used;  // the matching marks
     std::unordered_map<int32_t, Candidates> by_kind;
+    std::vector<uint8_t> bound;                 // by number - 1: bound in this matching
+    int32_t bound_count = 0;
 };
 
 bool id_set_aside(const MatchPass& m, const FigObject* obj)
@@ -191,6 +193,27 @@ bool bind_set_aside(MatchPass& m, FigObject* parsed)
         return true;
     }
     return false;
+}
+
+// Binds the number unless this matching bound it already: by identifier,
+// else by construction (pass 0 strictly, pass 1 not) or, in pass 2, among
+// the identifiers set aside.
+void match_number(MatchPass& m, int32_t n, int pass)
+{
+    if (m.bound[size_t(n - 1)])
+        return;
+    FigObject* parsed = m.b->number_array[size_t(n - 1)];
+    bool done = false;
+    if (FigObject* live = seq_bind_known(m.fig, parsed)) {
+        mark_used(m, live);
+        done = true;
+    } else {
+        done = pass < 2 ? bind_by_construction(m, parsed, pass == 0) : bind_set_aside(m, parsed);
+    }
+    if (done) {
+        m.bound[size_t(n - 1)] = 1;
+        ++m.bound_count;
+    }
 }
 
 bool all_bound(const SeqBinding* b)
@@ -502,7 +525,8 @@ int seq_match_stage(Figure* fig)
     SeqBinding* b = seq_binding_if_any(fig);
     if (!b || !b->parsed || !fig->objects)
         return 0;
-    MatchPass m{fig, b, {}, {}};
+    MatchPass m{fig, b, {}, {}, std::vector<uint8_t>(size_t(parsed_count(b)), 0)};
+    m.used.reserve(size_t(fig->objects->count));
     const PtrArray* outside = fig->sequence->area_objects;
     for (int32_t i = 0; i < ptr_array_count(outside); ++i)
         mark_used(m, static_cast<FigObject*>(outside->items[i]));
@@ -510,27 +534,10 @@ int seq_match_stage(Figure* fig)
     for (FigObject* o = fig->objects->first; o; o = o->next)
         if (!m.used.count(o))
             m.by_kind[o->kind].objects.push_back(o);
-
-    for (int strict = 1; strict >= 0; --strict)
-        for (int32_t n = 1; n <= parsed_count(b); ++n) {
-            if (b->numbers.count(n))
-                continue;
-            FigObject* parsed = b->number_array[static_cast<size_t>(n - 1)];
-            if (FigObject* live = seq_bind_known(fig, parsed))
-                mark_used(m, live);
-            else
-                bind_by_construction(m, parsed, strict);
-        }
-    for (int32_t n = 1; n <= parsed_count(b); ++n) {
-        if (b->numbers.count(n))
-            continue;
-        FigObject* parsed = b->number_array[static_cast<size_t>(n - 1)];
-        if (FigObject* live = seq_bind_known(fig, parsed))
-            mark_used(m, live);
-        else
-            bind_set_aside(m, parsed);
-    }
-    if (all_bound(b))
+    for (int pass = 0; pass < 3; ++pass)
+        for (int32_t n = 1; n <= parsed_count(b); ++n)
+            match_number(m, n, pass);
+    if (m.bound_count == parsed_count(b))
         return 1;
     const int32_t number = played_number(fig);
     for (FigObject* o = fig->objects->first; o && number; o = o->next)

@@ -512,7 +512,9 @@ int seq_apply_stage_text(Figure* fig)
         if (!parsed)
             continue;
         seq_bind(fig, o, parsed, 0);
-        if (parsed->id != 0 && !listed(b->identifier_list, parsed->id))
+        // Read now, so brought in by the text: one without an identifier
+        // too, or stopping would leave it behind.
+        if (parsed->id == 0 || !listed(b->identifier_list, parsed->id))
             obj_set_sequence_brought(o, number);
     }
     return all_bound(b) ? 1 : 0;

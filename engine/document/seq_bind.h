@@ -68,9 +68,9 @@ int seq_list_outside_objects(Figure* fig);
 // Reads the first stage's text into the live figure, the objects already
 // bound standing for their numbers, so that what the area misses is
 // created; deselects everything; binds every live object the text numbered
-// and bound-marks it; an object the text brought in (its identifier not
-// among those found when the sequence was prepared) gets the played
-// sequence's number as brought-by mark. 1 when every number 1..count is
+// and bound-marks it; an object the text brought in (without identifier,
+// or with one not among those found when the sequence was prepared) gets
+// the played sequence's number as brought-by mark. 1 when every number 1..count is
 // bound; 0 for no stages, no parsed stage, a failed read, or a number left
 // unbound.
 int seq_apply_stage_text(Figure* fig);

@@ -300,6 +300,22 @@ TEST_F(Bind, FirstStageBringsInWhatTheAreaMissesAndStopTakesItAway)
     EXPECT_EQ(seq_find_object(fig, 2, nullptr), seq_parsed_object(fig, 2)) << "the map forgets it";
 }
 
+// A first stage from outside may hold objects without identifier: they are
+// brought in all the same, and go when the sequence stops.
+TEST_F(Bind, ObjectsWithoutIdentifierBroughtInGoWhenTheSequenceStops)
+{
+    obj_create_freepoint(scratch.get(), 3, 3);
+    set_first_stage(scratch_text());
+    const int32_t count = live()->count;
+    ASSERT_EQ(seq_bind_first_stage(fig), 1);
+    ASSERT_EQ(seq_list_identifier_objects(fig), 1);
+    ASSERT_EQ(seq_apply_stage_text(fig), 1);
+    ASSERT_EQ(live()->count, count + 1);
+    EXPECT_EQ(obj_sequence_brought(live()->last), 3);
+    ASSERT_EQ(seq_delete_stage_objects(fig), 1);
+    EXPECT_EQ(live()->count, count);
+}
+
 TEST_F(Bind, StopDeletesWhatTheReplayBuiltGroupMembersTooAndNothingElse)
 {
     FigObject* kept = obj_create_freepoint(live(), 0, 0);

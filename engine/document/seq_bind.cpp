@@ -425,6 +425,9 @@ int seq_reset_maps(Figure* fig, int both)
     if (both) {
         b->identifiers.clear();
         b->identifier_list.clear();
+        // A new sequence binds its own objects.
+        for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o; o = o->next)
+            obj_set_sequence_bound(o, 0);
     }
     return 1;
 }

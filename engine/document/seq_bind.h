@@ -49,7 +49,8 @@ int seq_bind(Figure* fig, FigObject* live, FigObject* parsed, int mark);
 // and answers it. Null otherwise.
 FigObject* seq_bind_known(Figure* fig, FigObject* parsed);
 // Empties the number map; with both set, the identifier map and the
-// identifier list too. 1; 0 without a figure or sequence block.
+// identifier list too, and no object stays bound-marked. 1; 0 without a
+// figure or sequence block.
 int seq_reset_maps(Figure* fig, int both);
 // Binds every parsed number whose object has an identifier to the first
 // live object with that identifier, when that one is a macro, has no

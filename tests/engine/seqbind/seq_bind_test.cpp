@@ -25,6 +25,8 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
+#include "kernel/setters.h"
+#include "kernel/graph.h"
 #include "kernel/util.h"
 #include "objects/text_kind.h"
 #include "support/blank_document.h"
@@ -368,6 +370,49 @@ TEST_F(Bind, SnapshotRestoresDataStateAndReferences)
     ASSERT_EQ(obj_set_free_point(&moved, live_p, 0), 1);
     EXPECT_EQ(seq_restore_snapshot(fig, snapshot.get()), 0) << "only while a sequence is played";
     EXPECT_EQ(position(live_p).x, 7);
+}
+
+TEST_F(Bind, IdentifierBindsOnlyObjectsOnSomeLayer)
+{
+    FigObject* stored = obj_create_freepoint(scratch.get(), 1, 1);
+    stored->id = 51;
+    set_first_stage(scratch_text());
+    FigObject* hidden = obj_create_freepoint(live(), 1, 1);
+    hidden->id = 51;
+    ASSERT_EQ(obj_add_layer(hidden, 5), 1);
+    ASSERT_EQ(seq_bind_first_stage(fig), 1);
+    EXPECT_EQ(seq_find_object(fig, 1, nullptr), seq_parsed_object(fig, 1)) << "layer 5 is none of the figure's";
+    obj_clear_layers(hidden);
+    ASSERT_EQ(seq_bind_first_stage(fig), 1);
+    EXPECT_EQ(seq_find_object(fig, 1, nullptr), hidden) << "on no layer at all";
+    ASSERT_EQ(seq_reset_maps(fig, 1), 1);
+    EXPECT_FALSE(seq_is_bound(hidden)) << "a new sequence binds its own";
+    EXPECT_EQ(seq_find_object(fig, 1, nullptr), seq_parsed_object(fig, 1));
+}
+
+TEST_F(Bind, SnapshotGivesBackReferencesToLiveObjects)
+{
+    FigObject* p = obj_create_freepoint(scratch.get(), 1, 1);
+    p->id = 61;
+    FigObject* text = obj_create_freetext(scratch.get());
+    ASSERT_NE(text, nullptr);
+    text->id = 62;
+    int32_t slot = 0;
+    ASSERT_EQ(obj_add_reference(p, text, &slot), REF_ADDED);
+    set_first_stage(scratch_text());
+    FigObject* live_p = obj_create_freepoint(live(), 1, 1);
+    live_p->id = 61;
+    FigObject* live_text = obj_create_freetext(live());
+    live_text->id = 62;
+    ASSERT_EQ(obj_add_reference(live_p, live_text, &slot), REF_ADDED);
+    ASSERT_EQ(seq_bind_first_stage(fig), 1);
+    ListPtr snapshot(seq_snapshot_objects(fig));
+    ASSERT_NE(snapshot, nullptr);
+    ASSERT_EQ(obj_remove_references(live_text), 1);
+    ASSERT_EQ(obj_reference_count(live_text), 0);
+    ASSERT_EQ(seq_restore_snapshot(fig, snapshot.get()), 1);
+    ASSERT_EQ(obj_reference_count(live_text), 1);
+    EXPECT_EQ(obj_references(live_text)[0].target, live_p) << "the live point, not the snapshot's";
 }
 
 // A stored first stage whose object of an identifier has another kind than

@@ -3,7 +3,9 @@
 // moves, in the order a replay must follow.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,20 @@
 #include "kernel/ptr_array.h"
 #include "kernel/figure_pick.h"
 #include "kernel/drag_record.h"
+#include "kernel/frame_constructors.h"
+#include "kernel/polygon_constructors.h"
+#include "kernel/kinds/prism.h"
+#include "kernel/composite_constructors.h"
+#include "kernel/kinds/container.h"
+#include "objects/mcq_kind.h"
+#include "objects/table_kind.h"
+#include "objects/chart_kind.h"
+#include "kernel/number_value.h"
+#include "kernel/setters.h"
+#include "kernel/kinds/grid.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
+#include "tools/seq_capture.h"
 
 namespace {
 
@@ -512,6 +528,403 @@ TEST_F(Recipe, BooleanClicksItsInputsThenItsLabel)
     EXPECT_EQ(s->pending[2].object, nullptr);
     EXPECT_DOUBLE_EQ(s->pending[2].x, at.x);
     EXPECT_DOUBLE_EQ(s->pending[2].y, at.y);
+}
+
+}  // namespace
+
+namespace {
+
+// One input a recipe is expected to build: a click on an object (or a
+// placed click with no object), its displacement and turn.
+struct Expected {
+    int32_t type;
+    FigObject* object;
+    double dx = 0, dy = 0, dangle = 0;
+    int32_t modifiers = 0;
+};
+
+Expected on(FigObject* obj, int32_t modifiers = 0)
+{
+    return Expected{SEQ_CLICK, obj, 0, 0, 0, modifiers};
+}
+
+Expected by(double dx, double dy, int32_t modifiers = 0)
+{
+    return Expected{SEQ_CLICK, nullptr, dx, dy, 0, modifiers};
+}
+
+Expected turned(int32_t type, double dangle)
+{
+    return Expected{type, nullptr, 0, 0, dangle, 0};
+}
+
+struct RecipeRow {
+    const char* name;
+    int32_t tool;
+    int32_t pending_clicks;  // clicks the author made before the object stood
+    // Builds the figure; answers the object the tool made and the inputs
+    // that rebuild it.
+    std::function<FigObject*(ObjectList*, std::vector<Expected>*)> build;
+};
+
+// A three-point arc of the compass circle: ends at the given angles
+// (radians) from the centre, the pencil at the middle angle.
+FigObject* compass_arc(ObjectList* list, FigObject* circle, double first, double pencil, double last)
+{
+    FigObject* ends[3];
+    const double angles[3] = {first, pencil, last};
+    for (int i = 0; i < 3; ++i) {
+        ends[i] = obj_create_pointon(list, circle);
+        const Vec2 at{2 * std::cos(angles[i]), 2 * std::sin(angles[i])};
+        obj_list_recompute_all(list, nullptr);
+        obj_move_point(ends[i], &at, 0);
+    }
+    return obj_create_arccircle(list, ends[0], ends[1], ends[2]);
+}
+
+FigObject* radius_compass(ObjectList* list, std::vector<Expected>* e, FigObject** centre_out)
+{
+    FigObject* centre = obj_create_freepoint(list, 0, 0);
+    FigObject* circle = obj_create_circle1pt(list, centre);
+    obj_set_circle_radius(circle, 0, 2);
+    *centre_out = centre;
+    *e = {on(centre)};
+    return circle;
+}
+
+const RecipeRow kRecipes[] = {
+    {"point clicks where it stands", 38, 1,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* p = obj_create_freepoint(l, 1, 1);
+         *e = {on(p)};
+         return p;
+     }},
+    {"intersection made by one click", 41, 1,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* a = obj_create_line2pts(l, obj_create_freepoint(l, -1, -1), obj_create_freepoint(l, 1, 1));
+         FigObject* b = obj_create_line2pts(l, obj_create_freepoint(l, -1, 1), obj_create_freepoint(l, 1, -1));
+         const Vec2 near{0, 0};
+         FigObject* x = obj_create_pointinter(l, a, b, &near);
+         *e = {on(x)};
+         return x;
+     }},
+    {"intersection made by two clicks", 41, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* a = obj_create_line2pts(l, obj_create_freepoint(l, -1, -1), obj_create_freepoint(l, 1, 1));
+         FigObject* b = obj_create_line2pts(l, obj_create_freepoint(l, -1, 1), obj_create_freepoint(l, 1, -1));
+         const Vec2 near{0, 0};
+         FigObject* x = obj_create_pointinter(l, a, b, &near);
+         *e = {on(a), on(b)};
+         return x;
+     }},
+    {"intersection of three clicks replays none", 41, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* a = obj_create_line2pts(l, obj_create_freepoint(l, -1, -1), obj_create_freepoint(l, 1, 1));
+         FigObject* b = obj_create_line2pts(l, obj_create_freepoint(l, -1, 1), obj_create_freepoint(l, 1, -1));
+         const Vec2 near{0, 0};
+         e->clear();
+         return obj_create_pointinter(l, a, b, &near);
+     }},
+    {"line by a point and its direction", 44, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* p = obj_create_freepoint(l, 1, 0);
+         FigObject* line = obj_create_line1pt(l, p);
+         const Vec2 direction{0.6, 0.8};
+         obj_set_line_direction(line, &direction, 0);
+         *e = {on(p), by(0.6, 0.8, 0x2)};
+         return line;
+     }},
+    {"ray by a point and its direction", 45, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* p = obj_create_freepoint(l, 1, 0);
+         FigObject* ray = obj_create_ray1pt(l, p);
+         const Vec2 direction{0, 1};
+         obj_set_line_direction(ray, &direction, 0);
+         *e = {on(p), by(0, 1, 0x2)};
+         return ray;
+     }},
+    {"line through two points", 44, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* a = obj_create_freepoint(l, 0, 0);
+         FigObject* b = obj_create_freepoint(l, 1, 2);
+         *e = {on(a), on(b)};
+         return obj_create_line2pts(l, a, b);
+     }},
+    {"circle by its centre and radius", 55, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         e->push_back(by(2, 0, 0x2));
+         return circle;
+     }},
+    {"circle through a point", 55, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = obj_create_freepoint(l, 0, 0);
+         FigObject* p = obj_create_freepoint(l, 1, 0);
+         *e = {on(c), on(p)};
+         return obj_create_circle2pts(l, c, p);
+     }},
+    {"inside counter: the points, then the region", 87, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = obj_create_circle2pts(l, obj_create_freepoint(l, 0, 0), obj_create_freepoint(l, 3, 0));
+         FigObject* points[2] = {obj_create_freepoint(l, 1, 0), obj_create_freepoint(l, 5, 0)};
+         FigObject* counter = obj_create_nb_incounter(l, c, 2, points);
+         *e = {on(points[0]), on(points[1]), on(c)};
+         return counter;
+     }},
+    {"prism from its base", 114, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* corners[3] = {obj_create_freepoint(l, 0, 0), obj_create_freepoint(l, 2, 0),
+                                  obj_create_freepoint(l, 0, 2)};
+         FigObject* base = obj_create_polygon(l, 3, corners);
+         FigObject* prism = obj_create_prism_pg_nb(l, base, obj_create_freenumber(l, 2));
+         *e = {on(base)};
+         return prism;
+     }},
+    {"grid on three points", 131, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* o = obj_create_freepoint(l, 0, 0);
+         FigObject* i = obj_create_freepoint(l, 1, 0);
+         FigObject* j = obj_create_freepoint(l, 0, 1);
+         FigObject* grid = obj_create_grid(l, obj_create_coordsystem_3pts(l, o, i, j));
+         *e = {on(o, 0x2), on(i, 0x2), on(j, 0x2)};
+         return grid;
+     }},
+    {"free grid: its corner and its size", 131, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* grid = obj_create_grid(l, obj_create_coordsystem_1pt(l, obj_create_freepoint(l, 0, 0)));
+         const Vec2 corner{-2, 3};
+         obj_set_grid_position(grid, &corner);
+         obj_set_grid_size(grid, 5, 4, 0);
+         *e = {Expected{SEQ_CLICK, nullptr}, by(5, -4)};
+         return grid;
+     }},
+    {"axis from its origin to where it leaves the grid", 132, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* origin = obj_create_freepoint(l, 0, 0);
+         FigObject* system = obj_create_coordsystem_1pt(l, origin);
+         FigObject* grid = obj_create_grid(l, system);
+         const Vec2 corner{-2, 3};
+         obj_set_grid_position(grid, &corner);
+         obj_set_grid_size(grid, 5, 4, 0);
+         *e = {on(origin), by(3, 0)};
+         return obj_create_axis(l, system, 0);
+     }},
+    {"question: the middle of its box", 112, 1,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* q = obj_create_freemcq(l);
+         const Vec2 corner{-1, 2};
+         obj_set_mcq_position(q, &corner);
+         *e = {Expected{SEQ_CLICK, nullptr}};
+         return q;
+     }},
+    {"table: its corner and its size", 129, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* t = obj_create_freecellarray(l);
+         const Vec2 corner{-1, 2};
+         obj_set_cellarray_position(t, &corner);
+         obj_set_cellarray_size(t, 4, 3);
+         obj_list_recompute_all(l, nullptr);
+         double w = 0, h = 0;
+         obj_get_cellarray_size(t, &w, &h);
+         *e = {Expected{SEQ_CLICK, nullptr}, by(w, -h)};
+         return t;
+     }},
+    {"container: its corner and its size", 126, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = obj_create_freecontainer(l);
+         const Vec2 corner{-1, 2};
+         obj_set_container_position(c, &corner);
+         obj_set_container_size(c, 4, 3);
+         *e = {Expected{SEQ_CLICK, nullptr}, by(4, -3)};
+         return c;
+     }},
+    {"container on a point: the point, then its size", 126, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* p = obj_create_freepoint(l, 1, 1);
+         FigObject* c = obj_create_container_1pt(l, p);
+         obj_set_container_size(c, 4, 3);
+         *e = {on(p), by(4, -3)};
+         return c;
+     }},
+    {"compass circle from a segment turns once", 138, 4,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* segment = obj_create_segment(l, obj_create_freepoint(l, 3, 3), obj_create_freepoint(l, 5, 3));
+         FigObject* centre = obj_create_freepoint(l, 0, 0);
+         FigObject* circle = obj_create_cc_compass_seg(l, segment, centre);
+         *e = {on(segment), on(centre), by(2, 0), turned(SEQ_CLICK, 6.283185307179586)};
+         return circle;
+     }},
+    {"compass arc turning one way from the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, 0, 0, 1);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_CLICK, 1));
+         return arc;
+     }},
+    {"compass arc from just behind the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, -0.05, 0, 1);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_CLICK, 1));
+         return arc;
+     }},
+    {"compass arc ending just before the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, -1, 0, -0.05);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_CLICK, -1));
+         return arc;
+     }},
+    {"compass arc turning back from the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, -1, 0, 0);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_CLICK, -1));
+         return arc;
+     }},
+    {"compass arc turning both ways: the shorter first", 138, 4,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, -0.5, 0, 1);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_MOVE, -0.5));
+         e->push_back(turned(SEQ_CLICK, 1.5));
+         return arc;
+     }},
+};
+
+void PrintTo(const RecipeRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+struct RecipeTable : ::testing::TestWithParam<RecipeRow> {
+    DocPtr doc{doc_create(DOC_PROFILE_CREATOR)};
+    Figure* fig = doc->figure;
+    ObjectList* list = fig->objects;
+    void TearDown() override { seq_free_state(fig); }
+};
+
+TEST_P(RecipeTable, BuildsTheClicksOfItsTool)
+{
+    const RecipeRow& row = GetParam();
+    std::vector<Expected> expected;
+    FigObject* made = row.build(list, &expected);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(seq_init_state(fig), 1);
+    fig->sequence->capturing = 1;
+    obj_list_recompute_all(list, nullptr);
+    char* text = seq_write_area_text(fig);
+    ASSERT_NE(text, nullptr);
+    mem_free(text);
+    SequenceState* s = fig->sequence;
+    for (int32_t i = 0; i < row.pending_clicks; ++i) {
+        StepRecord click{};
+        click.type = SEQ_CLICK;
+        ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &click), 1);
+    }
+    EXPECT_TRUE(seq_tool_accepts(row.tool, made));
+    const int built = seq_capture_object_inputs(fig, made, row.tool);
+    if (expected.empty()) {
+        EXPECT_EQ(built, 0);
+        EXPECT_EQ(s->pending_count, row.pending_clicks) << "the pending inputs stay as they were";
+        return;
+    }
+    ASSERT_EQ(built, 1);
+    ASSERT_EQ(s->pending_count, int32_t(expected.size()));
+    for (int32_t i = 0; i < s->pending_count; ++i) {
+        SCOPED_TRACE(i);
+        const StepRecord& r = s->pending[i];
+        const Expected& want = expected[size_t(i)];
+        EXPECT_EQ(r.type, want.type);
+        EXPECT_EQ(r.object, want.object);
+        EXPECT_EQ(r.id, want.object ? want.object->text_number : 0);
+        // Ends found on a frame lie the frame's tolerance beyond it.
+        EXPECT_NEAR(r.dx, want.dx, 1e-7);
+        EXPECT_NEAR(r.dy, want.dy, 1e-7);
+        EXPECT_NEAR(r.dangle, want.dangle, 1e-9);
+        EXPECT_EQ(r.modifiers, want.modifiers);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recipes, RecipeTable, ::testing::ValuesIn(kRecipes),
+                         [](const ::testing::TestParamInfo<RecipeRow>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+}  // namespace
+
+namespace {
+
+// Sliders, grids, containers, tables, charts and solids are results of
+// their tools, and of no other.
+TEST_F(Recipe, ToolsAcceptWhatTheyMake)
+{
+    FigObject* point = obj_create_freepoint(list, 0, 0);
+    FigObject* slider = obj_create_freeslider(list);
+    FigObject* system = obj_create_coordsystem_1pt(list, point);
+    FigObject* grid = obj_create_grid(list, system);
+    FigObject* axis = obj_create_axis(list, system, 0);
+    FigObject* container = obj_create_freecontainer(list);
+    FigObject* table = obj_create_freecellarray(list);
+    FigObject* chart = obj_create_dataview_cellarray(list, table);
+    FigObject* corners[3] = {point, obj_create_freepoint(list, 2, 0), obj_create_freepoint(list, 0, 2)};
+    FigObject* prism = obj_create_prism_pg_nb(list, obj_create_polygon(list, 3, corners), obj_create_freenumber(list, 1));
+    FigObject* on_circle = obj_create_pointon(list, obj_create_circle2pts(list, point, corners[1]));
+    obj_list_recompute_all(list, nullptr);
+    const struct {
+        int32_t tool;
+        FigObject* obj;
+        bool accepted;
+    } cases[] = {
+        {111, slider, true},    {111, point, false},   {131, grid, true},        {131, container, false},
+        {132, axis, true},      {132, grid, false},    {126, container, true},   {126, table, false},
+        {129, table, true},     {129, chart, false},   {130, chart, true},       {114, prism, true},
+        {115, prism, false},    {123, prism, false},   {39, on_circle, true},    {39, point, false},
+        {41, point, false},     {38, point, true},     {138, container, true},   {46, axis, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.obj, nullptr) << c.tool;
+        EXPECT_EQ(seq_tool_accepts(c.tool, c.obj), c.accepted) << "tool " << c.tool << " kind " << c.obj->kind;
+    }
+}
+
+// A number typed as a value replays as the value with its display kind.
+TEST_F(Recipe, FreeNumberReplaysItsValue)
+{
+    FigObject* plain = obj_create_freenumber(list, 2.5);
+    FigObject* pi = obj_create_freenumber(list, 2);
+    NumberValue record = *obj_number_value(pi);
+    record.value_type = NUMBER_PI;
+    ASSERT_EQ(obj_set_number_record(pi, &record), 1);
+    SequenceState* s = capture();
+    const struct {
+        FigObject* number;
+        double value;
+        const char* type;
+    } cases[] = {{plain, 2.5, nullptr}, {pi, 2, "pi"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(seq_capture_object_inputs(fig, c.number, TOOL_CMD_FREE_NUMBER), 1);
+        ASSERT_EQ(s->pending_count, 1);
+        EXPECT_EQ(s->pending[0].type, SEQ_OBJECT_VALUE);
+        EXPECT_EQ(s->pending[0].id, c.number->text_number);
+        EXPECT_DOUBLE_EQ(s->pending[0].number_value, c.value);
+        EXPECT_STREQ(s->pending[0].number_type, c.type);
+        seq_clear_pending(fig);
+    }
 }
 
 }  // namespace

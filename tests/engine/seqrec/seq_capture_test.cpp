@@ -928,3 +928,133 @@ TEST_F(Recipe, FreeNumberReplaysItsValue)
 }
 
 }  // namespace
+
+namespace {
+
+// What a release records, read from the drag record the pointer left:
+// heights, axis scales, facet folds and dropped numbers each have their
+// input; a line's end pulled out has none.
+TEST_F(Recipe, ReleaseRecordsWhatTheDragChanged)
+{
+    FigObject* origin = obj_create_freepoint(list, 0, 0);
+    FigObject* system = obj_create_coordsystem_1pt(list, origin);
+    FigObject* axis = obj_create_axis(list, system, 0);
+    FigObject* number = obj_create_freenumber(list, 3);
+    FigObject* label = obj_create_gluetext(list, 1, &number);
+    FigObject* text = obj_create_freetext(list);
+    ASSERT_TRUE(axis && label && text);
+    const struct {
+        const char* name;
+        std::function<void(Figure*, DragHandles&)> set;
+        int32_t returned;
+        int32_t type;  // -1: nothing recorded
+    } cases[] = {
+        {"height", [](Figure*, DragHandles& h) { h.solidHeight = 1, h.solidValue = 2.5; }, 1, SEQ_OBJECT_HEIGHT},
+        {"axis scale", [](Figure*, DragHandles& h) { h.axisScale = 1, h.axisStart = 2; }, 1, SEQ_RESIZE},
+        {"facet fold", [](Figure*, DragHandles& h) { h.netFold = 1, h.netFoldAngle = 0.5; }, 1, SEQ_FACET_ANGLE},
+        {"line end", [](Figure*, DragHandles& h) { h.lineEnd = 1; }, 0, -1},
+        {"number drop",
+         [&](Figure* f, DragHandles&) { seq_note_number_drop(f, text, number); }, 1, SEQ_DROP},
+    };
+    SequenceState* s = capture();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragState* d = fig_drag_state(fig);
+        ASSERT_NE(d, nullptr);
+        *d = DragState{};
+        fig->current_tool = TOOL_CMD_POINTER;
+        seq_note_moved_objects(fig, &axis, 1);
+        c.set(fig, d->handles);
+        EXPECT_EQ(seq_capture_release(fig), c.returned);
+        if (c.type < 0) {
+            EXPECT_EQ(s->pending_count, 0);
+            continue;
+        }
+        ASSERT_EQ(s->pending_count, 1);
+        const StepRecord& r = s->pending[0];
+        EXPECT_EQ(r.type, c.type);
+        if (c.type == SEQ_OBJECT_HEIGHT)
+            EXPECT_DOUBLE_EQ(r.z, 2.5);
+        if (c.type == SEQ_RESIZE) {
+            EXPECT_DOUBLE_EQ(r.w, 1.0) << "the axis vector's length";
+            EXPECT_DOUBLE_EQ(r.t, 2.0);
+        }
+        if (c.type == SEQ_FACET_ANGLE)
+            EXPECT_DOUBLE_EQ(r.angle, 0.5);
+        if (c.type == SEQ_DROP) {
+            EXPECT_EQ(r.id, label->text_number) << "the number is dropped by its label";
+            EXPECT_EQ(r.id_drop, text->text_number);
+        }
+        seq_clear_pending(fig);
+        EXPECT_EQ(s->dropped_number, 0) << "the notes end with the release";
+    }
+    *fig_drag_state(fig) = DragState{};
+}
+
+}  // namespace
+
+namespace {
+
+// A multiple-choice answer clicked while recording replays as a check of
+// that answer in the state it was left in.
+TEST_F(Capture, AnswerClickRecordsItsCheck)
+{
+    FigObject* q = obj_create_freemcq(list);
+    ASSERT_NE(q, nullptr);
+    ASSERT_EQ(mcq_add_answer(q, "yes", 1, 0), 1);
+    ASSERT_EQ(mcq_add_answer(q, "no", 0, 0), 1);
+    const Vec2 corner{-3, 3};
+    ASSERT_EQ(obj_set_mcq_position(q, &corner), 1);
+    placed(q);
+    const McqData* data = obj_mcq_data(q);
+    const McqArea* box = nullptr;
+    for (int32_t i = 0; i < data->area_count; ++i)
+        if (data->areas[i].kind == MCQ_AREA_BOX && data->areas[i].answer_index == 1)
+            box = &data->areas[i];
+    ASSERT_NE(box, nullptr);
+    settle();
+    start();
+    click_at((box->left + box->right) / 2, (box->bottom + box->top) / 2);
+    EXPECT_EQ(obj_mcq_data(q)->answers[1].checked, 1) << "the click ticked the answer";
+    const RecordedSequence& stages = stop();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_MCQ_CHECK}));
+    EXPECT_EQ(stages[1].inputs[0].index, 1);
+    EXPECT_EQ(stages[1].inputs[0].state, 1);
+    EXPECT_GT(stages[1].inputs[0].id, 0);
+    EXPECT_EQ(obj_mcq_data(q)->answers[1].checked, 0) << "rewound";
+}
+
+// A number clicked into the calculator replays as a drop of it: the
+// expression it leads to and the number as the calculator's variable.
+TEST_F(Capture, NumberEnteredIntoTheCalculatorIsADrop)
+{
+    FigObject* number = placed(obj_create_freenumber(list, 3));
+    FigObject* label = placed(obj_create_gluetext(list, 1, &number));
+    const Vec2 at{-5, -4};
+    ASSERT_EQ(obj_set_text_position(label, &at), 1);
+    obj_list_recompute_all(list, nullptr);
+    settle();
+    start();
+    ASSERT_EQ(doc_select_tool(d, TOOL_CMD_CALCULATOR, 0, nullptr), 1);
+    ASSERT_NE(d->figure->calculator_object, nullptr);
+    Vec2 shown{};
+    ASSERT_EQ(obj_get_text_position(label, &shown), 1);
+    double w = 0, h = 0;
+    ASSERT_EQ(obj_get_text_box_size(label, &w, &h), 1);
+    click_at(shown.x + w / 2, shown.y - h / 2);
+    const RecordedSequence& stages = stop();
+    ASSERT_GE(stages.size(), 2u);
+    const SequenceStep* drop = nullptr;
+    for (const SequenceStep& step : stages.back().inputs)
+        if (step.type == SEQ_DROP)
+            drop = &step;
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->calc, 1);
+    EXPECT_FALSE(drop->calc_expr.empty());
+    ASSERT_EQ(drop->calc_var_count, 1);
+    EXPECT_GT(drop->calc_vars[0], 0);
+    EXPECT_EQ(drop->id_drop, -1) << "aimed at the label";
+}
+
+}  // namespace

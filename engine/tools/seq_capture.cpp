@@ -17,6 +17,7 @@
 #include "kernel/coordsys_access.h"
 #include "kernel/kinds/fraction.h"
 #include "kernel/number_value.h"
+#include "kernel/object_roles.h"
 #include "objects/calculator_kind.h"
 #include "objects/mcq_kind.h"
 #include "objects/object_values.h"
@@ -169,6 +170,20 @@ void take_calc_points(SequenceState* s, FigObject* calculator)
     }
     s->calc_point_count[0] = count;
     s->calc_point_count[1] = count;
+}
+
+// The text being edited goes because its edit emptied it: a text the
+// stage made goes with its inputs; an older one is replayed as destroyed.
+void note_text_end(Figure* fig, SequenceState* s, FigObject* text)
+{
+    if (text->text_number > 0 && !list_has(s->new_objects, text)) {
+        s->deleted_id = text->text_number;
+        return;
+    }
+    seq_clear_pending(fig);
+    s->text_object = nullptr;
+    s->text_target = nullptr;
+    s->tool_override = 0;
 }
 
 // The number the release entered: the calculator's expression with the
@@ -360,6 +375,8 @@ void seq_forget_object(Figure* fig, FigObject* obj)
     if (!fig || !fig->sequence || !obj)
         return;
     SequenceState* s = fig->sequence;
+    if (s->capturing && obj == s->text_object)
+        note_text_end(fig, s, obj);
     list_drop(s->moved_objects, obj);
     list_drop(s->new_objects, obj);
     list_drop(s->area_objects, obj);
@@ -591,8 +608,17 @@ void seq_note_text_edit(Figure* fig, FigObject* text)
     if (!s || !text || !obj_is_text(text) || s->dropped_number > 0)
         return;
     s->text_object = text;
-    s->text_target = text;
-    s->tool_override = TOOL_CMD_TEXT;
+    // A label of a number is typed as the number's value; a term of a
+    // fraction as the fraction's.
+    FigObject* number = nullptr;
+    FigObject* fraction = fraction_of(text);
+    if (fraction || obj_label_number(text, &number)) {
+        s->text_target = fraction ? fraction : number;
+        s->tool_override = fig->current_tool == TOOL_CMD_FREE_FRACTION ? TOOL_CMD_FREE_FRACTION : TOOL_CMD_FREE_NUMBER;
+    } else {
+        s->text_target = text;
+        s->tool_override = TOOL_CMD_TEXT;
+    }
     // A placeholder keeps the stage from being the area text alone; the
     // typing replaces it when the stage is committed.
     StepRecord placeholder{};

@@ -125,7 +125,9 @@ void seq_note_new_object(Figure* fig, FigObject* obj);
 // (points are always kept).
 void seq_note_moved_objects(Figure* fig, FigObject* const* objects, int32_t count);
 void seq_clear_moved_objects(Figure* fig);
-// An object of the figure goes: the notes forget it.
+// An object of the figure goes: the notes forget it. The text being
+// edited going while capturing (its edit emptied it) is noted as deleted
+// when it was written before the stage, else the stage's inputs go too.
 void seq_forget_object(Figure* fig, FigObject* obj);
 // The pointer was released: the release becomes a pending input when it
 // did something a replay must repeat. 1 when an input was appended or the
@@ -149,8 +151,10 @@ void seq_clear_pending(Figure* fig);
 // Empties the moved objects and clears the text, drop and answer notes.
 void seq_reset_edit_notes(Figure* fig);
 // A text is opened for editing in place: the stage that ends the edit is
-// the typing of that text (tool override 27). Nothing for null or while a
-// number dropped into a text is noted.
+// the typing of that text (tool override 27), or, for the label of a
+// number or a term of a fraction, the value typed into that number or
+// fraction (28, or 29 with the fraction tool). Nothing for null or while
+// a number dropped into a text is noted.
 void seq_note_text_edit(Figure* fig, FigObject* text);
 // The tool engine reports whether the transformed object was picked before
 // the transformation's other inputs.

@@ -27,6 +27,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/setters.h"
+#include "kernel/graph.h"
 #include "kernel/clock.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -62,6 +63,7 @@
 #include "objects/chart_kind.h"
 #include "kernel/number_value.h"
 #include "kernel/setters.h"
+#include "kernel/graph.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
@@ -1055,6 +1057,78 @@ TEST_F(Capture, NumberEnteredIntoTheCalculatorIsADrop)
     ASSERT_EQ(drop->calc_var_count, 1);
     EXPECT_GT(drop->calc_vars[0], 0);
     EXPECT_EQ(drop->id_drop, -1) << "aimed at the label";
+}
+
+}  // namespace
+
+namespace {
+
+struct TextEdits : Capture {
+    FixedTextHost host;
+    void SetUp() override
+    {
+        Capture::SetUp();
+        fixed_text_host_init(&host);
+        d->figure->text_host = &host.host;
+        fig_set_edittext_oneclick_mode(d->figure, 1);
+    }
+    void TearDown() override
+    {
+        d->figure->text_host = nullptr;
+        Capture::TearDown();
+    }
+    // Opens the text as the click that opens it would, types and closes.
+    void retype(FigObject* text, const char* typed)
+    {
+        doc_begin_modification(d, 0);
+        ASSERT_EQ(txt_begin_edit(d->figure, text, nullptr), 1);
+        host.typed = typed;
+        doc_stop_text_editing(d);
+    }
+};
+
+// Typing into a number's label sets the number: the replay sets its value.
+TEST_F(TextEdits, LabelOfANumberRecordsItsValue)
+{
+    FigObject* number = placed(obj_create_freenumber(list, 3));
+    FigObject* label = placed(obj_create_gluetext(list, 1, &number));
+    ASSERT_TRUE(number && label);
+    int32_t slot = 1;
+    ASSERT_EQ(obj_add_reference(number, label, &slot), REF_ADDED);
+    ASSERT_EQ(obj_set_text_content(label, "<REF ref=\"1\">-</REF>"), 1);
+    settle();
+    start();
+    retype(label, "7");
+    double value = 0;
+    ASSERT_NE(obj_number_value(number), nullptr);
+    value = obj_number_value(number)->value;
+    EXPECT_DOUBLE_EQ(value, 7.0);
+    const RecordedSequence& stages = stop();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_OBJECT_VALUE}));
+    EXPECT_DOUBLE_EQ(stages[1].inputs[0].number_value, value);
+    EXPECT_GT(stages[1].inputs[0].id, 0);
+}
+
+// Emptying a text that stood before the stage replays as its deletion.
+TEST_F(TextEdits, EmptiedTextRecordsItsDeletion)
+{
+    FigObject* text = placed(obj_create_freetext(list));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(obj_set_text_content(text, "gone soon"), 1);
+    const Vec2 at{-1, 1};
+    ASSERT_EQ(obj_set_text_position(text, &at), 1);
+    obj_list_recompute_all(list, nullptr);
+    settle();
+    const std::string before = figure_text(d);
+    start();
+    retype(text, "");
+    EXPECT_EQ(list->count, 0) << "the emptied text went";
+    const RecordedSequence& stages = stop();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_DESTROY}));
+    EXPECT_GT(stages[1].inputs[0].id, 0);
+    EXPECT_EQ(figure_text(d), before);
 }
 
 }  // namespace

@@ -134,7 +134,10 @@ bool is_solid(int32_t tool, FigObject* obj)
     case 121: return obj_is_cylinder(obj);
     case 122: return obj_is_cone(obj);
     case 123: return obj_is_sphere(obj);
-    default: return in(tool, 116, 120) ? obj_is_polyhedron(obj) : in(tool, 124, 125) && obj_is_net(obj);
+    default:
+        if (in(tool, 116, 120))
+            return obj_is_polyhedron(obj) && !obj_is_prism(obj) && !obj_is_pyramid(obj);
+        return in(tool, 124, 125) && obj_is_net(obj);
     }
 }
 

@@ -21,6 +21,8 @@
 #include "objects/calculator_kind.h"
 #include "objects/mcq_kind.h"
 #include "objects/object_values.h"
+#include "kernel/box_objects.h"
+#include "objects/seq_pick.h"
 #include "objects/slider_kind.h"
 
 namespace {
@@ -170,6 +172,13 @@ void take_calc_points(SequenceState* s, FigObject* calculator)
     }
     s->calc_point_count[0] = count;
     s->calc_point_count[1] = count;
+}
+
+// A facet of a polyhedron is moved with its solid.
+FigObject* moved_target(FigObject* obj)
+{
+    FigObject* solid = obj_is_facet(obj) && obj->parent_count > 0 ? obj->parents[0] : nullptr;
+    return obj_is_polyhedron(solid) ? solid : obj;
 }
 
 // The text being edited goes because its edit emptied it: a text the
@@ -481,8 +490,16 @@ int seq_capture_release(Figure* fig)
         r.object = nullptr;
     } else if (fig->pointer.moved && d->dragMoved && first) {
         r.type = kMove;
+        r.object = moved_target(r.object);
         r.x = d->pressPoint.x;
         r.y = d->pressPoint.y;
+        int use_second = 0;
+        Vec2 at{}, in_space{};
+        if (r.object && seq_pick_position(fig, r.object, &at, &use_second, &in_space)) {
+            const bool second = use_second && !obj_is_box_object(r.object);
+            r.x = second ? in_space.x : at.x;
+            r.y = second ? in_space.y : at.y;
+        }
         r.dx = d->lastPoint.x - d->pressPoint.x;
         r.dy = d->lastPoint.y - d->pressPoint.y;
     } else if ((tool == TOOL_CMD_POINTER && !s->text_object) ||

@@ -277,6 +277,9 @@ TEST_F(Capture, DragOfAPointIsAMove)
     EXPECT_EQ(move.id, 1);
     EXPECT_NEAR(move.dx, 2.0, 0.05);
     EXPECT_NEAR(move.dy, 1.0, 0.05);
+    // Noted where the pointer picks the point.
+    EXPECT_NEAR(move.x, 2.0, 0.05);
+    EXPECT_NEAR(move.y, 1.0, 0.05);
     EXPECT_EQ(figure_text(d), before);
 }
 

@@ -978,14 +978,16 @@ TEST_F(Recipe, ReleaseRecordsWhatTheDragChanged)
         ASSERT_EQ(s->pending_count, 1);
         const StepRecord& r = s->pending[0];
         EXPECT_EQ(r.type, c.type);
-        if (c.type == SEQ_OBJECT_HEIGHT)
+        if (c.type == SEQ_OBJECT_HEIGHT) {
             EXPECT_DOUBLE_EQ(r.z, 2.5);
+        }
         if (c.type == SEQ_RESIZE) {
             EXPECT_DOUBLE_EQ(r.w, 1.0) << "the axis vector's length";
             EXPECT_DOUBLE_EQ(r.t, 2.0);
         }
-        if (c.type == SEQ_FACET_ANGLE)
+        if (c.type == SEQ_FACET_ANGLE) {
             EXPECT_DOUBLE_EQ(r.angle, 0.5);
+        }
         if (c.type == SEQ_DROP) {
             EXPECT_EQ(r.id, label->text_number) << "the number is dropped by its label";
             EXPECT_EQ(r.id_drop, text->text_number);

@@ -316,10 +316,9 @@ int seq_init_state(Figure* fig)
     s->new_objects = ptr_array_new(4);
     s->area_objects = ptr_array_new(16);
     s->committed = ptr_array_new(8);
-    s->area_identifiers = ptr_array_new(8);
     s->tool_override = TOOL_CMD_POINTER;
     fig->sequence = s;
-    if (!s->moved_objects || !s->new_objects || !s->area_objects || !s->committed || !s->area_identifiers) {
+    if (!s->moved_objects || !s->new_objects || !s->area_objects || !s->committed) {
         seq_free_state(fig);
         return 0;
     }
@@ -337,7 +336,6 @@ void seq_free_state(Figure* fig)
     free_list(&s->area_objects);
     free_stage_list(&s->committed);
     seq_clear_area_identifiers(fig);
-    free_list(&s->area_identifiers);
     for (int32_t i = 0; i < s->stage_count; ++i)
         seq_stage_record_free(&s->stages[i]);
     mem_free(s->stages);
@@ -699,10 +697,9 @@ void seq_clear_calc_points(Figure* fig)
 
 void seq_clear_area_identifiers(Figure* fig)
 {
-    if (!fig || !fig->sequence || !fig->sequence->area_identifiers)
+    if (!fig || !fig->sequence)
         return;
-    PtrArray* ids = fig->sequence->area_identifiers;
-    for (int32_t i = 0; i < ids->count; ++i)
-        mem_free(ids->items[i]);
-    ids->count = 0;
+    mem_free(fig->sequence->area_identifiers);
+    fig->sequence->area_identifiers = nullptr;
+    fig->sequence->area_identifier_count = 0;
 }

@@ -84,10 +84,11 @@ struct SequenceState {
     int32_t answer_index;
     FigObject* answer_question;
     uint8_t answer_state;
-    // Identifiers (owned texts) of the objects that the first selection of
-    // the area writes and the second, made with the other pick option,
-    // leaves out.
-    PtrArray* area_identifiers;
+    // Identifiers of the objects that the first selection of the area
+    // writes and the second, made with the outline option alone, leaves
+    // out (owned; binding sets them apart when it matches).
+    int32_t* area_identifiers;
+    int32_t area_identifier_count;
 };
 
 // ---- Records -----------------------------------------------------------------------------
@@ -176,6 +177,6 @@ void seq_note_mcq_check(Figure* fig, int32_t index, FigObject* question);
 void seq_note_calc_drop(Figure* fig, FigObject* number);
 // Empties the calculator's variable lists of the stage. Nothing for null.
 void seq_clear_calc_points(Figure* fig);
-// Frees the identifiers the second selection of the area set aside.
+// Empties the identifiers the second selection of the area set aside.
 // Nothing for null.
 void seq_clear_area_identifiers(Figure* fig);

@@ -3,10 +3,12 @@
 // moves, in the order a replay must follow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1134,6 +1136,37 @@ TEST_F(TextEdits, EmptiedTextRecordsItsDeletion)
     ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_DESTROY}));
     EXPECT_GT(stages[1].inputs[0].id, 0);
     EXPECT_EQ(figure_text(d), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A filled shape whose inside alone reaches the area is written with the
+// area, and set aside by identifier: the outline pick leaves it out.
+TEST_F(Capture, InsideOnlyObjectsAreSetAsideByIdentifier)
+{
+    FigObject* corners[4] = {point(-20, -20), point(20, -20), point(20, 20), point(-20, 20)};
+    FigObject* square = sample_figure_place(d, obj_create_polygon(list, 4, corners), sample_style(1, 0, 0, 0, 1, 1, 1));
+    FigObject* inner = point(1, 1);
+    ASSERT_TRUE(square && inner);
+    obj_list_recompute_all(list, nullptr);
+    start();
+    const SequenceState* s = d->figure->sequence;
+    ASSERT_NE(s, nullptr);
+    bool square_outside = false;
+    for (int32_t i = 0; i < ptr_array_count(s->area_objects); ++i)
+        square_outside = square_outside || s->area_objects->items[i] == square;
+    EXPECT_FALSE(square_outside) << "its inside reaches the area";
+    // The square and the corners it alone brings in; not the point inside.
+    const std::vector<int32_t> ids(s->area_identifiers, s->area_identifiers + s->area_identifier_count);
+    std::vector<int32_t> want = {square->id};
+    for (FigObject* c : corners)
+        want.push_back(c->id);
+    EXPECT_NE(square->id, 0);
+    EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()), std::set<int32_t>(want.begin(), want.end()));
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), inner->id), 0);
+    stop();
 }
 
 }  // namespace

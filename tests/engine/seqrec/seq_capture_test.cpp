@@ -1170,3 +1170,78 @@ TEST_F(Capture, InsideOnlyObjectsAreSetAsideByIdentifier)
 }
 
 }  // namespace
+
+namespace {
+
+// Constructions made with the real tools through the C interface: the
+// stage keeps the clicks its recipe gives.
+TEST_F(Capture, ToolsRecordTheirRecipes)
+{
+    FigObject* a = point(-3, -3);
+    FigObject* b = point(3, 3);
+    FigObject* c = point(-3, 3);
+    FigObject* e = point(3, -3);
+    FigObject* ab = placed(obj_create_segment(list, a, b));
+    FigObject* ce = placed(obj_create_segment(list, c, e));
+    ASSERT_TRUE(ab && ce);
+    settle();
+    const std::string before = figure_text(d);
+    struct Gesture {
+        int32_t tool;
+        std::vector<std::pair<double, double>> clicks;
+        size_t inputs;
+    };
+    const Gesture gestures[] = {
+        {41, {{0, 0}}, 1},                   // where the two segments cross
+        {55, {{-3, -3}, {3, 3}}, 2},         // a circle through a point
+        {44, {{-3, -3}, {-3, 3}}, 2},        // a line through two points
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.tool);
+        start();
+        ASSERT_EQ(doc_select_tool(d, g.tool, 0, nullptr), 1);
+        for (const auto& at : g.clicks)
+            click_at(at.first, at.second);
+        const RecordedSequence& stages = stop();
+        ASSERT_EQ(stages.size(), 2u);
+        EXPECT_EQ(stages[1].inputs.size(), g.inputs);
+        for (const SequenceStep& step : stages[1].inputs) {
+            EXPECT_EQ(step.type, SEQ_CLICK);
+            EXPECT_GT(step.id, 0);
+        }
+        EXPECT_EQ(figure_text(d), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Frames drawn with their tools: the corner, then the drag by their size;
+// a question is clicked at the middle of its box.
+TEST_F(Capture, FramesRecordTheirCornerAndSize)
+{
+    const struct {
+        int32_t tool;
+        size_t inputs;
+    } tools[] = {{126, 2}, {129, 2}, {131, 2}, {112, 1}};
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.tool);
+        start();
+        ASSERT_EQ(doc_select_tool(d, t.tool, 0, nullptr), 1);
+        drag(-4, 4, 0, 1);
+        const RecordedSequence& stages = stop();
+        ASSERT_EQ(stages.size(), 2u);
+        ASSERT_EQ(stages[1].inputs.size(), t.inputs);
+        const SequenceStep& first = stages[1].inputs[0];
+        EXPECT_EQ(first.type, SEQ_CLICK);
+        EXPECT_EQ(first.id, 0) << "a click at a place";
+        if (t.inputs == 2) {
+            EXPECT_GT(stages[1].inputs[1].dx, 0.0);
+            EXPECT_LT(stages[1].inputs[1].dy, 0.0);
+        }
+        EXPECT_EQ(list->count, 0) << "rewound";
+    }
+}
+
+}  // namespace

@@ -513,6 +513,9 @@ int seq_capture_release(Figure* fig)
         seq_reset_edit_notes(fig);
         return 0;
     }
+    // A text acted on stands for what it shows.
+    if (obj_is_text(r.object) && obj_reference_count(r.object) > 0)
+        r.companion = obj_references(r.object)[0].target;
     const int ok = seq_append_input(&s->pending, &s->pending_count, &r);
     seq_reset_edit_notes(fig);
     return ok;

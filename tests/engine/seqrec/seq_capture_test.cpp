@@ -63,6 +63,7 @@
 #include "objects/mcq_kind.h"
 #include "objects/table_kind.h"
 #include "objects/chart_kind.h"
+#include "objects/button_kind.h"
 #include "kernel/number_value.h"
 #include "kernel/setters.h"
 #include "kernel/graph.h"
@@ -1242,6 +1243,56 @@ TEST_F(Capture, FramesRecordTheirCornerAndSize)
         }
         EXPECT_EQ(list->count, 0) << "rewound";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The click on an in-page button that chose the tool is not one of the
+// tool's own clicks, and it is kept ahead of the recipe.
+TEST_F(Recipe, ButtonThatChoseTheToolIsKept)
+{
+    FigObject* l1 = obj_create_line2pts(list, obj_create_freepoint(list, -1, -1), obj_create_freepoint(list, 1, 1));
+    FigObject* l2 = obj_create_line2pts(list, obj_create_freepoint(list, -1, 1), obj_create_freepoint(list, 1, -1));
+    const Vec2 near{0, 0};
+    FigObject* x = obj_create_pointinter(list, l1, l2, &near);
+    FigObject* button = obj_create_button_icon(list);
+    ASSERT_TRUE(x && button);
+    SequenceState* s = capture();
+    StepRecord press{};
+    press.type = SEQ_CLICK;
+    press.object = button;
+    ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &press), 1);
+    StepRecord click{};
+    click.type = SEQ_CLICK;
+    ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &click), 1);
+    ASSERT_EQ(seq_capture_object_inputs(fig, x, 41), 1);
+    ASSERT_EQ(s->pending_count, 2) << "the button, then the one click that made the point";
+    EXPECT_EQ(s->pending[0].object, button);
+    EXPECT_EQ(s->pending[1].object, x);
+}
+
+// A number clicked as a parent keeps the free number the author entered
+// it through; the pending input that noted it lets it go.
+TEST_F(Recipe, NumberParentKeepsTheFreeNumberItCameThrough)
+{
+    FigObject* radius = obj_create_freenumber(list, 2);
+    FigObject* typed = obj_create_freenumber(list, 2);
+    FigObject* centre = obj_create_freepoint(list, 0, 0);
+    FigObject* circle = obj_create_cc_compass_nb(list, radius, centre);
+    ASSERT_NE(circle, nullptr);
+    SequenceState* s = capture();
+    StepRecord entry{};
+    entry.type = SEQ_OBJECT_VALUE;
+    entry.object = typed;
+    entry.companion = radius;
+    ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &entry), 1);
+    ASSERT_EQ(seq_capture_object_inputs(fig, circle, TOOL_CMD_VIRTUAL_COMPASS), 1);
+    ASSERT_EQ(s->pending_count, 4);
+    EXPECT_EQ(s->pending[0].object, radius);
+    EXPECT_EQ(s->pending[0].id_aux, typed->text_number);
+    EXPECT_GT(typed->text_number, 0);
 }
 
 }  // namespace

@@ -64,6 +64,8 @@
 #include "objects/table_kind.h"
 #include "objects/chart_kind.h"
 #include "objects/button_kind.h"
+#include "objects/graph_kind.h"
+#include "objects/expression_kind.h"
 #include "kernel/number_value.h"
 #include "kernel/setters.h"
 #include "kernel/graph.h"
@@ -755,6 +757,25 @@ const RecipeRow kRecipes[] = {
          *e = {on(p), by(4, -3)};
          return c;
      }},
+    {"graph: the grid, the expression, then its numbers", 75, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* expression = obj_create_expression(l, "x");
+         FigObject* system = obj_create_coordsystem_1pt(l, obj_create_freepoint(l, 0, 0));
+         FigObject* grid = obj_create_grid(l, system);
+         *e = {on(grid), on(expression)};
+         return obj_create_graph(l, expression, system, grid, 0, nullptr);
+     }},
+    {"counter of changes: what it counts, then its label", 103, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* counted = obj_create_freepoint(l, 1, 1);
+         FigObject* counter = obj_create_freesymbolicnumber(l, "object_user_change");
+         int32_t slot = 1;
+         obj_add_reference(counted, counter, &slot);
+         FigObject* label = obj_create_gluetext(l, 1, &counter);
+         (void)label;
+         *e = {on(counted), Expected{SEQ_CLICK, nullptr}};
+         return counter;
+     }},
     {"compass circle from a segment turns once", 138, 4,
      [](ObjectList* l, std::vector<Expected>* e) {
          FigObject* segment = obj_create_segment(l, obj_create_freepoint(l, 3, 3), obj_create_freepoint(l, 5, 3));
@@ -1293,6 +1314,28 @@ TEST_F(Recipe, NumberParentKeepsTheFreeNumberItCameThrough)
     EXPECT_EQ(s->pending[0].object, radius);
     EXPECT_EQ(s->pending[0].id_aux, typed->text_number);
     EXPECT_GT(typed->text_number, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The label of an expression belongs to the expression tool, whose edits
+// replay no typing.
+TEST_F(Recipe, LabelOfAnExpressionIsNoText)
+{
+    FigObject* expression = obj_create_expression(list, "2");
+    FigObject* label = obj_create_gluetext(list, 1, &expression);
+    FigObject* text = obj_create_freetext(list);
+    ASSERT_TRUE(label && text);
+    ASSERT_EQ(obj_set_text_content(text, "hello"), 1);
+    SequenceState* s = capture();
+    EXPECT_EQ(seq_capture_object_inputs(fig, label, TOOL_CMD_TEXT), 0);
+    EXPECT_EQ(s->pending_count, 0);
+    ASSERT_EQ(seq_capture_object_inputs(fig, text, TOOL_CMD_TEXT), 1);
+    ASSERT_EQ(s->pending_count, 1);
+    EXPECT_EQ(s->pending[0].type, SEQ_TEXT);
+    EXPECT_NE(std::string(s->pending[0].text_def).find("hello"), std::string::npos);
 }
 
 }  // namespace

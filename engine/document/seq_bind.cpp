@@ -151,9 +151,15 @@ struct MatchPass {
     int32_t bound_count = 0;
 };
 
+// The identifiers the area's snapshot set aside: tried last, in their
+// order, for numbers nothing else binds.
 bool id_set_aside(const MatchPass& m, const FigObject* obj)
 {
-    return obj->id != 0 && listed(m.b->area_identifiers, obj->id);
+    const SequenceState* s = m.fig->sequence;
+    for (int32_t i = 0; obj->id != 0 && i < s->area_identifier_count; ++i)
+        if (s->area_identifiers[i] == obj->id)
+            return true;
+    return false;
 }
 
 void mark_used(MatchPass& m, FigObject* obj)
@@ -183,8 +189,9 @@ bool bind_by_construction(MatchPass& m, FigObject* parsed, int strict)
 
 bool bind_set_aside(MatchPass& m, FigObject* parsed)
 {
-    for (int32_t id : m.b->area_identifiers) {
-        FigObject* live = first_with_id(m.fig, id);
+    const SequenceState* s = m.fig->sequence;
+    for (int32_t i = 0; i < s->area_identifier_count; ++i) {
+        FigObject* live = first_with_id(m.fig, s->area_identifiers[i]);
         if (!live || m.used.count(live) || !seq_objects_match(parsed, live, 0))
             continue;
         if (!seq_bind(m.fig, live, parsed, 1))

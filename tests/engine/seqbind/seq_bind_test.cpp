@@ -237,6 +237,26 @@ TEST_F(Bind, IdenticalFreePointsBindInCreationOrderStrictFirst)
     EXPECT_EQ(seq_find_object(fig, 1, nullptr), seq_parsed_object(fig, 1)) << "nothing left for number 1";
 }
 
+// An object the area's snapshot set aside by identifier (the inside of a
+// filled shape) is no candidate until every other has been tried.
+TEST_F(Bind, SetAsideIdentifiersAreTriedLast)
+{
+    obj_create_freepoint(scratch.get(), 0, 0);
+    obj_create_freepoint(scratch.get(), 0, 0);
+    ASSERT_EQ(seq_parse_stage_text(fig, scratch_text().c_str()), 1);
+    FigObject* aside = obj_create_freepoint(live(), 5, 5);
+    aside->id = 71;
+    FigObject* other = obj_create_freepoint(live(), 6, 6);
+    SequenceState* s = fig->sequence;
+    s->area_identifiers = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t)));
+    s->area_identifiers[0] = 71;
+    s->area_identifier_count = 1;
+    set_outside({played});
+    ASSERT_EQ(seq_match_stage(fig), 1);
+    EXPECT_EQ(seq_find_object(fig, 1, nullptr), other);
+    EXPECT_EQ(seq_find_object(fig, 2, nullptr), aside);
+}
+
 TEST_F(Bind, UnmatchedStageMarksWhatTheReplayLeftForDeletion)
 {
     FigObject* c = obj_create_freepoint(scratch.get(), 0, 0);

@@ -82,9 +82,11 @@ void bind(Figure* fig, const RecordedSequence& stages)
     s->stages = static_cast<StageRecord*>(mem_alloc_zeroed(sizeof(StageRecord) * stages.size()));
     for (const RecordedStep& stage : stages)
         s->stages[s->stage_count++].text = str_dup(stage.figure.c_str());
-    if (seq_bind_first_stage(fig) && seq_list_identifier_objects(fig))
-        seq_apply_stage_text(fig);
-    for (const RecordedStep& stage : stages) {
+    // The player matches stages only once the first one applied.
+    const bool prepared =
+        seq_bind_first_stage(fig) && seq_list_identifier_objects(fig) && seq_apply_stage_text(fig);
+    for (size_t i = 0; prepared && i < stages.size(); ++i) {
+        const RecordedStep& stage = stages[i];
         if (!seq_parse_stage_text(fig, stage.figure.c_str()))
             continue;
         for (int32_t n = 1; n <= seq_parsed_count(fig); ++n)

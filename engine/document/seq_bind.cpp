@@ -444,9 +444,15 @@ int seq_bind_by_identifier(Figure* fig)
     SeqBinding* b = seq_binding_if_any(fig);
     if (!b)
         return 0;
+    // The first live object of each identifier, found in one walk.
+    std::unordered_map<int32_t, FigObject*> first_by_id;
+    for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o; o = o->next)
+        if (o->id != 0)
+            first_by_id.emplace(o->id, o);
     for (int32_t n = 1; n <= parsed_count(b); ++n) {
         FigObject* parsed = b->number_array[static_cast<size_t>(n - 1)];
-        FigObject* live = parsed->id != 0 ? first_with_id(fig, parsed->id) : nullptr;
+        auto found = parsed->id != 0 ? first_by_id.find(parsed->id) : first_by_id.end();
+        FigObject* live = found != first_by_id.end() ? found->second : nullptr;
         if (live && (obj_is_macro(live) || !has_positive_layer(live) || fig_object_on_layer_with_flags(fig, live, 0)))
             seq_bind(fig, live, parsed, 0);
     }

@@ -4,18 +4,22 @@
 // sequence added.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "document/doc_lifecycle.h"
 #include "document/doc_record.h"
+#include "document/pages.h"
 #include "document/seq_bind.h"
 #include "formats/io_figure.h"
 #include "formats/io_figure_text.h"
 #include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_layers.h"
+#include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/composite.h"
@@ -433,6 +437,37 @@ TEST_F(Bind, SnapshotGivesBackReferencesToLiveObjects)
     ASSERT_EQ(seq_restore_snapshot(fig, snapshot.get()), 1);
     ASSERT_EQ(obj_reference_count(live_text), 1);
     EXPECT_EQ(obj_references(live_text)[0].target, live_p) << "the live point, not the snapshot's";
+}
+
+TEST_F(Bind, AreaSelectionTakesWhatLiesInsideTheArea)
+{
+    ASSERT_EQ(doc_append_page(doc.get()), 1);
+    ASSERT_EQ(doc_add_layer(doc.get(), 0, 0), 1);
+    ASSERT_TRUE(page_append_layer(doc.get(), doc_layer_at(doc.get(), 1), 0));
+    doc_current_page_record(doc.get())->current_layer = doc_layer_at(doc.get(), 1);
+    ASSERT_EQ(doc_apply_page_layers(doc.get(), 1), 1);
+    int32_t layer = 0;
+    ASSERT_EQ(fig_get_active_layer(fig, &layer), 1);
+    FigObject* inside = obj_create_freepoint(live(), 1, 1);
+    FigObject* outside = obj_create_freepoint(live(), 50, 50);
+    for (FigObject* o : {inside, outside}) {
+        obj_add_layer(o, layer);
+        fig_register_object(o, fig);
+    }
+    const double area[4] = {-2, -2, 2, 2};
+    std::copy(area, area + 4, fig->sequence->area);
+    fig_select_object(fig, outside, 1);
+    ASSERT_EQ(seq_select_area_objects(fig, PICK_OUTLINES | PICK_INTERIORS), 1);
+    EXPECT_NE(obj_is_selected(fig, inside), 0u);
+    EXPECT_EQ(obj_is_selected(fig, outside), 0u) << "everything else loses its selection";
+
+    const double empty[4] = {20, 20, 30, 30};
+    std::copy(empty, empty + 4, fig->sequence->area);
+    EXPECT_EQ(seq_select_area_objects(fig, PICK_OUTLINES), 1) << "nothing there, but nothing is captured";
+    EXPECT_EQ(obj_is_selected(fig, inside), 0u);
+    fig->sequence->capturing = 1;
+    EXPECT_EQ(seq_select_area_objects(fig, PICK_OUTLINES), 0) << "a capture needs something to take";
+    fig->sequence->capturing = 0;
 }
 
 // A stored first stage whose object of an identifier has another kind than

@@ -65,6 +65,7 @@ int doc_install_hooks(Figure* fig)
     hooks.free_text = doc_hook_free;
     hooks.default_style = doc_hook_default_style;
     hooks.default_font = doc_hook_default_font;
+    hooks.tie_sequence_marks = seq_hook_tie_sequence_marks;
     hooks.unused = nullptr;
     hooks.image_hit = doc_hook_media_hit;
     hooks.model_hit = doc_hook_model_hit;
@@ -73,7 +74,6 @@ int doc_install_hooks(Figure* fig)
     hooks.view_params = doc_hook_view_angles;
     hooks.button_selects_tool = doc_hook_button_selects_tool;
     hooks.play_state = doc_hook_play_state;
-    hooks.tie_sequence_marks = seq_hook_tie_sequence_marks;
     FigureEventHooks& events = fig->event_hooks;
     events.objects_changed_after_read = doc_hook_changed;
     events.objects_changed_after_build = doc_hook_changed;

@@ -342,7 +342,7 @@ TEST_F(Bind, ObjectsWithoutIdentifierBroughtInGoWhenTheSequenceStops)
     EXPECT_EQ(live()->count, count);
 }
 
-TEST_F(Bind, StopDeletesWhatTheReplayBuiltGroupMembersTooAndNothingElse)
+TEST_F(Bind, StopDeletesWhatTheReplayBuiltGroupAndFractionMembersTooAndNothingElse)
 {
     FigObject* kept = obj_create_freepoint(live(), 0, 0);
     FigObject* m1 = obj_create_freepoint(live(), 1, 0);
@@ -352,7 +352,13 @@ TEST_F(Bind, StopDeletesWhatTheReplayBuiltGroupMembersTooAndNothingElse)
     ASSERT_EQ(obj_link_member(group, m1), 1);
     ASSERT_EQ(obj_link_member(group, m2), 1);
     FigObject* built_on = obj_create_segment(live(), kept, m1);
-    for (FigObject* o : {m1, m2, group})
+    FigObject* numerator = obj_create_freetext(live());
+    FigObject* denominator = obj_create_freetext(live());
+    FigObject* fraction = obj_create_fraction(live());
+    ASSERT_NE(fraction, nullptr);
+    ASSERT_EQ(obj_link_member(fraction, numerator), 1);
+    ASSERT_EQ(obj_link_member(fraction, denominator), 1);
+    for (FigObject* o : {m1, m2, group, numerator, denominator, fraction})
         ASSERT_EQ(seq_mark_created(fig, o), 1);
     FigObject* other_sequence = obj_create_freepoint(live(), 5, 5);
     obj_set_sequence_mark(other_sequence, 4);
@@ -364,7 +370,7 @@ TEST_F(Bind, StopDeletesWhatTheReplayBuiltGroupMembersTooAndNothingElse)
     fig->active_sequence = active;
 
     ASSERT_EQ(seq_delete_created(fig), 1);
-    for (FigObject* gone : {m1, m2, group, built_on})
+    for (FigObject* gone : {m1, m2, group, built_on, numerator, denominator, fraction})
         EXPECT_FALSE(alive(gone));
     EXPECT_TRUE(alive(kept));
     EXPECT_TRUE(alive(other_sequence));

@@ -214,4 +214,35 @@ TEST_F(TextEditorWindowTest, TheMenusUndoActsOnTheEditorByWords)
     EXPECT_EQ(firstObject(obj_is_free_text), nullptr);
 }
 
+TEST_F(TextEditorWindowTest, ADoubleClickOnAFreeTextOpensItForEditing)
+{
+    MainWindow* window = openWindow();
+    FigObject* text = enter(obj_create_freetext(figure()->objects));
+    ASSERT_EQ(txt_set_markup(text, "<FONT face=\"Arial\" size=\"18\">free</FONT>"), 1);
+    const Vec2 place { -2.0, 1.0 };
+    txt_set_position(text, &place);
+    settle();
+    window->document()->selectTool(QStringLiteral("pointer_tool"), false);
+    const QRect box = viewBox(text);
+    ASSERT_FALSE(box.isEmpty());
+
+    click(box.center());
+    ASSERT_FALSE(fig_text_is_editing(figure())) << "one click only selects";
+    QTest::mouseDClick(viewWindow(), Qt::LeftButton, {}, box.center());
+    ASSERT_TRUE(fig_text_is_editing(figure())) << "a double click opens the text";
+    FigureTextEdit* edit = editor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->document()->toPlainText(), QStringLiteral("free"));
+    EXPECT_LE(std::abs(edit->x() - box.left()), 2) << "the editor lies over the text";
+
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, QStringLiteral("dom"));
+    window->document()->selectTool(QStringLiteral("pointer_tool"), false);
+    EXPECT_FALSE(fig_text_is_editing(figure()));
+    EXPECT_NE(content(text).find("freedom"), std::string::npos) << content(text);
+    ASSERT_EQ(doc_undo(core()), 1);
+    EXPECT_NE(content(text).find("free<"), std::string::npos) << "the edit is one step: " << content(text);
+}
+
 }  // namespace

@@ -26,6 +26,7 @@
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
 #include "objects/text_layout.h"
+#include "ui/panels/palette.h"
 #include "ui/view/figure_text_edit.h"
 #include "ui/view/graphic_view.h"
 #include "ui/view/text_edit_host.h"
@@ -168,12 +169,32 @@ TEST_F(TextEditorWindowTest, TheToolBarsBoldAlignmentAndColourReachTheMarkup)
     edit->selectAll();
     host->boldButton->click();
     host->alignCenterButton->click();
-    QAction* red = nullptr;
-    for (QAction* a : host->textColorButton->menu()->actions())
-        if (a->text() == QColor(Qt::red).name())
-            red = a;
-    ASSERT_NE(red, nullptr);
-    red->trigger();
+    // The colour button's menu holds the picker; a press on its reddest
+    // cell chooses that colour.
+    ASSERT_NE(host->textColorPalette, nullptr);
+    EXPECT_EQ(host->textColorButton->menu()->actions().size(), 1);
+    EXPECT_EQ(host->textColorPalette->parentWidget(), host->textColorButton->menu());
+    auto* picture = host->textColorPalette->findChild<PaletteLabel*>(QStringLiteral("pictureLabel"));
+    ASSERT_NE(picture, nullptr);
+    QPoint reddest(-1, -1);
+    int best = -1000;
+    for (int y = 0; y < picture->mask()->height(); ++y)
+        for (int x = 0; x < picture->mask()->width(); ++x) {
+            const QRgb m = picture->mask()->pixel(x, y);
+            if (qAlpha(m) == 255 && qRed(m) - qGreen(m) - qBlue(m) > best) {
+                best = qRed(m) - qGreen(m) - qBlue(m);
+                reddest = QPoint(x, y);
+            }
+        }
+    ASSERT_GE(reddest.x(), 0);
+    const QRgb chosen = picture->mask()->pixel(reddest);
+    QMenu* menu = host->textColorButton->menu();
+    menu->popup(host->textColorButton->mapToGlobal(QPoint(0, host->textColorButton->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    QTest::mousePress(picture, Qt::LeftButton, {}, reddest);
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, reddest);
+    EXPECT_EQ(host->textColorPalette->color().rgb(), chosen);
+    EXPECT_EQ(host->textColorButton->palette().color(QPalette::Button).rgb(), chosen) << "the swatch shows it";
     EXPECT_TRUE(edit->hasFocus()) << "the tool bar gives the focus back";
     window->document()->selectTool(QStringLiteral("pointer_tool"), false);
     FigObject* text = firstObject(obj_is_free_text);
@@ -181,7 +202,9 @@ TEST_F(TextEditorWindowTest, TheToolBarsBoldAlignmentAndColourReachTheMarkup)
     const std::string markup = content(text);
     EXPECT_NE(markup.find("<B>"), std::string::npos) << markup;
     EXPECT_NE(markup.find("CENTER"), std::string::npos) << markup;
-    EXPECT_NE(markup.find("255"), std::string::npos) << markup;
+    const std::string colour = "<FC color=\"" + std::to_string(qRed(chosen)) + " " + std::to_string(qGreen(chosen))
+        + " " + std::to_string(qBlue(chosen)) + " 255\">";
+    EXPECT_NE(markup.find(colour), std::string::npos) << colour << " in " << markup;
     EXPECT_EQ(markup.find("face=\"\""), std::string::npos) << "a new text keeps a face: " << markup;
 }
 

@@ -537,8 +537,11 @@ public:
     QString buttonContent(int index) const;
     QString objectQcmText(int index) const;
     bool setObjectQcmText(int index, const QString& text);
-    // The object's name used as a comment, unescaped, and whether it shows.
-    bool objectComment(int index, bool* visible, QString* text) const;
+    // The object's name used as a comment, unescaped (empty when it has
+    // none), and whether it may be edited: true for every object found.
+    // False, with an empty text and the flag cleared, when the core does
+    // not answer.
+    bool objectComment(int index, bool* editable, QString* text) const;
     bool setObjectComment(int index, const QString& text);
     // The states that apply to the indexed object and those it has.
     bool objectStates(int index, uint* mask, uint* values) const;

@@ -18,7 +18,6 @@
 #include "document/vkd_doc.h"
 #include "kernel/text_host.h"
 #include "ui/panels/palette.h"
-#include "ui/view/edited_text_pending.h"
 #include "ui/view/text_edit_host.h"
 #include "ui/window/document.h"
 #include "ui/window/window_shell.h"
@@ -165,7 +164,7 @@ FigureTextEdit::FigureTextEdit(Document* document, QWidget* view, ViewTextHost* 
     // afresh.
     if (m_document)
         connect(this, &FigureTextEdit::validated, m_document, [this] {
-            endTextEditing(m_document);
+            m_document->stopTextEditing();
             m_document->resetTool();
         });
     connect(m_inner, &QTextEdit::currentCharFormatChanged, this, &FigureTextEdit::onCurrentCharFormatChanged);
@@ -623,20 +622,21 @@ void FigureTextEdit::onFilledStateChanged(int state)
 
 void FigureTextEdit::onMcqTypeChanged(int i)
 {
-    if (editing && i != editedQuestionIsMultiple(m_document))
-        setEditedQuestionMultiple(m_document, i);
+    int multiple = 0;
+    if (editing && m_document && m_document->isMCQMultiple(&multiple) && i != multiple)
+        m_document->setMCQMultiple(i);
 }
 
 void FigureTextEdit::onMcqAnswerAdded()
 {
-    if (editing)
-        addEditedQuestionAnswer(m_document);
+    if (editing && m_document)
+        m_document->addMCQResponse();
 }
 
 void FigureTextEdit::onMcqAnswerRemoved()
 {
-    if (editing)
-        removeEditedQuestionAnswer(m_document);
+    if (editing && m_document)
+        m_document->removeMCQResponse();
 }
 
 void FigureTextEdit::onLanguageChanged()

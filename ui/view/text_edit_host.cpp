@@ -33,7 +33,6 @@
 #include "objects/text_layout.h"
 #include "ui/panels/attributes_view_style.h"
 #include "ui/panels/palette.h"
-#include "ui/view/edited_text_pending.h"
 #include "ui/view/figure_text_edit.h"
 #include "ui/view/graphic_view.h"
 #include "ui/view/text_document.h"
@@ -466,7 +465,10 @@ void setTextToolBarMode(ViewTextHost* host, bool mcq, bool removable)
     for (QAction* a : *host->mcqActions)
         a->setVisible(mcq);
     if (mcq) {
-        host->mcqTypeCombo->setCurrentIndex(editedQuestionIsMultiple(host->owner));
+        int multiple = 0;
+        if (host->owner)
+            host->owner->isMCQMultiple(&multiple);
+        host->mcqTypeCombo->setCurrentIndex(multiple);
         host->removeAnswerButton->setEnabled(removable);
         host->removeAnswerButton->setToolTip(removable ? WindowShell::text("qcm_remove_answer_tooltip") : QString());
     }

@@ -11,6 +11,7 @@
 #include "main_window_fixture.h"
 #include "kernel/style.h"
 #include "objects/rich_text.h"
+#include "objects/text_kind.h"
 #include "ui/view/graphic_view.h"
 #include "ui/view/texture_cache.h"
 
@@ -179,6 +180,35 @@ TEST_F(TextDrawingTest, ANoteAndAZoneOfOneSizeGetTheirOwnSkinFrames)
         EXPECT_EQ(pixels.pixel(fw / 2, fh - 10), body);
     }
     view()->doneCurrent();
+}
+
+// On the page: the view's frame of a zone and of a note come from the
+// skin, one texture each.
+TEST_F(TextDrawingTest, ZonesAndNotesOnThePageAreDrawnInTheSkinsFrames)
+{
+    useSkin(resources(), "clean");
+    openWindow();
+    const struct {
+        FigObject* text;
+        Vec2 at;
+    } texts[] = {
+        { enter(obj_create_freetext_zone(figure()->objects)), { -3, 2 } },
+        { enter(obj_create_freetext_note(figure()->objects)), { 1, 2 } },
+    };
+    for (const auto& t : texts) {
+        ASSERT_EQ(txt_set_markup(t.text, "<FONT face=\"Arial\" size=\"18\">framed</FONT>"), 1);
+        txt_set_position(t.text, &t.at);
+        txt_set_size(t.text, 3.0, 1.0);
+    }
+    settle();
+    view()->updateGL();
+    int zones = 0, notes = 0;
+    for (const TextureCacheEntry* e : view()->textureCache().entries()) {
+        zones += e->kind == 3 && e->extra1 == 2 ? 1 : 0;
+        notes += e->kind == 3 && e->extra1 == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(zones, 1);
+    EXPECT_EQ(notes, 1);
 }
 
 TEST_F(TextDrawingTest, TheStandardSkinFramesTextsWithTheEnginesBevel)

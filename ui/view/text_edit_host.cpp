@@ -206,9 +206,12 @@ QLabel* iconLabel(QToolBar* bar, const char* icon)
 // A colour button of the tool bar: an instant pop-up whose menu holds a
 // picker starting at the colour, both drawn as swatches. The styles belong
 // to the view, made after the tool bar so that they outlive it.
-QToolButton* colorButton(ViewTextHost* host, const QColor& start, Palette** picker)
+QToolButton* colorButton(ViewTextHost* host, const QColor& icon, const QColor& start, Palette** picker)
 {
     auto* button = new QToolButton(host->toolBar);
+    QPixmap face(16, 16);
+    face.fill(icon);
+    button->setIcon(QIcon(face));
     button->setPopupMode(QToolButton::InstantPopup);
     button->setCursor(Qt::ArrowCursor);
     auto* menu = new MyColorMenu(button);
@@ -300,7 +303,7 @@ void buildToolBar(ViewTextHost* host)
     bar->addSeparator();
     host->penLabel = iconLabel(bar, ":/resources/bitmaps/attributes/pen_color.png");
     bar->addWidget(host->penLabel);
-    host->textColorButton = colorButton(host, QColor(0, 0, 0, 255), &host->textColorPalette);
+    host->textColorButton = colorButton(host, QColor(0, 0, 0, 255), QColor(0, 0, 0, 255), &host->textColorPalette);
     QObject::connect(host->textColorPalette, &Palette::colorChanged, editor, &FigureTextEdit::onColorChanged);
     bar->addWidget(host->textColorButton);
     bar->addSeparator();
@@ -309,7 +312,8 @@ void buildToolBar(ViewTextHost* host)
     host->filledCheckBox = new QCheckBox();
     QObject::connect(host->filledCheckBox, &QCheckBox::stateChanged, editor, &FigureTextEdit::onFilledStateChanged);
     bar->addWidget(host->filledCheckBox);
-    host->backgroundButton = colorButton(host, QColor(255, 255, 255, 255), &host->backgroundPalette);
+    host->backgroundButton
+        = colorButton(host, QColor(255, 255, 255, 0), QColor(255, 255, 255, 255), &host->backgroundPalette);
     QObject::connect(host->backgroundPalette, &Palette::colorChanged, editor,
         &FigureTextEdit::onBackgroundColorChanged);
     bar->addWidget(host->backgroundButton);

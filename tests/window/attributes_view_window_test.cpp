@@ -20,6 +20,7 @@
 #include "kernel/history.h"
 #include "kernel/polygon_constructors.h"
 #include "objects/slider_kind.h"
+#include "objects/text_kind.h"
 #include "kernel/style_access.h"
 #include "main_window_fixture.h"
 #include "ui/panels/attributes_view.h"
@@ -328,6 +329,37 @@ TEST_F(AttributesViewWindowTest, JustifyChecksNoVisibleButton)
     ASSERT_TRUE(m_window->document()->textAttributes(&a));
     EXPECT_EQ(a.integer, 0);
     EXPECT_TRUE(child<QToolButton>("alignLeftButton")->isChecked());
+}
+
+// While the in-place editor is open it has the text: the panel leaves the
+// colour and text groups disabled, and opens them again once it closes.
+TEST_F(AttributesViewWindowTest, AnOpenTextEditorKeepsTheColourAndTextGroupsDisabled)
+{
+    AttributesView* panel = openPanel();
+    m_window->document()->selectTool(QStringLiteral("text_tool"), false);
+    panel->updateView();
+    ASSERT_TRUE(child<QGroupBox>("textsGroupBox")->isEnabled()) << "the tool's defaults show";
+    ASSERT_TRUE(child<QGroupBox>("colorsGroupBox")->isEnabled());
+
+    click(widgetPixel({ -2.0, 1.0 }));
+    QWidget* editor = m_window->textEditWidget();
+    ASSERT_TRUE(editor && editor->isVisible());
+    QTest::keyClicks(editor, QStringLiteral("Hi"));
+    panel->updateView();
+    EXPECT_FALSE(child<QGroupBox>("textsGroupBox")->isEnabled());
+    EXPECT_FALSE(child<QGroupBox>("colorsGroupBox")->isEnabled());
+    EXPECT_TRUE(child<QToolButton>("alignJustifyButton")->isHidden());
+
+    m_window->document()->selectTool(QStringLiteral("pointer_tool"), false);
+    ASSERT_EQ(m_window->textEditWidget(), nullptr);
+    FigObject* text = nullptr;
+    for (FigObject* obj = figure()->objects->first; obj; obj = obj->next)
+        if (obj_is_free_text(obj))
+            text = obj;
+    ASSERT_NE(text, nullptr);
+    select({text});
+    EXPECT_TRUE(child<QGroupBox>("textsGroupBox")->isEnabled());
+    EXPECT_TRUE(child<QGroupBox>("colorsGroupBox")->isEnabled());
 }
 
 } // namespace

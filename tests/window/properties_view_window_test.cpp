@@ -124,4 +124,24 @@ TEST_F(PropertiesViewWindowTest, OwnChangesKeepTheTreeAndAnotherToolHidesThePane
     EXPECT_FALSE(panel->isVisible());
 }
 
+// An object without a comment can be given one: the box is open and what
+// is typed is stored as the object's name.
+TEST_F(PropertiesViewWindowTest, AnObjectWithoutACommentCanBeGivenOne)
+{
+    PropertiesView* panel = showOnSegment();
+    ASSERT_NE(panel, nullptr);
+    auto* comment = panel->findChild<QTextEdit*>(QStringLiteral("textEdit"));
+    ASSERT_NE(comment, nullptr);
+    EXPECT_TRUE(comment->toPlainText().isEmpty());
+    ASSERT_TRUE(comment->isEnabled()) << "a segment without a name takes a comment";
+    QTest::keyClicks(comment, QStringLiteral("side"));
+    QString stored;
+    bool editable = false;
+    const int32_t id = m_segment->id;
+    ASSERT_EQ(doc_index_objects_by_ids(core(), 1, &id), 1);
+    ASSERT_TRUE(m_window->document()->objectComment(0, &editable, &stored));
+    EXPECT_TRUE(editable);
+    EXPECT_EQ(stored, QStringLiteral("side"));
+}
+
 } // namespace

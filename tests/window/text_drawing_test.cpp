@@ -3,6 +3,7 @@
 // in view, and a change of one run's colour makes a new texture.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
 
 #include <vector>
@@ -10,6 +11,7 @@
 #include "main_window_fixture.h"
 #include "kernel/style.h"
 #include "objects/rich_text.h"
+#include "objects/text_kind.h"
 #include "ui/view/graphic_view.h"
 #include "ui/view/texture_cache.h"
 
@@ -110,6 +112,113 @@ TEST_F(TextDrawingTest, ALongCalculatorLineShowsItsEnd)
 
     view()->drawRichTextBox(QStringLiteral("1+1"), 0, 0, 0, 0, nullptr, 18, &m_style, 1, true);
     EXPECT_EQ(entriesOfKind(5), 2);
+    view()->doneCurrent();
+}
+
+// The skin setting of the installation, written before the window opens.
+void useSkin(const QString& resources, const char* skin)
+{
+    QFile file(resources + QStringLiteral("default_settings.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray text = file.readAll();
+    file.close();
+    text.replace("skin=standard", QByteArray("skin=") + skin);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+const TextureCacheEntry* frameEntry(GraphicView* view, int frame, int height)
+{
+    for (const TextureCacheEntry* e : view->textureCache().entries())
+        if (e->kind == 3 && e->extra1 == frame && e->height == height)
+            return e;
+    return nullptr;
+}
+
+// A skin without frames of its own takes the standard skin's documents:
+// a note and a zone of one size get their own, and the shaded bands keep
+// their height whatever the frame's.
+TEST_F(TextDrawingTest, ANoteAndAZoneOfOneSizeGetTheirOwnSkinFrames)
+{
+    useSkin(resources(), "clean");
+    openWindow();
+    view()->makeCurrent();
+    const double zoom = view()->zoom();
+    DrawStyle note = m_style, zone = m_style;
+    note.boxframe = 1;
+    zone.boxframe = 2;
+    const int fw = 120;
+    const double w = fw / zoom - 8;
+    for (int fh : { 40, 120 }) {
+        const double h = fh / zoom - 8;
+        view()->drawTextNote(100, 100, w, h, &note);
+        view()->drawTextNote(100, 100, w, h, &zone);
+    }
+    ASSERT_EQ(entriesOfKind(3), 4);
+    const TextureCacheEntry* noteFrame = frameEntry(view(), 1, 120);
+    const TextureCacheEntry* zoneFrame = frameEntry(view(), 2, 120);
+    ASSERT_TRUE(noteFrame && zoneFrame);
+    EXPECT_EQ(noteFrame->width, fw);
+    EXPECT_EQ(zoneFrame->width, fw);
+    int tw = 0, th = 0;
+    textureSize(fw, 120, &tw, &th);
+    const QImage notePixels = texturePixels(noteFrame, tw, th);
+    const QImage zonePixels = texturePixels(zoneFrame, tw, th);
+    EXPECT_NE(notePixels.pixel(fw / 2, 60), zonePixels.pixel(fw / 2, 60)) << "each kind has its own frame";
+    for (int fh : { 40, 120 }) {
+        SCOPED_TRACE(fh);
+        const TextureCacheEntry* frame = frameEntry(view(), 2, fh);
+        ASSERT_NE(frame, nullptr);
+        textureSize(fw, fh, &tw, &th);
+        const QImage pixels = texturePixels(frame, tw, th);
+        const QRgb body = pixels.pixel(fw / 2, fh / 2);
+        EXPECT_EQ(qAlpha(pixels.pixel(1, 1)), 255) << "the first rect fills the frame";
+        EXPECT_EQ(qAlpha(pixels.pixel(fw - 2, fh - 2)), 255);
+        EXPECT_NE(pixels.pixel(fw / 2, 1), body) << "a band at the top";
+        EXPECT_NE(pixels.pixel(fw / 2, fh - 2), body) << "a band at the bottom";
+        EXPECT_EQ(pixels.pixel(fw / 2, 9), body) << "the band stays 6.4 pixels high";
+        EXPECT_EQ(pixels.pixel(fw / 2, fh - 10), body);
+    }
+    view()->doneCurrent();
+}
+
+// On the page: the view's frame of a zone and of a note come from the
+// skin, one texture each.
+TEST_F(TextDrawingTest, ZonesAndNotesOnThePageAreDrawnInTheSkinsFrames)
+{
+    useSkin(resources(), "clean");
+    openWindow();
+    const struct {
+        FigObject* text;
+        Vec2 at;
+    } texts[] = {
+        { enter(obj_create_freetext_zone(figure()->objects)), { -3, 2 } },
+        { enter(obj_create_freetext_note(figure()->objects)), { 1, 2 } },
+    };
+    for (const auto& t : texts) {
+        ASSERT_EQ(txt_set_markup(t.text, "<FONT face=\"Arial\" size=\"18\">framed</FONT>"), 1);
+        txt_set_position(t.text, &t.at);
+        txt_set_size(t.text, 3.0, 1.0);
+    }
+    settle();
+    view()->updateGL();
+    int zones = 0, notes = 0;
+    for (const TextureCacheEntry* e : view()->textureCache().entries()) {
+        zones += e->kind == 3 && e->extra1 == 2 ? 1 : 0;
+        notes += e->kind == 3 && e->extra1 == 1 ? 1 : 0;
+    }
+    EXPECT_EQ(zones, 1);
+    EXPECT_EQ(notes, 1);
+}
+
+TEST_F(TextDrawingTest, TheStandardSkinFramesTextsWithTheEnginesBevel)
+{
+    openWindow();
+    view()->makeCurrent();
+    DrawStyle note = m_style;
+    note.boxframe = 1;
+    view()->drawTextNote(100, 100, 50, 20, &note);
+    EXPECT_EQ(entriesOfKind(3), 0);
     view()->doneCurrent();
 }
 

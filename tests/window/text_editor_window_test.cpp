@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QImage>
 #include <QMenu>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <string>
 
@@ -25,7 +27,10 @@
 #include "kernel/object_list.h"
 #include "objects/text_edit.h"
 #include "objects/text_kind.h"
+#include "kernel/util.h"
+#include "objects/rich_text.h"
 #include "objects/text_layout.h"
+#include "ui/panels/palette.h"
 #include "ui/view/figure_text_edit.h"
 #include "ui/view/graphic_view.h"
 #include "ui/view/text_edit_host.h"
@@ -69,6 +74,40 @@ protected:
             for (int x = r.left(); x <= r.right(); ++x)
                 ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
         return ink;
+    }
+
+    // Opens the colour button's menu and presses the picture cell that
+    // scores best; answers the cell's colour.
+    template <typename Score>
+    QRgb pickCell(QToolButton* button, Palette* palette, Score score)
+    {
+        auto* picture = palette->findChild<PaletteLabel*>(QStringLiteral("pictureLabel"));
+        EXPECT_NE(picture, nullptr);
+        if (!picture)
+            return 0;
+        QPoint best(-1, -1);
+        int bestScore = -1000;
+        for (int y = 0; y < picture->mask()->height(); ++y)
+            for (int x = 0; x < picture->mask()->width(); ++x) {
+                const QRgb m = picture->mask()->pixel(x, y);
+                if (qAlpha(m) == 255 && score(m) > bestScore) {
+                    bestScore = score(m);
+                    best = QPoint(x, y);
+                }
+            }
+        EXPECT_GE(best.x(), 0);
+        QMenu* menu = button->menu();
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QTest::mousePress(picture, Qt::LeftButton, {}, best);
+        QTest::mouseRelease(picture, Qt::LeftButton, {}, best);
+        return picture->mask()->pixel(best);
+    }
+
+    static std::string colourTag(const char* tag, QRgb c)
+    {
+        return std::string("<") + tag + " color=\"" + std::to_string(qRed(c)) + " " + std::to_string(qGreen(c)) + " "
+            + std::to_string(qBlue(c)) + " 255\">";
     }
 
     // The text's box in the view's pixels.
@@ -168,12 +207,15 @@ TEST_F(TextEditorWindowTest, TheToolBarsBoldAlignmentAndColourReachTheMarkup)
     edit->selectAll();
     host->boldButton->click();
     host->alignCenterButton->click();
-    QAction* red = nullptr;
-    for (QAction* a : host->textColorButton->menu()->actions())
-        if (a->text() == QColor(Qt::red).name())
-            red = a;
-    ASSERT_NE(red, nullptr);
-    red->trigger();
+    // The colour button's menu holds the picker; a press on its reddest
+    // cell chooses that colour.
+    ASSERT_NE(host->textColorPalette, nullptr);
+    EXPECT_EQ(host->textColorButton->menu()->actions().size(), 1);
+    EXPECT_EQ(host->textColorPalette->parentWidget(), host->textColorButton->menu());
+    const QRgb chosen = pickCell(host->textColorButton, host->textColorPalette,
+        [](QRgb m) { return qRed(m) - qGreen(m) - qBlue(m); });
+    EXPECT_EQ(host->textColorPalette->color().rgb(), chosen);
+    EXPECT_EQ(host->textColorButton->palette().color(QPalette::Button).rgb(), chosen) << "the swatch shows it";
     EXPECT_TRUE(edit->hasFocus()) << "the tool bar gives the focus back";
     window->document()->selectTool(QStringLiteral("pointer_tool"), false);
     FigObject* text = firstObject(obj_is_free_text);
@@ -181,7 +223,7 @@ TEST_F(TextEditorWindowTest, TheToolBarsBoldAlignmentAndColourReachTheMarkup)
     const std::string markup = content(text);
     EXPECT_NE(markup.find("<B>"), std::string::npos) << markup;
     EXPECT_NE(markup.find("CENTER"), std::string::npos) << markup;
-    EXPECT_NE(markup.find("255"), std::string::npos) << markup;
+    EXPECT_NE(markup.find(colourTag("FC", chosen)), std::string::npos) << colourTag("FC", chosen) << " in " << markup;
     EXPECT_EQ(markup.find("face=\"\""), std::string::npos) << "a new text keeps a face: " << markup;
 }
 
@@ -212,6 +254,72 @@ TEST_F(TextEditorWindowTest, TheMenusUndoActsOnTheEditorByWords)
     undo->trigger();
     EXPECT_FALSE(fig_text_is_editing(figure())) << "an empty new text's undo ends the editing";
     EXPECT_EQ(firstObject(obj_is_free_text), nullptr);
+}
+
+TEST_F(TextEditorWindowTest, ADoubleClickOnAFreeTextOpensItForEditing)
+{
+    MainWindow* window = openWindow();
+    FigObject* text = enter(obj_create_freetext(figure()->objects));
+    ASSERT_EQ(txt_set_markup(text, "<FONT face=\"Arial\" size=\"18\">free</FONT>"), 1);
+    const Vec2 place { -2.0, 1.0 };
+    txt_set_position(text, &place);
+    settle();
+    window->document()->selectTool(QStringLiteral("pointer_tool"), false);
+    const QRect box = viewBox(text);
+    ASSERT_FALSE(box.isEmpty());
+
+    click(box.center());
+    ASSERT_FALSE(fig_text_is_editing(figure())) << "one click only selects";
+    QTest::mouseDClick(viewWindow(), Qt::LeftButton, {}, box.center());
+    ASSERT_TRUE(fig_text_is_editing(figure())) << "a double click opens the text";
+    FigureTextEdit* edit = editor();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->document()->toPlainText(), QStringLiteral("free"));
+    EXPECT_LE(std::abs(edit->x() - box.left()), 2) << "the editor lies over the text";
+
+    QTest::keyClick(edit, Qt::Key_End);
+    QTest::keyClicks(edit, QStringLiteral("dom"));
+    window->document()->selectTool(QStringLiteral("pointer_tool"), false);
+    EXPECT_FALSE(fig_text_is_editing(figure()));
+    EXPECT_NE(content(text).find("freedom"), std::string::npos) << content(text);
+    ASSERT_EQ(doc_undo(core()), 1);
+    EXPECT_NE(content(text).find("free<"), std::string::npos) << "the edit is one step: " << content(text);
+}
+
+// The background picker colours the selection; the filled box takes the
+// background off and puts the picker's colour back, which is white once
+// the text has none.
+TEST_F(TextEditorWindowTest, TheBackgroundPickerAndTheFilledBoxReachTheMarkup)
+{
+    MainWindow* window = openWindow();
+    window->document()->selectTool(QStringLiteral("text_tool"), false);
+    click(widgetPixel({ -2.0, 1.0 }));
+    FigureTextEdit* edit = editor();
+    ASSERT_NE(edit, nullptr);
+    ViewTextHost* host = window->view()->textHost();
+    QTest::keyClicks(edit, QStringLiteral("Hi"));
+    edit->selectAll();
+    const QRgb blue = pickCell(host->backgroundButton, host->backgroundPalette,
+        [](QRgb m) { return qBlue(m) - qRed(m) - qGreen(m); });
+    EXPECT_EQ(host->backgroundButton->palette().color(QPalette::Button).rgb(), blue) << "the swatch shows it";
+    EXPECT_TRUE(host->filledCheckBox->isChecked());
+    edit->selectAll();
+    // What committing now would store.
+    const auto markupNow = [&] {
+        TextTree* tree = rtf_new();
+        textHostCommitEdit(host, tree);
+        char* markup = nullptr;
+        std::string out = rtf_write(tree, &markup) && markup ? markup : "";
+        mem_free(markup);
+        rtf_free(tree);
+        return out;
+    };
+    EXPECT_NE(markupNow().find(colourTag("BC", blue)), std::string::npos) << markupNow();
+    host->filledCheckBox->click();
+    EXPECT_EQ(markupNow().find("<BC"), std::string::npos) << markupNow();
+    host->filledCheckBox->click();
+    EXPECT_NE(markupNow().find(colourTag("BC", qRgb(255, 255, 255))), std::string::npos) << markupNow();
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 #include "document/vkd_doc.h"
 #include "kernel/text_host.h"
-#include "ui/view/edited_text_pending.h"
+#include "ui/panels/palette.h"
 #include "ui/view/text_edit_host.h"
 #include "ui/window/document.h"
 #include "ui/window/window_shell.h"
@@ -164,7 +164,7 @@ FigureTextEdit::FigureTextEdit(Document* document, QWidget* view, ViewTextHost* 
     // afresh.
     if (m_document)
         connect(this, &FigureTextEdit::validated, m_document, [this] {
-            endTextEditing(m_document);
+            m_document->stopTextEditing();
             m_document->resetTool();
         });
     connect(m_inner, &QTextEdit::currentCharFormatChanged, this, &FigureTextEdit::onCurrentCharFormatChanged);
@@ -586,10 +586,12 @@ void FigureTextEdit::onColorChanged(const QColor& c)
 {
     if (!editing)
         return;
+    // Cleared first: the merge refreshes the tool bar, which shows the
+    // default colour while the flag stands.
+    defaultColour = false;
     QTextCharFormat f;
     f.setForeground(QBrush(c));
     mergeFormat(f);
-    defaultColour = false;
     afterToolBar(false);
 }
 
@@ -609,9 +611,9 @@ void FigureTextEdit::onFilledStateChanged(int state)
         return;
     QTextCharFormat f;
     if (state == Qt::Checked)
-        f.setBackground(QBrush(m_host && m_host->backgroundButton ? m_host->backgroundButton->property("colour")
-                                                                        .value<QColor>()
-                                                                  : QColor(Qt::white)));
+        f.setBackground(QBrush(m_host && m_host->backgroundPalette && m_host->backgroundPalette->color().isValid()
+                ? m_host->backgroundPalette->color()
+                : QColor(Qt::white)));
     else
         f.setBackground(QBrush());
     mergeFormat(f);
@@ -620,20 +622,21 @@ void FigureTextEdit::onFilledStateChanged(int state)
 
 void FigureTextEdit::onMcqTypeChanged(int i)
 {
-    if (editing && i != editedQuestionIsMultiple(m_document))
-        setEditedQuestionMultiple(m_document, i);
+    int multiple = 0;
+    if (editing && m_document && m_document->isMCQMultiple(&multiple) && i != multiple)
+        m_document->setMCQMultiple(i);
 }
 
 void FigureTextEdit::onMcqAnswerAdded()
 {
-    if (editing)
-        addEditedQuestionAnswer(m_document);
+    if (editing && m_document)
+        m_document->addMCQResponse();
 }
 
 void FigureTextEdit::onMcqAnswerRemoved()
 {
-    if (editing)
-        removeEditedQuestionAnswer(m_document);
+    if (editing && m_document)
+        m_document->removeMCQResponse();
 }
 
 void FigureTextEdit::onLanguageChanged()
@@ -668,9 +671,12 @@ void FigureTextEdit::onCurrentCharFormatChanged(const QTextCharFormat&)
     if (h->rtlButton)
         h->rtlButton->setChecked(isRTL());
     const QColor text = defaultColour ? m_inner->palette().color(QPalette::Text) : f.foreground().color();
-    h->textColorButton->setProperty("colour", text);
-    if (f.background().style() != Qt::NoBrush)
-        h->backgroundButton->setProperty("colour", f.background().color());
+    setTextToolBarSwatch(h->textColorButton, text);
+    h->textColorPalette->setColor(text);
+    const bool filled = f.background().style() != Qt::NoBrush;
+    if (filled)
+        setTextToolBarSwatch(h->backgroundButton, f.background().color());
+    h->backgroundPalette->setColor(filled ? f.background().color() : QColor(255, 255, 255, 255));
     const Qt::Alignment a = document()->defaultTextOption().alignment() & Qt::AlignHorizontal_Mask;
     h->alignLeftButton->setChecked(a == Qt::AlignLeft || a == 0);
     h->alignRightButton->setChecked(a == Qt::AlignRight);

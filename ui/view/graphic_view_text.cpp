@@ -6,8 +6,10 @@
 #include "ui/view/graphic_view.h"
 
 #include <QCryptographicHash>
+#include <QDomDocument>
 #include <QImage>
 #include <QPainter>
+#include <QSvgRenderer>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -100,6 +102,38 @@ bool leftToRightLeft(const TextTree* tree)
     return !code || *code == 0;
 }
 
+
+// The skin's frame document for a note or a text zone, rendered at the
+// frame's size in pixels: its first rect takes that size (96 pixels to the
+// inch) and its second and third gradient stops keep the shaded bands 6.4
+// pixels high. Null when the skin has no such document.
+QImage textFrameImage(bool note, int width, int height)
+{
+    const WindowShell* shell = WindowShell::instance();
+    if (!shell)
+        return QImage();
+    QDomDocument svg = shell->xmlDocument(note ? QStringLiteral("objects/text_note") : QStringLiteral("objects/text_zone"));
+    QDomElement rect = svg.elementsByTagName(QStringLiteral("rect")).item(0).toElement();
+    if (rect.isNull())
+        return QImage();
+    constexpr double kPixelsPerCm = 37.8;
+    rect.setAttribute(QStringLiteral("width"), QStringLiteral("%1cm").arg(width / kPixelsPerCm));
+    rect.setAttribute(QStringLiteral("height"), QStringLiteral("%1cm").arg(height / kPixelsPerCm));
+    const QDomNodeList stops = svg.elementsByTagName(QStringLiteral("stop"));
+    const double band = 0.1693333 * kPixelsPerCm / height * 100;
+    if (stops.size() >= 2)
+        stops.item(1).toElement().setAttribute(QStringLiteral("offset"), QStringLiteral("%1%").arg(band));
+    if (stops.size() >= 3)
+        stops.item(2).toElement().setAttribute(QStringLiteral("offset"), QStringLiteral("%1%").arg(100 - band));
+    QSvgRenderer renderer(svg.toByteArray());
+    if (!renderer.isValid())
+        return QImage();
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    return image;
+}
 }  // namespace
 
 void GraphicView::drawText(const TextTree* tree, double x, double y, double w, double h, const DrawStyle* style)
@@ -159,9 +193,9 @@ void GraphicView::drawTextNote(double x, double y, double w, double h, const Dra
     const double s = zoom();
     const int g = 4;
     const int fw = int(std::floor((w + 2 * g) * s + 0.5)), fh = int(std::floor((h + 2 * g) * s + 0.5));
-    const WindowShell* shell = WindowShell::instance();
     const bool note = style && style->boxframe == 1;
-    if (!shell || fw <= 0 || fh <= 0 || m_noSkinTextFrame[note ? 0 : 1]) {
+    // The standard skin frames its texts with the engine's own bevel.
+    if (fw <= 0 || fh <= 0 || m_noSkinTextFrame[note ? 0 : 1] || skinName() == QLatin1String("standard")) {
         gl_draw_note_frame(x, y, w, h, style);
         return;
     }
@@ -171,14 +205,13 @@ void GraphicView::drawTextNote(double x, double y, double w, double h, const Dra
     key.extra1 = note ? 1 : 2;
     TextureCacheEntry* entry = m_textureCache.findCacheEntry(key);
     if (!entry) {
-        const QImage frame = shell->image(note ? QStringLiteral("objects/text_note") : QStringLiteral("objects/text_zone"),
-            QSize(fw, fh));
+        const QImage frame = textFrameImage(note, fw, fh);
         if (frame.isNull()) {
             m_noSkinTextFrame[note ? 0 : 1] = true;
             gl_draw_note_frame(x, y, w, h, style);
             return;
         }
-        entry = m_textureCache.addCacheEntry(frame.convertToFormat(QImage::Format_ARGB32), key, true, false);
+        entry = m_textureCache.addCacheEntry(frame, key, true, false);
         if (!entry)
             return;
     }

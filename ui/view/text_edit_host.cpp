@@ -19,6 +19,8 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <functional>
@@ -29,7 +31,8 @@
 #include "kernel/util.h"
 #include "objects/rich_text.h"
 #include "objects/text_layout.h"
-#include "ui/view/edited_text_pending.h"
+#include "ui/panels/attributes_view_style.h"
+#include "ui/panels/palette.h"
 #include "ui/view/figure_text_edit.h"
 #include "ui/view/graphic_view.h"
 #include "ui/view/text_document.h"
@@ -200,6 +203,36 @@ QLabel* iconLabel(QToolBar* bar, const char* icon)
     return label;
 }
 
+// A colour button of the tool bar: an instant pop-up whose menu holds a
+// picker starting at the colour, both drawn as swatches. The styles belong
+// to the view, made after the tool bar so that they outlive it.
+QToolButton* colorButton(ViewTextHost* host, const QColor& icon, const QColor& start, Palette** picker)
+{
+    auto* button = new QToolButton(host->toolBar);
+    QPixmap face(16, 16);
+    face.fill(icon);
+    button->setIcon(QIcon(face));
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setCursor(Qt::ArrowCursor);
+    auto* menu = new MyColorMenu(button);
+    auto* action = new QWidgetAction(menu);
+    auto* palette = new Palette(menu);
+    palette->setColor(start);
+    auto* pickerStyle = new AttributesViewStyle;
+    pickerStyle->setParent(host->view);
+    palette->setButtonStyle(pickerStyle);
+    palette->setMenu(menu);
+    action->setDefaultWidget(palette);
+    menu->addAction(action);
+    button->setMenu(menu);
+    auto* buttonStyle = new AttributesViewStyle;
+    buttonStyle->setParent(host->view);
+    button->setStyle(buttonStyle);
+    setTextToolBarSwatch(button, start);
+    *picker = palette;
+    return button;
+}
+
 void buildToolBar(ViewTextHost* host)
 {
     FigureTextEdit* editor = host->editor;
@@ -270,8 +303,8 @@ void buildToolBar(ViewTextHost* host)
     bar->addSeparator();
     host->penLabel = iconLabel(bar, ":/resources/bitmaps/attributes/pen_color.png");
     bar->addWidget(host->penLabel);
-    host->textColorButton = new ColorStandInButton(Qt::black, bar);
-    QObject::connect(host->textColorButton, &ColorStandInButton::colorChanged, editor, &FigureTextEdit::onColorChanged);
+    host->textColorButton = colorButton(host, QColor(0, 0, 0, 255), QColor(0, 0, 0, 255), &host->textColorPalette);
+    QObject::connect(host->textColorPalette, &Palette::colorChanged, editor, &FigureTextEdit::onColorChanged);
     bar->addWidget(host->textColorButton);
     bar->addSeparator();
     host->highlightLabel = iconLabel(bar, nullptr);
@@ -279,8 +312,9 @@ void buildToolBar(ViewTextHost* host)
     host->filledCheckBox = new QCheckBox();
     QObject::connect(host->filledCheckBox, &QCheckBox::stateChanged, editor, &FigureTextEdit::onFilledStateChanged);
     bar->addWidget(host->filledCheckBox);
-    host->backgroundButton = new ColorStandInButton(Qt::white, bar);
-    QObject::connect(host->backgroundButton, &ColorStandInButton::colorChanged, editor,
+    host->backgroundButton
+        = colorButton(host, QColor(255, 255, 255, 0), QColor(255, 255, 255, 255), &host->backgroundPalette);
+    QObject::connect(host->backgroundPalette, &Palette::colorChanged, editor,
         &FigureTextEdit::onBackgroundColorChanged);
     bar->addWidget(host->backgroundButton);
 }
@@ -363,37 +397,6 @@ QColor editorBackground(const ViewTextHost* host, const TextLayout* layout)
 
 }  // namespace
 
-// ---- Colour stand-in -----------------------------------------------------------------------------
-
-ColorStandInButton::ColorStandInButton(const QColor& start, QWidget* parent)
-    : QToolButton(parent)
-{
-    setPopupMode(QToolButton::InstantPopup);
-    setCursor(Qt::ArrowCursor);
-    QMenu* menu = new QMenu(this);
-    const QColor colours[] = { Qt::black, Qt::white, Qt::red, Qt::darkRed, Qt::green, Qt::darkGreen, Qt::blue,
-        Qt::darkBlue, Qt::yellow, Qt::magenta, Qt::cyan, Qt::gray };
-    for (const QColor& c : colours) {
-        QPixmap swatch(16, 16);
-        swatch.fill(c);
-        QAction* a = menu->addAction(QIcon(swatch), c.name());
-        connect(a, &QAction::triggered, this, [this, c] {
-            setColour(c);
-            Q_EMIT colorChanged(c);
-        });
-    }
-    setMenu(menu);
-    setColour(start);
-}
-
-void ColorStandInButton::setColour(const QColor& c)
-{
-    setProperty("colour", c);
-    QPixmap swatch(16, 16);
-    swatch.fill(c);
-    setIcon(QIcon(swatch));
-}
-
 // ---- The host ------------------------------------------------------------------------------------
 
 double screenDpiScale()
@@ -466,7 +469,10 @@ void setTextToolBarMode(ViewTextHost* host, bool mcq, bool removable)
     for (QAction* a : *host->mcqActions)
         a->setVisible(mcq);
     if (mcq) {
-        host->mcqTypeCombo->setCurrentIndex(editedQuestionIsMultiple(host->owner));
+        int multiple = 0;
+        if (host->owner)
+            host->owner->isMCQMultiple(&multiple);
+        host->mcqTypeCombo->setCurrentIndex(multiple);
         host->removeAnswerButton->setEnabled(removable);
         host->removeAnswerButton->setToolTip(removable ? WindowShell::text("qcm_remove_answer_tooltip") : QString());
     }
@@ -474,6 +480,19 @@ void setTextToolBarMode(ViewTextHost* host, bool mcq, bool removable)
         a->setVisible(!mcq);
     host->toolBar->show();
     host->toolBar->adjustSize();
+}
+
+void setTextToolBarSwatch(QToolButton* button, const QColor& colour)
+{
+    if (!button)
+        return;
+    // A white window tells the swatch style that the button shows one
+    // colour (any other stands for several).
+    QPalette swatch = button->palette();
+    swatch.setBrush(QPalette::Window, QBrush(Qt::white));
+    swatch.setBrush(QPalette::Button, QBrush(colour));
+    swatch.setBrush(QPalette::Dark, QBrush(Qt::black));
+    button->setPalette(swatch);
 }
 
 void textHostDrawText(ViewTextHost* host, double x, double y, double w, double, const TextTree* tree, double sx,

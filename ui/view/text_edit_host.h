@@ -8,10 +8,7 @@
 // the second into the first.
 #pragma once
 
-#include <QColor>
 #include <QList>
-#include <QString>
-#include <QToolButton>
 
 #include "kernel/text_host.h"
 
@@ -19,6 +16,7 @@ class Document;
 class FigureTextEdit;
 class QAction;
 class QCheckBox;
+class QColor;
 class QComboBox;
 class QLabel;
 class QPainter;
@@ -26,18 +24,8 @@ class QTextDocument;
 class QToolBar;
 class QToolButton;
 class QWidget;
+class Palette;
 class TextAttachmentHandler;
-
-// A plain colour button of the tool bar: a menu of a few colours; the
-// chosen one is its "colour" property.
-class ColorStandInButton : public QToolButton {
-    Q_OBJECT
-public:
-    ColorStandInButton(const QColor& start, QWidget* parent);
-    void setColour(const QColor& c);
-Q_SIGNALS:
-    void colorChanged(const QColor& c);
-};
 
 struct ViewTextHost {
     // The engine's slots; first, so that the record is its TextEditHost.
@@ -69,10 +57,14 @@ struct ViewTextHost {
     // Never made: every use tests for null.
     QToolButton* justifyButton = nullptr;
     QToolButton* rtlButton = nullptr;
-    ColorStandInButton* textColorButton = nullptr;
-    ColorStandInButton* backgroundButton = nullptr;
+    // The pickers in the pop-up menus of the two colour buttons, which
+    // show their colour as a swatch.
+    Palette* textColorPalette = nullptr;
+    Palette* backgroundPalette = nullptr;
+    QToolButton* backgroundButton = nullptr;
     QLabel* highlightLabel = nullptr;
     QCheckBox* filledCheckBox = nullptr;
+    QToolButton* textColorButton = nullptr;
     QLabel* penLabel = nullptr;
     Document* owner = nullptr;
     QWidget* view = nullptr;
@@ -94,6 +86,8 @@ void freeTextEditHost(ViewTextHost* host);
 void placeTextEditor(ViewTextHost* host);
 // Shows the question controls (mcq) or the text controls in the tool bar.
 void setTextToolBarMode(ViewTextHost* host, bool mcq, bool removable);
+// Shows the colour on a colour button of the tool bar as its swatch.
+void setTextToolBarSwatch(QToolButton* button, const QColor& colour);
 
 // The slots in the engine's units (pixels at 96 dots per inch).
 // Draws the tree into box (x, y, w, h) with the host's painter, scaled.

@@ -428,6 +428,14 @@ public:
     // The correct flags of the selected several-answer question, one per
     // answer; false (flags emptied) when the core does not answer.
     bool getMCQCorrectResponses(QVector<int>* flags) const;
+    // The question being edited in place: its answer mode (1 several
+    // answers, 0 one) in *multiple, false for a null pointer; the mode set,
+    // one answer more, the edited answer less, each true (and dispatched)
+    // when the core changed the question.
+    bool isMCQMultiple(int* multiple) const;
+    bool setMCQMultiple(int multiple);
+    bool addMCQResponse();
+    bool removeMCQResponse();
     // Moves the selection to the document layer of that identifier.
     bool moveObjectsToLayer(int layerId);
     void setCoordSysClipping(bool on);
@@ -483,6 +491,9 @@ public:
     bool isEditedTextExpression() const;
     bool editedTextOverflows() const;
     bool isEditedNumberRefused() const;
+    // Applies and ends the in-place edit of a text, then dispatches: false
+    // (nothing dispatched) when no text is being edited.
+    bool stopTextEditing();
     bool editedTextHasOneItem() const;
     bool resetEditedTextZone();
     // Places the image or model of that media name at once while the
@@ -537,8 +548,11 @@ public:
     QString buttonContent(int index) const;
     QString objectQcmText(int index) const;
     bool setObjectQcmText(int index, const QString& text);
-    // The object's name used as a comment, unescaped, and whether it shows.
-    bool objectComment(int index, bool* visible, QString* text) const;
+    // The object's name used as a comment, unescaped (empty when it has
+    // none), and whether it may be edited: true for every object found.
+    // False, with an empty text and the flag cleared, when the core does
+    // not answer.
+    bool objectComment(int index, bool* editable, QString* text) const;
     bool setObjectComment(int index, const QString& text);
     // The states that apply to the indexed object and those it has.
     bool objectStates(int index, uint* mask, uint* values) const;

@@ -128,6 +128,38 @@ bool Document::getMCQCorrectResponses(QVector<int>* flags) const
     return true;
 }
 
+bool Document::isMCQMultiple(int* multiple) const
+{
+    if (!multiple)
+        return false;
+    *multiple = doc_is_mcq_multiple(m_core);
+    return true;
+}
+
+bool Document::setMCQMultiple(int multiple)
+{
+    if (!doc_set_mcq_multiple(m_core, multiple))
+        return false;
+    dispatchChanges();
+    return true;
+}
+
+bool Document::addMCQResponse()
+{
+    if (!doc_add_mcq_response(m_core))
+        return false;
+    dispatchChanges();
+    return true;
+}
+
+bool Document::removeMCQResponse()
+{
+    if (!doc_remove_mcq_response(m_core))
+        return false;
+    dispatchChanges();
+    return true;
+}
+
 bool Document::moveObjectsToLayer(int layerId)
 {
     return doc_move_selection_to_layer(m_core, layerId) != 0;
@@ -338,6 +370,14 @@ void Document::setEditedText(const QString& text)
 QString Document::editedText() const
 {
     return m_editedText;
+}
+
+bool Document::stopTextEditing()
+{
+    if (!doc_stop_text_editing(m_core))
+        return false;
+    dispatchChanges();
+    return true;
 }
 
 // The edited text travels as Latin-1, as the editor hands it over.

@@ -180,19 +180,22 @@ bool Document::setObjectQcmText(int index, const QString& text)
     return doc_set_indexed_mcq_config(m_core, index, text.toUtf8().constData()) == 1;
 }
 
-bool Document::objectComment(int index, bool* visible, QString* text) const
+bool Document::objectComment(int index, bool* editable, QString* text) const
 {
     if (text)
         text->clear();
-    int32_t shown = 0;
+    if (editable)
+        *editable = false;
+    int32_t hasName = 0;
     char* name = nullptr;
-    if (doc_get_indexed_object_name(m_core, index, &shown, &name) != 1)
+    if (doc_get_indexed_object_name(m_core, index, &hasName, &name) != 1)
         return false;
     QString comment = takeText(name, true);
     if (!comment.isEmpty())
         unescapeEntities(comment);
-    if (visible)
-        *visible = shown == 1;
+    // Every object found may be given a comment, one without a name too.
+    if (editable)
+        *editable = true;
     if (text)
         *text = comment;
     return true;

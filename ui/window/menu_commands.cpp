@@ -18,7 +18,6 @@
 #include "ui/panels/document_settings.h"
 #include "ui/panels/page_appearance_dialog.h"
 #include "ui/panels/summary_dialog.h"
-#include "ui/view/edited_text_pending.h"
 #include "ui/view/figure_text_edit.h"
 #include "ui/window/window_shell.h"
 
@@ -238,14 +237,14 @@ void MenuHandler::undo()
             if (figure->document()->isUndoAvailable())
                 figure->undo();
             else
-                endTextEditing(m_document);
+                m_document->stopTextEditing();
             return;
         }
         QTextEdit* editor = textEditor(m_window);
         if (editor && editor->document()->isUndoAvailable())
             editor->undo();
         else
-            endTextEditing(m_document);
+            m_document->stopTextEditing();
         return;
     }
     m_document->undo();

@@ -100,6 +100,7 @@ struct SequenceState {
     int32_t calc_key;
     PtrArray* calc_objects;      // not owned objects
     FigObject* target_object;    // the object a variable key resolved to; not owned
+    int32_t saved_calculator[3]; // the figure's calculator mode, settable mode and precision at loading
 };
 
 // ---- Records -----------------------------------------------------------------------------

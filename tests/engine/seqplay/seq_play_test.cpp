@@ -271,21 +271,24 @@ TEST_F(Player, TextAndCalculatorKeyStagesReplay)
     settle();
     const std::string before = figure_text(d);
     load(sequence);
-    // The calculator is open when play is pressed (applying the first
-    // stage takes a calculator that was open before away).
+    // The calculator is open when play is pressed: the pointer tool, which
+    // preparing the sequence and finishing it select, closes it.
     FigObject* calculator = placed(obj_create_calculator(list));
     d->figure->calculator_object = calculator;
     play(sequence);
+    for (int i = 0; i < 400 && !(state()->stage_index == 1 && state()->input_index == 1 && state()->phase == 7); ++i)
+        tick();
+    ASSERT_EQ(state()->phase, 7) << "the key was pressed";
+    char* shown = nullptr;
+    ASSERT_EQ(obj_get_calculator_text(calculator, &shown), 1);
+    EXPECT_STREQ(shown, "5");
+    mem_free(shown);
     ASSERT_TRUE(run_to_end());
     EXPECT_EQ(message(), "");
     char* plain = nullptr;
     ASSERT_EQ(txt_get_plain_text(text, &plain, d->figure), 1);
     EXPECT_STREQ(plain, "world");
     mem_free(plain);
-    char* shown = nullptr;
-    ASSERT_EQ(obj_get_calculator_text(calculator, &shown), 1);
-    EXPECT_STREQ(shown, "5");
-    mem_free(shown);
     ASSERT_EQ(seq_control(d->figure, SEQ_REQUEST_STOP, 1), 1);
     EXPECT_EQ(d->play_state, SEQ_PLAY_STOPPED);
     EXPECT_EQ(figure_text(d), before);

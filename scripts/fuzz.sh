@@ -95,6 +95,8 @@ for name in "${targets[@]}"; do
     nettext) dict=(-dict=fuzz/nettext.dict) ;;
     # Pasted clipboards: their figure texts.
     clipboard) dict=(-dict="$figure_dict") ;;
+    # Sequence texts: the figure texts of their stages.
+    seqbind) dict=(-dict="$figure_dict") ;;
     # 3DS files: the chunk identifiers the reader knows.
     tds) dict=(-dict=fuzz/tds.dict) ;;
     # Scene XML: its elements and the attributes that carry counts.

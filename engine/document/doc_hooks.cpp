@@ -7,6 +7,7 @@
 #include "document/doc_record.h"
 #include "document/media_store.h"
 #include "document/pages.h"
+#include "document/seq_bind.h"
 #include "document/seq_overlay.h"
 #include "document/tool_table.h"
 #include "kernel/accessors.h"
@@ -66,6 +67,7 @@ int doc_install_hooks(Figure* fig)
     hooks.free_text = doc_hook_free;
     hooks.default_style = doc_hook_default_style;
     hooks.default_font = doc_hook_default_font;
+    hooks.tie_sequence_marks = seq_hook_tie_sequence_marks;
     hooks.unused = nullptr;
     hooks.image_hit = doc_hook_media_hit;
     hooks.model_hit = doc_hook_model_hit;

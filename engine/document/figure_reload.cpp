@@ -4,6 +4,7 @@
 
 #include "formats/io_figure.h"
 #include "formats/io_figure_text.h"
+#include "formats/io_sequence_fix.h"
 #include "formats/io_values.h"
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
@@ -168,25 +169,7 @@ struct StepTexts {
 
 char* remapped_step(Figure* fig, const char* text, const IdRemap* remap)
 {
-    ObjectList* list = text ? obj_list_new() : nullptr;
-    char* written = nullptr;
-    if (list) {
-        fig_install_callbacks(fig, list);
-        IdRemap* scripts = id_remap_copy(remap);
-        int32_t length = 0;
-        FigureWriteOptions options = {};
-        char* block = nullptr;
-        // The writer's text is a block of the length it gives, not a
-        // terminated string: the saver is handed terminated texts.
-        if (io_read_figure_list(text, static_cast<int32_t>(std::strlen(text)), list, fig, 0) &&
-            fig_apply_id_remap(list, remap) && scripts && fig_remap_script_ids(list, &scripts, 1) &&
-            io_write_figure(list, &options, fig, &length, &block) && block &&
-            (written = static_cast<char*>(mem_alloc_zeroed(static_cast<size_t>(length) + 1))))
-            std::memcpy(written, block, static_cast<size_t>(length));
-        mem_free(block);
-        id_remap_free(&scripts);
-        obj_list_free(&list);
-    }
+    char* written = io_remap_figure_text(fig, text, remap);
     return written ? written : str_dup("");
 }
 

@@ -147,11 +147,19 @@ struct MatchPass {
     SeqBinding* b;
     std::unordered_set<const FigObject*> used;  // the matching marks
     std::unordered_map<int32_t, Candidates> by_kind;
+    std::vector<uint8_t> bound;                 // by number - 1: bound in this matching
+    int32_t bound_count = 0;
 };
 
+// The identifiers the area's snapshot set aside: tried last, in their
+// order, for numbers nothing else binds.
 bool id_set_aside(const MatchPass& m, const FigObject* obj)
 {
-    return obj->id != 0 && listed(m.b->area_identifiers, obj->id);
+    const SequenceState* s = m.fig->sequence;
+    for (int32_t i = 0; obj->id != 0 && i < s->area_identifier_count; ++i)
+        if (s->area_identifiers[i] == obj->id)
+            return true;
+    return false;
 }
 
 void mark_used(MatchPass& m, FigObject* obj)
@@ -181,8 +189,9 @@ bool bind_by_construction(MatchPass& m, FigObject* parsed, int strict)
 
 bool bind_set_aside(MatchPass& m, FigObject* parsed)
 {
-    for (int32_t id : m.b->area_identifiers) {
-        FigObject* live = first_with_id(m.fig, id);
+    const SequenceState* s = m.fig->sequence;
+    for (int32_t i = 0; i < s->area_identifier_count; ++i) {
+        FigObject* live = first_with_id(m.fig, s->area_identifiers[i]);
         if (!live || m.used.count(live) || !seq_objects_match(parsed, live, 0))
             continue;
         if (!seq_bind(m.fig, live, parsed, 1))
@@ -191,6 +200,27 @@ bool bind_set_aside(MatchPass& m, FigObject* parsed)
         return true;
     }
     return false;
+}
+
+// Binds the number unless this matching bound it already: by identifier,
+// else by construction (pass 0 strictly, pass 1 not) or, in pass 2, among
+// the identifiers set aside.
+void match_number(MatchPass& m, int32_t n, int pass)
+{
+    if (m.bound[size_t(n - 1)])
+        return;
+    FigObject* parsed = m.b->number_array[size_t(n - 1)];
+    bool done = false;
+    if (FigObject* live = seq_bind_known(m.fig, parsed)) {
+        mark_used(m, live);
+        done = true;
+    } else {
+        done = pass < 2 ? bind_by_construction(m, parsed, pass == 0) : bind_set_aside(m, parsed);
+    }
+    if (done) {
+        m.bound[size_t(n - 1)] = 1;
+        ++m.bound_count;
+    }
 }
 
 bool all_bound(const SeqBinding* b)
@@ -402,6 +432,9 @@ int seq_reset_maps(Figure* fig, int both)
     if (both) {
         b->identifiers.clear();
         b->identifier_list.clear();
+        // A new sequence binds its own objects.
+        for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o; o = o->next)
+            obj_set_sequence_bound(o, 0);
     }
     return 1;
 }
@@ -411,9 +444,15 @@ int seq_bind_by_identifier(Figure* fig)
     SeqBinding* b = seq_binding_if_any(fig);
     if (!b)
         return 0;
+    // The first live object of each identifier, found in one walk.
+    std::unordered_map<int32_t, FigObject*> first_by_id;
+    for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o; o = o->next)
+        if (o->id != 0)
+            first_by_id.emplace(o->id, o);
     for (int32_t n = 1; n <= parsed_count(b); ++n) {
         FigObject* parsed = b->number_array[static_cast<size_t>(n - 1)];
-        FigObject* live = parsed->id != 0 ? first_with_id(fig, parsed->id) : nullptr;
+        auto found = parsed->id != 0 ? first_by_id.find(parsed->id) : first_by_id.end();
+        FigObject* live = found != first_by_id.end() ? found->second : nullptr;
         if (live && (obj_is_macro(live) || !has_positive_layer(live) || fig_object_on_layer_with_flags(fig, live, 0)))
             seq_bind(fig, live, parsed, 0);
     }
@@ -489,7 +528,9 @@ int seq_apply_stage_text(Figure* fig)
         if (!parsed)
             continue;
         seq_bind(fig, o, parsed, 0);
-        if (parsed->id != 0 && !listed(b->identifier_list, parsed->id))
+        // Read now, so brought in by the text: one without an identifier
+        // too, or stopping would leave it behind.
+        if (parsed->id == 0 || !listed(b->identifier_list, parsed->id))
             obj_set_sequence_brought(o, number);
     }
     return all_bound(b) ? 1 : 0;
@@ -502,7 +543,8 @@ int seq_match_stage(Figure* fig)
     SeqBinding* b = seq_binding_if_any(fig);
     if (!b || !b->parsed || !fig->objects)
         return 0;
-    MatchPass m{fig, b, {}, {}};
+    MatchPass m{fig, b, {}, {}, std::vector<uint8_t>(size_t(parsed_count(b)), 0)};
+    m.used.reserve(size_t(fig->objects->count));
     const PtrArray* outside = fig->sequence->area_objects;
     for (int32_t i = 0; i < ptr_array_count(outside); ++i)
         mark_used(m, static_cast<FigObject*>(outside->items[i]));
@@ -510,27 +552,10 @@ int seq_match_stage(Figure* fig)
     for (FigObject* o = fig->objects->first; o; o = o->next)
         if (!m.used.count(o))
             m.by_kind[o->kind].objects.push_back(o);
-
-    for (int strict = 1; strict >= 0; --strict)
-        for (int32_t n = 1; n <= parsed_count(b); ++n) {
-            if (b->numbers.count(n))
-                continue;
-            FigObject* parsed = b->number_array[static_cast<size_t>(n - 1)];
-            if (FigObject* live = seq_bind_known(fig, parsed))
-                mark_used(m, live);
-            else
-                bind_by_construction(m, parsed, strict);
-        }
-    for (int32_t n = 1; n <= parsed_count(b); ++n) {
-        if (b->numbers.count(n))
-            continue;
-        FigObject* parsed = b->number_array[static_cast<size_t>(n - 1)];
-        if (FigObject* live = seq_bind_known(fig, parsed))
-            mark_used(m, live);
-        else
-            bind_set_aside(m, parsed);
-    }
-    if (all_bound(b))
+    for (int pass = 0; pass < 3; ++pass)
+        for (int32_t n = 1; n <= parsed_count(b); ++n)
+            match_number(m, n, pass);
+    if (m.bound_count == parsed_count(b))
         return 1;
     const int32_t number = played_number(fig);
     for (FigObject* o = fig->objects->first; o && number; o = o->next)
@@ -667,4 +692,12 @@ int seq_select_area_objects(Figure* fig, int32_t option)
     if (count > 0)
         return 1;
     return seq_is_capturing(fig) ? 0 : 1;
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+void seq_hook_tie_sequence_marks(Figure* fig, FigObject* const* objects, int32_t count)
+{
+    if (fig && objects)
+        seq_renumber_after_read(objects, count);
 }

@@ -49,7 +49,8 @@ int seq_bind(Figure* fig, FigObject* live, FigObject* parsed, int mark);
 // and answers it. Null otherwise.
 FigObject* seq_bind_known(Figure* fig, FigObject* parsed);
 // Empties the number map; with both set, the identifier map and the
-// identifier list too. 1; 0 without a figure or sequence block.
+// identifier list too, and no object stays bound-marked. 1; 0 without a
+// figure or sequence block.
 int seq_reset_maps(Figure* fig, int both);
 // Binds every parsed number whose object has an identifier to the first
 // live object with that identifier, when that one is a macro, has no
@@ -68,9 +69,9 @@ int seq_list_outside_objects(Figure* fig);
 // Reads the first stage's text into the live figure, the objects already
 // bound standing for their numbers, so that what the area misses is
 // created; deselects everything; binds every live object the text numbered
-// and bound-marks it; an object the text brought in (its identifier not
-// among those found when the sequence was prepared) gets the played
-// sequence's number as brought-by mark. 1 when every number 1..count is
+// and bound-marks it; an object the text brought in (without identifier,
+// or with one not among those found when the sequence was prepared) gets
+// the played sequence's number as brought-by mark. 1 when every number 1..count is
 // bound; 0 for no stages, no parsed stage, a failed read, or a number left
 // unbound.
 int seq_apply_stage_text(Figure* fig);
@@ -132,3 +133,10 @@ int seq_delete_stage_objects(Figure* fig);
 // not capturing and 0 when capturing; 0 without a block or when the pick
 // fails.
 int seq_select_area_objects(Figure* fig, int32_t option);
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+// The figure reader's sequence-mark hook: the objects read with a
+// created-by mark follow their sequence (seq_renumber_after_read). Nothing
+// for null.
+void seq_hook_tie_sequence_marks(Figure* fig, FigObject* const* objects, int32_t count);

@@ -288,6 +288,32 @@ KmtArea* build_record_tree(int32_t left, int32_t top, int32_t width, int32_t hei
     return root;
 }
 
+// The objects a selection of the area writes: those the pick finds in the
+// area with the given options, and every object they are built on.
+bool area_selection(Figure* fig, int32_t mode, std::set<FigObject*>* out)
+{
+    PickQuery query = {};
+    query.rect = fig->sequence->area;
+    query.mode = mode;
+    query.respect_visibility = 1;
+    query.ignore_provisional = 1;
+    query.keep_going = 1;
+    int32_t count = 0;
+    FigObject** picked = nullptr;
+    if (!fig_pick_objects(fig, &query, &count, &picked, 0))
+        return false;
+    const std::set<FigObject*> inside(picked, picked + count);
+    mem_free(picked);
+    for (FigObject* o = fig->objects->first; o; o = o->next) {
+        bool needed = inside.count(o) > 0;
+        for (auto it = inside.begin(); !needed && it != inside.end(); ++it)
+            needed = obj_is_ancestor_of(o, *it, 0);
+        if (needed)
+            out->insert(o);
+    }
+    return true;
+}
+
 void end_capture_in_figure(Figure* fig)
 {
     if (fig->sequence)
@@ -376,28 +402,32 @@ int seq_snapshot_area(Figure* fig)
         return 0;
     SequenceState* s = fig->sequence;
     s->area_objects->count = 0;
+    seq_clear_area_identifiers(fig);
     if (!fig->objects || !fig->objects->first)
         return 1;
-    PickQuery query = {};
-    query.rect = s->area;
-    query.mode = PICK_OUTLINES | PICK_INTERIORS;
-    query.respect_visibility = 1;
-    query.ignore_provisional = 1;
-    query.keep_going = 1;
-    int32_t count = 0;
-    FigObject** picked = nullptr;
-    if (!fig_pick_objects(fig, &query, &count, &picked, 0))
+    std::set<FigObject*> written, outlined;
+    if (!area_selection(fig, PICK_OUTLINES | PICK_INTERIORS, &written) || !area_selection(fig, PICK_OUTLINES, &outlined))
         return 0;
-    std::set<FigObject*> inside(picked, picked + count);
-    mem_free(picked);
-    for (FigObject* o = fig->objects->first; o; o = o->next) {
-        bool needed = inside.count(o) > 0;
-        for (FigObject* in : inside)
-            if (!needed && obj_is_ancestor_of(o, in, 0))
-                needed = true;
-        if (!needed && ptr_array_push(s->area_objects, o) != 0)
+    for (FigObject* o = fig->objects->first; o; o = o->next)
+        if (!written.count(o) && ptr_array_push(s->area_objects, o) != 0)
             return 0;
+    // What only the first selection takes (the inside of a filled shape)
+    // is set aside by identifier, so that binding can tell it apart.
+    std::vector<int32_t> ids;
+    for (FigObject* o = fig->objects->first; o; o = o->next) {
+        if (!written.count(o) || outlined.count(o))
+            continue;
+        if (o->id == 0 && !obj_assign_id(fig->objects, o))
+            return 0;
+        ids.push_back(o->id);
     }
+    if (ids.empty())
+        return 1;
+    s->area_identifiers = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * ids.size()));
+    if (!s->area_identifiers)
+        return 0;
+    std::copy(ids.begin(), ids.end(), s->area_identifiers);
+    s->area_identifier_count = int32_t(ids.size());
     return 1;
 }
 

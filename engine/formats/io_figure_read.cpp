@@ -5,6 +5,7 @@
 
 #include "formats/io_family_table.h"
 #include "formats/io_figure_text.h"
+#include "formats/io_sequence_fix.h"
 #include "formats/io_values.h"
 #include "formats/io_view.h"
 #include "kernel/dispatch.h"
@@ -460,6 +461,9 @@ int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOpti
         ok = renumber_name(options->name_in, list->id_remap, &renamed);
     if (ok) {
         // The sequences read follow the identifiers that the read changed.
+        // One that cannot is left as it was: it still reads, and only its
+        // replay will miss the renumbered objects.
+        io_fix_read_sequences(fig, list, list->id_remap);
         obj_list_free_id_remap(list);
         source.hide_by_layer = options->hide_by_layer;
         ok = io_read_view(fig, &source, nullptr);

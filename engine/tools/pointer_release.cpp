@@ -154,6 +154,7 @@ void release_answer(Figure* fig, const DragHandles& h)
             return;
         obj_mcq_clear_answers(question);
     }
+    seq_note_mcq_check(fig, h.answerIndex, question);
     if (FigObject* counter = user_change_counter_of(fig, question))
         obj_set_or_add_number(counter, 1, 1.0);
     release_report_change(fig);
@@ -248,9 +249,10 @@ void enter_clicked_number(ReleaseWork* work, const DragState* d)
         return;
     if (!calc_accepts_value(calculator, number))
         obj_calculator_press_key(calculator, CALCULATOR_KEY_CLEAR_ALL);
-    if (obj_calculator_enter_number(calculator, number))
+    if (obj_calculator_enter_number(calculator, number)) {
         fig->calculator_last_number = number;
-    else
+        seq_note_calc_drop(fig, number);
+    } else
         obj_calculator_press_key(calculator, CALCULATOR_KEY_CLEAR_ALL);
     work->changed = true;
 }

@@ -26,9 +26,6 @@ struct SeqBinding {
     // The identifiers of the identifier map when the first stage was
     // applied: objects the sequence found, rather than brought.
     std::vector<int32_t> identifier_list;
-    // Identifiers set aside for matching when the area was snapshot: tried
-    // last, in this order, for numbers nothing else binds.
-    std::vector<int32_t> area_identifiers;
     // The objects read from the last parsed stage text (not in the figure),
     // and the same objects by capture number (entry n - 1 is number n).
     ObjectList* parsed = nullptr;

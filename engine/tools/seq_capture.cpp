@@ -1,5 +1,7 @@
 #include "tools/seq_capture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "kernel/drag_record.h"
@@ -12,6 +14,16 @@
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "kernel/accessors.h"
+#include "kernel/coordsys_access.h"
+#include "kernel/kinds/fraction.h"
+#include "kernel/number_value.h"
+#include "kernel/object_roles.h"
+#include "objects/calculator_kind.h"
+#include "objects/mcq_kind.h"
+#include "objects/object_values.h"
+#include "kernel/box_objects.h"
+#include "objects/seq_pick.h"
 #include "objects/slider_kind.h"
 #include "tools/seq_binding.h"
 
@@ -19,9 +31,14 @@ namespace {
 
 constexpr int32_t kClick = 1;
 constexpr int32_t kMove = 2;
+constexpr int32_t kDrop = 3;
 constexpr int32_t kRotate = 4;
+constexpr int32_t kResize = 5;
 constexpr int32_t kObjectValue = 7;
+constexpr int32_t kObjectHeight = 8;
+constexpr int32_t kFacetAngle = 9;
 constexpr int32_t kText = 10;
+constexpr int32_t kCheck = 11;
 constexpr int32_t kCalc = 12;
 constexpr int32_t kCloseKey = 33;  // the calculator's close key
 constexpr int32_t kModeKey = 34;   // its values-or-letters key
@@ -129,6 +146,96 @@ int capture_slider(Figure* fig, SequenceState* s, FigObject* slider)
     return ok;
 }
 
+// The fraction that a member text belongs to; null when none.
+FigObject* fraction_of(FigObject* member)
+{
+    for (int32_t i = 0; member && i < member->dependent_count; ++i)
+        if (obj_is_fraction(member->dependents[i]))
+            return member->dependents[i];
+    return nullptr;
+}
+
+int32_t capture_number(FigObject* obj)
+{
+    return obj ? obj->text_number : 0;
+}
+
+// The calculator's variables in the order its VAR keys name them, each
+// with the label the author took it from.
+void take_calc_points(SequenceState* s, FigObject* calculator)
+{
+    const CalculatorData* c = calc_data(calculator);
+    const int32_t count = c ? std::min(c->variable_count, int32_t(SEQ_STEP_IDS)) : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* label = nullptr;
+        obj_number_label(c->variables[i], &label);
+        s->calc_points[0][i] = capture_number(c->variables[i]);
+        s->calc_points[1][i] = capture_number(label);
+    }
+    s->calc_point_count[0] = count;
+    s->calc_point_count[1] = count;
+}
+
+// A facet of a polyhedron is moved with its solid.
+FigObject* moved_target(FigObject* obj)
+{
+    FigObject* solid = obj_is_facet(obj) && obj->parent_count > 0 ? obj->parents[0] : nullptr;
+    return obj_is_polyhedron(solid) ? solid : obj;
+}
+
+// The text being edited goes because its edit emptied it: a text the
+// stage made goes with its inputs; an older one is replayed as destroyed.
+void note_text_end(Figure* fig, SequenceState* s, FigObject* text)
+{
+    if (text->text_number > 0 && !list_has(s->new_objects, text)) {
+        s->deleted_id = text->text_number;
+        return;
+    }
+    seq_clear_pending(fig);
+    s->text_object = nullptr;
+    s->text_target = nullptr;
+    s->tool_override = 0;
+}
+
+// The number the release entered: the calculator's expression with the
+// capture numbers of its variables and of the labels they were taken
+// from; the replay types the keys that lead there.
+int capture_calculator_drop(Figure* fig, SequenceState* s)
+{
+    FigObject* number = s->calc_drop;
+    FigObject* calculator = fig->calculator_object;
+    StepRecord r{};
+    char* expression = nullptr;
+    if (!calculator || !calc_get_text(calculator, &expression) || !expression || !*expression) {
+        mem_free(expression);
+        seq_reset_edit_notes(fig);
+        return 1;
+    }
+    r.type = kDrop;
+    r.calc = 1;
+    r.modifiers = fig->pointer.modifiers;
+    r.object = number;
+    r.calc_expr = expression;
+    take_calc_points(s, calculator);
+    r.calc_var_count = s->calc_point_count[0];
+    r.calc_aux_count = s->calc_point_count[1];
+    std::copy(s->calc_points[0], s->calc_points[0] + r.calc_var_count, r.calc_vars);
+    std::copy(s->calc_points[1], s->calc_points[1] + r.calc_aux_count, r.calc_auxs);
+    FigObject* label = nullptr;
+    Vec2 at{};
+    if (s->drop_target > 0) {
+        r.id_drop = s->drop_target;
+    } else if (obj_number_label(number, &label) && obj_get_text_position(label, &at)) {
+        r.id_drop = -1;
+        r.x = at.x;
+        r.y = at.y;
+    }
+    const int ok = list_has(s->area_objects, number) ? 0 : seq_append_input(&s->pending, &s->pending_count, &r);
+    mem_free(expression);
+    seq_reset_edit_notes(fig);
+    return ok;
+}
+
 }  // namespace
 
 // ---- Records --------------------------------------------------------------------------------
@@ -231,6 +338,7 @@ void seq_free_state(Figure* fig)
     free_list(&s->area_objects);
     free_stage_list(&s->committed);
     seq_binding_free(&s->binding);
+    seq_clear_area_identifiers(fig);
     for (int32_t i = 0; i < s->stage_count; ++i)
         seq_stage_record_free(&s->stages[i]);
     mem_free(s->stages);
@@ -287,6 +395,8 @@ void seq_forget_object(Figure* fig, FigObject* obj)
     if (!fig || !fig->sequence || !obj)
         return;
     SequenceState* s = fig->sequence;
+    if (s->capturing && obj == s->text_object)
+        note_text_end(fig, s, obj);
     list_drop(s->moved_objects, obj);
     list_drop(s->new_objects, obj);
     list_drop(s->area_objects, obj);
@@ -301,6 +411,12 @@ void seq_forget_object(Figure* fig, FigObject* obj)
         s->text_object = nullptr;
     if (s->text_target == obj)
         s->text_target = nullptr;
+    if (s->calc_drop == obj)
+        s->calc_drop = nullptr;
+    if (s->answer_question == obj) {
+        s->answer_question = nullptr;
+        s->answer_noted = 0;
+    }
     // The player keeps live objects across ticks: none may outlive its object.
     list_drop(s->hints, obj);
     list_drop(s->calc_objects, obj);
@@ -323,37 +439,95 @@ int seq_capture_release(Figure* fig)
     const int32_t tool = fig->current_tool;
     s->release_tool = tool;
     const DragState* d = fig_drag_state(fig);
+    if (!d) {
+        seq_reset_edit_notes(fig);
+        return 0;
+    }
+    const DragHandles& h = d->handles;
     // A drag that took its objects after the press (a handle, a chosen
     // piece) reports them only in the drag record.
-    if (ptr_array_count(s->moved_objects) == 0 && d && d->dragMoved)
+    if (ptr_array_count(s->moved_objects) == 0 && d->dragMoved)
         seq_note_moved_objects(fig, d->moved.items, d->moved.count);
-    if (tool == TOOL_CMD_CALCULATOR && d && d->handles.calculatorKeyPressed &&
-        d->handles.calculatorKey == fig->pointer.calculatorKey)
-        return capture_calculator_key(fig, s, d->handles.calculatorKey);
-    // A slider's thumb replays as the value it was left at.
-    if (d && d->handles.sliderThumb && d->handles.sliderThumbObject && fig->pointer.moved)
-        return capture_slider(fig, s, d->handles.sliderThumbObject);
+    // A line's end pulled out is a view of the line, not a change of it.
+    if (h.lineEnd) {
+        seq_reset_edit_notes(fig);
+        return 0;
+    }
+    if (tool == TOOL_CMD_CALCULATOR && h.calculatorKeyPressed && h.calculatorKey == fig->pointer.calculatorKey)
+        return capture_calculator_key(fig, s, h.calculatorKey);
     const int32_t moved_count = ptr_array_count(s->moved_objects);
+    FigObject* first = moved_count > 0 ? static_cast<FigObject*>(s->moved_objects->items[0]) : nullptr;
+    const bool noted = s->text_object || s->answer_noted || (s->dropped_number > 0 && s->drop_target > 0);
     const bool text_tool = tool >= TOOL_CMD_TEXT && tool <= TOOL_CMD_EXPRESSION;
-    if ((tool == TOOL_CMD_POINTER || text_tool) && moved_count == 0 && !s->text_object)
+    const bool slider = h.sliderThumb && h.sliderThumbObject && fig->pointer.moved;
+    const bool calculator_moved = tool == TOOL_CMD_CALCULATOR && h.calculator.on && d->dragMoved;
+    if ((tool == TOOL_CMD_POINTER || text_tool) && moved_count == 0 && !noted && !slider)
         return 0;
     StepRecord r{};
     r.modifiers = fig->pointer.modifiers;
-    FigObject* first = moved_count > 0 ? static_cast<FigObject*>(s->moved_objects->items[0]) : nullptr;
-    if (d && d->rotationAngle != 0.0 && first) {
+    r.object = s->text_object ? s->text_object : first;
+    if (h.solidHeight) {
+        r.type = kObjectHeight;
+        r.z = h.solidValue;
+    } else if (h.axisScale && h.axisStart != 0.0) {
+        // An axis scale that cannot be read keeps no type: the replay skips it.
+        Vec2 unit{};
+        if (first && obj_get_axis_vector(first, &unit)) {
+            r.type = kResize;
+            r.w = std::hypot(unit.x, unit.y);
+            r.t = h.axisStart;
+        }
+    } else if (h.netFold && tool == TOOL_CMD_POINTER) {
+        r.type = kFacetAngle;
+        r.angle = h.netFoldAngle;
+    } else if (s->dropped_number > 0 && s->drop_target > 0) {
+        r.type = kDrop;
+        r.id = s->dropped_number;
+        r.id_drop = s->drop_target;
+        r.object = nullptr;
+    } else if (s->calc_drop) {
+        return capture_calculator_drop(fig, s);
+    } else if (s->answer_noted) {
+        r.type = kCheck;
+        r.index = s->answer_index;
+        r.state = s->answer_state;
+        r.object = s->answer_question;
+    } else if (slider) {
+        return capture_slider(fig, s, h.sliderThumbObject);
+    } else if (d->rotationAngle != 0.0 && first) {
         // The replay turns the object to where it now stands.
         if (!fig_rotation_angle(fig, first, &r.angle)) {
             seq_reset_edit_notes(fig);
             return 0;
         }
         r.type = kRotate;
-    } else if (d && fig->pointer.moved && d->dragMoved && first) {
+    } else if (calculator_moved && fig->calculator_object) {
+        Vec2 at{};
+        if (!obj_get_calculator_position(fig->calculator_object, &at)) {
+            seq_reset_edit_notes(fig);
+            return 0;
+        }
         r.type = kMove;
+        r.calc = 1;
+        r.x = at.x;
+        r.y = at.y;
+        r.object = nullptr;
+    } else if (fig->pointer.moved && d->dragMoved && first) {
+        r.type = kMove;
+        r.object = moved_target(r.object);
         r.x = d->pressPoint.x;
         r.y = d->pressPoint.y;
+        int use_second = 0;
+        Vec2 at{}, in_space{};
+        if (r.object && seq_pick_position(fig, r.object, &at, &use_second, &in_space)) {
+            const bool second = use_second && !obj_is_box_object(r.object);
+            r.x = second ? in_space.x : at.x;
+            r.y = second ? in_space.y : at.y;
+        }
         r.dx = d->lastPoint.x - d->pressPoint.x;
         r.dy = d->lastPoint.y - d->pressPoint.y;
-    } else if (tool == TOOL_CMD_POINTER && !s->text_object) {
+    } else if ((tool == TOOL_CMD_POINTER && !s->text_object) ||
+               (tool == TOOL_CMD_CALCULATOR && (obj_is_text(first) || obj_number_value(first)))) {
         seq_reset_edit_notes(fig);
         return 1;
     } else {
@@ -361,11 +535,13 @@ int seq_capture_release(Figure* fig)
         r.x = fig->last_pointer_x;
         r.y = fig->last_pointer_y;
     }
-    r.object = s->text_object ? s->text_object : first;
     if (r.object && list_has(s->area_objects, r.object)) {
         seq_reset_edit_notes(fig);
         return 0;
     }
+    // A text acted on stands for what it shows.
+    if (obj_is_text(r.object) && obj_reference_count(r.object) > 0)
+        r.companion = obj_references(r.object)[0].target;
     const int ok = seq_append_input(&s->pending, &s->pending_count, &r);
     seq_reset_edit_notes(fig);
     return ok;
@@ -396,6 +572,35 @@ void seq_reset_pending(Figure* fig, int keep_close, int32_t tool, int keep_moves
     s->pending = kept;
     s->pending_count = kept_count;
     s->pick_order = 0;
+}
+
+void seq_find_pending_match(Figure* fig, StepRecord* out, int32_t tool)
+{
+    if (!out)
+        return;
+    seq_step_record_clear(out);
+    if (!fig || !fig->sequence)
+        return;
+    const SequenceState* s = fig->sequence;
+    for (int32_t i = 0; i < s->pending_count; ++i) {
+        if (input_is_button_click(s->pending[i], tool)) {
+            out->type = kClick;
+            out->object = s->pending[i].object;
+            out->id = s->pending[i].id;
+            return;
+        }
+    }
+}
+
+int32_t seq_pending_index(Figure* fig, FigObject* obj)
+{
+    if (!fig || !fig->sequence || !obj)
+        return -1;
+    const SequenceState* s = fig->sequence;
+    for (int32_t i = 0; i < s->pending_count; ++i)
+        if (s->pending[i].companion == obj)
+            return i;
+    return -1;
 }
 
 void seq_drop_last_pending(Figure* fig)
@@ -434,6 +639,11 @@ void seq_reset_edit_notes(Figure* fig)
     s->deleted_id = 0;
     s->dropped_number = 0;
     s->drop_target = 0;
+    s->calc_drop = nullptr;
+    s->answer_noted = 0;
+    s->answer_question = nullptr;
+    s->answer_index = 0;
+    s->answer_state = 0;
 }
 
 void seq_note_text_edit(Figure* fig, FigObject* text)
@@ -442,8 +652,17 @@ void seq_note_text_edit(Figure* fig, FigObject* text)
     if (!s || !text || !obj_is_text(text) || s->dropped_number > 0)
         return;
     s->text_object = text;
-    s->text_target = text;
-    s->tool_override = TOOL_CMD_TEXT;
+    // A label of a number is typed as the number's value; a term of a
+    // fraction as the fraction's.
+    FigObject* number = nullptr;
+    FigObject* fraction = fraction_of(text);
+    if (fraction || obj_label_number(text, &number)) {
+        s->text_target = fraction ? fraction : number;
+        s->tool_override = fig->current_tool == TOOL_CMD_FREE_FRACTION ? TOOL_CMD_FREE_FRACTION : TOOL_CMD_FREE_NUMBER;
+    } else {
+        s->text_target = text;
+        s->tool_override = TOOL_CMD_TEXT;
+    }
     // A placeholder keeps the stage from being the area text alone; the
     // typing replaces it when the stage is committed.
     StepRecord placeholder{};
@@ -455,4 +674,61 @@ void seq_note_pick_order(Figure* fig, int object_first)
 {
     if (SequenceState* s = capturing_state(fig))
         s->pick_order = object_first ? 1 : 0;
+}
+
+void seq_note_number_drop(Figure* fig, FigObject* target, FigObject* number)
+{
+    SequenceState* s = capturing_state(fig);
+    if (!s || !target || !number)
+        return;
+    s->drop_target = capture_number(target);
+    FigObject* shown = nullptr;
+    if (number == fig->calculator_object)
+        shown = nullptr;
+    else if (obj_is_fraction_bar_text(number))
+        shown = fraction_of(number);
+    else
+        obj_number_label(number, &shown);
+    s->dropped_number = capture_number(shown);
+    for (int32_t i = 0; i < s->pending_count; ++i)
+        if (s->pending[i].object)
+            s->pending[i].id = s->pending[i].object->text_number;
+}
+
+void seq_note_mcq_check(Figure* fig, int32_t index, FigObject* question)
+{
+    SequenceState* s = capturing_state(fig);
+    if (!s || !(obj_is_mcq(question) || obj_is_mcq_group(question)))
+        return;
+    int32_t count = 0;
+    const McqAnswer* answers = obj_get_mcq_answers(question, &count);
+    if (!answers || index < 0 || index >= count)
+        return;
+    s->answer_noted = 1;
+    s->answer_index = index;
+    s->answer_question = question;
+    s->answer_state = answers[index].checked ? 1 : 0;
+}
+
+void seq_note_calc_drop(Figure* fig, FigObject* number)
+{
+    if (SequenceState* s = capturing_state(fig); s && number)
+        s->calc_drop = number;
+}
+
+void seq_clear_calc_points(Figure* fig)
+{
+    if (!fig || !fig->sequence)
+        return;
+    fig->sequence->calc_point_count[0] = 0;
+    fig->sequence->calc_point_count[1] = 0;
+}
+
+void seq_clear_area_identifiers(Figure* fig)
+{
+    if (!fig || !fig->sequence)
+        return;
+    mem_free(fig->sequence->area_identifiers);
+    fig->sequence->area_identifiers = nullptr;
+    fig->sequence->area_identifier_count = 0;
 }

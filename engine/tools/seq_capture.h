@@ -75,6 +75,21 @@ struct SequenceState {
     // The stages handed to the player; owned.
     StageRecord* stages;
     int32_t stage_count;
+    // ---- Added after the layout above, which the player shares.
+    // Capture numbers of the calculator's variables (0) and of the labels
+    // they were taken from (1), for the stage that entered them.
+    int32_t calc_points[2][SEQ_STEP_IDS];
+    int32_t calc_point_count[2];
+    FigObject* calc_drop;          // the number the last release entered into the calculator
+    uint8_t answer_noted;          // a multiple-choice check waits for its release
+    int32_t answer_index;
+    FigObject* answer_question;
+    uint8_t answer_state;
+    // Identifiers of the objects that the first selection of the area
+    // writes and the second, made with the outline option alone, leaves
+    // out (owned; binding sets them apart when it matches).
+    int32_t* area_identifiers;
+    int32_t area_identifier_count;
 
     // ---- Playback (document/seq_play.h) ----
     uint8_t loaded;
@@ -139,7 +154,9 @@ void seq_note_new_object(Figure* fig, FigObject* obj);
 // (points are always kept).
 void seq_note_moved_objects(Figure* fig, FigObject* const* objects, int32_t count);
 void seq_clear_moved_objects(Figure* fig);
-// An object of the figure goes: the notes forget it.
+// An object of the figure goes: the notes forget it. The text being
+// edited going while capturing (its edit emptied it) is noted as deleted
+// when it was written before the stage, else the stage's inputs go too.
 void seq_forget_object(Figure* fig, FigObject* obj);
 // The pointer was released: the release becomes a pending input when it
 // did something a replay must repeat. 1 when an input was appended or the
@@ -152,13 +169,42 @@ int seq_capture_release(Figure* fig);
 // order is cleared.
 void seq_reset_pending(Figure* fig, int keep_close, int32_t tool, int keep_moves);
 void seq_drop_last_pending(Figure* fig);
+// The first pending click on an in-page button that selected the tool (a
+// macro button for the macro tool), as a click record on that object;
+// type 0 when there is none or for a null figure. Nothing for a null out.
+void seq_find_pending_match(Figure* fig, StepRecord* out, int32_t tool);
+// The index of the first pending input whose companion is the object; -1
+// when none or for a null argument.
+int32_t seq_pending_index(Figure* fig, FigObject* obj);
 void seq_clear_pending(Figure* fig);
 // Empties the moved objects and clears the text, drop and answer notes.
 void seq_reset_edit_notes(Figure* fig);
 // A text is opened for editing in place: the stage that ends the edit is
-// the typing of that text (tool override 27). Nothing for null or while a
-// number dropped into a text is noted.
+// the typing of that text (tool override 27), or, for the label of a
+// number or a term of a fraction, the value typed into that number or
+// fraction (28, or 29 with the fraction tool). Nothing for null or while
+// a number dropped into a text is noted.
 void seq_note_text_edit(Figure* fig, FigObject* text);
 // The tool engine reports whether the transformed object was picked before
 // the transformation's other inputs.
 void seq_note_pick_order(Figure* fig, int object_first);
+// A number is dropped into a text: the capture numbers of the dropped
+// number (the fraction of a fraction text, else the number's label) and of
+// the text are noted, and every pending input takes its object's number
+// again. The release that follows records the drop. Nothing for null or
+// unless capturing.
+void seq_note_number_drop(Figure* fig, FigObject* target, FigObject* number);
+// A multiple-choice answer (0-based index) of a question or question group
+// was clicked: the index, the question and the answer's checked state
+// after the click are noted for the release. Nothing for another object,
+// an index outside the answers, or unless capturing.
+void seq_note_mcq_check(Figure* fig, int32_t index, FigObject* question);
+// The release entered the number into the calculator: the release records
+// the calculator's new expression with the capture numbers of its
+// variables. Nothing for null or unless capturing.
+void seq_note_calc_drop(Figure* fig, FigObject* number);
+// Empties the calculator's variable lists of the stage. Nothing for null.
+void seq_clear_calc_points(Figure* fig);
+// Empties the identifiers the second selection of the area set aside.
+// Nothing for null.
+void seq_clear_area_identifiers(Figure* fig);

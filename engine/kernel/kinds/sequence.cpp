@@ -1,5 +1,7 @@
 #include "kernel/kinds/sequence.h"
 
+#include <vector>
+
 #include "kernel/accessor_util.h"
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
@@ -105,6 +107,88 @@ int32_t seq_next_number(ObjectList* list)
         }
     } while (clash);
     return candidate;
+}
+
+namespace {
+
+struct Renumbered {
+    FigObject* sequence;
+    int32_t number;
+};
+
+// The first sequence numbered n that was read (text_number >= 1) or that
+// was in the list before (text_number < 1).
+FigObject* sequence_numbered(ObjectList* list, int32_t n, bool read)
+{
+    for (FigObject* o = list->first; o; o = o->next) {
+        const SequenceData* data = obj_sequence_data(o);
+        if (data && data->number == n && (o->text_number >= 1) == read)
+            return o;
+    }
+    return nullptr;
+}
+
+bool number_taken(ObjectList* list, const std::vector<Renumbered>& renumbered, int32_t n)
+{
+    for (const Renumbered& r : renumbered)
+        if (r.number == n)
+            return true;
+    for (FigObject* o = list->first; o; o = o->next) {
+        const SequenceData* data = obj_sequence_data(o);
+        if (data && data->number == n)
+            return true;
+    }
+    return false;
+}
+
+int32_t fresh_number(ObjectList* list, const std::vector<Renumbered>& renumbered)
+{
+    int32_t n = 1;
+    while (number_taken(list, renumbered, n))
+        ++n;
+    return n;
+}
+
+// The reader sets both numbers from the one attribute, and the writer
+// falls back on the second: both follow.
+int set_created_by(FigObject* obj, int32_t number)
+{
+    return obj_set_sequence_mark(obj, number) && obj_set_sequence_built(obj, number);
+}
+
+}  // namespace
+
+int seq_renumber_after_read(FigObject* const* objects, int32_t count)
+{
+    if (!objects && count > 0)
+        return 0;
+    std::vector<Renumbered> renumbered;
+    for (int32_t i = 0; i < count; ++i) {
+        FigObject* obj = objects[i];
+        const int32_t n = obj_sequence_mark(obj);
+        if (!n || !obj->list)
+            continue;
+        FigObject* read = sequence_numbered(obj->list, n, true);
+        if (!read) {
+            set_created_by(obj, 0);
+            continue;
+        }
+        if (!sequence_numbered(obj->list, n, false))
+            continue;
+        int32_t number = 0;
+        for (const Renumbered& r : renumbered)
+            if (r.sequence == read)
+                number = r.number;
+        if (!number) {
+            number = fresh_number(obj->list, renumbered);
+            renumbered.push_back({read, number});
+        }
+        if (!set_created_by(obj, number))
+            return 0;
+    }
+    for (const Renumbered& r : renumbered)
+        obj_sequence_data(r.sequence)->number = r.number;
+    return 1;
 }
 
 int obj_sequence_compute(FigObject* obj)

@@ -39,6 +39,16 @@ FigObject* obj_create_sequence(ObjectList* list, int32_t number, const char* tex
                                double d);
 // The smallest sequence number from 1 up that no sequence of the list uses.
 int32_t seq_next_number(ObjectList* list);
+// After a figure text was read into a list that held objects already: the
+// objects read with a created-by mark (their sequence mark) follow their
+// sequence. A mark naming no sequence read with them is cleared; a mark
+// naming a read sequence whose number a sequence already in the list uses
+// becomes a fresh number (the smallest that neither the list's sequences
+// nor an earlier renumbering of this read use), the same for all objects of
+// that sequence, and the read sequence takes it. Read objects are those with
+// a positive text_number. 1; 0 for a null array with a positive count or no
+// memory (nothing renumbered then).
+int seq_renumber_after_read(FigObject* const* objects, int32_t count);
 
 // ---- Family operations ------------------------------------------------------------------
 // The name as a new copy (null when none): 1, or 0 with *out null for an

@@ -4,18 +4,22 @@
 // sequence added.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "document/doc_lifecycle.h"
 #include "document/doc_record.h"
+#include "document/pages.h"
 #include "document/seq_bind.h"
 #include "formats/io_figure.h"
 #include "formats/io_figure_text.h"
 #include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
+#include "kernel/figure_layers.h"
+#include "kernel/figure_pick.h"
 #include "kernel/figure_state.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/composite.h"
@@ -25,6 +29,8 @@
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
+#include "kernel/setters.h"
+#include "kernel/graph.h"
 #include "kernel/util.h"
 #include "objects/text_kind.h"
 #include "support/blank_document.h"
@@ -235,6 +241,26 @@ TEST_F(Bind, IdenticalFreePointsBindInCreationOrderStrictFirst)
     EXPECT_EQ(seq_find_object(fig, 1, nullptr), seq_parsed_object(fig, 1)) << "nothing left for number 1";
 }
 
+// An object the area's snapshot set aside by identifier (the inside of a
+// filled shape) is no candidate until every other has been tried.
+TEST_F(Bind, SetAsideIdentifiersAreTriedLast)
+{
+    obj_create_freepoint(scratch.get(), 0, 0);
+    obj_create_freepoint(scratch.get(), 0, 0);
+    ASSERT_EQ(seq_parse_stage_text(fig, scratch_text().c_str()), 1);
+    FigObject* aside = obj_create_freepoint(live(), 5, 5);
+    aside->id = 71;
+    FigObject* other = obj_create_freepoint(live(), 6, 6);
+    SequenceState* s = fig->sequence;
+    s->area_identifiers = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t)));
+    s->area_identifiers[0] = 71;
+    s->area_identifier_count = 1;
+    set_outside({played});
+    ASSERT_EQ(seq_match_stage(fig), 1);
+    EXPECT_EQ(seq_find_object(fig, 1, nullptr), other);
+    EXPECT_EQ(seq_find_object(fig, 2, nullptr), aside);
+}
+
 TEST_F(Bind, UnmatchedStageMarksWhatTheReplayLeftForDeletion)
 {
     FigObject* c = obj_create_freepoint(scratch.get(), 0, 0);
@@ -300,7 +326,23 @@ TEST_F(Bind, FirstStageBringsInWhatTheAreaMissesAndStopTakesItAway)
     EXPECT_EQ(seq_find_object(fig, 2, nullptr), seq_parsed_object(fig, 2)) << "the map forgets it";
 }
 
-TEST_F(Bind, StopDeletesWhatTheReplayBuiltGroupMembersTooAndNothingElse)
+// A first stage from outside may hold objects without identifier: they are
+// brought in all the same, and go when the sequence stops.
+TEST_F(Bind, ObjectsWithoutIdentifierBroughtInGoWhenTheSequenceStops)
+{
+    obj_create_freepoint(scratch.get(), 3, 3);
+    set_first_stage(scratch_text());
+    const int32_t count = live()->count;
+    ASSERT_EQ(seq_bind_first_stage(fig), 1);
+    ASSERT_EQ(seq_list_identifier_objects(fig), 1);
+    ASSERT_EQ(seq_apply_stage_text(fig), 1);
+    ASSERT_EQ(live()->count, count + 1);
+    EXPECT_EQ(obj_sequence_brought(live()->last), 3);
+    ASSERT_EQ(seq_delete_stage_objects(fig), 1);
+    EXPECT_EQ(live()->count, count);
+}
+
+TEST_F(Bind, StopDeletesWhatTheReplayBuiltGroupAndFractionMembersTooAndNothingElse)
 {
     FigObject* kept = obj_create_freepoint(live(), 0, 0);
     FigObject* m1 = obj_create_freepoint(live(), 1, 0);
@@ -310,7 +352,13 @@ TEST_F(Bind, StopDeletesWhatTheReplayBuiltGroupMembersTooAndNothingElse)
     ASSERT_EQ(obj_link_member(group, m1), 1);
     ASSERT_EQ(obj_link_member(group, m2), 1);
     FigObject* built_on = obj_create_segment(live(), kept, m1);
-    for (FigObject* o : {m1, m2, group})
+    FigObject* numerator = obj_create_freetext(live());
+    FigObject* denominator = obj_create_freetext(live());
+    FigObject* fraction = obj_create_fraction(live());
+    ASSERT_NE(fraction, nullptr);
+    ASSERT_EQ(obj_link_member(fraction, numerator), 1);
+    ASSERT_EQ(obj_link_member(fraction, denominator), 1);
+    for (FigObject* o : {m1, m2, group, numerator, denominator, fraction})
         ASSERT_EQ(seq_mark_created(fig, o), 1);
     FigObject* other_sequence = obj_create_freepoint(live(), 5, 5);
     obj_set_sequence_mark(other_sequence, 4);
@@ -322,7 +370,7 @@ TEST_F(Bind, StopDeletesWhatTheReplayBuiltGroupMembersTooAndNothingElse)
     fig->active_sequence = active;
 
     ASSERT_EQ(seq_delete_created(fig), 1);
-    for (FigObject* gone : {m1, m2, group, built_on})
+    for (FigObject* gone : {m1, m2, group, built_on, numerator, denominator, fraction})
         EXPECT_FALSE(alive(gone));
     EXPECT_TRUE(alive(kept));
     EXPECT_TRUE(alive(other_sequence));
@@ -352,6 +400,80 @@ TEST_F(Bind, SnapshotRestoresDataStateAndReferences)
     ASSERT_EQ(obj_set_free_point(&moved, live_p, 0), 1);
     EXPECT_EQ(seq_restore_snapshot(fig, snapshot.get()), 0) << "only while a sequence is played";
     EXPECT_EQ(position(live_p).x, 7);
+}
+
+TEST_F(Bind, IdentifierBindsOnlyObjectsOnSomeLayer)
+{
+    FigObject* stored = obj_create_freepoint(scratch.get(), 1, 1);
+    stored->id = 51;
+    set_first_stage(scratch_text());
+    FigObject* hidden = obj_create_freepoint(live(), 1, 1);
+    hidden->id = 51;
+    ASSERT_EQ(obj_add_layer(hidden, 5), 1);
+    ASSERT_EQ(seq_bind_first_stage(fig), 1);
+    EXPECT_EQ(seq_find_object(fig, 1, nullptr), seq_parsed_object(fig, 1)) << "layer 5 is none of the figure's";
+    obj_clear_layers(hidden);
+    ASSERT_EQ(seq_bind_first_stage(fig), 1);
+    EXPECT_EQ(seq_find_object(fig, 1, nullptr), hidden) << "on no layer at all";
+    ASSERT_EQ(seq_reset_maps(fig, 1), 1);
+    EXPECT_FALSE(seq_is_bound(hidden)) << "a new sequence binds its own";
+    EXPECT_EQ(seq_find_object(fig, 1, nullptr), seq_parsed_object(fig, 1));
+}
+
+TEST_F(Bind, SnapshotGivesBackReferencesToLiveObjects)
+{
+    FigObject* p = obj_create_freepoint(scratch.get(), 1, 1);
+    p->id = 61;
+    FigObject* text = obj_create_freetext(scratch.get());
+    ASSERT_NE(text, nullptr);
+    text->id = 62;
+    int32_t slot = 0;
+    ASSERT_EQ(obj_add_reference(p, text, &slot), REF_ADDED);
+    set_first_stage(scratch_text());
+    FigObject* live_p = obj_create_freepoint(live(), 1, 1);
+    live_p->id = 61;
+    FigObject* live_text = obj_create_freetext(live());
+    live_text->id = 62;
+    ASSERT_EQ(obj_add_reference(live_p, live_text, &slot), REF_ADDED);
+    ASSERT_EQ(seq_bind_first_stage(fig), 1);
+    ListPtr snapshot(seq_snapshot_objects(fig));
+    ASSERT_NE(snapshot, nullptr);
+    ASSERT_EQ(obj_remove_references(live_text), 1);
+    ASSERT_EQ(obj_reference_count(live_text), 0);
+    ASSERT_EQ(seq_restore_snapshot(fig, snapshot.get()), 1);
+    ASSERT_EQ(obj_reference_count(live_text), 1);
+    EXPECT_EQ(obj_references(live_text)[0].target, live_p) << "the live point, not the snapshot's";
+}
+
+TEST_F(Bind, AreaSelectionTakesWhatLiesInsideTheArea)
+{
+    ASSERT_EQ(doc_append_page(doc.get()), 1);
+    ASSERT_EQ(doc_add_layer(doc.get(), 0, 0), 1);
+    ASSERT_TRUE(page_append_layer(doc.get(), doc_layer_at(doc.get(), 1), 0));
+    doc_current_page_record(doc.get())->current_layer = doc_layer_at(doc.get(), 1);
+    ASSERT_EQ(doc_apply_page_layers(doc.get(), 1), 1);
+    int32_t layer = 0;
+    ASSERT_EQ(fig_get_active_layer(fig, &layer), 1);
+    FigObject* inside = obj_create_freepoint(live(), 1, 1);
+    FigObject* outside = obj_create_freepoint(live(), 50, 50);
+    for (FigObject* o : {inside, outside}) {
+        obj_add_layer(o, layer);
+        fig_register_object(o, fig);
+    }
+    const double area[4] = {-2, -2, 2, 2};
+    std::copy(area, area + 4, fig->sequence->area);
+    fig_select_object(fig, outside, 1);
+    ASSERT_EQ(seq_select_area_objects(fig, PICK_OUTLINES | PICK_INTERIORS), 1);
+    EXPECT_NE(obj_is_selected(fig, inside), 0u);
+    EXPECT_EQ(obj_is_selected(fig, outside), 0u) << "everything else loses its selection";
+
+    const double empty[4] = {20, 20, 30, 30};
+    std::copy(empty, empty + 4, fig->sequence->area);
+    EXPECT_EQ(seq_select_area_objects(fig, PICK_OUTLINES), 1) << "nothing there, but nothing is captured";
+    EXPECT_EQ(obj_is_selected(fig, inside), 0u);
+    fig->sequence->capturing = 1;
+    EXPECT_EQ(seq_select_area_objects(fig, PICK_OUTLINES), 0) << "a capture needs something to take";
+    fig->sequence->capturing = 0;
 }
 
 // A stored first stage whose object of an identifier has another kind than

@@ -3,8 +3,12 @@
 // moves, in the order a replay must follow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_layers.h"
 #include "kernel/setters.h"
+#include "kernel/graph.h"
 #include "kernel/clock.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -50,6 +55,24 @@
 #include "kernel/ptr_array.h"
 #include "kernel/figure_pick.h"
 #include "kernel/drag_record.h"
+#include "kernel/frame_constructors.h"
+#include "kernel/polygon_constructors.h"
+#include "kernel/kinds/prism.h"
+#include "kernel/composite_constructors.h"
+#include "kernel/kinds/container.h"
+#include "objects/mcq_kind.h"
+#include "objects/table_kind.h"
+#include "objects/chart_kind.h"
+#include "objects/button_kind.h"
+#include "objects/graph_kind.h"
+#include "objects/expression_kind.h"
+#include "kernel/number_value.h"
+#include "kernel/setters.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/grid.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
+#include "tools/seq_capture.h"
 
 namespace {
 
@@ -259,6 +282,9 @@ TEST_F(Capture, DragOfAPointIsAMove)
     EXPECT_EQ(move.id, 1);
     EXPECT_NEAR(move.dx, 2.0, 0.05);
     EXPECT_NEAR(move.dy, 1.0, 0.05);
+    // Noted where the pointer picks the point.
+    EXPECT_NEAR(move.x, 2.0, 0.05);
+    EXPECT_NEAR(move.y, 1.0, 0.05);
     EXPECT_EQ(figure_text(d), before);
 }
 
@@ -512,6 +538,804 @@ TEST_F(Recipe, BooleanClicksItsInputsThenItsLabel)
     EXPECT_EQ(s->pending[2].object, nullptr);
     EXPECT_DOUBLE_EQ(s->pending[2].x, at.x);
     EXPECT_DOUBLE_EQ(s->pending[2].y, at.y);
+}
+
+}  // namespace
+
+namespace {
+
+// One input a recipe is expected to build: a click on an object (or a
+// placed click with no object), its displacement and turn.
+struct Expected {
+    int32_t type;
+    FigObject* object;
+    double dx = 0, dy = 0, dangle = 0;
+    int32_t modifiers = 0;
+};
+
+Expected on(FigObject* obj, int32_t modifiers = 0)
+{
+    return Expected{SEQ_CLICK, obj, 0, 0, 0, modifiers};
+}
+
+Expected by(double dx, double dy, int32_t modifiers = 0)
+{
+    return Expected{SEQ_CLICK, nullptr, dx, dy, 0, modifiers};
+}
+
+Expected turned(int32_t type, double dangle)
+{
+    return Expected{type, nullptr, 0, 0, dangle, 0};
+}
+
+struct RecipeRow {
+    const char* name;
+    int32_t tool;
+    int32_t pending_clicks;  // clicks the author made before the object stood
+    // Builds the figure; answers the object the tool made and the inputs
+    // that rebuild it.
+    std::function<FigObject*(ObjectList*, std::vector<Expected>*)> build;
+};
+
+// A three-point arc of the compass circle: ends at the given angles
+// (radians) from the centre, the pencil at the middle angle.
+FigObject* compass_arc(ObjectList* list, FigObject* circle, double first, double pencil, double last)
+{
+    FigObject* ends[3];
+    const double angles[3] = {first, pencil, last};
+    for (int i = 0; i < 3; ++i) {
+        ends[i] = obj_create_pointon(list, circle);
+        const Vec2 at{2 * std::cos(angles[i]), 2 * std::sin(angles[i])};
+        obj_list_recompute_all(list, nullptr);
+        obj_move_point(ends[i], &at, 0);
+    }
+    return obj_create_arccircle(list, ends[0], ends[1], ends[2]);
+}
+
+FigObject* radius_compass(ObjectList* list, std::vector<Expected>* e, FigObject** centre_out)
+{
+    FigObject* centre = obj_create_freepoint(list, 0, 0);
+    FigObject* circle = obj_create_circle1pt(list, centre);
+    obj_set_circle_radius(circle, 0, 2);
+    *centre_out = centre;
+    *e = {on(centre)};
+    return circle;
+}
+
+const RecipeRow kRecipes[] = {
+    {"point clicks where it stands", 38, 1,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* p = obj_create_freepoint(l, 1, 1);
+         *e = {on(p)};
+         return p;
+     }},
+    {"intersection made by one click", 41, 1,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* a = obj_create_line2pts(l, obj_create_freepoint(l, -1, -1), obj_create_freepoint(l, 1, 1));
+         FigObject* b = obj_create_line2pts(l, obj_create_freepoint(l, -1, 1), obj_create_freepoint(l, 1, -1));
+         const Vec2 near{0, 0};
+         FigObject* x = obj_create_pointinter(l, a, b, &near);
+         *e = {on(x)};
+         return x;
+     }},
+    {"intersection made by two clicks", 41, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* a = obj_create_line2pts(l, obj_create_freepoint(l, -1, -1), obj_create_freepoint(l, 1, 1));
+         FigObject* b = obj_create_line2pts(l, obj_create_freepoint(l, -1, 1), obj_create_freepoint(l, 1, -1));
+         const Vec2 near{0, 0};
+         FigObject* x = obj_create_pointinter(l, a, b, &near);
+         *e = {on(a), on(b)};
+         return x;
+     }},
+    {"intersection of three clicks replays none", 41, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* a = obj_create_line2pts(l, obj_create_freepoint(l, -1, -1), obj_create_freepoint(l, 1, 1));
+         FigObject* b = obj_create_line2pts(l, obj_create_freepoint(l, -1, 1), obj_create_freepoint(l, 1, -1));
+         const Vec2 near{0, 0};
+         e->clear();
+         return obj_create_pointinter(l, a, b, &near);
+     }},
+    {"line by a point and its direction", 44, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* p = obj_create_freepoint(l, 1, 0);
+         FigObject* line = obj_create_line1pt(l, p);
+         const Vec2 direction{0.6, 0.8};
+         obj_set_line_direction(line, &direction, 0);
+         *e = {on(p), by(0.6, 0.8, 0x2)};
+         return line;
+     }},
+    {"ray by a point and its direction", 45, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* p = obj_create_freepoint(l, 1, 0);
+         FigObject* ray = obj_create_ray1pt(l, p);
+         const Vec2 direction{0, 1};
+         obj_set_line_direction(ray, &direction, 0);
+         *e = {on(p), by(0, 1, 0x2)};
+         return ray;
+     }},
+    {"line through two points", 44, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* a = obj_create_freepoint(l, 0, 0);
+         FigObject* b = obj_create_freepoint(l, 1, 2);
+         *e = {on(a), on(b)};
+         return obj_create_line2pts(l, a, b);
+     }},
+    {"circle by its centre and radius", 55, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         e->push_back(by(2, 0, 0x2));
+         return circle;
+     }},
+    {"circle through a point", 55, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = obj_create_freepoint(l, 0, 0);
+         FigObject* p = obj_create_freepoint(l, 1, 0);
+         *e = {on(c), on(p)};
+         return obj_create_circle2pts(l, c, p);
+     }},
+    {"inside counter: the points, then the region", 87, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = obj_create_circle2pts(l, obj_create_freepoint(l, 0, 0), obj_create_freepoint(l, 3, 0));
+         FigObject* points[2] = {obj_create_freepoint(l, 1, 0), obj_create_freepoint(l, 5, 0)};
+         FigObject* counter = obj_create_nb_incounter(l, c, 2, points);
+         *e = {on(points[0]), on(points[1]), on(c)};
+         return counter;
+     }},
+    {"prism from its base", 114, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* corners[3] = {obj_create_freepoint(l, 0, 0), obj_create_freepoint(l, 2, 0),
+                                  obj_create_freepoint(l, 0, 2)};
+         FigObject* base = obj_create_polygon(l, 3, corners);
+         FigObject* prism = obj_create_prism_pg_nb(l, base, obj_create_freenumber(l, 2));
+         *e = {on(base)};
+         return prism;
+     }},
+    {"grid on three points", 131, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* o = obj_create_freepoint(l, 0, 0);
+         FigObject* i = obj_create_freepoint(l, 1, 0);
+         FigObject* j = obj_create_freepoint(l, 0, 1);
+         FigObject* grid = obj_create_grid(l, obj_create_coordsystem_3pts(l, o, i, j));
+         *e = {on(o, 0x2), on(i, 0x2), on(j, 0x2)};
+         return grid;
+     }},
+    {"free grid: its corner and its size", 131, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* grid = obj_create_grid(l, obj_create_coordsystem_1pt(l, obj_create_freepoint(l, 0, 0)));
+         const Vec2 corner{-2, 3};
+         obj_set_grid_position(grid, &corner);
+         obj_set_grid_size(grid, 5, 4, 0);
+         *e = {Expected{SEQ_CLICK, nullptr}, by(5, -4)};
+         return grid;
+     }},
+    {"axis from its origin to where it leaves the grid", 132, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* origin = obj_create_freepoint(l, 0, 0);
+         FigObject* system = obj_create_coordsystem_1pt(l, origin);
+         FigObject* grid = obj_create_grid(l, system);
+         const Vec2 corner{-2, 3};
+         obj_set_grid_position(grid, &corner);
+         obj_set_grid_size(grid, 5, 4, 0);
+         *e = {on(origin), by(3, 0)};
+         return obj_create_axis(l, system, 0);
+     }},
+    {"question: the middle of its box", 112, 1,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* q = obj_create_freemcq(l);
+         const Vec2 corner{-1, 2};
+         obj_set_mcq_position(q, &corner);
+         *e = {Expected{SEQ_CLICK, nullptr}};
+         return q;
+     }},
+    {"table: its corner and its size", 129, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* t = obj_create_freecellarray(l);
+         const Vec2 corner{-1, 2};
+         obj_set_cellarray_position(t, &corner);
+         obj_set_cellarray_size(t, 4, 3);
+         obj_list_recompute_all(l, nullptr);
+         double w = 0, h = 0;
+         obj_get_cellarray_size(t, &w, &h);
+         *e = {Expected{SEQ_CLICK, nullptr}, by(w, -h)};
+         return t;
+     }},
+    {"container: its corner and its size", 126, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = obj_create_freecontainer(l);
+         const Vec2 corner{-1, 2};
+         obj_set_container_position(c, &corner);
+         obj_set_container_size(c, 4, 3);
+         *e = {Expected{SEQ_CLICK, nullptr}, by(4, -3)};
+         return c;
+     }},
+    {"container on a point: the point, then its size", 126, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* p = obj_create_freepoint(l, 1, 1);
+         FigObject* c = obj_create_container_1pt(l, p);
+         obj_set_container_size(c, 4, 3);
+         *e = {on(p), by(4, -3)};
+         return c;
+     }},
+    {"graph: the grid, the expression, then its numbers", 75, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* expression = obj_create_expression(l, "x");
+         FigObject* system = obj_create_coordsystem_1pt(l, obj_create_freepoint(l, 0, 0));
+         FigObject* grid = obj_create_grid(l, system);
+         *e = {on(grid), on(expression)};
+         return obj_create_graph(l, expression, system, grid, 0, nullptr);
+     }},
+    {"counter of changes: what it counts, then its label", 103, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* counted = obj_create_freepoint(l, 1, 1);
+         FigObject* counter = obj_create_freesymbolicnumber(l, "object_user_change");
+         int32_t slot = 1;
+         obj_add_reference(counted, counter, &slot);
+         FigObject* label = obj_create_gluetext(l, 1, &counter);
+         (void)label;
+         *e = {on(counted), Expected{SEQ_CLICK, nullptr}};
+         return counter;
+     }},
+    {"compass circle from a segment turns once", 138, 4,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* segment = obj_create_segment(l, obj_create_freepoint(l, 3, 3), obj_create_freepoint(l, 5, 3));
+         FigObject* centre = obj_create_freepoint(l, 0, 0);
+         FigObject* circle = obj_create_cc_compass_seg(l, segment, centre);
+         *e = {on(segment), on(centre), by(2, 0), turned(SEQ_CLICK, 6.283185307179586)};
+         return circle;
+     }},
+    {"compass arc turning one way from the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, 0, 0, 1);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_CLICK, 1));
+         return arc;
+     }},
+    {"compass arc from just behind the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, -0.05, 0, 1);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_CLICK, 1));
+         return arc;
+     }},
+    {"compass arc ending just before the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, -1, 0, -0.05);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_CLICK, -1));
+         return arc;
+     }},
+    {"compass arc turning back from the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, -1, 0, 0);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_CLICK, -1));
+         return arc;
+     }},
+    {"compass arc turning both ways: the shorter first", 138, 4,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, -0.5, 0, 1);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_MOVE, -0.5));
+         e->push_back(turned(SEQ_CLICK, 1.5));
+         return arc;
+     }},
+};
+
+void PrintTo(const RecipeRow& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+struct RecipeTable : ::testing::TestWithParam<RecipeRow> {
+    DocPtr doc{doc_create(DOC_PROFILE_CREATOR)};
+    Figure* fig = doc->figure;
+    ObjectList* list = fig->objects;
+    void TearDown() override { seq_free_state(fig); }
+};
+
+TEST_P(RecipeTable, BuildsTheClicksOfItsTool)
+{
+    const RecipeRow& row = GetParam();
+    std::vector<Expected> expected;
+    FigObject* made = row.build(list, &expected);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(seq_init_state(fig), 1);
+    fig->sequence->capturing = 1;
+    obj_list_recompute_all(list, nullptr);
+    char* text = seq_write_area_text(fig);
+    ASSERT_NE(text, nullptr);
+    mem_free(text);
+    SequenceState* s = fig->sequence;
+    for (int32_t i = 0; i < row.pending_clicks; ++i) {
+        StepRecord click{};
+        click.type = SEQ_CLICK;
+        ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &click), 1);
+    }
+    EXPECT_TRUE(seq_tool_accepts(row.tool, made));
+    const int built = seq_capture_object_inputs(fig, made, row.tool);
+    if (expected.empty()) {
+        EXPECT_EQ(built, 0);
+        EXPECT_EQ(s->pending_count, row.pending_clicks) << "the pending inputs stay as they were";
+        return;
+    }
+    ASSERT_EQ(built, 1);
+    ASSERT_EQ(s->pending_count, int32_t(expected.size()));
+    for (int32_t i = 0; i < s->pending_count; ++i) {
+        SCOPED_TRACE(i);
+        const StepRecord& r = s->pending[i];
+        const Expected& want = expected[size_t(i)];
+        EXPECT_EQ(r.type, want.type);
+        EXPECT_EQ(r.object, want.object);
+        EXPECT_EQ(r.id, want.object ? want.object->text_number : 0);
+        // Ends found on a frame lie the frame's tolerance beyond it.
+        EXPECT_NEAR(r.dx, want.dx, 1e-7);
+        EXPECT_NEAR(r.dy, want.dy, 1e-7);
+        EXPECT_NEAR(r.dangle, want.dangle, 1e-9);
+        EXPECT_EQ(r.modifiers, want.modifiers);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Recipes, RecipeTable, ::testing::ValuesIn(kRecipes),
+                         [](const ::testing::TestParamInfo<RecipeRow>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+}  // namespace
+
+namespace {
+
+// Sliders, grids, containers, tables, charts and solids are results of
+// their tools, and of no other.
+TEST_F(Recipe, ToolsAcceptWhatTheyMake)
+{
+    FigObject* point = obj_create_freepoint(list, 0, 0);
+    FigObject* slider = obj_create_freeslider(list);
+    FigObject* system = obj_create_coordsystem_1pt(list, point);
+    FigObject* grid = obj_create_grid(list, system);
+    FigObject* axis = obj_create_axis(list, system, 0);
+    FigObject* container = obj_create_freecontainer(list);
+    FigObject* table = obj_create_freecellarray(list);
+    FigObject* chart = obj_create_dataview_cellarray(list, table);
+    FigObject* corners[3] = {point, obj_create_freepoint(list, 2, 0), obj_create_freepoint(list, 0, 2)};
+    FigObject* prism = obj_create_prism_pg_nb(list, obj_create_polygon(list, 3, corners), obj_create_freenumber(list, 1));
+    FigObject* on_circle = obj_create_pointon(list, obj_create_circle2pts(list, point, corners[1]));
+    obj_list_recompute_all(list, nullptr);
+    const struct {
+        int32_t tool;
+        FigObject* obj;
+        bool accepted;
+    } cases[] = {
+        {111, slider, true},    {111, point, false},   {131, grid, true},        {131, container, false},
+        {132, axis, true},      {132, grid, false},    {126, container, true},   {126, table, false},
+        {129, table, true},     {129, chart, false},   {130, chart, true},       {114, prism, true},
+        {115, prism, false},    {123, prism, false},   {39, on_circle, true},    {39, point, false},
+        {41, point, false},     {38, point, true},     {138, container, true},   {46, axis, false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.obj, nullptr) << c.tool;
+        EXPECT_EQ(seq_tool_accepts(c.tool, c.obj), c.accepted) << "tool " << c.tool << " kind " << c.obj->kind;
+    }
+}
+
+// A number typed as a value replays as the value with its display kind.
+TEST_F(Recipe, FreeNumberReplaysItsValue)
+{
+    FigObject* plain = obj_create_freenumber(list, 2.5);
+    FigObject* pi = obj_create_freenumber(list, 2);
+    NumberValue record = *obj_number_value(pi);
+    record.value_type = NUMBER_PI;
+    ASSERT_EQ(obj_set_number_record(pi, &record), 1);
+    SequenceState* s = capture();
+    const struct {
+        FigObject* number;
+        double value;
+        const char* type;
+    } cases[] = {{plain, 2.5, nullptr}, {pi, 2, "pi"}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(seq_capture_object_inputs(fig, c.number, TOOL_CMD_FREE_NUMBER), 1);
+        ASSERT_EQ(s->pending_count, 1);
+        EXPECT_EQ(s->pending[0].type, SEQ_OBJECT_VALUE);
+        EXPECT_EQ(s->pending[0].id, c.number->text_number);
+        EXPECT_DOUBLE_EQ(s->pending[0].number_value, c.value);
+        EXPECT_STREQ(s->pending[0].number_type, c.type);
+        seq_clear_pending(fig);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// What a release records, read from the drag record the pointer left:
+// heights, axis scales, facet folds and dropped numbers each have their
+// input; a line's end pulled out has none.
+TEST_F(Recipe, ReleaseRecordsWhatTheDragChanged)
+{
+    FigObject* origin = obj_create_freepoint(list, 0, 0);
+    FigObject* system = obj_create_coordsystem_1pt(list, origin);
+    FigObject* axis = obj_create_axis(list, system, 0);
+    FigObject* number = obj_create_freenumber(list, 3);
+    FigObject* label = obj_create_gluetext(list, 1, &number);
+    FigObject* text = obj_create_freetext(list);
+    ASSERT_TRUE(axis && label && text);
+    const struct {
+        const char* name;
+        std::function<void(Figure*, DragHandles&)> set;
+        int32_t returned;
+        int32_t type;  // -1: nothing recorded
+    } cases[] = {
+        {"height", [](Figure*, DragHandles& h) { h.solidHeight = 1, h.solidValue = 2.5; }, 1, SEQ_OBJECT_HEIGHT},
+        {"axis scale", [](Figure*, DragHandles& h) { h.axisScale = 1, h.axisStart = 2; }, 1, SEQ_RESIZE},
+        {"facet fold", [](Figure*, DragHandles& h) { h.netFold = 1, h.netFoldAngle = 0.5; }, 1, SEQ_FACET_ANGLE},
+        {"line end", [](Figure*, DragHandles& h) { h.lineEnd = 1; }, 0, -1},
+        {"number drop",
+         [&](Figure* f, DragHandles&) { seq_note_number_drop(f, text, number); }, 1, SEQ_DROP},
+    };
+    SequenceState* s = capture();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragState* d = fig_drag_state(fig);
+        ASSERT_NE(d, nullptr);
+        *d = DragState{};
+        fig->current_tool = TOOL_CMD_POINTER;
+        seq_note_moved_objects(fig, &axis, 1);
+        c.set(fig, d->handles);
+        EXPECT_EQ(seq_capture_release(fig), c.returned);
+        if (c.type < 0) {
+            EXPECT_EQ(s->pending_count, 0);
+            continue;
+        }
+        ASSERT_EQ(s->pending_count, 1);
+        const StepRecord& r = s->pending[0];
+        EXPECT_EQ(r.type, c.type);
+        if (c.type == SEQ_OBJECT_HEIGHT) {
+            EXPECT_DOUBLE_EQ(r.z, 2.5);
+        }
+        if (c.type == SEQ_RESIZE) {
+            EXPECT_DOUBLE_EQ(r.w, 1.0) << "the axis vector's length";
+            EXPECT_DOUBLE_EQ(r.t, 2.0);
+        }
+        if (c.type == SEQ_FACET_ANGLE) {
+            EXPECT_DOUBLE_EQ(r.angle, 0.5);
+        }
+        if (c.type == SEQ_DROP) {
+            EXPECT_EQ(r.id, label->text_number) << "the number is dropped by its label";
+            EXPECT_EQ(r.id_drop, text->text_number);
+        }
+        seq_clear_pending(fig);
+        EXPECT_EQ(s->dropped_number, 0) << "the notes end with the release";
+    }
+    *fig_drag_state(fig) = DragState{};
+}
+
+}  // namespace
+
+namespace {
+
+// A multiple-choice answer clicked while recording replays as a check of
+// that answer in the state it was left in.
+TEST_F(Capture, AnswerClickRecordsItsCheck)
+{
+    FigObject* q = obj_create_freemcq(list);
+    ASSERT_NE(q, nullptr);
+    ASSERT_EQ(mcq_add_answer(q, "yes", 1, 0), 1);
+    ASSERT_EQ(mcq_add_answer(q, "no", 0, 0), 1);
+    const Vec2 corner{-3, 3};
+    ASSERT_EQ(obj_set_mcq_position(q, &corner), 1);
+    placed(q);
+    const McqData* data = obj_mcq_data(q);
+    const McqArea* box = nullptr;
+    for (int32_t i = 0; i < data->area_count; ++i)
+        if (data->areas[i].kind == MCQ_AREA_BOX && data->areas[i].answer_index == 1)
+            box = &data->areas[i];
+    ASSERT_NE(box, nullptr);
+    settle();
+    start();
+    click_at((box->left + box->right) / 2, (box->bottom + box->top) / 2);
+    EXPECT_EQ(obj_mcq_data(q)->answers[1].checked, 1) << "the click ticked the answer";
+    const RecordedSequence& stages = stop();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_MCQ_CHECK}));
+    EXPECT_EQ(stages[1].inputs[0].index, 1);
+    EXPECT_EQ(stages[1].inputs[0].state, 1);
+    EXPECT_GT(stages[1].inputs[0].id, 0);
+    EXPECT_EQ(obj_mcq_data(q)->answers[1].checked, 0) << "rewound";
+}
+
+// A number clicked into the calculator replays as a drop of it: the
+// expression it leads to and the number as the calculator's variable.
+TEST_F(Capture, NumberEnteredIntoTheCalculatorIsADrop)
+{
+    FigObject* number = placed(obj_create_freenumber(list, 3));
+    FigObject* label = placed(obj_create_gluetext(list, 1, &number));
+    const Vec2 at{-5, -4};
+    ASSERT_EQ(obj_set_text_position(label, &at), 1);
+    obj_list_recompute_all(list, nullptr);
+    settle();
+    start();
+    ASSERT_EQ(doc_select_tool(d, TOOL_CMD_CALCULATOR, 0, nullptr), 1);
+    ASSERT_NE(d->figure->calculator_object, nullptr);
+    Vec2 shown{};
+    ASSERT_EQ(obj_get_text_position(label, &shown), 1);
+    double w = 0, h = 0;
+    ASSERT_EQ(obj_get_text_box_size(label, &w, &h), 1);
+    click_at(shown.x + w / 2, shown.y - h / 2);
+    const RecordedSequence& stages = stop();
+    ASSERT_GE(stages.size(), 2u);
+    const SequenceStep* drop = nullptr;
+    for (const SequenceStep& step : stages.back().inputs)
+        if (step.type == SEQ_DROP)
+            drop = &step;
+    ASSERT_NE(drop, nullptr);
+    EXPECT_EQ(drop->calc, 1);
+    EXPECT_FALSE(drop->calc_expr.empty());
+    ASSERT_EQ(drop->calc_var_count, 1);
+    EXPECT_GT(drop->calc_vars[0], 0);
+    EXPECT_EQ(drop->id_drop, -1) << "aimed at the label";
+}
+
+}  // namespace
+
+namespace {
+
+struct TextEdits : Capture {
+    FixedTextHost host;
+    void SetUp() override
+    {
+        Capture::SetUp();
+        fixed_text_host_init(&host);
+        d->figure->text_host = &host.host;
+        fig_set_edittext_oneclick_mode(d->figure, 1);
+    }
+    void TearDown() override
+    {
+        d->figure->text_host = nullptr;
+        Capture::TearDown();
+    }
+    // Opens the text as the click that opens it would, types and closes.
+    void retype(FigObject* text, const char* typed)
+    {
+        doc_begin_modification(d, 0);
+        ASSERT_EQ(txt_begin_edit(d->figure, text, nullptr), 1);
+        host.typed = typed;
+        doc_stop_text_editing(d);
+    }
+};
+
+// Typing into a number's label sets the number: the replay sets its value.
+TEST_F(TextEdits, LabelOfANumberRecordsItsValue)
+{
+    FigObject* number = placed(obj_create_freenumber(list, 3));
+    FigObject* label = placed(obj_create_gluetext(list, 1, &number));
+    ASSERT_TRUE(number && label);
+    int32_t slot = 1;
+    ASSERT_EQ(obj_add_reference(number, label, &slot), REF_ADDED);
+    ASSERT_EQ(obj_set_text_content(label, "<REF ref=\"1\">-</REF>"), 1);
+    settle();
+    start();
+    retype(label, "7");
+    double value = 0;
+    ASSERT_NE(obj_number_value(number), nullptr);
+    value = obj_number_value(number)->value;
+    EXPECT_DOUBLE_EQ(value, 7.0);
+    const RecordedSequence& stages = stop();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_OBJECT_VALUE}));
+    EXPECT_DOUBLE_EQ(stages[1].inputs[0].number_value, value);
+    EXPECT_GT(stages[1].inputs[0].id, 0);
+}
+
+// Emptying a text that stood before the stage replays as its deletion.
+TEST_F(TextEdits, EmptiedTextRecordsItsDeletion)
+{
+    FigObject* text = placed(obj_create_freetext(list));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(obj_set_text_content(text, "gone soon"), 1);
+    const Vec2 at{-1, 1};
+    ASSERT_EQ(obj_set_text_position(text, &at), 1);
+    obj_list_recompute_all(list, nullptr);
+    settle();
+    const std::string before = figure_text(d);
+    start();
+    retype(text, "");
+    EXPECT_EQ(list->count, 0) << "the emptied text went";
+    const RecordedSequence& stages = stop();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_DESTROY}));
+    EXPECT_GT(stages[1].inputs[0].id, 0);
+    EXPECT_EQ(figure_text(d), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A filled shape whose inside alone reaches the area is written with the
+// area, and set aside by identifier: the outline pick leaves it out.
+TEST_F(Capture, InsideOnlyObjectsAreSetAsideByIdentifier)
+{
+    FigObject* corners[4] = {point(-20, -20), point(20, -20), point(20, 20), point(-20, 20)};
+    FigObject* square = sample_figure_place(d, obj_create_polygon(list, 4, corners), sample_style(1, 0, 0, 0, 1, 1, 1));
+    FigObject* inner = point(1, 1);
+    ASSERT_TRUE(square && inner);
+    obj_list_recompute_all(list, nullptr);
+    start();
+    const SequenceState* s = d->figure->sequence;
+    ASSERT_NE(s, nullptr);
+    bool square_outside = false;
+    for (int32_t i = 0; i < ptr_array_count(s->area_objects); ++i)
+        square_outside = square_outside || s->area_objects->items[i] == square;
+    EXPECT_FALSE(square_outside) << "its inside reaches the area";
+    // The square and the corners it alone brings in; not the point inside.
+    const std::vector<int32_t> ids(s->area_identifiers, s->area_identifiers + s->area_identifier_count);
+    std::vector<int32_t> want = {square->id};
+    for (FigObject* c : corners)
+        want.push_back(c->id);
+    EXPECT_NE(square->id, 0);
+    EXPECT_EQ(std::set<int32_t>(ids.begin(), ids.end()), std::set<int32_t>(want.begin(), want.end()));
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), inner->id), 0);
+    stop();
+}
+
+}  // namespace
+
+namespace {
+
+// Constructions made with the real tools through the C interface: the
+// stage keeps the clicks its recipe gives.
+TEST_F(Capture, ToolsRecordTheirRecipes)
+{
+    FigObject* a = point(-3, -3);
+    FigObject* b = point(3, 3);
+    FigObject* c = point(-3, 3);
+    FigObject* e = point(3, -3);
+    FigObject* ab = placed(obj_create_segment(list, a, b));
+    FigObject* ce = placed(obj_create_segment(list, c, e));
+    ASSERT_TRUE(ab && ce);
+    settle();
+    const std::string before = figure_text(d);
+    struct Gesture {
+        int32_t tool;
+        std::vector<std::pair<double, double>> clicks;
+        size_t inputs;
+    };
+    const Gesture gestures[] = {
+        {41, {{0, 0}}, 1},                   // where the two segments cross
+        {55, {{-3, -3}, {3, 3}}, 2},         // a circle through a point
+        {44, {{-3, -3}, {-3, 3}}, 2},        // a line through two points
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.tool);
+        start();
+        ASSERT_EQ(doc_select_tool(d, g.tool, 0, nullptr), 1);
+        for (const auto& at : g.clicks)
+            click_at(at.first, at.second);
+        const RecordedSequence& stages = stop();
+        ASSERT_EQ(stages.size(), 2u);
+        EXPECT_EQ(stages[1].inputs.size(), g.inputs);
+        for (const SequenceStep& step : stages[1].inputs) {
+            EXPECT_EQ(step.type, SEQ_CLICK);
+            EXPECT_GT(step.id, 0);
+        }
+        EXPECT_EQ(figure_text(d), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Frames drawn with their tools: the corner, then the drag by their size;
+// a question is clicked at the middle of its box.
+TEST_F(Capture, FramesRecordTheirCornerAndSize)
+{
+    const struct {
+        int32_t tool;
+        size_t inputs;
+    } tools[] = {{126, 2}, {129, 2}, {131, 2}, {112, 1}};
+    for (const auto& t : tools) {
+        SCOPED_TRACE(t.tool);
+        start();
+        ASSERT_EQ(doc_select_tool(d, t.tool, 0, nullptr), 1);
+        drag(-4, 4, 0, 1);
+        const RecordedSequence& stages = stop();
+        ASSERT_EQ(stages.size(), 2u);
+        ASSERT_EQ(stages[1].inputs.size(), t.inputs);
+        const SequenceStep& first = stages[1].inputs[0];
+        EXPECT_EQ(first.type, SEQ_CLICK);
+        EXPECT_EQ(first.id, 0) << "a click at a place";
+        if (t.inputs == 2) {
+            EXPECT_GT(stages[1].inputs[1].dx, 0.0);
+            EXPECT_LT(stages[1].inputs[1].dy, 0.0);
+        }
+        EXPECT_EQ(list->count, 0) << "rewound";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The click on an in-page button that chose the tool is not one of the
+// tool's own clicks, and it is kept ahead of the recipe.
+TEST_F(Recipe, ButtonThatChoseTheToolIsKept)
+{
+    FigObject* l1 = obj_create_line2pts(list, obj_create_freepoint(list, -1, -1), obj_create_freepoint(list, 1, 1));
+    FigObject* l2 = obj_create_line2pts(list, obj_create_freepoint(list, -1, 1), obj_create_freepoint(list, 1, -1));
+    const Vec2 near{0, 0};
+    FigObject* x = obj_create_pointinter(list, l1, l2, &near);
+    FigObject* button = obj_create_button_icon(list);
+    ASSERT_TRUE(x && button);
+    SequenceState* s = capture();
+    StepRecord press{};
+    press.type = SEQ_CLICK;
+    press.object = button;
+    ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &press), 1);
+    StepRecord click{};
+    click.type = SEQ_CLICK;
+    ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &click), 1);
+    ASSERT_EQ(seq_capture_object_inputs(fig, x, 41), 1);
+    ASSERT_EQ(s->pending_count, 2) << "the button, then the one click that made the point";
+    EXPECT_EQ(s->pending[0].object, button);
+    EXPECT_EQ(s->pending[1].object, x);
+}
+
+// A number clicked as a parent keeps the free number the author entered
+// it through; the pending input that noted it lets it go.
+TEST_F(Recipe, NumberParentKeepsTheFreeNumberItCameThrough)
+{
+    FigObject* radius = obj_create_freenumber(list, 2);
+    FigObject* typed = obj_create_freenumber(list, 2);
+    FigObject* centre = obj_create_freepoint(list, 0, 0);
+    FigObject* circle = obj_create_cc_compass_nb(list, radius, centre);
+    ASSERT_NE(circle, nullptr);
+    SequenceState* s = capture();
+    StepRecord entry{};
+    entry.type = SEQ_OBJECT_VALUE;
+    entry.object = typed;
+    entry.companion = radius;
+    ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &entry), 1);
+    ASSERT_EQ(seq_capture_object_inputs(fig, circle, TOOL_CMD_VIRTUAL_COMPASS), 1);
+    ASSERT_EQ(s->pending_count, 4);
+    EXPECT_EQ(s->pending[0].object, radius);
+    EXPECT_EQ(s->pending[0].id_aux, typed->text_number);
+    EXPECT_GT(typed->text_number, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The label of an expression belongs to the expression tool, whose edits
+// replay no typing.
+TEST_F(Recipe, LabelOfAnExpressionIsNoText)
+{
+    FigObject* expression = obj_create_expression(list, "2");
+    FigObject* label = obj_create_gluetext(list, 1, &expression);
+    FigObject* text = obj_create_freetext(list);
+    ASSERT_TRUE(label && text);
+    ASSERT_EQ(obj_set_text_content(text, "hello"), 1);
+    SequenceState* s = capture();
+    EXPECT_EQ(seq_capture_object_inputs(fig, label, TOOL_CMD_TEXT), 0);
+    EXPECT_EQ(s->pending_count, 0);
+    ASSERT_EQ(seq_capture_object_inputs(fig, text, TOOL_CMD_TEXT), 1);
+    ASSERT_EQ(s->pending_count, 1);
+    EXPECT_EQ(s->pending[0].type, SEQ_TEXT);
+    EXPECT_NE(std::string(s->pending[0].text_def).find("hello"), std::string::npos);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "objects/mcq_kind.h"
 #include "objects/object_values.h"
 #include "objects/seq_anchors.h"
+#include "objects/seq_pick.h"
 #include "objects/slider_kind.h"
 #include "tools/drag.h"
 #include "tools/pointer_handlers.h"
@@ -138,8 +139,11 @@ FigObject* input_object(Figure* fig, const StepRecord& in, int* parsed)
     return seq_find_object(fig, in.id, parsed);
 }
 
+// Where the capture noted the input: the replay aims at the same point.
 bool pick_position(Figure* fig, FigObject* obj, Vec2* out)
 {
+    if (seq_pick_position(fig, obj, out, nullptr, nullptr) && finite2(out->x, out->y))
+        return true;
     if (seq_object_anchor(fig, obj, out) && finite2(out->x, out->y))
         return true;
     FigObject* owner = nullptr;

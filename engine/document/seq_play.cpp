@@ -32,6 +32,7 @@
 #include "objects/mcq_kind.h"
 #include "objects/object_values.h"
 #include "objects/seq_anchors.h"
+#include "objects/seq_pick.h"
 #include "objects/slider_kind.h"
 #include "tools/drag.h"
 #include "tools/pointer_handlers.h"
@@ -138,8 +139,11 @@ FigObject* input_object(Figure* fig, const StepRecord& in, int* parsed)
     return seq_find_object(fig, in.id, parsed);
 }
 
+// Where the capture noted the input: the replay aims at the same point.
 bool pick_position(Figure* fig, FigObject* obj, Vec2* out)
 {
+    if (seq_pick_position(fig, obj, out, nullptr, nullptr) && finite2(out->x, out->y))
+        return true;
     if (seq_object_anchor(fig, obj, out) && finite2(out->x, out->y))
         return true;
     FigObject* owner = nullptr;
@@ -725,6 +729,10 @@ int seq_play_object(Figure* fig, FigObject* sequence)
     s->played = sequence;
     s->stage_index = s->input_index = s->sub_state = s->phase = 0;
     s->loaded = 1;
+    // Replayed calculator keys copy the calculator's modes to the figure.
+    s->saved_calculator[0] = fig->calculator_mode;
+    s->saved_calculator[1] = fig->calculator_settable_mode;
+    s->saved_calculator[2] = fig->calculator_precision;
     fig->locks_suspended = 1;
     if (!seq_snapshot_area(fig))
         return 0;
@@ -821,7 +829,12 @@ int seq_unload(Figure* fig, int restore)
     // Restoring may fail and unload on its own: the block is looked at again.
     if (restore)
         seq_prepare(fig, 0);
-    if (loaded_state(fig)) {
+    if (SequenceState* left = loaded_state(fig)) {
+        if (restore) {
+            fig->calculator_mode = left->saved_calculator[0];
+            fig->calculator_settable_mode = left->saved_calculator[1];
+            fig->calculator_precision = left->saved_calculator[2];
+        }
         seq_delete_stage_objects(fig);
         seq_free_state(fig);
     }

@@ -33,6 +33,7 @@
 #include "objects/fraction_build.h"
 #include "objects/rich_text.h"
 #include "objects/text_kind.h"
+#include "objects/text_services.h"
 #include "kernel/graph.h"
 #include "kernel/setters.h"
 #include "objects/mcq_kind.h"
@@ -248,6 +249,50 @@ TEST_F(Player, RecordedDragReplaysAndStopRestores)
     EXPECT_EQ(d->figure->sequence, nullptr);
     EXPECT_EQ(d->figure->active_sequence, nullptr);
     EXPECT_EQ(figure_text(d), before) << "restored byte for byte";
+}
+
+// A typed text and a calculator key are imposed without pointer travel of
+// their own, and the stage they end matches.
+TEST_F(Player, TextAndCalculatorKeyStagesReplay)
+{
+    FigObject* text = placed(obj_create_freetext(list));
+    ASSERT_EQ(txt_set_plain_text(d->figure, "world", text), 1);
+    char* typed = nullptr;
+    ASSERT_EQ(obj_get_text_content(text, &typed), 1);
+    ASSERT_EQ(txt_set_plain_text(d->figure, "hello", text), 1);
+    settle();
+    SequenceStep typing = input(SEQ_TEXT, 1);
+    typing.text_def = typed;
+    mem_free(typed);
+    SequenceStep key = input(SEQ_CALC, 0);
+    key.calc = 1;
+    key.key = "5";
+    FigObject* sequence = make_sequence(two_stages({typing, key}));
+    settle();
+    const std::string before = figure_text(d);
+    load(sequence);
+    // The calculator is open when play is pressed: the pointer tool, which
+    // preparing the sequence and finishing it select, closes it.
+    FigObject* calculator = placed(obj_create_calculator(list));
+    d->figure->calculator_object = calculator;
+    play(sequence);
+    for (int i = 0; i < 400 && !(state()->stage_index == 1 && state()->input_index == 1 && state()->phase == 7); ++i)
+        tick();
+    ASSERT_EQ(state()->phase, 7) << "the key was pressed";
+    char* shown = nullptr;
+    ASSERT_EQ(obj_get_calculator_text(calculator, &shown), 1);
+    EXPECT_STREQ(shown, "5");
+    mem_free(shown);
+    ASSERT_TRUE(run_to_end());
+    EXPECT_EQ(message(), "");
+    char* plain = nullptr;
+    ASSERT_EQ(txt_get_plain_text(text, &plain, d->figure), 1);
+    EXPECT_STREQ(plain, "world");
+    mem_free(plain);
+    ASSERT_EQ(seq_control(d->figure, SEQ_REQUEST_STOP, 1), 1);
+    EXPECT_EQ(d->play_state, SEQ_PLAY_STOPPED);
+    EXPECT_EQ(figure_text(d), before);
+    d->figure->calculator_object = nullptr;
 }
 
 // ---- Timing ----------------------------------------------------------------------------------

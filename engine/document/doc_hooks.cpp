@@ -7,13 +7,8 @@
 #include "document/doc_record.h"
 #include "document/media_store.h"
 #include "document/pages.h"
-<<<<<<< HEAD
-#include "document/seq_overlay.h"
-#include "document/seq_bind.h"
-=======
 #include "document/seq_bind.h"
 #include "document/seq_overlay.h"
->>>>>>> h46-seqplay
 #include "document/tool_table.h"
 #include "kernel/accessors.h"
 #include "kernel/figure.h"

@@ -411,15 +411,12 @@ void seq_forget_object(Figure* fig, FigObject* obj)
         s->text_object = nullptr;
     if (s->text_target == obj)
         s->text_target = nullptr;
-<<<<<<< HEAD
-=======
     if (s->calc_drop == obj)
         s->calc_drop = nullptr;
     if (s->answer_question == obj) {
         s->answer_question = nullptr;
         s->answer_noted = 0;
     }
->>>>>>> h46-seqplay
     // The player keeps live objects across ticks: none may outlive its object.
     list_drop(s->hints, obj);
     list_drop(s->calc_objects, obj);
@@ -432,15 +429,6 @@ void seq_forget_object(Figure* fig, FigObject* obj)
         s->target_object = nullptr;
     if (s->played == obj)
         s->played = nullptr;
-<<<<<<< HEAD
-    if (s->calc_drop == obj)
-        s->calc_drop = nullptr;
-    if (s->answer_question == obj) {
-        s->answer_question = nullptr;
-        s->answer_noted = 0;
-    }
-=======
->>>>>>> h46-seqplay
 }
 
 int seq_capture_release(Figure* fig)

@@ -75,8 +75,6 @@ struct SequenceState {
     // The stages handed to the player; owned.
     StageRecord* stages;
     int32_t stage_count;
-<<<<<<< HEAD
-=======
     // ---- Added after the layout above, which the player shares.
     // Capture numbers of the calculator's variables (0) and of the labels
     // they were taken from (1), for the stage that entered them.
@@ -92,7 +90,6 @@ struct SequenceState {
     // out (owned; binding sets them apart when it matches).
     int32_t* area_identifiers;
     int32_t area_identifier_count;
->>>>>>> h46-seqplay
 
     // ---- Playback (document/seq_play.h) ----
     uint8_t loaded;
@@ -118,25 +115,7 @@ struct SequenceState {
     int32_t calc_key;
     PtrArray* calc_objects;      // not owned objects
     FigObject* target_object;    // the object a variable key resolved to; not owned
-<<<<<<< HEAD
-    // ---- Added after the layout above, which the player shares.
-    // Capture numbers of the calculator's variables (0) and of the labels
-    // they were taken from (1), for the stage that entered them.
-    int32_t calc_points[2][SEQ_STEP_IDS];
-    int32_t calc_point_count[2];
-    FigObject* calc_drop;          // the number the last release entered into the calculator
-    uint8_t answer_noted;          // a multiple-choice check waits for its release
-    int32_t answer_index;
-    FigObject* answer_question;
-    uint8_t answer_state;
-    // Identifiers of the objects that the first selection of the area
-    // writes and the second, made with the outline option alone, leaves
-    // out (owned; binding sets them apart when it matches).
-    int32_t* area_identifiers;
-    int32_t area_identifier_count;
-=======
     int32_t saved_calculator[3]; // the figure's calculator mode, settable mode and precision at loading
->>>>>>> h46-seqplay
 };
 
 // ---- Records -----------------------------------------------------------------------------

@@ -779,13 +779,9 @@ int obj_recompute(FigObject* obj)
 
 void obj_recompute_from(FigObject* o)
 {
-    while (o) {
+    for (; o; o = o->next)
         if (!o->up_to_date && !recompute_when_ready(o))
             recompute_with_parents(o);
-        if (o->up_to_date && o->queue_slot)
-            obj_list_dequeue_object(o);
-        o = o->next;
-    }
 }
 
 // ---- Ancestry --------------------------------------------------------------------------

@@ -55,8 +55,9 @@ int obj_invalidate_coordsystem_cache(FigObject* obj);
 // fails), which then stays out of date and undefined.
 int obj_recompute(FigObject* obj);
 // The scan of a list from o on (null: nothing): each object out of date is
-// brought up to date as obj_recompute does, in list order, and each object
-// met up to date leaves its list's queue.
+// brought up to date as obj_recompute does, in list order. Their queue
+// entries stay (an entry may name an object up to date again) until the
+// list compacts its queue.
 void obj_recompute_from(FigObject* o);
 
 // While held (holds nest), a recomputation brings only the object itself

@@ -141,17 +141,27 @@ static void queue_rebuild(ObjectList* list)
             obj_list_queue_object(o);
 }
 
+// Puts the entries from `from` on in list order and drops their holes.
+// The holes go first, keeping the order of the rest; entries a walk queued
+// in list order (the points on one dragged curve) then need no sort.
 static void queue_sort(ObjectList* list, int32_t from)
 {
     FigObject** q = list->queue;
-    std::sort(q + from, q + list->queue_length, [](const FigObject* a, const FigObject* b) {
-        if (!a || !b)
-            return a && !b;  // holes last
-        return a->order_key < b->order_key;
-    });
-    while (list->queue_length > from && !q[list->queue_length - 1])
-        --list->queue_length;
-    for (int32_t i = from; i < list->queue_length; ++i)
+    int32_t kept = from;
+    bool ordered = true;
+    for (int32_t i = from; i < list->queue_length; ++i) {
+        FigObject* o = q[i];
+        if (!o)
+            continue;
+        if (kept > from && q[kept - 1]->order_key > o->order_key)
+            ordered = false;
+        q[kept++] = o;
+    }
+    list->queue_length = kept;
+    if (!ordered)
+        std::sort(q + from, q + kept,
+                  [](const FigObject* a, const FigObject* b) { return a->order_key < b->order_key; });
+    for (int32_t i = from; i < kept; ++i)
         q[i]->queue_slot = i + 1;
 }
 

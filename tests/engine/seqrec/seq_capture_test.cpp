@@ -66,6 +66,7 @@
 #include "objects/button_kind.h"
 #include "objects/graph_kind.h"
 #include "objects/expression_kind.h"
+#include "objects/fraction_build.h"
 #include "kernel/number_value.h"
 #include "kernel/setters.h"
 #include "kernel/graph.h"
@@ -1336,6 +1337,32 @@ TEST_F(Recipe, LabelOfAnExpressionIsNoText)
     ASSERT_EQ(s->pending_count, 1);
     EXPECT_EQ(s->pending[0].type, SEQ_TEXT);
     EXPECT_NE(std::string(s->pending[0].text_def).find("hello"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A fraction typed as a value replays its numerator's value with the
+// denominator's beside it.
+TEST_F(Recipe, FractionReplaysBothTerms)
+{
+    FigObject* top = obj_create_freenumber(list, 3);
+    FigObject* bottom = obj_create_freenumber(list, 4);
+    ASSERT_NE(obj_create_gluetext(list, 1, &top), nullptr);
+    obj_list_recompute_all(list, nullptr);
+    FigObject* fraction = frac_make_from_numbers(fig, top, bottom);
+    ASSERT_NE(fraction, nullptr);
+    SequenceState* s = capture();
+    EXPECT_TRUE(seq_tool_accepts(TOOL_CMD_FREE_FRACTION, fraction));
+    ASSERT_EQ(seq_capture_object_inputs(fig, fraction, TOOL_CMD_FREE_FRACTION), 1);
+    ASSERT_EQ(s->pending_count, 1);
+    const StepRecord& r = s->pending[0];
+    EXPECT_EQ(r.type, SEQ_OBJECT_VALUE);
+    EXPECT_EQ(r.fraction, 1);
+    EXPECT_EQ(r.object, fraction);
+    EXPECT_DOUBLE_EQ(r.number_value, 3);
+    EXPECT_DOUBLE_EQ(r.den_value, 4);
 }
 
 }  // namespace

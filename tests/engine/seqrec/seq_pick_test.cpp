@@ -16,11 +16,13 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/grid.h"
+#include "kernel/kinds/line.h"
 #include "kernel/kinds/prism.h"
 #include "kernel/number_constructors.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/polygon_constructors.h"
+#include "kernel/accessors.h"
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "objects/calculator_kind.h"
@@ -116,6 +118,28 @@ const PickRow kPicks[] = {
          obj_get_calculator_size(c, &w, &h);
          *at = {corner.x + w / 2, corner.y};
          return c;
+     }},
+    {"text at the middle of its box, from its lower-left corner",
+     [](DocRecord*, ObjectList* l, Vec2* at) {
+         FigObject* text = obj_create_freetext(l);
+         obj_set_text_content(text, "abc");
+         const Vec2 corner{1, 1};
+         obj_set_text_position(text, &corner);
+         obj_list_recompute_all(l, nullptr);
+         double w = 0, h = 0;
+         if (!obj_get_text_box_size(text, &w, &h))
+             obj_get_text_size(text, &w, &h);
+         *at = {1 + w / 2, 1 + h / 2};
+         return text;
+     }},
+    {"ray between its origin and where it is drawn to",
+     [](DocRecord*, ObjectList* l, Vec2* at) {
+         FigObject* ray = obj_create_ray2pts(l, obj_create_freepoint(l, 0, 0), obj_create_freepoint(l, 2, 2));
+         obj_list_recompute_all(l, nullptr);
+         Vec2 end{2, 2};
+         obj_get_line_drawn_end(ray, 2, &end);
+         *at = {end.x / 2, end.y / 2};
+         return ray;
      }},
     {"coordinate system: nowhere",
      [](DocRecord*, ObjectList* l, Vec2* at) {

@@ -1,6 +1,7 @@
 #include "document/button_press.h"
 
 #include "document/doc_record.h"
+#include "document/seq_play.h"
 #include "kernel/drag_queries.h"
 #include "kernel/drag_record.h"
 #include "kernel/figure.h"
@@ -11,6 +12,7 @@
 #include "kernel/tool_commands.h"
 #include "objects/button_kind.h"
 #include "tools/drag.h"
+#include "tools/seq_capture.h"
 
 namespace {
 
@@ -32,15 +34,6 @@ bool click_allowed(Figure* fig, FigObject* button)
         return false;
     return !fig_is_move_locked(fig, button) && !fig->sequence_recording && !fig_sequence_paused(fig) &&
            fig->permissions >= 0 && fig_press_is_short(fig);
-}
-
-void stop_playback(Figure* fig)
-{
-    fig->active_sequence = nullptr;
-    if (fig->document)
-        fig->document->play_state = 0;
-    if (fig->document_hooks.play_state_changed)
-        fig->document_hooks.play_state_changed(fig);
 }
 
 }  // namespace
@@ -65,12 +58,17 @@ int fig_press_sequence_button(Figure* fig, FigObject* button)
     if (!fig || !obj_is_sequence_button(button))
         return 0;
     FigObject* sequence = first_parent(button);
-    if (!obj_is_sequence(sequence) || fig->sequence_recording)
+    if (!obj_is_sequence(sequence) || fig->sequence_recording || (fig->sequence && fig->sequence->stepping))
         return 0;
-    // No player can start a sequence yet: every press ends with playback
-    // stopped, which is what pressing the button of the playing sequence
-    // asks for, and what a failed start leaves.
-    stop_playback(fig);
+    if (fig->sequence && fig->sequence->loaded) {
+        const FigObject* played = fig->sequence->played;
+        seq_unload(fig, 1);
+        // The button of the sequence being played toggles it off.
+        if (played == sequence)
+            return 1;
+    }
+    if (!seq_play_object(fig, sequence))
+        seq_unload(fig, 1);
     return 1;
 }
 

@@ -20,10 +20,11 @@ struct FigObject;
 // and for a missing argument or a non-button.
 int fig_press_button_at(const Vec2* point, Figure* fig, FigObject* button);
 // A sequence button (54) on its sequence: refused (0) while the figure
-// records a sequence; otherwise a sequence being played stops, and the
-// button's sequence starts unless it was the one playing; when it cannot
-// start (no player can play it yet) playback stays stopped. 1; 0 for a
-// missing figure, another kind or a button without its sequence.
+// records a sequence or while a playback tick runs; otherwise a loaded
+// sequence is unloaded with the figure restored, and the button's
+// sequence starts unless it was the one loaded (the button toggles); when
+// it cannot start, it is unloaded again. 1; 0 for a missing figure,
+// another kind or a button without its sequence.
 int fig_press_sequence_button(Figure* fig, FigObject* button);
 // True when a sequence is active and its player is paused (state 2); false
 // for a missing figure or a figure without a document.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "document/button_press.h"
 #include "document/doc_modify.h"
 #include "document/doc_record.h"
 #include "document/media_store.h"
@@ -72,6 +73,7 @@ int doc_install_hooks(Figure* fig)
     hooks.view_params = doc_hook_view_angles;
     hooks.button_selects_tool = doc_hook_button_selects_tool;
     hooks.play_state = doc_hook_play_state;
+    hooks.press_sequence_button = fig_press_sequence_button;
     FigureEventHooks& events = fig->event_hooks;
     events.objects_changed_after_read = doc_hook_changed;
     events.objects_changed_after_build = doc_hook_changed;

@@ -5,6 +5,8 @@
 #include "document/doc_lifecycle.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
+#include "document/kmt_area.h"
+#include "document/seq_play.h"
 #include "document/seq_record.h"
 #include "document/fig_text.h"
 #include "document/figure_reload.h"
@@ -958,6 +960,9 @@ int doc_undo(DocRecord* doc)
         return 0;
     seq_stop_recording(doc, 0);
     seq_stop_playback(doc);
+    if (doc->play_state != 0)
+        if (const KmtArea* root = overlays_root_with_id(doc->overlays, KMT_PLAY_ROOT))
+            seq_control(doc->figure, SEQ_REQUEST_STOP, root->kind);
     return step_undo_history(doc, hist_undo);
 }
 

@@ -8,6 +8,7 @@
 #include "document/pages.h"
 #include "document/pointer_speed.h"
 #include "document/script_timers.h"
+#include "document/seq_play.h"
 #include "kernel/figure.h"
 #include "kernel/figure_settings.h"
 #include "kernel/tool_commands.h"
@@ -75,7 +76,13 @@ bool doc_tick(DocRecord* doc, double now, int32_t* fast)
         d = e = true;
     if (doc->view_animating && doc_advance_view_animation(now, doc))
         d = e = true;
-    // Sequence playback joins the tick with its own work.
+    if (!doc->view_animating) {
+        int32_t playing = 0;
+        if (doc_tick_playback(doc, now, &playing)) {
+            d = playing != 0;
+            e = true;
+        }
+    }
     if (overlays_tick(doc->overlays, now, nullptr)) {
         doc->dirty |= DIRTY_CONTENT | DIRTY_CURSOR;
         d = true;

@@ -13,6 +13,7 @@
 #include "document/kmt_area.h"
 #include "document/pages.h"
 #include "document/seq_construction.h"
+#include "document/seq_play.h"
 #include "formats/io_figure.h"
 #include "formats/res_catalog.h"
 #include "formats/seq_xml.h"
@@ -20,6 +21,7 @@
 #include "kernel/figure_pick.h"
 #include "kernel/figure_settings.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/sequence.h"
 #include "kernel/kind_table.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -661,11 +663,17 @@ int seq_stop_playback(DocRecord* doc)
 {
     if (!doc || doc->play_state == 0)
         return 0;
-    // The player itself comes with playback; until then stopping is ending
-    // the state and taking the play overlay down.
-    KmtArea* root = doc_take_overlay(KMT_PLAY_ROOT, doc);
-    area_free(&root);
-    doc->play_state = 0;
+    Figure* fig = doc->figure;
+    const FigObject* played = fig && fig->sequence ? fig->sequence->played : nullptr;
+    const SequenceData* data = obj_sequence_data(const_cast<FigObject*>(played));
+    if (!data || !seq_control(fig, SEQ_REQUEST_STOP, data->number))
+        seq_unload(fig, 1);
+    // Whatever the player could do, the state and its overlay end here.
+    if (doc->play_state != 0) {
+        KmtArea* root = doc_take_overlay(KMT_PLAY_ROOT, doc);
+        area_free(&root);
+        doc->play_state = 0;
+    }
     doc->dirty |= DIRTY_PLAY_STATE | DIRTY_CONTENT;
     return 1;
 }

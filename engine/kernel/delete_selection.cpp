@@ -223,8 +223,19 @@ void take_calculator_results(Run* run, FigObject* holder)
     }
 }
 
+// Deleting the button of the sequence being played stops it first, as
+// pressing the button does, with the figure brought back.
+void stop_played_sequence(Run* run, FigObject* obj)
+{
+    Figure* fig = run->fig;
+    if (fig->active_sequence && obj_is_sequence_button(obj) && obj->parent_count > 0 &&
+        obj->parents[0] == fig->active_sequence && fig->document_hooks.press_sequence_button)
+        fig->document_hooks.press_sequence_button(fig, obj);
+}
+
 void drag_along(Run* run, FigObject* obj)
 {
+    stop_played_sequence(run, obj);
     for (int32_t i = 0; i < obj->parent_count; ++i) {
         FigObject* p = obj->parents[i];
         if (obj_is_edge(p) && only_dependent_is(p, obj))

@@ -235,6 +235,9 @@ struct FigureDocumentHooks {
     // The sequence player's state: 0 stopped, 1 playing, 2 paused, 3 and 4
     // as the document counts them.
     int32_t (*play_state)(struct Figure* fig);
+    // Presses a sequence's button as a click would (the sequence player of
+    // the document): 1 when taken.
+    int (*press_sequence_button)(struct Figure* fig, FigObject* button);
 };
 
 // Event reports to the document (event hook table).

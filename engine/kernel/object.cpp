@@ -214,6 +214,24 @@ int obj_set_pick_count(FigObject* obj, int32_t count)
     return rare || none ? 1 : 0;
 }
 
+int obj_set_sequence_brought(FigObject* obj, int32_t number)
+{
+    bool none = false;
+    ObjectRare* rare = obj ? rare_for(obj, number, &none) : nullptr;
+    if (rare)
+        rare->sequence_brought = number;
+    return rare || none ? 1 : 0;
+}
+
+int obj_set_sequence_bound(FigObject* obj, int32_t mark)
+{
+    bool none = false;
+    ObjectRare* rare = obj ? rare_for(obj, mark, &none) : nullptr;
+    if (rare)
+        rare->sequence_bound = mark;
+    return rare || none ? 1 : 0;
+}
+
 KeyValueList** obj_properties_holder(FigObject* obj)
 {
     ObjectRare* rare = obj_rare_make(obj);

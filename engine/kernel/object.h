@@ -46,6 +46,8 @@ struct ObjectRare {
     char* action_script;             // owned
     int32_t written_mark;            // export mark: a text written with only_marked keeps the objects marked 1
     int32_t pick_count;              // times picked by the running tool
+    int32_t sequence_brought;        // the played sequence whose stage text brought the object in; 0 none
+    int32_t sequence_bound;          // 1 while the played sequence holds the object bound for its stage
 };
 
 struct FigObject {
@@ -241,6 +243,20 @@ inline int32_t obj_pick_count(const FigObject* obj)
     const ObjectRare* rare = obj_rare(obj);
     return rare ? rare->pick_count : 0;
 }
+// The played sequence whose stage text brought the object in; 0 when none
+// or for null.
+inline int32_t obj_sequence_brought(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->sequence_brought : 0;
+}
+// 1 while the played sequence holds the object bound; 0 otherwise or for
+// null.
+inline int32_t obj_sequence_bound(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->sequence_bound : 0;
+}
 // Setters of the rare fields (null or 0 clears). 1; 0 for a null object or
 // when memory runs out (nothing changed then). Clearing a field of an
 // object without rare fields makes none.
@@ -249,6 +265,8 @@ int obj_set_sequence_built(FigObject* obj, int32_t number);
 int obj_set_sequence_mark(FigObject* obj, int32_t number);
 int obj_set_written_mark(FigObject* obj, int32_t mark);
 int obj_set_pick_count(FigObject* obj, int32_t count);
+int obj_set_sequence_brought(FigObject* obj, int32_t number);
+int obj_set_sequence_bound(FigObject* obj, int32_t mark);
 // Where the object keeps its property list and its action script, for
 // setting them: in the rare fields, made on first use. Null for null or
 // when memory runs out.

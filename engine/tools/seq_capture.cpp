@@ -9,6 +9,7 @@
 #include "kernel/figure_rotation.h"
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/sequence.h"
 #include "kernel/object.h"
 #include "kernel/ptr_array.h"
 #include "kernel/tool_commands.h"
@@ -24,6 +25,7 @@
 #include "kernel/box_objects.h"
 #include "objects/seq_pick.h"
 #include "objects/slider_kind.h"
+#include "tools/seq_binding.h"
 
 namespace {
 
@@ -336,9 +338,15 @@ void seq_free_state(Figure* fig)
     free_list(&s->area_objects);
     free_stage_list(&s->committed);
     seq_clear_area_identifiers(fig);
+    seq_binding_free(&s->binding);
     for (int32_t i = 0; i < s->stage_count; ++i)
         seq_stage_record_free(&s->stages[i]);
     mem_free(s->stages);
+    for (int32_t i = 0; i < s->sub_count; ++i)
+        seq_step_record_free(&s->sub_inputs[i]);
+    mem_free(s->sub_inputs);
+    free_list(&s->hints);
+    free_list(&s->calc_objects);
     mem_free(s);
     fig->sequence = nullptr;
 }
@@ -352,6 +360,11 @@ bool seq_is_capturing(const Figure* fig)
 
 void seq_note_new_object(Figure* fig, FigObject* obj)
 {
+    // What a replay builds carries its sequence's number, so that stopping
+    // the sequence takes it away.
+    if (fig && fig->sequence && fig->sequence->loaded && obj)
+        if (const SequenceData* played = obj_sequence_data(fig->active_sequence))
+            obj_set_sequence_mark(obj, played->number);
     SequenceState* s = capturing_state(fig);
     if (s && obj && !list_has(s->new_objects, obj))
         ptr_array_push(s->new_objects, obj);
@@ -387,6 +400,7 @@ void seq_forget_object(Figure* fig, FigObject* obj)
     list_drop(s->moved_objects, obj);
     list_drop(s->new_objects, obj);
     list_drop(s->area_objects, obj);
+    seq_binding_forget(s->binding, obj);
     for (int32_t i = 0; i < s->pending_count; ++i) {
         if (s->pending[i].object == obj)
             s->pending[i].object = nullptr;
@@ -403,6 +417,18 @@ void seq_forget_object(Figure* fig, FigObject* obj)
         s->answer_question = nullptr;
         s->answer_noted = 0;
     }
+    // The player keeps live objects across ticks: none may outlive its object.
+    list_drop(s->hints, obj);
+    list_drop(s->calc_objects, obj);
+    for (int32_t i = 0; i < s->sub_count; ++i)
+        if (s->sub_inputs[i].object == obj)
+            s->sub_inputs[i].object = nullptr;
+    if (s->drop_object == obj)
+        s->drop_object = nullptr;
+    if (s->target_object == obj)
+        s->target_object = nullptr;
+    if (s->played == obj)
+        s->played = nullptr;
 }
 
 int seq_capture_release(Figure* fig)

@@ -71,6 +71,7 @@ struct SequenceState {
     int32_t deleted_id;
     int32_t dropped_number, drop_target;
     uint8_t pick_order;
+    struct SeqBinding* binding;  // owned (tools/seq_binding.h); null until the player binds
     // The stages handed to the player; owned.
     StageRecord* stages;
     int32_t stage_count;
@@ -89,6 +90,31 @@ struct SequenceState {
     // out (owned; binding sets them apart when it matches).
     int32_t* area_identifiers;
     int32_t area_identifier_count;
+
+    // ---- Playback (document/seq_play.h) ----
+    uint8_t loaded;
+    FigObject* played;           // the sequence object being played
+    int32_t play_state;          // 0 stopped, 1 ready, 2 playing, 3 paused, 4 finished
+    int32_t sub_state;           // 0 not started, 1 not begun, 2 running, 3 paused, 4 ended
+    int32_t stage_index, input_index;
+    StepRecord* sub_inputs;      // owned; replace the current input while sub_index < sub_count
+    int32_t sub_count, sub_index;
+    int32_t phase;               // 0..7 of the current input
+    double phase_start, last_tick;  // ms
+    uint8_t stepping;
+    double pointer[2], pointer_start[2], pointer_target[2];  // world units
+    uint8_t arrived;
+    double rotation_start;
+    uint8_t compass_saved;
+    double compass[4];
+    FigObject* drop_object;      // the calculator drop object seen at a release
+    PtrArray* hints;             // not owned objects
+    int32_t hint_end;
+    double hint_value;
+    uint8_t hint_rotation, hint_height, hint_value_set;
+    int32_t calc_key;
+    PtrArray* calc_objects;      // not owned objects
+    FigObject* target_object;    // the object a variable key resolved to; not owned
 };
 
 // ---- Records -----------------------------------------------------------------------------
@@ -119,7 +145,8 @@ bool seq_is_capturing(const Figure* fig);
 
 // ---- Notes from the pointer, drag and tool code (nothing unless capturing) ----------------
 
-// A tool made the object during the capture.
+// A tool made the object during the capture; while a sequence is played,
+// the object takes the played sequence's number as its sequence mark.
 void seq_note_new_object(Figure* fig, FigObject* obj);
 // A drag starts with these objects: calculators are skipped; an object is
 // kept unless another moved object is an ancestor of one of its parents

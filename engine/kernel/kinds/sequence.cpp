@@ -23,24 +23,40 @@ int obj_sequence_data_clear(SequenceData* data)
     return 1;
 }
 
-int seq_init_sequence_object(FigObject* obj, double a, double b, double c, double d, const char* text,
-                             int32_t number)
+int obj_sequence_init(FigObject* obj, double x0, double y0, double x1, double y1, const char* text,
+                      int32_t number)
 {
+    if (!obj || !text || number == 0)
+        return 0;
     SequenceData* data = obj_sequence_data(obj);
     if (!data)
         return 0;
     obj_sequence_data_clear(data);
-    if (!text || number == 0)
-        return 0;
     data->name = str_dup(text);
     if (!data->name)
         return 0;
     data->number = number;
-    data->rect[0] = a;
-    data->rect[1] = c;
-    data->rect[2] = b;
-    data->rect[3] = d;
+    return obj_sequence_set_area(obj, x0, y0, x1, y1);
+}
+
+int obj_sequence_set_area(FigObject* obj, double x0, double y0, double x1, double y1)
+{
+    SequenceData* data = obj_sequence_data(obj);
+    if (!data)
+        return 0;
+    data->rect[0] = x0;
+    data->rect[1] = x1;
+    data->rect[2] = y0;
+    data->rect[3] = y1;
     return 1;
+}
+
+int obj_sequence_get_text(FigObject* obj, char** out)
+{
+    const SequenceData* seq = out ? obj_sequence_data(obj) : nullptr;
+    if (!seq)
+        return acc_fail(out);
+    return acc_copy_text(seq->name, out);
 }
 
 int obj_copy_sequence_data(SequenceData* dst, const SequenceData* src)
@@ -67,7 +83,7 @@ FigObject* obj_create_sequence(ObjectList* list, int32_t number, const char* tex
     if (!list || !text || number == 0)
         return nullptr;
     FigObject* obj = obj_new(obj_record_size(sizeof(SequenceData), KIND_SEQUENCE), list, KIND_SEQUENCE, 0, nullptr);
-    if (obj && (!seq_init_sequence_object(obj, a, b, c, d, text, number) || !obj_recompute(obj)))
+    if (obj && (!obj_sequence_init(obj, a, b, c, d, text, number) || !obj_recompute(obj)))
         obj_delete(list, &obj, nullptr, nullptr);
     return obj;
 }
@@ -107,7 +123,7 @@ int obj_sequence_copy_data(FigObject* dst, const FigObject* src)
     return obj_copy_sequence_data(obj_sequence_data(dst), obj_sequence_data(const_cast<FigObject*>(src)));
 }
 
-int obj_sequence_free_data(FigObject* obj)
+int obj_free_sequence_data(FigObject* obj)
 {
     return obj_sequence_data_clear(obj_sequence_data(obj));
 }
@@ -117,7 +133,7 @@ constexpr FamilyOps sequence_family_ops = [] {
     ops.compute = obj_sequence_compute;
     ops.parents_valid = obj_sequence_parents_valid;
     ops.copy_data = obj_sequence_copy_data;
-    ops.free_data = obj_sequence_free_data;
+    ops.free_data = obj_free_sequence_data;
     return ops;
 }();
 

@@ -6,22 +6,33 @@
 struct FigObject;
 struct ObjectList;
 
+// The kind data of a sequence object. The stored text is the sequence XML,
+// escaped as the figure text keeps it.
 struct SequenceData {
-    int32_t number;
-    char* name;        // owned; a sequence is defined when it has its name
-    double rect[4];
+    int32_t number;    // positive, unique among the figure's sequences once read
+    char* name;        // owned text; a sequence is defined when it has one
+    double rect[4];    // the recording area: x0, x1, y0, y1 in world units
 };
 
 // The sequence data of a sequence object, or null.
 SequenceData* obj_sequence_data(FigObject* obj);
-// Stores the number, a copy of the text and the four values (kept in the
-// order first, third, second, fourth); refuses a missing text or number 0.
-int seq_init_sequence_object(FigObject* obj, double a, double b, double c, double d, const char* text,
-                             int32_t number);
+// 0 at once for a null object or text or the number 0. Otherwise zeroes
+// the kind data and, for a sequence object, stores the number, a copy of
+// the text and the area (given as two corners, kept as x0, x1, y0, y1) and
+// answers 1; any other kind, or no memory, leaves the data freed and zeroed
+// and answers 0.
+int obj_sequence_init(FigObject* obj, double x0, double y0, double x1, double y1, const char* text,
+                      int32_t number);
+// Stores the area of a sequence object (two corners, kept as x0, x1, y0,
+// y1): 1, or 0 for an object that is no sequence.
+int obj_sequence_set_area(FigObject* obj, double x0, double y0, double x1, double y1);
+// *out = a copy of the text: 1, or 0 with *out null for an object that is
+// no sequence, a missing out or no memory.
+int obj_sequence_get_text(FigObject* obj, char** out);
 int obj_sequence_data_clear(SequenceData* data);
 int obj_copy_sequence_data(SequenceData* dst, const SequenceData* src);
 // A new sequence object (114) holding the number, a copy of the text and
-// the four values as seq_init_sequence_object keeps them; sequences are
+// the four values as obj_sequence_init keeps them; sequences are
 // never found again. None for a missing list or text, the number 0, or a
 // sequence that cannot be brought up to date (nothing is left in the list).
 FigObject* obj_create_sequence(ObjectList* list, int32_t number, const char* text, double a, double b, double c,
@@ -49,5 +60,6 @@ int obj_sequence_compute(FigObject* obj);
 int obj_sequence_parents_valid(FigObject* const* parents, int32_t count, int32_t kind, int32_t subtype);
 // Copies number, name and rectangle: 1, or 0.
 int obj_sequence_copy_data(FigObject* dst, const FigObject* src);
-// Frees the name: 1, or 0 for an object that is not a sequence.
-int obj_sequence_free_data(FigObject* obj);
+// Frees the text and zeroes the data: 1, or 0 for an object that is not a
+// sequence.
+int obj_free_sequence_data(FigObject* obj);

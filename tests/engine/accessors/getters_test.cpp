@@ -210,7 +210,7 @@ TEST_F(Getters, ScriptTextIsACopy)
 TEST_F(Getters, SequenceGivesItsValuesInTheOrderTheyWereStored)
 {
     FigObject* seq = raw(KIND_SEQUENCE);
-    ASSERT_EQ(seq_init_sequence_object(seq, 1, 2, 3, 4, "Intro", 1), 1);
+    ASSERT_EQ(obj_sequence_init(seq, 1, 2, 3, 4, "Intro", 1), 1);
     double values[4] = {};
     ASSERT_EQ(obj_get_sequence_rect(seq, values), 1);
     EXPECT_EQ(values[0], 1);

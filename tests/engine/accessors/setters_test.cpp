@@ -502,7 +502,7 @@ TEST_F(Setters, CoordinateSystemClipAndGrid)
 TEST_F(Setters, SequenceNameIsSetWithoutMarking)
 {
     FigObject* seq = raw(KIND_SEQUENCE);
-    ASSERT_EQ(seq_init_sequence_object(seq, 0, 0, 0, 0, "One", 1), 1);
+    ASSERT_EQ(obj_sequence_init(seq, 0, 0, 0, 0, "One", 1), 1);
     FigObject* w = watcher(seq);
     ASSERT_EQ(obj_set_sequence_name(seq, "Two"), 1);
     EXPECT_STREQ(obj_sequence_data(seq)->name, "Two");

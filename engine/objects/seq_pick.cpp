@@ -27,6 +27,7 @@
 #include "objects/calculator_kind.h"
 #include "objects/graph_kind.h"
 #include "objects/mcq_kind.h"
+#include "objects/mcqgroup_kind.h"
 #include "objects/object_values.h"
 #include "objects/seq_anchors.h"
 #include "objects/seq_positions.h"
@@ -261,7 +262,9 @@ bool value_box_pick(FigObject* obj, Pick* out)
 
 bool pick(Figure* fig, FigObject* obj, Pick* out, int depth)
 {
-    if (!obj || depth > kDeepestHandOver || (!obj->up_to_date && !obj_recompute(obj)))
+    if (!obj || depth > kDeepestHandOver)
+        return false;
+    if (!obj->up_to_date && !obj_recompute(obj))
         return false;
     if (obj_kind_has(obj, TRAIT_ON_POINT))
         return pick(fig, parent(obj, 0), out, depth + 1);
@@ -284,6 +287,8 @@ bool pick(Figure* fig, FigObject* obj, Pick* out, int depth)
         return curve_pick(obj, out);
     if (obj_is_fraction(obj))
         return pick(fig, obj_get_fraction_numerator(obj), out, depth + 1);
+    if (const McqGroupData* group = obj_mcq_group_data(obj))
+        return group->members.member_count > 0 && pick(fig, group->members.members[0], out, depth + 1);
     if (obj_is_expression(obj)) {
         FigObject* label = nullptr;
         return obj_number_label(obj, &label) && pick(fig, label, out, depth + 1);

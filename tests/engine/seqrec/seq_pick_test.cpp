@@ -28,6 +28,8 @@
 #include "objects/calculator_kind.h"
 #include "objects/seq_pick.h"
 #include "objects/text_kind.h"
+#include "objects/mcqgroup_kind.h"
+#include "kernel/kinds/composite.h"
 #include "support/sample_figure.h"
 #include "objects/slider_kind.h"
 
@@ -189,6 +191,30 @@ TEST(Pick, NumberAtItsLabel)
     EXPECT_DOUBLE_EQ(of_number.y, of_label.y);
     EXPECT_EQ(seq_pick_position(nullptr, number, &of_number, nullptr, nullptr), 0);
     EXPECT_EQ(seq_pick_position(doc->figure, number, nullptr, nullptr, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A question group is picked at its question, its first member.
+TEST(Pick, QuestionGroupAtItsQuestion)
+{
+    DocPtr doc{doc_create(DOC_PROFILE_CREATOR)};
+    ObjectList* list = doc->figure->objects;
+    FigObject* group = obj_create_dynamic_mcq(list);
+    FigObject* question = obj_create_freetext(list);
+    ASSERT_TRUE(group && question);
+    ASSERT_EQ(obj_set_text_content(question, "Which?"), 1);
+    const Vec2 corner{2, 1};
+    ASSERT_EQ(obj_set_text_position(question, &corner), 1);
+    ASSERT_EQ(obj_link_member(group, question), 1);
+    obj_list_recompute_all(list, nullptr);
+    Vec2 of_group{}, of_question{};
+    ASSERT_EQ(seq_pick_position(doc->figure, question, &of_question, nullptr, nullptr), 1);
+    ASSERT_EQ(seq_pick_position(doc->figure, group, &of_group, nullptr, nullptr), 1);
+    EXPECT_DOUBLE_EQ(of_group.x, of_question.x);
+    EXPECT_DOUBLE_EQ(of_group.y, of_question.y);
 }
 
 }  // namespace

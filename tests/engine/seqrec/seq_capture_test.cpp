@@ -67,6 +67,7 @@
 #include "objects/graph_kind.h"
 #include "objects/expression_kind.h"
 #include "objects/fraction_build.h"
+#include "objects/macro_kind.h"
 #include "kernel/number_value.h"
 #include "kernel/setters.h"
 #include "kernel/graph.h"
@@ -776,6 +777,19 @@ const RecipeRow kRecipes[] = {
          (void)label;
          *e = {on(counted), Expected{SEQ_CLICK, nullptr}};
          return counter;
+     }},
+    {"macro instance: its inputs, not its macro", 137, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* a = obj_create_freepoint(l, 0, 0);
+         FigObject* b = obj_create_freepoint(l, 4, 2);
+         FigObject* mid = obj_create_pt_mid2pts(l, a, b);
+         FigObject* in[] = {a, b};
+         FigObject* macro = obj_create_macro_from_objects(l, 2, in, 1, &mid);
+         FigObject* c = obj_create_freepoint(l, 1, 7);
+         FigObject* d = obj_create_freepoint(l, -3, 5);
+         FigObject* parents[] = {macro, c, d};
+         *e = {on(c), on(d)};
+         return obj_create_macroinst(l, 3, parents, 0, 0);
      }},
     {"compass circle from a segment turns once", 138, 4,
      [](ObjectList* l, std::vector<Expected>* e) {

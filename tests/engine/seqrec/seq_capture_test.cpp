@@ -799,6 +799,22 @@ const RecipeRow kRecipes[] = {
          *e = {on(segment), on(centre), by(2, 0), turned(SEQ_CLICK, 6.283185307179586)};
          return circle;
      }},
+    {"compass opened on a point: the point is the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = obj_create_freepoint(l, 0, 0);
+         FigObject* p = obj_create_freepoint(l, 2, 0);
+         *e = {on(c), on(p), turned(SEQ_CLICK, 6.283185307179586)};
+         return obj_create_circle2pts(l, c, p);
+     }},
+    {"compass arc of no turn stays at the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, 0, 0, 0.01);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_CLICK, 1e-8));
+         return arc;
+     }},
     {"compass arc turning one way from the pencil", 138, 3,
      [](ObjectList* l, std::vector<Expected>* e) {
          FigObject* c = nullptr;

@@ -16,6 +16,7 @@
 
 #include "app/application.h"
 #include "bench_app.h"
+#include "document/doc_codes.h"
 #include "document/doc_record.h"
 #include "document/vkd_doc.h"
 #include "kernel/constructors.h"
@@ -97,14 +98,22 @@ int main()
     std::vector<double> refreshes, flags;
     alternate(timeRefresh, timeFlags, &refreshes, &flags);
 
+    // Nothing selected from here: the menus' refresh, which every dispatch
+    // runs too, would otherwise hide the bar's share.
+    fig_select_all(fig, 0, 0);
     ExpressToolbar* bar = window.findChild<ExpressToolbar*>();
     Document* document = window.document();
+    // Counted so that the report shows each dispatch reached its receivers:
+    // a dispatch with no change flag raised emits nothing.
+    int emitted = 0;
+    QObject::connect(document, &Document::documentChanged, [&emitted] { ++emitted; });
     const auto timeDispatch = [&](bool withBar) {
         if (!withBar)
             QObject::disconnect(document, &Document::documentChanged, bar, nullptr);
         const double start = benchNow();
         for (int i = 0; i < kRefreshes; ++i) {
             doc_set_modified(core);
+            core->dirty |= DIRTY_CONTENT;
             document->dispatchChanges();
         }
         const double spent = benchNow() - start;
@@ -123,7 +132,8 @@ int main()
     std::printf("  setting the flags alone       %8.3f ms\n", 1e3 * flagBase);
     std::printf("  updateDocumentMenuItems       %8.3f ms  ratio %.2fx\n", 1e3 * benchMedian(refreshes),
         benchMedian(refreshes) / flagBase);
-    std::printf("  dispatch without the bar      %8.3f ms\n", 1e3 * dispatchBase);
+    std::printf("  dispatch without the bar      %8.3f ms  (nothing selected, %d changes dispatched)\n", 1e3 * dispatchBase,
+        emitted);
     std::printf("  dispatch with the bar         %8.3f ms  ratio %.2fx\n", 1e3 * benchMedian(withBar),
         benchMedian(withBar) / dispatchBase);
     return 0;

@@ -21,6 +21,7 @@
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
 #include "kernel/util.h"
+#include "kernel/work_stack.h"
 #include "objects/script_animations.h"
 #include "objects/text_kind.h"
 #include "tools/arrange_rows.h"
@@ -155,49 +156,133 @@ bool listed_object(FigObject* obj)
     return !tool_is(obj, TT_POLYGON_EDGE | TT_ANSWER_TEXT) && !obj_is_action(obj);
 }
 
-void drop_covered(Units& units, FigObject* unit)
+// What a unit moves along with itself, so that it must not be a unit of
+// its own too: a shape's parents (only what moves through its parents
+// would move them twice; a label leaves its selected point to move by
+// itself), a group's leaves. False when memory runs out.
+bool mark_covered(PtrSet* covered, FigObject* unit)
 {
-    auto drop = [&units, unit](FigObject* piece) {
-        if (piece == unit)
-            return;
-        for (FigObject*& u : units)
-            if (u == piece)
-                u = nullptr;
+    bool ok = true;
+    auto mark = [covered, unit, &ok](FigObject* piece) {
+        if (piece != unit && covered->insert(piece) < 0)
+            ok = false;
     };
-    // Only what moves through its parents would move them twice: a label
-    // leaves its selected point to move by itself.
     if (moves_by_parents(unit))
         for (int32_t i = 0; i < unit->parent_count; ++i)
-            drop(unit->parents[i]);
+            mark(unit->parents[i]);
     if (!obj_is_composite(unit))
-        return;
+        return ok;
     FigObject** leaves = nullptr;
     int32_t count = 0;
     if (obj_collect_group_leaves(unit, &leaves, &count, nullptr))
         for (int32_t i = 0; i < count; ++i)
-            drop(leaves[i]);
+            mark(leaves[i]);
     mem_free(leaves);
+    return ok;
 }
 
-// The selection as units in list order; empty when one is move-locked.
+// The selection as units in list order; empty when one is move-locked or
+// memory runs out. A unit covered by an earlier one that stays is dropped,
+// and one dropped covers nothing: the order of the list decides, as it
+// always has. Sets keep the building linear in the selection.
 Units make_units(Figure* fig)
 {
+    // Each object is met once, so a unit can come twice only when some
+    // object stands for another (its group, its point); mostly none does
+    // and the repeats need no set.
     Units units;
+    if (!fig->counting_suspended && fig->count_selected > 0)
+        units.reserve(size_t(fig->count_selected));
+    bool any_stood_for = false;
     for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj; obj = obj->next) {
         if (!obj_is_selected(fig, obj) || !listed_object(obj))
             continue;
         FigObject* unit = unit_of(obj);
-        if (unit && std::find(units.begin(), units.end(), unit) == units.end())
-            units.push_back(unit);
+        if (!unit)
+            continue;
+        any_stood_for = any_stood_for || unit != obj;
+        units.push_back(unit);
     }
-    for (size_t i = 0; i < units.size(); ++i)
-        if (units[i])
-            drop_covered(units, units[i]);
-    units.erase(std::remove(units.begin(), units.end(), nullptr), units.end());
+    if (any_stood_for) {
+        PtrSet listed;
+        Units first_times;
+        for (FigObject* unit : units) {
+            const int added = listed.insert(unit);
+            if (added < 0)
+                return {};
+            if (added)
+                first_times.push_back(unit);
+        }
+        units.swap(first_times);
+    }
+    PtrSet covered;
+    Units kept;
+    for (FigObject* unit : units) {
+        if (covered.contains(unit))
+            continue;
+        if (!mark_covered(&covered, unit))
+            return {};
+        kept.push_back(unit);
+    }
+    // A unit marked by a later one goes too.
+    units.clear();
+    for (FigObject* unit : kept)
+        if (!covered.contains(unit))
+            units.push_back(unit);
     for (FigObject* unit : units)
         if (fig_is_move_locked(fig, unit))
             return {};
     return units;
+}
+
+// The units' boxes, found once for every question the menu asks.
+struct Survey {
+    Units units;
+    std::vector<ArrangeBox> boxes;
+    std::vector<uint8_t> boxed;
+    ArrangeBox all{};
+    bool any = false;
+};
+
+void survey_selection(Figure* fig, Survey* s)
+{
+    s->units = make_units(fig);
+    s->boxes.resize(s->units.size());
+    s->boxed.resize(s->units.size());
+    for (size_t i = 0; i < s->units.size(); ++i) {
+        s->boxed[i] = arrange_unit_box(s->units[i], &s->boxes[i], 0) ? 1 : 0;
+        if (s->boxed[i])
+            grow(s->all, s->any, s->boxes[i]);
+    }
+}
+
+// Which labels follow something else that moves: a label whose object is
+// a unit, or whose object another unit is built on. Sets of the units and
+// of the objects two units are built on answer it at once.
+struct FollowSets {
+    PtrSet units;
+    PtrSet parent_once;
+    PtrSet parent_twice;
+};
+
+bool build_follow_sets(const Units& units, FollowSets* f)
+{
+    for (FigObject* unit : units) {
+        if (f->units.insert(unit) < 0)
+            return false;
+        for (int32_t i = 0; i < unit->parent_count; ++i) {
+            FigObject* p = unit->parents[i];
+            bool seen = false;
+            for (int32_t j = 0; j < i && !seen; ++j)
+                seen = unit->parents[j] == p;
+            if (seen)
+                continue;
+            const int added = f->parent_once.insert(p);
+            if (added < 0 || (added == 0 && f->parent_twice.insert(p) < 0))
+                return false;
+        }
+    }
+    return true;
 }
 
 // ---- Moving -------------------------------------------------------------------------------------
@@ -404,25 +489,15 @@ bool nudge_keeps(FigObject* unit)
     return arrange_unit_box(unit, &b, 0) || parents_all_free_points(unit);
 }
 
-bool depends_on(FigObject* obj, FigObject* target)
-{
-    for (int32_t i = 0; i < obj->parent_count; ++i)
-        if (obj->parents[i] == target)
-            return true;
-    return false;
-}
-
 // A label goes when its object, or something built on that object, moves
-// too: it follows by itself.
-bool label_moves_anyway(FigObject* label, const Units& units)
+// too: it follows by itself. The label is one of the units the sets were
+// built from, so another unit built on its object makes two.
+bool label_moves_anyway(FigObject* label, const FollowSets& follow)
 {
     if (!(obj_traits(label) & TRAIT_TEXT) || label->parent_count != 1)
         return false;
     FigObject* target = label->parents[0];
-    for (FigObject* other : units)
-        if (other != label && (other == target || depends_on(other, target)))
-            return true;
-    return false;
+    return follow.units.contains(target) || follow.parent_twice.contains(target);
 }
 
 Vec2 nudge_vector(int32_t type, double step, const ArrangeBox* b)
@@ -435,6 +510,108 @@ Vec2 nudge_vector(int32_t type, double step, const ArrangeBox* b)
     case ARRANGE_MIRROR_X_AXIS: return b ? Vec2{0.0, -(b->y_min + b->y_max)} : Vec2{0.0, 0.0};
     default: return b ? Vec2{-(b->x_min + b->x_max), 0.0} : Vec2{0.0, 0.0};
     }
+}
+
+// ---- Answers from the survey -----------------------------------------------------------------
+// Each stops at the first unit that would move.
+
+// The sorted form: each key against its even place.
+bool spacing_breaks_sorted(std::vector<double> keys)
+{
+    // Equal keys are equal numbers: no order among them shows.
+    std::sort(keys.begin(), keys.end());
+    const double first = keys.front(), last = keys.back();
+    const double n1 = double(keys.size() - 1);
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const double d = first + double(k) / n1 * (last - first) - keys[k];
+        if (squared_moves({d, 0.0}))
+            return true;
+    }
+    return false;
+}
+
+// Without sorting: were the keys evenly spaced within the tolerance, each
+// would lie nearest its own place, the places a steady step apart; so two
+// keys nearest one place mean a move, and otherwise a key's place is its
+// rank and the sorted form's test applies to it as it stands. Steps too
+// small to tell places apart, and keys that are no numbers, go the sorted
+// way.
+bool spacing_breaks(const std::vector<double>& keys)
+{
+    double low = keys.front(), high = keys.front();
+    for (double key : keys) {
+        if (!std::isfinite(key))
+            return spacing_breaks_sorted(keys);
+        low = std::min(low, key);
+        high = std::max(high, key);
+    }
+    const size_t n1 = keys.size() - 1;
+    const double step = (high - low) / double(n1);
+    if (!(step >= 1e-3) || !std::isfinite(step))
+        return spacing_breaks_sorted(keys);
+    std::vector<uint8_t> taken(keys.size(), 0);
+    for (double key : keys) {
+        const long long place = std::llround((key - low) / step);
+        if (place < 0 || size_t(place) > n1)
+            return spacing_breaks_sorted(keys);
+        if (taken[size_t(place)]++)
+            return true;
+        const double d = low + double(place) / double(n1) * (high - low) - key;
+        if (squared_moves({d, 0.0}))
+            return true;
+    }
+    return false;
+}
+
+bool distribution_would_move(const Survey& s, int32_t mode)
+{
+    const bool by_x = mode == ARRANGE_DISTRIBUTE_X;
+    std::vector<double> keys;
+    for (size_t i = 0; i < s.units.size(); ++i)
+        if (s.boxed[i])
+            keys.push_back(by_x ? centre(s.boxes[i]).x : centre(s.boxes[i]).y);
+    return keys.size() >= 3 && spacing_breaks(keys);
+}
+
+bool align_would_move(const Survey& s, int32_t mode)
+{
+    if (s.units.size() < 2 || !s.any)
+        return false;
+    if (mode >= ARRANGE_DISTRIBUTE_X)
+        return distribution_would_move(s, mode);
+    for (size_t i = 0; i < s.units.size(); ++i)
+        if (s.boxed[i] && squared_moves(align_vector(mode, s.boxes[i], s.all)))
+            return true;
+    return false;
+}
+
+// The follow sets are built only when a unit that would move is a label.
+bool nudge_would_move(const Survey& s, int32_t type, double step)
+{
+    FollowSets follow;
+    bool built = false;
+    for (size_t i = 0; i < s.units.size(); ++i) {
+        FigObject* unit = s.units[i];
+        if (tool_is(unit, TT_FREE_NUMBER) || (!s.boxed[i] && !parents_all_free_points(unit)))
+            continue;
+        if (!squared_moves(nudge_vector(type, step, s.boxed[i] ? &s.boxes[i] : nullptr)))
+            continue;
+        if ((obj_traits(unit) & TRAIT_TEXT) && unit->parent_count == 1) {
+            if (!built && !build_follow_sets(s.units, &follow))
+                return false;
+            built = true;
+            if (label_moves_anyway(unit, follow))
+                continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Nothing selected, known from the figure's counts without a walk.
+bool nothing_selected(Figure* fig)
+{
+    return !fig->counting_suspended && fig->count_selected == 0;
 }
 
 // ---- Scattering ---------------------------------------------------------------------------------
@@ -731,10 +908,11 @@ int arrange_align(int32_t mode, Figure* fig, ArrangeRequest* request)
 
 int arrange_can_align(Figure* fig, int32_t mode)
 {
-    if (!fig || fig_is_capturing(fig))
+    if (!fig || fig_is_capturing(fig) || mode < ARRANGE_TOP || mode > ARRANGE_DISTRIBUTE_Y || nothing_selected(fig))
         return 0;
-    ArrangeRequest request{0, 0, 0.0};
-    return arrange_align(mode, fig, &request) && request.would_move ? 1 : 0;
+    Survey s;
+    survey_selection(fig, &s);
+    return align_would_move(s, mode) ? 1 : 0;
 }
 
 int arrange_nudge(Figure* fig, int32_t type, ArrangeRequest* request)
@@ -746,9 +924,12 @@ int arrange_nudge(Figure* fig, int32_t type, ArrangeRequest* request)
         return 0;
     request->would_move = 0;
     Units listed = make_units(fig);
+    FollowSets follow;
+    if (!build_follow_sets(listed, &follow))
+        return 1;
     Units units;
     for (FigObject* unit : listed)
-        if (nudge_keeps(unit) && !label_moves_anyway(unit, listed))
+        if (nudge_keeps(unit) && !label_moves_anyway(unit, follow))
             units.push_back(unit);
     std::vector<Vec2> vectors;
     for (FigObject* unit : units) {
@@ -762,8 +943,29 @@ int arrange_nudge(Figure* fig, int32_t type, ArrangeRequest* request)
 
 int arrange_can_nudge(int32_t type, Figure* fig)
 {
-    ArrangeRequest request{0, 0, kTestStep};
-    return arrange_nudge(fig, type, &request) && request.would_move ? 1 : 0;
+    if (!fig || type < ARRANGE_UP || type > ARRANGE_MIRROR_Y_AXIS || nothing_selected(fig))
+        return 0;
+    Survey s;
+    survey_selection(fig, &s);
+    return nudge_would_move(s, type, kTestStep) ? 1 : 0;
+}
+
+int arrange_answers(Figure* fig, ArrangeAnswers* out)
+{
+    if (!out)
+        return 0;
+    *out = {};
+    if (!fig)
+        return 0;
+    if (fig_is_capturing(fig) || nothing_selected(fig))
+        return 1;
+    Survey s;
+    survey_selection(fig, &s);
+    for (int32_t mode = ARRANGE_TOP; mode <= ARRANGE_DISTRIBUTE_Y; ++mode)
+        out->align[mode - 1] = align_would_move(s, mode) ? 1 : 0;
+    for (int32_t type = ARRANGE_MIRROR_X_AXIS; type <= ARRANGE_MIRROR_Y_AXIS; ++type)
+        out->mirror[type - ARRANGE_MIRROR_X_AXIS] = nudge_would_move(s, type, kTestStep) ? 1 : 0;
+    return 1;
 }
 
 int arrange_nudge_by(Figure* fig, int32_t type, double step)
@@ -791,7 +993,7 @@ int arrange_scatter_run(Figure* fig, ScatterRequest* request)
 
 int arrange_can_scatter(Figure* fig)
 {
-    if (!fig || fig->scattered_count > 0)
+    if (!fig || fig->scattered_count > 0 || nothing_selected(fig))
         return 0;
     ScatterRequest request{0, 0, 0, 0};
     return arrange_scatter_run(fig, &request) && request.would_move ? 1 : 0;

@@ -81,6 +81,18 @@ int arrange_nudge_by(Figure* fig, int32_t type, double step);
 // Applies mirror 5 or 6: 1 when something moved; 0 for another type.
 int arrange_mirror(int32_t type, Figure* fig);
 
+// What the arrangement menu shows, found from one survey of the selection:
+// whether aligning in each mode (align[mode - 1]) and mirroring across the
+// x axis (mirror[0]) or the y axis (mirror[1]) would move something.
+struct ArrangeAnswers {
+    int32_t align[8];
+    int32_t mirror[2];
+};
+// Fills out with the answers arrange_can_align and arrange_can_nudge give
+// one by one: 1; every answer 0 while the figure captures the pointer. 0
+// (answers zeroed when out is given) for a null figure or out.
+int arrange_answers(Figure* fig, ArrangeAnswers* out);
+
 // Scatters or unscatters as the request says. 1 when handled; 0 for a null
 // figure or request.
 int arrange_scatter_run(Figure* fig, ScatterRequest* request);

@@ -8,6 +8,7 @@
 #include "kernel/figure.h"
 #include "kernel/figure_queries.h"
 #include "kernel/tool_commands.h"
+#include "tools/zorder.h"
 
 namespace {
 
@@ -42,6 +43,25 @@ bool swap_mode(int32_t mode)
 int doc_can_align(DocRecord* doc, int32_t mode)
 {
     return arrange_can_align(figure_of(doc), mode);
+}
+
+int doc_arrange_answers(DocRecord* doc, DocArrangeAnswers* out)
+{
+    if (!out)
+        return 0;
+    *out = {};
+    Figure* fig = figure_of(doc);
+    ArrangeAnswers answers{};
+    if (!arrange_answers(fig, &answers))
+        return 0;
+    if (fig_is_capturing(fig))
+        return 1;
+    for (int32_t i = 0; i < 8; ++i)
+        out->align[i] = answers.align[i];
+    out->swap_x = answers.mirror[0];
+    out->swap_y = answers.mirror[1];
+    fig_z_order_possible(fig, &out->to_front, &out->to_back);
+    return 1;
 }
 
 int doc_align_selection(DocRecord* doc, int32_t mode)

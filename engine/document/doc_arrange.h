@@ -9,6 +9,18 @@ struct DocRecord;
 // 1 when the align or distribute mode (1-8) would move the selection; 0
 // while the figure captures the pointer, for a null record or a bad mode.
 int doc_can_align(DocRecord* doc, int32_t mode);
+// What the arrangement menu shows, from one survey of the selection and
+// one walk of the draw order: each as the question asked alone answers.
+struct DocArrangeAnswers {
+    int32_t align[8];    // doc_can_align of mode index + 1
+    int32_t swap_x;      // doc_can_swap 5
+    int32_t swap_y;      // doc_can_swap 6
+    int32_t to_front;    // doc_can_change_z_order 1
+    int32_t to_back;     // doc_can_change_z_order 2
+};
+// Fills out: 1; every answer 0 while the figure captures the pointer. 0
+// (out zeroed when given) for a null record, figure or out.
+int doc_arrange_answers(DocRecord* doc, DocArrangeAnswers* out);
 // Aligns or distributes the selection as one undo step: 1 when handled
 // (also with nothing to move), 0 for a null record or a bad mode.
 int doc_align_selection(DocRecord* doc, int32_t mode);

@@ -7,6 +7,7 @@
 #include "document/doc_record.h"
 #include "document/media_store.h"
 #include "document/pages.h"
+#include "document/seq_overlay.h"
 #include "document/tool_table.h"
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
@@ -73,6 +74,7 @@ int doc_install_hooks(Figure* fig)
     hooks.view_params = doc_hook_view_angles;
     hooks.button_selects_tool = doc_hook_button_selects_tool;
     hooks.play_state = doc_hook_play_state;
+    hooks.replayed_pointer = seq_hook_replayed_pointer;
     hooks.press_sequence_button = fig_press_sequence_button;
     FigureEventHooks& events = fig->event_hooks;
     events.objects_changed_after_read = doc_hook_changed;

@@ -31,6 +31,7 @@
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
 #include "kernel/setters.h"
+#include "kernel/snapshots.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "tools/seq_capture.h"
@@ -346,6 +347,13 @@ int doc_reset_media_names(DocRecord* doc)
 bool doc_selection_is_empty(DocRecord* doc)
 {
     return fig_selected_count(figure_of(doc)) == 0;
+}
+
+int32_t doc_snapshot_count_class(DocRecord* doc)
+{
+    Figure* fig = figure_of(doc);
+    const int32_t count = fig && fig->snapshots ? fig->snapshots->count : 0;
+    return count <= 0 ? 0 : count == 1 ? 1 : 2;
 }
 
 int doc_select_layer_objects(DocRecord* doc, int32_t layer)

@@ -60,6 +60,10 @@ int doc_apply_default_setup(DocRecord* doc, int32_t profile);
 
 // True when nothing is selected, also without a figure or document.
 bool doc_selection_is_empty(DocRecord* doc);
+// How many label states the last copy saved in the figure's list: 0 none
+// (also without a figure or document), 1 one, 2 several. The dynamic
+// paste is offered on it, and named for several.
+int32_t doc_snapshot_count_class(DocRecord* doc);
 // With the pointer tool and no sequence being captured, selects exactly
 // the layer's objects, lifts the lock suspension and raises 0x201. 1 (also
 // when refused, which changes nothing), 0 for null.

@@ -9,6 +9,7 @@
 #include "document/doc_record.h"
 #include "document/doc_tools.h"
 #include "document/kmt_area.h"
+#include "document/seq_play.h"
 #include "document/seq_record.h"
 #include "document/object_index.h"
 #include "kernel/figure.h"
@@ -176,8 +177,18 @@ void run_overlay_action(DocRecord* doc, KmtArea* area, int32_t x, int32_t y)
     case KMT_CLOSE_BUTTON:
         if (doc->record_state != 0)
             seq_stop_recording(doc, 0);
-        if (doc->play_state != 0)
+        // An overlay whose sequence is gone must still close.
+        if (doc->play_state != 0 && !seq_control(doc->figure, SEQ_REQUEST_STOP, root->kind))
             seq_stop_playback(doc);
+        break;
+    case KMT_PLAY_PAUSE_BUTTON:
+    case KMT_BIG_PLAY_BUTTON:
+        // Ready, paused and finished all play on: the player prepares or
+        // restores the figure first where it must.
+        if (doc->play_state == kPlaying)
+            seq_control(doc->figure, SEQ_REQUEST_PAUSE, root->kind);
+        else if (doc->play_state != 0)
+            seq_control(doc->figure, SEQ_REQUEST_PLAY, root->kind);
         break;
     case KMT_RECORD_BUTTON:
         if (doc->record_state == 1) {

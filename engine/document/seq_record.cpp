@@ -746,51 +746,6 @@ int doc_store_record_overlay_placement(DocRecord* doc, const KmtArea* root)
     return 1;
 }
 
-int seq_play_state_hook(Figure* fig, int32_t number, int32_t play_state, int32_t stage_index, int32_t stage_count,
-                        int32_t left, int32_t right, int32_t top, int32_t bottom, const char* message_key)
-{
-    DocRecord* doc = fig ? fig->document : nullptr;
-    if (!doc)
-        return 0;
-    if (doc->play_state >= 2 && stage_count > 0)
-        if (KmtArea* fill = overlays_find(doc->overlays, KMT_PROGRESS_FILL); fill && fill->parent)
-            fill->width = int32_t(double(fill->parent->width) / stage_count * stage_index);
-    if (play_state != doc->play_state) {
-        doc->play_state = play_state;
-        doc->dirty |= DIRTY_PLAY_STATE;
-    }
-    if (play_state == 0 || play_state == 1) {
-        KmtArea* old = doc_take_overlay(KMT_PLAY_ROOT, doc);
-        area_free(&old);
-    }
-    if (play_state == 1) {
-        KmtArea* root = kmt_play_area_new(left, top, right, bottom, number);
-        KmtArea* bar = kmt_bottom_bar_new();
-        if (root && bar && attach(bar, root, KMT_BOTTOM | KMT_LEFT, 0, 0)) {
-            attach(kmt_play_pause_new(), bar, KMT_BOTTOM | KMT_LEFT, 0, 0);
-            KmtArea* close = kmt_playing_button_new(20, KMT_CLOSE_BUTTON);
-            if (KmtGraphicArea* g = kmt_graphic(close))
-                g->icon = KMT_ICON_CROSS;
-            attach(close, bar, KMT_BOTTOM | KMT_RIGHT, 0, 0);
-            attach(kmt_big_play_new(), root, 0, 0, 0);
-            area_set_state(root, 3);
-            if (ptr_array_push(doc->overlays, root) != 0)
-                area_free(&root);
-        } else {
-            area_free(&root);
-            area_free(&bar);
-        }
-        doc->dirty |= DIRTY_CONTENT | DIRTY_TEXT_CACHE;
-    } else if (play_state >= 2) {
-        area_set_state(overlays_root_of_kind(doc->overlays, number), play_state + 2);
-    }
-    if (message_key) {
-        const char* text = catalog_string(doc, message_key);
-        set_message(doc, text);
-    }
-    return 1;
-}
-
 // ---- Sequence XML hooks --------------------------------------------------------------------
 
 int seq_hook_load_xml(Figure* fig, const char* text)

@@ -68,10 +68,20 @@ KmtArea* doc_take_overlay(int32_t id, DocRecord* doc);
 // units, without the zoom) and marks the document modified: 1, or 0 for a
 // missing argument or figure.
 int doc_store_record_overlay_placement(DocRecord* doc, const KmtArea* root);
-// The play-state report of the player: stores the state (0x10000 when it
-// changed), builds the play overlay in state 1, removes it in state 0 and
-// passes the state to it otherwise; a message key becomes the pending
-// message. 1, or 0 without figure or document.
+// The play-state report of the player (the document hook of the figure).
+// With a playback under way before the call (state 2 to 4) the progress
+// fill shows stage index of stage count first. A new state is stored with
+// 0x10000. Then by state: 0 turns the view back to where the sequence
+// started, makes undo active again and takes the overlay down; 1 builds the
+// overlay afresh, keeps the view the sequence starts from, turns to the
+// first stage's orientation when it has one, selects the pointer tool and
+// holds undo back (0x1, 0x2, 0x2000); 2 turns to the current stage's
+// orientation when it has one and shows the overlay playing (the big play
+// button goes, the bottom bar shows only under the pointer, and the
+// overlay takes every pointer input); 3 paused; 4 finished, with the
+// pointer tool and the hover following the last pointer position. A
+// message key becomes the pending message (its catalogue text, empty when
+// missing) with 0x20000. 1, or 0 without figure or document.
 int seq_play_state_hook(Figure* fig, int32_t number, int32_t play_state, int32_t stage_index, int32_t stage_count,
                         int32_t left, int32_t right, int32_t top, int32_t bottom, const char* message_key);
 

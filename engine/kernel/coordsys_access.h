@@ -64,6 +64,14 @@ struct CoordFrameScope {
     CoordFrameScope& operator=(const CoordFrameScope&) = delete;
 };
 
+// No frame is active and the object's cached list says it lies in no
+// coordinate system, so that its computation measures in world coordinates
+// and may skip the frame altogether.
+inline bool obj_outside_every_frame(const FigObject* obj)
+{
+    return obj->cs_cache_valid && obj->cs_cache_count == 0 && !geo_frame_active();
+}
+
 // ---- Coordinate systems ---------------------------------------------------------
 
 // Stored: the object itself when it is a coordinate system, else its first

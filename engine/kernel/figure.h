@@ -235,8 +235,11 @@ struct FigureDocumentHooks {
     // The sequence player's state: 0 stopped, 1 playing, 2 paused, 3 and 4
     // as the document counts them.
     int32_t (*play_state)(struct Figure* fig);
-    // Presses a sequence's button as a click would (the sequence player of
-    // the document): 1 when taken.
+    // Where the sequence player's virtual pointer stands (world units) while
+    // a sequence plays: 1 with out_xy set, else 0.
+    int (*replayed_pointer)(struct Figure* fig, double* out_xy);
+    // A sequence button was clicked: its sequence plays, or the one playing
+    // stops (1), or the press is refused (0).
     int (*press_sequence_button)(struct Figure* fig, FigObject* button);
 };
 

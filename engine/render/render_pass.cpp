@@ -629,6 +629,23 @@ void draw_rubber_band(Figure* fig, const uint8_t* flags)
     fig_draw_highlight_rect(fig, a[0], a[1], b[0] - a[0], b[1] - a[1], &style);
 }
 
+// The sequence player's virtual pointer, once per frame: in the flat
+// overlay pass, over everything the figure draws.
+void draw_replayed_pointer(Figure* fig, const uint8_t* flags)
+{
+    double at[2] = {};
+    if (!flags[RF_OVERLAY] || !fig->document_hooks.replayed_pointer || !fig_has_draw_slot(fig, DRAW_CURSOR) ||
+        !fig->document_hooks.replayed_pointer(fig, at) || !std::isfinite(at[0]) || !std::isfinite(at[1]))
+        return;
+    DrawStyle style = plain_pen(0.2, 0);
+    style.pencolor[2] = 0.5;
+    style.pencolor[3] = 0.6;
+    style.pensize = 3.0;
+    double view[2];
+    view_point(fig, at[0], at[1], view);
+    fig_draw_cursor(fig, view[0], view[1], &style);
+}
+
 }  // namespace
 
 uint32_t render_pass_mask(int32_t pass, int player, int arrows_on_lines)
@@ -684,8 +701,7 @@ int fig_render_pass(Figure* fig, const uint8_t* flags, const double* area, const
         const WorldRect reach = unbounded_rect(ctx.area);
         obj_emit_geometry(calculator, &reach, render_emit_object, &ctx);
     }
-    // The replayed pointer shows only while a recorded sequence plays,
-    // which the engine cannot do yet.
+    draw_replayed_pointer(fig, flags);
     return 1;
 }
 

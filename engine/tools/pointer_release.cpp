@@ -86,6 +86,14 @@ bool object_under(Figure* fig, FigObject* obj, const Vec2* world)
 
 // ---- Press targets ------------------------------------------------------------------------
 
+// The button of the sequence being played stops it when released, and
+// fires nothing else.
+bool sequence_button_playing(const Figure* fig, const FigObject* button)
+{
+    const SequenceState* s = fig->sequence;
+    return s && s->loaded && s->played && button->parent_count > 0 && button->parents[0] == s->played;
+}
+
 // A button fires when it is released over itself, or anywhere in its
 // toggle mode 3; its script runs as its style fires ("onClick", or the
 // next of "onDown" and "onUp") and the figure's conditions follow. A press
@@ -103,7 +111,9 @@ void release_button(ReleaseWork* work, FigObject* button)
         return;
     if (clicked && obj_is_macro_button(button))
         work->macroButton = button;
-    if (fig_macro_button_armed(fig, button))
+    if (clicked && obj_is_sequence_button(button))
+        work->sequenceButton = button;
+    if (fig_macro_button_armed(fig, button) || sequence_button_playing(fig, button))
         return;
     obj_trigger_button(button);
     fig_recompute_actions(fig);
@@ -446,6 +456,10 @@ void release_finish(Figure* fig, const ReleaseWork& work)
     const DragState* d = fig_drag_state(fig);
     if (work.macroButton && d && d->handles.pressedButton == work.macroButton)
         fig_press_macro_button(fig->pointer.x, fig->pointer.y, work.macroButton, fig);
+    // The player belongs to the document, which answers for it here.
+    if (work.sequenceButton && d && d->handles.pressedButton == work.sequenceButton &&
+        fig->document_hooks.press_sequence_button)
+        fig->document_hooks.press_sequence_button(fig, work.sequenceButton);
     fig_hint_clear(fig);
     fig->pointer = PointerState{};
     fig->pointer.cursor = 1;

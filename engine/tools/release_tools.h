@@ -23,6 +23,7 @@ struct ReleaseWork {
     bool changed;           // the host's change callback is due
     FigObject* macroButton; // released over itself: starts or ends its macro's instantiation
     bool taken;             // the press was the figure's and this release ends it
+    FigObject* sequenceButton; // released over itself: plays its sequence, or stops the one playing
 };
 
 // The toggle tools (pointer, delete, choose, mask, lock, animate, block

@@ -16,11 +16,11 @@
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "kernel/util.h"
+#include "kernel/work_stack.h"
 
 namespace {
 
-// A plain array of objects; dropping an entry leaves a hole (null) that
-// compaction closes, so that positions stay put while a pass runs.
+// A plain array of objects.
 struct UnitList {
     int32_t count = 0;
     FigObject** items = nullptr;
@@ -41,30 +41,6 @@ bool ptr_list_contains(const UnitList* list, const FigObject* obj)
         if (list->items[i] == obj)
             return true;
     return false;
-}
-
-void unit_list_drop(UnitList* list, const FigObject* obj)
-{
-    for (int32_t i = 0; i < list->count; ++i)
-        if (list->items[i] == obj)
-            list->items[i] = nullptr;
-}
-
-void unit_list_drop_parents(UnitList* list, const FigObject* obj)
-{
-    for (int32_t i = 0; i < obj->parent_count; ++i)
-        unit_list_drop(list, obj->parents[i]);
-}
-
-void unit_list_compact(UnitList* list)
-{
-    int32_t kept = 0;
-    for (int32_t i = 0; i < list->count; ++i)
-        if (list->items[i])
-            list->items[kept++] = list->items[i];
-    list->count = kept;
-    if (kept == 0)
-        mem_free_and_null(&list->items);
 }
 
 bool is_selected(const FigObject* obj)
@@ -180,46 +156,86 @@ bool zorder_unit_allowed(FigObject* obj)
     return true;
 }
 
+// A selected object that may move is a unit unless an allowed object later
+// in the list is built on it: that one moves it as part of its block. One
+// walk from the end, with a set of what the later units are built on.
 bool zorder_make_units(Figure* fig, UnitList* units)
 {
     UnitList selection;
     if (!fig_list_selection(fig, &selection))
         return false;
+    PtrSet covered;
+    for (int32_t i = selection.count - 1; i >= 0; --i) {
+        FigObject* obj = selection.items[i];
+        if (!zorder_unit_allowed(obj)) {
+            selection.items[i] = nullptr;
+            continue;
+        }
+        if (covered.contains(obj))
+            selection.items[i] = nullptr;
+        for (int32_t j = 0; j < obj->parent_count; ++j)
+            if (covered.insert(obj->parents[j]) < 0)
+                return false;
+    }
     for (int32_t i = 0; i < selection.count; ++i) {
         FigObject* obj = selection.items[i];
-        if (!zorder_unit_allowed(obj))
-            continue;
-        unit_list_drop(units, obj);
-        unit_list_drop_parents(units, obj);
-        if (!ptr_list_push(units, obj))
+        if (obj && !ptr_list_push(units, obj))
             return false;
     }
-    unit_list_compact(units);
     return true;
 }
 
-bool unit_can_move(FigObject* unit, FigObject** layer, int32_t n, int32_t direction)
+// The selected objects listed for arranging that are no unit: not allowed
+// to move, or built on by an allowed object later in the list (as
+// zorder_make_units decides). Usually few, so the draw order's walk tells
+// a unit by its selection and this set.
+bool zorder_non_units(Figure* fig, PtrSet* others)
 {
-    for (int32_t j = 0; j < n; ++j) {
-        if (layer[j] != unit)
-            continue;
-        int32_t neighbour = direction == ZORDER_FRONT ? j + unit->dependent_count + 1 : j - unit->parent_count - 1;
-        if (neighbour >= 0 && neighbour < n && obj_draw_class(layer[neighbour]) == obj_draw_class(unit))
-            return true;
+    UnitList selection;
+    if (!fig_list_selection(fig, &selection))
+        return false;
+    PtrSet covered;
+    for (int32_t i = selection.count - 1; i >= 0; --i) {
+        FigObject* obj = selection.items[i];
+        const bool allowed = zorder_unit_allowed(obj);
+        if ((!allowed || covered.contains(obj)) && others->insert(obj) < 0)
+            return false;
+        for (int32_t j = 0; allowed && j < obj->parent_count; ++j)
+            if (covered.insert(obj->parents[j]) < 0)
+                return false;
     }
-    return false;
+    return true;
 }
 
-bool zorder_possible(Figure* fig, const UnitList* units, int32_t direction, bool* possible)
+// Whether a unit can go to the front or the back: a unit can when the
+// object past its block on its layer's draw order has its draw class. One
+// walk over the cached draw order answers both directions and stops once
+// both are known.
+bool zorder_possible(Figure* fig, bool* front, bool* back)
 {
-    DrawOrder order = {};
-    if (!fig_get_draw_order(fig, &order))
+    *front = false;
+    *back = false;
+    PtrSet others;
+    if (!zorder_non_units(fig, &others))
         return false;
-    *possible = false;
-    for (int32_t l = 0; l < order.order_layer_count && !*possible; ++l)
-        for (int32_t u = 0; u < units->count && !*possible; ++u)
-            *possible = unit_can_move(units->items[u], order.order_objects[l], order.order_counts[l], direction);
-    fig_release_draw_order(&order);
+    if (!fig->draw_order.order_valid && !fig_build_draw_order(fig))
+        return false;
+    const DrawOrder& order = fig->draw_order;
+    for (int32_t l = 0; l < order.order_layer_count && !(*front && *back); ++l) {
+        FigObject** layer = order.order_objects[l];
+        const int32_t n = order.order_counts[l];
+        for (int32_t j = 0; j < n && !(*front && *back); ++j) {
+            FigObject* unit = layer[j];
+            if (!listed_for_arranging(unit) || others.contains(unit))
+                continue;
+            const int32_t ahead = j + unit->dependent_count + 1;
+            const int32_t behind = j - unit->parent_count - 1;
+            if (ahead < n && obj_draw_class(layer[ahead]) == obj_draw_class(unit))
+                *front = true;
+            if (behind >= 0 && obj_draw_class(layer[behind]) == obj_draw_class(unit))
+                *back = true;
+        }
+    }
     return true;
 }
 
@@ -425,16 +441,16 @@ int fig_change_z_order(Figure* fig, int32_t direction, ZOrderRequest* request)
     if (!fig || !fig->objects || !request || (direction != ZORDER_FRONT && direction != ZORDER_BACK))
         return 0;
     request->possible = 0;
+    if (!request->apply) {
+        bool front = false, back = false;
+        if (!zorder_possible(fig, &front, &back))
+            return 0;
+        request->possible = (direction == ZORDER_FRONT ? front : back) ? 1 : 0;
+        return 1;
+    }
     UnitList units;
     if (!zorder_make_units(fig, &units))
         return 0;
-    if (!request->apply) {
-        bool possible = false;
-        if (!zorder_possible(fig, &units, direction, &possible))
-            return 0;
-        request->possible = possible ? 1 : 0;
-        return 1;
-    }
     bool moved = false;
     bool ok = true;
     for (int32_t i = 0; i < units.count && ok; ++i)
@@ -445,6 +461,24 @@ int fig_change_z_order(Figure* fig, int32_t direction, ZOrderRequest* request)
         report_change(fig);
     }
     return ok ? 1 : 0;
+}
+
+int fig_z_order_possible(Figure* fig, int32_t* front, int32_t* back)
+{
+    if (front)
+        *front = 0;
+    if (back)
+        *back = 0;
+    if (!fig || !fig->objects || !front || !back)
+        return 0;
+    if (!fig->counting_suspended && fig->count_selected == 0)
+        return 1;
+    bool to_front = false, to_back = false;
+    if (!zorder_possible(fig, &to_front, &to_back))
+        return 0;
+    *front = to_front ? 1 : 0;
+    *back = to_back ? 1 : 0;
+    return 1;
 }
 
 // ---- Groups ----------------------------------------------------------------------------------

@@ -1,17 +1,22 @@
 // The quick-access bar per program mode, window options and document
 // profile, and its switches following the document.
 #include <QAction>
+#include <QFile>
 #include <QIcon>
+#include <QSettings>
 #include <QTest>
 
 #include <cstring>
+#include <string>
 
 #include "../app/app_fixture.h"
 #include "document/doc_codes.h"
 #include "document/doc_record.h"
+#include "document/doc_tools.h"
 #include "ui/window/document.h"
 #include "ui/window/express_toolbar.h"
 #include "ui/window/main_window.h"
+#include "ui/window/resource_store.h"
 
 namespace {
 
@@ -108,8 +113,9 @@ TEST_F(ExpressToolbarTest, ProfilesShowTheirButtonsAndSwitchExclusively)
     for (const auto& row : rows) {
         document->setProfile(row.profile);
         bar->onProfileChanged();
-        if (row.checked)
+        if (row.checked) {
             EXPECT_TRUE(bar->button(QString::fromLatin1(row.checked))->isChecked()) << row.profile;
+        }
         EXPECT_EQ(bar->button(QStringLiteral("new"))->isVisible(), row.creatorOnly) << row.profile;
         EXPECT_EQ(bar->button(QStringLiteral("scatter"))->isVisible(), row.creatorOnly) << row.profile;
         EXPECT_EQ(bar->button(QStringLiteral("animation"))->isVisible(), row.creatorOnly) << row.profile;
@@ -149,4 +155,128 @@ TEST_F(ExpressToolbarTest, SwitchesFollowTheDocumentAndCloseFollowsFullScreen)
     EXPECT_TRUE(bar->button(QStringLiteral("close"))->isVisible());
     EXPECT_EQ(bar->button(QStringLiteral("full_screen"))->text(), QStringLiteral("Leave Full Screen"));
     EXPECT_EQ(bar->button(QStringLiteral("close"))->text(), QStringLiteral("Close"));
+}
+
+namespace {
+
+// The buttons of the bar in its order, separators as "|", the editor
+// tools by their names.
+QStringList layoutOf(ExpressToolbar* bar)
+{
+    QStringList names;
+    for (QAction* action : bar->actions())
+        names << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    return names;
+}
+
+} // namespace
+
+TEST_F(ExpressToolbarTest, EditorToolsAreButtonsOfTheirOwnShownForTheEditorProfile)
+{
+    const QString ini = resources() + QStringLiteral("default_settings.ini");
+    ExpressToolbar* plain = open("?mode=editor");
+    const QStringList without = layoutOf(plain);
+    EXPECT_EQ(without.count(QStringLiteral("|")), 2) << "no tool separator without an Editor tools list";
+    close();
+
+    // Empty parts and separators of the list make no button.
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("Editor/tools"),
+        QStringLiteral("point_tool,,segment_tool,-,circle_sector_tool"));
+    ExpressToolbar* creator = open("?mode=creator");
+    ASSERT_NE(creator->button(QStringLiteral("segment_tool")), nullptr);
+    EXPECT_FALSE(creator->button(QStringLiteral("segment_tool"))->isEnabled()) << "off outside the editor profile";
+    close();
+    ExpressToolbar* bar = open("?mode=editor");
+    Document* document = m_window->document();
+    EXPECT_TRUE(bar->button(QStringLiteral("reveal"))->isEnabled()) << "loaded before its window is ever active";
+    EXPECT_TRUE(bar->button(QStringLiteral("segment_tool"))->isEnabled());
+    const QStringList tools = { QStringLiteral("point_tool"), QStringLiteral("segment_tool"),
+        QStringLiteral("circle_sector_tool") };
+    QStringList expected = without;
+    const int at = expected.indexOf(QStringLiteral("reveal"));
+    for (int i = 0; i < tools.size(); ++i)
+        expected.insert(at + i, tools[i]);
+    expected.insert(at + tools.size(), QStringLiteral("|"));
+    EXPECT_EQ(layoutOf(bar), expected) << "after scatter's separator, before reveal";
+
+    const QImage undefined = document->resourceStore().image(QStringLiteral("undef_tool"));
+    QList<QImage> images;
+    for (const QString& name : tools) {
+        QAction* tool = bar->button(name);
+        ASSERT_NE(tool, nullptr) << qPrintable(name);
+        EXPECT_TRUE(tool->isCheckable());
+        EXPECT_TRUE(tool->text().isEmpty());
+        EXPECT_GT(tool->data().toInt(), 0) << qPrintable(name) << " carries its command id";
+        ASSERT_FALSE(tool->icon().isNull()) << qPrintable(name);
+        const QImage image = tool->icon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_NE(image, undefined.scaled(image.size()).convertToFormat(QImage::Format_ARGB32))
+            << qPrintable(name) << " shows its own picture";
+        EXPECT_FALSE(images.contains(image)) << qPrintable(name);
+        images << image;
+    }
+
+    // Shown for the editor profile only, separator included.
+    const struct {
+        int profile;
+        bool shown;
+    } rows[] = { { DOC_PROFILE_EDITOR, true }, { DOC_PROFILE_TRANSLATOR, false }, { DOC_PROFILE_PLAYER, false },
+        { DOC_PROFILE_CREATOR, false } };
+    for (const auto& row : rows) {
+        document->setProfile(row.profile);
+        ASSERT_EQ(document->profile(), row.profile);
+        bar->onProfileChanged();
+        for (QAction* action : bar->actions())
+            if (tools.contains(action->objectName()) || (action->isSeparator() && action->actionGroup())) {
+                EXPECT_EQ(action->isVisible(), row.shown) << row.profile << " " << qPrintable(action->objectName());
+            }
+    }
+
+    // A button selects its tool; the tool selected elsewhere checks its
+    // button and unchecks the others.
+    document->setProfile(DOC_PROFILE_EDITOR);
+    ASSERT_EQ(document->profile(), DOC_PROFILE_EDITOR);
+    bar->onProfileChanged();
+    QAction* segment = bar->button(QStringLiteral("segment_tool"));
+    bar->onDocumentLoaded();
+    ASSERT_TRUE(segment->isEnabled()) << "a document loaded in the editor profile enables the tools";
+    segment->trigger();
+    EXPECT_EQ(doc_get_tool(document->record(), nullptr), segment->data().toInt());
+    EXPECT_TRUE(segment->isChecked());
+    document->selectTool(QStringLiteral("point_tool"), false);
+    bar->onToolsChanged();
+    EXPECT_TRUE(bar->button(QStringLiteral("point_tool"))->isChecked());
+    EXPECT_FALSE(segment->isChecked());
+    document->selectTool(QStringLiteral("pointer_tool"), false);
+    bar->onToolsChanged();
+    for (const QString& name : tools)
+        EXPECT_FALSE(bar->button(name)->isChecked()) << qPrintable(name);
+
+    // Recording or playing a sequence disables them.
+    for (int32_t DocRecord::*state : { &DocRecord::record_state, &DocRecord::play_state }) {
+        document->record()->*state = state == &DocRecord::record_state ? 2 : 1;
+        bar->onSequenceStateChanged();
+        EXPECT_FALSE(segment->isEnabled());
+        bar->onDocumentChanged();
+        EXPECT_FALSE(bar->button(QStringLiteral("reveal"))->isEnabled());
+        document->record()->*state = 0;
+        bar->onSequenceStateChanged();
+        EXPECT_TRUE(segment->isEnabled());
+    }
+}
+
+// Another language retitles every button, the switches and a disabled
+// scatter button included, whose states did not change.
+TEST_F(ExpressToolbarTest, AnotherLanguageRetitlesTheSwitches)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VKD_SOURCE_DIR "/resources/languages/strings_fr_FR.xml"),
+        resources() + QStringLiteral("languages/strings_fr_FR.xml")));
+    ExpressToolbar* bar = open("?mode=creator");
+    ASSERT_FALSE(bar->button(QStringLiteral("scatter"))->isEnabled());
+    m_app->setLanguage(QStringLiteral("fr_FR"));
+    const struct {
+        const char* button;
+        const char* text;
+    } rows[] = { { "animation", "Animer" }, { "reveal", "Révéler" }, { "scatter", "Éclater" } };
+    for (const auto& row : rows)
+        EXPECT_EQ(bar->button(QString::fromLatin1(row.button))->text().toStdString(), std::string(row.text)) << row.button;
 }

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QTimer>
 #include <QActionGroup>
 #include <QMenu>
@@ -16,11 +17,20 @@
 #include "document/doc_codes.h"
 #include "document/doc_record.h"
 #include "document/vkd_doc.h"
+#include "kernel/constructors.h"
+#include "kernel/figure.h"
+#include "kernel/figure_context.h"
+#include "kernel/figure_state.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/snapshots.h"
 #include "kernel/tool_commands.h"
+#include "kernel/util.h"
+#include "ui/panels/summary_dialog.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
 #include "ui/window/menu_handler.h"
-#include "ui/window/menu_pending.h"
+#include "ui/window/prompter.h"
 
 namespace {
 
@@ -107,7 +117,6 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        menuClearRequestedDialogs();
         AppFixture::TearDown();
     }
     MainWindow* open(const char* mode)
@@ -346,8 +355,15 @@ TEST_F(MenuHandlerTest, PageActionItemsFollowThePageScript)
     }
 }
 
-TEST_F(MenuHandlerTest, ActionsWithEmptyDataDoNothingAndLaterDialogsAreOnlyAskedFor)
+TEST_F(MenuHandlerTest, ActionsWithEmptyDataDoNothingAndEntriesOpenTheirDialogs)
 {
+    // A scorm folder beside the program offers the SCORM export.
+    ASSERT_TRUE(QDir().mkpath(resources() + QStringLiteral("scorm")));
+    int fileDialogs = 0;
+    prompter().saveFile = [&fileDialogs](QWidget*, const QString&, const QString&, const QString&) {
+        ++fileDialogs;
+        return QString();
+    };
     Application& app = start({ "?mode=creator" });
     m_window = std::make_unique<MainWindow>(0);
     MenuHandler* m = menus();
@@ -359,30 +375,84 @@ TEST_F(MenuHandlerTest, ActionsWithEmptyDataDoNothingAndLaterDialogsAreOnlyAsked
     EXPECT_TRUE(m_errors.isEmpty());
     EXPECT_EQ(app.recentFiles().size(), 1);
 
-    // The dialogs the entries open are answered by Cancel as they appear.
+    // The dialogs the entries open are answered as they appear: by Cancel,
+    // or by OK for the class named in accepted.
     QStringList shown;
+    QString accepted;
     QTimer answer;
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
-            shown << QString::fromLatin1(modal->metaObject()->className());
+            const QString name = QString::fromLatin1(modal->metaObject()->className());
+            shown << name;
             if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->reject();
+                name == accepted ? dialog->accept() : dialog->reject();
         }
     });
     answer.start(20);
+    ASSERT_NE(m->actionFor("exportToScorm"), nullptr);
     for (const char* slot : { "exportToScorm", "docsettings", "docproperties", "appearance" })
-        if (QAction* action = m->actionFor(slot))
-            action->trigger();
+        m->actionFor(slot)->trigger();
+    EXPECT_EQ(shown,
+        QStringList({ "DocumentProperties", "DocumentSettings", "DocumentProperties", "PageAppearanceDialog" }));
+    EXPECT_EQ(fileDialogs, 0) << "the SCORM export cancelled at its properties writes nothing";
+    // Accepted, the properties lead on to the package's file, here refused.
+    shown.clear();
+    accepted = QStringLiteral("DocumentProperties");
+    m->actionFor("exportToScorm")->trigger();
     answer.stop();
-    // The SCORM entry is offered only where the installation allows it.
-    EXPECT_EQ(shown.mid(shown.size() - 3),
-        QStringList({ "DocumentSettings", "DocumentProperties", "PageAppearanceDialog" }))
-        << qPrintable(shown.join(","));
-    EXPECT_TRUE(menuRequestedDialogs().isEmpty());
+    EXPECT_EQ(shown, QStringList({ "DocumentProperties" }));
+    EXPECT_EQ(fileDialogs, 1);
+    EXPECT_TRUE(m_errors.isEmpty()) << qPrintable(m_errors.join(","));
+
     // The summary is offered only for a titled, non-translator document.
-    menuClearRequestedDialogs();
     act("appendSummary")->trigger();
-    EXPECT_TRUE(menuRequestedDialogs().isEmpty());
+    EXPECT_TRUE(m_window->findChildren<SummaryDialog*>().isEmpty()) << "untitled";
+    ASSERT_TRUE(document()->loadFile(AppFixture::document(QStringLiteral("titled.vkd")), 0));
+    act("appendSummary")->trigger();
+    const QList<SummaryDialog*> summaries = m_window->findChildren<SummaryDialog*>();
+    ASSERT_EQ(summaries.size(), 1);
+    EXPECT_TRUE(summaries.first()->isVisible());
+    summaries.first()->reject();
+}
+
+// With objects on the clipboard, the paste with links shows and is enabled
+// while the last copy saved label states, and says "again" for several.
+TEST_F(MenuHandlerTest, PasteWithLinksFollowsTheSavedStates)
+{
+    start({ "?mode=creator" });
+    m_window = std::make_unique<MainWindow>(0);
+    MenuHandler* m = menus();
+    Figure* fig = core()->figure;
+    FigObject* point = obj_create_freepoint(fig->objects, 1, 2);
+    ASSERT_NE(point, nullptr);
+    fig_register_object(point, fig);
+    fig_adopt_new_object(fig, point);
+    obj_assign_id(fig->objects, point);
+    fig_select_object(fig, point, 1);
+    ASSERT_TRUE(doc_copy_selection(core()));
+    if (!fig->snapshots)
+        fig->snapshots = static_cast<SnapshotList*>(mem_alloc_zeroed(sizeof(SnapshotList)));
+    ASSERT_NE(fig->snapshots, nullptr);
+    const struct {
+        int saved;
+        bool offered;
+        const char* text;
+    } rows[] = { { 0, false, "Paste with Links" }, { 1, true, "Paste with Links" }, { 2, true, "Paste with Links Again" },
+        { 3, true, "Paste with Links Again" } };
+    for (const auto& row : rows) {
+        tool_clear_snapshots(fig->snapshots);
+        for (int i = 0; i < row.saved; ++i) {
+            ObjectSnapshot state{};
+            state.object_id = point->id;
+            ASSERT_TRUE(fig_snapshots_append(fig->snapshots, &state));
+        }
+        m->updateEditMenu();
+        QAction* dynamic = act("pasteDynamic");
+        EXPECT_EQ(dynamic->isEnabled(), row.offered) << row.saved;
+        EXPECT_EQ(dynamic->isVisible(), row.offered) << row.saved;
+        EXPECT_EQ(dynamic->text(), QString::fromLatin1(row.text)) << row.saved;
+        EXPECT_TRUE(act("paste")->isEnabled()) << row.saved;
+    }
 }
 
 TEST_F(MenuHandlerTest, LanguagesSubmenuChecksTheCurrentOneAndKeysWithoutTextShowThemselves)

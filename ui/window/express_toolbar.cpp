@@ -8,6 +8,7 @@
 #include "document/vkd_doc.h"
 #include "ui/window/document.h"
 #include "ui/window/menu_handler.h"
+#include "ui/window/tool_menu_bar.h"
 #include "ui/window/window_shell.h"
 
 namespace {
@@ -119,6 +120,7 @@ ExpressToolbar::ExpressToolbar(Document* document, MenuHandler* menus, QWidget* 
         connect(m_scatter, &QAction::triggered, m_document, &Document::scatter);
         m_scatterSeparator = addSeparator();
     }
+    addToolButtons();
     m_reveal = addButton("reveal", "express-toolbar/reveal_off");
     m_reveal->setData(false);
     if (appMode == ModeEditor)
@@ -177,6 +179,11 @@ ExpressToolbar::ExpressToolbar(Document* document, MenuHandler* menus, QWidget* 
     connect(m_document, &Document::documentChanged, this, qOverload<>(&ExpressToolbar::onDocumentChanged));
     connect(m_document, &Document::recordingStateChanged, this, &ExpressToolbar::onRecordingStateChanged);
     connect(m_document, &Document::profileChanged, this, &ExpressToolbar::onProfileChanged);
+    if (m_toolsGroup) {
+        connect(m_document, &Document::toolsChanged, this, &ExpressToolbar::onToolsChanged);
+        connect(m_document, &Document::recordingStateChanged, this, &ExpressToolbar::onSequenceStateChanged);
+        connect(m_document, &Document::playingStateChanged, this, &ExpressToolbar::onSequenceStateChanged);
+    }
     if (player)
         connect(m_document, &Document::documentNameChanged, this, &ExpressToolbar::onDocumentNameChanged);
     if (shell)
@@ -194,6 +201,35 @@ QAction* ExpressToolbar::addButton(const char* name, const char* image, QActionG
         button->setIcon(skinIcon(image));
     addAction(button);
     return button;
+}
+
+// One checkable button per tool of the Editor tools list, in its order, and
+// a separator of the group's own, so that hiding the group hides it too.
+void ExpressToolbar::addToolButtons()
+{
+    WindowShell* shell = WindowShell::instance();
+    const ToolLayout* layout = shell ? shell->settings().editorTools : nullptr;
+    if (!layout)
+        return;
+    m_toolsGroup = new QActionGroup(this);
+    m_toolsGroup->setExclusive(true);
+    for (int32_t i = 0; i < tool_layout_group_count(layout); ++i)
+        for (int32_t j = 0; j < tool_layout_entry_count(layout, i); ++j) {
+            const QString name = QString::fromLatin1(tool_layout_entry_name(layout, i, j));
+            if (name.isEmpty() || name == QLatin1String(kToolLayoutSeparator))
+                continue;
+            QAction* tool = new QAction(m_toolsGroup);
+            tool->setObjectName(name);
+            tool->setCheckable(true);
+            tool->setData(tool_layout_entry_tool(layout, i, j));
+            tool->setIcon(QIcon(documentToolPixmap(m_document, name)));
+            addAction(tool);
+            connect(tool, &QAction::triggered, this, &ExpressToolbar::onToolSelected);
+        }
+    QAction* separator = new QAction(m_toolsGroup);
+    separator->setSeparator(true);
+    addAction(separator);
+    m_toolsGroup->setEnabled(false);
 }
 
 QAction* ExpressToolbar::button(const QString& name) const
@@ -254,7 +290,8 @@ void ExpressToolbar::onLanguageChanged()
         if (profile.button)
             profile.button->setText(WindowShell::text(profile.key));
     updateCloseAction();
-    onDocumentChanged(false);
+    // Forced: a switch whose state stayed would keep its old language's text.
+    onDocumentChanged(true);
 }
 
 void ExpressToolbar::onProfileChanged()
@@ -280,6 +317,8 @@ void ExpressToolbar::onProfileChanged()
     m_resetView->setVisible(p == DOC_PROFILE_CREATOR || p == DOC_PROFILE_EDITOR);
     if (m_scatterGroup)
         m_scatterGroup->setVisible(p == DOC_PROFILE_CREATOR);
+    if (m_toolsGroup)
+        m_toolsGroup->setVisible(p == DOC_PROFILE_EDITOR);
     m_switchesGroup->setVisible(p == DOC_PROFILE_CREATOR);
     m_reveal->setVisible(p != DOC_PROFILE_PLAYER);
     if (m_profilePlayer) {
@@ -293,8 +332,13 @@ void ExpressToolbar::onProfileChanged()
 void ExpressToolbar::onDocumentLoaded()
 {
     m_undoGroup->setVisible(doc_undo_active(m_document->record()) == 1);
-    if (m_document->profile() == DOC_PROFILE_EDITOR)
+    // Not waiting for the window's activation: a document loaded before its
+    // window first shows would keep these off until the next load.
+    if (m_document->profile() == DOC_PROFILE_EDITOR) {
+        if (m_toolsGroup)
+            m_toolsGroup->setEnabled(true);
         m_reveal->setEnabled(true);
+    }
     if (m_save && mode() != ModePlayer)
         m_save->setEnabled(!m_document->isReadOnly());
     onProfileChanged();
@@ -335,13 +379,16 @@ bool ExpressToolbar::updateRtl()
     }
     m_rtl->setEnabled(enabled);
     m_rtl->setChecked(state);
+    // The picture is read again only when the state turns: every dispatch
+    // comes here.
+    if (m_rtl->data().toBool() != state)
+        m_rtl->setIcon(QIcon(QString::fromLatin1(state ? kRtlOn : kRtlOff)));
     m_rtl->setData(state);
-    m_rtl->setIcon(QIcon(QString::fromLatin1(state ? kRtlOn : kRtlOff)));
     m_rtl->setText(WindowShell::text(state ? "left2right_off" : "left2right_on"));
     return wasVisible != m_rtl->isVisible();
 }
 
-bool ExpressToolbar::updateScatter()
+bool ExpressToolbar::updateScatter(bool force)
 {
     if (!m_scatter)
         return false;
@@ -355,7 +402,7 @@ bool ExpressToolbar::updateScatter()
         m_scatter->setEnabled(true);
         m_scatter->setIcon(m_scatterOff);
         m_scatter->setText(WindowShell::text("explode_off"));
-    } else if (wasEnabled) {
+    } else if (wasEnabled || force) {
         m_scatter->setEnabled(false);
         m_scatter->setIcon(m_scatterOn);
         m_scatter->setText(WindowShell::text("explode_on"));
@@ -373,7 +420,7 @@ void ExpressToolbar::onDocumentChanged(bool force)
     if (m_scatterSeparator)
         m_scatterSeparator->setVisible(m_resetView->isVisible() || m_undo->isVisible() || m_redo->isVisible());
     changed |= updateRtl();
-    changed |= updateScatter();
+    changed |= updateScatter(force);
     changed |= updateSwitch(m_reveal, m_document->isRevealed(), force, "express-toolbar/reveal_on",
         "express-toolbar/reveal_off", "stop_revealing", "start_revealing");
     m_reveal->setEnabled(doc_get_sequence_record_state(core) == 0 && doc_get_sequence_play_state(core) == 0);
@@ -415,6 +462,28 @@ void ExpressToolbar::onRecordingStateChanged()
 {
     m_undo->setEnabled(m_menus->canUndo());
     m_redo->setEnabled(m_menus->canRedo());
+}
+
+void ExpressToolbar::onSequenceStateChanged()
+{
+    DocRecord* core = m_document->record();
+    m_toolsGroup->setEnabled(doc_get_sequence_record_state(core) != 2 && doc_get_sequence_play_state(core) == 0);
+}
+
+void ExpressToolbar::onToolsChanged()
+{
+    if (QAction* checked = m_toolsGroup->checkedAction())
+        checked->setChecked(false);
+    const int32_t tool = doc_get_tool(m_document->record(), nullptr);
+    for (QAction* button : m_toolsGroup->actions())
+        if (!button->isSeparator() && button->data().toInt() == tool)
+            button->setChecked(true);
+}
+
+void ExpressToolbar::onToolSelected()
+{
+    if (QAction* button = qobject_cast<QAction*>(sender()))
+        m_document->selectTool(button->objectName(), false);
 }
 
 void ExpressToolbar::toggleRtL()

@@ -40,7 +40,8 @@ public:
     // The button of that name ("new", "open", "save", "undo", "redo",
     // "reset_view", "scatter", "reveal", "rtl", "lock", "animation", "info",
     // "profile_player", "profile_editor", "profile_traductor",
-    // "profile_creator", "full_screen", "close"); null when not created.
+    // "profile_creator", "full_screen", "close", or an editor tool's name);
+    // null when not created.
     QAction* button(const QString& name) const;
 
 public Q_SLOTS:
@@ -52,7 +53,10 @@ public Q_SLOTS:
     void onDocumentChanged(bool force);
     void onDocumentChanged();
     void onRecordingStateChanged();
+    void onSequenceStateChanged();
     void onProfileChanged();
+    void onToolsChanged();
+    void onToolSelected();
     void toggleRtL();
     void toggleRevealedState();
     void toggleLockedState();
@@ -60,10 +64,11 @@ public Q_SLOTS:
 
 private:
     QAction* addButton(const char* name, const char* image, QActionGroup* group = nullptr);
+    void addToolButtons();
     bool updateSwitch(QAction* button, bool state, bool force, const char* iconOn, const char* iconOff,
         const char* textOn, const char* textOff);
     bool updateRtl();
-    bool updateScatter();
+    bool updateScatter(bool force);
     int mode() const;
 
     Document* m_document = nullptr;
@@ -90,6 +95,7 @@ private:
     QActionGroup* m_undoGroup = nullptr;
     QActionGroup* m_scatterGroup = nullptr;
     QActionGroup* m_switchesGroup = nullptr;
+    QActionGroup* m_toolsGroup = nullptr; // the editor's own tools; null without an Editor tools list
     QIcon m_scatterOn, m_scatterOff, m_animateOn, m_animateOff, m_lockOn, m_lockOff, m_fullScreenOn, m_fullScreenOff;
     bool m_fullScreen = true;
 };

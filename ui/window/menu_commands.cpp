@@ -20,7 +20,6 @@
 #include "ui/panels/summary_dialog.h"
 #include "ui/view/edited_text_pending.h"
 #include "ui/view/figure_text_edit.h"
-#include "ui/window/menu_pending.h"
 #include "ui/window/window_shell.h"
 
 namespace {

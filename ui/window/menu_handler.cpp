@@ -11,7 +11,6 @@
 #include "document/vkd_doc.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
-#include "ui/window/menu_pending.h"
 #include "ui/window/window_shell.h"
 
 namespace {
@@ -622,7 +621,7 @@ void MenuHandler::updateEditItems(bool on, bool editingText)
     const bool objects = clip && clip->text_length > 0;
     const bool page = clip && clip_holds_page(clip);
     const bool layer = clip && clip_holds_layer(clip);
-    const int saved = menuSnapshotCountClass(core);
+    const int saved = doc_snapshot_count_class(core);
     cut->setEnabled(pointer && selection);
     copy->setEnabled(pointer && selection);
     remove->setEnabled(pointer && selection);
@@ -705,12 +704,16 @@ void MenuHandler::updateArrangementMenu()
     } aligns[] = { { "alignTop", 1 }, { "alignBottom", 2 }, { "alignLeft", 3 }, { "alignRight", 4 },
         { "alignVertically", 5 }, { "alignHorizontally", 6 }, { "distributeHorizontally", 7 },
         { "distributeVertically", 8 } };
+    // One survey of the selection answers every entry: asked one by one,
+    // a large selection was walked twelve times per refresh.
+    DocArrangeAnswers answers{};
+    doc_arrange_answers(core, &answers);
     for (const auto& align : aligns)
-        actionFor(align.slot)->setEnabled(doc_can_align(core, align.mode) != 0);
-    actionFor("sendToFront")->setEnabled(doc_can_change_z_order(core, 1));
-    actionFor("sendToBack")->setEnabled(doc_can_change_z_order(core, 2));
-    actionFor("swapHorizontally")->setEnabled(doc_can_swap(core, 6) != 0);
-    actionFor("swapVertically")->setEnabled(doc_can_swap(core, 5) != 0);
+        actionFor(align.slot)->setEnabled(answers.align[align.mode - 1] != 0);
+    actionFor("sendToFront")->setEnabled(answers.to_front != 0);
+    actionFor("sendToBack")->setEnabled(answers.to_back != 0);
+    actionFor("swapHorizontally")->setEnabled(answers.swap_y != 0);
+    actionFor("swapVertically")->setEnabled(answers.swap_x != 0);
     for (const char* key : subs) {
         QMenu* sub = menu(QString::fromLatin1(key));
         sub->setEnabled(anyEnabled(sub));

@@ -300,7 +300,14 @@ void VeznaToolbar::addToolAction(QActionGroup* group, const QString& name, int c
 
 QPixmap VeznaToolbar::toolPixmap(const QString& name) const
 {
-    const ResourceStore store = m_document->resourceStore();
+    return documentToolPixmap(m_document, name);
+}
+
+QPixmap documentToolPixmap(const Document* document, const QString& name)
+{
+    if (!document)
+        return QPixmap();
+    const ResourceStore store = document->resourceStore();
     QPixmap pixmap = store.pixmap(name);
     if (pixmap.isNull())
         pixmap = QPixmap::fromImage(skinImage(QStringLiteral("actions/") + name));

@@ -15,6 +15,10 @@
 
 class Document;
 class QActionGroup;
+
+// A tool's picture: the document's resource store's own, else the skin's
+// "actions/<name>", else the store's "undef_tool"; null without a document.
+QPixmap documentToolPixmap(const Document* document, const QString& name);
 struct ToolLayout;
 
 // An entry of a tool menu: a tool, a button action or a separator. Its

@@ -1,6 +1,7 @@
 // Circles and arcs: polar points, projections, crossings with lines and
 // circles, the circle through three points, angles and arc parameters.
 #include <cmath>
+#include <optional>
 
 #include "kernel/geometry/geo_plane_util.h"
 
@@ -152,7 +153,10 @@ int crossings_of_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, V
     double* on1[2] = {p1_angle1, p2_angle1};
     double* on2[2] = {p1_angle2, p2_angle2};
     {
-        GeoFrameSuspension suspended;
+        // Outside a frame there is nothing to suspend.
+        std::optional<GeoFrameSuspension> suspended;
+        if (framed)
+            suspended.emplace();
         for (int i = 0; i < n; ++i) {
             double angle = angles[i];
             while (angle >= GEO_TWO_PI)
@@ -233,25 +237,8 @@ int crossings_of_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Vec
     Vec2* points[3] = {&a, &b, &c};
     if (framed && !to_frame_all(points, 3))
         return -5;
-    Vec2 d = sub(b, a);
-    double m = dot(d, d);
-    Vec2 ac = sub(c, a);
-    double w = cross(d, ac);
-    double disc = radius * radius * m - w * w;
-    if (disc < 0.0 || m == 0.0)
-        return 0;
-    double o = dot(d, ac);
     double ts[2];
-    int found = 0;
-    if (disc > 0.0) {
-        double s = std::sqrt(disc);
-        ts[0] = (o - s) / m;
-        ts[1] = (o + s) / m;
-        found = 2;
-    } else {
-        ts[0] = o / m;
-        found = 1;
-    }
+    int found = line_circle_parameters(a, b, c, radius, ts);
     int kept = 0;
     double keep[2];
     for (int i = 0; i < found; ++i)
@@ -259,7 +246,9 @@ int crossings_of_line_circle(const Vec2* p0, const Vec2* p1, int mode, const Vec
             keep[kept++] = ts[i];
 
     {
-        GeoFrameSuspension suspended;
+        std::optional<GeoFrameSuspension> suspended;
+        if (framed)
+            suspended.emplace();
         for (int i = 0; i < kept; ++i) {
             Vec2 p = point_at(a, b, keep[i]);
             if (!angle_on_circle(c, p, radius, angles[i])) {
@@ -342,7 +331,7 @@ int centre_through_points(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* cen
     Vec2 m1, m1b, m2, m2b;
     bisector_points(a, b, &m1, &m1b);
     bisector_points(a, c, &m2, &m2b);
-    int hit = geo_intersect_lines(&m1, &m1b, GEO_LINE, &m2, &m2b, GEO_LINE, centre, nullptr, nullptr);
+    int hit = crossing_of_lines(m1, m1b, GEO_LINE, m2, m2b, GEO_LINE, centre, nullptr, nullptr);
     if (hit < 0)
         return -4;
     if (hit == 0)

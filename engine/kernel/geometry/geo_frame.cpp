@@ -56,10 +56,6 @@ int geo_pop_frame(void)
     return 1;
 }
 
-int geo_frame_active(void)
-{
-    return frame_stack_top && !frame_suspended ? 1 : 0;
-}
 
 int geo_frame_is_degenerate(void)
 {

@@ -38,8 +38,12 @@ int geo_push_frame(const Vec2* axis_u, const Vec2* axis_v, const Vec2* origin);
 // so that a suspension never outlives the frame it was set under. 1 when a
 // frame was popped, 0 when the stack was empty.
 int geo_pop_frame(void);
-// 1 when a frame is pushed and not suspended.
-int geo_frame_active(void);
+// 1 when a frame is pushed and not suspended. Inline: every computation
+// asks before it measures.
+inline int geo_frame_active(void)
+{
+    return frame_stack_top && !frame_suspended ? 1 : 0;
+}
 // 1 when the top frame's axes are nearly parallel (|det| < 1e-8·|u|·|v|);
 // looks at the top frame even while suspended; 0 for an empty stack.
 int geo_frame_is_degenerate(void);

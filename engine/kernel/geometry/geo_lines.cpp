@@ -8,11 +8,6 @@
 using namespace geo_detail;
 using namespace geo_vec;
 
-int geo_line_mode_valid(int mode)
-{
-    return mode >= GEO_LINE && mode <= GEO_SEGMENT ? 1 : 0;
-}
-
 int geo_line_point_at(double t, int mode, Vec2* out, const Vec2* p0, const Vec2* p1)
 {
     zero(out);
@@ -30,10 +25,7 @@ int geo_snap_line_parameter(int mode, double* t)
 {
     if (!t)
         return 0;
-    if ((mode == GEO_RAY || mode == GEO_SEGMENT) && *t > -GEO_EPSILON && *t < 0.0)
-        *t = 0.0;
-    if (mode == GEO_SEGMENT && *t > 1.0 && *t < GEO_UPPER_SNAP)
-        *t = 1.0;
+    *t = snap_line_parameter(mode, *t);
     return 1;
 }
 
@@ -51,27 +43,13 @@ int geo_intersect_lines(const Vec2* p0, const Vec2* p1, int mode1, const Vec2* q
         return -4;
     if (!geo_line_mode_valid(mode2))
         return -5;
-    Vec2 d1 = sub(*p1, *p0);
-    if (is_zero(d1))
-        return -6;
-    Vec2 d2 = sub(*q1, *q0);
-    if (is_zero(d2))
-        return -7;
-    // Absolute, not relative: the constructions rely on this exact threshold.
-    double c = cross(d1, d2);
-    if (!(std::fabs(c) > GEO_EPSILON))
-        return 0;
-    Vec2 w = sub(*q0, *p0);
-    double t = cross(w, d2) / c;
-    geo_snap_line_parameter(mode1, &t);
-    if (!param_in_range(mode1, t))
-        return 0;
-    double s = cross(w, d1) / c;
-    geo_snap_line_parameter(mode2, &s);
-    if (!param_in_range(mode2, s))
-        return 0;
+    Vec2 point{0.0, 0.0};
+    double t = 0.0, s = 0.0;
+    int r = crossing_of_lines(*p0, *p1, mode1, *q0, *q1, mode2, &point, &t, &s);
+    if (r != 1)
+        return r;
     if (out)
-        *out = point_at(*p0, *p1, t);
+        *out = point;
     if (out_t)
         *out_t = t;
     if (out_s)

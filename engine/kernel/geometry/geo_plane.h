@@ -31,7 +31,10 @@ constexpr double GEO_DEGREES_TO_RADIANS = 0.017453292519943295;
 // ---- Lines ---------------------------------------------------------------
 
 // 1 for modes 0 to 2.
-int geo_line_mode_valid(int mode);
+inline int geo_line_mode_valid(int mode)
+{
+    return mode >= GEO_LINE && mode <= GEO_SEGMENT ? 1 : 0;
+}
 // P0 + t·(P1 − P0); t = 0 and t = 1 give copies of P0 and P1. 0 when t lies
 // outside the mode's range, -1 missing argument, -2 invalid mode.
 int geo_line_point_at(double t, int mode, Vec2* out, const Vec2* p0, const Vec2* p1);

@@ -67,6 +67,82 @@ inline double polar_angle(const Vec2& v)
 }
 
 // Converts the given points to the top frame in place; false when one fails.
+// A parameter within the tolerance outside a ray's or segment's end snaps
+// to that end.
+inline double snap_line_parameter(int mode, double t)
+{
+    if ((mode == GEO_RAY || mode == GEO_SEGMENT) && t > -GEO_EPSILON && t < 0.0)
+        t = 0.0;
+    if (mode == GEO_SEGMENT && t > 1.0 && t < GEO_UPPER_SNAP)
+        t = 1.0;
+    return t;
+}
+
+// The crossing of two straight objects of valid modes: 1 with the point and
+// both parameters (each output but the point may be null), 0 for parallel
+// ones (an absolute threshold the constructions rely on) or a crossing off
+// either extent, -6 or -7 when the first or the second has no direction.
+// Inline, as the circles through three points meet their bisectors and
+// intersection points cross their lines on every computation.
+inline int crossing_of_lines(const Vec2& p0, const Vec2& p1, int mode1, const Vec2& q0, const Vec2& q1, int mode2,
+                             Vec2* out, double* out_t, double* out_s)
+{
+    using namespace geo_vec;
+    Vec2 d1 = sub(p1, p0);
+    if (is_zero(d1))
+        return -6;
+    Vec2 d2 = sub(q1, q0);
+    if (is_zero(d2))
+        return -7;
+    double c = cross(d1, d2);
+    if (!(std::fabs(c) > GEO_EPSILON))
+        return 0;
+    Vec2 w = sub(q0, p0);
+    double t = snap_line_parameter(mode1, cross(w, d2) / c);
+    if (!param_in_range(mode1, t))
+        return 0;
+    // On a full line only a parameter that is not a number is refused, and
+    // a finite numerator over c (neither zero nor NaN) never gives one: the
+    // division is spared when nobody reads its quotient.
+    const double s_num = cross(w, d1);
+    double s = 0.0;
+    if (out_s || mode2 != GEO_LINE || !std::isfinite(s_num)) {
+        s = snap_line_parameter(mode2, s_num / c);
+        if (!param_in_range(mode2, s))
+            return 0;
+    }
+    *out = point_at(p0, p1, t);
+    if (out_t)
+        *out_t = t;
+    if (out_s)
+        *out_s = s;
+    return 1;
+}
+
+// The parameters along P0P1 where the full line through them meets the
+// circle, in increasing order: the number found (0 to 2). Inline, as every
+// intersection point of a line and a circle solves it on each computation.
+inline int line_circle_parameters(const Vec2& p0, const Vec2& p1, const Vec2& centre, double radius, double ts[2])
+{
+    using namespace geo_vec;
+    Vec2 d = sub(p1, p0);
+    double m = dot(d, d);
+    Vec2 ac = sub(centre, p0);
+    double w = cross(d, ac);
+    double disc = radius * radius * m - w * w;
+    if (disc < 0.0 || m == 0.0)
+        return 0;
+    double o = dot(d, ac);
+    if (disc > 0.0) {
+        double s = std::sqrt(disc);
+        ts[0] = (o - s) / m;
+        ts[1] = (o + s) / m;
+        return 2;
+    }
+    ts[0] = o / m;
+    return 1;
+}
+
 inline bool to_frame_all(Vec2* const* points, int n)
 {
     for (int i = 0; i < n; ++i)

@@ -14,23 +14,13 @@
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_points.h"
+#include "kernel/kinds/intersection.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 
 namespace {
-
-bool kind_is_full_circle(int32_t kind)
-{
-    return kind == KIND_CIRCLE_RADIUS || kind == KIND_CIRCLE_POINT || kind == KIND_CIRCLE_3P ||
-           kind == KIND_BUILT_CIRCLE || kind == KIND_MACRO_CIRCLE;
-}
-
-bool kind_is_arc(int32_t kind)
-{
-    return kind == KIND_ARC_3P || kind == KIND_BUILT_ARC || kind == KIND_MACRO_ARC;
-}
 
 // Centre, radius and reference angle of any circle or arc, read through the
 // record the object really holds.
@@ -308,6 +298,30 @@ bool computable(const FigObject* obj, int32_t kind, int32_t subtype)
     return obj && obj->kind == kind && obj_check_circle_parents(obj->parents, kind, obj->parent_count, subtype);
 }
 
+// The two parents of a circle about a point through a point, read in place:
+// reading the positions is the parent rule's point test.
+bool two_distinct_points(const FigObject* obj, const Vec2** a, const Vec2** b)
+{
+    if (obj->parent_count != 2 || !obj->parents || obj->parents[0] == obj->parents[1])
+        return false;
+    *a = obj_point_coords(obj->parents[0]);
+    *b = obj_point_coords(obj->parents[1]);
+    return *a && *b;
+}
+
+// The three parents of a circle through three points, read in place as
+// above.
+bool three_distinct_points(const FigObject* obj, const Vec2** out)
+{
+    FigObject* const* p = obj->parents;
+    if (obj->parent_count != 3 || !p || p[0] == p[1] || p[0] == p[2] || p[1] == p[2])
+        return false;
+    for (int i = 0; i < 3; ++i)
+        if (!(out[i] = obj_point_coords(p[i])))
+            return false;
+    return true;
+}
+
 // Positions of the three point parents of kinds 23 and 24.
 bool three_points(FigObject* obj, Vec2* a, Vec2* b, Vec2* c)
 {
@@ -417,30 +431,6 @@ int hit_arc(const ArcData& arc, const WorldRect& box, HitPart* out)
 
 // ---- Data access ---------------------------------------------------------------------
 
-CircleData* obj_circle_data(FigObject* obj)
-{
-    if (!obj || !(kind_is_full_circle(obj->kind) || kind_is_arc(obj->kind)))
-        return nullptr;
-    return static_cast<CircleData*>(obj_family_data(obj));
-}
-
-const CircleData* obj_circle_data(const FigObject* obj)
-{
-    return obj_circle_data(const_cast<FigObject*>(obj));
-}
-
-ArcData* obj_arc_data(FigObject* obj)
-{
-    if (!obj || !kind_is_arc(obj->kind))
-        return nullptr;
-    return static_cast<ArcData*>(obj_family_data(obj));
-}
-
-const ArcData* obj_arc_data(const FigObject* obj)
-{
-    return obj_arc_data(const_cast<FigObject*>(obj));
-}
-
 double obj_circle_ref_angle(const FigObject* obj)
 {
     if (const ArcData* arc = obj_arc_data(obj))
@@ -523,39 +513,67 @@ int obj_compute_circle_center_radius(FigObject* obj)
     return 1;
 }
 
-int obj_compute_circle_center_point(FigObject* obj)
+namespace {
+
+// The circle about a point through a point measured in its frame; out of
+// line, so that the world case pays for none of its scope and copies.
+__attribute__((noinline)) int circle_about_point_in_frame(FigObject* obj, CircleData* c, Vec2 centre, Vec2 on)
 {
-    if (!computable(obj, KIND_CIRCLE_POINT, 0))
-        return 0;
     CoordFrameScope frame(obj);
-    CircleData* c = obj_circle_data(obj);
     CircleData next = *c;
-    Vec2 on{};
-    if (!obj_point_position(obj->parents[0], &next.center) || !obj_point_position(obj->parents[1], &on) ||
-        !radius_and_direction(next.center, on, &next) || !finite_circle(next))
+    next.center = centre;
+    if (!radius_and_direction(next.center, on, &next) || !finite_circle(next))
         return 0;
     *c = next;
     return 1;
 }
 
+}  // namespace
+
+int obj_compute_circle_center_point(FigObject* obj)
+{
+    const Vec2 *centre = nullptr, *on = nullptr;
+    if (!obj || obj->kind != KIND_CIRCLE_POINT || !two_distinct_points(obj, &centre, &on))
+        return 0;
+    CircleData* c = static_cast<CircleData*>(obj_kind_data(obj));
+    if (!obj_fast_paths_on() || !obj_outside_every_frame(obj))
+        return circle_about_point_in_frame(obj, c, *centre, *on);
+    // What radius_and_direction measures without a frame.
+    const Vec2 v{on->x - centre->x, on->y - centre->y};
+    const double r = std::sqrt(v.x * v.x + v.y * v.y);
+    if (!(r >= 0.0))
+        return 0;
+    const bool moved = r > 0.0;
+    if (!finite_circle(*centre, r, moved || c->ref_pending ? 0.0 : c->ref_angle))
+        return 0;
+    c->center = *centre;
+    c->radius = r;
+    if (moved) {
+        c->ref_direction = v;
+        c->ref_pending = 1;
+    }
+    return 1;
+}
+
 int obj_compute_circle_3pts(FigObject* obj)
 {
-    if (!computable(obj, KIND_CIRCLE_3P, 0))
+    const Vec2* p[3] = {};
+    if (!obj || obj->kind != KIND_CIRCLE_3P || !three_distinct_points(obj, p))
         return 0;
     // In a coordinate system the circle is the one through the points in the
     // system's own coordinates; the frame-aware construction gives exactly
     // that, with the centre handed back in world coordinates.
     CoordFrameScope frame(obj);
-    Vec2 a{}, b{}, d{};
-    if (!three_points(obj, &a, &b, &d))
+    CircleData* c = static_cast<CircleData*>(obj_kind_data(obj));
+    Vec2 centre{}, direction{};
+    double radius = 0.0;
+    if (geo_circle_through_points_direction(p[0], p[1], p[2], &centre, &radius, &direction) != 1 ||
+        !finite_circle(centre, radius, 0.0))
         return 0;
-    CircleData* c = obj_circle_data(obj);
-    CircleData next = *c;
-    next.ref_pending = 1;
-    if (geo_circle_through_points_direction(&a, &b, &d, &next.center, &next.radius, &next.ref_direction) != 1 ||
-        !finite_circle(next))
-        return 0;
-    *c = next;
+    c->center = centre;
+    c->radius = radius;
+    c->ref_direction = direction;
+    c->ref_pending = 1;
     return 1;
 }
 

@@ -77,14 +77,40 @@ static_assert(SUB_ARC_CENTRAL_SYMMETRY == BLOCK_ARC + TRANSFORM_CENTRAL_SYMMETRY
 
 // ---- Data access -------------------------------------------------------------
 
+// The full circle kinds (21-23, 25, 93) and the arc kinds (24, 26, 94).
+inline bool kind_is_full_circle(int32_t kind)
+{
+    return kind == KIND_CIRCLE_RADIUS || kind == KIND_CIRCLE_POINT || kind == KIND_CIRCLE_3P ||
+           kind == KIND_BUILT_CIRCLE || kind == KIND_MACRO_CIRCLE;
+}
+inline bool kind_is_arc(int32_t kind)
+{
+    return kind == KIND_ARC_3P || kind == KIND_BUILT_ARC || kind == KIND_MACRO_ARC;
+}
 // The CircleData of kinds 21-26 and 93-94 (for arcs the head of their
 // ArcData), else null. Also the kernel's circle test. Write an arc through
 // obj_arc_data only.
-CircleData* obj_circle_data(FigObject* obj);
-const CircleData* obj_circle_data(const FigObject* obj);
+inline CircleData* obj_circle_data(FigObject* obj)
+{
+    if (!obj || !(kind_is_full_circle(obj->kind) || kind_is_arc(obj->kind)))
+        return nullptr;
+    return static_cast<CircleData*>(obj_family_data(obj));
+}
+inline const CircleData* obj_circle_data(const FigObject* obj)
+{
+    return obj_circle_data(const_cast<FigObject*>(obj));
+}
 // The ArcData of kinds 24, 26 and 94, else null. Also the arc test.
-ArcData* obj_arc_data(FigObject* obj);
-const ArcData* obj_arc_data(const FigObject* obj);
+inline ArcData* obj_arc_data(FigObject* obj)
+{
+    if (!obj || !kind_is_arc(obj->kind))
+        return nullptr;
+    return static_cast<ArcData*>(obj_family_data(obj));
+}
+inline const ArcData* obj_arc_data(const FigObject* obj)
+{
+    return obj_arc_data(const_cast<FigObject*>(obj));
+}
 // 1 for every circle and arc kind, 0 otherwise.
 int obj_has_circle_data(const FigObject* obj);
 

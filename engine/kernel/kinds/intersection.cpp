@@ -700,8 +700,6 @@ int obj_inters_choose_index(FigObject* point, const Vec2* position, FigObject** 
 
 namespace {
 
-bool g_fast_paths = true;
-
 // Nothing common to the pair was found since its links last changed.
 bool known_without_common(const InterPointData* data, FigObject* a)
 {
@@ -729,27 +727,19 @@ int compute_without_common(InterPointData* data, FigObject* a, FigObject* b)
 
 }  // namespace
 
+int obj_fast_paths_switch = 1;
+
 void obj_use_fast_paths(int on)
 {
-    g_fast_paths = on != 0;
+    obj_fast_paths_switch = on != 0 ? 1 : 0;
 }
 
-int obj_fast_paths_on()
-{
-    return g_fast_paths ? 1 : 0;
-}
+namespace {
 
-int obj_compute_pointinter(FigObject* point)
+// The computation through the pair's solution table; out of line, so that
+// the closed forms pay for none of its table and registers.
+__attribute__((noinline)) int compute_through_table(InterPointData* data, FigObject* a, FigObject* b)
 {
-    InterPointData* data = inter_data(point);
-    FigObject *a = nullptr, *b = nullptr;
-    if (!data || !two_parents(point, &a, &b))
-        return 0;
-    if (g_fast_paths && known_without_common(data, a)) {
-        int r = compute_without_common(data, a, b);
-        if (r >= 0)
-            return r;
-    }
     int32_t count = obj_inters_solution_count(a, b);
     if (count <= 0 || data->index < 0 || data->index >= count)
         return 0;
@@ -775,4 +765,20 @@ int obj_compute_pointinter(FigObject* point)
         return 0;
     data->position = table.slots[slot].point;
     return 1;
+}
+
+}  // namespace
+
+int obj_compute_pointinter(FigObject* point)
+{
+    InterPointData* data = inter_data(point);
+    FigObject *a = nullptr, *b = nullptr;
+    if (!data || !two_parents(point, &a, &b))
+        return 0;
+    if (obj_fast_paths_switch && known_without_common(data, a)) {
+        int r = compute_without_common(data, a, b);
+        if (r >= 0)
+            return r;
+    }
+    return compute_through_table(data, a, b);
 }

@@ -111,13 +111,19 @@ int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out);
 // as it was).
 int obj_inters_line_circle_solution(FigObject* line, FigObject* circle, int32_t index, Vec2* out);
 int obj_inters_circles_solution(FigObject* first, FigObject* second, int32_t index, Vec2* out);
-// With 0, intersection points are solved through the solution table and
-// midpoints through the general built-point path even where a closed form
-// serves (the same answers, for tests and benchmarks that compare the two);
+// With 0, intersection points are solved through the solution table,
+// midpoints through the general built-point path and circles about a point
+// through a point in a frame scope even where a closed form serves (the same answers, for tests and benchmarks that compare the two);
 // 1, the default, goes back.
 void obj_use_fast_paths(int on);
-// 1 while the closed forms are used (the default), else 0.
-int obj_fast_paths_on();
+// The switch obj_use_fast_paths sets; read it through obj_fast_paths_on.
+extern int obj_fast_paths_switch;
+// 1 while the closed forms are used (the default), else 0. Inline, as the
+// commonest computes ask it every time.
+inline int obj_fast_paths_on()
+{
+    return obj_fast_paths_switch;
+}
 // Writes the common points of `first` and `second` (in their stored order)
 // into the table as solutions numbered by the fixed order of their pair of
 // kinds. With `restrict_to_extent`, solutions off a ray, segment or arc are

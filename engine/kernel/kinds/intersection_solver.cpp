@@ -12,6 +12,7 @@
 #include "kernel/family_services.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_plane_util.h"
 #include "kernel/kind_table.h"
 #include "kernel/geometry/geo_conic.h"
 #include "kernel/kinds/circle.h"
@@ -49,7 +50,7 @@ bool same_point(const Vec2& a, const Vec2& b) { return a.x == b.x && a.y == b.y;
 
 // What obj_line_points answers, read in place: every solve reads its
 // straight objects, so the call across files is worth sparing.
-bool read_straight(FigObject* obj, Straight* out)
+inline __attribute__((always_inline)) bool read_straight(FigObject* obj, Straight* out)
 {
     const LineData* line = obj_line_geometry(obj);
     if (!line || !acc_current(obj))
@@ -58,12 +59,25 @@ bool read_straight(FigObject* obj, Straight* out)
     return true;
 }
 
-bool read_round(FigObject* obj, Round* out)
+// What obj_get_circle_center_radius answers, read in place as above.
+inline __attribute__((always_inline)) bool read_round(FigObject* obj, Round* out)
 {
-    if (!obj_get_circle_center_radius(obj, &out->centre, &out->radius))
+    if (!acc_current(obj))
         return false;
+    const CircleData* c = obj_circle_data(obj);
+    if (!c)
+        return false;
+    out->centre = c->center;
+    out->radius = c->radius;
     out->arc = obj_arc_data(obj);
     return true;
+}
+
+// The object's cached list of coordinate systems says it has none, so no
+// frame would be pushed for it.
+bool in_no_system(const FigObject* obj)
+{
+    return obj->cs_cache_valid && obj->cs_cache_count == 0;
 }
 
 // Off a ray or segment by more than the tolerance at the end it passed.
@@ -199,7 +213,7 @@ template <class Take>
 int with_line_circle(FigObject* line, FigObject* circle, Take take)
 {
     FrameGuard frame;
-    frame.pushed = obj_push_coordsystem_frame(circle);
+    frame.pushed = in_no_system(circle) ? 0 : obj_push_coordsystem_frame(circle);
     Straight s;
     Round c;
     if (!read_straight(line, &s) || !read_round(circle, &c))
@@ -208,6 +222,36 @@ int with_line_circle(FigObject* line, FigObject* circle, Take take)
     int n = line_circle_crossings(s, c, found);
     return take(n, found,
                 [&](const Crossing& x) { return end_rule_keeps(s, x.point, x.t) && arc_rule_keeps(c, x.angle); });
+}
+
+// What with_line_circle and pick_of_pair answer for a full circle of
+// positive radius and a straight object of two distinct points when no frame
+// is active: the same arithmetic as geo_intersect_line_circle_points,
+// without its calls and output tables.
+int line_circle_solution_in_world(const Straight& s, const Round& c, int32_t index, Vec2* out)
+{
+    double ts[2];
+    const int found = geo_detail::line_circle_parameters(s.p0, s.p1, c.centre, c.radius, ts);
+    double kept[2];
+    Vec2 points[2];
+    int n = 0;
+    for (int i = 0; i < found; ++i) {
+        if (!(ts[i] == ts[i]))
+            continue;
+        const Vec2 p = geo_detail::point_at(s.p0, s.p1, ts[i]);
+        // A crossing at the centre has no angle: the search refuses it all.
+        if (geo_vec::is_zero(geo_vec::sub(p, c.centre)))
+            return 0;
+        kept[n] = ts[i];
+        points[n++] = p;
+    }
+    if (n == 0 || index < 0 || index > 1)
+        return 0;
+    const int k = n == 1 ? 0 : index;
+    if (!end_rule_keeps(s, points[k], kept[k]))
+        return 0;
+    *out = points[k];
+    return 1;
 }
 
 int solve_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent, int32_t count,
@@ -224,7 +268,8 @@ int solve_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent
 // either has one. false when they have none in common.
 bool push_common_frame(FigObject* first, FigObject* second, FrameGuard* frame)
 {
-    if (!obj_get_first_coordsystem(first) && !obj_get_first_coordsystem(second))
+    if ((in_no_system(first) || !obj_get_first_coordsystem(first)) &&
+        (in_no_system(second) || !obj_get_first_coordsystem(second)))
         return true;
     FigObject* pair[2] = {first, second};
     FigObject* cs = obj_find_common_coordsystem(pair, 2);
@@ -934,6 +979,14 @@ int obj_inters_line_circle_solution(FigObject* line, FigObject* circle, int32_t 
 {
     if (!out || !obj_line_geometry(line) || !obj_circle_data(circle))
         return 0;
+    if (obj_outside_every_frame(circle)) {
+        Straight s;
+        Round c;
+        if (!read_straight(line, &s) || !read_round(circle, &c))
+            return 0;
+        if (!c.arc && c.radius > 0.0 && !same_point(s.p0, s.p1))
+            return line_circle_solution_in_world(s, c, index, out);
+    }
     int r = with_line_circle(line, circle, [&](int n, const Crossing* found, auto keeps) {
         return pick_of_pair(n, found, index, out, keeps);
     });
@@ -964,8 +1017,11 @@ int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out)
         if (!degenerate_on(b, a))
             return 0;
         point = b.p0;
-    } else if (geo_intersect_lines(&a.p0, &a.p1, a.mode, &b.p0, &b.p1, b.mode, &point, nullptr, nullptr) != 1) {
-        return 0;
+    } else {
+        // What geo_intersect_lines answers, without the call.
+        if (!geo_line_mode_valid(a.mode) || !geo_line_mode_valid(b.mode) ||
+            geo_detail::crossing_of_lines(a.p0, a.p1, a.mode, b.p0, b.p1, b.mode, &point, nullptr, nullptr) != 1)
+            return 0;
     }
     *out = point;
     return 1;

@@ -21,6 +21,7 @@
 #include "kernel/kinds/coordsys.h"
 #include "kernel/dispatch.h"
 #include "kernel/kinds/grid.h"
+#include "kernel/kinds/intersection.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/kinds/vector.h"
@@ -607,11 +608,34 @@ int obj_compute_edge(FigObject* line)
     return 1;
 }
 
-int obj_compute_built_line(FigObject* line)
+namespace {
+
+// A perpendicular or a parallel through a point outside every frame, found
+// without the subtype's parent rule, frame or quarter-turn calls: reading
+// the line and the point is the rule. What the general path answers.
+int compute_perpendicular_or_parallel(FigObject* line, LineData* data)
 {
-    if (!line || line->kind != KIND_BUILT_LINE)
+    FigObject* const* p = line->parents;
+    const LineData* src = obj_line_geometry(p[0]);
+    const Vec2* at = obj_point_coords(p[1]);
+    Vec2 d;
+    if (!src || !at || !unit_of(sub(src->p1, src->p0), &d))
         return 0;
-    LineData* data = obj_line_geometry(line);
+    const Vec2 dir = data->subtype == LN_PERPENDICULAR ? Vec2{-d.y, d.x} : d;
+    const Vec2 p1 = add(*at, dir);
+    if (same_point(*at, p1) || !std::isfinite(at->x) || !std::isfinite(at->y) || !std::isfinite(p1.x) ||
+        !std::isfinite(p1.y))
+        return 0;
+    data->p0 = *at;
+    data->p1 = p1;
+    data->mode = GEO_LINE;
+    return 1;
+}
+
+// Every other built line, and these in a frame; out of line, so that the
+// closed form pays for none of its frame and registers.
+__attribute__((noinline)) int compute_built_line_by_subtype(FigObject* line, LineData* data)
+{
     if (!obj_check_line_parents(line->parents, line->parent_count, KIND_BUILT_LINE, data->subtype))
         return 0;
     CoordFrameScope frame(line);
@@ -630,6 +654,19 @@ int obj_compute_built_line(FigObject* line)
         data->extent = LineExtent{};
     data->mode = mode;
     return 1;
+}
+
+}  // namespace
+
+int obj_compute_built_line(FigObject* line)
+{
+    if (!line || line->kind != KIND_BUILT_LINE)
+        return 0;
+    LineData* data = obj_line_geometry(line);
+    if ((data->subtype == LN_PERPENDICULAR || data->subtype == LN_PARALLEL) && line->parent_count == 2 &&
+        line->parents && obj_fast_paths_on() && obj_outside_every_frame(line))
+        return compute_perpendicular_or_parallel(line, data);
+    return compute_built_line_by_subtype(line, data);
 }
 
 int obj_built_line_init_mode(FigObject* line)

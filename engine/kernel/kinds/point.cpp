@@ -743,25 +743,6 @@ bool can_jitter(FigObject* point)
 
 // ---- Records --------------------------------------------------------------------
 
-Vec2* obj_point_coords(FigObject* obj)
-{
-    if (!obj)
-        return nullptr;
-    switch (obj->kind) {
-    case KIND_FREE_POINT: return &data_of<FreePointData>(obj)->position;
-    case KIND_POINT_ON: return &data_of<PointOnData>(obj)->position;
-    case KIND_POINT_IN: return &data_of<PointInData>(obj)->position;
-    case KIND_POINT_INTER: return &data_of<InterPointData>(obj)->position;
-    case KIND_LINE_VERTEX:
-    case KIND_POLYGON_VERTEX:
-    case KIND_ARC_VERTEX:
-    case KIND_SECTOR_VERTEX: return &data_of<VertexPointData>(obj)->position;
-    case KIND_BUILT_POINT: return &data_of<BuiltPointData>(obj)->position;
-    case KIND_MACRO_POINT: return &static_cast<FreePointData*>(obj_family_data(obj))->position;
-    default: return nullptr;
-    }
-}
-
 bool obj_distinct_points(FigObject* const* p, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
@@ -957,13 +938,12 @@ int obj_point_in_get_parameters(FigObject* obj, double* out_b, double* out_a)
 
 // ---- Built points -------------------------------------------------------------------
 
-int obj_compute_built_point(FigObject* point)
+namespace {
+
+// Every built point but the midpoint; kept out of line so that the
+// midpoint's path pays for none of its frame and registers.
+__attribute__((noinline)) int compute_built_by_subtype(FigObject* point, BuiltPointData* d)
 {
-    if (!point || point->kind != KIND_BUILT_POINT)
-        return 0;
-    BuiltPointData* d = data_of<BuiltPointData>(point);
-    if (d->subtype == PT_MIDDLE_2P && obj_fast_paths_on())
-        return compute_midpoint(point, d);
     if (point->parent_count != built_parent_count(d->subtype) || !all_present(point->parents, point->parent_count))
         return 0;
     CoordFrameScope frame(point);
@@ -971,6 +951,18 @@ int obj_compute_built_point(FigObject* point)
     if (!built_position(point, &position))
         return 0;
     return store_position(point, position);
+}
+
+}  // namespace
+
+int obj_compute_built_point(FigObject* point)
+{
+    if (!point || point->kind != KIND_BUILT_POINT)
+        return 0;
+    BuiltPointData* d = data_of<BuiltPointData>(point);
+    if (d->subtype == PT_MIDDLE_2P && obj_fast_paths_on())
+        return compute_midpoint(point, d);
+    return compute_built_by_subtype(point, d);
 }
 
 // ---- Vertices ---------------------------------------------------------------------

@@ -12,9 +12,11 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "kernel/geometry/geo_types.h"
+#include "kernel/object.h"
 #include "kernel/object_kinds.h"
 
 struct FigObject;
@@ -114,9 +116,41 @@ enum PointPositionFlags : int32_t {
     PT_SNAP_GRADUATION = 4, // point on an axis, or in a system with a shown grid: snap to graduation
 };
 
+// Where each point kind keeps its position within its record, by kind
+// (kinds 0 to 9; -1 for the kinds that are not points). Every compute reads
+// the positions of its parents, so the read is a table look-up, not a call.
+struct PointCoordOffsets {
+    int8_t at[KIND_BUILT_POINT + 1];
+};
+constexpr PointCoordOffsets kPointCoordOffsets = {{
+    -1,
+    static_cast<int8_t>(offsetof(FreePointData, position)),
+    static_cast<int8_t>(offsetof(PointOnData, position)),
+    static_cast<int8_t>(offsetof(PointInData, position)),
+    static_cast<int8_t>(offsetof(InterPointData, position)),
+    static_cast<int8_t>(offsetof(VertexPointData, position)),
+    static_cast<int8_t>(offsetof(VertexPointData, position)),
+    static_cast<int8_t>(offsetof(VertexPointData, position)),
+    static_cast<int8_t>(offsetof(VertexPointData, position)),
+    static_cast<int8_t>(offsetof(BuiltPointData, position)),
+}};
+static_assert(KIND_FREE_POINT == 1 && KIND_POINT_ON == 2 && KIND_POINT_IN == 3 && KIND_POINT_INTER == 4 &&
+                  KIND_LINE_VERTEX == 5 && KIND_SECTOR_VERTEX == 8 && KIND_BUILT_POINT == 9,
+              "the offsets follow the point kinds");
+
 // The position of any point kind (1-9, 90); null for every other object.
 // Also the kernel-wide point test.
-Vec2* obj_point_coords(FigObject* obj);
+inline Vec2* obj_point_coords(FigObject* obj)
+{
+    if (!obj)
+        return nullptr;
+    const uint32_t kind = static_cast<uint32_t>(obj->kind);
+    if (kind <= KIND_BUILT_POINT) {
+        const int8_t at = kPointCoordOffsets.at[kind];
+        return at < 0 ? nullptr : reinterpret_cast<Vec2*>(static_cast<char*>(obj_kind_data(obj)) + at);
+    }
+    return kind == KIND_MACRO_POINT ? &static_cast<FreePointData*>(obj_family_data(obj))->position : nullptr;
+}
 // Copies the position of a point kind: true, or false (out untouched) for
 // any other object or a missing one.
 inline bool obj_point_position(FigObject* obj, Vec2* out)

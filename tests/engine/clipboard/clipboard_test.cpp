@@ -11,6 +11,7 @@
 #include "../pageops/pageops_fixture.h"
 #include "document/app_context.h"
 #include "document/clipboard.h"
+#include "document/doc_lifecycle.h"
 #include "document/doc_properties.h"
 #include "document/doc_tools.h"
 #include "document/page_ops.h"
@@ -24,6 +25,7 @@
 #include "kernel/number_constructors.h"
 #include "kernel/object_list.h"
 #include "kernel/ptr_array.h"
+#include "kernel/snapshots.h"
 #include "kernel/tool_commands.h"
 #include "objects/text_kind.h"
 
@@ -430,6 +432,32 @@ TEST_F(ClipboardTest, HostileClipboardsPasteWholeOrNotAtAll)
             ASSERT_EQ(doc_undo(d), 1);
         }
     }
+}
+
+// The count class that offers the dynamic paste: none, one or several
+// saved label states, and none without a figure or document.
+TEST_F(ClipboardTest, SavedStatesCountAsNoneOneOrSeveral)
+{
+    EXPECT_EQ(doc_snapshot_count_class(nullptr), 0);
+    Figure* fig = a->figure;
+    ASSERT_EQ(fig->snapshots, nullptr);
+    EXPECT_EQ(doc_snapshot_count_class(a.get()), 0) << "no list yet";
+    fig->snapshots = static_cast<SnapshotList*>(mem_alloc_zeroed(sizeof(SnapshotList)));
+    ASSERT_NE(fig->snapshots, nullptr);
+    const int32_t classes[] = {0, 1, 2, 2};
+    for (int32_t count = 0; count < 4; ++count) {
+        tool_clear_snapshots(fig->snapshots);
+        for (int32_t i = 0; i < count; ++i) {
+            ObjectSnapshot saved{};
+            saved.object_id = i + 1;
+            ASSERT_TRUE(fig_snapshots_append(fig->snapshots, &saved));
+        }
+        EXPECT_EQ(doc_snapshot_count_class(a.get()), classes[count]) << count << " saved";
+    }
+    Figure* kept = a->figure;
+    a->figure = nullptr;
+    EXPECT_EQ(doc_snapshot_count_class(a.get()), 0);
+    a->figure = kept;
 }
 
 } // namespace

@@ -1,10 +1,14 @@
-// Intersection points and midpoints computed through the closed forms give,
-// step by step, exactly what the general paths give: the same defined flags
-// and the same coordinate bits, while a figure of lines, rays, segments and
-// circles on a coarse grid (parallels, shared ends, degenerate segments,
-// common points) is dragged at random.
+// Intersection points, midpoints, circles, perpendiculars and parallels
+// computed through the closed forms give, step by step, exactly what the
+// general paths give: the same defined flags and the same coordinate bits,
+// while a figure of lines, rays, segments and circles on a coarse grid
+// (parallels, shared ends, degenerate segments, common points) is dragged
+// at random.
 
 #include <cstring>
+
+#include "kernel/kinds/circle.h"
+#include "kernel/kinds/line.h"
 
 #include "inters_fixture.h"
 
@@ -59,15 +63,31 @@ protected:
                 return free[size_t(random15_next()) % free.size()];
             return free_point();
         };
+        auto straight_curve = [&]() -> FigObject* {
+            for (int tries = 0; tries < 4 && !curves.empty(); ++tries) {
+                FigObject* c = curves[size_t(random15_next()) % curves.size()];
+                if (obj_line_geometry(c))
+                    return c;
+            }
+            return nullptr;
+        };
         auto curve = [&]() -> FigObject* {
             FigObject *p = any_point(), *q = any_point();
             if (p == q)
                 q = free_point();
-            switch (random15_next() % 5) {
+            switch (random15_next() % 7) {
             case 0: return obj_create_line2pts(l, p, q);
             case 1: return obj_create_ray2pts(l, p, q);
             case 2: return obj_create_segment(l, p, q);
             case 3: return obj_create_circle2pts(l, p, q);
+            case 4:
+                if (FigObject* along = straight_curve())
+                    return obj_create_ln_perpen(l, along, p);
+                return nullptr;
+            case 5:
+                if (FigObject* along = straight_curve())
+                    return obj_create_ln_parall(l, along, p);
+                return nullptr;
             default: return obj_create_line2pts(l, q, p);
             }
         };
@@ -100,6 +120,19 @@ protected:
                 Vec2 at{0.0, 0.0};
                 bool defined = obj_get_point(p, &at) == 1;
                 seen.insert(seen.end(), {defined ? 1u : 0u, defined ? bits(at.x) : 0u, defined ? bits(at.y) : 0u});
+            }
+            for (FigObject* c : curves) {
+                Vec2 centre{0.0, 0.0};
+                double radius = 0.0;
+                const LineData* line = obj_line_geometry(c);
+                if (line && obj_is_defined(c))
+                    seen.insert(seen.end(), {bits(line->p0.x), bits(line->p0.y), bits(line->p1.x), bits(line->p1.y),
+                                             uint64_t(line->mode)});
+                else if (line)
+                    seen.push_back(0u);
+                if (obj_get_circle_center_radius(c, &centre, &radius) == 1)
+                    seen.insert(seen.end(),
+                                {bits(centre.x), bits(centre.y), bits(radius), bits(obj_circle_ref_angle(c))});
             }
             out.steps.push_back(seen);
         }

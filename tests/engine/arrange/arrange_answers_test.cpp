@@ -1,0 +1,259 @@
+// What the arrangement menu asks before it opens: whether each alignment,
+// distribution, mirror and depth move would change anything. The answers
+// over a table of fixture figures are recorded; the one-pass answers and
+// each question asked alone must keep giving them, however they are found.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "document/arrange.h"
+#include "document/doc_arrange.h"
+#include "document/doc_lifecycle.h"
+#include "document/doc_record.h"
+#include "document/doc_zorder.h"
+#include "document/page_layers.h"
+#include "document/page_lists.h"
+#include "document/pages.h"
+#include "kernel/composite_constructors.h"
+#include "kernel/constructors.h"
+#include "kernel/figure.h"
+#include "kernel/figure_context.h"
+#include "kernel/figure_state.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/composite.h"
+#include "kernel/kinds/container.h"
+#include "kernel/number_constructors.h"
+#include "kernel/object.h"
+#include "kernel/object_list.h"
+#include "kernel/polygon_constructors.h"
+#include "kernel/setters.h"
+#include "objects/button_kind.h"
+#include "objects/text_kind.h"
+#include "support/test_lcg.h"
+#include "tools/zorder.h"
+
+namespace {
+
+struct DocDeleter {
+    void operator()(DocRecord* doc) const { doc_delete(doc); }
+};
+
+class MenuAnswers : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.reset(doc_create(DOC_PROFILE_CREATOR));
+        ASSERT_NE(doc, nullptr);
+        fig = doc->figure;
+        fig->movelock_mode = 1;
+    }
+
+    FigObject* reg(FigObject* obj)
+    {
+        EXPECT_NE(obj, nullptr);
+        fig_register_object(obj, fig);
+        EXPECT_EQ(fig_adopt_new_object(fig, obj), 1);
+        return obj;
+    }
+    FigObject* point(double x, double y) { return reg(obj_create_freepoint(fig->objects, x, y)); }
+    FigObject* text(double x, double y, double w, double h)
+    {
+        FigObject* t = reg(obj_create_freetext(fig->objects));
+        const Vec2 at{x, y};
+        txt_set_position(t, &at);
+        txt_set_size(t, w, h);
+        return t;
+    }
+
+    // The answers, each asked alone, as digits: modes 1-8, the mirrors 6
+    // and 5, front, back (the menu's twelve), then the arrow keys' nudges.
+    std::string asked_alone()
+    {
+        std::string s;
+        for (int32_t mode = 1; mode <= 8; ++mode)
+            s += char('0' + doc_can_align(doc.get(), mode));
+        s += char('0' + doc_can_swap(doc.get(), 6));
+        s += char('0' + doc_can_swap(doc.get(), 5));
+        s += doc_can_change_z_order(doc.get(), ZORDER_FRONT) ? '1' : '0';
+        s += doc_can_change_z_order(doc.get(), ZORDER_BACK) ? '1' : '0';
+        for (int32_t type = ARRANGE_UP; type <= ARRANGE_RIGHTWARDS; ++type)
+            s += char('0' + arrange_can_nudge(type, fig));
+        return s;
+    }
+
+    // The menu's twelve from the one-pass answers.
+    std::string asked_together()
+    {
+        DocArrangeAnswers a{};
+        EXPECT_EQ(doc_arrange_answers(doc.get(), &a), 1);
+        std::string s;
+        for (int32_t v : a.align)
+            s += char('0' + v);
+        for (int32_t v : {a.swap_y, a.swap_x, a.to_front, a.to_back})
+            s += char('0' + v);
+        return s;
+    }
+
+    // A random figure of mixed objects on a coarse grid (so that some are
+    // aligned already), about half of them selected, now and then one
+    // move-locked.
+    void build_random(Lcg& lcg)
+    {
+        const bool same_spot = lcg.below(4) == 0;
+        const int n = 1 + lcg.below(7);
+        for (int i = 0; i < n; ++i) {
+            const double x = same_spot ? 1.0 : lcg.below(6) / 2.0, y = same_spot ? 2.0 : lcg.below(6) / 2.0;
+            switch (lcg.below(10)) {
+            case 0: point(x, y); break;
+            case 1: text(x, y, same_spot ? 1.0 : 1 + lcg.below(3), 1.0); break;
+            case 2: reg(obj_create_segment(fig->objects, point(x, y), point(x + 1, y))); break;
+            case 3: {
+                FigObject* v[] = {point(x, y), point(x + 1, y), point(x, y + 1)};
+                reg(obj_create_polygon(fig->objects, 3, v));
+                break;
+            }
+            case 4: reg(obj_create_circle2pts(fig->objects, point(x, y), point(x + 1, y))); break;
+            case 5: {
+                FigObject* c = reg(obj_create_freecontainer(fig->objects));
+                const Vec2 corner{x, y};
+                obj_set_container_position(c, &corner);
+                obj_set_container_size(c, 3, 3);
+                obj_container_attach(c, point(x + 1, y - 1));
+                break;
+            }
+            case 6: {
+                FigObject* g = reg(obj_create_group(fig->objects));
+                obj_link_member(g, text(x, y, 1, 1));
+                obj_link_member(g, point(x + 2, y));
+                break;
+            }
+            case 7: {
+                FigObject* p = point(x, y);
+                obj_recompute(reg(obj_create_gluetext(fig->objects, 1, &p)));
+                break;
+            }
+            case 8: {
+                FigObject* a = point(x, y);
+                FigObject* seg = reg(obj_create_segment(fig->objects, a, point(x, y + 1)));
+                reg(obj_create_ln_parall(fig->objects, seg, point(x + 1, y)));
+                break;
+            }
+            default: {
+                FigObject* b = reg(obj_create_button_icon(fig->objects));
+                const Vec2 at{x, y};
+                obj_set_button_position(b, &at);
+                break;
+            }
+            }
+        }
+        for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+            if (lcg.below(2))
+                fig_select_object(fig, obj, 1);
+        if (lcg.below(8) == 0)
+            for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+                if (obj->state & STATE_SELECTED) {
+                    fig_set_object_movelock(fig, obj, 1);
+                    break;
+                }
+    }
+
+    std::unique_ptr<DocRecord, DocDeleter> doc;
+    Figure* fig = nullptr;
+};
+
+// Recorded from the walk that built the units afresh for each question.
+const char* const kRecorded =
+    "1100010011001111 1111111111111111 1111111111101111 1111110111111111 0000000000110000 "
+    "0000000000110000 1111111011111111 0000000011101111 0000000000000000 1111110111111111 "
+    "1111111111001111 1111110011101111 1111111111111111 0000000000110000 1111111111111111 "
+    "1111110111111111 0000000011001111 1111110011111111 1111111111111111 0000000000000000 "
+    "1111111111111111 1101110011111111 0000000000001111 0000000011001111 1111110011001111 "
+    "1111111111111111 1111111111111111 1111111011111111 1001110011111111 1111111111111111 "
+    "0000000011001111 1111111111111111 0000000011001111 1111111111111111 0000000011111111 "
+    "1111111111111111 1111111111111111 1111111111111111 1111111011111111 0000000011001111 "
+    "1111110011001111 1111111111111111 1101110011111111 1111111111111111 0000000000000000 "
+    "0011100011101111 1111110111111111 1111111111111111 0000000010011111 0000000011001111 "
+    "1011111111001111 1110110011111111 1111010111011111 1111110011111111 0000000011111111 "
+    "1111111111111111 1111111111111111 0000000000110000 0000000000000000 1011110011001111 "
+    "1111111111111111 0000000000110000 0000000000110000 0000000000000000 1111111111111111 "
+    "1111111111111111 1111111111111111 1111111111111111 0001100011011111 0000000011001111 "
+    "0000000000000000 1111101011001111 1100010001111111 0000000000000000 1011110011001111 "
+    "1111111111111111 1111111111111111 0000000000110000 1111110111001111 1111110011111111 "
+    "1111111111111111 0111010011001111 0000000011011111 1111111111111111 1111110111111111 "
+    "0000000011111111 1111111111111111 1111110111111111 1100010011111111 1111111111111111 "
+    "1101110011111111 0000000011001111 1111111111111111 1111010011101111 1101110011111111 "
+    "1111111111111111 0000000011001111 1111111111101111 0101110011111111 1111111111111111 "
+    "1111111111111111 0000000000100000 1111111111101111 0000000000110000 1111111011111111 "
+    "0000000011101111 0000000011001111 1101111111111111 1111111111111111 0000000000000000 "
+    "1101111011111111 0000000000110000 0011100011001111 1111111111111111 0101110011111111 "
+    "1111111111111111 1011110011011111 1100010011101111 1111101011111111 1111111111111111 ";
+
+TEST_F(MenuAnswers, RandomFiguresKeepTheirRecordedAnswers)
+{
+    Lcg lcg{4646};
+    std::string all;
+    for (int round = 0; round < 120; ++round) {
+        SetUp();
+        build_random(lcg);
+        const std::string alone = asked_alone();
+        EXPECT_EQ(asked_together(), alone.substr(0, 12)) << "round " << round;
+        all += alone;
+        all += ' ';
+    }
+    EXPECT_EQ(all, kRecorded);
+}
+
+// Distribution asks whether the centres, sorted, lie evenly spaced within
+// a ten-thousandth; listed out of order, repeated, or closer than any step
+// the answer can tell apart.
+TEST_F(MenuAnswers, DistributionSeesUnevenSpacingInAnyOrder)
+{
+    const struct {
+        std::vector<double> xs;
+        int32_t moves;
+    } cases[] = {
+        {{0, 1, 2}, 0},
+        {{2, 0, 1}, 0},
+        {{0, 3, 1, 2}, 0},
+        {{0, 3, 1, 2.5}, 1},
+        {{0, 1, 2.001}, 1},
+        {{0, 0, 1}, 1},
+        {{1, 1, 1}, 0},
+        {{0, 1.00004, 2}, 0},
+        {{0, 0.00001, 0.00005}, 0},
+        {{0, 0.0004, 0.00005}, 1},
+        {{-5, 5, 0, -2.5, 2.5}, 0},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        for (double x : c.xs)
+            fig_select_object(fig, point(x, 7.0), 1);
+        EXPECT_EQ(doc_can_align(doc.get(), ARRANGE_DISTRIBUTE_X), c.moves) << ::testing::PrintToString(c.xs);
+        EXPECT_EQ(doc_can_align(doc.get(), ARRANGE_DISTRIBUTE_Y), 0) << ::testing::PrintToString(c.xs);
+        DocArrangeAnswers a{};
+        ASSERT_EQ(doc_arrange_answers(doc.get(), &a), 1);
+        EXPECT_EQ(a.align[ARRANGE_DISTRIBUTE_X - 1], c.moves) << ::testing::PrintToString(c.xs);
+    }
+}
+
+TEST_F(MenuAnswers, MissingArgumentsAnswerNothing)
+{
+    DocArrangeAnswers a{};
+    a.align[0] = 1;
+    EXPECT_EQ(doc_arrange_answers(nullptr, &a), 0);
+    EXPECT_EQ(a.align[0], 0);
+    EXPECT_EQ(doc_arrange_answers(doc.get(), nullptr), 0);
+    ArrangeAnswers b{};
+    EXPECT_EQ(arrange_answers(nullptr, &b), 0);
+    int32_t front = 1, back = 1;
+    EXPECT_EQ(fig_z_order_possible(fig, &front, nullptr), 0);
+    EXPECT_EQ(front, 0);
+    EXPECT_EQ(fig_z_order_possible(nullptr, &front, &back), 0);
+    EXPECT_EQ(back, 0);
+    EXPECT_EQ(arrange_can_align(fig, 9), 0);
+    EXPECT_EQ(arrange_can_nudge(7, fig), 0);
+}
+
+}  // namespace

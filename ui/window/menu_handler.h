@@ -8,6 +8,8 @@
 #include <QList>
 #include <QObject>
 
+#include "document/doc_arrange.h"
+
 class Document;
 class MainWindow;
 class QAction;
@@ -155,6 +157,8 @@ private:
     bool busy() const;
     int profile() const;
     void alignWith(int mode);
+    const DocArrangeAnswers& arrangeAnswers();
+    void forgetArrangeAnswers();
     void runPageActionDialog(const QString& script);
 
     QObject* m_owner = nullptr;
@@ -176,4 +180,19 @@ private:
     QList<QAction*> m_publishActions;
     QList<QAction*> m_collectionActions;
     QList<QAction*> m_languageActions;
+    // The arrangement answers walk the whole selection; one dispatch
+    // refreshes the menus several times over, and a large selection made
+    // each refresh cost a walk. They are kept with what they were asked
+    // of, and asked again once the core has raised or handed out any
+    // change since (see arrangeAnswers).
+    struct ArrangeMemo {
+        bool known = false;
+        const void* core = nullptr;
+        const void* figure = nullptr;
+        uint32_t takes = 0;
+        int profile = 0;
+        int mode = 0;
+        DocArrangeAnswers answers{};
+    };
+    ArrangeMemo m_arrange;
 };

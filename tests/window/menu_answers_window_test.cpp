@@ -149,6 +149,36 @@ TEST_F(MenuAnswersWindowTest, EntriesFollowClicksDragsUndoLayersAndPages)
     expectFollowed(before, "another page");
 }
 
+// Each arrangement command shows its change at once: the entries and the
+// undo entry, with no tick or pointer event in between.
+TEST_F(MenuAnswersWindowTest, ArrangementCommandsShowTheirChangeAtOnce)
+{
+    openWindow();
+    point(-2, 1);
+    point(2, -1);
+    point(0, 3);
+    settle();
+    MenuHandler* menus = m_window->menuHandler();
+    // Two of the three points, so that each command has something to do.
+    for (const char* slot : { "sendToFront", "sendToBack", "swapHorizontally", "swapVertically", "alignLeft" }) {
+        click(widgetPixel({ 6, -3 }));
+        click(widgetPixel({ -2, 1 }));
+        click(widgetPixel({ 2, -1 }), Qt::ShiftModifier);
+        ASSERT_EQ(fig_selected_count(figure()), 2) << slot;
+        doc_clear_history(core());
+        menus->updateDocumentMenuItems();
+        ASSERT_FALSE(menus->actionFor("undo")->isEnabled()) << slot;
+        QAction* command = menus->actionFor(slot);
+        ASSERT_TRUE(command->isEnabled()) << slot;
+        command->trigger();
+        EXPECT_EQ(shown(), truth()) << slot;
+        EXPECT_TRUE(menus->actionFor("undo")->isEnabled()) << slot << " made an undo step the menu offers";
+        // Back where the points stood, for the next command's clicks.
+        menus->actionFor("undo")->trigger();
+        EXPECT_EQ(shown(), truth()) << slot << " undone";
+    }
+}
+
 // A change the core holds but has not handed out yet (a command that
 // dispatches later, or none) shows in a menu opened meanwhile.
 TEST_F(MenuAnswersWindowTest, MenuOpenedBeforeTheDispatchShowsThePendingChange)

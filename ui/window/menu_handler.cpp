@@ -53,10 +53,21 @@ bool menuEmpty(const QMenu* menu)
 
 } // namespace
 
+struct MenuHandler::ArrangeMemo {
+    bool known = false;
+    const void* core = nullptr;
+    const void* figure = nullptr;
+    uint32_t takes = 0;
+    int profile = 0;
+    int mode = 0;
+    DocArrangeAnswers answers{};
+};
+
 MenuHandler::MenuHandler(QObject* owner, MainWindow* window, Document* document)
     : m_owner(owner)
     , m_window(window)
     , m_document(document)
+    , m_arrange(std::make_unique<ArrangeMemo>())
 {
     for (int i = 0; i < NoGroup; ++i) {
         QActionGroup* group = new QActionGroup(this);
@@ -735,7 +746,7 @@ const DocArrangeAnswers& MenuHandler::arrangeAnswers()
     const uint32_t takes = doc_dirty_take_count(core);
     const int docProfile = doc_get_profile(core);
     const int mode = appMode();
-    ArrangeMemo& memo = m_arrange;
+    ArrangeMemo& memo = *m_arrange;
     if (memo.known && memo.core == core && memo.figure == figure && memo.takes == takes
         && memo.profile == docProfile && memo.mode == mode && doc_peek_dirty_flags(core) == 0)
         return memo.answers;
@@ -751,7 +762,7 @@ const DocArrangeAnswers& MenuHandler::arrangeAnswers()
 
 void MenuHandler::forgetArrangeAnswers()
 {
-    m_arrange.known = false;
+    m_arrange->known = false;
 }
 
 void MenuHandler::updatePageMenu()

@@ -8,7 +8,9 @@
 #include <QList>
 #include <QObject>
 
-#include "document/doc_arrange.h"
+#include <memory>
+
+struct DocArrangeAnswers;
 
 class Document;
 class MainWindow;
@@ -185,14 +187,6 @@ private:
     // each refresh cost a walk. They are kept with what they were asked
     // of, and asked again once the core has raised or handed out any
     // change since (see arrangeAnswers).
-    struct ArrangeMemo {
-        bool known = false;
-        const void* core = nullptr;
-        const void* figure = nullptr;
-        uint32_t takes = 0;
-        int profile = 0;
-        int mode = 0;
-        DocArrangeAnswers answers{};
-    };
-    ArrangeMemo m_arrange;
+    struct ArrangeMemo;
+    std::unique_ptr<ArrangeMemo> m_arrange;
 };

@@ -66,6 +66,10 @@ struct InterPointData {
     // `no_common_edits` (null: no finding). Never stored or copied.
     uint32_t no_common_edits;
     const FigObject* no_common_curve;
+    // The class of the parents' pair (an InterPairClass) while that finding
+    // holds, so that the closed forms are reached without classifying the
+    // pair again on each step; 0 before it is found. Never stored or copied.
+    int32_t pair_class;
 };
 
 // Kinds 5 to 8: the vertex index, then the position.

@@ -155,11 +155,32 @@ int obj_set_name(FigObject* obj, const char* name)
     return obj ? str_assign(&obj->name, name) : 0;
 }
 
-int obj_is_defined(FigObject* obj)
+int obj_is_defined_after_recompute(FigObject* obj)
 {
     if (!obj_recompute(obj))
         return 0;
     return obj->defined;
+}
+
+int kind_compute_nothing(FigObject* /*obj*/)
+{
+    return 1;
+}
+
+int obj_compute_by_kind_row(FigObject* obj)
+{
+    if (!obj)
+        return 0;
+    uint64_t traits = obj_kind_traits(obj->kind);
+    if (traits & TRAIT_NO_COMPUTE)
+        return 1;
+    if (obj_kind_is_macro_instance(obj->kind))
+        return kFamilyServices.macro ? kFamilyServices.macro->compute_instance(obj) : 0;
+    const FamilyOps* ops = kind_ops(obj->kind);
+    if (!ops)
+        return 0;
+    int defined = ops->compute ? ops->compute(obj) : 0;
+    return (traits & TRAIT_COMPUTE_DEFINES) ? 1 : defined;
 }
 
 int32_t obj_get_parent_count(const FigObject* obj)

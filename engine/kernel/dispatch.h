@@ -151,6 +151,19 @@ struct KindOpsTable {
 };
 extern const KindOpsTable kKindOps;
 
+// Each kind's computation reached in one load, filled from the sorted family
+// table: kinds with nothing to compute answer 1 through
+// kind_compute_nothing, kinds whose family lists its own per-kind
+// computations call them directly; null sends the kind through its row
+// (obj_compute_by_kind_row), as containers, macro instances and families
+// with one compute for all their kinds go.
+struct KindComputeTable {
+    int (*compute[KIND_LAST + 1])(FigObject* obj);
+};
+extern const KindComputeTable kKindCompute;
+// The computation of a kind with nothing to compute: 1 (defined).
+int kind_compute_nothing(FigObject* obj);
+
 // Kinds at KIND_HOST_FIRST and above belong to a family that the host
 // defines for itself (tests, tools): a copy of the row is kept; null removes
 // it.
@@ -202,8 +215,16 @@ int obj_get_name(const FigObject* obj, char** out);
 // or a failed copy (the old name stays).
 int obj_set_name(FigObject* obj, const char* name);
 // Brings the object up to date, then its defined flag; 0 for a missing
-// object or one that cannot be brought up to date.
-int obj_is_defined(FigObject* obj);
+// object or one that cannot be brought up to date. An object already up to
+// date answers its flag at once: drawing and the computes ask this of every
+// parent on every step.
+int obj_is_defined_after_recompute(FigObject* obj);
+inline int obj_is_defined(FigObject* obj)
+{
+    if (obj && obj->up_to_date)
+        return obj->defined;
+    return obj_is_defined_after_recompute(obj);
+}
 // Parents and dependents by index: the count (0 for a missing object), and
 // the object at an index, or null out of range.
 int32_t obj_get_parent_count(const FigObject* obj);
@@ -250,20 +271,19 @@ int obj_emit_trace_samples(FigObject* trace, const WorldRect* rect, GeometryFn c
 // defined, 0 undefined or a missing object. Kinds with nothing to compute
 // answer 1; a container lays out and answers 1; a macro instance replays
 // its macro (undefined while the macro family is not built).
+// obj_compute_by_kind_row gives the same answers through the kind's row
+// alone; the inline path first tries the kind's own entry in kKindCompute.
+int obj_compute_by_kind_row(FigObject* obj);
 inline int obj_compute_by_kind(FigObject* obj)
 {
     if (!obj)
         return 0;
-    uint32_t traits = obj_kind_traits(obj->kind);
-    if (traits & TRAIT_NO_COMPUTE)
-        return 1;
-    if (obj_kind_is_macro_instance(obj->kind))
-        return kFamilyServices.macro ? kFamilyServices.macro->compute_instance(obj) : 0;
-    const FamilyOps* ops = kind_ops(obj->kind);
-    if (!ops)
-        return 0;
-    int defined = ops->compute ? ops->compute(obj) : 0;
-    return (traits & TRAIT_COMPUTE_DEFINES) ? 1 : defined;
+    if (static_cast<uint32_t>(obj->kind) <= static_cast<uint32_t>(KIND_LAST)) {
+        int (*compute)(FigObject*) = kKindCompute.compute[obj->kind];
+        if (compute)
+            return compute(obj);
+    }
+    return obj_compute_by_kind_row(obj);
 }
 // The family's parent rule: 1 fits, 0 does not, -1 for a missing object or a
 // kind without a rule.

@@ -9,6 +9,14 @@
 
 #include "kernel/kind_table.h"
 
+// One kind's own computation, for a family whose compute entry reaches its
+// kinds through a switch: the kernel calls it directly for that kind, so a
+// recomputation pays neither the row nor the switch.
+struct KindCompute {
+    int32_t kind;
+    int (*compute)(FigObject* obj);
+};
+
 // The common row: a family and its operations in one layer.
 template <class Ops>
 struct FamilyRowOf {

@@ -4,9 +4,14 @@
 // reaches in families above it through kFamilyServices. A new family adds
 // its file and one row.
 
+#include <iterator>
+
 #include "kernel/dispatch.h"
 #include "kernel/family_rows.h"
 #include "kernel/family_services.h"
+#include "kernel/kinds/circle.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
 
 extern const FamilyOps point_family_ops, line_family_ops, vector_family_ops, circle_family_ops, conic_family_ops,
     polygon_family_ops, number_family_ops, graph_family_ops, expression_family_ops, coordsys_family_ops,
@@ -30,13 +35,17 @@ struct FamilyRow {
     KindFamily family;
     const FamilyOps* ops;
     const SampledCurveServices* sampled_curve;
+    // The family's computations by kind, or null when its row's compute
+    // serves every kind alike.
+    const KindCompute* computes = nullptr;
+    size_t compute_count = 0;
 };
 
 constexpr FamilyRow kFamilyRows[] = {
-    {FAM_POINT, &point_family_ops, nullptr},
-    {FAM_LINE, &line_family_ops, nullptr},
+    {FAM_POINT, &point_family_ops, nullptr, kPointKindComputes, std::size(kPointKindComputes)},
+    {FAM_LINE, &line_family_ops, nullptr, kLineKindComputes, std::size(kLineKindComputes)},
     {FAM_VECTOR, &vector_family_ops, nullptr},
-    {FAM_CIRCLE, &circle_family_ops, nullptr},
+    {FAM_CIRCLE, &circle_family_ops, nullptr, kCircleKindComputes, std::size(kCircleKindComputes)},
     {FAM_POLYGON, &polygon_family_ops, nullptr},
     {FAM_NUMBER, &number_family_ops, nullptr},
     {FAM_FRACTION, &fraction_family_ops, nullptr},
@@ -110,7 +119,45 @@ constexpr KindOpsTable kind_ops_build()
     return table;
 }
 
+// A kind's own computation stands in for its row's only where the row path
+// would call nothing else: not for containers (defined whatever they
+// answer) nor macro instances.
+constexpr KindComputeTable kind_compute_build()
+{
+    KindComputeTable table = {};
+    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
+        if (kKindTable.traits[kind] & TRAIT_NO_COMPUTE)
+            table.compute[kind] = kind_compute_nothing;
+    family_rows_by_kind(kFamilyRows, [&table](int32_t kind, const FamilyRow& row) {
+        bool macro_instance = kind >= KIND_MACRO_POINT && kind <= KIND_MACRO_DATA_VIEW;
+        if ((kKindTable.traits[kind] & (TRAIT_NO_COMPUTE | TRAIT_COMPUTE_DEFINES)) || macro_instance)
+            return;
+        for (size_t i = 0; i < row.compute_count; ++i)
+            if (row.computes[i].kind == kind)
+                table.compute[kind] = row.computes[i].compute;
+    });
+    return table;
+}
+
+// Every kind a row lists as its own belongs to the row's family and is
+// computed through that entry, so that no listed compute is silently passed
+// over.
+template <size_t N>
+constexpr bool kind_computes_fit(const FamilyRow (&rows)[N])
+{
+    for (const FamilyRow& row : rows)
+        for (size_t i = 0; i < row.compute_count; ++i) {
+            int32_t kind = row.computes[i].kind;
+            if (kKindTable.family[kind] != row.family || kind_compute_build().compute[kind] != row.computes[i].compute)
+                return false;
+        }
+    return true;
+}
+
+static_assert(kind_computes_fit(kFamilyRows), "each listed compute is its family's and is reached");
+
 }  // namespace
 
 constexpr KindOpsTable kKindOps = kind_ops_build();
+constexpr KindComputeTable kKindCompute = kind_compute_build();
 constexpr FamilyServices kFamilyServices = family_services_build();

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "kernel/dispatch.h"
+#include "kernel/family_rows.h"
 #include "kernel/geometry/geo_types.h"
 
 struct FigObject;
@@ -140,6 +141,15 @@ int obj_compute_circle_3pts(FigObject* obj);           // kind 23
 int obj_compute_arc_3pts(FigObject* obj);              // kind 24
 int obj_compute_built_circle(FigObject* obj);          // kind 25
 int obj_compute_built_arc(FigObject* obj);             // kind 26
+// The family's computations by kind, which the kernel calls directly.
+inline constexpr KindCompute kCircleKindComputes[] = {
+    {KIND_CIRCLE_RADIUS, obj_compute_circle_center_radius},
+    {KIND_CIRCLE_POINT, obj_compute_circle_center_point},
+    {KIND_CIRCLE_3P, obj_compute_circle_3pts},
+    {KIND_ARC_3P, obj_compute_arc_3pts},
+    {KIND_BUILT_CIRCLE, obj_compute_built_circle},
+    {KIND_BUILT_ARC, obj_compute_built_arc},
+};
 
 // ---- Parents -------------------------------------------------------------------
 

@@ -706,23 +706,47 @@ bool known_without_common(const InterPointData* data, FigObject* a)
     return a->list && data->no_common_curve == a && data->no_common_edits == a->list->graph_edits;
 }
 
-// The pairs of straight objects and circles with no common point about,
-// solved without looking up the pair or filling a table: what the general
-// path answers. −1 for the other pairs.
-int compute_without_common(InterPointData* data, FigObject* a, FigObject* b)
+// The kind classes of a pair that have a closed form; a pair's class
+// follows from its kinds alone.
+enum InterPairClass : int32_t {
+    PAIR_UNKNOWN = 0,
+    PAIR_STRAIGHT,       // two straight objects
+    PAIR_LINE_CIRCLE,    // a straight object, then a circle
+    PAIR_CIRCLE_LINE,    // a circle, then a straight object
+    PAIR_CIRCLES,        // two circles
+    PAIR_GENERAL,        // anything else: through the table
+};
+
+int32_t pair_class_of(FigObject* a, FigObject* b)
 {
     bool line_a = obj_line_geometry(a) != nullptr, line_b = obj_line_geometry(b) != nullptr;
-    // Two straight objects have one solution, index 0: it is the point, and
-    // the table would only hold it.
     if (line_a && line_b)
-        return data->index == 0 ? obj_inters_straight_pair(a, b, &data->position) : 0;
+        return PAIR_STRAIGHT;
     bool round_a = !line_a && obj_circle_data(a), round_b = !line_b && obj_circle_data(b);
     if (!(line_a || round_a) || !(line_b || round_b))
-        return -1;
+        return PAIR_GENERAL;
     if (round_a && round_b)
-        return obj_inters_circles_solution(a, b, data->index, &data->position);
-    return line_a ? obj_inters_line_circle_solution(a, b, data->index, &data->position)
-                  : obj_inters_line_circle_solution(b, a, data->index, &data->position);
+        return PAIR_CIRCLES;
+    return line_a ? PAIR_LINE_CIRCLE : PAIR_CIRCLE_LINE;
+}
+
+// The pairs of straight objects and circles with no common point about,
+// solved without looking up the pair or filling a table: what the general
+// path answers. −1 for the other pairs. The pair's class is kept with the
+// finding that lets the point come here, and is as current as it.
+int compute_without_common(InterPointData* data, FigObject* a, FigObject* b)
+{
+    if (data->pair_class == PAIR_UNKNOWN)
+        data->pair_class = pair_class_of(a, b);
+    switch (data->pair_class) {
+    // Two straight objects have one solution, index 0: it is the point, and
+    // the table would only hold it.
+    case PAIR_STRAIGHT: return data->index == 0 ? obj_inters_straight_pair(a, b, &data->position) : 0;
+    case PAIR_LINE_CIRCLE: return obj_inters_line_circle_solution(a, b, data->index, &data->position);
+    case PAIR_CIRCLE_LINE: return obj_inters_line_circle_solution(b, a, data->index, &data->position);
+    case PAIR_CIRCLES: return obj_inters_circles_solution(a, b, data->index, &data->position);
+    default: return -1;
+    }
 }
 
 }  // namespace
@@ -757,6 +781,7 @@ __attribute__((noinline)) int compute_through_table(InterPointData* data, FigObj
             return 0;
         data->no_common_curve = on_both == 0 && a->list ? a : nullptr;
         data->no_common_edits = edits;
+        data->pair_class = PAIR_UNKNOWN;
     }
     if (obj_intersect_objects(a, b, 1, count, table.slots) <= 0)
         return 0;

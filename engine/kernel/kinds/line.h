@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernel/family_rows.h"
 #include "kernel/geometry/geo_types.h"
 #include "kernel/kind_table.h"
 #include "kernel/object_kinds.h"
@@ -118,6 +119,17 @@ int obj_compute_line_by_direction(FigObject* line);  // kinds 10, 12, 17
 int obj_compute_line_by_points(FigObject* line);     // kinds 11, 13, 14
 int obj_compute_edge(FigObject* line);               // kind 15
 int obj_compute_built_line(FigObject* line);         // kind 16
+// The family's computations by kind, which the kernel calls directly.
+inline constexpr KindCompute kLineKindComputes[] = {
+    {KIND_LINE_POINT_DIR, obj_compute_line_by_direction},
+    {KIND_RAY_POINT_DIR, obj_compute_line_by_direction},
+    {KIND_AXIS, obj_compute_line_by_direction},
+    {KIND_LINE_2P, obj_compute_line_by_points},
+    {KIND_RAY_2P, obj_compute_line_by_points},
+    {KIND_SEGMENT, obj_compute_line_by_points},
+    {KIND_EDGE, obj_compute_edge},
+    {KIND_BUILT_LINE, obj_compute_built_line},
+};
 // Mode of a new built line: 0 for subtypes 12-16, the source's for 17-22.
 int obj_built_line_init_mode(FigObject* line);
 // 1 when the parents fit the kind (and subtype) of a line; kind 91 goes by

@@ -15,8 +15,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "kernel/family_rows.h"
 #include "kernel/geometry/geo_types.h"
 #include "kernel/object.h"
+#include "kernel/kinds/intersection.h"
 #include "kernel/object_kinds.h"
 
 struct FigObject;
@@ -64,6 +66,10 @@ struct InterPointData {
     // `no_common_edits` (null: no finding). Never stored or copied.
     uint32_t no_common_edits;
     const FigObject* no_common_curve;
+    // The class of the parents' pair (an InterPairClass) while that finding
+    // holds, so that the closed forms are reached without classifying the
+    // pair again on each step; 0 before it is found. Never stored or copied.
+    int32_t pair_class;
 };
 
 // Kinds 5 to 8: the vertex index, then the position.
@@ -206,6 +212,19 @@ int obj_compute_vertex_line(FigObject* point);
 int obj_compute_vertex_polygon(FigObject* point);
 int obj_compute_vertex_circle(FigObject* point);
 int obj_compute_vertex_sector(FigObject* point);
+
+// The family's computations by kind, which the kernel calls directly (a free
+// point has nothing to compute).
+inline constexpr KindCompute kPointKindComputes[] = {
+    {KIND_POINT_ON, obj_compute_point_on},
+    {KIND_POINT_IN, obj_compute_point_in},
+    {KIND_LINE_VERTEX, obj_compute_vertex_line},
+    {KIND_POLYGON_VERTEX, obj_compute_vertex_polygon},
+    {KIND_ARC_VERTEX, obj_compute_vertex_circle},
+    {KIND_SECTOR_VERTEX, obj_compute_vertex_sector},
+    {KIND_BUILT_POINT, obj_compute_built_point},
+    {KIND_POINT_INTER, obj_compute_pointinter},
+};
 
 // The `index` of a kind 5, 6, 7 or 8 point and 1; for another object the
 // output becomes −1 and the answer is 0.

@@ -27,6 +27,7 @@
 #include "objects/calculator_kind.h"
 #include "objects/graph_kind.h"
 #include "objects/mcq_kind.h"
+#include "objects/mcqgroup_kind.h"
 #include "objects/object_values.h"
 #include "objects/seq_anchors.h"
 #include "objects/seq_positions.h"
@@ -249,9 +250,21 @@ bool space_pick(Figure* fig, FigObject* obj, Pick* out)
     return fig_project_point3(centre.x, centre.y, centre.z, &out->at, fig) != 0;
 }
 
+// A value no text shows on the page is picked in the box it is shown in.
+bool value_box_pick(FigObject* obj, Pick* out)
+{
+    ValueBox box{};
+    if (!obj_value_box(obj, nullptr, &box))
+        return false;
+    out->at = Vec2{(box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2};
+    return std::isfinite(out->at.x) && std::isfinite(out->at.y);
+}
+
 bool pick(Figure* fig, FigObject* obj, Pick* out, int depth)
 {
-    if (!obj || depth > kDeepestHandOver || (!obj->up_to_date && !obj_recompute(obj)))
+    if (!obj || depth > kDeepestHandOver)
+        return false;
+    if (!obj->up_to_date && !obj_recompute(obj))
         return false;
     if (obj_kind_has(obj, TRAIT_ON_POINT))
         return pick(fig, parent(obj, 0), out, depth + 1);
@@ -274,6 +287,8 @@ bool pick(Figure* fig, FigObject* obj, Pick* out, int depth)
         return curve_pick(obj, out);
     if (obj_is_fraction(obj))
         return pick(fig, obj_get_fraction_numerator(obj), out, depth + 1);
+    if (const McqGroupData* group = obj_mcq_group_data(obj))
+        return group->members.member_count > 0 && pick(fig, group->members.members[0], out, depth + 1);
     if (obj_is_expression(obj)) {
         FigObject* label = nullptr;
         return obj_number_label(obj, &label) && pick(fig, label, out, depth + 1);
@@ -282,7 +297,9 @@ bool pick(Figure* fig, FigObject* obj, Pick* out, int depth)
         return space_pick(fig, obj, out);
     if (obj_is_3d(obj))
         return solid_pick(fig, obj, out, depth);
-    return obj_number_value(obj) && number_pick(fig, obj, out, depth);
+    if (obj_number_value(obj) && number_pick(fig, obj, out, depth))
+        return true;
+    return value_box_pick(obj, out);
 }
 
 }  // namespace
@@ -296,7 +313,9 @@ int seq_pick_position(Figure* fig, FigObject* obj, Vec2* out, int* use_second, V
     if (out)
         *out = Vec2{};
     Pick found{};
-    if (!fig || !obj || !out || !pick(fig, obj, &found, 0))
+    // A position the geometry could not settle is no place to aim at.
+    if (!fig || !obj || !out || !pick(fig, obj, &found, 0) || !std::isfinite(found.at.x) ||
+        !std::isfinite(found.at.y))
         return 0;
     *out = found.at;
     if (use_second)

@@ -682,8 +682,9 @@ void seq_note_number_drop(Figure* fig, FigObject* target, FigObject* number)
     if (!s || !target || !number)
         return;
     s->drop_target = capture_number(target);
+    // A number the calculator took is entered there, not into the text.
     FigObject* shown = nullptr;
-    if (number == fig->calculator_object)
+    if (number == s->calc_drop)
         shown = nullptr;
     else if (obj_is_fraction_bar_text(number))
         shown = fraction_of(number);

@@ -66,6 +66,8 @@
 #include "objects/button_kind.h"
 #include "objects/graph_kind.h"
 #include "objects/expression_kind.h"
+#include "objects/fraction_build.h"
+#include "objects/macro_kind.h"
 #include "kernel/number_value.h"
 #include "kernel/setters.h"
 #include "kernel/graph.h"
@@ -776,6 +778,19 @@ const RecipeRow kRecipes[] = {
          *e = {on(counted), Expected{SEQ_CLICK, nullptr}};
          return counter;
      }},
+    {"macro instance: its inputs, not its macro", 137, 2,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* a = obj_create_freepoint(l, 0, 0);
+         FigObject* b = obj_create_freepoint(l, 4, 2);
+         FigObject* mid = obj_create_pt_mid2pts(l, a, b);
+         FigObject* in[] = {a, b};
+         FigObject* macro = obj_create_macro_from_objects(l, 2, in, 1, &mid);
+         FigObject* c = obj_create_freepoint(l, 1, 7);
+         FigObject* d = obj_create_freepoint(l, -3, 5);
+         FigObject* parents[] = {macro, c, d};
+         *e = {on(c), on(d)};
+         return obj_create_macroinst(l, 3, parents, 0, 0);
+     }},
     {"compass circle from a segment turns once", 138, 4,
      [](ObjectList* l, std::vector<Expected>* e) {
          FigObject* segment = obj_create_segment(l, obj_create_freepoint(l, 3, 3), obj_create_freepoint(l, 5, 3));
@@ -783,6 +798,22 @@ const RecipeRow kRecipes[] = {
          FigObject* circle = obj_create_cc_compass_seg(l, segment, centre);
          *e = {on(segment), on(centre), by(2, 0), turned(SEQ_CLICK, 6.283185307179586)};
          return circle;
+     }},
+    {"compass opened on a point: the point is the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = obj_create_freepoint(l, 0, 0);
+         FigObject* p = obj_create_freepoint(l, 2, 0);
+         *e = {on(c), on(p), turned(SEQ_CLICK, 6.283185307179586)};
+         return obj_create_circle2pts(l, c, p);
+     }},
+    {"compass arc of no turn stays at the pencil", 138, 3,
+     [](ObjectList* l, std::vector<Expected>* e) {
+         FigObject* c = nullptr;
+         FigObject* circle = radius_compass(l, e, &c);
+         FigObject* arc = compass_arc(l, circle, 0, 0, 0.01);
+         e->push_back(by(2, 0));
+         e->push_back(turned(SEQ_CLICK, 1e-8));
+         return arc;
      }},
     {"compass arc turning one way from the pencil", 138, 3,
      [](ObjectList* l, std::vector<Expected>* e) {
@@ -1336,6 +1367,32 @@ TEST_F(Recipe, LabelOfAnExpressionIsNoText)
     ASSERT_EQ(s->pending_count, 1);
     EXPECT_EQ(s->pending[0].type, SEQ_TEXT);
     EXPECT_NE(std::string(s->pending[0].text_def).find("hello"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A fraction typed as a value replays its numerator's value with the
+// denominator's beside it.
+TEST_F(Recipe, FractionReplaysBothTerms)
+{
+    FigObject* top = obj_create_freenumber(list, 3);
+    FigObject* bottom = obj_create_freenumber(list, 4);
+    ASSERT_NE(obj_create_gluetext(list, 1, &top), nullptr);
+    obj_list_recompute_all(list, nullptr);
+    FigObject* fraction = frac_make_from_numbers(fig, top, bottom);
+    ASSERT_NE(fraction, nullptr);
+    SequenceState* s = capture();
+    EXPECT_TRUE(seq_tool_accepts(TOOL_CMD_FREE_FRACTION, fraction));
+    ASSERT_EQ(seq_capture_object_inputs(fig, fraction, TOOL_CMD_FREE_FRACTION), 1);
+    ASSERT_EQ(s->pending_count, 1);
+    const StepRecord& r = s->pending[0];
+    EXPECT_EQ(r.type, SEQ_OBJECT_VALUE);
+    EXPECT_EQ(r.fraction, 1);
+    EXPECT_EQ(r.object, fraction);
+    EXPECT_DOUBLE_EQ(r.number_value, 3);
+    EXPECT_DOUBLE_EQ(r.den_value, 4);
 }
 
 }  // namespace

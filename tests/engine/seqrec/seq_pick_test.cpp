@@ -16,16 +16,20 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/grid.h"
+#include "kernel/kinds/line.h"
 #include "kernel/kinds/prism.h"
 #include "kernel/number_constructors.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/polygon_constructors.h"
+#include "kernel/accessors.h"
 #include "kernel/setters.h"
 #include "kernel/tool_commands.h"
 #include "objects/calculator_kind.h"
 #include "objects/seq_pick.h"
 #include "objects/text_kind.h"
+#include "objects/mcqgroup_kind.h"
+#include "kernel/kinds/composite.h"
 #include "support/sample_figure.h"
 #include "objects/slider_kind.h"
 
@@ -117,6 +121,28 @@ const PickRow kPicks[] = {
          *at = {corner.x + w / 2, corner.y};
          return c;
      }},
+    {"text at the middle of its box, from its lower-left corner",
+     [](DocRecord*, ObjectList* l, Vec2* at) {
+         FigObject* text = obj_create_freetext(l);
+         obj_set_text_content(text, "abc");
+         const Vec2 corner{1, 1};
+         obj_set_text_position(text, &corner);
+         obj_list_recompute_all(l, nullptr);
+         double w = 0, h = 0;
+         if (!obj_get_text_box_size(text, &w, &h))
+             obj_get_text_size(text, &w, &h);
+         *at = {1 + w / 2, 1 + h / 2};
+         return text;
+     }},
+    {"ray between its origin and where it is drawn to",
+     [](DocRecord*, ObjectList* l, Vec2* at) {
+         FigObject* ray = obj_create_ray2pts(l, obj_create_freepoint(l, 0, 0), obj_create_freepoint(l, 2, 2));
+         obj_list_recompute_all(l, nullptr);
+         Vec2 end{2, 2};
+         obj_get_line_drawn_end(ray, 2, &end);
+         *at = {end.x / 2, end.y / 2};
+         return ray;
+     }},
     {"coordinate system: nowhere",
      [](DocRecord*, ObjectList* l, Vec2* at) {
          *at = {0, 0};
@@ -165,6 +191,30 @@ TEST(Pick, NumberAtItsLabel)
     EXPECT_DOUBLE_EQ(of_number.y, of_label.y);
     EXPECT_EQ(seq_pick_position(nullptr, number, &of_number, nullptr, nullptr), 0);
     EXPECT_EQ(seq_pick_position(doc->figure, number, nullptr, nullptr, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A question group is picked at its question, its first member.
+TEST(Pick, QuestionGroupAtItsQuestion)
+{
+    DocPtr doc{doc_create(DOC_PROFILE_CREATOR)};
+    ObjectList* list = doc->figure->objects;
+    FigObject* group = obj_create_dynamic_mcq(list);
+    FigObject* question = obj_create_freetext(list);
+    ASSERT_TRUE(group && question);
+    ASSERT_EQ(obj_set_text_content(question, "Which?"), 1);
+    const Vec2 corner{2, 1};
+    ASSERT_EQ(obj_set_text_position(question, &corner), 1);
+    ASSERT_EQ(obj_link_member(group, question), 1);
+    obj_list_recompute_all(list, nullptr);
+    Vec2 of_group{}, of_question{};
+    ASSERT_EQ(seq_pick_position(doc->figure, question, &of_question, nullptr, nullptr), 1);
+    ASSERT_EQ(seq_pick_position(doc->figure, group, &of_group, nullptr, nullptr), 1);
+    EXPECT_DOUBLE_EQ(of_group.x, of_question.x);
+    EXPECT_DOUBLE_EQ(of_group.y, of_question.y);
 }
 
 }  // namespace

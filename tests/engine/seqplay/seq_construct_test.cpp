@@ -167,10 +167,6 @@ struct Construct : ::testing::Test {
             tick();
         return d->play_state != SEQ_PLAY_PLAYING;
     }
-    std::string message()
-    {
-        return d->message.data ? std::string(d->message.data, size_t(d->message.length)) : std::string();
-    }
     std::string area_text()
     {
         char* text = seq_write_area_text(d->figure);

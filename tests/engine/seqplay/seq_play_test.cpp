@@ -181,10 +181,6 @@ struct Player : ::testing::Test {
         d->message.data = nullptr;
         d->message.length = d->message.capacity = 0;
     }
-    std::string message()
-    {
-        return d->message.data ? std::string(d->message.data, size_t(d->message.length)) : std::string();
-    }
     static SequenceStep input(int32_t type, int32_t id)
     {
         SequenceStep s;
@@ -236,7 +232,7 @@ TEST_F(Player, RecordedDragReplaysAndStopRestores)
     play(sequence);
     ASSERT_TRUE(run_to_end());
     EXPECT_EQ(d->play_state, SEQ_PLAY_FINISHED);
-    EXPECT_EQ(message(), "") << "no sequence_play_error";
+    EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u) << "no sequence_play_error";
     ASSERT_NE(state(), nullptr);
     EXPECT_EQ(state()->stage_index, state()->stage_count) << "every stage matched and passed";
     const Vec2 at = *obj_point_coords(p);
@@ -284,7 +280,7 @@ TEST_F(Player, TextAndCalculatorKeyStagesReplay)
     EXPECT_STREQ(shown, "5");
     mem_free(shown);
     ASSERT_TRUE(run_to_end());
-    EXPECT_EQ(message(), "");
+    EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u);
     char* plain = nullptr;
     ASSERT_EQ(txt_get_plain_text(text, &plain, d->figure), 1);
     EXPECT_STREQ(plain, "world");
@@ -335,7 +331,7 @@ TEST_F(Player, AClickGlidesHoldsAndWaits)
                 trace.phases.push_back({now - start, state()->phase});
         }
         EXPECT_EQ(d->play_state, SEQ_PLAY_FINISHED) << c.name;
-        EXPECT_EQ(message(), "") << c.name;
+        EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u) << c.name;
         const double glide_end = trace.time_of(2), pressed = trace.time_of(4), released = trace.time_of(7);
         if (c.glides) {
             EXPECT_GE(glide_end, SEQ_GLIDE_MS) << c.name;
@@ -389,7 +385,7 @@ TEST_F(Player, PauseHoldsAndPlayAfterTheEndRestoresThenReplays)
     EXPECT_EQ(state()->pointer[0], x);
     play(sequence);
     ASSERT_TRUE(run_to_end());
-    EXPECT_EQ(message(), "");
+    EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u);
     EXPECT_NEAR(obj_point_coords(p)->x, 2.0, 0.05);
     // Play in the finished state: back to the start, then the same replay.
     play(sequence);

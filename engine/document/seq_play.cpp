@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "document/button_press.h"
 #include "document/doc_codes.h"
@@ -626,6 +627,42 @@ bool area_in_pixels(Figure* fig, const SequenceState* s, int32_t* out)
     return true;
 }
 
+// The snapshot gives an identifier to each object it sets apart, so that
+// matching finds it again; the ones it gave are noted to be taken back.
+bool snapshot_area_lending_identifiers(Figure* fig, SequenceState* s)
+{
+    std::vector<FigObject*> without;
+    for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o; o = o->next)
+        if (o->id == 0)
+            without.push_back(o);
+    if (!seq_snapshot_area(fig))
+        return false;
+    mem_free(s->lent_identifiers);
+    s->lent_identifiers = nullptr;
+    s->lent_identifier_count = 0;
+    std::vector<int32_t> lent;
+    for (FigObject* o : without)
+        if (o->id != 0)
+            lent.push_back(o->id);
+    if (lent.empty())
+        return true;
+    s->lent_identifiers = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * lent.size()));
+    if (!s->lent_identifiers)
+        return false;
+    std::copy(lent.begin(), lent.end(), s->lent_identifiers);
+    s->lent_identifier_count = int32_t(lent.size());
+    return true;
+}
+
+void take_back_identifiers(Figure* fig, const SequenceState* s)
+{
+    const int32_t* first = s->lent_identifiers;
+    const int32_t* last = first ? first + s->lent_identifier_count : first;
+    for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o && first != last; o = o->next)
+        if (o->id != 0 && std::find(first, last, o->id) != last)
+            o->id = 0;
+}
+
 }  // namespace
 
 // ---- Queries -------------------------------------------------------------------------------
@@ -734,7 +771,7 @@ int seq_play_object(Figure* fig, FigObject* sequence)
     s->saved_calculator[1] = fig->calculator_settable_mode;
     s->saved_calculator[2] = fig->calculator_precision;
     fig->locks_suspended = 1;
-    if (!seq_snapshot_area(fig))
+    if (!snapshot_area_lending_identifiers(fig, s))
         return 0;
     if (fig->objects)
         fig->objects->keep_duplicates = 1;
@@ -836,6 +873,8 @@ int seq_unload(Figure* fig, int restore)
             fig->calculator_precision = left->saved_calculator[2];
         }
         seq_delete_stage_objects(fig);
+        if (restore)
+            take_back_identifiers(fig, left);
         seq_free_state(fig);
     }
     fig->active_sequence = nullptr;

@@ -340,6 +340,7 @@ void seq_free_state(Figure* fig)
     free_stage_list(&s->committed);
     seq_binding_free(&s->binding);
     seq_clear_area_identifiers(fig);
+    mem_free(s->lent_identifiers);
     for (int32_t i = 0; i < s->stage_count; ++i)
         seq_stage_record_free(&s->stages[i]);
     mem_free(s->stages);

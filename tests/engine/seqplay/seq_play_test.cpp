@@ -3,6 +3,7 @@
 // sequences that cannot be played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -414,6 +415,34 @@ TEST(TurningGlide, TakesTheShortWayRound)
 }
 
 // ---- Requests --------------------------------------------------------------------------------
+
+// Loading sets apart, by identifier, what only the inside of a filled
+// shape brings into the area; an object that had no identifier gets one
+// only for the playing, and stop takes it back.
+TEST_F(Player, StopTakesBackTheIdentifiersThatLoadingLent)
+{
+    RecordedSequence stages = two_stages({});
+    FigObject* centre = point(0, 40);
+    FigObject* circle = sample_figure_place(d, obj_create_circle2pts(list, centre, point(0, 100)),
+                                            sample_style(1, 0, 0, 0, 1, 1, 1));
+    ASSERT_NE(circle, nullptr);
+    obj_list_recompute_all(list, nullptr);
+    FigObject* sequence = make_sequence(stages);
+    settle();
+    circle->id = 0;
+    const std::string before = figure_text(d);
+
+    load(sequence);
+    ASSERT_NE(state(), nullptr);
+    ASSERT_NE(circle->id, 0) << "the circle's inside alone lies in the area";
+    const int32_t* ids = state()->area_identifiers;
+    EXPECT_NE(std::find(ids, ids + state()->area_identifier_count, circle->id), ids + state()->area_identifier_count);
+    play(sequence);
+    ASSERT_TRUE(run_to_end());
+    ASSERT_EQ(seq_control(d->figure, SEQ_REQUEST_STOP, 1), 1);
+    EXPECT_EQ(circle->id, 0);
+    EXPECT_EQ(figure_text(d), before) << "restored byte for byte";
+}
 
 TEST_F(Player, UndoAndStopAllEndPlaybackWithTheFigureRestored)
 {

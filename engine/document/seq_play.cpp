@@ -13,6 +13,7 @@
 #include "document/seq_bind.h"
 #include "document/seq_record.h"
 #include "document/seq_replay.h"
+#include "document/seq_shape_inputs.h"
 #include "formats/seq_xml.h"
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
@@ -228,6 +229,13 @@ bool input_target(Figure* fig, SequenceState* s, const StepRecord& in, Vec2* out
         return seq_rotation_anchor(fig, obj, 0, 0, out) != 0;
     case SEQ_RESIZE:
         s->hint_end = in.line_end;
+        if (seq_resize_axis_target(&in, obj, out)) {
+            s->hint_value = in.t;
+            return true;
+        }
+        return pick_position(fig, obj, out);
+    case SEQ_OBJECT_HEIGHT:
+        s->hint_height = 1;
         return pick_position(fig, obj, out);
     case SEQ_OBJECT_VALUE: {
         double value = 0;
@@ -288,6 +296,12 @@ bool release_position(Figure* fig, SequenceState* s, const StepRecord& in, Vec2*
         return std::isfinite(in.angle) && seq_rotation_anchor(fig, obj, 1, in.angle, out) != 0;
     case SEQ_OBJECT_VALUE:
         return std::isfinite(in.number_value) && slider_point(obj, in.number_value, out);
+    case SEQ_RESIZE:
+    case SEQ_OBJECT_HEIGHT:
+    case SEQ_FACET_ANGLE: {
+        const Vec2 pressed{s->pointer_target[0], s->pointer_target[1]};
+        return seq_shape_release(fig, obj, &in, &pressed, out) != 0;
+    }
     default:
         return false;
     }
@@ -376,8 +390,11 @@ bool apply_input(Figure* fig, SequenceState* s, const StepRecord& in)
     }
     case SEQ_CALC:
         return apply_calculator_key(fig, s, in);
+    case SEQ_RESIZE:
+    case SEQ_OBJECT_HEIGHT:
+    case SEQ_FACET_ANGLE:
+        return !parsed && seq_apply_shape_input(fig, obj, &in) != 0;
     default:
-        // Resizes, heights and facet angles have no imposing of their own yet.
         return false;
     }
 }

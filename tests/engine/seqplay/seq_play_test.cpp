@@ -24,6 +24,7 @@
 #include "document/seq_play.h"
 #include "document/seq_record.h"
 #include "document/seq_replay.h"
+#include "document/seq_shape_inputs.h"
 #include "formats/seq_xml.h"
 #include "kernel/accessors.h"
 #include "kernel/clock.h"
@@ -43,6 +44,11 @@
 #include "kernel/figure.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/prism.h"
+#include "kernel/kinds/line.h"
+#include "kernel/frame_constructors.h"
+#include "kernel/polygon_constructors.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -290,6 +296,114 @@ TEST_F(Player, TextAndCalculatorKeyStagesReplay)
     EXPECT_EQ(d->play_state, SEQ_PLAY_STOPPED);
     EXPECT_EQ(figure_text(d), before);
     d->figure->calculator_object = nullptr;
+}
+
+// ---- Shapes ----------------------------------------------------------------------------------
+
+// An axis scaled and a solid's height changed are replayed by a drag from
+// where the recording pressed, and their recorded values are imposed.
+TEST_F(Player, ResizeAndHeightInputsReplayAndImposeTheirValues)
+{
+    FigObject* origin = point(0, 0);
+    FigObject* system = placed(obj_create_coordsystem_1pt(list, origin));
+    FigObject* axis = placed(obj_create_axis(list, system, 0));
+    FigObject* corners[3] = {point(-4, -4), point(-2, -4), point(-3, -2)};
+    FigObject* base = placed(obj_create_polygon(list, 3, corners));
+    FigObject* height = placed(obj_create_freenumber(list, 1));
+    FigObject* prism = placed(obj_create_prism_pg_nb(list, base, height));
+    ASSERT_TRUE(axis && prism);
+    Vec2 unit{};
+    ASSERT_EQ(obj_get_axis_vector(axis, &unit), 1);
+    settle();
+    struct Case {
+        const char* name;
+        FigObject* object;
+        int32_t type;
+        double w, t, z;
+    } cases[] = {
+        {"axis scaled to 2.5", axis, SEQ_RESIZE, 2.5, 1, 0},
+        {"prism raised to 3", prism, SEQ_OBJECT_HEIGHT, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedSequence stages = two_stages({});
+        SequenceStep in = input(c.type, c.object->text_number);
+        ASSERT_GT(in.id, 0);
+        in.w = c.w;
+        in.t = c.t;
+        in.z = c.z;
+        stages[1].inputs = {in};
+        FigObject* sequence = make_sequence(stages);
+        settle();
+        const std::string before = figure_text(d);
+        doc_take_dirty_flags(d, DIRTY_MESSAGE);
+        load(sequence);
+        play(sequence);
+        ASSERT_TRUE(run_to_end());
+        EXPECT_EQ(d->play_state, SEQ_PLAY_FINISHED);
+        EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u) << "no sequence_play_error";
+        if (c.type == SEQ_RESIZE) {
+            ASSERT_EQ(obj_get_axis_vector(axis, &unit), 1);
+            EXPECT_NEAR(std::hypot(unit.x, unit.y), c.w, 1e-9);
+        } else {
+            double h = 0;
+            ASSERT_EQ(seq_solid_height(prism, &h), 1);
+            EXPECT_NEAR(h, c.z, 1e-9);
+        }
+        ASSERT_EQ(seq_control(d->figure, SEQ_REQUEST_STOP, obj_sequence_data(sequence)->number), 1);
+        EXPECT_EQ(figure_text(d), before) << "restored";
+        ASSERT_EQ(fig_delete_object(&sequence, d->figure), 1);
+        obj_list_recompute_all(list, nullptr);
+    }
+}
+
+// What each shape input imposes, and what it refuses.
+TEST_F(Player, ShapeInputsImposeOnlyWhatTheirObjectTakes)
+{
+    FigObject* a = point(-2, 0);
+    FigObject* line = placed(obj_create_line2pts(list, a, point(2, 0)));
+    FigObject* built = placed(obj_create_pt_mid2pts(list, a, point(0, 4)));
+    FigObject* corners[3] = {point(-4, -4), point(-2, -4), point(-3, -2)};
+    FigObject* base = placed(obj_create_polygon(list, 3, corners));
+    FigObject* prism = placed(obj_create_prism_pg_nb(list, base, placed(obj_create_freenumber(list, 1))));
+    FigObject* fixed = placed(obj_create_prism_pg_nb(list, base, placed(obj_create_freesymbolicnumber(list, "2"))));
+    ASSERT_TRUE(line && built && prism && fixed);
+    const double inf = INFINITY;
+    struct Case {
+        const char* name;
+        FigObject* object;
+        int32_t type;
+        double w, z, angle;
+        int32_t end;
+        int answer;
+    } cases[] = {
+        {"line end 2 to parameter 1.5", line, SEQ_RESIZE, 1.5, 0, 0, 2, 1},
+        {"line end 3", line, SEQ_RESIZE, 1.5, 0, 0, 3, 0},
+        {"line end, non-finite", line, SEQ_RESIZE, inf, 0, 0, 2, 0},
+        {"resize of a point", built, SEQ_RESIZE, 2, 0, 0, 1, 0},
+        {"height", prism, SEQ_OBJECT_HEIGHT, 0, 2.5, 0, 0, 1},
+        {"height, non-finite", prism, SEQ_OBJECT_HEIGHT, 0, inf, 0, 0, 0},
+        {"height held by a symbolic number", fixed, SEQ_OBJECT_HEIGHT, 0, 3, 0, 0, 0},
+        {"height of a line", line, SEQ_OBJECT_HEIGHT, 0, 3, 0, 0, 0},
+        {"facet angle of a line", line, SEQ_FACET_ANGLE, 0, 0, 1, 0, 0},
+        {"a click is no shape", line, SEQ_CLICK, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        StepRecord r{};
+        r.type = c.type;
+        r.w = c.w;
+        r.z = c.z;
+        r.angle = c.angle;
+        r.line_end = c.end;
+        EXPECT_EQ(seq_apply_shape_input(d->figure, c.object, &r), c.answer) << c.name;
+    }
+    Vec2 end{};
+    obj_list_recompute_all(list, nullptr);
+    ASSERT_EQ(obj_get_line_drawn_end(line, 2, &end), 1);
+    EXPECT_GE(end.x, 4.0 - 1e-9) << "the line reaches the point of parameter 1.5";
+    double h = 0;
+    ASSERT_EQ(seq_solid_height(prism, &h), 1);
+    EXPECT_EQ(h, 2.5);
 }
 
 // ---- Timing ----------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "document/doc_pointer.h"
 #include "document/doc_record.h"
 #include "document/seq_bind.h"
+#include "document/seq_created_inputs.h"
 #include "document/seq_record.h"
 #include "document/seq_replay.h"
 #include "document/seq_shape_inputs.h"
@@ -309,6 +310,14 @@ bool release_position(Figure* fig, SequenceState* s, const StepRecord& in, Vec2*
 
 // ---- What an input leaves behind ------------------------------------------------------------
 
+// A value or text imposed ends the tool that was making it.
+bool back_to_pointer(Figure* fig)
+{
+    if (fig->current_tool != TOOL_CMD_POINTER && fig->current_tool != TOOL_CMD_CALCULATOR)
+        fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
+    return true;
+}
+
 bool apply_value(Figure* fig, FigObject* obj, const StepRecord& in)
 {
     if (!std::isfinite(in.number_value))
@@ -324,9 +333,7 @@ bool apply_value(Figure* fig, FigObject* obj, const StepRecord& in)
         v.value_type = seq_type_text_kind(in.number_type);
         ok = ok && obj_set_number_record(obj, &v) != 0;
     }
-    if (ok && fig->current_tool != TOOL_CMD_POINTER && fig->current_tool != TOOL_CMD_CALCULATOR)
-        fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
-    return ok;
+    return ok && back_to_pointer(fig);
 }
 
 bool apply_calculator_key(Figure* fig, SequenceState* s, const StepRecord& in)
@@ -381,9 +388,13 @@ bool apply_input(Figure* fig, SequenceState* s, const StepRecord& in)
         fig_select_object(fig, obj, 1);
         return fig_delete_selection(fig) != 0;
     case SEQ_OBJECT_VALUE:
-        return !parsed && apply_value(fig, obj, in);
+        if (parsed)
+            return seq_create_value_object(fig, obj, &in) && back_to_pointer(fig);
+        return apply_value(fig, obj, in);
     case SEQ_TEXT:
-        return !parsed && in.text_def && obj_set_text_content(obj, in.text_def) != 0;
+        if (parsed)
+            return seq_create_text_object(fig, obj, &in) && back_to_pointer(fig);
+        return in.text_def && obj_set_text_content(obj, in.text_def) != 0;
     case SEQ_MCQ_CHECK: {
         int32_t changed = 0;
         return !parsed && obj_mcq_toggle_answer(obj, in.index, &changed) != 0;

@@ -45,6 +45,8 @@
 #include "kernel/kind_table.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/prism.h"
+#include "kernel/figure_context.h"
+#include "kernel/number_value.h"
 #include "kernel/kinds/line.h"
 #include "kernel/frame_constructors.h"
 #include "kernel/polygon_constructors.h"
@@ -296,6 +298,78 @@ TEST_F(Player, TextAndCalculatorKeyStagesReplay)
     EXPECT_EQ(d->play_state, SEQ_PLAY_STOPPED);
     EXPECT_EQ(figure_text(d), before);
     d->figure->calculator_object = nullptr;
+}
+
+// A number and a free text that the recording made are made by the
+// replayed value and text inputs, shaped after the stage text, and the
+// stage then matches; stop takes them away again.
+TEST_F(Player, ValuesAndTextsOfObjectsNotYetMadeAreCreated)
+{
+    point(0, 0);
+    settle();
+    const std::string empty_stage = stage_text();
+    struct Case {
+        const char* name;
+        bool fraction;
+    } cases[] = {{"number", false}, {"text", false}, {"fraction", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FigObject* made = nullptr;
+        SequenceStep in = input(SEQ_OBJECT_VALUE, 0);
+        if (std::string(c.name) == "text") {
+            made = placed(obj_create_freetext(list));
+            ASSERT_EQ(txt_set_plain_text(d->figure, "hello", made), 1);
+            char* typed = nullptr;
+            ASSERT_EQ(obj_get_text_content(made, &typed), 1);
+            in = input(SEQ_TEXT, 0);
+            in.text_def = typed;
+            mem_free(typed);
+        } else {
+            NumberValue v{};
+            v.value = 7;
+            FigObject* label = nullptr;
+            ASSERT_EQ(fig_create_number_with_label(d->figure, &made, &label, &v), 1);
+            in.number_value = 7;
+            if (c.fraction) {
+                FigObject* den = obj_create_freenumber(list, 3);
+                ASSERT_EQ(fig_adopt_new_object(d->figure, den), 1);
+                made = frac_make_from_numbers(d->figure, made, den);
+                ASSERT_NE(made, nullptr);
+                in.fraction = 1;
+                in.den_value = 3;
+            }
+        }
+        obj_list_recompute_all(list, nullptr);
+        RecordedSequence stages(2);
+        stages[0].figure = empty_stage;
+        stages[1].figure = stage_text();
+        in.id = made->text_number;
+        ASSERT_GT(in.id, 0);
+        stages[1].inputs = {in};
+        // What the recording made goes with the objects it was built on.
+        std::vector<FigObject*> roots;
+        for (FigObject* o = list->first->next; o; o = o->next)
+            if (o->parent_count == 0)
+                roots.push_back(o);
+        for (FigObject* root : roots)
+            ASSERT_EQ(fig_delete_object(&root, d->figure), 1);
+        obj_list_recompute_all(list, nullptr);
+        FigObject* sequence = make_sequence(stages);
+        settle();
+        const std::string before = figure_text(d);
+        const int32_t count = list->count;
+        doc_take_dirty_flags(d, DIRTY_MESSAGE);
+        load(sequence);
+        play(sequence);
+        ASSERT_TRUE(run_to_end());
+        EXPECT_EQ(d->play_state, SEQ_PLAY_FINISHED);
+        EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u) << "made, then matched";
+        EXPECT_GT(list->count, count);
+        ASSERT_EQ(seq_control(d->figure, SEQ_REQUEST_STOP, obj_sequence_data(sequence)->number), 1);
+        EXPECT_EQ(figure_text(d), before) << "restored";
+        ASSERT_EQ(fig_delete_object(&sequence, d->figure), 1);
+        obj_list_recompute_all(list, nullptr);
+    }
 }
 
 // ---- Shapes ----------------------------------------------------------------------------------

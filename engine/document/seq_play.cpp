@@ -818,8 +818,11 @@ int seq_notify_state(Figure* fig, const char* message)
         set_point(s->pointer, cx, cy);
         set_point(s->pointer_start, cx, cy);
         set_point(s->pointer_target, cx, cy);
-        if (s->play_state == SEQ_PLAY_FINISHED)
+        if (s->play_state == SEQ_PLAY_FINISHED) {
+            // Nothing is matched after the end: the last stage's objects go.
+            seq_binding_free_parsed(s->binding);
             fig_set_hot_all(0, fig);
+        }
     }
     int32_t px[4] = {};
     area_in_pixels(fig, s, px);

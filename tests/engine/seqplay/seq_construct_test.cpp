@@ -22,6 +22,7 @@
 #include "document/doc_tools.h"
 #include "document/doc_view.h"
 #include "document/kmt_area.h"
+#include "document/seq_bind.h"
 #include "document/seq_play.h"
 #include "document/seq_record.h"
 #include "kernel/clock.h"
@@ -264,6 +265,7 @@ TEST_F(Construct, RecordedConstructionsReplayAndStopRestores)
         const std::string replayed = without_replay_marks(area_text(), &rebuilt);
         EXPECT_EQ(rebuilt.size(), 1u);
         EXPECT_EQ(replayed, without_replay_marks(last_stage, &rebuilt)) << "the area writes the last stage";
+        EXPECT_EQ(seq_parsed_count(d->figure), 0) << "the last stage's parsed objects go at the end";
 
         ASSERT_EQ(fig_press_sequence_button(d->figure, button_of(sequence)), 1);
         EXPECT_EQ(d->play_state, SEQ_PLAY_STOPPED);

@@ -531,6 +531,12 @@ int run_phase(Figure* fig, SequenceState* s, const StepRecord& in, double now)
             next_input(fig);
             return 1;
         }
+        if (seq_axis_outside_grid(fig, &in)) {
+            set_point(s->pointer_target, s->pointer[0], s->pointer[1]);
+            s->phase = 5;
+            s->phase_start = now;
+            return 1;
+        }
         Vec2 target{};
         if (!input_target(fig, s, in, &target)) {
             play_error(fig);

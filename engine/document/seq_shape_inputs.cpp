@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/seq_bind.h"
 #include "formats/seq_xml.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
@@ -10,6 +11,7 @@
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/facet.h"
+#include "kernel/kinds/grid.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/net.h"
 #include "kernel/kinds/coordsys.h"
@@ -111,6 +113,23 @@ int seq_axis_position(Vec2* out, int normalise, double units, FigObject* axis)
 int seq_resize_axis_target(const StepRecord* input, FigObject* obj, Vec2* out)
 {
     return input && obj_is_coordsystem_axis(obj) ? seq_axis_position(out, 0, input->t, obj) : 0;
+}
+
+bool seq_axis_outside_grid(Figure* fig, const StepRecord* input)
+{
+    if (!fig || !input || input->type != SEQ_RESIZE)
+        return false;
+    FigObject* axis = input->object ? input->object : seq_find_object(fig, input->id, nullptr);
+    FigObject* grid = obj_is_coordsystem_axis(axis) && axis->parent_count == 1 ? obj_find_grid(axis) : nullptr;
+    Vec2 corners[4], at{};
+    if (!grid || !obj_get_grid_corners(grid, corners) || !seq_axis_position(&at, 0, input->t, axis))
+        return false;
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Vec2& c : corners) {
+        x0 = std::fmin(x0, c.x), x1 = std::fmax(x1, c.x);
+        y0 = std::fmin(y0, c.y), y1 = std::fmax(y1, c.y);
+    }
+    return at.x < x0 || at.x > x1 || at.y < y0 || at.y > y1;
 }
 
 int seq_shape_release(Figure* fig, FigObject* obj, const StepRecord* input, const Vec2* pressed, Vec2* out)

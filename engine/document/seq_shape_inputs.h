@@ -24,6 +24,11 @@ int seq_axis_position(Vec2* out, int normalise, double units, FigObject* axis);
 // position is the caller's. 1 when an axis position was given; 0 when the
 // object is no axis of a system or a position cannot be had.
 int seq_resize_axis_target(const StepRecord* input, FigObject* obj, Vec2* out);
+// True for a resize of an axis of a system with a grid when the point the
+// recording pressed (t units of the axis's unit vector) lies outside the
+// grid's corners: no press could take the axis there, so the value is
+// imposed without one. False otherwise and for null.
+bool seq_axis_outside_grid(Figure* fig, const StepRecord* input);
 // Where the pointer lets go for a resize (5), a height (8) or a facet
 // angle (9), from where it pressed: 1 with the position; 0 for another
 // type, an object that does not take the input, or non-finite values.

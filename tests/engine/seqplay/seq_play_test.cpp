@@ -431,6 +431,50 @@ TEST_F(Player, ResizeAndHeightInputsReplayAndImposeTheirValues)
     }
 }
 
+// An axis scaled from a graduation that its grid does not show now is
+// scaled without a press: the pointer holds, lets go and the value is
+// imposed.
+TEST_F(Player, AxisResizeOutsideItsGridIsImposedWithoutAPress)
+{
+    FigObject* system = placed(obj_create_coordsystem_1pt(list, point(0, 0)));
+    FigObject* axis = placed(obj_create_axis(list, system, 0));
+    FigObject* grid = placed(obj_create_grid(list, system));
+    ASSERT_TRUE(axis && grid);
+    settle();
+    StepRecord far{};
+    far.type = SEQ_RESIZE;
+    far.object = axis;
+    far.t = 1000;
+    StepRecord near = far;
+    near.t = 0;
+    EXPECT_TRUE(seq_axis_outside_grid(d->figure, &far));
+    EXPECT_FALSE(seq_axis_outside_grid(d->figure, &near));
+    far.type = SEQ_MOVE;
+    EXPECT_FALSE(seq_axis_outside_grid(d->figure, &far)) << "only a resize";
+
+    RecordedSequence stages = two_stages({});
+    SequenceStep in = input(SEQ_RESIZE, axis->text_number);
+    in.w = 3;
+    in.t = 1000;
+    stages[1].inputs = {in};
+    FigObject* sequence = make_sequence(stages);
+    settle();
+    doc_take_dirty_flags(d, DIRTY_MESSAGE);
+    load(sequence);
+    play(sequence);
+    for (int i = 0; i < 400 && state()->stage_index < 1; ++i)
+        tick();
+    ASSERT_EQ(state()->stage_index, 1);
+    for (int i = 0; i < 5 && state()->phase == 0; ++i)
+        tick();
+    EXPECT_EQ(state()->phase, 5) << "straight to the hold before the release";
+    ASSERT_TRUE(run_to_end());
+    EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u);
+    Vec2 unit{};
+    ASSERT_EQ(obj_get_axis_vector(axis, &unit), 1);
+    EXPECT_NEAR(std::hypot(unit.x, unit.y), 3.0, 1e-9);
+}
+
 // What each shape input imposes, and what it refuses.
 TEST_F(Player, ShapeInputsImposeOnlyWhatTheirObjectTakes)
 {

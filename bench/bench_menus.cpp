@@ -1,6 +1,7 @@
 // The menus' refresh (updateDocumentMenuItems) on a document of 10,000
 // objects with a selection, beside setting the same flags on the same
-// actions with no question to the document; and a dispatch of the document
+// actions with no question to the document: repeated with nothing changed,
+// and right after each change (which walks the selection again); and a dispatch of the document
 // with the quick-access bar listening, beside the same dispatch with the
 // bar disconnected. The halves alternate which goes first and each is
 // timed on its own; the ratios are reported.
@@ -67,6 +68,7 @@ int main()
     }
     obj_list_recompute_all(fig->objects, nullptr);
     doc_select_layer_objects(core, doc_current_layer(core));
+    window.document()->dispatchChanges();
     MenuHandler* menus = window.menuHandler();
     QList<QAction*> actions;
     for (const char* slot : { "newDocument", "openFile", "saveFile", "saveasFile", "revertFile", "closeFile", "cut",
@@ -85,6 +87,20 @@ int main()
             menus->updateDocumentMenuItems();
         return benchNow() - start;
     };
+    // Each pass follows a change the core handed out, as when a dispatch
+    // refreshes the menus: the kept arrangement answers are void and the
+    // selection is walked again.
+    const auto timeRefreshAfterChange = [&] {
+        double spent = 0;
+        for (int i = 0; i < kRefreshes; ++i) {
+            core->dirty |= DIRTY_SELECTION;
+            doc_take_all_dirty_flags(core);
+            const double start = benchNow();
+            menus->updateDocumentMenuItems();
+            spent += benchNow() - start;
+        }
+        return spent;
+    };
     const auto timeFlags = [&] {
         const double start = benchNow();
         for (int i = 0; i < kRefreshes; ++i)
@@ -95,8 +111,12 @@ int main()
             }
         return benchNow() - start;
     };
-    std::vector<double> refreshes, flags;
+    std::vector<double> refreshes, flags, changedRefreshes, changedFlags;
+    // The first pass asks the core; the repeated passes are what the next
+    // refresh with nothing changed costs.
+    menus->updateDocumentMenuItems();
     alternate(timeRefresh, timeFlags, &refreshes, &flags);
+    alternate(timeRefreshAfterChange, timeFlags, &changedRefreshes, &changedFlags);
 
     // Nothing selected from here: the menus' refresh, which every dispatch
     // runs too, would otherwise hide the bar's share.
@@ -126,12 +146,16 @@ int main()
     alternate([&] { return timeDispatch(true); }, [&] { return timeDispatch(false); }, &withBar, &withoutBar);
 
     const double flagBase = benchMedian(flags);
+    const double changedFlagBase = benchMedian(changedFlags);
     const double dispatchBase = benchMedian(withoutBar);
     std::printf("%d objects selected, %d passes per half, median of %d rounds, offscreen (flips %d)\n", kObjects,
         kRefreshes, kRounds, flips);
     std::printf("  setting the flags alone       %8.3f ms\n", 1e3 * flagBase);
-    std::printf("  updateDocumentMenuItems       %8.3f ms  ratio %.2fx\n", 1e3 * benchMedian(refreshes),
-        benchMedian(refreshes) / flagBase);
+    std::printf("  updateDocumentMenuItems       %8.3f ms  ratio %.2fx  (repeated, nothing changed: kept answers)\n",
+        1e3 * benchMedian(refreshes), benchMedian(refreshes) / flagBase);
+    std::printf("  setting the flags alone       %8.3f ms\n", 1e3 * changedFlagBase);
+    std::printf("  updateDocumentMenuItems       %8.3f ms  ratio %.2fx  (after each change: walks the selection)\n",
+        1e3 * benchMedian(changedRefreshes), benchMedian(changedRefreshes) / changedFlagBase);
     std::printf("  dispatch without the bar      %8.3f ms  (nothing selected, %d changes dispatched)\n", 1e3 * dispatchBase,
         emitted);
     std::printf("  dispatch with the bar         %8.3f ms  ratio %.2fx\n", 1e3 * benchMedian(withBar),

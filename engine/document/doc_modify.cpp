@@ -1059,6 +1059,8 @@ uint32_t doc_take_dirty_flags(DocRecord* doc, uint32_t mask)
         return 0;
     uint32_t taken = doc->dirty & mask;
     doc->dirty &= ~taken;
+    if (taken)
+        ++doc->dirty_takes;
     // What the tick said of its drawing goes with the bit it raised.
     if (taken & DIRTY_CONTENT)
         doc->idle_redraw_only = 0;
@@ -1068,6 +1070,16 @@ uint32_t doc_take_dirty_flags(DocRecord* doc, uint32_t mask)
 uint32_t doc_take_all_dirty_flags(DocRecord* doc)
 {
     return doc_take_dirty_flags(doc, kAllDirtyBits);
+}
+
+uint32_t doc_peek_dirty_flags(DocRecord* doc)
+{
+    return doc ? doc->dirty & kAllDirtyBits : 0;
+}
+
+uint32_t doc_dirty_take_count(DocRecord* doc)
+{
+    return doc ? doc->dirty_takes : 0;
 }
 
 void doc_mark_view_dirty(DocRecord* doc)

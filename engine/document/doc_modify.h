@@ -140,6 +140,12 @@ double seq_ease_in_out(double x);
 uint32_t doc_take_dirty_flags(DocRecord* doc, uint32_t mask);
 // Every bit from 0x1 to 0x20000 that was set; they are cleared. 0 for null.
 uint32_t doc_take_all_dirty_flags(DocRecord* doc);
+// Every bit from 0x1 to 0x20000 that is set, left set. 0 for null.
+uint32_t doc_peek_dirty_flags(DocRecord* doc);
+// How many takes have cleared at least one bit, wrapping at 2^32; 0 for
+// null. A reader that saw no bit pending and the same count has seen no
+// change since.
+uint32_t doc_dirty_take_count(DocRecord* doc);
 // Raises 0x5 (view and figure). Nothing for null.
 void doc_mark_view_dirty(DocRecord* doc);
 // A fresh copy (mem_free) of the pending message in *out, "" when there is

@@ -114,6 +114,10 @@ struct DocRecord {
     int32_t forced_modified;
     int32_t untouched;
     uint32_t dirty;                    // DirtyFlags
+    // Counts the takes that cleared at least one bit (wraps): with no bit
+    // pending, an unchanged count means nothing changed since a reader
+    // last looked, so the menus may keep what they derived.
+    uint32_t dirty_takes;
     DocMessage message;
     // Tick clock, milliseconds.
     double last_tick;

@@ -9,6 +9,7 @@
 #include "kernel/number_value.h"
 #include "kernel/object_list.h"
 #include "kernel/util.h"
+#include "kernel/walk_scratch.h"
 #include "kernel/work_stack.h"
 
 // ---- Counted pointer arrays ------------------------------------------------------
@@ -235,12 +236,21 @@ int obj_note_dependent(FigObject* parent, const FigObject* dependent)
 // ---- Invalidation ---------------------------------------------------------------------
 
 // Every object made out of date goes through here, so that its list can
-// bring up to date only what was queued.
-static void set_out_of_date(FigObject* obj)
+// bring up to date only what was queued. A drag queues every object it
+// reaches, so the common case (room left in the queue) appends in place.
+static inline void set_out_of_date(FigObject* obj)
 {
     obj->up_to_date = 0;
-    if (!obj->queue_slot)
-        obj_list_queue_object(obj);
+    if (obj->queue_slot)
+        return;
+    ObjectList* list = obj->list;
+    if (list && list->queue_length < list->queue_capacity) {
+        list->queue[list->queue_length] = obj;
+        obj->queue_slot = ++list->queue_length;
+        list->queue_live++;
+        return;
+    }
+    obj_list_queue_object(obj);
 }
 
 static void clear_referrers_current(FigObject* obj)
@@ -270,23 +280,83 @@ static int walk_down(FigObject* start, Enter enter)
     return 1;
 }
 
+static inline void invalidate_one(FigObject* o)
+{
+    set_out_of_date(o);
+    // Lines and the points that lie on them (which stretch their
+    // extents) follow each change.
+    if (line_extent_may_follow(o))
+        line_extent_invalidate(o);
+    if (o->rare)
+        clear_referrers_current(o);
+}
+
+// The walk of obj_invalidate, the order of walk_down's: an object, then
+// the walk from each of its dependents in turn, then the walk from its
+// composite, each taken only when still up to date as the walk reaches it
+// (a trace made out of date on the way, an extent's follower, can cover
+// objects met later). One frame per object that still has dependents or a
+// composite to go, on a stack kept with the list (a drag runs the walk on
+// every step): a dependent with nothing below it is entered in place and a
+// last step down replaces its frame, so chains and fans need no stack.
+static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack)
+{
+    stack.clear();
+    invalidate_one(start);
+    InvalidationFrame f{start, 0};
+    for (;;) {
+        FigObject* o = f.obj;
+        FigObject* down = nullptr;
+        FigObject* const* dependents = o->dependents;
+        int32_t count = o->dependent_count;
+        while (f.next < count) {
+            FigObject* d = dependents[f.next++];
+            if (!d->up_to_date)
+                continue;
+            invalidate_one(d);
+            if (d->dependent_count > 0 || d->composite) {
+                down = d;
+                break;
+            }
+        }
+        if (!down && f.next == count) {
+            f.next = count + 1;
+            FigObject* composite = o->composite;
+            if (composite && composite->up_to_date) {
+                invalidate_one(composite);
+                down = composite;
+            }
+        }
+        if (down) {
+            bool more = f.next < count || (f.next == count && o->composite);
+            if (more && !stack.push(f))
+                return 0;
+            f = InvalidationFrame{down, 0};
+            continue;
+        }
+        if (stack.empty())
+            return 1;
+        f = stack.pop();
+    }
+}
+
 int obj_invalidate(FigObject* obj)
 {
     if (!obj)
         return 0;
     // Everything built on an out-of-date object is out of date already, so
     // the walk stops there.
-    return walk_down(obj, [](FigObject* o) {
-        if (!o->up_to_date)
-            return false;
-        set_out_of_date(o);
-        // Lines and the points that lie on them (which stretch their
-        // extents) follow each change.
-        if (line_extent_may_follow(o))
-            line_extent_invalidate(o);
-        clear_referrers_current(o);
-        return true;
-    });
+    if (!obj->up_to_date)
+        return 1;
+    WalkScratch* scratch = walk_scratch_of(obj->list);
+    if (!scratch || scratch->invalidating) {
+        WorkStack<InvalidationFrame> own;
+        return invalidate_walk(obj, own);
+    }
+    scratch->invalidating = true;
+    int done = invalidate_walk(obj, scratch->invalidation);
+    scratch->invalidating = false;
+    return done;
 }
 
 int obj_invalidate_cells(FigObject* obj, int clear_own_refs)
@@ -451,7 +521,7 @@ static void recompute_hidden_followers(FigObject* obj)
 }
 
 // Whether an undefined result still counts as defined for the object.
-static bool undefined_counts_as_defined(FigObject* obj, uint32_t traits)
+[[gnu::noinline]] static bool undefined_counts_as_defined(FigObject* obj, uint32_t traits)
 {
     if (NumberValue* number = obj_number_value(obj)) {
         number->status = NUMBER_UNDEFINED;
@@ -478,22 +548,10 @@ void obj_release_side_steps(void)
         --side_steps_held;
 }
 
-// Steps that follow the decision whether an object is defined. The marks
-// of the dependents keep the common case (nothing follows the object) to a
-// few tests.
-static void finish_recompute(FigObject* obj, bool defined)
+// What follows a recomputation beyond the object itself: traces, holders,
+// driven actions and hidden followers, in that order.
+[[gnu::noinline]] static void recompute_followers(FigObject* obj, bool defined, uint32_t traits)
 {
-    uint32_t traits = obj_kind_traits(obj->kind);
-    if (!defined)
-        defined = undefined_counts_as_defined(obj, traits);
-    obj->up_to_date = 1;
-    obj->defined = defined ? 1 : 0;
-    clear_referrers_current(obj);
-    if ((traits & TRAIT_LINE) && line_extent_needs_update(obj))
-        line_extent_update(obj);
-
-    if (side_steps_held)
-        return;
     uint32_t marks = obj->dependent_marks;
     if (defined && (marks & DEP_MARK_TRACE))
         recompute_following_traces(obj);
@@ -507,6 +565,37 @@ static void finish_recompute(FigObject* obj, bool defined)
         recompute_hidden_followers(obj);
 }
 
+// Whether anything can follow the object's recomputation: the marks of its
+// dependents and its holders answer, so that most objects of a drag finish
+// in a few tests. Hidden followers need a host that masks objects.
+static inline bool has_followers(const FigObject* obj, uint32_t traits)
+{
+    uint32_t marks = obj->dependent_marks;
+    bool hidden = (traits & TRAIT_GEOMETRIC) && (marks & DEP_MARK_LABEL_POINT) && obj->list &&
+                  obj->list->callbacks.object_masked;
+    return hidden || (marks & (DEP_MARK_TRACE | DEP_MARK_ACTION)) || obj->container || obj->calculator;
+}
+
+// Steps that follow the decision whether an object is defined. Inline in
+// the recomputation loops: the common case (nothing refers to the object,
+// nothing follows it) is a few tests.
+static inline void finish_recompute(FigObject* obj, bool defined)
+{
+    uint32_t traits = obj_kind_traits(obj->kind);
+    if (!defined)
+        defined = undefined_counts_as_defined(obj, traits);
+    obj->up_to_date = 1;
+    obj->defined = defined ? 1 : 0;
+    if (obj->rare)
+        clear_referrers_current(obj);
+    if ((traits & TRAIT_LINE) && line_extent_needs_update(obj))
+        line_extent_update(obj);
+
+    if (side_steps_held || !has_followers(obj, traits))
+        return;
+    recompute_followers(obj, defined, traits);
+}
+
 // Sectors and the conics by foci are drawn in the metric of their
 // coordinate system, which must then be orthonormal.
 static bool needs_orthonormal_frame(FigObject* obj)
@@ -514,7 +603,7 @@ static bool needs_orthonormal_frame(FigObject* obj)
     return (obj_kind_traits(obj->kind) & TRAIT_ORTHONORMAL) != 0;
 }
 
-static bool parent_undefined_counts(FigObject* obj, int32_t index)
+[[gnu::noinline]] static bool parent_undefined_counts(FigObject* obj, int32_t index)
 {
     if ((obj_traits(obj) & TRAIT_DRIVER_MAY_FAIL) && index == 0)
         return false;
@@ -660,29 +749,39 @@ struct RecomputeFrame {
     return result;
 }
 
+// Most objects are reached with their parents already up to date: they
+// are computed and finished here. False, with nothing done, for the others.
+static inline bool recompute_when_ready(FigObject* obj)
+{
+    if (obj->value_source || needs_orthonormal_frame(obj))
+        return false;
+    bool undefined = false;
+    FigObject* const* parents = obj->parents;
+    for (int32_t i = 0; i < obj->parent_count; ++i) {
+        const FigObject* parent = parents[i];
+        if (!parent->up_to_date)
+            return false;
+        if (!parent->defined && parent_undefined_counts(obj, i))
+            undefined = true;
+    }
+    finish_recompute(obj, !undefined && obj_compute_by_kind(obj) == 1);
+    return true;
+}
+
 int obj_recompute(FigObject* obj)
 {
     if (!obj)
         return 0;
-    if (obj->up_to_date)
+    if (obj->up_to_date || recompute_when_ready(obj))
         return 1;
-
-    // Most objects are reached with their parents already up to date.
-    if (!obj->value_source && !needs_orthonormal_frame(obj)) {
-        bool ready = true;
-        bool undefined = false;
-        for (int32_t i = 0; i < obj->parent_count && ready; ++i) {
-            FigObject* parent = obj->parents[i];
-            ready = parent->up_to_date != 0;
-            if (!parent->defined && parent_undefined_counts(obj, i))
-                undefined = true;
-        }
-        if (ready) {
-            finish_recompute(obj, !undefined && obj_compute_by_kind(obj) == 1);
-            return 1;
-        }
-    }
     return recompute_with_parents(obj);
+}
+
+void obj_recompute_from(FigObject* o)
+{
+    for (; o; o = o->next)
+        if (!o->up_to_date && !recompute_when_ready(o))
+            recompute_with_parents(o);
 }
 
 // ---- Ancestry --------------------------------------------------------------------------

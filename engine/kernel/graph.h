@@ -54,6 +54,11 @@ int obj_invalidate_coordsystem_cache(FigObject* obj);
 // source that is the object itself, loops back or fails, or a parent that
 // fails), which then stays out of date and undefined.
 int obj_recompute(FigObject* obj);
+// The scan of a list from o on (null: nothing): each object out of date is
+// brought up to date as obj_recompute does, in list order. Their queue
+// entries stay (an entry may name an object up to date again) until the
+// list compacts its queue.
+void obj_recompute_from(FigObject* o);
 
 // While held (holds nest), a recomputation brings only the object itself
 // up to date: the steps that follow it beyond itself (traces taking a

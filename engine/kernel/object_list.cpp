@@ -115,18 +115,6 @@ int obj_list_queue_object(FigObject* obj)
     return 1;
 }
 
-int obj_list_dequeue_object(FigObject* obj)
-{
-    if (!obj || !obj->queue_slot)
-        return 0;
-    if (obj->list && obj->queue_slot <= obj->list->queue_length) {
-        obj->list->queue[obj->queue_slot - 1] = nullptr;
-        obj->list->queue_live--;
-    }
-    obj->queue_slot = 0;
-    return 1;
-}
-
 int obj_list_order_changed(ObjectList* list)
 {
     if (!list)
@@ -153,30 +141,27 @@ static void queue_rebuild(ObjectList* list)
             obj_list_queue_object(o);
 }
 
-// The scan over the whole list, from o on. Each object visited and up to
-// date leaves the queue while it is at hand.
-static void recompute_from(FigObject* o)
-{
-    while (o) {
-        if (!o->up_to_date)
-            obj_recompute(o);
-        if (o->up_to_date && o->queue_slot)
-            obj_list_dequeue_object(o);
-        o = o->next;
-    }
-}
-
+// Puts the entries from `from` on in list order and drops their holes.
+// The holes go first, keeping the order of the rest; entries a walk queued
+// in list order (the points on one dragged curve) then need no sort.
 static void queue_sort(ObjectList* list, int32_t from)
 {
     FigObject** q = list->queue;
-    std::sort(q + from, q + list->queue_length, [](const FigObject* a, const FigObject* b) {
-        if (!a || !b)
-            return a && !b;  // holes last
-        return a->order_key < b->order_key;
-    });
-    while (list->queue_length > from && !q[list->queue_length - 1])
-        --list->queue_length;
-    for (int32_t i = from; i < list->queue_length; ++i)
+    int32_t kept = from;
+    bool ordered = true;
+    for (int32_t i = from; i < list->queue_length; ++i) {
+        FigObject* o = q[i];
+        if (!o)
+            continue;
+        if (kept > from && q[kept - 1]->order_key > o->order_key)
+            ordered = false;
+        q[kept++] = o;
+    }
+    list->queue_length = kept;
+    if (!ordered)
+        std::sort(q + from, q + kept,
+                  [](const FigObject* a, const FigObject* b) { return a->order_key < b->order_key; });
+    for (int32_t i = from; i < kept; ++i)
         q[i]->queue_slot = i + 1;
 }
 
@@ -218,7 +203,7 @@ static void recompute_queued(ObjectList* list)
             obj_recompute(o);
         if (list->order_stale || list->queue_lost) {
             list->queue_pass = 0;
-            recompute_from(o->next);
+            obj_recompute_from(o->next);
             return;
         }
         if (o->up_to_date)
@@ -239,7 +224,7 @@ int obj_list_recompute_all(ObjectList* list, const ObjFilter* filter)
     }
     if (list->queue_pass) {
         // Asked again from inside a pass: the outer pass owns the queue.
-        recompute_from(list->first);
+        obj_recompute_from(list->first);
         return 1;
     }
     if (list->order_stale)
@@ -247,7 +232,7 @@ int obj_list_recompute_all(ObjectList* list, const ObjFilter* filter)
     // When most of the list is queued a plain scan costs less than putting
     // the queue in order.
     if (list->queue_lost || list->queue_live * 2 > list->count) {
-        recompute_from(list->first);
+        obj_recompute_from(list->first);
     } else if (list->queue_live > 0) {
         recompute_queued(list);
     }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "kernel/number_value.h"
+#include "kernel/object.h"
 
 struct FigObject;
 struct ObjectList;
@@ -183,8 +184,19 @@ int obj_list_free_id_remap(ObjectList* list);
 // queue is rebuilt).
 int obj_list_queue_object(FigObject* obj);
 // Takes the object out of its list's queue in constant time; 1 when it was
-// queued, 0 otherwise (null included).
-int obj_list_dequeue_object(FigObject* obj);
+// queued, 0 otherwise (null included). Inline: a drag's scan takes every
+// object it brings up to date out of the queue.
+inline int obj_list_dequeue_object(FigObject* obj)
+{
+    if (!obj || !obj->queue_slot)
+        return 0;
+    if (obj->list && obj->queue_slot <= obj->list->queue_length) {
+        obj->list->queue[obj->queue_slot - 1] = nullptr;
+        obj->list->queue_live--;
+    }
+    obj->queue_slot = 0;
+    return 1;
+}
 // Marks the order keys of the list stale after a move, so that the next
 // pass renumbers them; 1, or 0 for a null list.
 int obj_list_order_changed(ObjectList* list);

@@ -6,8 +6,13 @@
 
 WalkScratch* walk_scratch_of(ObjectList* list)
 {
-    if (list && !list->walk_scratch)
+    if (list && !list->walk_scratch) {
+        // Made by the first invalidation of a drag, whose later steps may
+        // be the first to walk an extent.
         list->walk_scratch = new (std::nothrow) WalkScratch();
+        if (list->walk_scratch)
+            list->walk_scratch->seen.reserve_first();
+    }
     return list ? list->walk_scratch : nullptr;
 }
 

@@ -42,12 +42,23 @@ struct CommonCandidates {
     ~CommonCandidates() { std::free(ranges); }
 };
 
+// Where the invalidation walk stands at an object: the next of its
+// dependents to walk from (dependent_count: its composite next; above: done).
+struct InvalidationFrame {
+    FigObject* obj;
+    int32_t next;
+};
+
 struct WalkScratch {
     WorkStack<FigObject*> stack;
     WorkStack<FigObject*> found;
     StampedPtrSet seen;
     bool busy = false;
     enum { COMMON_CURVES = 8 };
+    // The stack of the invalidation walk, which runs while the others hold
+    // theirs (an extent's walk starts inside it).
+    WorkStack<InvalidationFrame> invalidation;
+    bool invalidating = false;
     CommonCandidates common[COMMON_CURVES];
 };
 

@@ -158,6 +158,10 @@ struct StampedPtrSet {
         stamp = 1;
     }
 
+    // Makes the first table now, so that the first insert of a later walk
+    // allocates nothing; false when memory runs out.
+    bool reserve_first() { return capacity > 0 || grow(); }
+
     // 1 when added, 0 when already there, -1 when memory runs out.
     int insert(const void* p)
     {

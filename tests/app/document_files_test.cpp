@@ -462,6 +462,22 @@ TEST_F(DocumentFilesTest, SaveAsAsksBeforeReplacingAndRetriesAfterAFailure)
     EXPECT_FALSE(d->saveasFile());
 }
 
+// Leaving the player for the other of editor and translator gives the
+// profile asked for, with the pages the kept record had.
+TEST_F(DocumentFilesTest, LeavingThePlayerGivesTheProfileAskedFor)
+{
+    Document* d = open();
+    ASSERT_TRUE(d->loadFile(document("a.vkdc"), 0));
+    d->setProfile(2);
+    ASSERT_EQ(d->profile(), 2);
+    const int pages = doc_page_count(d->record());
+    d->setProfile(3);
+    ASSERT_EQ(d->profile(), 3);
+    d->setProfile(1);
+    EXPECT_EQ(d->profile(), 1);
+    EXPECT_EQ(doc_page_count(d->record()), pages);
+}
+
 // Saving while the creator previews the player writes the creator's
 // record, never the preview.
 TEST_F(DocumentFilesTest, SavingDuringAPreviewWritesTheCreatorsRecord)

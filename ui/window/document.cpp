@@ -132,6 +132,11 @@ void Document::setProfile(int p)
         doc_delete(m_core);
         m_core = m_spareCore;
         m_spareCore = nullptr;
+        // The kept record has the profile the player was entered from; the
+        // one asked for now may be the other of editor and translator.
+        const int kept = doc_get_profile(m_core);
+        if (kept != p)
+            previewProfile(kept, p);
     } else {
         // Without a kept record to return to, the profile is built afresh.
         previewProfile(old, p);

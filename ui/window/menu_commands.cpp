@@ -362,10 +362,16 @@ void MenuHandler::selectLanguage()
 
 // ---- Arrangement ------------------------------------------------------------------------------
 
+// The arrangement commands hand their change out at once, as the other
+// commands do: left to the next tick, the figure, the undo entry and the
+// arrangement entries showed the state before the command meanwhile, and
+// an undo pressed right after it found its entry still disabled.
 void MenuHandler::alignWith(int mode)
 {
-    if (m_document)
-        doc_align_selection(m_document->record(), mode);
+    if (!m_document)
+        return;
+    doc_align_selection(m_document->record(), mode);
+    m_document->dispatchChanges();
 }
 
 void MenuHandler::alignTop() { alignWith(1); }
@@ -379,26 +385,34 @@ void MenuHandler::distributeHorizontally() { alignWith(7); }
 
 void MenuHandler::sendToFront()
 {
-    if (m_document)
-        doc_change_z_order(m_document->record(), 1);
+    if (!m_document)
+        return;
+    doc_change_z_order(m_document->record(), 1);
+    m_document->dispatchChanges();
 }
 
 void MenuHandler::sendToBack()
 {
-    if (m_document)
-        doc_change_z_order(m_document->record(), 2);
+    if (!m_document)
+        return;
+    doc_change_z_order(m_document->record(), 2);
+    m_document->dispatchChanges();
 }
 
 void MenuHandler::swapHorizontally()
 {
-    if (m_document)
-        doc_swap_selection(m_document->record(), 6);
+    if (!m_document)
+        return;
+    doc_swap_selection(m_document->record(), 6);
+    m_document->dispatchChanges();
 }
 
 void MenuHandler::swapVertically()
 {
-    if (m_document)
-        doc_swap_selection(m_document->record(), 5);
+    if (!m_document)
+        return;
+    doc_swap_selection(m_document->record(), 5);
+    m_document->dispatchChanges();
 }
 
 void MenuHandler::scatter()
@@ -410,6 +424,7 @@ void MenuHandler::scatter()
         doc_unscatter(core, 1);
     else if (doc_can_scatter(core))
         doc_scatter(core, 1);
+    m_document->dispatchChanges();
 }
 
 // ---- Page -------------------------------------------------------------------------------------

@@ -53,10 +53,21 @@ bool menuEmpty(const QMenu* menu)
 
 } // namespace
 
+struct MenuHandler::ArrangeMemo {
+    bool known = false;
+    const void* core = nullptr;
+    const void* figure = nullptr;
+    uint32_t takes = 0;
+    int profile = 0;
+    int mode = 0;
+    DocArrangeAnswers answers{};
+};
+
 MenuHandler::MenuHandler(QObject* owner, MainWindow* window, Document* document)
     : m_owner(owner)
     , m_window(window)
     , m_document(document)
+    , m_arrange(std::make_unique<ArrangeMemo>())
 {
     for (int i = 0; i < NoGroup; ++i) {
         QActionGroup* group = new QActionGroup(this);
@@ -66,6 +77,9 @@ MenuHandler::MenuHandler(QObject* owner, MainWindow* window, Document* document)
     createActions();
     if (m_document) {
         connect(m_document, &Document::profileChanged, this, &MenuHandler::onProfileChanged);
+        // A load may put a new core where the old one was: what was derived
+        // from the old one goes before any refresh the load causes.
+        connect(m_document, &Document::documentLoaded, this, &MenuHandler::forgetArrangeAnswers);
         for (auto changed : { &Document::toolsChanged, &Document::selectionChanged, &Document::recordingStateChanged,
                  &Document::playingStateChanged, &Document::documentChanged, &Document::documentLoaded })
             connect(m_document, changed, this, &MenuHandler::updateDocumentMenuItems);
@@ -462,6 +476,7 @@ int MenuHandler::profile() const
 
 void MenuHandler::onProfileChanged()
 {
+    forgetArrangeAnswers();
     const int p = profile();
     m_groups[CreatorGroup]->setVisible(p == DOC_PROFILE_CREATOR);
     m_groups[AuthoringGroup]->setVisible(p == DOC_PROFILE_CREATOR || p == DOC_PROFILE_EDITOR);
@@ -696,7 +711,6 @@ void MenuHandler::updateArrangementMenu()
             menu(QString::fromLatin1(key))->setEnabled(false);
         return;
     }
-    DocRecord* core = m_document->record();
     menu(QStringLiteral("arrangement_menu"))->setEnabled(!busy());
     const struct {
         const char* slot;
@@ -706,8 +720,7 @@ void MenuHandler::updateArrangementMenu()
         { "distributeVertically", 8 } };
     // One survey of the selection answers every entry: asked one by one,
     // a large selection was walked twelve times per refresh.
-    DocArrangeAnswers answers{};
-    doc_arrange_answers(core, &answers);
+    const DocArrangeAnswers& answers = arrangeAnswers();
     for (const auto& align : aligns)
         actionFor(align.slot)->setEnabled(answers.align[align.mode - 1] != 0);
     actionFor("sendToFront")->setEnabled(answers.to_front != 0);
@@ -718,6 +731,38 @@ void MenuHandler::updateArrangementMenu()
         QMenu* sub = menu(QString::fromLatin1(key));
         sub->setEnabled(anyEnabled(sub));
     }
+}
+
+// Every change to the figure, its selection or its draw order raises a
+// dirty bit in the core, and only a take clears one. So the kept answers
+// hold while no bit is pending and no take happened since they were asked,
+// for the same core, figure, profile and mode. With bits pending the
+// answers are asked afresh each time: the changes have not been handed out
+// yet, and more may join them unseen.
+const DocArrangeAnswers& MenuHandler::arrangeAnswers()
+{
+    DocRecord* core = m_document->record();
+    const void* figure = doc_get_figure(core);
+    const uint32_t takes = doc_dirty_take_count(core);
+    const int docProfile = doc_get_profile(core);
+    const int mode = appMode();
+    ArrangeMemo& memo = *m_arrange;
+    if (memo.known && memo.core == core && memo.figure == figure && memo.takes == takes
+        && memo.profile == docProfile && memo.mode == mode && doc_peek_dirty_flags(core) == 0)
+        return memo.answers;
+    doc_arrange_answers(core, &memo.answers);
+    memo.known = doc_peek_dirty_flags(core) == 0;
+    memo.core = core;
+    memo.figure = figure;
+    memo.takes = takes;
+    memo.profile = docProfile;
+    memo.mode = mode;
+    return memo.answers;
+}
+
+void MenuHandler::forgetArrangeAnswers()
+{
+    m_arrange->known = false;
 }
 
 void MenuHandler::updatePageMenu()

@@ -8,6 +8,10 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
+
+struct DocArrangeAnswers;
+
 class Document;
 class MainWindow;
 class QAction;
@@ -155,6 +159,8 @@ private:
     bool busy() const;
     int profile() const;
     void alignWith(int mode);
+    const DocArrangeAnswers& arrangeAnswers();
+    void forgetArrangeAnswers();
     void runPageActionDialog(const QString& script);
 
     QObject* m_owner = nullptr;
@@ -176,4 +182,11 @@ private:
     QList<QAction*> m_publishActions;
     QList<QAction*> m_collectionActions;
     QList<QAction*> m_languageActions;
+    // The arrangement answers walk the whole selection; one dispatch
+    // refreshes the menus several times over, and a large selection made
+    // each refresh cost a walk. They are kept with what they were asked
+    // of, and asked again once the core has raised or handed out any
+    // change since (see arrangeAnswers).
+    struct ArrangeMemo;
+    std::unique_ptr<ArrangeMemo> m_arrange;
 };

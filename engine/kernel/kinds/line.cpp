@@ -980,6 +980,23 @@ int line_extent_enable(FigObject* line, int on)
     return 1;
 }
 
+// Whether the walk from an object that reaches its parents, with no valid
+// extent of its own, would stop at them: none has a valid extent to clear
+// or reaches further. A drag meets this for every point on a line whose
+// extent an earlier point already cleared.
+static bool parents_extents_settled(FigObject* obj)
+{
+    for (int32_t i = 0; i < obj->parent_count; ++i) {
+        FigObject* parent = obj->parents[i];
+        if (!parent)
+            continue;
+        const LineData* data = obj_line_geometry(parent);
+        if ((data && data->extent.enabled && data->extent.valid) || extent_reaches_parents(parent))
+            return false;
+    }
+    return true;
+}
+
 void line_extent_invalidate(FigObject* obj)
 {
     if (!obj)
@@ -988,6 +1005,8 @@ void line_extent_invalidate(FigObject* obj)
     bool own_valid = own && own->extent.enabled && own->extent.valid;
     bool reaches_parents = extent_reaches_parents(obj);
     if (!own_valid && !reaches_parents)
+        return;
+    if (!own_valid && parents_extents_settled(obj))
         return;
     if (own_valid && !reaches_parents && obj->dependent_count == 0) {
         // The common case of a line with nothing on it needs no walk; when

@@ -148,4 +148,33 @@ TEST(DragAllocations, NoneInADragOfTheTeachingConstructionAfterTheFirstStep)
     }
 }
 
+// A chain of midpoints, each with a segment to the previous link (the
+// invalidation walk goes a thousand levels deep), and a fan of a thousand
+// midpoints of the dragged point.
+TEST(DragAllocations, NoneInADragOfADeepChainOrAWideFanAfterTheFirstStep)
+{
+    install_counter();
+    for (bool fan : {false, true}) {
+        ObjectList* list = obj_list_new();
+        FigObject* dragged = obj_create_freepoint(list, 0.0, 0.0);
+        FigObject* previous = dragged;
+        for (int i = 0; i < 1000; ++i) {
+            FigObject* anchor = obj_create_freepoint(list, i * 0.01, 1.0 + i * 0.02);
+            FigObject* middle = obj_create_pt_mid2pts(list, fan ? dragged : previous, anchor);
+            ASSERT_NE(obj_create_segment(list, fan ? dragged : previous, middle), nullptr);
+            previous = middle;
+        }
+        obj_list_recompute_all(list, nullptr);
+        drag_to(list, dragged, 0.0, 0.001);
+
+        allocations = 0;
+        counting = true;
+        for (int step = 2; step <= 101; ++step)
+            drag_to(list, dragged, 0.0, 0.001 * step);
+        counting = false;
+        EXPECT_EQ(allocations.load(), 0) << (fan ? "fan" : "chain");
+        obj_list_free(&list);
+    }
+}
+
 }  // namespace

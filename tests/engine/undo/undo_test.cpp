@@ -453,6 +453,31 @@ TEST(DirtyFlags, DrainedOnceWithinTheirMask)
     EXPECT_EQ(doc_take_all_dirty_flags(nullptr), 0u);
 }
 
+// A reader that keeps what it derived relies on this: a change is either
+// still pending or has raised the take count since it last looked.
+TEST(DirtyFlags, PeekLeavesThemAndTakesAreCounted)
+{
+    DocPtr doc = make_doc();
+    DocRecord* d = doc.get();
+    doc_take_all_dirty_flags(d);
+    const uint32_t takes = doc_dirty_take_count(d);
+    EXPECT_EQ(doc_take_all_dirty_flags(d), 0u);
+    EXPECT_EQ(doc_dirty_take_count(d), takes) << "a take that found nothing changes nothing";
+
+    d->dirty = 0x40000 | 0x201;
+    EXPECT_EQ(doc_peek_dirty_flags(d), 0x201u) << "nothing above 0x20000";
+    EXPECT_EQ(doc_peek_dirty_flags(d), 0x201u) << "a peek takes nothing";
+    EXPECT_EQ(doc_dirty_take_count(d), takes);
+    doc_take_dirty_flags(d, 0x1);
+    EXPECT_EQ(doc_dirty_take_count(d), takes + 1);
+    EXPECT_EQ(doc_peek_dirty_flags(d), 0x200u);
+    doc_take_all_dirty_flags(d);
+    EXPECT_EQ(doc_dirty_take_count(d), takes + 2);
+    EXPECT_EQ(doc_peek_dirty_flags(d), 0u);
+    EXPECT_EQ(doc_peek_dirty_flags(nullptr), 0u);
+    EXPECT_EQ(doc_dirty_take_count(nullptr), 0u);
+}
+
 // Selecting a tool that cannot be recorded while a sequence is captured
 // leaves a message for the host.
 TEST(DirtyFlags, PendingMessage)

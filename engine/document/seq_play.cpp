@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "document/button_press.h"
 #include "document/doc_codes.h"
@@ -10,8 +11,10 @@
 #include "document/doc_pointer.h"
 #include "document/doc_record.h"
 #include "document/seq_bind.h"
+#include "document/seq_created_inputs.h"
 #include "document/seq_record.h"
 #include "document/seq_replay.h"
+#include "document/seq_shape_inputs.h"
 #include "formats/seq_xml.h"
 #include "kernel/accessors.h"
 #include "kernel/figure.h"
@@ -227,6 +230,13 @@ bool input_target(Figure* fig, SequenceState* s, const StepRecord& in, Vec2* out
         return seq_rotation_anchor(fig, obj, 0, 0, out) != 0;
     case SEQ_RESIZE:
         s->hint_end = in.line_end;
+        if (seq_resize_axis_target(&in, obj, out)) {
+            s->hint_value = in.t;
+            return true;
+        }
+        return pick_position(fig, obj, out);
+    case SEQ_OBJECT_HEIGHT:
+        s->hint_height = 1;
         return pick_position(fig, obj, out);
     case SEQ_OBJECT_VALUE: {
         double value = 0;
@@ -287,12 +297,26 @@ bool release_position(Figure* fig, SequenceState* s, const StepRecord& in, Vec2*
         return std::isfinite(in.angle) && seq_rotation_anchor(fig, obj, 1, in.angle, out) != 0;
     case SEQ_OBJECT_VALUE:
         return std::isfinite(in.number_value) && slider_point(obj, in.number_value, out);
+    case SEQ_RESIZE:
+    case SEQ_OBJECT_HEIGHT:
+    case SEQ_FACET_ANGLE: {
+        const Vec2 pressed{s->pointer_target[0], s->pointer_target[1]};
+        return seq_shape_release(fig, obj, &in, &pressed, out) != 0;
+    }
     default:
         return false;
     }
 }
 
 // ---- What an input leaves behind ------------------------------------------------------------
+
+// A value or text imposed ends the tool that was making it.
+bool back_to_pointer(Figure* fig)
+{
+    if (fig->current_tool != TOOL_CMD_POINTER && fig->current_tool != TOOL_CMD_CALCULATOR)
+        fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
+    return true;
+}
 
 bool apply_value(Figure* fig, FigObject* obj, const StepRecord& in)
 {
@@ -309,9 +333,7 @@ bool apply_value(Figure* fig, FigObject* obj, const StepRecord& in)
         v.value_type = seq_type_text_kind(in.number_type);
         ok = ok && obj_set_number_record(obj, &v) != 0;
     }
-    if (ok && fig->current_tool != TOOL_CMD_POINTER && fig->current_tool != TOOL_CMD_CALCULATOR)
-        fig_activate_tool(nullptr, fig, TOOL_CMD_POINTER);
-    return ok;
+    return ok && back_to_pointer(fig);
 }
 
 bool apply_calculator_key(Figure* fig, SequenceState* s, const StepRecord& in)
@@ -366,17 +388,24 @@ bool apply_input(Figure* fig, SequenceState* s, const StepRecord& in)
         fig_select_object(fig, obj, 1);
         return fig_delete_selection(fig) != 0;
     case SEQ_OBJECT_VALUE:
-        return !parsed && apply_value(fig, obj, in);
+        if (parsed)
+            return seq_create_value_object(fig, obj, &in) && back_to_pointer(fig);
+        return apply_value(fig, obj, in);
     case SEQ_TEXT:
-        return !parsed && in.text_def && obj_set_text_content(obj, in.text_def) != 0;
+        if (parsed)
+            return seq_create_text_object(fig, obj, &in) && back_to_pointer(fig);
+        return in.text_def && obj_set_text_content(obj, in.text_def) != 0;
     case SEQ_MCQ_CHECK: {
         int32_t changed = 0;
         return !parsed && obj_mcq_toggle_answer(obj, in.index, &changed) != 0;
     }
     case SEQ_CALC:
         return apply_calculator_key(fig, s, in);
+    case SEQ_RESIZE:
+    case SEQ_OBJECT_HEIGHT:
+    case SEQ_FACET_ANGLE:
+        return !parsed && seq_apply_shape_input(fig, obj, &in) != 0;
     default:
-        // Resizes, heights and facet angles have no imposing of their own yet.
         return false;
     }
 }
@@ -500,6 +529,12 @@ int run_phase(Figure* fig, SequenceState* s, const StepRecord& in, double now)
     case 0: {
         if (seq_input_satisfied(fig, &in, nullptr, 1)) {
             next_input(fig);
+            return 1;
+        }
+        if (seq_axis_outside_grid(fig, &in)) {
+            set_point(s->pointer_target, s->pointer[0], s->pointer[1]);
+            s->phase = 5;
+            s->phase_start = now;
             return 1;
         }
         Vec2 target{};
@@ -626,6 +661,42 @@ bool area_in_pixels(Figure* fig, const SequenceState* s, int32_t* out)
     return true;
 }
 
+// The snapshot gives an identifier to each object it sets apart, so that
+// matching finds it again; the ones it gave are noted to be taken back.
+bool snapshot_area_lending_identifiers(Figure* fig, SequenceState* s)
+{
+    std::vector<FigObject*> without;
+    for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o; o = o->next)
+        if (o->id == 0)
+            without.push_back(o);
+    if (!seq_snapshot_area(fig))
+        return false;
+    mem_free(s->lent_identifiers);
+    s->lent_identifiers = nullptr;
+    s->lent_identifier_count = 0;
+    std::vector<int32_t> lent;
+    for (FigObject* o : without)
+        if (o->id != 0)
+            lent.push_back(o->id);
+    if (lent.empty())
+        return true;
+    s->lent_identifiers = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t) * lent.size()));
+    if (!s->lent_identifiers)
+        return false;
+    std::copy(lent.begin(), lent.end(), s->lent_identifiers);
+    s->lent_identifier_count = int32_t(lent.size());
+    return true;
+}
+
+void take_back_identifiers(Figure* fig, const SequenceState* s)
+{
+    const int32_t* first = s->lent_identifiers;
+    const int32_t* last = first ? first + s->lent_identifier_count : first;
+    for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o && first != last; o = o->next)
+        if (o->id != 0 && std::find(first, last, o->id) != last)
+            o->id = 0;
+}
+
 }  // namespace
 
 // ---- Queries -------------------------------------------------------------------------------
@@ -734,7 +805,7 @@ int seq_play_object(Figure* fig, FigObject* sequence)
     s->saved_calculator[1] = fig->calculator_settable_mode;
     s->saved_calculator[2] = fig->calculator_precision;
     fig->locks_suspended = 1;
-    if (!seq_snapshot_area(fig))
+    if (!snapshot_area_lending_identifiers(fig, s))
         return 0;
     if (fig->objects)
         fig->objects->keep_duplicates = 1;
@@ -753,8 +824,11 @@ int seq_notify_state(Figure* fig, const char* message)
         set_point(s->pointer, cx, cy);
         set_point(s->pointer_start, cx, cy);
         set_point(s->pointer_target, cx, cy);
-        if (s->play_state == SEQ_PLAY_FINISHED)
+        if (s->play_state == SEQ_PLAY_FINISHED) {
+            // Nothing is matched after the end: the last stage's objects go.
+            seq_binding_free_parsed(s->binding);
             fig_set_hot_all(0, fig);
+        }
     }
     int32_t px[4] = {};
     area_in_pixels(fig, s, px);
@@ -836,6 +910,8 @@ int seq_unload(Figure* fig, int restore)
             fig->calculator_precision = left->saved_calculator[2];
         }
         seq_delete_stage_objects(fig);
+        if (restore)
+            take_back_identifiers(fig, left);
         seq_free_state(fig);
     }
     fig->active_sequence = nullptr;

@@ -330,7 +330,9 @@ bool try_object(PlanePass* pass, FigObject* obj)
         return true;
     if (!query->keep_going && point_query && obj_is_widget(obj) && pick_opaque(obj))
         pass->stop = true;
-    if (verdict.counts && (verdict.stops || pick_opaque(obj)))
+    // Only a pointer stops at what it lands on: an area takes everything
+    // under it, whatever lies on top.
+    if (point_query && verdict.counts && (verdict.stops || pick_opaque(obj)))
         pass->stop = true;
     if (part.part && !query->part_code) {
         query->part_code = part.part;

@@ -26,6 +26,7 @@
 #include "objects/seq_pick.h"
 #include "objects/slider_kind.h"
 #include "tools/seq_binding.h"
+#include "tools/seq_tool_click_pending.h"
 
 namespace {
 
@@ -339,6 +340,7 @@ void seq_free_state(Figure* fig)
     free_stage_list(&s->committed);
     seq_binding_free(&s->binding);
     seq_clear_area_identifiers(fig);
+    mem_free(s->lent_identifiers);
     for (int32_t i = 0; i < s->stage_count; ++i)
         seq_stage_record_free(&s->stages[i]);
     mem_free(s->stages);
@@ -526,7 +528,7 @@ int seq_capture_release(Figure* fig)
         }
         r.dx = d->lastPoint.x - d->pressPoint.x;
         r.dy = d->lastPoint.y - d->pressPoint.y;
-    } else if ((tool == TOOL_CMD_POINTER && !s->text_object) ||
+    } else if ((tool == TOOL_CMD_POINTER && !s->text_object && !seq_click_chooses_tool(first)) ||
                (tool == TOOL_CMD_CALCULATOR && (obj_is_text(first) || obj_number_value(first)))) {
         seq_reset_edit_notes(fig);
         return 1;

@@ -116,6 +116,10 @@ struct SequenceState {
     PtrArray* calc_objects;      // not owned objects
     FigObject* target_object;    // the object a variable key resolved to; not owned
     int32_t saved_calculator[3]; // the figure's calculator mode, settable mode and precision at loading
+    // Identifiers the area snapshot gave, at loading, to objects that had
+    // none (owned); stop takes them back so the figure is as it was.
+    int32_t* lent_identifiers;
+    int32_t lent_identifier_count;
 };
 
 // ---- Records -----------------------------------------------------------------------------

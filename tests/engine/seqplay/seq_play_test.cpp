@@ -3,6 +3,7 @@
 // sequences that cannot be played.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@
 #include "document/seq_play.h"
 #include "document/seq_record.h"
 #include "document/seq_replay.h"
+#include "document/seq_shape_inputs.h"
 #include "formats/seq_xml.h"
 #include "kernel/accessors.h"
 #include "kernel/clock.h"
@@ -42,6 +44,13 @@
 #include "kernel/figure.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/prism.h"
+#include "kernel/figure_context.h"
+#include "kernel/number_value.h"
+#include "kernel/kinds/line.h"
+#include "kernel/frame_constructors.h"
+#include "kernel/polygon_constructors.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/kinds/sequence.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -181,10 +190,6 @@ struct Player : ::testing::Test {
         d->message.data = nullptr;
         d->message.length = d->message.capacity = 0;
     }
-    std::string message()
-    {
-        return d->message.data ? std::string(d->message.data, size_t(d->message.length)) : std::string();
-    }
     static SequenceStep input(int32_t type, int32_t id)
     {
         SequenceStep s;
@@ -236,7 +241,7 @@ TEST_F(Player, RecordedDragReplaysAndStopRestores)
     play(sequence);
     ASSERT_TRUE(run_to_end());
     EXPECT_EQ(d->play_state, SEQ_PLAY_FINISHED);
-    EXPECT_EQ(message(), "") << "no sequence_play_error";
+    EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u) << "no sequence_play_error";
     ASSERT_NE(state(), nullptr);
     EXPECT_EQ(state()->stage_index, state()->stage_count) << "every stage matched and passed";
     const Vec2 at = *obj_point_coords(p);
@@ -284,7 +289,7 @@ TEST_F(Player, TextAndCalculatorKeyStagesReplay)
     EXPECT_STREQ(shown, "5");
     mem_free(shown);
     ASSERT_TRUE(run_to_end());
-    EXPECT_EQ(message(), "");
+    EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u);
     char* plain = nullptr;
     ASSERT_EQ(txt_get_plain_text(text, &plain, d->figure), 1);
     EXPECT_STREQ(plain, "world");
@@ -293,6 +298,230 @@ TEST_F(Player, TextAndCalculatorKeyStagesReplay)
     EXPECT_EQ(d->play_state, SEQ_PLAY_STOPPED);
     EXPECT_EQ(figure_text(d), before);
     d->figure->calculator_object = nullptr;
+}
+
+// A number and a free text that the recording made are made by the
+// replayed value and text inputs, shaped after the stage text, and the
+// stage then matches; stop takes them away again.
+TEST_F(Player, ValuesAndTextsOfObjectsNotYetMadeAreCreated)
+{
+    point(0, 0);
+    settle();
+    const std::string empty_stage = stage_text();
+    struct Case {
+        const char* name;
+        bool fraction;
+    } cases[] = {{"number", false}, {"text", false}, {"fraction", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FigObject* made = nullptr;
+        SequenceStep in = input(SEQ_OBJECT_VALUE, 0);
+        if (std::string(c.name) == "text") {
+            made = placed(obj_create_freetext(list));
+            ASSERT_EQ(txt_set_plain_text(d->figure, "hello", made), 1);
+            char* typed = nullptr;
+            ASSERT_EQ(obj_get_text_content(made, &typed), 1);
+            in = input(SEQ_TEXT, 0);
+            in.text_def = typed;
+            mem_free(typed);
+        } else {
+            NumberValue v{};
+            v.value = 7;
+            FigObject* label = nullptr;
+            ASSERT_EQ(fig_create_number_with_label(d->figure, &made, &label, &v), 1);
+            in.number_value = 7;
+            if (c.fraction) {
+                FigObject* den = obj_create_freenumber(list, 3);
+                ASSERT_EQ(fig_adopt_new_object(d->figure, den), 1);
+                made = frac_make_from_numbers(d->figure, made, den);
+                ASSERT_NE(made, nullptr);
+                in.fraction = 1;
+                in.den_value = 3;
+            }
+        }
+        obj_list_recompute_all(list, nullptr);
+        RecordedSequence stages(2);
+        stages[0].figure = empty_stage;
+        stages[1].figure = stage_text();
+        in.id = made->text_number;
+        ASSERT_GT(in.id, 0);
+        stages[1].inputs = {in};
+        // What the recording made goes with the objects it was built on.
+        std::vector<FigObject*> roots;
+        for (FigObject* o = list->first->next; o; o = o->next)
+            if (o->parent_count == 0)
+                roots.push_back(o);
+        for (FigObject* root : roots)
+            ASSERT_EQ(fig_delete_object(&root, d->figure), 1);
+        obj_list_recompute_all(list, nullptr);
+        FigObject* sequence = make_sequence(stages);
+        settle();
+        const std::string before = figure_text(d);
+        const int32_t count = list->count;
+        doc_take_dirty_flags(d, DIRTY_MESSAGE);
+        load(sequence);
+        play(sequence);
+        ASSERT_TRUE(run_to_end());
+        EXPECT_EQ(d->play_state, SEQ_PLAY_FINISHED);
+        EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u) << "made, then matched";
+        EXPECT_GT(list->count, count);
+        ASSERT_EQ(seq_control(d->figure, SEQ_REQUEST_STOP, obj_sequence_data(sequence)->number), 1);
+        EXPECT_EQ(figure_text(d), before) << "restored";
+        ASSERT_EQ(fig_delete_object(&sequence, d->figure), 1);
+        obj_list_recompute_all(list, nullptr);
+    }
+}
+
+// ---- Shapes ----------------------------------------------------------------------------------
+
+// An axis scaled and a solid's height changed are replayed by a drag from
+// where the recording pressed, and their recorded values are imposed.
+TEST_F(Player, ResizeAndHeightInputsReplayAndImposeTheirValues)
+{
+    FigObject* origin = point(0, 0);
+    FigObject* system = placed(obj_create_coordsystem_1pt(list, origin));
+    FigObject* axis = placed(obj_create_axis(list, system, 0));
+    FigObject* corners[3] = {point(-4, -4), point(-2, -4), point(-3, -2)};
+    FigObject* base = placed(obj_create_polygon(list, 3, corners));
+    FigObject* height = placed(obj_create_freenumber(list, 1));
+    FigObject* prism = placed(obj_create_prism_pg_nb(list, base, height));
+    ASSERT_TRUE(axis && prism);
+    Vec2 unit{};
+    ASSERT_EQ(obj_get_axis_vector(axis, &unit), 1);
+    settle();
+    struct Case {
+        const char* name;
+        FigObject* object;
+        int32_t type;
+        double w, t, z;
+    } cases[] = {
+        {"axis scaled to 2.5", axis, SEQ_RESIZE, 2.5, 1, 0},
+        {"prism raised to 3", prism, SEQ_OBJECT_HEIGHT, 0, 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordedSequence stages = two_stages({});
+        SequenceStep in = input(c.type, c.object->text_number);
+        ASSERT_GT(in.id, 0);
+        in.w = c.w;
+        in.t = c.t;
+        in.z = c.z;
+        stages[1].inputs = {in};
+        FigObject* sequence = make_sequence(stages);
+        settle();
+        const std::string before = figure_text(d);
+        doc_take_dirty_flags(d, DIRTY_MESSAGE);
+        load(sequence);
+        play(sequence);
+        ASSERT_TRUE(run_to_end());
+        EXPECT_EQ(d->play_state, SEQ_PLAY_FINISHED);
+        EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u) << "no sequence_play_error";
+        if (c.type == SEQ_RESIZE) {
+            ASSERT_EQ(obj_get_axis_vector(axis, &unit), 1);
+            EXPECT_NEAR(std::hypot(unit.x, unit.y), c.w, 1e-9);
+        } else {
+            double h = 0;
+            ASSERT_EQ(seq_solid_height(prism, &h), 1);
+            EXPECT_NEAR(h, c.z, 1e-9);
+        }
+        ASSERT_EQ(seq_control(d->figure, SEQ_REQUEST_STOP, obj_sequence_data(sequence)->number), 1);
+        EXPECT_EQ(figure_text(d), before) << "restored";
+        ASSERT_EQ(fig_delete_object(&sequence, d->figure), 1);
+        obj_list_recompute_all(list, nullptr);
+    }
+}
+
+// An axis scaled from a graduation that its grid does not show now is
+// scaled without a press: the pointer holds, lets go and the value is
+// imposed.
+TEST_F(Player, AxisResizeOutsideItsGridIsImposedWithoutAPress)
+{
+    FigObject* system = placed(obj_create_coordsystem_1pt(list, point(0, 0)));
+    FigObject* axis = placed(obj_create_axis(list, system, 0));
+    FigObject* grid = placed(obj_create_grid(list, system));
+    ASSERT_TRUE(axis && grid);
+    settle();
+    StepRecord far{};
+    far.type = SEQ_RESIZE;
+    far.object = axis;
+    far.t = 1000;
+    StepRecord near = far;
+    near.t = 0;
+    EXPECT_TRUE(seq_axis_outside_grid(d->figure, &far));
+    EXPECT_FALSE(seq_axis_outside_grid(d->figure, &near));
+    far.type = SEQ_MOVE;
+    EXPECT_FALSE(seq_axis_outside_grid(d->figure, &far)) << "only a resize";
+
+    RecordedSequence stages = two_stages({});
+    SequenceStep in = input(SEQ_RESIZE, axis->text_number);
+    in.w = 3;
+    in.t = 1000;
+    stages[1].inputs = {in};
+    FigObject* sequence = make_sequence(stages);
+    settle();
+    doc_take_dirty_flags(d, DIRTY_MESSAGE);
+    load(sequence);
+    play(sequence);
+    for (int i = 0; i < 400 && state()->stage_index < 1; ++i)
+        tick();
+    ASSERT_EQ(state()->stage_index, 1);
+    for (int i = 0; i < 5 && state()->phase == 0; ++i)
+        tick();
+    EXPECT_EQ(state()->phase, 5) << "straight to the hold before the release";
+    ASSERT_TRUE(run_to_end());
+    EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u);
+    Vec2 unit{};
+    ASSERT_EQ(obj_get_axis_vector(axis, &unit), 1);
+    EXPECT_NEAR(std::hypot(unit.x, unit.y), 3.0, 1e-9);
+}
+
+// What each shape input imposes, and what it refuses.
+TEST_F(Player, ShapeInputsImposeOnlyWhatTheirObjectTakes)
+{
+    FigObject* a = point(-2, 0);
+    FigObject* line = placed(obj_create_line2pts(list, a, point(2, 0)));
+    FigObject* built = placed(obj_create_pt_mid2pts(list, a, point(0, 4)));
+    FigObject* corners[3] = {point(-4, -4), point(-2, -4), point(-3, -2)};
+    FigObject* base = placed(obj_create_polygon(list, 3, corners));
+    FigObject* prism = placed(obj_create_prism_pg_nb(list, base, placed(obj_create_freenumber(list, 1))));
+    FigObject* fixed = placed(obj_create_prism_pg_nb(list, base, placed(obj_create_freesymbolicnumber(list, "2"))));
+    ASSERT_TRUE(line && built && prism && fixed);
+    const double inf = INFINITY;
+    struct Case {
+        const char* name;
+        FigObject* object;
+        int32_t type;
+        double w, z, angle;
+        int32_t end;
+        int answer;
+    } cases[] = {
+        {"line end 2 to parameter 1.5", line, SEQ_RESIZE, 1.5, 0, 0, 2, 1},
+        {"line end 3", line, SEQ_RESIZE, 1.5, 0, 0, 3, 0},
+        {"line end, non-finite", line, SEQ_RESIZE, inf, 0, 0, 2, 0},
+        {"resize of a point", built, SEQ_RESIZE, 2, 0, 0, 1, 0},
+        {"height", prism, SEQ_OBJECT_HEIGHT, 0, 2.5, 0, 0, 1},
+        {"height, non-finite", prism, SEQ_OBJECT_HEIGHT, 0, inf, 0, 0, 0},
+        {"height held by a symbolic number", fixed, SEQ_OBJECT_HEIGHT, 0, 3, 0, 0, 0},
+        {"height of a line", line, SEQ_OBJECT_HEIGHT, 0, 3, 0, 0, 0},
+        {"facet angle of a line", line, SEQ_FACET_ANGLE, 0, 0, 1, 0, 0},
+        {"a click is no shape", line, SEQ_CLICK, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        StepRecord r{};
+        r.type = c.type;
+        r.w = c.w;
+        r.z = c.z;
+        r.angle = c.angle;
+        r.line_end = c.end;
+        EXPECT_EQ(seq_apply_shape_input(d->figure, c.object, &r), c.answer) << c.name;
+    }
+    Vec2 end{};
+    obj_list_recompute_all(list, nullptr);
+    ASSERT_EQ(obj_get_line_drawn_end(line, 2, &end), 1);
+    EXPECT_GE(end.x, 4.0 - 1e-9) << "the line reaches the point of parameter 1.5";
+    double h = 0;
+    ASSERT_EQ(seq_solid_height(prism, &h), 1);
+    EXPECT_EQ(h, 2.5);
 }
 
 // ---- Timing ----------------------------------------------------------------------------------
@@ -335,7 +564,7 @@ TEST_F(Player, AClickGlidesHoldsAndWaits)
                 trace.phases.push_back({now - start, state()->phase});
         }
         EXPECT_EQ(d->play_state, SEQ_PLAY_FINISHED) << c.name;
-        EXPECT_EQ(message(), "") << c.name;
+        EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u) << c.name;
         const double glide_end = trace.time_of(2), pressed = trace.time_of(4), released = trace.time_of(7);
         if (c.glides) {
             EXPECT_GE(glide_end, SEQ_GLIDE_MS) << c.name;
@@ -389,7 +618,7 @@ TEST_F(Player, PauseHoldsAndPlayAfterTheEndRestoresThenReplays)
     EXPECT_EQ(state()->pointer[0], x);
     play(sequence);
     ASSERT_TRUE(run_to_end());
-    EXPECT_EQ(message(), "");
+    EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u);
     EXPECT_NEAR(obj_point_coords(p)->x, 2.0, 0.05);
     // Play in the finished state: back to the start, then the same replay.
     play(sequence);
@@ -418,6 +647,34 @@ TEST(TurningGlide, TakesTheShortWayRound)
 }
 
 // ---- Requests --------------------------------------------------------------------------------
+
+// Loading sets apart, by identifier, what only the inside of a filled
+// shape brings into the area; an object that had no identifier gets one
+// only for the playing, and stop takes it back.
+TEST_F(Player, StopTakesBackTheIdentifiersThatLoadingLent)
+{
+    RecordedSequence stages = two_stages({});
+    FigObject* centre = point(0, 40);
+    FigObject* circle = sample_figure_place(d, obj_create_circle2pts(list, centre, point(0, 100)),
+                                            sample_style(1, 0, 0, 0, 1, 1, 1));
+    ASSERT_NE(circle, nullptr);
+    obj_list_recompute_all(list, nullptr);
+    FigObject* sequence = make_sequence(stages);
+    settle();
+    circle->id = 0;
+    const std::string before = figure_text(d);
+
+    load(sequence);
+    ASSERT_NE(state(), nullptr);
+    ASSERT_NE(circle->id, 0) << "the circle's inside alone lies in the area";
+    const int32_t* ids = state()->area_identifiers;
+    EXPECT_NE(std::find(ids, ids + state()->area_identifier_count, circle->id), ids + state()->area_identifier_count);
+    play(sequence);
+    ASSERT_TRUE(run_to_end());
+    ASSERT_EQ(seq_control(d->figure, SEQ_REQUEST_STOP, 1), 1);
+    EXPECT_EQ(circle->id, 0);
+    EXPECT_EQ(figure_text(d), before) << "restored byte for byte";
+}
 
 TEST_F(Player, UndoAndStopAllEndPlaybackWithTheFigureRestored)
 {

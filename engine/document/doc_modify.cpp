@@ -16,6 +16,7 @@
 #include "document/script_timers.h"
 #include "formats/io_figure.h"
 #include "formats/io_figure_text.h"
+#include "formats/res_catalog.h"
 #include "kernel/accessors.h"
 #include "kernel/dispatch.h"
 #include "kernel/figure.h"
@@ -1096,6 +1097,24 @@ int doc_get_pending_message(char** out, DocRecord* doc)
         return 0;
     *out = str_dup(doc->message.data ? doc->message.data : "");
     return *out ? 1 : 0;
+}
+
+const char* doc_catalog_string(DocRecord* doc, const char* name)
+{
+    const ResourceEntry* entry = doc && name ? res_lookup(doc->resources, name, RES_KIND_STRING) : nullptr;
+    return entry && entry->value ? static_cast<const char*>(entry->value) : "";
+}
+
+void doc_set_pending_message(DocRecord* doc, const char* text)
+{
+    char* copy = doc && text ? str_dup(text) : nullptr;
+    if (!copy)
+        return;
+    mem_free(doc->message.data);
+    doc->message.data = copy;
+    doc->message.length = int32_t(std::strlen(copy));
+    doc->message.capacity = doc->message.length + 1;
+    doc->dirty |= DIRTY_MESSAGE;
 }
 
 // ---- Action requests ------------------------------------------------------------------------

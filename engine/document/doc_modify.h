@@ -151,6 +151,12 @@ void doc_mark_view_dirty(DocRecord* doc);
 // A fresh copy (mem_free) of the pending message in *out, "" when there is
 // none: 1; 0 with *out null for a missing argument or no memory.
 int doc_get_pending_message(char** out, DocRecord* doc);
+// The string of the document's catalogue under the name; "" when it has
+// none (or for a null argument).
+const char* doc_catalog_string(DocRecord* doc, const char* name);
+// Makes a copy of the text the pending message and raises DIRTY_MESSAGE.
+// Nothing for a null argument or no memory (the old message then stays).
+void doc_set_pending_message(DocRecord* doc, const char* text);
 
 // ---- Action requests ------------------------------------------------------------------------
 

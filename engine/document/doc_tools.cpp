@@ -6,6 +6,7 @@
 #include "document/doc_record.h"
 #include "document/tool_layout.h"
 #include "document/tool_table.h"
+#include "document/doc_modify.h"
 #include "formats/res_catalog.h"
 #include "kernel/figure.h"
 #include "kernel/util.h"
@@ -19,33 +20,17 @@ enum : int32_t {
     RECORD_CAPTURING = 2,
 };
 
-// The string of the document's catalogue, or "" when it has none.
-const char* resource_string(DocRecord* doc, const char* name)
-{
-    const ResourceEntry* entry = res_lookup(doc->resources, name, RES_KIND_STRING);
-    return entry && entry->value ? static_cast<const char*>(entry->value) : "";
-}
-
-void set_message(DocRecord* doc, char* text)
-{
-    if (!text)
-        return;
-    mem_free(doc->message.data);
-    doc->message.data = text;
-    doc->message.length = int32_t(std::strlen(text));
-    doc->message.capacity = doc->message.length + 1;
-    doc->dirty |= DIRTY_MESSAGE;
-}
 
 void warn_unrecordable(DocRecord* doc, int32_t command_id)
 {
     const char* name = tool_name_from_id(command_id);
-    char* text = str_dup(resource_string(doc, "sequence_unsupported_tool"));
-    if (!str_append(&text, "\n    - ") || !str_append(&text, name ? resource_string(doc, name) : "")) {
+    char* text = str_dup(doc_catalog_string(doc, "sequence_unsupported_tool"));
+    if (!str_append(&text, "\n    - ") || !str_append(&text, name ? doc_catalog_string(doc, name) : "")) {
         mem_free(text);
         return;
     }
-    set_message(doc, text);
+    doc_set_pending_message(doc, text);
+    mem_free(text);
 }
 
 }  // namespace

@@ -139,19 +139,6 @@ void show_finished(DocRecord* doc, KmtArea* root)
     doc_pointer_move(doc, 0, doc->figure->pointer.modifiers, doc->pointer_x, doc->pointer_y);
 }
 
-void raise_message(DocRecord* doc, const char* key)
-{
-    const ResourceEntry* entry = res_lookup(doc->resources, key, RES_KIND_STRING);
-    const char* text = entry && entry->value ? static_cast<const char*>(entry->value) : "";
-    char* copy = str_dup(text);
-    if (!copy)
-        return;
-    mem_free(doc->message.data);
-    doc->message.data = copy;
-    doc->message.length = int32_t(std::char_traits<char>::length(copy));
-    doc->message.capacity = doc->message.length + 1;
-    doc->dirty |= DIRTY_MESSAGE;
-}
 
 }  // namespace
 
@@ -212,7 +199,7 @@ int seq_play_state_hook(Figure* fig, int32_t number, int32_t play_state, int32_t
     default: break;
     }
     if (message_key)
-        raise_message(doc, message_key);
+        doc_set_pending_message(doc, doc_catalog_string(doc, message_key));
     return 1;
 }
 

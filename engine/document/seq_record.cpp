@@ -40,23 +40,6 @@ enum : int32_t { kOff = 0, kArmed = 1, kCapturing = 2 };
 constexpr int32_t kSequenceCreationTool = 142;
 constexpr int32_t kMinWidth = 200, kMinHeight = 124;
 
-const char* catalog_string(DocRecord* doc, const char* name)
-{
-    const ResourceEntry* entry = res_lookup(doc->resources, name, RES_KIND_STRING);
-    return entry && entry->value ? static_cast<const char*>(entry->value) : "";
-}
-
-void set_message(DocRecord* doc, const std::string& text)
-{
-    char* copy = str_dup(text.c_str());
-    if (!copy)
-        return;
-    mem_free(doc->message.data);
-    doc->message.data = copy;
-    doc->message.length = int32_t(text.size());
-    doc->message.capacity = doc->message.length + 1;
-    doc->dirty |= DIRTY_MESSAGE;
-}
 
 void set_record_state(DocRecord* doc, int32_t state)
 {
@@ -173,13 +156,13 @@ void list_unsupported(Figure* fig, std::vector<std::string>* names)
 
 void warn_unsupported(DocRecord* doc, const std::vector<std::string>& names)
 {
-    std::string text = catalog_string(doc, "sequence_unsupported_objects");
+    std::string text = doc_catalog_string(doc, "sequence_unsupported_objects");
     for (const std::string& name : names) {
-        const char* translated = catalog_string(doc, name.c_str());
+        const char* translated = doc_catalog_string(doc, name.c_str());
         text += "\n    - ";
         text += *translated ? translated : name.c_str();
     }
-    set_message(doc, text);
+    doc_set_pending_message(doc, text.c_str());
 }
 
 // The record overlay's rectangle in view pixels: left, top, right, bottom.

@@ -26,7 +26,7 @@
 #include "objects/seq_pick.h"
 #include "objects/slider_kind.h"
 #include "tools/seq_binding.h"
-#include "tools/seq_tool_click_pending.h"
+#include "tools/seq_tool_click.h"
 
 namespace {
 

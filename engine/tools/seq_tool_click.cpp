@@ -1,4 +1,4 @@
-#include "tools/seq_tool_click_pending.h"
+#include "tools/seq_tool_click.h"
 
 #include <cstring>
 

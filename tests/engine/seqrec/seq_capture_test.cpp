@@ -22,6 +22,7 @@
 #include "document/page_layers.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
+#include "document/seq_bind.h"
 #include "document/seq_construction.h"
 #include "document/seq_record.h"
 #include "formats/seq_xml.h"
@@ -1393,6 +1394,42 @@ TEST_F(Recipe, FractionReplaysBothTerms)
     EXPECT_EQ(r.object, fraction);
     EXPECT_DOUBLE_EQ(r.number_value, 3);
     EXPECT_DOUBLE_EQ(r.den_value, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The stage is the area text as the replay reads it back: a text that
+// cannot be read makes no stage, whatever the inputs.
+TEST_F(Recipe, StageTextThatCannotBeReadIsNoStage)
+{
+    ASSERT_NE(obj_create_freepoint(list, 1, 1), nullptr);
+    SequenceState* s = capture();
+    char* text = seq_write_area_text(fig);
+    ASSERT_NE(text, nullptr);
+    const struct {
+        const char* name;
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"the area text", text, 1},
+        {"not a figure", "<<< not a figure", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fig->current_tool = TOOL_CMD_POINTER;
+        s->tool_override = 0;
+        StepRecord click{};
+        click.type = SEQ_CLICK;
+        ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &click), 1);
+        EXPECT_EQ(seq_capture_construction(fig, c.text), c.expected);
+        if (c.expected) {
+            EXPECT_GE(seq_parsed_count(fig), 1) << "the replay's numbers are those of the text";
+        }
+        seq_clear_pending(fig);
+    }
+    mem_free(text);
 }
 
 }  // namespace

@@ -528,6 +528,7 @@ int seq_capture_release(Figure* fig)
         r.dy = d->lastPoint.y - d->pressPoint.y;
     } else if ((tool == TOOL_CMD_POINTER && !s->text_object) ||
                (tool == TOOL_CMD_CALCULATOR && (obj_is_text(first) || obj_number_value(first)))) {
+        seq_drop_edit_clicks(fig);
         seq_reset_edit_notes(fig);
         return 1;
     } else {
@@ -542,6 +543,7 @@ int seq_capture_release(Figure* fig)
     // A text acted on stands for what it shows.
     if (obj_is_text(r.object) && obj_reference_count(r.object) > 0)
         r.companion = obj_references(r.object)[0].target;
+    seq_drop_edit_clicks(fig);
     const int ok = seq_append_input(&s->pending, &s->pending_count, &r);
     seq_reset_edit_notes(fig);
     return ok;
@@ -644,6 +646,49 @@ void seq_reset_edit_notes(Figure* fig)
     s->answer_question = nullptr;
     s->answer_index = 0;
     s->answer_state = 0;
+}
+
+namespace {
+
+bool is_placeholder(const StepRecord& r)
+{
+    return r.type == kText && !r.object && !r.text_def;
+}
+
+bool edit_member(const SequenceState* s, FigObject* obj)
+{
+    if (!obj)
+        return false;
+    if (obj == s->text_object || obj == s->text_target)
+        return true;
+    FigObject* fraction = fraction_of(s->text_object);
+    return fraction && (obj == fraction || fraction_of(obj) == fraction);
+}
+
+}  // namespace
+
+void seq_drop_edit_clicks(Figure* fig)
+{
+    if (!fig || !fig->sequence || !fig->sequence->text_object)
+        return;
+    SequenceState* s = fig->sequence;
+    int32_t last = s->pending_count - 1;
+    while (last >= 0 && !is_placeholder(s->pending[last]))
+        --last;
+    if (last < 0)
+        return;
+    int32_t first = last;
+    while (first > 0 && last - first < 2 && s->pending[first - 1].type == kClick &&
+           edit_member(s, s->pending[first - 1].object))
+        --first;
+    for (int32_t i = first; i <= last; ++i)
+        seq_step_record_free(&s->pending[i]);
+    const int32_t gone = last - first + 1;
+    for (int32_t i = last + 1; i < s->pending_count; ++i)
+        s->pending[i - gone] = s->pending[i];
+    s->pending_count -= gone;
+    if (s->pending_count == 0)
+        seq_clear_pending(fig);
 }
 
 void seq_note_text_edit(Figure* fig, FigObject* text)

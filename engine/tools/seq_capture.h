@@ -179,6 +179,11 @@ int32_t seq_pending_index(Figure* fig, FigObject* obj);
 void seq_clear_pending(Figure* fig);
 // Empties the moved objects and clears the text, drop and answer notes.
 void seq_reset_edit_notes(Figure* fig);
+// A replayed text is typed, not clicked open: while a text edit is noted,
+// removes the last placeholder text input and the one or two clicks just
+// before it on the edited text, its number or a member of its fraction.
+// Nothing for null, without a noted text or without a placeholder.
+void seq_drop_edit_clicks(Figure* fig);
 // A text is opened for editing in place: the stage that ends the edit is
 // the typing of that text (tool override 27), or, for the label of a
 // number or a term of a fraction, the value typed into that number or

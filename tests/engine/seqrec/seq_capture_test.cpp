@@ -1433,3 +1433,60 @@ TEST_F(Recipe, StageTextThatCannotBeReadIsNoStage)
 }
 
 }  // namespace
+
+namespace {
+
+// The clicks that opened a text for editing are not replayed: the replay
+// types the text. Other inputs stay, in their order.
+TEST_F(Recipe, ClicksThatOpenedAnEditAreDropped)
+{
+    FigObject* text = obj_create_freetext(list);
+    FigObject* other = obj_create_freetext(list);
+    FigObject* number = obj_create_freenumber(list, 2);
+    ASSERT_TRUE(text && other && number);
+    SequenceState* s = capture();
+    auto click = [](FigObject* on) {
+        StepRecord r{};
+        r.type = SEQ_CLICK;
+        r.object = on;
+        return r;
+    };
+    StepRecord placeholder{};
+    placeholder.type = SEQ_TEXT;
+    const StepRecord pointer_move = [] {
+        StepRecord r{};
+        r.type = SEQ_MOVE;
+        return r;
+    }();
+    const struct {
+        const char* name;
+        bool noted;
+        std::vector<StepRecord> pending;
+        std::vector<int32_t> kept;  // indices into pending
+    } cases[] = {
+        {"one click on the text", true, {click(other), click(text), placeholder}, {0}},
+        {"two clicks, no more", true, {click(text), click(text), click(text), placeholder}, {0}},
+        {"the number it labels", true, {click(number), placeholder}, {}},
+        {"an input after stays", true, {click(text), placeholder, pointer_move}, {2}},
+        {"a click elsewhere stays", true, {click(other), placeholder}, {0}},
+        {"no edit noted", false, {click(text), placeholder}, {0, 1}},
+        {"no placeholder", true, {click(text)}, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const StepRecord& r : c.pending)
+            ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &r), 1);
+        s->text_object = c.noted ? text : nullptr;
+        s->text_target = c.noted ? number : nullptr;
+        seq_drop_edit_clicks(fig);
+        ASSERT_EQ(s->pending_count, static_cast<int32_t>(c.kept.size()));
+        for (size_t i = 0; i < c.kept.size(); ++i) {
+            EXPECT_EQ(s->pending[i].type, c.pending[size_t(c.kept[i])].type) << i;
+            EXPECT_EQ(s->pending[i].object, c.pending[size_t(c.kept[i])].object) << i;
+        }
+        seq_clear_pending(fig);
+    }
+    s->text_object = s->text_target = nullptr;
+}
+
+}  // namespace

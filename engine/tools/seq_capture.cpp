@@ -177,10 +177,30 @@ void take_calc_points(SequenceState* s, FigObject* calculator)
 }
 
 // A facet of a polyhedron is moved with its solid.
+bool is_template(const FigObject* obj)
+{
+    return obj && (obj->state & STATE_TEMPLATE);
+}
+
+// A point of a template pulls a copy of the template out when pressed:
+// the replay presses the template itself, as the drag did.
+FigObject* template_source(FigObject* obj)
+{
+    if (!obj_is_point(obj) || is_template(obj))
+        return obj;
+    for (int32_t k = 0; k < obj->parent_count; ++k)
+        if (is_template(obj->parents[k]))
+            return obj->parents[k];
+    for (int32_t k = 0; k < obj->dependent_count; ++k)
+        if (is_template(obj->dependents[k]))
+            return obj->dependents[k];
+    return obj;
+}
+
 FigObject* moved_target(FigObject* obj)
 {
     FigObject* solid = obj_is_facet(obj) && obj->parent_count > 0 ? obj->parents[0] : nullptr;
-    return obj_is_polyhedron(solid) ? solid : obj;
+    return obj_is_polyhedron(solid) ? solid : template_source(obj);
 }
 
 // The text being edited goes because its edit emptied it: a text the

@@ -55,6 +55,7 @@
 #include "tools/seq_capture.h"
 #include "kernel/ptr_array.h"
 #include "kernel/figure_pick.h"
+#include "kernel/figure_state.h"
 #include "kernel/drag_record.h"
 #include "kernel/frame_constructors.h"
 #include "kernel/polygon_constructors.h"
@@ -1487,6 +1488,52 @@ TEST_F(Recipe, ClicksThatOpenedAnEditAreDropped)
         seq_clear_pending(fig);
     }
     s->text_object = s->text_target = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A drag that starts on a point of a template pulls out a copy of the
+// template: the move replays on the template, not on the point.
+TEST_F(Recipe, MoveOnATemplatePointPressesTheTemplate)
+{
+    FigObject* pts[3] = {obj_create_freepoint(list, 0, 0), obj_create_freepoint(list, 2, 0),
+                         obj_create_freepoint(list, 0, 2)};
+    FigObject* polygon = obj_create_polygon(list, 3, pts);
+    FigObject* lone = obj_create_freepoint(list, 4, 4);
+    ASSERT_TRUE(polygon && lone);
+    SequenceState* s = capture();
+    const struct {
+        const char* name;
+        bool templated;
+        FigObject* moved;
+        FigObject* expected;
+    } cases[] = {
+        {"vertex of a template", true, pts[1], polygon},
+        {"vertex of a plain polygon", false, pts[1], pts[1]},
+        {"a point of no template", true, lone, lone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(fig_set_object_template(fig, polygon, c.templated ? 1 : 0), 1);
+        DragState* d = fig_drag_state(fig);
+        ASSERT_NE(d, nullptr);
+        *d = DragState{};
+        d->dragMoved = 1;
+        d->lastPoint = Vec2{1, 1};
+        fig->pointer.moved = 1;
+        fig->current_tool = TOOL_CMD_POINTER;
+        FigObject* moved = c.moved;
+        seq_note_moved_objects(fig, &moved, 1);
+        EXPECT_EQ(seq_capture_release(fig), 1);
+        ASSERT_EQ(s->pending_count, 1);
+        EXPECT_EQ(s->pending[0].type, SEQ_MOVE);
+        EXPECT_EQ(s->pending[0].object, c.expected);
+        seq_clear_pending(fig);
+    }
+    fig->pointer.moved = 0;
+    *fig_drag_state(fig) = DragState{};
 }
 
 }  // namespace

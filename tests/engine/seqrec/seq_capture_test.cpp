@@ -63,6 +63,9 @@
 #include "kernel/composite_constructors.h"
 #include "kernel/kinds/container.h"
 #include "objects/mcq_kind.h"
+#include "objects/text_layout.h"
+#include "objects/rich_text.h"
+#include "objects/mcqgroup_kind.h"
 #include "objects/table_kind.h"
 #include "objects/chart_kind.h"
 #include "objects/button_kind.h"
@@ -1534,6 +1537,62 @@ TEST_F(Recipe, MoveOnATemplatePointPressesTheTemplate)
     }
     fig->pointer.moved = 0;
     *fig_drag_state(fig) = DragState{};
+}
+
+}  // namespace
+
+namespace {
+
+// An answer of a question group clicked while recording replays as a
+// check of that answer, as a single question's does.
+TEST_F(TextEdits, GroupAnswerClickRecordsItsCheck)
+{
+    FigObject* group = obj_create_dynamic_mcq(list);
+    ASSERT_NE(group, nullptr);
+    const char* texts[] = {"Which one?", "first", "second"};
+    const Vec2 at[] = {{-3, 3}, {-3, 2}, {-3, 1}};
+    for (int i = 0; i < 3; ++i) {
+        FigObject* text = obj_create_dynamicmcq_text(list);
+        ASSERT_NE(text, nullptr);
+        char* markup = rtf_make_markup("Arial", "", 18, texts[i]);
+        ASSERT_EQ(obj_set_text_content(text, markup), 1);
+        mem_free(markup);
+        ASSERT_EQ(obj_set_text_position(text, &at[i]), 1);
+        ASSERT_EQ(txt_layout(text, d->figure), 1);
+        ASSERT_EQ(obj_link_member(group, text), 1);
+        placed(text);
+        if (i > 0) {
+            ASSERT_EQ(mcq_add_response(group, i == 1, double(i)), 1);
+        }
+    }
+    ASSERT_EQ(obj_set_mcq_mode(group, MCQ_ONE_ANSWER), 1);
+    placed(group);
+    int32_t area_count = 0;
+    const McqArea* areas = obj_get_mcq_areas(group, &area_count);
+    const McqArea* box = nullptr;
+    for (int32_t i = 0; areas && i < area_count; ++i)
+        if (areas[i].kind == MCQ_AREA_BOX && !box)
+            box = &areas[i];
+    ASSERT_NE(box, nullptr);
+    const int32_t index = box->answer_index;
+    settle();
+    start();
+    click_at((box->left + box->right) / 2, (box->bottom + box->top) / 2);
+    int32_t count = 0;
+    const McqAnswer* answers = obj_get_mcq_answers(group, &count);
+    ASSERT_NE(answers, nullptr);
+    ASSERT_GE(count, 2);
+    int32_t ticked = -1;
+    for (int32_t i = 0; i < count; ++i)
+        if (answers[i].checked)
+            ticked = i;
+    ASSERT_GE(ticked, 0) << "the click ticked an answer (box index " << index << ")";
+    const RecordedSequence& stages = stop();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_MCQ_CHECK}));
+    EXPECT_EQ(stages[1].inputs[0].index, ticked);
+    EXPECT_EQ(stages[1].inputs[0].state, 1);
+    EXPECT_EQ(stages[1].inputs[0].id, group->text_number);
 }
 
 }  // namespace

@@ -474,6 +474,11 @@ struct Figure {
     int32_t new_fraction;
     // Set while editing moves from one fraction term to another.
     int32_t part_switch;
+    // Set by the keys that move an edit on from one text to the next (a
+    // fraction's other term, a question's next member) while the next text
+    // opens: the recorder keeps the edit in the stage the first text began.
+    // txt_begin_edit clears it once the opening is reported.
+    int32_t text_switch;
 
     // Hover hint.
     HoverHint* hint;

@@ -721,7 +721,12 @@ void seq_note_text_edit(Figure* fig, FigObject* text)
     // fraction as the fraction's.
     FigObject* number = nullptr;
     FigObject* fraction = fraction_of(text);
-    if (fraction || obj_label_number(text, &number)) {
+    const bool labels = fraction || obj_label_number(text, &number);
+    // Moving on to the other term of a number's text continues the edit
+    // the stage already holds.
+    if (labels && fig->text_switch)
+        return;
+    if (labels) {
         s->text_target = fraction ? fraction : number;
         s->tool_override = fig->current_tool == TOOL_CMD_FREE_FRACTION ? TOOL_CMD_FREE_FRACTION : TOOL_CMD_FREE_NUMBER;
     } else {

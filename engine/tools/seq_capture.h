@@ -187,8 +187,10 @@ void seq_drop_edit_clicks(Figure* fig);
 // A text is opened for editing in place: the stage that ends the edit is
 // the typing of that text (tool override 27), or, for the label of a
 // number or a term of a fraction, the value typed into that number or
-// fraction (28, or 29 with the fraction tool). Nothing for null or while
-// a number dropped into a text is noted.
+// fraction (28, or 29 with the fraction tool). When the figure's text
+// switch is set (the edit moved on from the other term or member), a
+// number's text is only noted: the stage already holds its edit. Nothing
+// for null or while a number dropped into a text is noted.
 void seq_note_text_edit(Figure* fig, FigObject* text);
 // The tool engine reports whether the transformed object was picked before
 // the transformation's other inputs.

@@ -49,6 +49,7 @@
 #include "objects/calculator_kind.h"
 #include "objects/slider_kind.h"
 #include "objects/text_edit.h"
+#include "objects/text_services.h"
 #include "kernel/tool_commands.h"
 #include "support/sample_figure.h"
 #include "document/doc_properties.h"
@@ -1593,6 +1594,60 @@ TEST_F(TextEdits, GroupAnswerClickRecordsItsCheck)
     EXPECT_EQ(stages[1].inputs[0].index, ticked);
     EXPECT_EQ(stages[1].inputs[0].state, 1);
     EXPECT_EQ(stages[1].inputs[0].id, group->text_number);
+}
+
+}  // namespace
+
+namespace {
+
+// An edit that moves on from a number's other text (Up and Down between a
+// fraction's terms) stays the one edit the stage began: the second text
+// is noted, but no second value input waits for it.
+TEST_F(Recipe, EditMovedOnFromAnotherTextAddsNoInput)
+{
+    FigObject* number = obj_create_freenumber(list, 3);
+    FigObject* label = obj_create_gluetext(list, 1, &number);
+    FigObject* plain = obj_create_freetext(list);
+    ASSERT_TRUE(label && plain);
+    SequenceState* s = capture();
+    const struct {
+        const char* name;
+        FigObject* text;
+        int32_t moved_on;
+        FigObject* target;
+        int32_t override_tool;
+        int32_t placeholders;
+    } cases[] = {
+        {"a number's label", label, 0, number, TOOL_CMD_FREE_NUMBER, 1},
+        {"a number's label, moved on to", label, 1, nullptr, 0, 0},
+        {"a plain text, moved on to", plain, 1, plain, TOOL_CMD_TEXT, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fig->current_tool = TOOL_CMD_POINTER;
+        s->tool_override = 0;
+        fig->text_switch = c.moved_on;
+        seq_note_text_edit(fig, c.text);
+        EXPECT_EQ(s->text_object, c.text);
+        EXPECT_EQ(s->text_target, c.target);
+        EXPECT_EQ(s->tool_override, c.override_tool);
+        EXPECT_EQ(s->pending_count, c.placeholders);
+        seq_clear_pending(fig);
+        s->text_object = s->text_target = nullptr;
+    }
+    fig->text_switch = 0;
+}
+
+// The switch describes one opening: the next opening no longer sees it.
+TEST_F(TextEdits, OpeningATextEndsTheSwitch)
+{
+    FigObject* text = placed(obj_create_freetext(list));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(obj_set_text_content(text, "abc"), 1);
+    d->figure->text_switch = 1;
+    ASSERT_EQ(txt_begin_edit(d->figure, text, nullptr), 1);
+    EXPECT_EQ(d->figure->text_switch, 0);
+    txt_end_edit(d->figure);
 }
 
 }  // namespace

@@ -319,6 +319,10 @@ struct FigureServices {
     // (and with delete_parts deleting it): 1, or 0 for a part that is no
     // fraction term. Absent: only the marks are set.
     int (*dissolve_fraction)(FigObject* part, struct Figure* fig, int delete_parts);
+    // The sequence recorder notes a number about to be dropped into a
+    // text; called again with null text and number when the drop failed,
+    // so that no drop is recorded. Absent: nothing is recorded.
+    void (*note_number_drop)(struct Figure* fig, FigObject* text, FigObject* number);
 };
 
 enum { FIGURE_DRAW_SLOTS = 40 };

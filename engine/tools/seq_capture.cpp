@@ -766,6 +766,14 @@ void seq_note_number_drop(Figure* fig, FigObject* target, FigObject* number)
             s->pending[i].id = s->pending[i].object->text_number;
 }
 
+void seq_forget_number_drop(Figure* fig)
+{
+    if (!fig || !fig->sequence)
+        return;
+    fig->sequence->dropped_number = 0;
+    fig->sequence->drop_target = 0;
+}
+
 void seq_note_mcq_check(Figure* fig, int32_t index, FigObject* question)
 {
     SequenceState* s = capturing_state(fig);

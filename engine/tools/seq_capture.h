@@ -201,6 +201,9 @@ void seq_note_pick_order(Figure* fig, int object_first);
 // again. The release that follows records the drop. Nothing for null or
 // unless capturing.
 void seq_note_number_drop(Figure* fig, FigObject* target, FigObject* number);
+// The noted drop did not happen: the drop notes are cleared. Nothing for
+// null or without a block.
+void seq_forget_number_drop(Figure* fig);
 // A multiple-choice answer (0-based index) of a question or question group
 // was clicked: the index, the question and the answer's checked state
 // after the click are noted for the release. Nothing for another object,

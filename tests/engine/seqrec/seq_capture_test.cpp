@@ -64,6 +64,9 @@
 #include "kernel/composite_constructors.h"
 #include "kernel/kinds/container.h"
 #include "objects/mcq_kind.h"
+#include "objects/figure_texts.h"
+#include "tools/tool_labels.h"
+#include "objects/seq_pick.h"
 #include "objects/text_layout.h"
 #include "objects/rich_text.h"
 #include "objects/mcqgroup_kind.h"
@@ -1648,6 +1651,49 @@ TEST_F(TextEdits, OpeningATextEndsTheSwitch)
     ASSERT_EQ(txt_begin_edit(d->figure, text, nullptr), 1);
     EXPECT_EQ(d->figure->text_switch, 0);
     txt_end_edit(d->figure);
+}
+
+}  // namespace
+
+namespace {
+
+// A number dropped into a text while recording is noted as that drop
+// before the text opens (the number by its label, the text it went
+// into), so the stage replays the drop and not the typing of the text.
+TEST_F(TextEdits, NumberDroppedIntoATextIsNotedAsADrop)
+{
+    FigObject* zone = placed(obj_create_freetext_zone(list));
+    const Vec2 corner{-4, 2};
+    ASSERT_EQ(txt_set_position(zone, &corner), 1);
+    ASSERT_EQ(txt_set_markup(zone, "<FONT face=\"Arial\" size=\"18\">12</FONT>"), 1);
+    FigObject* number = placed(obj_create_freenumber(list, 3));
+    const Vec2 at{3, 3};
+    int is_new = 0;
+    FigObject* label = placed(tool_new_label(list, 1, &number, &at, &is_new));
+    ASSERT_EQ(is_new, 1);
+    settle();
+    start();
+    SequenceState* s = d->figure->sequence;
+    ASSERT_NE(s, nullptr);
+    const int32_t label_number = label->text_number, zone_number = zone->text_number;
+    ASSERT_GT(label_number, 0);
+    const struct {
+        const char* name;
+        FigObject* dropped;
+        int32_t number, target;
+    } cases[] = {
+        {"a point is no number: nothing noted", placed(obj_create_freepoint(list, 0, 0)), 0, 0},
+        {"the number, by its label", number, label_number, zone_number},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc_begin_modification(d, 0);
+        fig_drop_number_into_text(d->figure, c.dropped, nullptr, zone);
+        EXPECT_EQ(s->dropped_number, c.number);
+        EXPECT_EQ(s->drop_target, c.target);
+        EXPECT_EQ(s->text_object, nullptr) << "the text's edit is no stage of its own";
+    }
+    ASSERT_EQ(obj_reference_count(zone), 1) << "the number went into the zone";
 }
 
 }  // namespace

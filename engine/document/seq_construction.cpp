@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "document/seq_bind.h"
-#include "document/seq_number_pending.h"
+#include "document/seq_replay.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/figure.h"

@@ -248,6 +248,7 @@ int switch_fraction_term(Figure* fig)
         return 0;
     fig->part_switch = 1;
     txt_apply_edit(fig);
+    fig->text_switch = 1;
     return open_for_editing(fig, other);
 }
 
@@ -269,6 +270,7 @@ int switch_answer(Figure* fig, int32_t step)
     if (!next || next == edited)
         return 0;
     txt_apply_edit(fig);
+    fig->text_switch = 1;
     return open_for_editing(fig, next);
 }
 

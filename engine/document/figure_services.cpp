@@ -31,6 +31,15 @@ void forget_object(Figure* fig, FigObject* obj)
     seq_forget_object(fig, obj);
 }
 
+// A drop that failed leaves nothing for the release to record.
+void note_number_drop(Figure* fig, FigObject* text, FigObject* number)
+{
+    if (text && number)
+        seq_note_number_drop(fig, text, number);
+    else
+        seq_forget_number_drop(fig);
+}
+
 constexpr FigureServices kServices = [] {
     FigureServices s = {};
     s.get_text = txt_get_text;
@@ -58,6 +67,7 @@ constexpr FigureServices kServices = [] {
     s.update_text_layout = txt_update_layout;
     s.tool_chooses_in_space = fig_tool_engine_chooses_in_space;
     s.dissolve_fraction = frac_dissolve;
+    s.note_number_drop = note_number_drop;
     return s;
 }();
 

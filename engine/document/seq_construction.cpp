@@ -3,7 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "document/seq_number_pending.h"
+#include "document/seq_bind.h"
+#include "document/seq_replay.h"
 #include "kernel/accessors.h"
 #include "kernel/coordsys_access.h"
 #include "kernel/figure.h"
@@ -685,6 +686,9 @@ int seq_capture_construction(Figure* fig, const char* area_text)
     const int32_t tool = s->tool_override ? s->tool_override
                          : s->release_tool ? s->release_tool
                                            : fig->current_tool;
+    // A stage the replay could not read back is no stage at all.
+    if (!seq_parse_stage_text(fig, area_text))
+        return 0;
     if (tool == TOOL_CMD_POINTER || in(tool, 17, 26))
         return 1;
     if (tool == TOOL_CMD_CALCULATOR) {
@@ -723,14 +727,16 @@ int seq_capture_construction(Figure* fig, const char* area_text)
         s->new_objects->count = 0;
         return taken;
     }
-    // Tools without a construction engine: the newest written object the
-    // tool makes stands for the modification.
-    std::vector<FigObject*> written;
+    // Tools without a construction engine: the object the area text
+    // numbers last stands for the modification, as the replay will see it.
+    std::vector<FigObject*> live(static_cast<size_t>(seq_parsed_count(fig)), nullptr);
     for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o; o = o->next)
-        if (o->text_number > 0)
-            written.push_back(o);
-    for (auto it = written.rbegin(); it != written.rend(); ++it)
-        if (seq_tool_accepts(tool, *it) && seq_capture_object_inputs(fig, *it, tool))
+        if (o->text_number > 0 && static_cast<size_t>(o->text_number) <= live.size())
+            live[static_cast<size_t>(o->text_number - 1)] = o;
+    for (int32_t n = static_cast<int32_t>(live.size()); n >= 1; --n) {
+        FigObject* obj = live[static_cast<size_t>(n - 1)];
+        if (obj && seq_tool_accepts(tool, obj) && seq_capture_object_inputs(fig, obj, tool))
             return 1;
+    }
     return 0;
 }

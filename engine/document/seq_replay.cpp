@@ -320,3 +320,22 @@ ObjectList* seq_read_first_step(Figure* fig)
     }
     return list;
 }
+
+int seq_number_input(StepRecord* out, FigObject* number)
+{
+    if (!out)
+        return 0;
+    seq_step_record_clear(out);
+    const NumberValue* value = number ? obj_number_value(number) : nullptr;
+    if (!value)
+        return 0;
+    out->type = SEQ_OBJECT_VALUE;
+    out->number_value = value->value;
+    out->object = number;
+    const char* type = value->value_type == NUMBER_BOOLEAN ? "bool" : value->value_type == NUMBER_PI ? "pi" : nullptr;
+    if (type && !(out->number_type = str_dup(type))) {
+        seq_step_record_clear(out);
+        return 0;
+    }
+    return 1;
+}

@@ -47,3 +47,9 @@ bool seq_resolve_var_key(Figure* fig, const char* key);
 // object has another kind than the object of its serial (nothing of the
 // list is left then).
 ObjectList* seq_read_first_step(Figure* fig);
+// Zeroes the record and, for a number-like object whose value can be
+// read, fills an object value input: number value = the value, number
+// type "bool" for a boolean and "pi" for a multiple of pi (owned copies),
+// object = the number. 1 when filled; 0 for a null argument, another
+// object or no memory (the record then zero).
+int seq_number_input(StepRecord* out, FigObject* number);

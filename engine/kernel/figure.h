@@ -319,6 +319,10 @@ struct FigureServices {
     // (and with delete_parts deleting it): 1, or 0 for a part that is no
     // fraction term. Absent: only the marks are set.
     int (*dissolve_fraction)(FigObject* part, struct Figure* fig, int delete_parts);
+    // The sequence recorder notes a number about to be dropped into a
+    // text; called again with null text and number when the drop failed,
+    // so that no drop is recorded. Absent: nothing is recorded.
+    void (*note_number_drop)(struct Figure* fig, FigObject* text, FigObject* number);
 };
 
 enum { FIGURE_DRAW_SLOTS = 40 };
@@ -474,6 +478,11 @@ struct Figure {
     int32_t new_fraction;
     // Set while editing moves from one fraction term to another.
     int32_t part_switch;
+    // Set by the keys that move an edit on from one text to the next (a
+    // fraction's other term, a question's next member) while the next text
+    // opens: the recorder keeps the edit in the stage the first text began.
+    // txt_begin_edit clears it once the opening is reported.
+    int32_t text_switch;
 
     // Hover hint.
     HoverHint* hint;

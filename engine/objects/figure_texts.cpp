@@ -54,6 +54,15 @@ bool takes_drops(const FigObject* text)
 }
 
 // The label glued to the number alone, or null.
+// A recording replays a drop, not the typing of the text: the recorder
+// hears of it before the edit opens, while the number's label still
+// stands, and again with nulls when the drop failed.
+void note_drop(Figure* fig, FigObject* text, FigObject* number)
+{
+    if (fig->services && fig->services->note_number_drop)
+        fig->services->note_number_drop(fig, text, number);
+}
+
 FigObject* label_of(FigObject* number)
 {
     for (int32_t i = 0; i < number->dependent_count; ++i) {
@@ -148,16 +157,23 @@ int fig_drop_number_into_text(Figure* fig, FigObject* number, const Vec2* place,
     NumberValue value{};
     if (!fraction && obj_get_number_value(number, &value) != 1)
         return 0;
-    if (fraction && obj_is_text_zone(text))
-        return frac_drop_into_zone(fig, obj_get_fraction(number), text);
+    note_drop(fig, text, number);
+    if (fraction && obj_is_text_zone(text)) {
+        const int dropped = frac_drop_into_zone(fig, obj_get_fraction(number), text);
+        if (dropped != 1)
+            note_drop(fig, nullptr, nullptr);
+        return dropped;
+    }
     if (obj_is_text_zone(text) || obj_is_cell_text(text))
         empty_keeping_font(fig, text);
     FigObject* label = label_of(number);
     FigObject* inserted = number;
     if (label_shows_more(label)) {
         inserted = obj_create_nb_copy(fig->objects, number);
-        if (!inserted)
+        if (!inserted) {
+            note_drop(fig, nullptr, nullptr);
             return 0;
+        }
         fig_init_object_state(inserted, fig);
     }
     // Dropped, not typed: the edit opens whatever the text's locks say.
@@ -168,8 +184,10 @@ int fig_drop_number_into_text(Figure* fig, FigObject* number, const Vec2* place,
         done = txt_apply_edit(fig);
     txt_end_edit(fig);
     fig->edit_flags = flags;
-    if (!done)
+    if (!done) {
+        note_drop(fig, nullptr, nullptr);
         return 0;
+    }
     if (fraction)
         return frac_drop_into_zone(fig, obj_get_fraction(number), text);
     if (inserted == number && label && label != text)

@@ -305,6 +305,7 @@ int frac_edit_update(Figure* fig, const char* text, int leave)
         FigObject* target = zone ? zone : obj_get_fraction_numerator(fraction);
         const TextData* box = obj_text_data(target);
         const Vec2 right = {box->x + box->width, box->y};
+        fig->text_switch = 1;
         return txt_begin_edit(fig, target, &right) ? 1 : 0;
     }
     FigObject* bar = obj_get_fraction_text(fraction);

@@ -17,6 +17,8 @@
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/locus.h"
 #include "kernel/kinds/point.h"
+#include "kernel/kinds/polygon.h"
+#include "kernel/kinds/trace.h"
 #include "kernel/number_value.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -260,6 +262,33 @@ bool value_box_pick(FigObject* obj, Pick* out)
     return std::isfinite(out->at.x) && std::isfinite(out->at.y);
 }
 
+// A trace is aimed at where it began. Its first sample is loaded into the
+// trace's own template, so the object it follows stays where it is; the
+// template's parents are placeholders, so lines and polygons are aimed
+// from the sample's own points.
+bool trace_pick(Figure* fig, FigObject* trace, Pick* out, int depth)
+{
+    FigObject* t = obj_trace_load(trace, 0) ? obj_trace_template(trace) : nullptr;
+    if (!t)
+        return false;
+    Vec2 a{}, b{};
+    if ((obj_is_vector(t) || (obj_is_line(t) && !obj_is_line_or_ray(t))) && obj_get_line_points(t, &a, &b)) {
+        out->at = middle(a, b);
+        return true;
+    }
+    if (obj_is_polygon(t)) {
+        int32_t n = 0;
+        const Vec2* v = obj_get_polygon_points(t, &n);
+        Vec2 centroid{};
+        if (!v || n < 2)
+            return false;
+        const bool inside = obj_is_interactive(t) && obj_get_polygon_centroid(t, &centroid);
+        out->at = middle(v[0], inside ? centroid : v[1]);
+        return true;
+    }
+    return pick(fig, t, out, depth + 1);
+}
+
 bool pick(Figure* fig, FigObject* obj, Pick* out, int depth)
 {
     if (!obj || depth > kDeepestHandOver)
@@ -293,6 +322,8 @@ bool pick(Figure* fig, FigObject* obj, Pick* out, int depth)
         FigObject* label = nullptr;
         return obj_number_label(obj, &label) && pick(fig, label, out, depth + 1);
     }
+    if (obj_is_trace(obj))
+        return trace_pick(fig, obj, out, depth);
     if (obj_is_net(obj) || obj_is_facet(obj))
         return space_pick(fig, obj, out);
     if (obj_is_3d(obj))

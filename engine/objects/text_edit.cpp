@@ -227,7 +227,17 @@ int txt_insert_reference(Figure* fig, FigObject* obj)
     return ok ? 1 : 0;
 }
 
+static int begin_edit(Figure* fig, FigObject* obj, const Vec2* point);
+
 int txt_begin_edit(Figure* fig, FigObject* obj, const Vec2* point)
+{
+    const int opened = begin_edit(fig, obj, point);
+    if (fig)
+        fig->text_switch = 0;
+    return opened;
+}
+
+static int begin_edit(Figure* fig, FigObject* obj, const Vec2* point)
 {
     txt_end_edit(fig);
     TextData* t = obj_text_data(obj);

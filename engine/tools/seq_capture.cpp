@@ -178,10 +178,30 @@ void take_calc_points(SequenceState* s, FigObject* calculator)
 }
 
 // A facet of a polyhedron is moved with its solid.
+bool is_template(const FigObject* obj)
+{
+    return obj && (obj->state & STATE_TEMPLATE);
+}
+
+// A point of a template pulls a copy of the template out when pressed:
+// the replay presses the template itself, as the drag did.
+FigObject* template_source(FigObject* obj)
+{
+    if (!obj_is_point(obj) || is_template(obj))
+        return obj;
+    for (int32_t k = 0; k < obj->parent_count; ++k)
+        if (is_template(obj->parents[k]))
+            return obj->parents[k];
+    for (int32_t k = 0; k < obj->dependent_count; ++k)
+        if (is_template(obj->dependents[k]))
+            return obj->dependents[k];
+    return obj;
+}
+
 FigObject* moved_target(FigObject* obj)
 {
     FigObject* solid = obj_is_facet(obj) && obj->parent_count > 0 ? obj->parents[0] : nullptr;
-    return obj_is_polyhedron(solid) ? solid : obj;
+    return obj_is_polyhedron(solid) ? solid : template_source(obj);
 }
 
 // The text being edited goes because its edit emptied it: a text the
@@ -530,6 +550,7 @@ int seq_capture_release(Figure* fig)
         r.dy = d->lastPoint.y - d->pressPoint.y;
     } else if ((tool == TOOL_CMD_POINTER && !s->text_object && !seq_click_chooses_tool(first)) ||
                (tool == TOOL_CMD_CALCULATOR && (obj_is_text(first) || obj_number_value(first)))) {
+        seq_drop_edit_clicks(fig);
         seq_reset_edit_notes(fig);
         return 1;
     } else {
@@ -544,6 +565,7 @@ int seq_capture_release(Figure* fig)
     // A text acted on stands for what it shows.
     if (obj_is_text(r.object) && obj_reference_count(r.object) > 0)
         r.companion = obj_references(r.object)[0].target;
+    seq_drop_edit_clicks(fig);
     const int ok = seq_append_input(&s->pending, &s->pending_count, &r);
     seq_reset_edit_notes(fig);
     return ok;
@@ -648,6 +670,49 @@ void seq_reset_edit_notes(Figure* fig)
     s->answer_state = 0;
 }
 
+namespace {
+
+bool is_placeholder(const StepRecord& r)
+{
+    return r.type == kText && !r.object && !r.text_def;
+}
+
+bool edit_member(const SequenceState* s, FigObject* obj)
+{
+    if (!obj)
+        return false;
+    if (obj == s->text_object || obj == s->text_target)
+        return true;
+    FigObject* fraction = fraction_of(s->text_object);
+    return fraction && (obj == fraction || fraction_of(obj) == fraction);
+}
+
+}  // namespace
+
+void seq_drop_edit_clicks(Figure* fig)
+{
+    if (!fig || !fig->sequence || !fig->sequence->text_object)
+        return;
+    SequenceState* s = fig->sequence;
+    int32_t last = s->pending_count - 1;
+    while (last >= 0 && !is_placeholder(s->pending[last]))
+        --last;
+    if (last < 0)
+        return;
+    int32_t first = last;
+    while (first > 0 && last - first < 2 && s->pending[first - 1].type == kClick &&
+           edit_member(s, s->pending[first - 1].object))
+        --first;
+    for (int32_t i = first; i <= last; ++i)
+        seq_step_record_free(&s->pending[i]);
+    const int32_t gone = last - first + 1;
+    for (int32_t i = last + 1; i < s->pending_count; ++i)
+        s->pending[i - gone] = s->pending[i];
+    s->pending_count -= gone;
+    if (s->pending_count == 0)
+        seq_clear_pending(fig);
+}
+
 void seq_note_text_edit(Figure* fig, FigObject* text)
 {
     SequenceState* s = capturing_state(fig);
@@ -658,7 +723,12 @@ void seq_note_text_edit(Figure* fig, FigObject* text)
     // fraction as the fraction's.
     FigObject* number = nullptr;
     FigObject* fraction = fraction_of(text);
-    if (fraction || obj_label_number(text, &number)) {
+    const bool labels = fraction || obj_label_number(text, &number);
+    // Moving on to the other term of a number's text continues the edit
+    // the stage already holds.
+    if (labels && fig->text_switch)
+        return;
+    if (labels) {
         s->text_target = fraction ? fraction : number;
         s->tool_override = fig->current_tool == TOOL_CMD_FREE_FRACTION ? TOOL_CMD_FREE_FRACTION : TOOL_CMD_FREE_NUMBER;
     } else {
@@ -696,6 +766,14 @@ void seq_note_number_drop(Figure* fig, FigObject* target, FigObject* number)
     for (int32_t i = 0; i < s->pending_count; ++i)
         if (s->pending[i].object)
             s->pending[i].id = s->pending[i].object->text_number;
+}
+
+void seq_forget_number_drop(Figure* fig)
+{
+    if (!fig || !fig->sequence)
+        return;
+    fig->sequence->dropped_number = 0;
+    fig->sequence->drop_target = 0;
 }
 
 void seq_note_mcq_check(Figure* fig, int32_t index, FigObject* question)

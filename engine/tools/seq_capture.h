@@ -183,11 +183,18 @@ int32_t seq_pending_index(Figure* fig, FigObject* obj);
 void seq_clear_pending(Figure* fig);
 // Empties the moved objects and clears the text, drop and answer notes.
 void seq_reset_edit_notes(Figure* fig);
+// A replayed text is typed, not clicked open: while a text edit is noted,
+// removes the last placeholder text input and the one or two clicks just
+// before it on the edited text, its number or a member of its fraction.
+// Nothing for null, without a noted text or without a placeholder.
+void seq_drop_edit_clicks(Figure* fig);
 // A text is opened for editing in place: the stage that ends the edit is
 // the typing of that text (tool override 27), or, for the label of a
 // number or a term of a fraction, the value typed into that number or
-// fraction (28, or 29 with the fraction tool). Nothing for null or while
-// a number dropped into a text is noted.
+// fraction (28, or 29 with the fraction tool). When the figure's text
+// switch is set (the edit moved on from the other term or member), a
+// number's text is only noted: the stage already holds its edit. Nothing
+// for null or while a number dropped into a text is noted.
 void seq_note_text_edit(Figure* fig, FigObject* text);
 // The tool engine reports whether the transformed object was picked before
 // the transformation's other inputs.
@@ -198,6 +205,9 @@ void seq_note_pick_order(Figure* fig, int object_first);
 // again. The release that follows records the drop. Nothing for null or
 // unless capturing.
 void seq_note_number_drop(Figure* fig, FigObject* target, FigObject* number);
+// The noted drop did not happen: the drop notes are cleared. Nothing for
+// null or without a block.
+void seq_forget_number_drop(Figure* fig);
 // A multiple-choice answer (0-based index) of a question or question group
 // was clicked: the index, the question and the answer's checked state
 // after the click are noted for the release. Nothing for another object,

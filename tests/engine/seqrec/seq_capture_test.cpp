@@ -22,6 +22,7 @@
 #include "document/page_layers.h"
 #include "document/page_lists.h"
 #include "document/pages.h"
+#include "document/seq_bind.h"
 #include "document/seq_construction.h"
 #include "document/seq_record.h"
 #include "formats/seq_xml.h"
@@ -48,12 +49,14 @@
 #include "objects/calculator_kind.h"
 #include "objects/slider_kind.h"
 #include "objects/text_edit.h"
+#include "objects/text_services.h"
 #include "kernel/tool_commands.h"
 #include "support/sample_figure.h"
 #include "document/doc_properties.h"
 #include "tools/seq_capture.h"
 #include "kernel/ptr_array.h"
 #include "kernel/figure_pick.h"
+#include "kernel/figure_state.h"
 #include "kernel/drag_record.h"
 #include "kernel/frame_constructors.h"
 #include "kernel/polygon_constructors.h"
@@ -61,6 +64,12 @@
 #include "kernel/composite_constructors.h"
 #include "kernel/kinds/container.h"
 #include "objects/mcq_kind.h"
+#include "objects/figure_texts.h"
+#include "tools/tool_labels.h"
+#include "objects/seq_pick.h"
+#include "objects/text_layout.h"
+#include "objects/rich_text.h"
+#include "objects/mcqgroup_kind.h"
 #include "objects/table_kind.h"
 #include "objects/chart_kind.h"
 #include "objects/button_kind.h"
@@ -1393,6 +1402,298 @@ TEST_F(Recipe, FractionReplaysBothTerms)
     EXPECT_EQ(r.object, fraction);
     EXPECT_DOUBLE_EQ(r.number_value, 3);
     EXPECT_DOUBLE_EQ(r.den_value, 4);
+}
+
+}  // namespace
+
+namespace {
+
+// The stage is the area text as the replay reads it back: a text that
+// cannot be read makes no stage, whatever the inputs.
+TEST_F(Recipe, StageTextThatCannotBeReadIsNoStage)
+{
+    ASSERT_NE(obj_create_freepoint(list, 1, 1), nullptr);
+    SequenceState* s = capture();
+    char* text = seq_write_area_text(fig);
+    ASSERT_NE(text, nullptr);
+    const struct {
+        const char* name;
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"the area text", text, 1},
+        {"not a figure", "<<< not a figure", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fig->current_tool = TOOL_CMD_POINTER;
+        s->tool_override = 0;
+        StepRecord click{};
+        click.type = SEQ_CLICK;
+        ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &click), 1);
+        EXPECT_EQ(seq_capture_construction(fig, c.text), c.expected);
+        if (c.expected) {
+            EXPECT_GE(seq_parsed_count(fig), 1) << "the replay's numbers are those of the text";
+        }
+        seq_clear_pending(fig);
+    }
+    mem_free(text);
+}
+
+}  // namespace
+
+namespace {
+
+// The clicks that opened a text for editing are not replayed: the replay
+// types the text. Other inputs stay, in their order.
+TEST_F(Recipe, ClicksThatOpenedAnEditAreDropped)
+{
+    FigObject* text = obj_create_freetext(list);
+    FigObject* other = obj_create_freetext(list);
+    FigObject* number = obj_create_freenumber(list, 2);
+    ASSERT_TRUE(text && other && number);
+    SequenceState* s = capture();
+    auto click = [](FigObject* on) {
+        StepRecord r{};
+        r.type = SEQ_CLICK;
+        r.object = on;
+        return r;
+    };
+    StepRecord placeholder{};
+    placeholder.type = SEQ_TEXT;
+    const StepRecord pointer_move = [] {
+        StepRecord r{};
+        r.type = SEQ_MOVE;
+        return r;
+    }();
+    const struct {
+        const char* name;
+        bool noted;
+        std::vector<StepRecord> pending;
+        std::vector<int32_t> kept;  // indices into pending
+    } cases[] = {
+        {"one click on the text", true, {click(other), click(text), placeholder}, {0}},
+        {"two clicks, no more", true, {click(text), click(text), click(text), placeholder}, {0}},
+        {"the number it labels", true, {click(number), placeholder}, {}},
+        {"an input after stays", true, {click(text), placeholder, pointer_move}, {2}},
+        {"a click elsewhere stays", true, {click(other), placeholder}, {0}},
+        {"no edit noted", false, {click(text), placeholder}, {0, 1}},
+        {"no placeholder", true, {click(text)}, {0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const StepRecord& r : c.pending)
+            ASSERT_EQ(seq_append_input(&s->pending, &s->pending_count, &r), 1);
+        s->text_object = c.noted ? text : nullptr;
+        s->text_target = c.noted ? number : nullptr;
+        seq_drop_edit_clicks(fig);
+        ASSERT_EQ(s->pending_count, static_cast<int32_t>(c.kept.size()));
+        for (size_t i = 0; i < c.kept.size(); ++i) {
+            EXPECT_EQ(s->pending[i].type, c.pending[size_t(c.kept[i])].type) << i;
+            EXPECT_EQ(s->pending[i].object, c.pending[size_t(c.kept[i])].object) << i;
+        }
+        seq_clear_pending(fig);
+    }
+    s->text_object = s->text_target = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// A drag that starts on a point of a template pulls out a copy of the
+// template: the move replays on the template, not on the point.
+TEST_F(Recipe, MoveOnATemplatePointPressesTheTemplate)
+{
+    FigObject* pts[3] = {obj_create_freepoint(list, 0, 0), obj_create_freepoint(list, 2, 0),
+                         obj_create_freepoint(list, 0, 2)};
+    FigObject* polygon = obj_create_polygon(list, 3, pts);
+    FigObject* lone = obj_create_freepoint(list, 4, 4);
+    ASSERT_TRUE(polygon && lone);
+    SequenceState* s = capture();
+    const struct {
+        const char* name;
+        bool templated;
+        FigObject* moved;
+        FigObject* expected;
+    } cases[] = {
+        {"vertex of a template", true, pts[1], polygon},
+        {"vertex of a plain polygon", false, pts[1], pts[1]},
+        {"a point of no template", true, lone, lone},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(fig_set_object_template(fig, polygon, c.templated ? 1 : 0), 1);
+        DragState* d = fig_drag_state(fig);
+        ASSERT_NE(d, nullptr);
+        *d = DragState{};
+        d->dragMoved = 1;
+        d->lastPoint = Vec2{1, 1};
+        fig->pointer.moved = 1;
+        fig->current_tool = TOOL_CMD_POINTER;
+        FigObject* moved = c.moved;
+        seq_note_moved_objects(fig, &moved, 1);
+        EXPECT_EQ(seq_capture_release(fig), 1);
+        ASSERT_EQ(s->pending_count, 1);
+        EXPECT_EQ(s->pending[0].type, SEQ_MOVE);
+        EXPECT_EQ(s->pending[0].object, c.expected);
+        seq_clear_pending(fig);
+    }
+    fig->pointer.moved = 0;
+    *fig_drag_state(fig) = DragState{};
+}
+
+}  // namespace
+
+namespace {
+
+// An answer of a question group clicked while recording replays as a
+// check of that answer, as a single question's does.
+TEST_F(TextEdits, GroupAnswerClickRecordsItsCheck)
+{
+    FigObject* group = obj_create_dynamic_mcq(list);
+    ASSERT_NE(group, nullptr);
+    const char* texts[] = {"Which one?", "first", "second"};
+    const Vec2 at[] = {{-3, 3}, {-3, 2}, {-3, 1}};
+    for (int i = 0; i < 3; ++i) {
+        FigObject* text = obj_create_dynamicmcq_text(list);
+        ASSERT_NE(text, nullptr);
+        char* markup = rtf_make_markup("Arial", "", 18, texts[i]);
+        ASSERT_EQ(obj_set_text_content(text, markup), 1);
+        mem_free(markup);
+        ASSERT_EQ(obj_set_text_position(text, &at[i]), 1);
+        ASSERT_EQ(txt_layout(text, d->figure), 1);
+        ASSERT_EQ(obj_link_member(group, text), 1);
+        placed(text);
+        if (i > 0) {
+            ASSERT_EQ(mcq_add_response(group, i == 1, double(i)), 1);
+        }
+    }
+    ASSERT_EQ(obj_set_mcq_mode(group, MCQ_ONE_ANSWER), 1);
+    placed(group);
+    int32_t area_count = 0;
+    const McqArea* areas = obj_get_mcq_areas(group, &area_count);
+    const McqArea* box = nullptr;
+    for (int32_t i = 0; areas && i < area_count; ++i)
+        if (areas[i].kind == MCQ_AREA_BOX && !box)
+            box = &areas[i];
+    ASSERT_NE(box, nullptr);
+    const int32_t index = box->answer_index;
+    settle();
+    start();
+    click_at((box->left + box->right) / 2, (box->bottom + box->top) / 2);
+    int32_t count = 0;
+    const McqAnswer* answers = obj_get_mcq_answers(group, &count);
+    ASSERT_NE(answers, nullptr);
+    ASSERT_GE(count, 2);
+    int32_t ticked = -1;
+    for (int32_t i = 0; i < count; ++i)
+        if (answers[i].checked)
+            ticked = i;
+    ASSERT_GE(ticked, 0) << "the click ticked an answer (box index " << index << ")";
+    const RecordedSequence& stages = stop();
+    ASSERT_EQ(stages.size(), 2u);
+    ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_MCQ_CHECK}));
+    EXPECT_EQ(stages[1].inputs[0].index, ticked);
+    EXPECT_EQ(stages[1].inputs[0].state, 1);
+    EXPECT_EQ(stages[1].inputs[0].id, group->text_number);
+}
+
+}  // namespace
+
+namespace {
+
+// An edit that moves on from a number's other text (Up and Down between a
+// fraction's terms) stays the one edit the stage began: the second text
+// is noted, but no second value input waits for it.
+TEST_F(Recipe, EditMovedOnFromAnotherTextAddsNoInput)
+{
+    FigObject* number = obj_create_freenumber(list, 3);
+    FigObject* label = obj_create_gluetext(list, 1, &number);
+    FigObject* plain = obj_create_freetext(list);
+    ASSERT_TRUE(label && plain);
+    SequenceState* s = capture();
+    const struct {
+        const char* name;
+        FigObject* text;
+        int32_t moved_on;
+        FigObject* target;
+        int32_t override_tool;
+        int32_t placeholders;
+    } cases[] = {
+        {"a number's label", label, 0, number, TOOL_CMD_FREE_NUMBER, 1},
+        {"a number's label, moved on to", label, 1, nullptr, 0, 0},
+        {"a plain text, moved on to", plain, 1, plain, TOOL_CMD_TEXT, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fig->current_tool = TOOL_CMD_POINTER;
+        s->tool_override = 0;
+        fig->text_switch = c.moved_on;
+        seq_note_text_edit(fig, c.text);
+        EXPECT_EQ(s->text_object, c.text);
+        EXPECT_EQ(s->text_target, c.target);
+        EXPECT_EQ(s->tool_override, c.override_tool);
+        EXPECT_EQ(s->pending_count, c.placeholders);
+        seq_clear_pending(fig);
+        s->text_object = s->text_target = nullptr;
+    }
+    fig->text_switch = 0;
+}
+
+// The switch describes one opening: the next opening no longer sees it.
+TEST_F(TextEdits, OpeningATextEndsTheSwitch)
+{
+    FigObject* text = placed(obj_create_freetext(list));
+    ASSERT_NE(text, nullptr);
+    ASSERT_EQ(obj_set_text_content(text, "abc"), 1);
+    d->figure->text_switch = 1;
+    ASSERT_EQ(txt_begin_edit(d->figure, text, nullptr), 1);
+    EXPECT_EQ(d->figure->text_switch, 0);
+    txt_end_edit(d->figure);
+}
+
+}  // namespace
+
+namespace {
+
+// A number dropped into a text while recording is noted as that drop
+// before the text opens (the number by its label, the text it went
+// into), so the stage replays the drop and not the typing of the text.
+TEST_F(TextEdits, NumberDroppedIntoATextIsNotedAsADrop)
+{
+    FigObject* zone = placed(obj_create_freetext_zone(list));
+    const Vec2 corner{-4, 2};
+    ASSERT_EQ(txt_set_position(zone, &corner), 1);
+    ASSERT_EQ(txt_set_markup(zone, "<FONT face=\"Arial\" size=\"18\">12</FONT>"), 1);
+    FigObject* number = placed(obj_create_freenumber(list, 3));
+    const Vec2 at{3, 3};
+    int is_new = 0;
+    FigObject* label = placed(tool_new_label(list, 1, &number, &at, &is_new));
+    ASSERT_EQ(is_new, 1);
+    settle();
+    start();
+    SequenceState* s = d->figure->sequence;
+    ASSERT_NE(s, nullptr);
+    const int32_t label_number = label->text_number, zone_number = zone->text_number;
+    ASSERT_GT(label_number, 0);
+    const struct {
+        const char* name;
+        FigObject* dropped;
+        int32_t number, target;
+    } cases[] = {
+        {"a point is no number: nothing noted", placed(obj_create_freepoint(list, 0, 0)), 0, 0},
+        {"the number, by its label", number, label_number, zone_number},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc_begin_modification(d, 0);
+        fig_drop_number_into_text(d->figure, c.dropped, nullptr, zone);
+        EXPECT_EQ(s->dropped_number, c.number);
+        EXPECT_EQ(s->drop_target, c.target);
+        EXPECT_EQ(s->text_object, nullptr) << "the text's edit is no stage of its own";
+    }
+    ASSERT_EQ(obj_reference_count(zone), 1) << "the number went into the zone";
 }
 
 }  // namespace

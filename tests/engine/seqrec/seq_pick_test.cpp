@@ -17,7 +17,9 @@
 #include "kernel/kinds/container.h"
 #include "kernel/kinds/grid.h"
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
 #include "kernel/kinds/prism.h"
+#include "kernel/kinds/trace.h"
 #include "kernel/number_constructors.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
@@ -39,6 +41,18 @@ struct DocDeleter {
     void operator()(DocRecord* doc) const { doc_delete(doc); }
 };
 using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
+
+// A trace of the object with two samples, the object changed between them.
+FigObject* traced_twice(ObjectList* l, FigObject* traced, const std::function<void()>& change)
+{
+    obj_list_recompute_all(l, nullptr);
+    FigObject* t = obj_create_trace(l, traced, nullptr);
+    if (!t || !obj_set_trace_capacity(t, 8) || !obj_trace_record(t))
+        return nullptr;
+    change();
+    obj_list_recompute_all(l, nullptr);
+    return obj_trace_record(t) && obj_trace_sample_count(t) >= 2 ? t : nullptr;
+}
 
 struct PickRow {
     const char* name;
@@ -142,6 +156,38 @@ const PickRow kPicks[] = {
          obj_get_line_drawn_end(ray, 2, &end);
          *at = {end.x / 2, end.y / 2};
          return ray;
+     }},
+    {"trace of a point at its first sample, not where the point went",
+     [](DocRecord*, ObjectList* l, Vec2* at) {
+         FigObject* p = obj_create_freepoint(l, 1, 2);
+         FigObject* t = traced_twice(l, p, [p] { obj_move_point_to(p, 5, 5); });
+         *at = {1, 2};
+         return t;
+     }},
+    {"trace of a segment at the middle of its first sample",
+     [](DocRecord*, ObjectList* l, Vec2* at) {
+         FigObject* a = obj_create_freepoint(l, 0, 0);
+         FigObject* s = obj_create_segment(l, a, obj_create_freepoint(l, 4, 0));
+         FigObject* t = traced_twice(l, s, [a] { obj_move_point_to(a, 0, 4); });
+         *at = {2, 0};
+         return t;
+     }},
+    {"trace of a triangle at the middle of its first sample's first edge",
+     [](DocRecord*, ObjectList* l, Vec2* at) {
+         FigObject* corners[3] = {obj_create_freepoint(l, 0, 0), obj_create_freepoint(l, 2, 0),
+                                  obj_create_freepoint(l, 0, 2)};
+         FigObject* t = traced_twice(l, obj_create_polygon(l, 3, corners),
+                                     [p = corners[1]] { obj_move_point_to(p, 6, 0); });
+         *at = {1, 0};
+         return t;
+     }},
+    {"trace of nothing recorded: nowhere",
+     [](DocRecord*, ObjectList* l, Vec2* at) {
+         FigObject* p = obj_create_freepoint(l, 1, 2);
+         obj_list_recompute_all(l, nullptr);
+         FigObject* t = obj_create_trace(l, p, nullptr);
+         *at = {0, 0};
+         return t;
      }},
     {"coordinate system: nowhere",
      [](DocRecord*, ObjectList* l, Vec2* at) {

@@ -38,45 +38,14 @@
 #include "objects/button_kind.h"
 #include "support/figure_text.h"
 #include "support/sample_figure.h"
+#include "support/sequence_document.h"
 #include "tools/seq_capture.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(DocRecord* doc) const { doc_delete(doc); }
-};
-using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
-
 constexpr double kTick = 16.0;
 
-struct Construct : ::testing::Test {
-    DocPtr doc{doc_create(DOC_PROFILE_CREATOR)};
-    DocRecord* d = doc.get();
-    ObjectList* list = nullptr;
-    double now = 1000.0;
-
-    static int64_t fixed_clock() { return 1700000000; }
-    void SetUp() override
-    {
-        clock_set_source(fixed_clock);
-        ASSERT_NE(d, nullptr);
-        d->figure->screen_origin_x = 400;
-        d->figure->screen_origin_y = 300;
-        d->figure->view_width = 800;
-        d->figure->view_height = 600;
-        doc_set_locked(d, 0);
-        list = d->figure->objects;
-    }
-    void TearDown() override { clock_set_source(nullptr); }
-
-    FigObject* placed(FigObject* obj)
-    {
-        EXPECT_NE(obj, nullptr);
-        FigObject* done = sample_figure_place(d, obj, sample_style(1, 0, 0, 0, 1, 1));
-        obj_list_recompute_all(list, nullptr);
-        return done;
-    }
-    FigObject* point(double x, double y) { return placed(obj_create_freepoint(list, x, y)); }
+struct Construct : SequenceDocument {
     // An in-page button that chooses the tool of that name.
     FigObject* tool_button(const char* tool, double x, double y)
     {

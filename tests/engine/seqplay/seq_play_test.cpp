@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "document/app_context.h"
 #include "document/button_press.h"
+#include "document/clipboard.h"
 #include "document/doc_lifecycle.h"
 #include "document/doc_codes.h"
 #include "document/doc_modify.h"
@@ -58,45 +60,14 @@
 #include "objects/button_kind.h"
 #include "support/figure_text.h"
 #include "support/sample_figure.h"
+#include "support/sequence_document.h"
 #include "tools/seq_capture.h"
 
 namespace {
 
-struct DocDeleter {
-    void operator()(DocRecord* doc) const { doc_delete(doc); }
-};
-using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
-
 constexpr double kTick = 16.0;
 
-struct Player : ::testing::Test {
-    DocPtr doc{doc_create(DOC_PROFILE_CREATOR)};
-    DocRecord* d = doc.get();
-    ObjectList* list = nullptr;
-    double now = 1000.0;
-
-    static int64_t fixed_clock() { return 1700000000; }
-    void SetUp() override
-    {
-        clock_set_source(fixed_clock);
-        ASSERT_NE(d, nullptr);
-        d->figure->screen_origin_x = 400;
-        d->figure->screen_origin_y = 300;
-        d->figure->view_width = 800;
-        d->figure->view_height = 600;
-        doc_set_locked(d, 0);
-        list = d->figure->objects;
-    }
-    void TearDown() override { clock_set_source(nullptr); }
-
-    FigObject* placed(FigObject* obj)
-    {
-        EXPECT_NE(obj, nullptr);
-        FigObject* done = sample_figure_place(d, obj, sample_style(1, 0, 0, 0, 1, 1));
-        obj_list_recompute_all(list, nullptr);
-        return done;
-    }
-    FigObject* point(double x, double y) { return placed(obj_create_freepoint(list, x, y)); }
+struct Player : SequenceDocument {
     void settle()
     {
         doc_begin_modification(d, 0);
@@ -254,6 +225,87 @@ TEST_F(Player, RecordedDragReplaysAndStopRestores)
     EXPECT_EQ(d->figure->sequence, nullptr);
     EXPECT_EQ(d->figure->active_sequence, nullptr);
     EXPECT_EQ(figure_text(d), before) << "restored byte for byte";
+}
+
+// A recorded sequence copied with its area into another document, where
+// its point's identifier is taken, plays there: the paste renumbers the
+// identifiers its stages name, and the replay moves the pasted point.
+TEST_F(Player, ASequencePastedIntoAnotherDocumentPlaysThere)
+{
+    AppContext* ctx = ctx_create();
+    ASSERT_NE(ctx, nullptr);
+    ctx_set(ctx);
+    FigObject* p = point(0, 0);
+    settle();
+    ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
+    press_record();
+    drag(0, 0, 2, 1);
+    KmtArea* root = overlays_root_with_id(d->overlays, KMT_RECORD_ROOT);
+    ASSERT_NE(root, nullptr);
+    const int32_t left = root->x, top = root->y;
+    press_record();
+    doc_pointer_move(d, 0, 0, left + 5, top + 5);
+    doc_pointer_press(d, 1, 0, left + 5, top + 5);
+    doc_pointer_release(d, 1, 0, left + 5, top + 5);
+    FigObject* sequence = nullptr;
+    for (FigObject* o = list->first; o; o = o->next)
+        if (obj_is_sequence(o))
+            sequence = o;
+    ASSERT_NE(sequence, nullptr);
+    settle();
+    fig_select_all(d->figure, 0, 0);
+    for (FigObject* o : {p, sequence, button_of(sequence)})
+        fig_select_object(d->figure, o, 1);
+    ASSERT_TRUE(doc_copy_selection(d));
+
+    // The other document: same view, a point already holding the identifier.
+    DocPtr other{doc_create(DOC_PROFILE_CREATOR)};
+    ASSERT_NE(other, nullptr);
+    DocRecord* first = d;
+    d = other.get();
+    list = d->figure->objects;
+    SetUp();
+    FigObject* taken = point(5, 5);
+    taken->id = p->id;
+    settle();
+    FigObject* last = list->last;
+    ASSERT_TRUE(doc_paste(d, 0));
+    FigObject* pasted_point = nullptr;
+    FigObject* pasted = nullptr;
+    for (FigObject* o = last->next; o; o = o->next) {
+        if (obj_is_free_point(o))
+            pasted_point = o;
+        if (obj_is_sequence(o))
+            pasted = o;
+    }
+    ASSERT_NE(pasted_point, nullptr);
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_NE(pasted_point->id, p->id) << "the identifier was taken";
+    fig_select_all(d->figure, 0, 0);
+    settle();
+    const std::string before = figure_text(d);
+    const Vec2 from = *obj_point_coords(pasted_point);
+
+    load(pasted);
+    play(pasted);
+    ASSERT_TRUE(run_to_end());
+    EXPECT_EQ(d->play_state, SEQ_PLAY_FINISHED);
+    EXPECT_EQ(doc_take_dirty_flags(d, DIRTY_MESSAGE), 0u) << "no sequence_play_error";
+    ASSERT_NE(state(), nullptr);
+    EXPECT_EQ(state()->stage_index, state()->stage_count);
+    const Vec2 at = *obj_point_coords(pasted_point);
+    EXPECT_NEAR(at.x - from.x, 2.0, 0.05);
+    EXPECT_NEAR(at.y - from.y, 1.0, 0.05);
+    const Vec2 still = *obj_point_coords(taken);
+    EXPECT_EQ(still.x, 5.0) << "the point that kept the identifier is not the one played";
+    ASSERT_EQ(fig_press_sequence_button(d->figure, button_of(pasted)), 1);
+    EXPECT_EQ(figure_text(d), before) << "restored byte for byte";
+
+    other.reset();
+    d = first;
+    list = d->figure->objects;
+    ctx_set(nullptr);
+    ctx_destroy(ctx);
 }
 
 // A typed text and a calculator key are imposed without pointer travel of

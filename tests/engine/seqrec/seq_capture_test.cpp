@@ -52,6 +52,7 @@
 #include "objects/text_services.h"
 #include "kernel/tool_commands.h"
 #include "support/sample_figure.h"
+#include "support/sequence_document.h"
 #include "document/doc_properties.h"
 #include "tools/seq_capture.h"
 #include "kernel/ptr_array.h"
@@ -92,32 +93,7 @@ struct DocDeleter {
 };
 using DocPtr = std::unique_ptr<DocRecord, DocDeleter>;
 
-struct Capture : ::testing::Test {
-    DocPtr doc{doc_create(DOC_PROFILE_CREATOR)};
-    DocRecord* d = doc.get();
-    ObjectList* list = nullptr;
-
-    static int64_t fixed_clock() { return 1700000000; }
-    void SetUp() override
-    {
-        clock_set_source(fixed_clock);
-        ASSERT_NE(d, nullptr);
-        d->figure->screen_origin_x = 400;
-        d->figure->screen_origin_y = 300;
-        d->figure->view_width = 800;
-        d->figure->view_height = 600;
-        doc_set_locked(d, 0);
-        list = d->figure->objects;
-    }
-    void TearDown() override { clock_set_source(nullptr); }
-    // Objects the pointer reaches lie on the page's layer.
-    FigObject* placed(FigObject* obj)
-    {
-        EXPECT_NE(obj, nullptr);
-        FigObject* done = sample_figure_place(d, obj, sample_style(1, 0, 0, 0, 1, 1));
-        obj_list_recompute_all(list, nullptr);
-        return done;
-    }
+struct Capture : SequenceDocument {
     // Gives every object its identifier in an empty step, as any capture
     // does, so that texts compare before and after a recording.
     void settle()

@@ -38,6 +38,7 @@
 #include "objects/seq_pick.h"
 #include "objects/slider_kind.h"
 #include "tools/drag.h"
+#include "tools/instrument_hints.h"
 #include "tools/pointer_handlers.h"
 #include "tools/seq_binding.h"
 #include "tools/seq_capture.h"
@@ -195,8 +196,17 @@ bool slider_point(FigObject* slider, double value, Vec2* out)
 bool blank_target(Figure* fig, SequenceState* s, const StepRecord& in, Vec2* out)
 {
     if (in.dangle != 0.0) {
-        *out = Vec2{s->pointer_target[0], s->pointer_target[1]};
-        return true;
+        if (fig->current_tool != TOOL_CMD_VIRTUAL_COMPASS) {
+            *out = Vec2{s->pointer_target[0], s->pointer_target[1]};
+            return true;
+        }
+        Vec2 centre{};
+        double radius = 0.0, pencil = 0.0;
+        if (!seq_compass_state(fig, &centre, &radius, &pencil))
+            return false;
+        const double end = pencil + in.dangle;
+        *out = Vec2{centre.x + radius * std::cos(end), centre.y + radius * std::sin(end)};
+        return finite2(out->x, out->y);
     }
     if (in.dx != 0.0 || in.dy != 0.0)
         *out = Vec2{s->pointer[0] + in.dx, s->pointer[1] + in.dy};
@@ -412,9 +422,28 @@ bool apply_input(Figure* fig, SequenceState* s, const StepRecord& in)
 
 // ---- Glides --------------------------------------------------------------------------------
 
+// The pencil's sweep round the compass's circle by the input's dangle.
+bool compass_glide(Figure* fig, SequenceState* s, const StepRecord& in, double e)
+{
+    if (fig->current_tool != TOOL_CMD_VIRTUAL_COMPASS || in.dangle == 0.0 || !std::isfinite(in.dangle))
+        return false;
+    Vec2 centre{};
+    double radius = 0.0, pencil = 0.0, start = 0.0, end = 0.0;
+    if (!seq_compass_state(fig, &centre, &radius, &pencil))
+        return false;
+    seq_compass_sweep(pencil, in.dangle, &start, &end);
+    const double a = end - e * (end - start);
+    set_point(s->pointer, centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
+    return true;
+}
+
 bool turning_glide(Figure* fig, SequenceState* s, const StepRecord& in, double e)
 {
-    if (in.type != SEQ_ROTATE || s->phase != 4)
+    if (s->phase != 4)
+        return false;
+    if (compass_glide(fig, s, in, e))
+        return true;
+    if (in.type != SEQ_ROTATE)
         return false;
     FigObject* obj = input_object(fig, in, nullptr);
     if (!obj || !std::isfinite(s->rotation_start) || !std::isfinite(in.angle))
@@ -745,6 +774,43 @@ double seq_turning_angle(double from, double to, double e)
             from -= 2 * kPi;
     }
     return to - e * (to - from);
+}
+
+int seq_compass_state(Figure* fig, Vec2* centre, double* radius, double* angle)
+{
+    SequenceState* s = fig ? fig->sequence : nullptr;
+    if (!s || !centre || !radius || !angle || fig->current_tool != TOOL_CMD_VIRTUAL_COMPASS)
+        return 0;
+    char* key = nullptr;
+    int32_t count = 0;
+    Vec2 points[INSTR_MAX_POINTS] = {};
+    const int shown = fig_tool_instrument_hint(fig, &key, &count, points);
+    const bool open = shown && count >= 2 && key && std::strcmp(key, "virtual_compass_pick_circle") == 0;
+    mem_free(key);
+    if (!open || !finite2(points[0].x, points[0].y) || !finite2(points[1].x, points[1].y)
+        || (points[0].x == points[1].x && points[0].y == points[1].y))
+        return 0;
+    if (!s->compass_saved) {
+        s->compass_saved = 1;
+        s->compass[0] = points[1].x;
+        s->compass[1] = points[1].y;
+        s->compass[2] = points[0].x;
+        s->compass[3] = points[0].y;
+    }
+    *centre = points[0];
+    *radius = std::hypot(points[1].x - points[0].x, points[1].y - points[0].y);
+    *angle = std::atan2(s->compass[1] - points[0].y, s->compass[0] - points[0].x);
+    return 1;
+}
+
+void seq_compass_sweep(double pencil, double dangle, double* start, double* end)
+{
+    *end = pencil + dangle;
+    *start = pencil;
+    if (dangle > 0 && *start > *end)
+        *start -= 2 * kPi;
+    else if (dangle < 0 && *end > *start)
+        *start += 2 * kPi;
 }
 
 // ---- Loading -------------------------------------------------------------------------------

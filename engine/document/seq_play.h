@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "kernel/geometry/geo_types.h"
+
 struct DocRecord;
 struct Figure;
 struct FigObject;
@@ -77,6 +79,17 @@ int seq_pointer_position(const Figure* fig, double* x, double* y);
 // from one angle to another (radians), turning the short way round: 350°
 // to 10° passes through 0°.
 double seq_turning_angle(double from, double to, double e);
+// The virtual compass as the replay sees it, only while the current tool is
+// the compass and the tool shows it open between a centre and a distinct
+// pencil: the centre, the radius, and the pencil's angle at the centre
+// (radians). The pencil is the one the compass showed when first read in
+// the current input, so a sweep turns from where it began. 1 with the
+// outputs; 0 otherwise (outputs untouched).
+int seq_compass_state(Figure* fig, Vec2* centre, double* radius, double* angle);
+// The end angle and the start angle of a compass sweep by dangle from the
+// pencil's angle, the start taken a turn back (dangle > 0) or on
+// (dangle < 0) when it lies beyond the end.
+void seq_compass_sweep(double pencil, double dangle, double* start, double* end);
 
 // The document's playback step: seq_tick while the play state is 1 or 2.
 // 1 when it changed something (dirty 0x5 raised; *fast set while playing).

@@ -56,6 +56,7 @@
 #include "kernel/kinds/sequence.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/tool_commands.h"
 #include "kernel/util.h"
 #include "objects/button_kind.h"
 #include "support/figure_text.h"
@@ -306,6 +307,63 @@ TEST_F(Player, ASequencePastedIntoAnotherDocumentPlaysThere)
     list = d->figure->objects;
     ctx_set(nullptr);
     ctx_destroy(ctx);
+}
+
+// The compass as the replay reads it: open between the centre and the
+// pencil the tool shows, the pencil kept from its first reading in an
+// input; a sweep turns from it by the input's dangle.
+TEST_F(Player, TheCompassIsReadFromTheToolAndItsPencilKeptForTheInput)
+{
+    point(0, 0);
+    point(4, 0);
+    settle();
+    ASSERT_EQ(seq_init_state(d->figure), 1);
+    Vec2 centre{};
+    double radius = 0.0, angle = 0.0;
+    EXPECT_EQ(seq_compass_state(d->figure, &centre, &radius, &angle), 0) << "not the compass tool";
+    ASSERT_EQ(doc_select_tool(d, TOOL_CMD_VIRTUAL_COMPASS, -1, nullptr), 1);
+    EXPECT_EQ(seq_compass_state(d->figure, &centre, &radius, &angle), 0) << "the compass is not open yet";
+    auto click = [&](double fx, double fy) {
+        int32_t x = 0, y = 0;
+        view_of(fx, fy, &x, &y);
+        doc_pointer_move(d, 0, 0, x, y);
+        doc_pointer_press(d, 1, 0, x, y);
+        doc_pointer_release(d, 1, 0, x, y);
+    };
+    auto move = [&](double fx, double fy) {
+        int32_t x = 0, y = 0;
+        view_of(fx, fy, &x, &y);
+        doc_pointer_move(d, 0, 0, x, y);
+    };
+    click(0, 0);
+    click(4, 0);
+    move(0, 5);
+    ASSERT_EQ(seq_compass_state(d->figure, &centre, &radius, &angle), 1);
+    EXPECT_NEAR(centre.x, 0.0, 1e-9);
+    EXPECT_NEAR(centre.y, 0.0, 1e-9);
+    EXPECT_NEAR(radius, 4.0, 1e-6);
+    const double first = angle;
+    move(5, 0);
+    ASSERT_EQ(seq_compass_state(d->figure, &centre, &radius, &angle), 1);
+    EXPECT_EQ(angle, first) << "the pencil of the input's first reading";
+    state()->compass_saved = 0;
+    ASSERT_EQ(seq_compass_state(d->figure, &centre, &radius, &angle), 1);
+    EXPECT_NE(angle, first) << "a new input reads the pencil again";
+    seq_free_state(d->figure);
+
+    const struct {
+        double pencil, dangle, start, end;
+    } sweeps[] = {
+        {0.5, 1.0, 0.5, 1.5},
+        {0.5, -1.0, 0.5, -0.5},
+        {3.0, 6.0, 3.0, 9.0},
+    };
+    for (const auto& row : sweeps) {
+        double start = 0.0, end = 0.0;
+        seq_compass_sweep(row.pencil, row.dangle, &start, &end);
+        EXPECT_DOUBLE_EQ(start, row.start) << row.pencil << " " << row.dangle;
+        EXPECT_DOUBLE_EQ(end, row.end) << row.pencil << " " << row.dangle;
+    }
 }
 
 // A typed text and a calculator key are imposed without pointer travel of

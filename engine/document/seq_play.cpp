@@ -206,7 +206,7 @@ bool blank_target(Figure* fig, SequenceState* s, const StepRecord& in, Vec2* out
             return false;
         const double end = pencil + in.dangle;
         *out = Vec2{centre.x + radius * std::cos(end), centre.y + radius * std::sin(end)};
-        return finite2(out->x, out->y);
+        return fig_project_point(out, fig) && finite2(out->x, out->y);
     }
     if (in.dx != 0.0 || in.dy != 0.0)
         *out = Vec2{s->pointer[0] + in.dx, s->pointer[1] + in.dy};
@@ -433,7 +433,10 @@ bool compass_glide(Figure* fig, SequenceState* s, const StepRecord& in, double e
         return false;
     seq_compass_sweep(pencil, in.dangle, &start, &end);
     const double a = end - e * (end - start);
-    set_point(s->pointer, centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
+    Vec2 at{centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)};
+    if (!fig_project_point(&at, fig) || !finite2(at.x, at.y))
+        return false;
+    set_point(s->pointer, at.x, at.y);
     return true;
 }
 

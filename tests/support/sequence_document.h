@@ -8,8 +8,12 @@
 #include <memory>
 
 #include "document/doc_lifecycle.h"
+#include "document/doc_modify.h"
+#include "document/doc_pointer.h"
 #include "document/doc_properties.h"
 #include "document/doc_record.h"
+#include "document/doc_view.h"
+#include "document/kmt_area.h"
 #include "kernel/clock.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
@@ -50,4 +54,35 @@ struct SequenceDocument : ::testing::Test {
         return done;
     }
     FigObject* point(double x, double y) { return placed(obj_create_freepoint(list, x, y)); }
+    // Gives every object its identifier in an empty step, as any capture
+    // does, so that texts compare before and after a recording.
+    void settle()
+    {
+        doc_begin_modification(d, 0);
+        doc_end_modification(d);
+    }
+    void view_of(double fx, double fy, int32_t* x, int32_t* y) { ASSERT_EQ(doc_figure_to_view(d, fx, fy, x, y), 1); }
+    // A press, four moves and a release from one figure point to another.
+    void drag(double fx0, double fy0, double fx1, double fy1)
+    {
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        view_of(fx0, fy0, &x0, &y0);
+        view_of(fx1, fy1, &x1, &y1);
+        doc_pointer_move(d, 0, 0, x0, y0);
+        doc_pointer_press(d, 1, 0, x0, y0);
+        for (int i = 1; i <= 4; ++i)
+            doc_pointer_move(d, 1, 0, x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
+        doc_pointer_release(d, 1, 0, x1, y1);
+    }
+    // A click on the record overlay's record button.
+    void press_record()
+    {
+        KmtArea* root = overlays_root_with_id(d->overlays, KMT_RECORD_ROOT);
+        ASSERT_NE(root, nullptr);
+        KmtArea* button = area_find(root, KMT_RECORD_BUTTON);
+        const int32_t x = button->x + button->width / 2, y = button->y + button->height / 2;
+        doc_pointer_move(d, 0, 0, x, y);
+        doc_pointer_press(d, 1, 0, x, y);
+        doc_pointer_release(d, 1, 0, x, y);
+    }
 };

@@ -57,11 +57,6 @@ struct Construct : SequenceDocument {
         EXPECT_EQ(btn_set_position(button, &at), 1);
         return placed(button);
     }
-    void settle()
-    {
-        doc_begin_modification(d, 0);
-        doc_end_modification(d);
-    }
     void click(double fx, double fy)
     {
         int32_t x = 0, y = 0;

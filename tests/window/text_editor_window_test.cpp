@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QClipboard>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolBar>
@@ -254,6 +255,50 @@ TEST_F(TextEditorWindowTest, TheMenusUndoActsOnTheEditorByWords)
     undo->trigger();
     EXPECT_FALSE(fig_text_is_editing(figure())) << "an empty new text's undo ends the editing";
     EXPECT_EQ(firstObject(obj_is_free_text), nullptr);
+}
+
+// While the editor has the focus, the Edit menu's select all, copy, cut,
+// paste and delete act on its text, not on the figure's objects.
+TEST_F(TextEditorWindowTest, TheEditMenuActsOnTheEditorWhileItHasTheFocus)
+{
+    MainWindow* window = openWindow();
+    window->document()->selectTool(QStringLiteral("text_tool"), false);
+    click(widgetPixel({ -2.0, 1.0 }));
+    FigureTextEdit* edit = editor();
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QStringLiteral("hello"));
+    ASSERT_TRUE(edit->hasFocus());
+    const auto entry = [&](const char* name) {
+        // Each entry is enabled as its menu opens.
+        QAction* found = nullptr;
+        for (QAction* menu : window->menuBar()->actions())
+            if (menu->objectName() == QLatin1String("edit_menu") && menu->menu()) {
+                Q_EMIT menu->menu()->aboutToShow();
+                for (QAction* item : menu->menu()->actions())
+                    if (item->objectName() == QLatin1String(name))
+                        found = item;
+            }
+        EXPECT_NE(found, nullptr) << name;
+        EXPECT_TRUE(found && found->isEnabled()) << name;
+        return found;
+    };
+    const int objects = figure()->objects->count;
+    QApplication::clipboard()->clear();
+
+    entry("edit_selectall_menu")->trigger();
+    EXPECT_EQ(edit->textCursor().selectedText(), QStringLiteral("hello"));
+    entry("edit_copy_menu")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("hello"));
+    entry("edit_cut_menu")->trigger();
+    EXPECT_EQ(edit->document()->toPlainText(), QString());
+    entry("edit_paste_menu")->trigger();
+    entry("edit_paste_menu")->trigger();
+    EXPECT_EQ(edit->document()->toPlainText(), QStringLiteral("hellohello"));
+    entry("edit_selectall_menu")->trigger();
+    entry("edit_delete_menu")->trigger();
+    EXPECT_EQ(edit->document()->toPlainText(), QString());
+    EXPECT_TRUE(fig_text_is_editing(figure())) << "the edit goes on";
+    EXPECT_EQ(figure()->objects->count, objects) << "no object was copied, pasted or deleted";
 }
 
 TEST_F(TextEditorWindowTest, ADoubleClickOnAFreeTextOpensItForEditing)

@@ -37,11 +37,6 @@ QString senderData(QObject* sender)
     return action ? action->data().toString() : QString();
 }
 
-QTextEdit* textEditor(MainWindow* window)
-{
-    return window ? qobject_cast<QTextEdit*>(window->textEditWidget()) : nullptr;
-}
-
 } // namespace
 
 void MenuHandler::newDocument()
@@ -204,12 +199,21 @@ void MenuHandler::exit()
 
 // ---- Edit commands ----------------------------------------------------------------------------
 
+QTextEdit* MenuHandler::textEditor() const
+{
+    // The figure's editor is a frame around its text edit.
+    QWidget* widget = m_window ? m_window->textEditWidget() : nullptr;
+    if (auto* figure = qobject_cast<FigureTextEdit*>(widget))
+        return figure->inner();
+    return qobject_cast<QTextEdit*>(widget);
+}
+
 bool MenuHandler::canUndo()
 {
     if (!m_window || !m_document)
         return false;
     if (editing()) {
-        QTextEdit* editor = textEditor(m_window);
+        QTextEdit* editor = textEditor();
         return !editor || editor->toPlainText().isEmpty() || editor->document()->isUndoAvailable();
     }
     return m_document->canUndo();
@@ -220,7 +224,7 @@ bool MenuHandler::canRedo()
     if (!m_window || !m_document)
         return false;
     if (editing()) {
-        QTextEdit* editor = textEditor(m_window);
+        QTextEdit* editor = textEditor();
         return editor && editor->document()->isRedoAvailable();
     }
     return m_document->canRedo();
@@ -240,7 +244,7 @@ void MenuHandler::undo()
                 m_document->stopTextEditing();
             return;
         }
-        QTextEdit* editor = textEditor(m_window);
+        QTextEdit* editor = textEditor();
         if (editor && editor->document()->isUndoAvailable())
             editor->undo();
         else
@@ -256,7 +260,7 @@ void MenuHandler::redo()
     if (!m_window || !m_document)
         return;
     if (editing()) {
-        if (QTextEdit* editor = textEditor(m_window))
+        if (QTextEdit* editor = textEditor())
             editor->redo();
         return;
     }
@@ -269,7 +273,7 @@ void MenuHandler::cut()
     if (!m_window || !m_document)
         return;
     if (editing()) {
-        if (QTextEdit* editor = textEditor(m_window))
+        if (QTextEdit* editor = textEditor())
             editor->cut();
         return;
     }
@@ -284,7 +288,7 @@ void MenuHandler::copy()
     if (!m_window || !m_document)
         return;
     if (editing()) {
-        if (QTextEdit* editor = textEditor(m_window))
+        if (QTextEdit* editor = textEditor())
             editor->copy();
         return;
     }
@@ -305,7 +309,7 @@ void MenuHandler::paste()
     if (!m_window || !m_document)
         return;
     if (editing()) {
-        if (QTextEdit* editor = textEditor(m_window))
+        if (QTextEdit* editor = textEditor())
             editor->paste();
         return;
     }
@@ -328,7 +332,7 @@ void MenuHandler::deleteSelection()
     if (!m_window || !m_document)
         return;
     if (editing()) {
-        if (QTextEdit* editor = textEditor(m_window))
+        if (QTextEdit* editor = textEditor())
             editor->textCursor().removeSelectedText();
         return;
     }
@@ -342,7 +346,7 @@ void MenuHandler::selectAll()
     if (!m_window || !m_document)
         return;
     if (editing()) {
-        if (QTextEdit* editor = textEditor(m_window))
+        if (QTextEdit* editor = textEditor())
             editor->selectAll();
         return;
     }

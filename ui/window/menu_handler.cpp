@@ -618,7 +618,7 @@ void MenuHandler::updateEditItems(bool on, bool editingText)
     actionFor("undo")->setEnabled(canUndo());
     actionFor("redo")->setEnabled(canRedo());
     if (editingText) {
-        QTextEdit* editor = qobject_cast<QTextEdit*>(m_window->textEditWidget());
+        QTextEdit* editor = textEditor();
         const bool selected = editor && editor->textCursor().hasSelection();
         cut->setEnabled(selected);
         copy->setEnabled(selected);

@@ -19,6 +19,7 @@ class QActionGroup;
 class QKeySequence;
 class QMenu;
 class QMenuBar;
+class QTextEdit;
 
 class MenuHandler : public QObject {
     Q_OBJECT
@@ -156,6 +157,8 @@ private:
     void updateEditItems(bool active, bool editing);
     bool active() const;
     bool editing() const;
+    // The text edit of the in-place editor, null while none shows.
+    QTextEdit* textEditor() const;
     bool busy() const;
     int profile() const;
     void alignWith(int mode);

@@ -141,7 +141,7 @@ int fig_write_selection_text(Figure* fig, int32_t* out_length, char** out_text)
     if (!fig || !out_length || !out_text)
         return 0;
     // The displays noted by an earlier copy must not outlive it.
-    dynpaste_clear(fig);
+    fig_snapshots_free(&fig->snapshots);
     if (capturing(fig) || fig->current_tool != TOOL_CMD_POINTER)
         return 0;
     FigureWriteOptions options = {};

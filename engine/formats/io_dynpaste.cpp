@@ -56,7 +56,7 @@ bool display_taken(Figure* fig, FigObject* display)
 
 bool note(Figure* fig, int32_t id, FigObject* display, int32_t slot)
 {
-    DynPasteRecord record;
+    ObjectSnapshot record;
     dynpaste_record_init(&record);
     record.object_id = id;
     record.slot = slot;
@@ -67,7 +67,7 @@ bool note(Figure* fig, int32_t id, FigObject* display, int32_t slot)
     record.box = obj_is_box_object(display) ? 1 : 0;
     fig_get_object_style(&record.style, fig, display);
     obj_get_text_content(display, &record.text);
-    bool ok = dynpaste_append(fig, &record) == 1;
+    bool ok = fig_snapshots_add(fig, &record);
     dynpaste_record_clear(&record);
     return ok;
 }
@@ -155,7 +155,7 @@ std::string zone_markup(const char* text, int32_t slot)
     return out + ref + closing + "</FONT>";
 }
 
-bool set_content(Figure* fig, FigObject* shown_number, FigObject* text, const DynPasteRecord& record)
+bool set_content(Figure* fig, FigObject* shown_number, FigObject* text, const ObjectSnapshot& record)
 {
     bool set = false;
     if (record.text) {
@@ -167,7 +167,7 @@ bool set_content(Figure* fig, FigObject* shown_number, FigObject* text, const Dy
     return set || txt_rebuild_references(fig, text, 0) == 1;
 }
 
-void place_label(Figure* fig, FigObject* label, const DynPasteRecord& record, const FigureReadOptions* options)
+void place_label(Figure* fig, FigObject* label, const ObjectSnapshot& record, const FigureReadOptions* options)
 {
     Vec2 at = {record.x, record.y};
     if (!record.box)
@@ -186,7 +186,7 @@ bool adopt(Figure* fig, FigObject* obj)
 
 // One record: 1 when pasted. A number copy made here goes again when the
 // step fails, taking its label along.
-bool paste_record(Figure* fig, DynPasteRecord& record, const FigureReadOptions* options, bool first)
+bool paste_record(Figure* fig, ObjectSnapshot& record, const FigureReadOptions* options, bool first)
 {
     FigObject* source = obj_list_find_by_id(fig->objects, record.object_id);
     if (!source)
@@ -240,7 +240,7 @@ int dynpaste_collect(const char* text, Figure* fig, int32_t length)
 {
     if (!fig)
         return 0;
-    dynpaste_clear(fig);
+    fig_snapshots_free(&fig->snapshots);
     if (!text || length <= 0)
         return 0;
     ObjectList* list = obj_list_new();
@@ -255,7 +255,7 @@ int dynpaste_collect(const char* text, Figure* fig, int32_t length)
         ok = note_copy(fig, copy);
     obj_list_free(&list);
     if (!ok)
-        dynpaste_clear(fig);
+        fig_snapshots_free(&fig->snapshots);
     return ok ? 1 : 0;
 }
 
@@ -264,18 +264,18 @@ int dynpaste_apply(Figure* fig, const FigureReadOptions* options)
     if (!fig)
         return 0;
     int32_t layer = 0;
-    if (fig->dynpaste_count == 0 || !fig->objects || !fig_get_active_layer(fig, &layer)) {
-        dynpaste_clear(fig);
+    if (fig_snapshot_count(fig) == 0 || !fig->objects || !fig_get_active_layer(fig, &layer)) {
+        fig_snapshots_free(&fig->snapshots);
         return 0;
     }
     // Every record gets objects of its own, never an equal one found again.
     const uint8_t kept = fig->objects->keep_duplicates;
     fig->objects->keep_duplicates = 1;
     bool ok = true;
-    for (int32_t i = 0; i < fig->dynpaste_count && ok; ++i)
-        ok = paste_record(fig, fig->dynpaste_records[i], options, i == 0);
+    for (int32_t i = 0; i < fig_snapshot_count(fig) && ok; ++i)
+        ok = paste_record(fig, fig->snapshots->items[i], options, i == 0);
     fig->objects->keep_duplicates = kept;
     if (!ok)
-        dynpaste_clear(fig);
+        fig_snapshots_free(&fig->snapshots);
     return ok ? 1 : 0;
 }

@@ -15,6 +15,7 @@
 #include "kernel/kinds/container_access.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
+#include "kernel/snapshots.h"
 #include "kernel/util.h"
 #include "objects/table_kind.h"
 #include "objects/text_kind.h"
@@ -299,15 +300,15 @@ int io_write_figure(ObjectList* list, const FigureWriteOptions* options, Figure*
     // The paste records name their sources by id: look each up once, not
     // once per object written.
     FigObject** sources = nullptr;
-    if (options->exclude_paste_sources && fig->dynpaste_count > 0) {
+    if (options->exclude_paste_sources && fig_snapshot_count(fig) > 0) {
         sources = static_cast<FigObject**>(
-            mem_alloc_zeroed(sizeof(FigObject*) * static_cast<size_t>(fig->dynpaste_count)));
+            mem_alloc_zeroed(sizeof(FigObject*) * static_cast<size_t>(fig_snapshot_count(fig))));
         if (!sources) {
             mem_free(out.data);
             return 0;
         }
-        for (int32_t i = 0; i < fig->dynpaste_count; ++i)
-            if (FigObject* source = obj_list_find_by_id(list, fig->dynpaste_records[i].object_id))
+        for (int32_t i = 0; i < fig_snapshot_count(fig); ++i)
+            if (FigObject* source = obj_list_find_by_id(list, fig->snapshots->items[i].object_id))
                 sources[filter_data.paste_source_count++] = source;
         filter_data.paste_sources = sources;
     }

@@ -8,7 +8,6 @@
 
 #include "kernel/dispatch.h"
 #include "kernel/drag_record.h"
-#include "kernel/dynpaste_list.h"
 #include "kernel/draw_order.h"
 #include "kernel/figure_context.h"
 #include "kernel/figure_settings.h"
@@ -196,7 +195,6 @@ int fig_free(Figure** holder)
     // Both hold plain records that own nothing.
     mem_free(fig->timers);
     mem_free(fig->script_animations);
-    dynpaste_clear(fig);
     mem_free(fig);
     *holder = nullptr;
     return 1;

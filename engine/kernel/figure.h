@@ -194,17 +194,6 @@ struct FigToolSettings {
     double sequence_rect[4];
 };
 
-// One number display noted by a copy, so that a later dynamic paste can
-// rebuild it as a live copy of the number with a label like the copied one.
-struct DynPasteRecord {
-    int32_t object_id;     // the copied number or text zone
-    double x, y;           // position of the display text
-    int32_t box;           // 1 when the display is drawn as a screen box
-    DrawStyle style;       // the display's drawing style
-    char* text;            // owned markup of the display
-    int32_t slot;          // reference slot under which the display shows the number
-};
-
 // An object that already exists standing for a serial of a figure text
 // being read: records of the text may name it, and a record that would
 // create it again is skipped.
@@ -564,7 +553,8 @@ struct Figure {
     uint8_t counting_suspended;
     uint8_t propagation_suspended;
 
-    // Copy snapshots.
+    // The label states noted by the last copy (what a dynamic paste
+    // rebuilds); kept across a history restore.
     SnapshotList* snapshots;
 
     // Sequence block.
@@ -604,8 +594,6 @@ struct Figure {
     int32_t serial_map_count;
     SerialMapEntry* serial_map;    // owned
     uint8_t reading_other_list;
-    int32_t dynpaste_count;
-    DynPasteRecord* dynpaste_records;  // owned, each text owned
 
     // Owning document; null for a figure created alone.
     DocRecord* document;

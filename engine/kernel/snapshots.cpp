@@ -84,6 +84,20 @@ bool fig_snapshots_restore(Figure* fig, SnapshotList** holder)
     return true;
 }
 
+bool fig_snapshots_add(Figure* fig, const ObjectSnapshot* snapshot)
+{
+    if (!fig || !snapshot)
+        return false;
+    if (!fig->snapshots && !(fig->snapshots = static_cast<SnapshotList*>(mem_alloc_zeroed(sizeof(SnapshotList)))))
+        return false;
+    return fig_snapshots_append(fig->snapshots, snapshot);
+}
+
+int32_t fig_snapshot_count(const Figure* fig)
+{
+    return fig && fig->snapshots ? fig->snapshots->count : 0;
+}
+
 void fig_snapshots_forget(Figure* fig, int32_t object_id)
 {
     SnapshotList* list = fig ? fig->snapshots : nullptr;

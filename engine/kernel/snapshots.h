@@ -17,7 +17,7 @@ struct ObjectSnapshot {
     int32_t box;             // 1: drawn as a screen box, position used as it is
     DrawStyle style;
     char* text;              // owned rich-text markup
-    int32_t reference_slot;  // the number's reference in the text (1 for a copied text)
+    int32_t slot;            // the number's reference in the text (1 for a copied text)
 };
 
 struct SnapshotList {
@@ -42,3 +42,8 @@ SnapshotList* fig_snapshots_copy(Figure* fig);
 bool fig_snapshots_restore(Figure* fig, SnapshotList** holder);
 // Removes the entries of an object id (an object that leaves the figure).
 void fig_snapshots_forget(Figure* fig, int32_t object_id);
+// Appends a deep copy to the figure's own list, made on first use. True;
+// false for a missing argument or when memory runs out.
+bool fig_snapshots_add(Figure* fig, const ObjectSnapshot* snapshot);
+// How many states the figure holds; 0 for none or a missing figure.
+int32_t fig_snapshot_count(const Figure* fig);

@@ -13,6 +13,9 @@
 #include "document/page_layers.h"
 #include "document/pages.h"
 #include "kernel/constructors.h"
+#include "kernel/graph.h"
+#include "kernel/number_constructors.h"
+#include "objects/text_kind.h"
 #include "kernel/figure_state.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object.h"
@@ -93,6 +96,56 @@ TEST_F(MenusWindowTest, ArrangementShortcutsReachTheSelection)
     QTest::keyClick(window, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_NEAR(at(a).y, at(b).y, 1e-9) << "Ctrl+Up aligns the tops";
     EXPECT_NEAR(at(a).y, 1.0, 1e-9);
+}
+
+// Copying a text that shows a number offers the paste with links in the
+// Edit menu, and the menu's item pastes a live copy with its label.
+TEST_F(MenusWindowTest, CopyingAShownNumberOffersThePasteWithLinks)
+{
+    MainWindow* window = openWindow();
+    FigObject* number = obj_create_freenumber(figure()->objects, 2.5);
+    FigObject* zone = obj_create_freetext_zone(figure()->objects);
+    for (FigObject* obj : { number, zone }) {
+        obj_add_layer(obj, doc_current_layer(core()));
+        fig_register_object(obj, figure());
+    }
+    int32_t slot = 1;
+    ASSERT_EQ(obj_add_reference(number, zone, &slot), REF_ADDED);
+    ASSERT_EQ(obj_set_text_content(zone, "<REF ref=\"1\">-</REF>"), 1);
+    settle();
+    fig_select_object(figure(), zone, 1);
+    window->document()->dispatchChanges();
+
+    QMenuBar* bar = window->menuBar();
+    QAction* editEntry = nullptr;
+    for (QAction* entry : bar->actions())
+        if (entry->text() == QLatin1String("Edit"))
+            editEntry = entry;
+    ASSERT_NE(editEntry, nullptr);
+    QAction* withLinks = window->menuHandler()->actionFor("pasteDynamic");
+    ASSERT_NE(withLinks, nullptr);
+    auto openEdit = [&] {
+        bar->setActiveAction(editEntry);
+        EXPECT_TRUE(waitUntil([&] { return editEntry->menu()->isVisible(); }));
+    };
+    auto closeEdit = [&] {
+        editEntry->menu()->hide();
+        bar->setActiveAction(nullptr);
+    };
+    openEdit();
+    EXPECT_FALSE(withLinks->isVisible() && withLinks->isEnabled()) << "nothing copied yet";
+    closeEdit();
+
+    QTest::keyClick(window, Qt::Key_C, Qt::ControlModifier);
+    openEdit();
+    EXPECT_TRUE(withLinks->isVisible());
+    EXPECT_TRUE(withLinks->isEnabled());
+    EXPECT_EQ(withLinks->text(), QStringLiteral("Paste with Links"));
+    closeEdit();
+
+    const int32_t before = figure()->objects->count;
+    withLinks->trigger();
+    EXPECT_EQ(figure()->objects->count, before + 2) << "a live copy of the number and its label";
 }
 
 } // namespace

@@ -297,6 +297,45 @@ TEST_F(ClipboardTest, TheDynamicPasteReCreatesWhatItsOwnDocumentNoted)
     EXPECT_EQ(a->figure->objects->count, count);
 }
 
+// What a copy notes for the dynamic paste is what offers it: the count
+// class follows a real copy, outlives an undo of a later change (the undo
+// restores the figure from text) and goes with the noted object.
+TEST_F(ClipboardTest, ACopyNotesWhatOffersTheDynamicPasteAndAnUndoKeepsIt)
+{
+    DocRecord* d = a.get();
+    Figure* fig = d->figure;
+    FigObject* number = obj_create_freenumber(fig->objects, 2.5);
+    FigObject* zone = obj_create_freetext_zone(fig->objects);
+    for (FigObject* obj : {number, zone}) {
+        fig_register_object(obj, fig);
+        fig_adopt_new_object(fig, obj);
+        obj_assign_id(fig->objects, obj);
+    }
+    int32_t slot = 1;
+    ASSERT_EQ(obj_add_reference(number, zone, &slot), REF_ADDED);
+    ASSERT_EQ(obj_set_text_content(zone, "<REF ref=\"1\">-</REF>"), 1);
+    FigObject* plain = point(d, 1, 2);
+
+    select_only(d, plain);
+    ASSERT_TRUE(doc_copy_selection(d));
+    EXPECT_EQ(doc_snapshot_count_class(d), 0) << "a point shows no number";
+    select_only(d, zone);
+    ASSERT_TRUE(doc_copy_selection(d));
+    EXPECT_EQ(doc_snapshot_count_class(d), 1);
+
+    const int32_t zone_id = zone->id;
+    ASSERT_TRUE(doc_paste(d, 0));
+    ASSERT_EQ(doc_undo(d), 1);
+    EXPECT_EQ(doc_snapshot_count_class(d), 1) << "the notes outlive the restore";
+    ASSERT_EQ(doc_redo(d), 1);
+    EXPECT_EQ(doc_snapshot_count_class(d), 1);
+
+    FigObject* noted = obj_list_find_by_id(d->figure->objects, zone_id);
+    ASSERT_NE(noted, nullptr);
+    ASSERT_EQ(fig_delete_object(&noted, d->figure), 1);
+    EXPECT_EQ(doc_snapshot_count_class(d), 0) << "the note goes with its object";
+}
+
 // A page insertion that fails leaves the page numbers of scripts alone.
 TEST_F(ClipboardTest, PageNumbersMoveOnlyOnceThePageIsIn)
 {

@@ -88,9 +88,9 @@ TEST_F(DynPasteTest, AZoneShowingANumberPastesAsALiveCopyInTheZonesLook)
         const Vec2 corner = {-4, 2};
         ASSERT_EQ(obj_set_text_position(zone, &corner), 1);
         ASSERT_EQ(copy_all(), 1);
-        ASSERT_EQ(fig->dynpaste_count, 1);
-        EXPECT_EQ(fig->dynpaste_records[0].object_id, zone->id);
-        EXPECT_EQ(fig->dynpaste_records[0].slot, 1);
+        ASSERT_EQ(fig_snapshot_count(fig), 1);
+        EXPECT_EQ(fig->snapshots->items[0].object_id, zone->id);
+        EXPECT_EQ(fig->snapshots->items[0].slot, 1);
 
         const int32_t before = fig->objects->count;
         FigureReadOptions options = {};
@@ -114,7 +114,7 @@ TEST_F(DynPasteTest, AZoneShowingANumberPastesAsALiveCopyInTheZonesLook)
         EXPECT_TRUE(obj_is_selected(fig, copy) && obj_is_selected(fig, label));
         EXPECT_FALSE(obj_is_selected(fig, zone));
         // The records stay for another paste.
-        EXPECT_EQ(fig->dynpaste_count, 1);
+        EXPECT_EQ(fig_snapshot_count(fig), 1);
         ASSERT_EQ(fig_delete_object(&zone, fig), 1);
         ASSERT_EQ(fig_delete_object(&number, fig), 1);
         ASSERT_EQ(fig->objects->count, 0) << "the copy and its label went with the zone";
@@ -138,12 +138,12 @@ TEST_F(DynPasteTest, SelectedLabelsAreNotedAndCoordinateLabelsAreNot)
 
     // Not selected: nothing noted.
     ASSERT_EQ(copy_all(), 1);
-    EXPECT_EQ(fig->dynpaste_count, 0);
+    EXPECT_EQ(fig_snapshot_count(fig), 0);
 
     fig_select_object(fig, label, 1);
     ASSERT_EQ(copy_all(), 1);
-    ASSERT_EQ(fig->dynpaste_count, 1);
-    EXPECT_EQ(fig->dynpaste_records[0].object_id, number->id);
+    ASSERT_EQ(fig_snapshot_count(fig), 1);
+    EXPECT_EQ(fig->snapshots->items[0].object_id, number->id);
     const std::string markup = content(label);
     const int32_t before = fig->objects->count;
     ASSERT_EQ(dynpaste_apply(fig, nullptr), 1);
@@ -169,7 +169,7 @@ TEST_F(DynPasteTest, WithATableSelectedTheFirstSelectedCellShowsTheNumberItself)
     ASSERT_EQ(made.size(), 1u) << "a cell text, no number copy";
     FigObject* cell = made[0];
     EXPECT_TRUE(obj_is_cell_text(cell));
-    EXPECT_EQ(obj_reference_by_slot(cell, 1), obj_list_find_by_id(fig->objects, fig->dynpaste_records[0].object_id));
+    EXPECT_EQ(obj_reference_by_slot(cell, 1), obj_list_find_by_id(fig->objects, fig->snapshots->items[0].object_id));
     int32_t range[4] = {};
     ASSERT_EQ(table_get_selection(table, range), 1);
     EXPECT_EQ(range[0], 2);
@@ -185,12 +185,29 @@ TEST_F(DynPasteTest, ARecordWhoseNumberIsGoneStopsThePasteThere)
     FigObject* zone = placed(showing(obj_create_freetext_zone(fig->objects), gone, "", ""));
     placed(showing(obj_create_freetext_zone(fig->objects), kept, "", ""));
     ASSERT_EQ(copy_all(), 1);
-    ASSERT_EQ(fig->dynpaste_count, 2);
+    ASSERT_EQ(fig_snapshot_count(fig), 2);
     ASSERT_EQ(fig_delete_object(&zone, fig), 1);
-    const int32_t before = fig->objects->count;
+    ASSERT_EQ(fig_snapshot_count(fig), 1) << "a deleted object's note goes with it";
+    int32_t before = fig->objects->count;
+    EXPECT_EQ(dynpaste_apply(fig, nullptr), 1);
+    EXPECT_EQ(made_since(before).size(), 2u);
+
+    // A note naming nothing (a list restored from elsewhere) stops the
+    // paste at once and empties the list.
+    ObjectSnapshot stale = fig->snapshots->items[0];
+    stale.object_id = 9999;
+    stale.text = nullptr;
+    ObjectSnapshot* live = &fig->snapshots->items[0];
+    ObjectSnapshot kept_note = {};
+    ASSERT_EQ(dynpaste_record_copy(&kept_note, live), 1);
+    fig_snapshots_free(&fig->snapshots);
+    ASSERT_TRUE(fig_snapshots_add(fig, &stale));
+    ASSERT_TRUE(fig_snapshots_add(fig, &kept_note));
+    dynpaste_record_clear(&kept_note);
+    before = fig->objects->count;
     EXPECT_EQ(dynpaste_apply(fig, nullptr), 0);
     EXPECT_EQ(made_since(before).size(), 0u);
-    EXPECT_EQ(fig->dynpaste_count, 0);
+    EXPECT_EQ(fig_snapshot_count(fig), 0);
     EXPECT_EQ(dynpaste_apply(fig, nullptr), 0) << "nothing left to paste";
     EXPECT_EQ(dynpaste_collect("not a figure text", fig, 17), 1);
     EXPECT_EQ(dynpaste_collect(nullptr, fig, 0), 0);
@@ -198,27 +215,25 @@ TEST_F(DynPasteTest, ARecordWhoseNumberIsGoneStopsThePasteThere)
 
 TEST_F(DynPasteTest, RecordsAreCopiedAndForgotten)
 {
-    DynPasteRecord a;
+    ObjectSnapshot a;
     dynpaste_record_init(&a);
     a.object_id = 5;
     a.text = str_dup("<B>x</B>");
     a.slot = 2;
     for (int32_t id : {5, 6, 7}) {
         a.object_id = id;
-        ASSERT_EQ(dynpaste_append(fig, &a), 1);
+        ASSERT_TRUE(fig_snapshots_add(fig, &a));
     }
     dynpaste_record_clear(&a);
     EXPECT_EQ(a.text, nullptr);
-    ASSERT_EQ(fig->dynpaste_count, 3);
-    EXPECT_STREQ(fig->dynpaste_records[2].text, "<B>x</B>");
-    FigObject* six = obj_create_freepoint(fig->objects, 0, 0);
-    six->id = 6;
-    EXPECT_EQ(dynpaste_forget_object(fig, six), 1);
-    ASSERT_EQ(fig->dynpaste_count, 2);
-    EXPECT_EQ(fig->dynpaste_records[0].object_id, 5);
-    EXPECT_EQ(fig->dynpaste_records[1].object_id, 7);
-    EXPECT_EQ(dynpaste_forget_object(fig, six), 1);
-    EXPECT_EQ(fig->dynpaste_count, 2);
+    ASSERT_EQ(fig_snapshot_count(fig), 3);
+    EXPECT_STREQ(fig->snapshots->items[2].text, "<B>x</B>");
+    fig_snapshots_forget(fig, 6);
+    ASSERT_EQ(fig_snapshot_count(fig), 2);
+    EXPECT_EQ(fig->snapshots->items[0].object_id, 5);
+    EXPECT_EQ(fig->snapshots->items[1].object_id, 7);
+    fig_snapshots_forget(fig, 6);
+    EXPECT_EQ(fig_snapshot_count(fig), 2);
 }
 
 } // namespace

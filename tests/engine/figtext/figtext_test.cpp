@@ -13,6 +13,7 @@
 #include "kernel/kinds/coordsys.h"
 #include "kernel/number_constructors.h"
 #include "kernel/number_value.h"
+#include "kernel/snapshots.h"
 #include "kernel/figure_state.h"
 #include "kernel/object_kinds.h"
 #include "kernel/setters.h"
@@ -227,9 +228,9 @@ TEST(FigureText, PasteSourcesAreLeftOutWhenAsked)
     ObjectList* l = h.fig->objects;
     obj_create_freepoint(l, 1, 1)->id = 4;
     obj_create_freepoint(l, 2, 2)->id = 5;
-    h.fig->dynpaste_records = static_cast<DynPasteRecord*>(mem_alloc_zeroed(sizeof(DynPasteRecord)));
-    h.fig->dynpaste_records[0].object_id = 5;
-    h.fig->dynpaste_count = 1;
+    ObjectSnapshot noted = {};
+    noted.object_id = 5;
+    ASSERT_TRUE(fig_snapshots_add(h.fig, &noted));
     FigureWriteOptions options = {};
     options.short_codes = 1;
     for (uint8_t exclude : {0, 1}) {

@@ -29,7 +29,7 @@ ObjectSnapshot snapshot_of(int32_t id, const char* text)
     s.y = -2.0;
     s.box = 1;
     s.text = const_cast<char*>(text);
-    s.reference_slot = 1;
+    s.slot = 1;
     return s;
 }
 

@@ -45,6 +45,30 @@ class TextEditorWindowTest : public MainWindowFixture {
 protected:
     FigureTextEdit* editor() { return qobject_cast<FigureTextEdit*>(m_window->view()->textEditWidget()); }
 
+    // A new free text opened with the text tool by a click on the page;
+    // answers its editor (null when none opened).
+    FigureTextEdit* openNewText(MainWindow* window)
+    {
+        window->document()->selectTool(QStringLiteral("text_tool"), false);
+        click(widgetPixel({ -2.0, 1.0 }));
+        return editor();
+    }
+
+    // The Edit menu's entry of that object name, made current as its menu
+    // does when it opens; null when there is none.
+    QAction* editEntry(MainWindow* window, const char* name)
+    {
+        QAction* found = nullptr;
+        for (QAction* menu : window->menuBar()->actions())
+            if (menu->objectName() == QLatin1String("edit_menu") && menu->menu()) {
+                Q_EMIT menu->menu()->aboutToShow();
+                for (QAction* item : menu->menu()->actions())
+                    if (item->objectName() == QLatin1String(name))
+                        found = item;
+            }
+        return found;
+    }
+
     template <typename Test>
     FigObject* firstObject(Test test)
     {
@@ -198,9 +222,7 @@ TEST_F(TextEditorWindowTest, AClickOpensAZoneWhereItLiesAndEnterCommitsOneStep)
 TEST_F(TextEditorWindowTest, TheToolBarsBoldAlignmentAndColourReachTheMarkup)
 {
     MainWindow* window = openWindow();
-    window->document()->selectTool(QStringLiteral("text_tool"), false);
-    click(widgetPixel({ -2.0, 1.0 }));
-    FigureTextEdit* edit = editor();
+    FigureTextEdit* edit = openNewText(window);
     ASSERT_NE(edit, nullptr);
     ViewTextHost* host = window->view()->textHost();
     EXPECT_TRUE(host->toolBar->isVisible()) << "a free text shows the tool bar";
@@ -231,19 +253,12 @@ TEST_F(TextEditorWindowTest, TheToolBarsBoldAlignmentAndColourReachTheMarkup)
 TEST_F(TextEditorWindowTest, TheMenusUndoActsOnTheEditorByWords)
 {
     MainWindow* window = openWindow();
-    window->document()->selectTool(QStringLiteral("text_tool"), false);
-    click(widgetPixel({ -2.0, 1.0 }));
-    FigureTextEdit* edit = editor();
+    FigureTextEdit* edit = openNewText(window);
     ASSERT_NE(edit, nullptr);
     QTest::keyClicks(edit, QStringLiteral("a b c"));
     ASSERT_EQ(edit->document()->toPlainText(), QStringLiteral("a b c"));
     ASSERT_TRUE(edit->hasFocus());
-    QAction* undo = nullptr;
-    for (QAction* menu : window->menuBar()->actions())
-        if (menu->objectName() == QLatin1String("edit_menu") && menu->menu())
-            for (QAction* entry : menu->menu()->actions())
-                if (entry->objectName() == QLatin1String("edit_undo_menu"))
-                    undo = entry;
+    QAction* undo = editEntry(window, "edit_undo_menu");
     ASSERT_NE(undo, nullptr);
     undo->trigger();
     EXPECT_EQ(edit->document()->toPlainText(), QStringLiteral("a b "));
@@ -262,22 +277,13 @@ TEST_F(TextEditorWindowTest, TheMenusUndoActsOnTheEditorByWords)
 TEST_F(TextEditorWindowTest, TheEditMenuActsOnTheEditorWhileItHasTheFocus)
 {
     MainWindow* window = openWindow();
-    window->document()->selectTool(QStringLiteral("text_tool"), false);
-    click(widgetPixel({ -2.0, 1.0 }));
-    FigureTextEdit* edit = editor();
+    FigureTextEdit* edit = openNewText(window);
     ASSERT_NE(edit, nullptr);
     QTest::keyClicks(edit, QStringLiteral("hello"));
     ASSERT_TRUE(edit->hasFocus());
     const auto entry = [&](const char* name) {
         // Each entry is enabled as its menu opens.
-        QAction* found = nullptr;
-        for (QAction* menu : window->menuBar()->actions())
-            if (menu->objectName() == QLatin1String("edit_menu") && menu->menu()) {
-                Q_EMIT menu->menu()->aboutToShow();
-                for (QAction* item : menu->menu()->actions())
-                    if (item->objectName() == QLatin1String(name))
-                        found = item;
-            }
+        QAction* found = editEntry(window, name);
         EXPECT_NE(found, nullptr) << name;
         EXPECT_TRUE(found && found->isEnabled()) << name;
         return found;
@@ -338,9 +344,7 @@ TEST_F(TextEditorWindowTest, ADoubleClickOnAFreeTextOpensItForEditing)
 TEST_F(TextEditorWindowTest, TheBackgroundPickerAndTheFilledBoxReachTheMarkup)
 {
     MainWindow* window = openWindow();
-    window->document()->selectTool(QStringLiteral("text_tool"), false);
-    click(widgetPixel({ -2.0, 1.0 }));
-    FigureTextEdit* edit = editor();
+    FigureTextEdit* edit = openNewText(window);
     ASSERT_NE(edit, nullptr);
     ViewTextHost* host = window->view()->textHost();
     QTest::keyClicks(edit, QStringLiteral("Hi"));

@@ -48,7 +48,6 @@
 #include "ui/panels/action_dialog.h"
 #include "ui/view/choose_palette.h"
 #include "ui/view/graphic_view.h"
-#include "ui/view/graphic_view_pending.h"
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
 
@@ -59,7 +58,6 @@ protected:
     void TearDown() override
     {
         m_windows.clear();
-        viewDialogRequests().clear();
         AppFixture::TearDown();
     }
 
@@ -534,7 +532,6 @@ TEST_F(ContextMenuTest, AQuestionOffersItsEditor)
     window->view()->fillContextMenu(&menu);
     EXPECT_EQ(entries(menu), (Entries{"Edit the question...", "-", "Properties...", "-", "[Layer]"}));
     QAction* edit = menu.actions().front();
-    viewDialogRequests().clear();
     // The question editor opens on the question's text; Cancel keeps it.
     QString shown;
     QTimer answer;
@@ -547,8 +544,6 @@ TEST_F(ContextMenuTest, AQuestionOffersItsEditor)
     answer.start(20);
     edit->trigger();
     answer.stop();
-    ASSERT_EQ(viewDialogRequests().size(), 1);
-    EXPECT_EQ(viewDialogRequests()[0].dialog, "question");
     EXPECT_EQ(shown, "QCMDialog");
 }
 

@@ -614,6 +614,201 @@ bool nothing_selected(Figure* fig)
     return !fig->counting_suspended && fig->count_selected == 0;
 }
 
+// ---- Answers streamed from the selection --------------------------------------------------------
+// Most selected objects are units by themselves, and a few of them answer
+// most questions yes: two different tops already mean aligning the tops
+// moves something. So the menu's answers walk the list taking such
+// objects as witnesses and stop once every answer is yes. An answer still
+// open at the end comes from the witnesses when every unit met was one
+// (they are then the whole survey), else from the full survey.
+
+// A selected object that make_units keeps as a unit of its own, whatever
+// else is selected: it stands for itself (no group, no token, no point it
+// sits on), and nothing that could be a unit moves it through its parents
+// (a unit is selected, a group, or a free point that something sits on).
+bool unit_by_itself(FigObject* obj)
+{
+    if (obj->composite || is_token(obj))
+        return false;
+    if ((obj_traits(obj) & TRAIT_ON_POINT) && obj->parent_count == 1 && tool_is(obj->parents[0], TT_FREE_POINT))
+        return false;
+    for (int32_t i = 0; i < obj->dependent_count; ++i) {
+        FigObject* dep = obj->dependents[i];
+        const bool may_be_unit =
+            (dep->state & STATE_SELECTED) || obj_get_composite_data(dep) || tool_is(dep, TT_FREE_POINT);
+        if (may_be_unit && moves_by_parents(dep))
+            return false;
+    }
+    return true;
+}
+
+// Margins that keep a yes drawn from part of the units the answer the
+// whole survey gives, rounding included: a move counts from 1e-4, so a
+// centre must stand 4.4e-4 (two sums of edges apart) from another, and
+// two even places at least the step less 2.2e-4 apart.
+constexpr double kCentreSpread = 4.4e-4;
+constexpr double kPlaceSlack = 2.2e-4;
+constexpr double kRoundingShare = 1e-12;
+
+struct AnswerStream {
+    Survey seen;                     // the witnesses, as survey_selection lists them
+    bool only_witnesses = true;      // no other unit met so far
+    int32_t max_units = 0;           // no more units than selected objects
+    ArrangeAnswers yes{};            // answers known to be 1
+    double top_low = 0, bottom_high = 0, left_high = 0, right_low = 0;
+    double sum_low[2] = {0, 0}, sum_high[2] = {0, 0};  // x_min + x_max, y_min + y_max
+    double key_low[2] = {0, 0}, key_high[2] = {0, 0}, last_key[2] = {0, 0};
+    bool keys_finite = true;
+    int32_t boxed = 0;
+    int32_t next_sorted_check = 64;
+};
+
+bool spread_moves_centre(double low, double high)
+{
+    const double size = std::max(std::fabs(low), std::fabs(high));
+    return high - low >= kCentreSpread + kRoundingShare * size;
+}
+
+// Sorted evenly within the tolerance, two units of different places lie
+// at least one step less twice the tolerance apart, and the step is at
+// least the keys' spread shared among the most units there can be. Two
+// keys closer than that mean the spacing breaks.
+double closest_even_gap(const AnswerStream& st, int axis)
+{
+    const int32_t units = std::max(st.max_units, st.boxed);
+    const double spread = st.key_high[axis] - st.key_low[axis];
+    const double size = std::max(std::fabs(st.key_low[axis]), std::fabs(st.key_high[axis]));
+    return spread / double(units - 1) * (1.0 - kRoundingShare) - kPlaceSlack - kRoundingShare * size;
+}
+
+bool sorted_gap_breaks(const AnswerStream& st, int axis)
+{
+    std::vector<double> keys;
+    keys.reserve(size_t(st.boxed));
+    for (size_t i = 0; i < st.seen.units.size(); ++i)
+        if (st.seen.boxed[i])
+            keys.push_back(axis == 0 ? centre(st.seen.boxes[i]).x : centre(st.seen.boxes[i]).y);
+    std::sort(keys.begin(), keys.end());
+    const double gap = closest_even_gap(st, axis);
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (keys[i] - keys[i - 1] < gap)
+            return true;
+    return false;
+}
+
+void note_distribution(AnswerStream& st, const ArrangeBox& b)
+{
+    const Vec2 c = centre(b);
+    const double key[2] = {c.x, c.y};
+    st.keys_finite = st.keys_finite && std::isfinite(c.x) && std::isfinite(c.y);
+    for (int axis = 0; axis < 2; ++axis) {
+        const double previous = st.last_key[axis];
+        st.last_key[axis] = key[axis];
+        st.key_low[axis] = st.boxed == 1 ? key[axis] : std::min(st.key_low[axis], key[axis]);
+        st.key_high[axis] = st.boxed == 1 ? key[axis] : std::max(st.key_high[axis], key[axis]);
+        int32_t& answer = st.yes.align[ARRANGE_DISTRIBUTE_X - 1 + axis];
+        if (answer || st.boxed < 3 || !st.keys_finite)
+            continue;
+        // Neighbours in the list catch rows; a sort now and then the rest.
+        if (std::fabs(key[axis] - previous) < closest_even_gap(st, axis) ||
+            (st.boxed == st.next_sorted_check && sorted_gap_breaks(st, axis)))
+            answer = 1;
+    }
+    if (st.boxed == st.next_sorted_check)
+        st.next_sorted_check *= 4;
+}
+
+void note_edges(AnswerStream& st, const ArrangeBox& b)
+{
+    const bool first = st.boxed == 1;
+    st.top_low = first ? b.y_max : std::min(st.top_low, b.y_max);
+    st.bottom_high = first ? b.y_min : std::max(st.bottom_high, b.y_min);
+    st.left_high = first ? b.x_min : std::max(st.left_high, b.x_min);
+    st.right_low = first ? b.x_max : std::min(st.right_low, b.x_max);
+    const double sums[2] = {b.x_min + b.x_max, b.y_min + b.y_max};
+    for (int axis = 0; axis < 2; ++axis) {
+        st.sum_low[axis] = first ? sums[axis] : std::min(st.sum_low[axis], sums[axis]);
+        st.sum_high[axis] = first ? sums[axis] : std::max(st.sum_high[axis], sums[axis]);
+    }
+    if (st.seen.units.size() < 2)
+        return;
+    // The whole box reaches at least as far as the witnesses' box, and a
+    // difference of rounded numbers grows with them.
+    const ArrangeBox& all = st.seen.all;
+    int32_t* a = st.yes.align;
+    a[ARRANGE_TOP - 1] = a[ARRANGE_TOP - 1] || squared_moves({0.0, all.y_max - st.top_low});
+    a[ARRANGE_BOTTOM - 1] = a[ARRANGE_BOTTOM - 1] || squared_moves({0.0, all.y_min - st.bottom_high});
+    a[ARRANGE_LEFT - 1] = a[ARRANGE_LEFT - 1] || squared_moves({all.x_min - st.left_high, 0.0});
+    a[ARRANGE_RIGHT - 1] = a[ARRANGE_RIGHT - 1] || squared_moves({all.x_max - st.right_low, 0.0});
+    a[ARRANGE_CENTRE_X - 1] = a[ARRANGE_CENTRE_X - 1] || spread_moves_centre(st.sum_low[0], st.sum_high[0]);
+    a[ARRANGE_CENTRE_Y - 1] = a[ARRANGE_CENTRE_Y - 1] || spread_moves_centre(st.sum_low[1], st.sum_high[1]);
+}
+
+// A witness that mirrors away moves: only a label that follows its object
+// could be left out, and labels are no witnesses here.
+void note_mirrors(AnswerStream& st, FigObject* unit, const ArrangeBox& b)
+{
+    if (tool_is(unit, TT_FREE_NUMBER) || ((obj_traits(unit) & TRAIT_TEXT) && unit->parent_count == 1))
+        return;
+    for (int32_t type = ARRANGE_MIRROR_X_AXIS; type <= ARRANGE_MIRROR_Y_AXIS; ++type) {
+        int32_t& answer = st.yes.mirror[type - ARRANGE_MIRROR_X_AXIS];
+        answer = answer || squared_moves(nudge_vector(type, kTestStep, &b));
+    }
+}
+
+void note_witness(AnswerStream& st, FigObject* unit)
+{
+    ArrangeBox b{};
+    const bool boxed = arrange_unit_box(unit, &b, 0) != 0;
+    st.seen.units.push_back(unit);
+    st.seen.boxes.push_back(b);
+    st.seen.boxed.push_back(boxed ? 1 : 0);
+    if (!boxed)
+        return;
+    grow(st.seen.all, st.seen.any, b);
+    ++st.boxed;
+    note_edges(st, b);
+    note_distribution(st, b);
+    note_mirrors(st, unit, b);
+}
+
+bool all_yes(const ArrangeAnswers& a)
+{
+    for (int32_t v : a.align)
+        if (!v)
+            return false;
+    return a.mirror[0] && a.mirror[1];
+}
+
+// Streams the selection into st until every answer is yes. False when
+// it cannot stand for the survey: counts suspended, or some object
+// move-locked (which a unit met late could turn into all noes).
+bool stream_selection(Figure* fig, AnswerStream& st)
+{
+    if (fig->counting_suspended || fig->count_movelocked != 0)
+        return false;
+    st.max_units = fig->count_selected;
+    for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj && !all_yes(st.yes); obj = obj->next) {
+        if (!obj_is_selected(fig, obj) || !listed_object(obj))
+            continue;
+        if (unit_by_itself(obj))
+            note_witness(st, obj);
+        else if (unit_of(obj))
+            st.only_witnesses = false;
+    }
+    return true;
+}
+
+void answer_from(const Survey& s, ArrangeAnswers* out)
+{
+    for (int32_t mode = ARRANGE_TOP; mode <= ARRANGE_DISTRIBUTE_Y; ++mode)
+        out->align[mode - 1] = out->align[mode - 1] || align_would_move(s, mode);
+    for (int32_t type = ARRANGE_MIRROR_X_AXIS; type <= ARRANGE_MIRROR_Y_AXIS; ++type) {
+        int32_t& answer = out->mirror[type - ARRANGE_MIRROR_X_AXIS];
+        answer = answer || nudge_would_move(s, type, kTestStep);
+    }
+}
+
 // ---- Scattering ---------------------------------------------------------------------------------
 
 // Text-like widgets, the only units a scatter moves.
@@ -959,12 +1154,18 @@ int arrange_answers(Figure* fig, ArrangeAnswers* out)
         return 0;
     if (fig_is_capturing(fig) || nothing_selected(fig))
         return 1;
+    AnswerStream st;
+    const bool streamed = stream_selection(fig, st);
+    *out = st.yes;
+    if (streamed && all_yes(st.yes))
+        return 1;
+    if (streamed && st.only_witnesses) {
+        answer_from(st.seen, out);
+        return 1;
+    }
     Survey s;
     survey_selection(fig, &s);
-    for (int32_t mode = ARRANGE_TOP; mode <= ARRANGE_DISTRIBUTE_Y; ++mode)
-        out->align[mode - 1] = align_would_move(s, mode) ? 1 : 0;
-    for (int32_t type = ARRANGE_MIRROR_X_AXIS; type <= ARRANGE_MIRROR_Y_AXIS; ++type)
-        out->mirror[type - ARRANGE_MIRROR_X_AXIS] = nudge_would_move(s, type, kTestStep) ? 1 : 0;
+    answer_from(s, out);
     return 1;
 }
 

@@ -545,6 +545,9 @@ bool spacing_breaks(const std::vector<double>& keys)
         low = std::min(low, key);
         high = std::max(high, key);
     }
+    // Equal keys sit on their places exactly: nothing to sort.
+    if (low == high)
+        return false;
     const size_t n1 = keys.size() - 1;
     const double step = (high - low) / double(n1);
     if (!(step >= 1e-3) || !std::isfinite(step))
@@ -649,18 +652,24 @@ bool unit_by_itself(FigObject* obj)
 constexpr double kCentreSpread = 4.4e-4;
 constexpr double kPlaceSlack = 2.2e-4;
 constexpr double kRoundingShare = 1e-12;
+// Sorts of the keys met so far, at 64, 256 and 1024 boxed witnesses.
+constexpr int32_t kFirstSortedCheck = 64;
+constexpr int32_t kLastSortedCheck = 1024;
 
 struct AnswerStream {
-    Survey seen;                     // the witnesses, as survey_selection lists them
+    std::vector<ArrangeBox>* boxes;  // the boxed witnesses' boxes, in list order
+    int32_t units = 0;               // witnesses, boxed or not
     bool only_witnesses = true;      // no other unit met so far
-    int32_t max_units = 0;           // no more units than selected objects
+    bool finite = true;              // no witness box with a coordinate that is no number
+    double per_place = 0.0;          // 1 / (the most units there can be − 1)
     ArrangeAnswers yes{};            // answers known to be 1
+    bool label_would_mirror[2] = {false, false};  // only the follow sets can tell
+    ArrangeBox all{};
     double top_low = 0, bottom_high = 0, left_high = 0, right_low = 0;
     double sum_low[2] = {0, 0}, sum_high[2] = {0, 0};  // x_min + x_max, y_min + y_max
     double key_low[2] = {0, 0}, key_high[2] = {0, 0}, last_key[2] = {0, 0};
-    bool keys_finite = true;
-    int32_t boxed = 0;
-    int32_t next_sorted_check = 64;
+    int32_t next_sorted_check = kFirstSortedCheck;
+    int32_t boxed() const { return int32_t(boxes->size()); }
 };
 
 bool spread_moves_centre(double low, double high)
@@ -675,21 +684,23 @@ bool spread_moves_centre(double low, double high)
 // keys closer than that mean the spacing breaks.
 double closest_even_gap(const AnswerStream& st, int axis)
 {
-    const int32_t units = std::max(st.max_units, st.boxed);
     const double spread = st.key_high[axis] - st.key_low[axis];
     const double size = std::max(std::fabs(st.key_low[axis]), std::fabs(st.key_high[axis]));
-    return spread / double(units - 1) * (1.0 - kRoundingShare) - kPlaceSlack - kRoundingShare * size;
+    return spread * st.per_place * (1.0 - kRoundingShare) - kPlaceSlack - kRoundingShare * size;
 }
 
-bool sorted_gap_breaks(const AnswerStream& st, int axis)
+double key_of(const ArrangeBox& b, int axis)
+{
+    return axis == 0 ? centre(b).x : centre(b).y;
+}
+
+bool sorted_gap_breaks(const AnswerStream& st, int axis, double gap)
 {
     std::vector<double> keys;
-    keys.reserve(size_t(st.boxed));
-    for (size_t i = 0; i < st.seen.units.size(); ++i)
-        if (st.seen.boxed[i])
-            keys.push_back(axis == 0 ? centre(st.seen.boxes[i]).x : centre(st.seen.boxes[i]).y);
+    keys.reserve(st.boxes->size());
+    for (const ArrangeBox& b : *st.boxes)
+        keys.push_back(key_of(b, axis));
     std::sort(keys.begin(), keys.end());
-    const double gap = closest_even_gap(st, axis);
     for (size_t i = 1; i < keys.size(); ++i)
         if (keys[i] - keys[i - 1] < gap)
             return true;
@@ -698,29 +709,34 @@ bool sorted_gap_breaks(const AnswerStream& st, int axis)
 
 void note_distribution(AnswerStream& st, const ArrangeBox& b)
 {
-    const Vec2 c = centre(b);
-    const double key[2] = {c.x, c.y};
-    st.keys_finite = st.keys_finite && std::isfinite(c.x) && std::isfinite(c.y);
+    const bool first = st.boxed() == 1;
     for (int axis = 0; axis < 2; ++axis) {
+        const double key = key_of(b, axis);
         const double previous = st.last_key[axis];
-        st.last_key[axis] = key[axis];
-        st.key_low[axis] = st.boxed == 1 ? key[axis] : std::min(st.key_low[axis], key[axis]);
-        st.key_high[axis] = st.boxed == 1 ? key[axis] : std::max(st.key_high[axis], key[axis]);
+        st.last_key[axis] = key;
+        st.key_low[axis] = first ? key : std::min(st.key_low[axis], key);
+        st.key_high[axis] = first ? key : std::max(st.key_high[axis], key);
         int32_t& answer = st.yes.align[ARRANGE_DISTRIBUTE_X - 1 + axis];
-        if (answer || st.boxed < 3 || !st.keys_finite)
+        if (answer || st.boxed() < 3)
             continue;
-        // Neighbours in the list catch rows; a sort now and then the rest.
-        if (std::fabs(key[axis] - previous) < closest_even_gap(st, axis) ||
-            (st.boxed == st.next_sorted_check && sorted_gap_breaks(st, axis)))
+        // Neighbours in the list catch rows; a sort of the first few keys
+        // catches scattered units (the closest of m random keys lie about
+        // spread / m² apart, an even step spread / n).
+        const double gap = closest_even_gap(st, axis);
+        if (gap > 0.0 && (std::fabs(key - previous) < gap ||
+                             (st.boxed() == st.next_sorted_check && sorted_gap_breaks(st, axis, gap))))
             answer = 1;
     }
-    if (st.boxed == st.next_sorted_check)
-        st.next_sorted_check *= 4;
+    if (st.boxed() == st.next_sorted_check)
+        st.next_sorted_check = st.next_sorted_check < kLastSortedCheck ? st.next_sorted_check * 4 : 0;
 }
 
+// The lowest top, highest bottom and so on: what moves furthest when the
+// units align on an edge, since a difference of rounded numbers grows
+// with them. The whole box reaches at least as far as the witnesses'.
 void note_edges(AnswerStream& st, const ArrangeBox& b)
 {
-    const bool first = st.boxed == 1;
+    const bool first = st.boxed() == 1;
     st.top_low = first ? b.y_max : std::min(st.top_low, b.y_max);
     st.bottom_high = first ? b.y_min : std::max(st.bottom_high, b.y_min);
     st.left_high = first ? b.x_min : std::max(st.left_high, b.x_min);
@@ -730,44 +746,61 @@ void note_edges(AnswerStream& st, const ArrangeBox& b)
         st.sum_low[axis] = first ? sums[axis] : std::min(st.sum_low[axis], sums[axis]);
         st.sum_high[axis] = first ? sums[axis] : std::max(st.sum_high[axis], sums[axis]);
     }
-    if (st.seen.units.size() < 2)
+}
+
+bool edge_moves(const AnswerStream& st, int32_t mode)
+{
+    const ArrangeBox& all = st.all;
+    switch (mode) {
+    case ARRANGE_TOP: return squared_moves({0.0, all.y_max - st.top_low});
+    case ARRANGE_BOTTOM: return squared_moves({0.0, all.y_min - st.bottom_high});
+    case ARRANGE_LEFT: return squared_moves({all.x_min - st.left_high, 0.0});
+    default: return squared_moves({all.x_max - st.right_low, 0.0});
+    }
+}
+
+void note_alignment(AnswerStream& st)
+{
+    if (st.units < 2)
         return;
-    // The whole box reaches at least as far as the witnesses' box, and a
-    // difference of rounded numbers grows with them.
-    const ArrangeBox& all = st.seen.all;
     int32_t* a = st.yes.align;
-    a[ARRANGE_TOP - 1] = a[ARRANGE_TOP - 1] || squared_moves({0.0, all.y_max - st.top_low});
-    a[ARRANGE_BOTTOM - 1] = a[ARRANGE_BOTTOM - 1] || squared_moves({0.0, all.y_min - st.bottom_high});
-    a[ARRANGE_LEFT - 1] = a[ARRANGE_LEFT - 1] || squared_moves({all.x_min - st.left_high, 0.0});
-    a[ARRANGE_RIGHT - 1] = a[ARRANGE_RIGHT - 1] || squared_moves({all.x_max - st.right_low, 0.0});
+    for (int32_t mode = ARRANGE_TOP; mode <= ARRANGE_RIGHT; ++mode)
+        a[mode - 1] = a[mode - 1] || edge_moves(st, mode);
     a[ARRANGE_CENTRE_X - 1] = a[ARRANGE_CENTRE_X - 1] || spread_moves_centre(st.sum_low[0], st.sum_high[0]);
     a[ARRANGE_CENTRE_Y - 1] = a[ARRANGE_CENTRE_Y - 1] || spread_moves_centre(st.sum_low[1], st.sum_high[1]);
 }
 
-// A witness that mirrors away moves: only a label that follows its object
-// could be left out, and labels are no witnesses here.
+// A witness that mirrors away moves, unless it is a label that may follow
+// its object anyway: that one is left to the follow sets.
 void note_mirrors(AnswerStream& st, FigObject* unit, const ArrangeBox& b)
 {
-    if (tool_is(unit, TT_FREE_NUMBER) || ((obj_traits(unit) & TRAIT_TEXT) && unit->parent_count == 1))
+    if (tool_is(unit, TT_FREE_NUMBER))
         return;
+    const bool label = (obj_traits(unit) & TRAIT_TEXT) && unit->parent_count == 1;
     for (int32_t type = ARRANGE_MIRROR_X_AXIS; type <= ARRANGE_MIRROR_Y_AXIS; ++type) {
-        int32_t& answer = st.yes.mirror[type - ARRANGE_MIRROR_X_AXIS];
-        answer = answer || squared_moves(nudge_vector(type, kTestStep, &b));
+        const int32_t i = type - ARRANGE_MIRROR_X_AXIS;
+        if (st.yes.mirror[i] || !squared_moves(nudge_vector(type, kTestStep, &b)))
+            continue;
+        if (label)
+            st.label_would_mirror[i] = true;
+        else
+            st.yes.mirror[i] = 1;
     }
 }
 
 void note_witness(AnswerStream& st, FigObject* unit)
 {
+    ++st.units;
     ArrangeBox b{};
-    const bool boxed = arrange_unit_box(unit, &b, 0) != 0;
-    st.seen.units.push_back(unit);
-    st.seen.boxes.push_back(b);
-    st.seen.boxed.push_back(boxed ? 1 : 0);
-    if (!boxed)
+    if (!arrange_unit_box(unit, &b, 0))
         return;
-    grow(st.seen.all, st.seen.any, b);
-    ++st.boxed;
+    st.finite = st.finite && std::isfinite(b.x_min) && std::isfinite(b.y_min) && std::isfinite(b.x_max) &&
+                std::isfinite(b.y_max);
+    bool any = !st.boxes->empty();
+    grow(st.all, any, b);
+    st.boxes->push_back(b);
     note_edges(st, b);
+    note_alignment(st);
     note_distribution(st, b);
     note_mirrors(st, unit, b);
 }
@@ -780,14 +813,24 @@ bool all_yes(const ArrangeAnswers& a)
     return a.mirror[0] && a.mirror[1];
 }
 
-// Streams the selection into st until every answer is yes. False when
-// it cannot stand for the survey: counts suspended, or some object
-// move-locked (which a unit met late could turn into all noes).
+// The boxes of the last long walk, kept so that the next one writes into
+// pages it already has.
+std::vector<ArrangeBox>& witness_boxes()
+{
+    static std::vector<ArrangeBox> boxes;
+    boxes.clear();
+    return boxes;
+}
+
+// Streams the selection into st until every answer is yes. False when it
+// cannot stand for the survey: counts suspended, some object move-locked
+// (a unit met late could turn every answer into no), or a witness's box
+// that is no number (whose place in the whole box depends on the order).
 bool stream_selection(Figure* fig, AnswerStream& st)
 {
-    if (fig->counting_suspended || fig->count_movelocked != 0)
+    if (fig->counting_suspended || fig->count_movelocked != 0 || fig->count_selected < 1)
         return false;
-    st.max_units = fig->count_selected;
+    st.per_place = fig->count_selected > 1 ? 1.0 / double(fig->count_selected - 1) : 0.0;
     for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj && !all_yes(st.yes); obj = obj->next) {
         if (!obj_is_selected(fig, obj) || !listed_object(obj))
             continue;
@@ -795,7 +838,39 @@ bool stream_selection(Figure* fig, AnswerStream& st)
             note_witness(st, obj);
         else if (unit_of(obj))
             st.only_witnesses = false;
+        // More units than selected objects: the counts are off.
+        if (st.units > fig->count_selected)
+            return false;
     }
+    return st.finite;
+}
+
+// Every unit was a witness: the answers still open come from the
+// witnesses alone, as align_would_move and nudge_would_move give them.
+// False when a label's mirror is left open (only the full survey's
+// follow sets can tell).
+bool answer_from_witnesses(const AnswerStream& st, ArrangeAnswers* out)
+{
+    if (st.units >= 2 && !st.boxes->empty()) {
+        for (int32_t mode = ARRANGE_TOP; mode <= ARRANGE_RIGHT; ++mode)
+            out->align[mode - 1] = out->align[mode - 1] || edge_moves(st, mode);
+        for (int32_t mode = ARRANGE_CENTRE_X; mode <= ARRANGE_CENTRE_Y; ++mode)
+            for (size_t i = 0; i < st.boxes->size() && !out->align[mode - 1]; ++i)
+                out->align[mode - 1] = squared_moves(align_vector(mode, (*st.boxes)[i], st.all));
+        for (int axis = 0; axis < 2 && st.boxes->size() >= 3; ++axis) {
+            int32_t& answer = out->align[ARRANGE_DISTRIBUTE_X - 1 + axis];
+            if (answer)
+                continue;
+            std::vector<double> keys;
+            keys.reserve(st.boxes->size());
+            for (const ArrangeBox& b : *st.boxes)
+                keys.push_back(key_of(b, axis));
+            answer = spacing_breaks(keys);
+        }
+    }
+    for (int32_t i = 0; i < 2; ++i)
+        if (!out->mirror[i] && st.label_would_mirror[i])
+            return false;
     return true;
 }
 
@@ -1154,15 +1229,11 @@ int arrange_answers(Figure* fig, ArrangeAnswers* out)
         return 0;
     if (fig_is_capturing(fig) || nothing_selected(fig))
         return 1;
-    AnswerStream st;
+    AnswerStream st{&witness_boxes()};
     const bool streamed = stream_selection(fig, st);
     *out = st.yes;
-    if (streamed && all_yes(st.yes))
+    if (streamed && (all_yes(st.yes) || (st.only_witnesses && answer_from_witnesses(st, out))))
         return 1;
-    if (streamed && st.only_witnesses) {
-        answer_from(st.seen, out);
-        return 1;
-    }
     Survey s;
     survey_selection(fig, &s);
     answer_from(s, out);

@@ -222,7 +222,7 @@ TEST_F(MenuAnswers, LargeSelectionsAnswerAsTheWholeSurvey)
 // selections where the points are no units of their own.
 TEST_F(MenuAnswers, PointRowsAnswerAsTheWholeSurvey)
 {
-    enum Shape { Grid, EvenRow, EvenRowLastOff, EvenRowLastTwice, Segments, Grouped, LockedLast, FewOfMany };
+    enum Shape { Grid, EvenRow, EvenRowLastOff, EvenRowLastTwice, Segments, Grouped, LockedLast, FewOfMany, NearlyCentred };
     const struct {
         Shape shape;
         int count;
@@ -236,14 +236,22 @@ TEST_F(MenuAnswers, PointRowsAnswerAsTheWholeSurvey)
         {Grouped, 1000, "000000001111"},
         {LockedLast, 1000, "000000000011"},
         {FewOfMany, 3000, "001110001111"},
+        {NearlyCentred, 10, "111101001111"},
     };
     for (const auto& c : cases) {
         SetUp();
         std::vector<FigObject*> points;
         for (int i = 0; i < c.count; ++i) {
             // Segments stand upright, each on a point at 7 and one at 9.
-            const double x = c.shape == Grid ? i % 50 : c.shape == Segments ? i / 2 * 0.5 : i * 0.5;
-            const double y = c.shape == Grid ? i / 50 : c.shape == Segments ? 7.0 + 2 * (i % 2) : 7.0;
+            // Nearly centred points stand 1.5e-4 apart, too little to move.
+            const double x = c.shape == Grid       ? i % 50
+                             : c.shape == Segments ? i / 2 * 0.5
+                             : c.shape == NearlyCentred ? 1.5e-4 * (i % 2)
+                                                        : i * 0.5;
+            const double y = c.shape == Grid       ? i / 50
+                             : c.shape == Segments ? 7.0 + 2 * (i % 2)
+                             : c.shape == NearlyCentred ? i
+                                                        : 7.0;
             points.push_back(point(c.shape == EvenRowLastOff && i == c.count - 1 ? x + 3e-4 : x, y));
         }
         if (c.shape == EvenRowLastTwice)
@@ -265,6 +273,25 @@ TEST_F(MenuAnswers, PointRowsAnswerAsTheWholeSurvey)
         EXPECT_EQ(alone, c.answers) << "shape " << c.shape;
         EXPECT_EQ(asked_together(), alone) << "shape " << c.shape;
     }
+}
+
+// A label whose object moves too follows it: its own mirror moves
+// nothing, however far from the axis it stands.
+TEST_F(MenuAnswers, ALabelFollowingItsObjectMirrorsWithIt)
+{
+    FigObject* n = reg(obj_create_freenumber(fig->objects, 2.0));
+    FigObject* label = reg(obj_create_gluetext(fig->objects, 1, &n));
+    obj_recompute(label);
+    const Vec2 at{3.0, 4.0};
+    txt_set_position(label, &at);
+    txt_set_size(label, 1.0, 1.0);
+    fig_select_object(fig, n, 1);
+    fig_select_object(fig, label, 1);
+    ArrangeBox box{};
+    ASSERT_EQ(arrange_unit_box(label, &box, 0), 1);
+    const std::string alone = asked_alone().substr(0, 12);
+    EXPECT_EQ(alone.substr(8, 2), "00");
+    EXPECT_EQ(asked_together(), alone);
 }
 
 // Distribution asks whether the centres, sorted, lie evenly spaced within

@@ -625,24 +625,58 @@ bool nothing_selected(Figure* fig)
 // open at the end comes from the witnesses when every unit met was one
 // (they are then the whole survey), else from the full survey.
 
-// A selected object that make_units keeps as a unit of its own, whatever
-// else is selected: it stands for itself (no group, no token, no point it
-// sits on), and nothing that could be a unit moves it through its parents
-// (a unit is selected, a group, or a free point that something sits on).
-bool unit_by_itself(FigObject* obj)
+// Whether make_units keeps a selected object as a unit of its own,
+// whatever else is selected.
+enum class Standing {
+    None,     // it gives no unit (a token)
+    Witness,  // a unit of its own: it stands for itself (no group, no
+              // token, no point it sits on), and nothing that could be a
+              // unit moves it through its parents
+    Covered,  // no unit: a witness moves it through its parents
+    Unknown,  // only the whole survey can tell
+};
+
+// A unit may be selected, a group, or a free point that something sits on.
+bool may_move_through_parents(FigObject* obj)
+{
+    const bool may_be_unit =
+        (obj->state & STATE_SELECTED) || obj_get_composite_data(obj) || tool_is(obj, TT_FREE_POINT);
+    return may_be_unit && moves_by_parents(obj);
+}
+
+bool stands_for_itself(FigObject* obj)
 {
     if (obj->composite || is_token(obj))
         return false;
-    if ((obj_traits(obj) & TRAIT_ON_POINT) && obj->parent_count == 1 && tool_is(obj->parents[0], TT_FREE_POINT))
+    return !((obj_traits(obj) & TRAIT_ON_POINT) && obj->parent_count == 1 &&
+             tool_is(obj->parents[0], TT_FREE_POINT));
+}
+
+bool unit_by_itself(FigObject* obj)
+{
+    if (!stands_for_itself(obj))
         return false;
+    for (int32_t i = 0; i < obj->dependent_count; ++i)
+        if (may_move_through_parents(obj->dependents[i]))
+            return false;
+    return true;
+}
+
+Standing standing_of(Figure* fig, FigObject* obj)
+{
+    if (!stands_for_itself(obj))
+        return unit_of(obj) ? Standing::Unknown : Standing::None;
+    bool blocked = false;
     for (int32_t i = 0; i < obj->dependent_count; ++i) {
         FigObject* dep = obj->dependents[i];
-        const bool may_be_unit =
-            (dep->state & STATE_SELECTED) || obj_get_composite_data(dep) || tool_is(dep, TT_FREE_POINT);
-        if (may_be_unit && moves_by_parents(dep))
-            return false;
+        if (!may_move_through_parents(dep))
+            continue;
+        // A shape that is a unit of its own keeps its points from being units.
+        if (obj_is_selected(fig, dep) && listed_object(dep) && unit_by_itself(dep))
+            return Standing::Covered;
+        blocked = true;
     }
-    return true;
+    return blocked ? Standing::Unknown : Standing::Witness;
 }
 
 // Margins that keep a yes drawn from part of the units the answer the
@@ -834,9 +868,10 @@ bool stream_selection(Figure* fig, AnswerStream& st)
     for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj && !all_yes(st.yes); obj = obj->next) {
         if (!obj_is_selected(fig, obj) || !listed_object(obj))
             continue;
-        if (unit_by_itself(obj))
+        const Standing standing = standing_of(fig, obj);
+        if (standing == Standing::Witness)
             note_witness(st, obj);
-        else if (unit_of(obj))
+        else if (standing == Standing::Unknown)
             st.only_witnesses = false;
         // More units than selected objects: the counts are off.
         if (st.units > fig->count_selected)

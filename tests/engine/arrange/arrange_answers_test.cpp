@@ -294,6 +294,25 @@ TEST_F(MenuAnswers, ALabelFollowingItsObjectMirrorsWithIt)
     EXPECT_EQ(asked_together(), alone);
 }
 
+// A shape moved behind the line built on it is dropped as a unit (the
+// line, met first, moves it) and so moves none of its points: they stay
+// units of their own.
+TEST_F(MenuAnswers, AShapeDroppedAsAUnitLeavesItsPointsUnits)
+{
+    FigObject* a = point(0.0, 7.0);
+    FigObject* b = point(0.0, 9.0);
+    FigObject* seg = reg(obj_create_segment(fig->objects, a, b));
+    FigObject* through = point(1.0, 7.0);
+    reg(obj_create_ln_parall(fig->objects, seg, through));
+    ASSERT_EQ(obj_list_move_after(fig->objects, seg, fig->objects->last), 1);
+    obj_list_order_changed(fig->objects);
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        fig_select_object(fig, obj, 1);
+    const std::string alone = asked_alone().substr(0, 12);
+    EXPECT_EQ(alone.substr(0, 2), "11");
+    EXPECT_EQ(asked_together(), alone);
+}
+
 // Distribution asks whether the centres, sorted, lie evenly spaced within
 // a ten-thousandth; listed out of order, repeated, or closer than any step
 // the answer can tell apart.

@@ -1,10 +1,12 @@
 // The menus' refresh (updateDocumentMenuItems) on a document of 10,000
 // objects with a selection, beside setting the same flags on the same
 // actions with no question to the document: repeated with nothing changed,
-// and right after each change (which walks the selection again); and a dispatch of the document
-// with the quick-access bar listening, beside the same dispatch with the
-// bar disconnected. The halves alternate which goes first and each is
-// timed on its own; the ratios are reported.
+// right after each change handed out, after dragging one selected point,
+// and on the worst case known (points evenly spaced on a row, where only
+// the whole selection tells); and a dispatch of the document with the
+// quick-access bar listening, beside the same dispatch with the bar
+// disconnected. The halves alternate which goes first and each is timed
+// on its own; the ratios are reported.
 //
 // A plain program: the menus need an application object and a window.
 // Runs on the offscreen platform.
@@ -23,6 +25,8 @@
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
 #include "kernel/figure_state.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/point.h"
 #include "kernel/object.h"
 #include "kernel/object_list.h"
 #include "kernel/setters.h"
@@ -89,18 +93,28 @@ int main()
     };
     // Each pass follows a change the core handed out, as when a dispatch
     // refreshes the menus: the kept arrangement answers are void and the
-    // selection is walked again.
-    const auto timeRefreshAfterChange = [&] {
-        double spent = 0;
-        for (int i = 0; i < kRefreshes; ++i) {
-            core->dirty |= DIRTY_SELECTION;
-            doc_take_all_dirty_flags(core);
-            const double start = benchNow();
-            menus->updateDocumentMenuItems();
-            spent += benchNow() - start;
-        }
-        return spent;
+    // selection is asked again. `change` makes the change itself (untimed).
+    const auto refreshAfter = [&](auto change) {
+        return [&, change] {
+            double spent = 0;
+            for (int i = 0; i < kRefreshes; ++i) {
+                change(i);
+                core->dirty |= DIRTY_SELECTION;
+                doc_take_all_dirty_flags(core);
+                const double start = benchNow();
+                menus->updateDocumentMenuItems();
+                spent += benchNow() - start;
+            }
+            return spent;
+        };
     };
+    const auto timeRefreshAfterChange = refreshAfter([](int) {});
+    // A real change: one selected point dragged by half a unit and back.
+    FigObject* dragged = fig->objects->last;
+    const auto timeRefreshAfterDrag = refreshAfter([&](int i) {
+        obj_move_point_to(dragged, 99.0 + (i % 2) * 0.5, 99.0);
+        obj_recompute(dragged);
+    });
     const auto timeFlags = [&] {
         const double start = benchNow();
         for (int i = 0; i < kRefreshes; ++i)
@@ -111,12 +125,23 @@ int main()
             }
         return benchNow() - start;
     };
-    std::vector<double> refreshes, flags, changedRefreshes, changedFlags;
+    std::vector<double> refreshes, flags, changedRefreshes, changedFlags, dragRefreshes, dragFlags;
     // The first pass asks the core; the repeated passes are what the next
     // refresh with nothing changed costs.
     menus->updateDocumentMenuItems();
     alternate(timeRefresh, timeFlags, &refreshes, &flags);
     alternate(timeRefreshAfterChange, timeFlags, &changedRefreshes, &changedFlags);
+    alternate(timeRefreshAfterDrag, timeFlags, &dragRefreshes, &dragFlags);
+
+    // The worst case known: the points evenly spaced on one row. Aligning
+    // their tops or spacing them moves nothing, and only the whole
+    // selection can tell.
+    int index = 0;
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        obj_move_point_to(obj, 0.5 * index++, 7.0);
+    obj_list_recompute_all(fig->objects, nullptr);
+    std::vector<double> rowRefreshes, rowFlags;
+    alternate(timeRefreshAfterChange, timeFlags, &rowRefreshes, &rowFlags);
 
     // Nothing selected from here: the menus' refresh, which every dispatch
     // runs too, would otherwise hide the bar's share.
@@ -154,8 +179,17 @@ int main()
     std::printf("  updateDocumentMenuItems       %8.3f ms  ratio %.2fx  (repeated, nothing changed: kept answers)\n",
         1e3 * benchMedian(refreshes), benchMedian(refreshes) / flagBase);
     std::printf("  setting the flags alone       %8.3f ms\n", 1e3 * changedFlagBase);
-    std::printf("  updateDocumentMenuItems       %8.3f ms  ratio %.2fx  (after each change: walks the selection)\n",
+    std::printf("  updateDocumentMenuItems       %8.3f ms  ratio %.2fx  (after each change handed out)\n",
         1e3 * benchMedian(changedRefreshes), benchMedian(changedRefreshes) / changedFlagBase);
+    const double dragFlagBase = benchMedian(dragFlags);
+    std::printf("  setting the flags alone       %8.3f ms\n", 1e3 * dragFlagBase);
+    std::printf("  updateDocumentMenuItems       %8.3f ms  ratio %.2fx  (after dragging one selected point)\n",
+        1e3 * benchMedian(dragRefreshes), benchMedian(dragRefreshes) / dragFlagBase);
+    const double rowFlagBase = benchMedian(rowFlags);
+    std::printf("  setting the flags alone       %8.3f ms\n", 1e3 * rowFlagBase);
+    std::printf("  updateDocumentMenuItems       %8.3f ms  ratio %.2fx  (worst case: evenly spaced on a row, "
+                "walks the selection)\n",
+        1e3 * benchMedian(rowRefreshes), benchMedian(rowRefreshes) / rowFlagBase);
     std::printf("  dispatch without the bar      %8.3f ms  (nothing selected, %d changes dispatched)\n", 1e3 * dispatchBase,
         emitted);
     std::printf("  dispatch with the bar         %8.3f ms  ratio %.2fx\n", 1e3 * benchMedian(withBar),

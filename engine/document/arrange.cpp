@@ -545,6 +545,9 @@ bool spacing_breaks(const std::vector<double>& keys)
         low = std::min(low, key);
         high = std::max(high, key);
     }
+    // Equal keys sit on their places exactly: nothing to sort.
+    if (low == high)
+        return false;
     const size_t n1 = keys.size() - 1;
     const double step = (high - low) / double(n1);
     if (!(step >= 1e-3) || !std::isfinite(step))
@@ -612,6 +615,308 @@ bool nudge_would_move(const Survey& s, int32_t type, double step)
 bool nothing_selected(Figure* fig)
 {
     return !fig->counting_suspended && fig->count_selected == 0;
+}
+
+// ---- Answers streamed from the selection --------------------------------------------------------
+// Most selected objects are units by themselves, and a few of them answer
+// most questions yes: two different tops already mean aligning the tops
+// moves something. So the menu's answers walk the list taking such
+// objects as witnesses and stop once every answer is yes. An answer still
+// open at the end comes from the witnesses when every unit met was one
+// (they are then the whole survey), else from the full survey.
+
+// Whether make_units keeps a selected object as a unit of its own,
+// whatever else is selected.
+enum class Standing {
+    None,     // it gives no unit (a token)
+    Witness,  // a unit of its own: it stands for itself (no group, no
+              // token, no point it sits on), and nothing that could be a
+              // unit moves it through its parents
+    Covered,  // no unit: a witness moves it through its parents
+    Unknown,  // only the whole survey can tell
+};
+
+// A unit may be selected, a group, or a free point that something sits on.
+bool may_move_through_parents(FigObject* obj)
+{
+    const bool may_be_unit =
+        (obj->state & STATE_SELECTED) || obj_get_composite_data(obj) || tool_is(obj, TT_FREE_POINT);
+    return may_be_unit && moves_by_parents(obj);
+}
+
+bool stands_for_itself(FigObject* obj)
+{
+    if (obj->composite || is_token(obj))
+        return false;
+    return !((obj_traits(obj) & TRAIT_ON_POINT) && obj->parent_count == 1 &&
+             tool_is(obj->parents[0], TT_FREE_POINT));
+}
+
+bool unit_by_itself(FigObject* obj)
+{
+    if (!stands_for_itself(obj))
+        return false;
+    for (int32_t i = 0; i < obj->dependent_count; ++i)
+        if (may_move_through_parents(obj->dependents[i]))
+            return false;
+    return true;
+}
+
+Standing standing_of(Figure* fig, FigObject* obj)
+{
+    if (!stands_for_itself(obj))
+        return unit_of(obj) ? Standing::Unknown : Standing::None;
+    bool blocked = false;
+    for (int32_t i = 0; i < obj->dependent_count; ++i) {
+        FigObject* dep = obj->dependents[i];
+        if (!may_move_through_parents(dep))
+            continue;
+        // A shape that is a unit of its own keeps its points from being units.
+        if (obj_is_selected(fig, dep) && listed_object(dep) && unit_by_itself(dep))
+            return Standing::Covered;
+        blocked = true;
+    }
+    return blocked ? Standing::Unknown : Standing::Witness;
+}
+
+// Margins that keep a yes drawn from part of the units the answer the
+// whole survey gives, rounding included: a move counts from 1e-4, so a
+// centre must stand 4.4e-4 (two sums of edges apart) from another, and
+// two even places at least the step less 2.2e-4 apart.
+constexpr double kCentreSpread = 4.4e-4;
+constexpr double kPlaceSlack = 2.2e-4;
+constexpr double kRoundingShare = 1e-12;
+// Sorts of the keys met so far, at 64, 256 and 1024 boxed witnesses.
+constexpr int32_t kFirstSortedCheck = 64;
+constexpr int32_t kLastSortedCheck = 1024;
+
+struct AnswerStream {
+    std::vector<ArrangeBox>* boxes;  // the boxed witnesses' boxes, in list order
+    int32_t units = 0;               // witnesses, boxed or not
+    bool only_witnesses = true;      // no other unit met so far
+    bool finite = true;              // no witness box with a coordinate that is no number
+    double per_place = 0.0;          // 1 / (the most units there can be − 1)
+    ArrangeAnswers yes{};            // answers known to be 1
+    bool label_would_mirror[2] = {false, false};  // only the follow sets can tell
+    ArrangeBox all{};
+    double top_low = 0, bottom_high = 0, left_high = 0, right_low = 0;
+    double sum_low[2] = {0, 0}, sum_high[2] = {0, 0};  // x_min + x_max, y_min + y_max
+    double key_low[2] = {0, 0}, key_high[2] = {0, 0}, last_key[2] = {0, 0};
+    int32_t next_sorted_check = kFirstSortedCheck;
+    int32_t boxed() const { return int32_t(boxes->size()); }
+};
+
+bool spread_moves_centre(double low, double high)
+{
+    const double size = std::max(std::fabs(low), std::fabs(high));
+    return high - low >= kCentreSpread + kRoundingShare * size;
+}
+
+// Sorted evenly within the tolerance, two units of different places lie
+// at least one step less twice the tolerance apart, and the step is at
+// least the keys' spread shared among the most units there can be. Two
+// keys closer than that mean the spacing breaks.
+double closest_even_gap(const AnswerStream& st, int axis)
+{
+    const double spread = st.key_high[axis] - st.key_low[axis];
+    const double size = std::max(std::fabs(st.key_low[axis]), std::fabs(st.key_high[axis]));
+    return spread * st.per_place * (1.0 - kRoundingShare) - kPlaceSlack - kRoundingShare * size;
+}
+
+double key_of(const ArrangeBox& b, int axis)
+{
+    return axis == 0 ? centre(b).x : centre(b).y;
+}
+
+bool sorted_gap_breaks(const AnswerStream& st, int axis, double gap)
+{
+    std::vector<double> keys;
+    keys.reserve(st.boxes->size());
+    for (const ArrangeBox& b : *st.boxes)
+        keys.push_back(key_of(b, axis));
+    std::sort(keys.begin(), keys.end());
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (keys[i] - keys[i - 1] < gap)
+            return true;
+    return false;
+}
+
+void note_distribution(AnswerStream& st, const ArrangeBox& b)
+{
+    const bool first = st.boxed() == 1;
+    for (int axis = 0; axis < 2; ++axis) {
+        const double key = key_of(b, axis);
+        const double previous = st.last_key[axis];
+        st.last_key[axis] = key;
+        st.key_low[axis] = first ? key : std::min(st.key_low[axis], key);
+        st.key_high[axis] = first ? key : std::max(st.key_high[axis], key);
+        int32_t& answer = st.yes.align[ARRANGE_DISTRIBUTE_X - 1 + axis];
+        if (answer || st.boxed() < 3)
+            continue;
+        // Neighbours in the list catch rows; a sort of the first few keys
+        // catches scattered units (the closest of m random keys lie about
+        // spread / m² apart, an even step spread / n).
+        const double gap = closest_even_gap(st, axis);
+        if (gap > 0.0 && (std::fabs(key - previous) < gap ||
+                             (st.boxed() == st.next_sorted_check && sorted_gap_breaks(st, axis, gap))))
+            answer = 1;
+    }
+    if (st.boxed() == st.next_sorted_check)
+        st.next_sorted_check = st.next_sorted_check < kLastSortedCheck ? st.next_sorted_check * 4 : 0;
+}
+
+// The lowest top, highest bottom and so on: what moves furthest when the
+// units align on an edge, since a difference of rounded numbers grows
+// with them. The whole box reaches at least as far as the witnesses'.
+void note_edges(AnswerStream& st, const ArrangeBox& b)
+{
+    const bool first = st.boxed() == 1;
+    st.top_low = first ? b.y_max : std::min(st.top_low, b.y_max);
+    st.bottom_high = first ? b.y_min : std::max(st.bottom_high, b.y_min);
+    st.left_high = first ? b.x_min : std::max(st.left_high, b.x_min);
+    st.right_low = first ? b.x_max : std::min(st.right_low, b.x_max);
+    const double sums[2] = {b.x_min + b.x_max, b.y_min + b.y_max};
+    for (int axis = 0; axis < 2; ++axis) {
+        st.sum_low[axis] = first ? sums[axis] : std::min(st.sum_low[axis], sums[axis]);
+        st.sum_high[axis] = first ? sums[axis] : std::max(st.sum_high[axis], sums[axis]);
+    }
+}
+
+bool edge_moves(const AnswerStream& st, int32_t mode)
+{
+    const ArrangeBox& all = st.all;
+    switch (mode) {
+    case ARRANGE_TOP: return squared_moves({0.0, all.y_max - st.top_low});
+    case ARRANGE_BOTTOM: return squared_moves({0.0, all.y_min - st.bottom_high});
+    case ARRANGE_LEFT: return squared_moves({all.x_min - st.left_high, 0.0});
+    default: return squared_moves({all.x_max - st.right_low, 0.0});
+    }
+}
+
+void note_alignment(AnswerStream& st)
+{
+    if (st.units < 2)
+        return;
+    int32_t* a = st.yes.align;
+    for (int32_t mode = ARRANGE_TOP; mode <= ARRANGE_RIGHT; ++mode)
+        a[mode - 1] = a[mode - 1] || edge_moves(st, mode);
+    a[ARRANGE_CENTRE_X - 1] = a[ARRANGE_CENTRE_X - 1] || spread_moves_centre(st.sum_low[0], st.sum_high[0]);
+    a[ARRANGE_CENTRE_Y - 1] = a[ARRANGE_CENTRE_Y - 1] || spread_moves_centre(st.sum_low[1], st.sum_high[1]);
+}
+
+// A witness that mirrors away moves, unless it is a label that may follow
+// its object anyway: that one is left to the follow sets.
+void note_mirrors(AnswerStream& st, FigObject* unit, const ArrangeBox& b)
+{
+    if (tool_is(unit, TT_FREE_NUMBER))
+        return;
+    const bool label = (obj_traits(unit) & TRAIT_TEXT) && unit->parent_count == 1;
+    for (int32_t type = ARRANGE_MIRROR_X_AXIS; type <= ARRANGE_MIRROR_Y_AXIS; ++type) {
+        const int32_t i = type - ARRANGE_MIRROR_X_AXIS;
+        if (st.yes.mirror[i] || !squared_moves(nudge_vector(type, kTestStep, &b)))
+            continue;
+        if (label)
+            st.label_would_mirror[i] = true;
+        else
+            st.yes.mirror[i] = 1;
+    }
+}
+
+void note_witness(AnswerStream& st, FigObject* unit)
+{
+    ++st.units;
+    ArrangeBox b{};
+    if (!arrange_unit_box(unit, &b, 0))
+        return;
+    st.finite = st.finite && std::isfinite(b.x_min) && std::isfinite(b.y_min) && std::isfinite(b.x_max) &&
+                std::isfinite(b.y_max);
+    bool any = !st.boxes->empty();
+    grow(st.all, any, b);
+    st.boxes->push_back(b);
+    note_edges(st, b);
+    note_alignment(st);
+    note_distribution(st, b);
+    note_mirrors(st, unit, b);
+}
+
+bool all_yes(const ArrangeAnswers& a)
+{
+    for (int32_t v : a.align)
+        if (!v)
+            return false;
+    return a.mirror[0] && a.mirror[1];
+}
+
+// The boxes of the last long walk, kept so that the next one writes into
+// pages it already has.
+std::vector<ArrangeBox>& witness_boxes()
+{
+    static std::vector<ArrangeBox> boxes;
+    boxes.clear();
+    return boxes;
+}
+
+// Streams the selection into st until every answer is yes. False when it
+// cannot stand for the survey: counts suspended, some object move-locked
+// (a unit met late could turn every answer into no), or a witness's box
+// that is no number (whose place in the whole box depends on the order).
+bool stream_selection(Figure* fig, AnswerStream& st)
+{
+    if (fig->counting_suspended || fig->count_movelocked != 0 || fig->count_selected < 1)
+        return false;
+    st.per_place = fig->count_selected > 1 ? 1.0 / double(fig->count_selected - 1) : 0.0;
+    for (FigObject* obj = fig->objects ? fig->objects->first : nullptr; obj && !all_yes(st.yes); obj = obj->next) {
+        if (!obj_is_selected(fig, obj) || !listed_object(obj))
+            continue;
+        const Standing standing = standing_of(fig, obj);
+        if (standing == Standing::Witness)
+            note_witness(st, obj);
+        else if (standing == Standing::Unknown)
+            st.only_witnesses = false;
+        // More units than selected objects: the counts are off.
+        if (st.units > fig->count_selected)
+            return false;
+    }
+    return st.finite;
+}
+
+// Every unit was a witness: the answers still open come from the
+// witnesses alone, as align_would_move and nudge_would_move give them.
+// False when a label's mirror is left open (only the full survey's
+// follow sets can tell).
+bool answer_from_witnesses(const AnswerStream& st, ArrangeAnswers* out)
+{
+    if (st.units >= 2 && !st.boxes->empty()) {
+        for (int32_t mode = ARRANGE_TOP; mode <= ARRANGE_RIGHT; ++mode)
+            out->align[mode - 1] = out->align[mode - 1] || edge_moves(st, mode);
+        for (int32_t mode = ARRANGE_CENTRE_X; mode <= ARRANGE_CENTRE_Y; ++mode)
+            for (size_t i = 0; i < st.boxes->size() && !out->align[mode - 1]; ++i)
+                out->align[mode - 1] = squared_moves(align_vector(mode, (*st.boxes)[i], st.all));
+        for (int axis = 0; axis < 2 && st.boxes->size() >= 3; ++axis) {
+            int32_t& answer = out->align[ARRANGE_DISTRIBUTE_X - 1 + axis];
+            if (answer)
+                continue;
+            std::vector<double> keys;
+            keys.reserve(st.boxes->size());
+            for (const ArrangeBox& b : *st.boxes)
+                keys.push_back(key_of(b, axis));
+            answer = spacing_breaks(keys);
+        }
+    }
+    for (int32_t i = 0; i < 2; ++i)
+        if (!out->mirror[i] && st.label_would_mirror[i])
+            return false;
+    return true;
+}
+
+void answer_from(const Survey& s, ArrangeAnswers* out)
+{
+    for (int32_t mode = ARRANGE_TOP; mode <= ARRANGE_DISTRIBUTE_Y; ++mode)
+        out->align[mode - 1] = out->align[mode - 1] || align_would_move(s, mode);
+    for (int32_t type = ARRANGE_MIRROR_X_AXIS; type <= ARRANGE_MIRROR_Y_AXIS; ++type) {
+        int32_t& answer = out->mirror[type - ARRANGE_MIRROR_X_AXIS];
+        answer = answer || nudge_would_move(s, type, kTestStep);
+    }
 }
 
 // ---- Scattering ---------------------------------------------------------------------------------
@@ -959,12 +1264,14 @@ int arrange_answers(Figure* fig, ArrangeAnswers* out)
         return 0;
     if (fig_is_capturing(fig) || nothing_selected(fig))
         return 1;
+    AnswerStream st{&witness_boxes()};
+    const bool streamed = stream_selection(fig, st);
+    *out = st.yes;
+    if (streamed && (all_yes(st.yes) || (st.only_witnesses && answer_from_witnesses(st, out))))
+        return 1;
     Survey s;
     survey_selection(fig, &s);
-    for (int32_t mode = ARRANGE_TOP; mode <= ARRANGE_DISTRIBUTE_Y; ++mode)
-        out->align[mode - 1] = align_would_move(s, mode) ? 1 : 0;
-    for (int32_t type = ARRANGE_MIRROR_X_AXIS; type <= ARRANGE_MIRROR_Y_AXIS; ++type)
-        out->mirror[type - ARRANGE_MIRROR_X_AXIS] = nudge_would_move(s, type, kTestStep) ? 1 : 0;
+    answer_from(s, out);
     return 1;
 }
 

@@ -81,9 +81,12 @@ int arrange_nudge_by(Figure* fig, int32_t type, double step);
 // Applies mirror 5 or 6: 1 when something moved; 0 for another type.
 int arrange_mirror(int32_t type, Figure* fig);
 
-// What the arrangement menu shows, found from one survey of the selection:
-// whether aligning in each mode (align[mode - 1]) and mirroring across the
-// x axis (mirror[0]) or the y axis (mirror[1]) would move something.
+// What the arrangement menu shows: whether aligning in each mode
+// (align[mode - 1]) and mirroring across the x axis (mirror[0]) or the y
+// axis (mirror[1]) would move something. One walk of the selection finds
+// them, mostly stopping within its first objects; the whole selection is
+// walked only for an answer that is no, or when units stand for other
+// objects.
 struct ArrangeAnswers {
     int32_t align[8];
     int32_t mirror[2];

@@ -9,8 +9,9 @@ struct DocRecord;
 // 1 when the align or distribute mode (1-8) would move the selection; 0
 // while the figure captures the pointer, for a null record or a bad mode.
 int doc_can_align(DocRecord* doc, int32_t mode);
-// What the arrangement menu shows, from one survey of the selection and
-// one walk of the draw order: each as the question asked alone answers.
+// What the arrangement menu shows, from one walk of the selection and one
+// of the draw order, each stopping once its answers are known: each as
+// the question asked alone answers.
 struct DocArrangeAnswers {
     int32_t align[8];    // doc_can_align of mode index + 1
     int32_t swap_x;      // doc_can_swap 5

@@ -207,10 +207,39 @@ bool zorder_non_units(Figure* fig, PtrSet* others)
     return true;
 }
 
-// Whether a unit can go to the front or the back: a unit can when the
-// object past its block on its layer's draw order has its draw class. One
-// walk over the cached draw order answers both directions and stops once
-// both are known.
+// A unit can go to the front or the back when the object past its block
+// on its layer's draw order has its draw class.
+void zorder_note_unit(FigObject** layer, int32_t n, int32_t j, bool* front, bool* back)
+{
+    FigObject* unit = layer[j];
+    const int32_t ahead = j + unit->dependent_count + 1;
+    const int32_t behind = j - unit->parent_count - 1;
+    if (ahead < n && obj_draw_class(layer[ahead]) == obj_draw_class(unit))
+        *front = true;
+    if (behind >= 0 && obj_draw_class(layer[behind]) == obj_draw_class(unit))
+        *back = true;
+}
+
+// Walks the cached draw order, noting each object `is_unit` accepts, and
+// stops once both directions are known.
+template <typename IsUnit>
+bool zorder_walk(Figure* fig, IsUnit is_unit, bool* front, bool* back)
+{
+    if (!fig->draw_order.order_valid && !fig_build_draw_order(fig))
+        return false;
+    const DrawOrder& order = fig->draw_order;
+    for (int32_t l = 0; l < order.order_layer_count && !(*front && *back); ++l) {
+        FigObject** layer = order.order_objects[l];
+        const int32_t n = order.order_counts[l];
+        for (int32_t j = 0; j < n && !(*front && *back); ++j)
+            if (is_unit(layer[j]))
+                zorder_note_unit(layer, n, j, front, back);
+    }
+    return true;
+}
+
+// Whether some unit can go to the front or the back, from the full list
+// of the selection's non-units.
 bool zorder_possible(Figure* fig, bool* front, bool* back)
 {
     *front = false;
@@ -218,25 +247,32 @@ bool zorder_possible(Figure* fig, bool* front, bool* back)
     PtrSet others;
     if (!zorder_non_units(fig, &others))
         return false;
-    if (!fig->draw_order.order_valid && !fig_build_draw_order(fig))
+    return zorder_walk(
+        fig, [&others](FigObject* obj) { return listed_for_arranging(obj) && !others.contains(obj); }, front, back);
+}
+
+// A unit whatever else is selected: allowed to move, and nothing selected
+// is built on it (only a selected object built on it could cover it).
+bool zorder_sure_unit(FigObject* obj)
+{
+    if (!listed_for_arranging(obj))
         return false;
-    const DrawOrder& order = fig->draw_order;
-    for (int32_t l = 0; l < order.order_layer_count && !(*front && *back); ++l) {
-        FigObject** layer = order.order_objects[l];
-        const int32_t n = order.order_counts[l];
-        for (int32_t j = 0; j < n && !(*front && *back); ++j) {
-            FigObject* unit = layer[j];
-            if (!listed_for_arranging(unit) || others.contains(unit))
-                continue;
-            const int32_t ahead = j + unit->dependent_count + 1;
-            const int32_t behind = j - unit->parent_count - 1;
-            if (ahead < n && obj_draw_class(layer[ahead]) == obj_draw_class(unit))
-                *front = true;
-            if (behind >= 0 && obj_draw_class(layer[behind]) == obj_draw_class(unit))
-                *back = true;
-        }
-    }
-    return true;
+    for (int32_t i = 0; i < obj->dependent_count; ++i)
+        if (is_selected(obj->dependents[i]))
+            return false;
+    return zorder_unit_allowed(obj);
+}
+
+// The sure units mostly answer both directions within the first few
+// selected objects of the draw order; only what they leave open needs the
+// selection's non-units listed.
+bool zorder_possible_soon(Figure* fig, bool* front, bool* back)
+{
+    *front = false;
+    *back = false;
+    if (!zorder_walk(fig, zorder_sure_unit, front, back))
+        return false;
+    return (*front && *back) || zorder_possible(fig, front, back);
 }
 
 bool move_to_end(ObjectList* list, FigObject* obj, bool* moved)
@@ -474,7 +510,7 @@ int fig_z_order_possible(Figure* fig, int32_t* front, int32_t* back)
     if (!fig->counting_suspended && fig->count_selected == 0)
         return 1;
     bool to_front = false, to_back = false;
-    if (!zorder_possible(fig, &to_front, &to_back))
+    if (!zorder_possible_soon(fig, &to_front, &to_back))
         return 0;
     *front = to_front ? 1 : 0;
     *back = to_back ? 1 : 0;

@@ -54,7 +54,8 @@ int fig_move_selection_to_layer(Figure* fig, int32_t layer_id);
 // could move); 0 for a missing figure or request, another direction, or a
 // failed move (what moved so far stays moved and is reported).
 int fig_change_z_order(Figure* fig, int32_t direction, ZOrderRequest* request);
-// Both questions of fig_change_z_order's test form in one walk: *front and
+// Both questions of fig_change_z_order's test form in one walk of the draw
+// order that mostly stops within its first selected objects: *front and
 // *back are 1 when some unit can move that way. 1; 0 (answers 0) for a
 // missing argument, no object list or no memory.
 int fig_z_order_possible(Figure* fig, int32_t* front, int32_t* back);

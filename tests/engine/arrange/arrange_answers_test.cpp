@@ -96,13 +96,13 @@ protected:
         return s;
     }
 
-    // A random figure of mixed objects on a coarse grid (so that some are
-    // aligned already), about half of them selected, now and then one
-    // move-locked.
-    void build_random(Lcg& lcg)
+    // A random figure of up to `most` mixed objects on a coarse grid (so
+    // that some are aligned already), all but one in `skip_one_in` of them
+    // selected, now and then one move-locked.
+    void build_random(Lcg& lcg, int most = 7, int skip_one_in = 2)
     {
         const bool same_spot = lcg.below(4) == 0;
-        const int n = 1 + lcg.below(7);
+        const int n = 1 + lcg.below(most);
         for (int i = 0; i < n; ++i) {
             const double x = same_spot ? 1.0 : lcg.below(6) / 2.0, y = same_spot ? 2.0 : lcg.below(6) / 2.0;
             switch (lcg.below(10)) {
@@ -149,7 +149,7 @@ protected:
             }
         }
         for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
-            if (lcg.below(2))
+            if (lcg.below(skip_one_in) != 0)
                 fig_select_object(fig, obj, 1);
         if (lcg.below(8) == 0)
             for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
@@ -203,6 +203,114 @@ TEST_F(MenuAnswers, RandomFiguresKeepTheirRecordedAnswers)
         all += ' ';
     }
     EXPECT_EQ(all, kRecorded);
+}
+
+// The menu's answers stop at the first objects that decide them; large
+// selections, where they stop early or late, must still answer as each
+// question asked alone over the whole selection.
+TEST_F(MenuAnswers, LargeSelectionsAnswerAsTheWholeSurvey)
+{
+    Lcg lcg{6464};
+    for (int round = 0; round < 40; ++round) {
+        SetUp();
+        build_random(lcg, 300, 1 + round % 8);
+        EXPECT_EQ(asked_together(), asked_alone().substr(0, 12)) << "round " << round;
+    }
+}
+
+// Rows of points whose witnesses decide early or only at the end, and
+// selections where the points are no units of their own.
+TEST_F(MenuAnswers, PointRowsAnswerAsTheWholeSurvey)
+{
+    enum Shape { Grid, EvenRow, EvenRowLastOff, EvenRowLastTwice, Segments, Grouped, LockedLast, FewOfMany, NearlyCentred };
+    const struct {
+        Shape shape;
+        int count;
+        const char* answers;  // the twelve, asked alone and recorded
+    } cases[] = {
+        {Grid, 2500, "111111111111"},
+        {EvenRow, 3000, "001110001111"},
+        {EvenRowLastOff, 3000, "001110101111"},
+        {EvenRowLastTwice, 3000, "001110101111"},
+        {Segments, 1000, "001110001111"},
+        {Grouped, 1000, "000000001111"},
+        {LockedLast, 1000, "000000000011"},
+        {FewOfMany, 3000, "001110001111"},
+        {NearlyCentred, 10, "111101001111"},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        std::vector<FigObject*> points;
+        for (int i = 0; i < c.count; ++i) {
+            // Segments stand upright, each on a point at 7 and one at 9.
+            // Nearly centred points stand 1.5e-4 apart, too little to move.
+            const double x = c.shape == Grid       ? i % 50
+                             : c.shape == Segments ? i / 2 * 0.5
+                             : c.shape == NearlyCentred ? 1.5e-4 * (i % 2)
+                                                        : i * 0.5;
+            const double y = c.shape == Grid       ? i / 50
+                             : c.shape == Segments ? 7.0 + 2 * (i % 2)
+                             : c.shape == NearlyCentred ? i
+                                                        : 7.0;
+            points.push_back(point(c.shape == EvenRowLastOff && i == c.count - 1 ? x + 3e-4 : x, y));
+        }
+        if (c.shape == EvenRowLastTwice)
+            points.push_back(point(0.5 * (c.count / 2), 7.0));
+        if (c.shape == Segments)
+            for (int i = 0; i + 1 < c.count; i += 2)
+                fig_select_object(fig, reg(obj_create_segment(fig->objects, points[i], points[i + 1])), 1);
+        if (c.shape == Grouped) {
+            FigObject* g = reg(obj_create_group(fig->objects));
+            for (FigObject* p : points)
+                obj_link_member(g, p);
+        }
+        for (size_t i = 0; i < points.size(); ++i)
+            if (c.shape != FewOfMany || i % 97 == 3)
+                fig_select_object(fig, points[i], 1);
+        if (c.shape == LockedLast)
+            fig_set_object_movelock(fig, points.back(), 1);
+        const std::string alone = asked_alone().substr(0, 12);
+        EXPECT_EQ(alone, c.answers) << "shape " << c.shape;
+        EXPECT_EQ(asked_together(), alone) << "shape " << c.shape;
+    }
+}
+
+// A label whose object moves too follows it: its own mirror moves
+// nothing, however far from the axis it stands.
+TEST_F(MenuAnswers, ALabelFollowingItsObjectMirrorsWithIt)
+{
+    FigObject* n = reg(obj_create_freenumber(fig->objects, 2.0));
+    FigObject* label = reg(obj_create_gluetext(fig->objects, 1, &n));
+    obj_recompute(label);
+    const Vec2 at{3.0, 4.0};
+    txt_set_position(label, &at);
+    txt_set_size(label, 1.0, 1.0);
+    fig_select_object(fig, n, 1);
+    fig_select_object(fig, label, 1);
+    ArrangeBox box{};
+    ASSERT_EQ(arrange_unit_box(label, &box, 0), 1);
+    const std::string alone = asked_alone().substr(0, 12);
+    EXPECT_EQ(alone.substr(8, 2), "00");
+    EXPECT_EQ(asked_together(), alone);
+}
+
+// A shape moved behind the line built on it is dropped as a unit (the
+// line, met first, moves it) and so moves none of its points: they stay
+// units of their own.
+TEST_F(MenuAnswers, AShapeDroppedAsAUnitLeavesItsPointsUnits)
+{
+    FigObject* a = point(0.0, 7.0);
+    FigObject* b = point(0.0, 9.0);
+    FigObject* seg = reg(obj_create_segment(fig->objects, a, b));
+    FigObject* through = point(1.0, 7.0);
+    reg(obj_create_ln_parall(fig->objects, seg, through));
+    ASSERT_EQ(obj_list_move_after(fig->objects, seg, fig->objects->last), 1);
+    obj_list_order_changed(fig->objects);
+    for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        fig_select_object(fig, obj, 1);
+    const std::string alone = asked_alone().substr(0, 12);
+    EXPECT_EQ(alone.substr(0, 2), "11");
+    EXPECT_EQ(asked_together(), alone);
 }
 
 // Distribution asks whether the centres, sorted, lie evenly spaced within

@@ -1266,7 +1266,9 @@ int arrange_answers(Figure* fig, ArrangeAnswers* out)
         return 1;
     AnswerStream st{&witness_boxes()};
     const bool streamed = stream_selection(fig, st);
-    *out = st.yes;
+    // A refused stream's early answers may rest on a box that is no number:
+    // the survey then answers alone.
+    *out = streamed ? st.yes : ArrangeAnswers{};
     if (streamed && (all_yes(st.yes) || (st.only_witnesses && answer_from_witnesses(st, out))))
         return 1;
     Survey s;

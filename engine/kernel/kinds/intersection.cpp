@@ -12,6 +12,7 @@
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/intersection_closed.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
@@ -730,6 +731,18 @@ int32_t pair_class_of(FigObject* a, FigObject* b)
     return line_a ? PAIR_LINE_CIRCLE : PAIR_CIRCLE_LINE;
 }
 
+// The round pairs out of line, so that the straight pair, the commonest and
+// cheapest, pays for none of their registers.
+__attribute__((noinline)) int line_circle_closed(FigObject* line, FigObject* circle, int32_t index, Vec2* out)
+{
+    return inters_closed::line_circle_of(line, circle, index, out);
+}
+
+__attribute__((noinline)) int circles_closed(FigObject* first, FigObject* second, int32_t index, Vec2* out)
+{
+    return inters_closed::circles_of(first, second, index, out);
+}
+
 // The pairs of straight objects and circles with no common point about,
 // solved without looking up the pair or filling a table: what the general
 // path answers. −1 for the other pairs. The pair's class is kept with the
@@ -741,10 +754,10 @@ int compute_without_common(InterPointData* data, FigObject* a, FigObject* b)
     switch (data->pair_class) {
     // Two straight objects have one solution, index 0: it is the point, and
     // the table would only hold it.
-    case PAIR_STRAIGHT: return data->index == 0 ? obj_inters_straight_pair(a, b, &data->position) : 0;
-    case PAIR_LINE_CIRCLE: return obj_inters_line_circle_solution(a, b, data->index, &data->position);
-    case PAIR_CIRCLE_LINE: return obj_inters_line_circle_solution(b, a, data->index, &data->position);
-    case PAIR_CIRCLES: return obj_inters_circles_solution(a, b, data->index, &data->position);
+    case PAIR_STRAIGHT: return data->index == 0 ? inters_closed::straight_pair_of(a, b, &data->position) : 0;
+    case PAIR_LINE_CIRCLE: return line_circle_closed(a, b, data->index, &data->position);
+    case PAIR_CIRCLE_LINE: return line_circle_closed(b, a, data->index, &data->position);
+    case PAIR_CIRCLES: return circles_closed(a, b, data->index, &data->position);
     default: return -1;
     }
 }

@@ -1,5 +1,5 @@
-// Intersection points, midpoints, circles, perpendiculars and parallels
-// computed through the closed forms give, step by step, exactly what the
+// Intersection points, midpoints, circles (about a point and through three
+// points), perpendiculars and parallels computed through the closed forms give, step by step, exactly what the
 // general paths give: the same defined flags and the same coordinate bits,
 // while a figure of lines, rays, segments and circles on a coarse grid
 // (parallels, shared ends, degenerate segments, common points) is dragged
@@ -75,7 +75,7 @@ protected:
             FigObject *p = any_point(), *q = any_point();
             if (p == q)
                 q = free_point();
-            switch (random15_next() % 7) {
+            switch (random15_next() % 8) {
             case 0: return obj_create_line2pts(l, p, q);
             case 1: return obj_create_ray2pts(l, p, q);
             case 2: return obj_create_segment(l, p, q);
@@ -88,6 +88,10 @@ protected:
                 if (FigObject* along = straight_curve())
                     return obj_create_ln_parall(l, along, p);
                 return nullptr;
+            case 6: {
+                FigObject* r = any_point();
+                return r == p || r == q ? nullptr : obj_create_circle3pts(l, p, q, r);
+            }
             default: return obj_create_line2pts(l, q, p);
             }
         };
@@ -221,6 +225,36 @@ TEST_F(FastPath, RoundPairSolutionIsTheSolversSlot)
     Vec2 at{};
     EXPECT_EQ(obj_inters_line_circle_solution(nullptr, nullptr, 0, &at), 0);
     EXPECT_EQ(obj_inters_circles_solution(nullptr, nullptr, 0, &at), 0);
+}
+
+// The circle through three points outside every frame is the frame-aware
+// construction's, bit for bit, for points on the grid (coincident and
+// collinear ones among them) and anywhere, near and far apart.
+TEST_F(FastPath, ThreePointCircleIsTheFrameAwareConstructions)
+{
+    random15_seed(19);
+    FigObject* p[3] = {pt(0, 0), pt(1, 0), pt(0, 1)};
+    FigObject* circle = obj_create_circle3pts(list, p[0], p[1], p[2]);
+    ASSERT_NE(circle, nullptr);
+    for (int i = 0; i < 600; ++i) {
+        const double scale = i % 3 == 0 ? 1e-6 : i % 3 == 1 ? 1.0 : 1e6;
+        for (FigObject* q : p) {
+            const Vec2 at = grid_or_free();
+            move(q, Vec2{at.x * scale, at.y * scale});
+        }
+        std::vector<uint64_t> seen[2];
+        for (int fast = 0; fast <= 1; ++fast) {
+            obj_use_fast_paths(fast);
+            obj_mark_changed(circle);
+            obj_list_recompute_all(list, nullptr);
+            Vec2 centre{0.0, 0.0};
+            double radius = 0.0;
+            const bool defined = obj_get_circle_center_radius(circle, &centre, &radius) == 1;
+            seen[fast] = {defined ? 1u : 0u, bits(centre.x), bits(centre.y), bits(radius),
+                          bits(obj_circle_ref_angle(circle))};
+        }
+        ASSERT_EQ(seen[1], seen[0]) << "case " << i;
+    }
 }
 
 // Two lines relinked through a shared point have it in common: the point

@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "kernel/geometry/geo_plane.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
 
@@ -177,6 +178,22 @@ TEST_F(FastPath, StraightPairIsTheSolversSolution)
         } else {
             EXPECT_EQ(at.x, 7.0) << "a miss leaves the point as it was";
         }
+        // The solver itself crosses two straight objects through the closed
+        // form: the plane geometry's own crossing checks it.
+        const LineData* la = obj_line_geometry(a);
+        const LineData* lb = obj_line_geometry(b);
+        if (la->p0.x == la->p1.x && la->p0.y == la->p1.y)
+            continue;
+        if (lb->p0.x == lb->p1.x && lb->p0.y == lb->p1.y)
+            continue;
+        Vec2 plane{0.0, 0.0};
+        double t = 0.0, u = 0.0;
+        const int crossed = geo_intersect_lines(&la->p0, &la->p1, la->mode, &lb->p0, &lb->p1, lb->mode, &plane, &t, &u);
+        ASSERT_EQ(met, crossed == 1 ? 1 : 0) << "case " << i;
+        if (met) {
+            EXPECT_EQ(bits(at.x), bits(plane.x)) << "case " << i;
+            EXPECT_EQ(bits(at.y), bits(plane.y)) << "case " << i;
+        }
     }
     EXPECT_EQ(obj_inters_straight_pair(nullptr, nullptr, nullptr), 0);
 }
@@ -214,6 +231,10 @@ TEST_F(FastPath, RoundPairSolutionIsTheSolversSlot)
     check(arc3({1, 0}, {0, 1}, {-1, 0}), straight(0, {0.5, -2}, {0.5, 2}), "arc and a line across");
     check(straight(0, {0.5, -2}, {0.5, 2}), arc3({1, 0}, {0, 1}, {-1, 0}), "line across an arc");
     check(arc3({1, 0}, {0, 1}, {-1, 0}), round({0, 1}, {0, 0}), "arc and circle");
+    // The square of the first radius vanishes beside the second's: the
+    // crossing found lands exactly on the first centre, where it has no
+    // angle, and the solver refuses it.
+    check(round({1, 0}, {1, 1e-160}), round({0, 0}, {1, 0}), "a crossing on the first centre");
     random15_seed(5);
     for (int i = 0; i < 200; ++i) {
         FigObject* c = round(grid_or_free(), grid_or_free());

@@ -4,7 +4,8 @@
 // The counter "ratio" is the engine's compute over the formula's. Where the
 // engine's arithmetic is fixed (its results keep every bit) and does more
 // than the formula (the circle through three points meets two bisectors; two
-// circles are crossed by angles and give both points), "ratio_same" sets it
+// circles are crossed by angles and give both points; crossings keep their
+// rules for parallels, ends and numbers that are none), "ratio_same" sets it
 // beside that same arithmetic written as plain C, checked once to give the
 // engine's bits.
 
@@ -156,6 +157,26 @@ __attribute__((noinline)) int same_arithmetic(Compute c, const Inputs& in, doubl
         out[2] = std::sqrt(vx * vx + vy * vy);
         return 3;
     }
+    case INTER_LINES: {
+        // The formula with the rules it leaves out: lines of one point
+        // handled apart, parallels refused within the tolerance, a crossing
+        // that is not a number refused, the ends themselves at t = 0 and 1.
+        if ((in.ax == in.bx && in.ay == in.by) || (in.cx == in.dx && in.cy == in.dy))
+            return 0;
+        const double ux = in.bx - in.ax, uy = in.by - in.ay, vx = in.dx - in.cx, vy = in.dy - in.cy;
+        const double cr = ux * vy - uy * vx;
+        if (!(std::fabs(cr) > eps))
+            return 0;
+        const double wx = in.cx - in.ax, wy = in.cy - in.ay;
+        const double t = (wx * vy - wy * vx) / cr;
+        if (!(t == t) || !std::isfinite(wx * uy - wy * ux))
+            return 0;
+        out[0] = t == 0.0 ? in.ax : t == 1.0 ? in.bx : in.ax + t * ux;
+        out[1] = t == 0.0 ? in.ay : t == 1.0 ? in.by : in.ay + t * uy;
+        out[2] = out[0];
+        out[3] = out[1];
+        return 4;
+    }
     case INTER_LINE_CIRCLE: {
         // Both crossings by their parameters along ab.
         const double rx = in.dx - in.cx, ry = in.dy - in.cy, r = std::sqrt(rx * rx + ry * ry);
@@ -279,13 +300,12 @@ void BM_Compute(benchmark::State& state)
     obj_list_recompute_all(list, nullptr);
     double sink[5] = {};
     double same_out[4] = {};
-    // The engine crosses two circles in their order in the list, which
-    // build() leaves to the compiler.
+    // The engine crosses two lines or two circles in their order in the
+    // list, which build() leaves to the compiler.
     Inputs same_in = in;
-    Vec2 first_centre{0.0, 0.0};
-    double first_radius = 0.0;
-    if (c == INTER_CIRCLES && obj_get_circle_center_radius(obj->parents[0], &first_centre, &first_radius) == 1 &&
-        first_centre.x != in.ax) {
+    Vec2 first_point{0.0, 0.0};
+    if ((c == INTER_LINES || c == INTER_CIRCLES) && obj_get_point(obj->parents[0]->parents[0], &first_point) == 1 &&
+        first_point.x != in.ax) {
         std::swap(same_in.ax, same_in.cx);
         std::swap(same_in.ay, same_in.cy);
         std::swap(same_in.bx, same_in.dx);

@@ -733,12 +733,12 @@ int32_t pair_class_of(FigObject* a, FigObject* b)
 
 // The round pairs out of line, so that the straight pair, the commonest and
 // cheapest, pays for none of their registers.
-__attribute__((noinline)) int line_circle_closed(FigObject* line, FigObject* circle, int32_t index, Vec2* out)
+__attribute__((noinline, hot)) int line_circle_closed(FigObject* line, FigObject* circle, int32_t index, Vec2* out)
 {
     return inters_closed::line_circle_of(line, circle, index, out);
 }
 
-__attribute__((noinline)) int circles_closed(FigObject* first, FigObject* second, int32_t index, Vec2* out)
+__attribute__((noinline, hot)) int circles_closed(FigObject* first, FigObject* second, int32_t index, Vec2* out)
 {
     return inters_closed::circles_of(first, second, index, out);
 }

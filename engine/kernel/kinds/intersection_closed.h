@@ -122,8 +122,9 @@ inline bool in_no_system(const FigObject* obj)
 }
 
 // What obj_inters_straight_pair answers, with its checks in its order; a
-// degenerate segment goes to it.
-inline int straight_pair_of(FigObject* first, FigObject* second, Vec2* out)
+// degenerate segment goes to it. Always inline: the commonest pair costs
+// its caller no call.
+inline __attribute__((always_inline)) int straight_pair_of(FigObject* first, FigObject* second, Vec2* out)
 {
     const LineData* a = obj_line_geometry(first);
     if (!a || !acc_current(first))

@@ -45,29 +45,36 @@ inline bool end_rule_keeps(const LineData& s, const Vec2& point, double t)
 // The solution numbered `index` of a straight object of two distinct points
 // and a full circle of positive radius: 1 and the point, 0 when it is
 // missing or off the straight object's extent. Both crossings are found, as
-// a crossing at the centre refuses them all.
+// a crossing at the centre refuses them all; a parameter that is not a
+// number is passed over.
 inline int line_circle(const LineData& s, const Vec2& centre, double radius, int32_t index, Vec2* out)
 {
     double ts[2];
     const int found = geo_detail::line_circle_parameters(s.p0, s.p1, centre, radius, ts);
-    double kept[2];
-    Vec2 points[2];
     int n = 0;
+    double t0 = 0.0, t1 = 0.0;
+    Vec2 q0{0.0, 0.0}, q1{0.0, 0.0};
     for (int i = 0; i < found; ++i) {
         if (!(ts[i] == ts[i]))
             continue;
         const Vec2 p = geo_detail::point_at(s.p0, s.p1, ts[i]);
         if (geo_vec::is_zero(geo_vec::sub(p, centre)))
             return 0;
-        kept[n] = ts[i];
-        points[n++] = p;
+        if (n++ == 0) {
+            t0 = ts[i];
+            q0 = p;
+        } else {
+            t1 = ts[i];
+            q1 = p;
+        }
     }
     if (n == 0 || index < 0 || index > 1)
         return 0;
-    const int k = n == 1 ? 0 : index;
-    if (!end_rule_keeps(s, points[k], kept[k]))
+    const bool second = n == 2 && index == 1;
+    const Vec2 p = second ? q1 : q0;
+    if (!end_rule_keeps(s, p, second ? t1 : t0))
         return 0;
-    *out = points[k];
+    *out = p;
     return 1;
 }
 
@@ -121,10 +128,9 @@ inline bool in_no_system(const FigObject* obj)
     return obj->cs_cache_valid && obj->cs_cache_count == 0;
 }
 
-// What obj_inters_straight_pair answers, with its checks in its order; a
-// degenerate segment goes to it. Always inline: the commonest pair costs
-// its caller no call.
-inline __attribute__((always_inline)) int straight_pair_of(FigObject* first, FigObject* second, Vec2* out)
+// What obj_inters_straight_pair answers for two existing objects, with its
+// checks in its order; a degenerate segment goes to it.
+inline int straight_pair_checked(FigObject* first, FigObject* second, Vec2* out)
 {
     const LineData* a = obj_line_geometry(first);
     if (!a || !acc_current(first))
@@ -134,6 +140,23 @@ inline __attribute__((always_inline)) int straight_pair_of(FigObject* first, Fig
         return 0;
     if (geo_vec::same_point(a->p0, a->p1) || geo_vec::same_point(b->p0, b->p1))
         return obj_inters_straight_pair(first, second, out);
+    return straight_pair(*a, *b, out);
+}
+
+// straight_pair_checked with the commonest case first: with both objects up
+// to date, their checks read flags alone and may go in any order, and the
+// arithmetic calls nothing (so that its caller saves no registers for it).
+// The rest goes to `checked`, an out-of-line straight_pair_checked.
+inline __attribute__((always_inline)) int straight_pair_of(FigObject* first, FigObject* second, Vec2* out,
+                                                            int (*checked)(FigObject*, FigObject*, Vec2*))
+{
+    const LineData* a = obj_line_geometry(first);
+    const LineData* b = obj_line_geometry(second);
+    if (!first->up_to_date || !second->up_to_date || !a || !b || geo_vec::same_point(a->p0, a->p1) ||
+        geo_vec::same_point(b->p0, b->p1))
+        return checked(first, second, out);
+    if (!first->defined || !second->defined)
+        return 0;
     return straight_pair(*a, *b, out);
 }
 
@@ -155,6 +178,22 @@ inline int line_circle_of(FigObject* line, FigObject* circle, int32_t index, Vec
     return obj_inters_line_circle_solution(line, circle, index, out);
 }
 
+// line_circle_of with the commonest case first, as straight_pair_of does;
+// the rest goes to `checked`, an out-of-line line_circle_of.
+inline __attribute__((always_inline)) int line_circle_fast(FigObject* line, FigObject* circle, int32_t index,
+                                                            Vec2* out,
+                                                            int (*checked)(FigObject*, FigObject*, int32_t, Vec2*))
+{
+    const LineData* s = obj_line_geometry(line);
+    const CircleData* c = obj_circle_data(circle);
+    if (!s || !c || !line->up_to_date || !circle->up_to_date || !in_no_system(circle) || geo_frame_active() ||
+        kind_is_arc(circle->kind) || !(c->radius > 0.0) || geo_vec::same_point(s->p0, s->p1))
+        return checked(line, circle, index, out);
+    if (!line->defined || !circle->defined)
+        return 0;
+    return line_circle(*s, c->center, c->radius, index, out);
+}
+
 // What obj_inters_circles_solution answers, as above.
 inline int circles_of(FigObject* first, FigObject* second, int32_t index, Vec2* out)
 {
@@ -169,6 +208,21 @@ inline int circles_of(FigObject* first, FigObject* second, int32_t index, Vec2* 
             return circles(a->center, a->radius, b->center, b->radius, index, out);
     }
     return obj_inters_circles_solution(first, second, index, out);
+}
+
+// circles_of with the commonest case first, as above.
+inline __attribute__((always_inline)) int circles_fast(FigObject* first, FigObject* second, int32_t index, Vec2* out,
+                                                        int (*checked)(FigObject*, FigObject*, int32_t, Vec2*))
+{
+    const CircleData* a = obj_circle_data(first);
+    const CircleData* b = obj_circle_data(second);
+    if (!a || !b || !first->up_to_date || !second->up_to_date || !in_no_system(first) || !in_no_system(second) ||
+        geo_frame_active() || kind_is_arc(first->kind) || kind_is_arc(second->kind) || !(a->radius > 0.0) ||
+        !(b->radius > 0.0))
+        return checked(first, second, index, out);
+    if (!first->defined || !second->defined)
+        return 0;
+    return circles(a->center, a->radius, b->center, b->radius, index, out);
 }
 
 }  // namespace inters_closed

@@ -8,8 +8,11 @@
 #include <cstring>
 
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
+#include "kernel/object.h"
 
 #include "inters_fixture.h"
 
@@ -276,6 +279,34 @@ TEST_F(FastPath, ThreePointCircleIsTheFrameAwareConstructions)
         }
         ASSERT_EQ(seen[1], seen[0]) << "case " << i;
     }
+}
+
+// A crossing of two lines computed on its own, while a line is undefined
+// (its points met) or stale (a point moved since it was computed), is what
+// the general path computes: nothing, or the crossing of the moved line.
+TEST_F(FastPath, StraightPairOfAnUndefinedOrStaleLine)
+{
+    std::vector<uint64_t> seen[2];
+    for (int fast = 0; fast <= 1; ++fast) {
+        obj_use_fast_paths(fast);
+        FigObject *p = pt(0, 0), *q = pt(2, 1);
+        FigObject* a = obj_create_line2pts(list, p, q);
+        FigObject* b = obj_create_line2pts(list, pt(0, 2), pt(2, 0));
+        FigObject* x = obj_create_pointinter(list, a, b, nullptr);
+        ASSERT_NE(x, nullptr);
+        obj_list_recompute_all(list, nullptr);
+        move(q, Vec2{0, 0});
+        obj_list_recompute_all(list, nullptr);
+        ASSERT_FALSE(obj_is_defined(a));
+        seen[fast].push_back(uint64_t(obj_compute_by_kind(x)));
+        move(q, Vec2{3, 1});
+        move(p, Vec2{-1, 0.5});
+        const int stale = obj_compute_by_kind(x);
+        Vec2 at = static_cast<const InterPointData*>(obj_family_data(x))->position;
+        seen[fast].insert(seen[fast].end(), {uint64_t(stale), bits(at.x), bits(at.y)});
+    }
+    EXPECT_EQ(seen[0][0], 0u) << "an undefined line crosses nothing";
+    EXPECT_EQ(seen[1], seen[0]);
 }
 
 // Two lines relinked through a shared point have it in common: the point

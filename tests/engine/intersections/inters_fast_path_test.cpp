@@ -281,32 +281,41 @@ TEST_F(FastPath, ThreePointCircleIsTheFrameAwareConstructions)
     }
 }
 
-// A crossing of two lines computed on its own, while a line is undefined
-// (its points met) or stale (a point moved since it was computed), is what
-// the general path computes: nothing, or the crossing of the moved line.
-TEST_F(FastPath, StraightPairOfAnUndefinedOrStaleLine)
+// An intersection point computed on its own, while a parent is undefined
+// (a line's points met, a circle's three points fell on a line) or stale (a
+// point moved since it was computed), is what the general path computes:
+// nothing, or the crossing of the moved parent. For two lines, a line and a
+// circle, and two circles.
+TEST_F(FastPath, PairOfAnUndefinedOrStaleParent)
 {
-    std::vector<uint64_t> seen[2];
-    for (int fast = 0; fast <= 1; ++fast) {
-        obj_use_fast_paths(fast);
-        FigObject *p = pt(0, 0), *q = pt(2, 1);
-        FigObject* a = obj_create_line2pts(list, p, q);
-        FigObject* b = obj_create_line2pts(list, pt(0, 2), pt(2, 0));
-        FigObject* x = obj_create_pointinter(list, a, b, nullptr);
-        ASSERT_NE(x, nullptr);
-        obj_list_recompute_all(list, nullptr);
-        move(q, Vec2{0, 0});
-        obj_list_recompute_all(list, nullptr);
-        ASSERT_FALSE(obj_is_defined(a));
-        seen[fast].push_back(uint64_t(obj_compute_by_kind(x)));
-        move(q, Vec2{3, 1});
-        move(p, Vec2{-1, 0.5});
-        const int stale = obj_compute_by_kind(x);
-        Vec2 at = static_cast<const InterPointData*>(obj_family_data(x))->position;
-        seen[fast].insert(seen[fast].end(), {uint64_t(stale), bits(at.x), bits(at.y)});
+    enum Pair { LINES, LINE_CIRCLE, CIRCLES };
+    for (Pair pair : {LINES, LINE_CIRCLE, CIRCLES}) {
+        std::vector<uint64_t> seen[2];
+        for (int fast = 0; fast <= 1; ++fast) {
+            obj_use_fast_paths(fast);
+            // The first parent goes undefined when q moves onto p.
+            FigObject *p = pt(0, 0), *q = pt(2, 1);
+            FigObject* first = pair == CIRCLES ? obj_create_circle3pts(list, p, q, pt(1, 3))
+                                               : obj_create_line2pts(list, p, q);
+            FigObject* second = pair == LINES ? obj_create_line2pts(list, pt(0, 2), pt(2, 0))
+                                              : obj_create_circle2pts(list, pt(1, 1), pt(3, 1));
+            FigObject* x = obj_create_pointinter(list, first, second, nullptr);
+            ASSERT_NE(x, nullptr);
+            obj_list_recompute_all(list, nullptr);
+            move(q, pair == CIRCLES ? Vec2{2, 6} : Vec2{0, 0});
+            obj_list_recompute_all(list, nullptr);
+            ASSERT_FALSE(obj_is_defined(first)) << "pair " << pair;
+            seen[fast].push_back(uint64_t(obj_compute_by_kind(x)));
+            move(q, Vec2{3, 1});
+            move(p, Vec2{-1, 0.5});
+            const int stale = obj_compute_by_kind(x);
+            Vec2 at = static_cast<const InterPointData*>(obj_family_data(x))->position;
+            seen[fast].insert(seen[fast].end(), {uint64_t(stale), bits(at.x), bits(at.y)});
+        }
+        EXPECT_EQ(seen[0][0], 0u) << "an undefined parent meets nothing, pair " << pair;
+        EXPECT_EQ(seen[0][1], 1u) << "the moved parent is met, pair " << pair;
+        EXPECT_EQ(seen[1], seen[0]) << "pair " << pair;
     }
-    EXPECT_EQ(seen[0][0], 0u) << "an undefined line crosses nothing";
-    EXPECT_EQ(seen[1], seen[0]);
 }
 
 // Two lines relinked through a shared point have it in common: the point

@@ -578,16 +578,14 @@ int circle_3pts_in_world(const Vec2& a, const Vec2& b, const Vec2& d, CircleData
 
 }  // namespace
 
-int obj_compute_circle_3pts(FigObject* obj)
+namespace {
+
+// In a coordinate system the circle is the one through the points in the
+// system's own coordinates; the frame-aware construction gives exactly that,
+// with the centre handed back in world coordinates. Out of line, so that the
+// circle outside every frame saves no registers for its calls.
+__attribute__((noinline)) int circle_3pts_in_frame(FigObject* obj, const Vec2* const* p)
 {
-    const Vec2* p[3] = {};
-    if (!obj || obj->kind != KIND_CIRCLE_3P || !three_distinct_points(obj, p))
-        return 0;
-    if (obj_fast_paths_on() && obj_outside_every_frame(obj))
-        return circle_3pts_in_world(*p[0], *p[1], *p[2], static_cast<CircleData*>(obj_kind_data(obj)));
-    // In a coordinate system the circle is the one through the points in the
-    // system's own coordinates; the frame-aware construction gives exactly
-    // that, with the centre handed back in world coordinates.
     CoordFrameScope frame(obj);
     CircleData* c = static_cast<CircleData*>(obj_kind_data(obj));
     Vec2 centre{}, direction{};
@@ -600,6 +598,18 @@ int obj_compute_circle_3pts(FigObject* obj)
     c->ref_direction = direction;
     c->ref_pending = 1;
     return 1;
+}
+
+}  // namespace
+
+int obj_compute_circle_3pts(FigObject* obj)
+{
+    const Vec2* p[3] = {};
+    if (!obj || obj->kind != KIND_CIRCLE_3P || !three_distinct_points(obj, p))
+        return 0;
+    if (obj_fast_paths_on() && obj_outside_every_frame(obj))
+        return circle_3pts_in_world(*p[0], *p[1], *p[2], static_cast<CircleData*>(obj_kind_data(obj)));
+    return circle_3pts_in_frame(obj, p);
 }
 
 int obj_compute_arc_3pts(FigObject* obj)

@@ -731,7 +731,8 @@ int32_t pair_class_of(FigObject* a, FigObject* b)
     return line_a ? PAIR_LINE_CIRCLE : PAIR_CIRCLE_LINE;
 }
 
-// The straight pair's checks in their order, out of line for the same reason.
+// The straight pair's checks in their order, out of line: the commonest
+// case reaches them only when a parent is stale or a segment is a point.
 __attribute__((noinline)) int straight_closed_checked(FigObject* first, FigObject* second, Vec2* out)
 {
     return inters_closed::straight_pair_checked(first, second, out);

@@ -152,7 +152,7 @@ inline __attribute__((always_inline)) int straight_pair_of(FigObject* first, Fig
 {
     const LineData* a = obj_line_geometry(first);
     const LineData* b = obj_line_geometry(second);
-    if (!first->up_to_date || !second->up_to_date || !a || !b || geo_vec::same_point(a->p0, a->p1) ||
+    if (!a || !b || !first->up_to_date || !second->up_to_date || geo_vec::same_point(a->p0, a->p1) ||
         geo_vec::same_point(b->p0, b->p1))
         return checked(first, second, out);
     if (!first->defined || !second->defined)

@@ -74,7 +74,8 @@ inline __attribute__((always_inline)) bool read_round(FigObject* obj, Round* out
     return true;
 }
 
-// An object in no coordinate system has no frame pushed for it.
+// The object's cached list of coordinate systems says it has none, so no
+// frame would be pushed for it.
 using inters_closed::in_no_system;
 
 // Off a ray or segment by more than the tolerance at the end it passed.
@@ -992,7 +993,7 @@ int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out)
             return 0;
         point = b.p0;
     } else if (!inters_closed::straight_pair(*obj_line_geometry(first), *obj_line_geometry(second), &point)) {
-        // What geo_intersect_lines answers, without the call.
+        // They miss or run parallel: what geo_intersect_lines answers.
         return 0;
     }
     *out = point;

@@ -738,10 +738,17 @@ __attribute__((noinline)) int straight_closed_checked(FigObject* first, FigObjec
     return inters_closed::straight_pair_checked(first, second, out);
 }
 
+// The straight pair's closed form, out of line so that the checks before it
+// jump to it and save no registers.
+__attribute__((noinline)) int straight_closed_known(FigObject* a, FigObject* b, Vec2* out)
+{
+    return inters_closed::straight_pair_of(a, b, out, straight_closed_checked);
+}
+
 // The straight pair as the compute reaches it most often.
 inline __attribute__((always_inline)) int straight_closed(InterPointData* data, FigObject* a, FigObject* b)
 {
-    return data->index == 0 ? inters_closed::straight_pair_of(a, b, &data->position, straight_closed_checked) : 0;
+    return data->index == 0 ? straight_closed_known(a, b, &data->position) : 0;
 }
 
 // The round pairs' checks in their order, out of line.

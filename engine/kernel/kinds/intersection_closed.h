@@ -152,12 +152,17 @@ inline __attribute__((always_inline)) int straight_pair_of(FigObject* first, Fig
 {
     const LineData* a = obj_line_geometry(first);
     const LineData* b = obj_line_geometry(second);
-    if (!a || !b || !first->up_to_date || !second->up_to_date || geo_vec::same_point(a->p0, a->p1) ||
-        geo_vec::same_point(b->p0, b->p1))
+    if (!a || !b || !first->up_to_date || !second->up_to_date)
         return checked(first, second, out);
     if (!first->defined || !second->defined)
         return 0;
-    return straight_pair(*a, *b, out);
+    // A straight object of one point has no direction, so that the crossing
+    // finds nothing with it: it is told apart only then.
+    if (straight_pair(*a, *b, out))
+        return 1;
+    if (geo_vec::same_point(a->p0, a->p1) || geo_vec::same_point(b->p0, b->p1))
+        return checked(first, second, out);
+    return 0;
 }
 
 // What obj_inters_line_circle_solution answers, with its checks in its

@@ -318,6 +318,33 @@ TEST_F(FastPath, PairOfAnUndefinedOrStaleParent)
     }
 }
 
+// A segment shrunk to a point has no direction: on the other line it is the
+// crossing (within the tolerance), elsewhere there is none, on either path.
+TEST_F(FastPath, SegmentShrunkToAPoint)
+{
+    std::vector<uint64_t> seen[2];
+    for (int fast = 0; fast <= 1; ++fast) {
+        obj_use_fast_paths(fast);
+        FigObject *p = pt(1, 1), *q = pt(3, 2);
+        FigObject* segment = obj_create_segment(list, p, q);
+        FigObject* line = obj_create_line2pts(list, pt(0, 2), pt(2, 0));
+        FigObject* x = obj_create_pointinter(list, segment, line, nullptr);
+        ASSERT_NE(x, nullptr);
+        obj_list_recompute_all(list, nullptr);
+        for (Vec2 at : {Vec2{1, 1}, Vec2{1 + 1e-10, 1}, Vec2{0.5, 0.5}}) {
+            move(p, at);
+            move(q, at);
+            obj_list_recompute_all(list, nullptr);
+            Vec2 got{0.0, 0.0};
+            const bool defined = obj_get_point(x, &got) == 1;
+            seen[fast].insert(seen[fast].end(), {defined ? 1u : 0u, bits(got.x), bits(got.y)});
+        }
+    }
+    EXPECT_EQ(seen[0][0], 1u) << "a point on the line is the crossing";
+    EXPECT_EQ(seen[0][6], 0u) << "a point off the line crosses nothing";
+    EXPECT_EQ(seen[1], seen[0]);
+}
+
 // Two lines relinked through a shared point have it in common: the point
 // that was their crossing is then no longer theirs to give, on either path.
 TEST_F(FastPath, ACommonPointMadeByARelinkStillCounts)

@@ -1,15 +1,26 @@
 // One recomputation of a built point, a built line, a line through two
 // points, a circle and an intersection point, each beside the bare formula
 // of what it computes.
-// The counter "ratio" is the engine's compute over the formula's.
+// The counter "ratio" is the engine's compute over the formula's. Where the
+// engine's arithmetic is fixed (its results keep every bit) and does more
+// than the formula (the circle through three points meets two bisectors; two
+// circles are crossed by angles and give both points; crossings keep their
+// rules for parallels, ends and numbers that are none), "ratio_same" sets it
+// beside that same arithmetic written as plain C, checked once to give the
+// engine's bits.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "bench_halves.h"
+#include "kernel/accessors.h"
 #include "kernel/constructors.h"
 #include "kernel/dispatch.h"
+#include "kernel/geometry/geo_plane.h"
+#include "kernel/kinds/point.h"
 #include "kernel/number_constructors.h"
 #include "kernel/object_list.h"
 
@@ -113,6 +124,120 @@ __attribute__((noinline)) void bare_formula(Compute c, const Inputs& in, double*
     }
 }
 
+// The engine's own arithmetic for the computes whose formula does less, as
+// plain C over the same inputs, in the engine's order of operations: what
+// each compute must pay for its results to keep every bit. The number of
+// outputs (a circle's centre and radius, or both solutions of a pair), 0 for
+// the computes whose formula is the engine's arithmetic.
+__attribute__((noinline)) int same_arithmetic(Compute c, const Inputs& in, double* out)
+{
+    constexpr double eps = GEO_EPSILON, two_pi = GEO_TWO_PI;
+    switch (c) {
+    case CIRCLE_3PTS: {
+        // The centre where the perpendicular bisectors of ab and ac meet,
+        // each drawn through its midpoint along the unit normal.
+        const double abx = in.bx - in.ax, aby = in.by - in.ay, acx = in.cx - in.ax, acy = in.cy - in.ay;
+        if ((abx == 0 && aby == 0) || (acx == 0 && acy == 0))
+            return 0;
+        const double l1 = std::sqrt(abx * abx + aby * aby), l2 = std::sqrt(acx * acx + acy * acy);
+        const double m1x = (in.ax + in.bx) / 2.0, m1y = (in.ay + in.by) / 2.0;
+        const double m2x = (in.ax + in.cx) / 2.0, m2y = (in.ay + in.cy) / 2.0;
+        const double d1x = (m1x - aby / l1) - m1x, d1y = (m1y + abx / l1) - m1y;
+        const double d2x = (m2x - acy / l2) - m2x, d2y = (m2y + acx / l2) - m2y;
+        const double cr = d1x * d2y - d1y * d2x;
+        if (!(std::fabs(cr) > eps))
+            return 0;
+        const double wx = m2x - m1x, wy = m2y - m1y;
+        const double t = (wx * d2y - wy * d2x) / cr;
+        const double ox = t == 0.0 ? m1x : t == 1.0 ? m1x - aby / l1 : m1x + t * d1x;
+        const double oy = t == 0.0 ? m1y : t == 1.0 ? m1y + abx / l1 : m1y + t * d1y;
+        const double vx = in.ax - ox, vy = in.ay - oy;
+        out[0] = ox;
+        out[1] = oy;
+        out[2] = std::sqrt(vx * vx + vy * vy);
+        return 3;
+    }
+    case INTER_LINES: {
+        // The formula with the rules it leaves out: lines of one point
+        // handled apart, parallels refused within the tolerance, a crossing
+        // that is not a number refused, the ends themselves at t = 0 and 1.
+        if ((in.ax == in.bx && in.ay == in.by) || (in.cx == in.dx && in.cy == in.dy))
+            return 0;
+        const double ux = in.bx - in.ax, uy = in.by - in.ay, vx = in.dx - in.cx, vy = in.dy - in.cy;
+        const double cr = ux * vy - uy * vx;
+        if (!(std::fabs(cr) > eps))
+            return 0;
+        const double wx = in.cx - in.ax, wy = in.cy - in.ay;
+        const double t = (wx * vy - wy * vx) / cr;
+        if (!(t == t) || !std::isfinite(wx * uy - wy * ux))
+            return 0;
+        out[0] = t == 0.0 ? in.ax : t == 1.0 ? in.bx : in.ax + t * ux;
+        out[1] = t == 0.0 ? in.ay : t == 1.0 ? in.by : in.ay + t * uy;
+        out[2] = out[0];
+        out[3] = out[1];
+        return 4;
+    }
+    case INTER_LINE_CIRCLE: {
+        // Both crossings by their parameters along ab.
+        const double rx = in.dx - in.cx, ry = in.dy - in.cy, r = std::sqrt(rx * rx + ry * ry);
+        const double ux = in.bx - in.ax, uy = in.by - in.ay, wx = in.cx - in.ax, wy = in.cy - in.ay;
+        const double m = ux * ux + uy * uy, w = ux * wy - uy * wx, disc = r * r * m - w * w;
+        if (disc < 0.0 || m == 0.0)
+            return 0;
+        const double o = ux * wx + uy * wy, s = disc > 0.0 ? std::sqrt(disc) : 0.0;
+        const double ts[2] = {(o - s) / m, (o + s) / m};
+        for (int i = disc > 0.0 ? 1 : 0; i >= 0; --i) {
+            const double t = ts[i];
+            const double x = t == 0.0 ? in.ax : t == 1.0 ? in.bx : in.ax + t * ux;
+            const double y = t == 0.0 ? in.ay : t == 1.0 ? in.by : in.ay + t * uy;
+            if (x == in.cx && y == in.cy)
+                return 0;
+            out[2 * i] = x;
+            out[2 * i + 1] = y;
+        }
+        if (disc == 0.0) {
+            out[2] = out[0];
+            out[3] = out[1];
+        }
+        return 4;
+    }
+    case INTER_CIRCLES: {
+        // The angles on the second circle from the direction between the
+        // centres; both points are found (either one failing fails both).
+        const double px = in.bx - in.ax, py = in.by - in.ay, r1 = std::sqrt(px * px + py * py);
+        const double qx = in.dx - in.cx, qy = in.dy - in.cy, r2 = std::sqrt(qx * qx + qy * qy);
+        const double ex = in.cx - in.ax, ey = in.cy - in.ay, l = std::sqrt(ex * ex + ey * ey);
+        if (l - eps > r1 + r2 || l <= eps)
+            return 0;
+        const double k = (r1 * r1 - r2 * r2 - l * l) / (2.0 * r2 * l);
+        if (!(k >= -1.0 && k <= 1.0))
+            return 0;
+        double theta = std::atan2(ey, ex);
+        if (theta < 0.0)
+            theta += two_pi;
+        if (theta >= two_pi)
+            theta = 0.0;
+        const double spread = k == 1.0 ? 0.0 : k == -1.0 ? two_pi / 2 : std::acos(k);
+        double angles[2] = {theta + spread, theta - spread + two_pi};
+        for (int i = k == 1.0 || k == -1.0 ? 0 : 1; i >= 0; --i) {
+            while (angles[i] >= two_pi)
+                angles[i] -= two_pi;
+            const double x = in.cx + r2 * std::cos(angles[i]), y = in.cy + r2 * std::sin(angles[i]);
+            if (x == in.ax && y == in.ay)
+                return 0;
+            out[2 * i] = x;
+            out[2 * i + 1] = y;
+        }
+        if (k == 1.0 || k == -1.0) {
+            out[2] = out[0];
+            out[3] = out[1];
+        }
+        return 4;
+    }
+    default: return 0;
+    }
+}
+
 FigObject* build(Compute c, ObjectList* list, const Inputs& in)
 {
     FigObject* a = obj_create_freepoint(list, in.ax, in.ay);
@@ -144,6 +269,28 @@ FigObject* build(Compute c, ObjectList* list, const Inputs& in)
     return nullptr;
 }
 
+uint64_t bits_of(double v)
+{
+    uint64_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// The engine's result has the bits of the same arithmetic's: a circle's
+// centre and radius (three values), or of two solutions (four values) the
+// one the intersection point's index numbers.
+bool same_bits(FigObject* obj, const double* want, int count)
+{
+    Vec2 p{0.0, 0.0};
+    double radius = 0.0;
+    if (count == 3)
+        return obj_get_circle_center_radius(obj, &p, &radius) == 1 && bits_of(p.x) == bits_of(want[0]) &&
+               bits_of(p.y) == bits_of(want[1]) && bits_of(radius) == bits_of(want[2]);
+    const int32_t index = static_cast<const InterPointData*>(obj_family_data(obj))->index;
+    return obj_get_point(obj, &p) == 1 && (index == 0 || index == 1) &&
+           bits_of(p.x) == bits_of(want[2 * index]) && bits_of(p.y) == bits_of(want[2 * index + 1]);
+}
+
 void BM_Compute(benchmark::State& state)
 {
     const Compute c = static_cast<Compute>(state.range(0));
@@ -152,19 +299,67 @@ void BM_Compute(benchmark::State& state)
     FigObject* obj = build(c, list, in);
     obj_list_recompute_all(list, nullptr);
     double sink[5] = {};
-    HalfTotals t = run_halves(
-        state, [] {},
-        [&] {
-            for (int i = 0; i < kCallsPerStep; ++i)
-                benchmark::DoNotOptimize(obj_compute_by_kind(obj));
-        },
-        [&] {
-            for (int i = 0; i < kCallsPerStep; ++i) {
-                bare_formula(c, in, sink);
-                benchmark::DoNotOptimize(sink);
+    double same_out[4] = {};
+    // The engine crosses two lines or two circles in their order in the
+    // list, which build() leaves to the compiler.
+    Inputs same_in = in;
+    Vec2 first_point{0.0, 0.0};
+    if ((c == INTER_LINES || c == INTER_CIRCLES) && obj_get_point(obj->parents[0]->parents[0], &first_point) == 1 &&
+        first_point.x != in.ax) {
+        std::swap(same_in.ax, same_in.cx);
+        std::swap(same_in.ay, same_in.cy);
+        std::swap(same_in.bx, same_in.dx);
+        std::swap(same_in.by, same_in.dy);
+    }
+    const int same_count = same_arithmetic(c, same_in, same_out);
+    if (same_count > 0 && !same_bits(obj, same_out, same_count)) {
+        state.SkipWithError("the same-arithmetic baseline does not give the engine's bits");
+        obj_list_free(&list);
+        return;
+    }
+    auto measured = [&] {
+        for (int i = 0; i < kCallsPerStep; ++i)
+            benchmark::DoNotOptimize(obj_compute_by_kind(obj));
+    };
+    auto formula = [&] {
+        for (int i = 0; i < kCallsPerStep; ++i) {
+            bare_formula(c, in, sink);
+            benchmark::DoNotOptimize(sink);
+        }
+    };
+    auto same = [&] {
+        for (int i = 0; i < kCallsPerStep; ++i) {
+            same_arithmetic(c, same_in, same_out);
+            benchmark::DoNotOptimize(same_out);
+        }
+    };
+    HalfTotals t;
+    double same_seconds = 0.0;
+    if (same_count == 0) {
+        t = run_halves(state, [] {}, measured, formula);
+    } else {
+        // Three halves, each in every place of the order in turn, so that
+        // none always inherits another's warm cache.
+        static const int kOrders[6][3] = {{0, 1, 2}, {1, 2, 0}, {2, 0, 1}, {0, 2, 1}, {2, 1, 0}, {1, 0, 2}};
+        int turn = 0;
+        for (auto _ : state) {
+            double seconds[3] = {};
+            for (int half : kOrders[turn]) {
+                seconds[half] = half == 0 ? half_seconds(measured) : half == 1 ? half_seconds(formula)
+                                                                              : half_seconds(same);
             }
-        });
+            turn = (turn + 1) % 6;
+            state.SetIterationTime(seconds[0]);
+            t.measured += seconds[0];
+            t.baseline += seconds[1];
+            same_seconds += seconds[2];
+        }
+    }
     report_halves(state, t);
+    if (same_seconds > 0) {
+        state.counters["same_us_per_step"] = same_seconds / static_cast<double>(state.iterations()) * 1e6;
+        state.counters["ratio_same"] = t.measured / same_seconds;
+    }
     state.counters["ns_per_call"] = t.measured / static_cast<double>(state.iterations()) / kCallsPerStep * 1e9;
     state.counters["defined"] = obj && obj->defined;
     obj_list_free(&list);

@@ -311,35 +311,6 @@ int geo_intersect_line_circle_points(const Vec2* p0, const Vec2* p1, int mode, c
 
 namespace {
 
-// The perpendicular bisector of AB as two points: the midpoint and the
-// midpoint moved by the unit normal.
-void bisector_points(const Vec2& a, const Vec2& b, Vec2* m, Vec2* m2)
-{
-    Vec2 d = sub(b, a);
-    double l = length(d);
-    *m = Vec2{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-    *m2 = Vec2{m->x - d.y / l, m->y + d.x / l};
-}
-
-// Centre and radius of the circle through A, B and C, all in one frame.
-int centre_through_points(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre, double* radius)
-{
-    if (is_zero(sub(b, a)))
-        return -2;
-    if (is_zero(sub(c, a)))
-        return -3;
-    Vec2 m1, m1b, m2, m2b;
-    bisector_points(a, b, &m1, &m1b);
-    bisector_points(a, c, &m2, &m2b);
-    int hit = crossing_of_lines(m1, m1b, GEO_LINE, m2, m2b, GEO_LINE, centre, nullptr, nullptr);
-    if (hit < 0)
-        return -4;
-    if (hit == 0)
-        return -5;
-    *radius = length(sub(a, *centre));
-    return 1;
-}
-
 int circle_through_points_in_frame(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre,
                                    double* radius, double* start_angle, double* sweep)
 {

@@ -82,18 +82,23 @@ inline double snap_line_parameter(int mode, double t)
 // both parameters (each output but the point may be null), 0 for parallel
 // ones (an absolute threshold the constructions rely on) or a crossing off
 // either extent, -6 or -7 when the first or the second has no direction.
-// Inline, as the circles through three points meet their bisectors and
-// intersection points cross their lines on every computation.
-inline int crossing_of_lines(const Vec2& p0, const Vec2& p1, int mode1, const Vec2& q0, const Vec2& q1, int mode2,
-                             Vec2* out, double* out_t, double* out_s)
+// Always inline, as the circles through three points meet their bisectors
+// and intersection points cross their lines on every computation, most
+// often with modes known where they call, which then fold away.
+inline __attribute__((always_inline)) int crossing_of_lines(const Vec2& p0, const Vec2& p1, int mode1,
+                                                            const Vec2& q0, const Vec2& q1, int mode2, Vec2* out,
+                                                            double* out_t, double* out_s);
+
+// crossing_of_lines for two straight objects whose two points differ
+// (P0 ≠ P1, Q0 ≠ Q1), which always have a direction: a difference of two
+// unequal doubles is never zero.
+inline __attribute__((always_inline)) int crossing_of_directed_lines(const Vec2& p0, const Vec2& p1, int mode1,
+                                                                     const Vec2& q0, const Vec2& q1, int mode2,
+                                                                     Vec2* out, double* out_t, double* out_s)
 {
     using namespace geo_vec;
     Vec2 d1 = sub(p1, p0);
-    if (is_zero(d1))
-        return -6;
     Vec2 d2 = sub(q1, q0);
-    if (is_zero(d2))
-        return -7;
     double c = cross(d1, d2);
     if (!(std::fabs(c) > GEO_EPSILON))
         return 0;
@@ -119,6 +124,18 @@ inline int crossing_of_lines(const Vec2& p0, const Vec2& p1, int mode1, const Ve
     return 1;
 }
 
+inline __attribute__((always_inline)) int crossing_of_lines(const Vec2& p0, const Vec2& p1, int mode1,
+                                                            const Vec2& q0, const Vec2& q1, int mode2, Vec2* out,
+                                                            double* out_t, double* out_s)
+{
+    using namespace geo_vec;
+    if (is_zero(sub(p1, p0)))
+        return -6;
+    if (is_zero(sub(q1, q0)))
+        return -7;
+    return crossing_of_directed_lines(p0, p1, mode1, q0, q1, mode2, out, out_t, out_s);
+}
+
 // The parameters along P0P1 where the full line through them meets the
 // circle, in increasing order: the number found (0 to 2). Inline, as every
 // intersection point of a line and a circle solves it on each computation.
@@ -140,6 +157,39 @@ inline int line_circle_parameters(const Vec2& p0, const Vec2& p1, const Vec2& ce
         return 2;
     }
     ts[0] = o / m;
+    return 1;
+}
+
+// The perpendicular bisector of AB as two points: the midpoint and the
+// midpoint moved by the unit normal.
+inline void bisector_points(const Vec2& a, const Vec2& b, Vec2* m, Vec2* m2)
+{
+    Vec2 d = geo_vec::sub(b, a);
+    double l = geo_vec::length(d);
+    *m = Vec2{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    *m2 = Vec2{m->x - d.y / l, m->y + d.x / l};
+}
+
+// Centre and radius of the circle through A, B and C, all in one frame,
+// where the bisectors of AB and AC meet: 1, or -2 (B is A), -3 (C is A),
+// -4 (a bisector has no direction), -5 (they do not meet). Inline, as every
+// circle through three points solves it on each computation.
+inline int centre_through_points(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* centre, double* radius)
+{
+    using namespace geo_vec;
+    if (is_zero(sub(b, a)))
+        return -2;
+    if (is_zero(sub(c, a)))
+        return -3;
+    Vec2 m1, m1b, m2, m2b;
+    bisector_points(a, b, &m1, &m1b);
+    bisector_points(a, c, &m2, &m2b);
+    int hit = crossing_of_lines(m1, m1b, GEO_LINE, m2, m2b, GEO_LINE, centre, nullptr, nullptr);
+    if (hit < 0)
+        return -4;
+    if (hit == 0)
+        return -5;
+    *radius = length(sub(a, *centre));
     return 1;
 }
 

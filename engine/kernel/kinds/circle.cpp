@@ -13,6 +13,7 @@
 #include "kernel/kind_table.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/geometry/geo_plane_util.h"
 #include "kernel/geometry/geo_points.h"
 #include "kernel/kinds/intersection.h"
 #include "kernel/kinds/line.h"
@@ -555,14 +556,36 @@ int obj_compute_circle_center_point(FigObject* obj)
     return 1;
 }
 
-int obj_compute_circle_3pts(FigObject* obj)
+namespace {
+
+// What the frame-aware construction below answers outside every frame: the
+// same arithmetic, without its frame checks, zeroed outputs and call.
+int circle_3pts_in_world(const Vec2& a, const Vec2& b, const Vec2& d, CircleData* c)
 {
-    const Vec2* p[3] = {};
-    if (!obj || obj->kind != KIND_CIRCLE_3P || !three_distinct_points(obj, p))
+    Vec2 centre{};
+    double radius = 0.0;
+    if (geo_detail::centre_through_points(a, b, d, &centre, &radius) != 1)
         return 0;
-    // In a coordinate system the circle is the one through the points in the
-    // system's own coordinates; the frame-aware construction gives exactly
-    // that, with the centre handed back in world coordinates.
+    const Vec2 direction = geo_vec::sub(a, centre);
+    if (!(radius > 0.0) || geo_vec::is_zero(direction) || !finite_circle(centre, radius, 0.0))
+        return 0;
+    c->center = centre;
+    c->radius = radius;
+    c->ref_direction = direction;
+    c->ref_pending = 1;
+    return 1;
+}
+
+}  // namespace
+
+namespace {
+
+// In a coordinate system the circle is the one through the points in the
+// system's own coordinates; the frame-aware construction gives exactly that,
+// with the centre handed back in world coordinates. Out of line, so that the
+// circle outside every frame saves no registers for its calls.
+__attribute__((noinline)) int circle_3pts_in_frame(FigObject* obj, const Vec2* const* p)
+{
     CoordFrameScope frame(obj);
     CircleData* c = static_cast<CircleData*>(obj_kind_data(obj));
     Vec2 centre{}, direction{};
@@ -575,6 +598,18 @@ int obj_compute_circle_3pts(FigObject* obj)
     c->ref_direction = direction;
     c->ref_pending = 1;
     return 1;
+}
+
+}  // namespace
+
+int obj_compute_circle_3pts(FigObject* obj)
+{
+    const Vec2* p[3] = {};
+    if (!obj || obj->kind != KIND_CIRCLE_3P || !three_distinct_points(obj, p))
+        return 0;
+    if (obj_fast_paths_on() && obj_outside_every_frame(obj))
+        return circle_3pts_in_world(*p[0], *p[1], *p[2], static_cast<CircleData*>(obj_kind_data(obj)));
+    return circle_3pts_in_frame(obj, p);
 }
 
 int obj_compute_arc_3pts(FigObject* obj)

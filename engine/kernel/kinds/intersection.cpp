@@ -12,6 +12,7 @@
 #include "kernel/graph.h"
 #include "kernel/kind_table.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/intersection_closed.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/polygon.h"
@@ -730,22 +731,69 @@ int32_t pair_class_of(FigObject* a, FigObject* b)
     return line_a ? PAIR_LINE_CIRCLE : PAIR_CIRCLE_LINE;
 }
 
+// The straight pair's checks in their order, out of line: the commonest
+// case reaches them only when a parent is stale or a segment is a point.
+__attribute__((noinline)) int straight_closed_checked(FigObject* first, FigObject* second, Vec2* out)
+{
+    return inters_closed::straight_pair_checked(first, second, out);
+}
+
+// The straight pair's closed form, out of line so that the checks before it
+// jump to it and save no registers.
+__attribute__((noinline)) int straight_closed_known(FigObject* a, FigObject* b, Vec2* out)
+{
+    return inters_closed::straight_pair_of(a, b, out, straight_closed_checked);
+}
+
+// The straight pair as the compute reaches it most often.
+inline __attribute__((always_inline)) int straight_closed(InterPointData* data, FigObject* a, FigObject* b)
+{
+    return data->index == 0 ? straight_closed_known(a, b, &data->position) : 0;
+}
+
+// The round pairs' checks in their order, out of line.
+__attribute__((noinline)) int line_circle_checked(FigObject* line, FigObject* circle, int32_t index, Vec2* out)
+{
+    return inters_closed::line_circle_of(line, circle, index, out);
+}
+
+__attribute__((noinline)) int circles_checked(FigObject* first, FigObject* second, int32_t index, Vec2* out)
+{
+    return inters_closed::circles_of(first, second, index, out);
+}
+
+// The round pairs out of line, so that the straight pair, the commonest and
+// cheapest, pays for none of their registers. Hot: the compiler would
+// otherwise take them for rare and call the library for their square roots.
+__attribute__((noinline, hot)) int line_circle_closed(FigObject* line, FigObject* circle, int32_t index, Vec2* out)
+{
+    return inters_closed::line_circle_fast(line, circle, index, out, line_circle_checked);
+}
+
+__attribute__((noinline, hot)) int circles_closed(FigObject* first, FigObject* second, int32_t index, Vec2* out)
+{
+    return inters_closed::circles_fast(first, second, index, out, circles_checked);
+}
+
+int compute_through_table(InterPointData* data, FigObject* a, FigObject* b);
+
 // The pairs of straight objects and circles with no common point about,
 // solved without looking up the pair or filling a table: what the general
-// path answers. −1 for the other pairs. The pair's class is kept with the
-// finding that lets the point come here, and is as current as it.
-int compute_without_common(InterPointData* data, FigObject* a, FigObject* b)
+// path answers. The other pairs go through the table. The pair's class is
+// kept with the finding that lets the point come here, and is as current as
+// it.
+__attribute__((noinline)) int compute_without_common(InterPointData* data, FigObject* a, FigObject* b)
 {
     if (data->pair_class == PAIR_UNKNOWN)
         data->pair_class = pair_class_of(a, b);
     switch (data->pair_class) {
     // Two straight objects have one solution, index 0: it is the point, and
     // the table would only hold it.
-    case PAIR_STRAIGHT: return data->index == 0 ? obj_inters_straight_pair(a, b, &data->position) : 0;
-    case PAIR_LINE_CIRCLE: return obj_inters_line_circle_solution(a, b, data->index, &data->position);
-    case PAIR_CIRCLE_LINE: return obj_inters_line_circle_solution(b, a, data->index, &data->position);
-    case PAIR_CIRCLES: return obj_inters_circles_solution(a, b, data->index, &data->position);
-    default: return -1;
+    case PAIR_STRAIGHT: return straight_closed(data, a, b);
+    case PAIR_LINE_CIRCLE: return line_circle_closed(a, b, data->index, &data->position);
+    case PAIR_CIRCLE_LINE: return line_circle_closed(b, a, data->index, &data->position);
+    case PAIR_CIRCLES: return circles_closed(a, b, data->index, &data->position);
+    default: return compute_through_table(data, a, b);
     }
 }
 
@@ -801,9 +849,9 @@ int obj_compute_pointinter(FigObject* point)
     if (!data || !two_parents(point, &a, &b))
         return 0;
     if (obj_fast_paths_switch && known_without_common(data, a)) {
-        int r = compute_without_common(data, a, b);
-        if (r >= 0)
-            return r;
+        if (data->pair_class == PAIR_STRAIGHT)
+            return straight_closed(data, a, b);
+        return compute_without_common(data, a, b);
     }
     return compute_through_table(data, a, b);
 }

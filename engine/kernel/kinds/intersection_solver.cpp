@@ -19,6 +19,7 @@
 #include "kernel/kinds/conic.h"
 #include "kernel/kinds/coordsys.h"
 #include "kernel/kinds/intersection.h"
+#include "kernel/kinds/intersection_closed.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/polygon.h"
 #include "kernel/locus_samples.h"
@@ -75,10 +76,7 @@ inline __attribute__((always_inline)) bool read_round(FigObject* obj, Round* out
 
 // The object's cached list of coordinate systems says it has none, so no
 // frame would be pushed for it.
-bool in_no_system(const FigObject* obj)
-{
-    return obj->cs_cache_valid && obj->cs_cache_count == 0;
-}
+using inters_closed::in_no_system;
 
 // Off a ray or segment by more than the tolerance at the end it passed.
 bool end_rule_keeps(const Straight& s, const Vec2& point, double t)
@@ -222,36 +220,6 @@ int with_line_circle(FigObject* line, FigObject* circle, Take take)
     int n = line_circle_crossings(s, c, found);
     return take(n, found,
                 [&](const Crossing& x) { return end_rule_keeps(s, x.point, x.t) && arc_rule_keeps(c, x.angle); });
-}
-
-// What with_line_circle and pick_of_pair answer for a full circle of
-// positive radius and a straight object of two distinct points when no frame
-// is active: the same arithmetic as geo_intersect_line_circle_points,
-// without its calls and output tables.
-int line_circle_solution_in_world(const Straight& s, const Round& c, int32_t index, Vec2* out)
-{
-    double ts[2];
-    const int found = geo_detail::line_circle_parameters(s.p0, s.p1, c.centre, c.radius, ts);
-    double kept[2];
-    Vec2 points[2];
-    int n = 0;
-    for (int i = 0; i < found; ++i) {
-        if (!(ts[i] == ts[i]))
-            continue;
-        const Vec2 p = geo_detail::point_at(s.p0, s.p1, ts[i]);
-        // A crossing at the centre has no angle: the search refuses it all.
-        if (geo_vec::is_zero(geo_vec::sub(p, c.centre)))
-            return 0;
-        kept[n] = ts[i];
-        points[n++] = p;
-    }
-    if (n == 0 || index < 0 || index > 1)
-        return 0;
-    const int k = n == 1 ? 0 : index;
-    if (!end_rule_keeps(s, points[k], kept[k]))
-        return 0;
-    *out = points[k];
-    return 1;
 }
 
 int solve_line_circle(FigObject* line, FigObject* circle, int restrict_to_extent, int32_t count,
@@ -985,7 +953,7 @@ int obj_inters_line_circle_solution(FigObject* line, FigObject* circle, int32_t 
         if (!read_straight(line, &s) || !read_round(circle, &c))
             return 0;
         if (!c.arc && c.radius > 0.0 && !same_point(s.p0, s.p1))
-            return line_circle_solution_in_world(s, c, index, out);
+            return inters_closed::line_circle(*obj_line_geometry(line), c.centre, c.radius, index, out);
     }
     int r = with_line_circle(line, circle, [&](int n, const Crossing* found, auto keeps) {
         return pick_of_pair(n, found, index, out, keeps);
@@ -997,6 +965,13 @@ int obj_inters_circles_solution(FigObject* first, FigObject* second, int32_t ind
 {
     if (!out || !obj_circle_data(first) || !obj_circle_data(second))
         return 0;
+    if (in_no_system(first) && in_no_system(second) && !geo_frame_active()) {
+        Round a, b;
+        if (!read_round(first, &a) || !read_round(second, &b))
+            return 0;
+        if (!a.arc && !b.arc && a.radius > 0.0 && b.radius > 0.0)
+            return inters_closed::circles(a.centre, a.radius, b.centre, b.radius, index, out);
+    }
     int r = with_circles(first, second, [&](int n, const Crossing* found, auto keeps) {
         return pick_of_pair(n, found, index, out, keeps);
     });
@@ -1017,11 +992,9 @@ int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out)
         if (!degenerate_on(b, a))
             return 0;
         point = b.p0;
-    } else {
-        // What geo_intersect_lines answers, without the call.
-        if (!geo_line_mode_valid(a.mode) || !geo_line_mode_valid(b.mode) ||
-            geo_detail::crossing_of_lines(a.p0, a.p1, a.mode, b.p0, b.p1, b.mode, &point, nullptr, nullptr) != 1)
-            return 0;
+    } else if (!inters_closed::straight_pair(*obj_line_geometry(first), *obj_line_geometry(second), &point)) {
+        // They miss or run parallel: what geo_intersect_lines answers.
+        return 0;
     }
     *out = point;
     return 1;

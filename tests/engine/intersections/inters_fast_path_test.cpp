@@ -1,5 +1,5 @@
-// Intersection points, midpoints, circles, perpendiculars and parallels
-// computed through the closed forms give, step by step, exactly what the
+// Intersection points, midpoints, circles (about a point and through three
+// points), perpendiculars and parallels computed through the closed forms give, step by step, exactly what the
 // general paths give: the same defined flags and the same coordinate bits,
 // while a figure of lines, rays, segments and circles on a coarse grid
 // (parallels, shared ends, degenerate segments, common points) is dragged
@@ -7,8 +7,12 @@
 
 #include <cstring>
 
+#include "kernel/geometry/geo_plane.h"
+#include "kernel/dispatch.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
+#include "kernel/object.h"
 
 #include "inters_fixture.h"
 
@@ -75,7 +79,7 @@ protected:
             FigObject *p = any_point(), *q = any_point();
             if (p == q)
                 q = free_point();
-            switch (random15_next() % 7) {
+            switch (random15_next() % 8) {
             case 0: return obj_create_line2pts(l, p, q);
             case 1: return obj_create_ray2pts(l, p, q);
             case 2: return obj_create_segment(l, p, q);
@@ -88,6 +92,10 @@ protected:
                 if (FigObject* along = straight_curve())
                     return obj_create_ln_parall(l, along, p);
                 return nullptr;
+            case 6: {
+                FigObject* r = any_point();
+                return r == p || r == q ? nullptr : obj_create_circle3pts(l, p, q, r);
+            }
             default: return obj_create_line2pts(l, q, p);
             }
         };
@@ -173,6 +181,22 @@ TEST_F(FastPath, StraightPairIsTheSolversSolution)
         } else {
             EXPECT_EQ(at.x, 7.0) << "a miss leaves the point as it was";
         }
+        // The solver itself crosses two straight objects through the closed
+        // form: the plane geometry's own crossing checks it.
+        const LineData* la = obj_line_geometry(a);
+        const LineData* lb = obj_line_geometry(b);
+        if (la->p0.x == la->p1.x && la->p0.y == la->p1.y)
+            continue;
+        if (lb->p0.x == lb->p1.x && lb->p0.y == lb->p1.y)
+            continue;
+        Vec2 plane{0.0, 0.0};
+        double t = 0.0, u = 0.0;
+        const int crossed = geo_intersect_lines(&la->p0, &la->p1, la->mode, &lb->p0, &lb->p1, lb->mode, &plane, &t, &u);
+        ASSERT_EQ(met, crossed == 1 ? 1 : 0) << "case " << i;
+        if (met) {
+            EXPECT_EQ(bits(at.x), bits(plane.x)) << "case " << i;
+            EXPECT_EQ(bits(at.y), bits(plane.y)) << "case " << i;
+        }
     }
     EXPECT_EQ(obj_inters_straight_pair(nullptr, nullptr, nullptr), 0);
 }
@@ -210,6 +234,10 @@ TEST_F(FastPath, RoundPairSolutionIsTheSolversSlot)
     check(arc3({1, 0}, {0, 1}, {-1, 0}), straight(0, {0.5, -2}, {0.5, 2}), "arc and a line across");
     check(straight(0, {0.5, -2}, {0.5, 2}), arc3({1, 0}, {0, 1}, {-1, 0}), "line across an arc");
     check(arc3({1, 0}, {0, 1}, {-1, 0}), round({0, 1}, {0, 0}), "arc and circle");
+    // The square of the first radius vanishes beside the second's: the
+    // crossing found lands exactly on the first centre, where it has no
+    // angle, and the solver refuses it.
+    check(round({1, 0}, {1, 1e-160}), round({0, 0}, {1, 0}), "a crossing on the first centre");
     random15_seed(5);
     for (int i = 0; i < 200; ++i) {
         FigObject* c = round(grid_or_free(), grid_or_free());
@@ -221,6 +249,100 @@ TEST_F(FastPath, RoundPairSolutionIsTheSolversSlot)
     Vec2 at{};
     EXPECT_EQ(obj_inters_line_circle_solution(nullptr, nullptr, 0, &at), 0);
     EXPECT_EQ(obj_inters_circles_solution(nullptr, nullptr, 0, &at), 0);
+}
+
+// The circle through three points outside every frame is the frame-aware
+// construction's, bit for bit, for points on the grid (coincident and
+// collinear ones among them) and anywhere, near and far apart.
+TEST_F(FastPath, ThreePointCircleIsTheFrameAwareConstructions)
+{
+    random15_seed(19);
+    FigObject* p[3] = {pt(0, 0), pt(1, 0), pt(0, 1)};
+    FigObject* circle = obj_create_circle3pts(list, p[0], p[1], p[2]);
+    ASSERT_NE(circle, nullptr);
+    for (int i = 0; i < 600; ++i) {
+        const double scale = i % 3 == 0 ? 1e-6 : i % 3 == 1 ? 1.0 : 1e6;
+        for (FigObject* q : p) {
+            const Vec2 at = grid_or_free();
+            move(q, Vec2{at.x * scale, at.y * scale});
+        }
+        std::vector<uint64_t> seen[2];
+        for (int fast = 0; fast <= 1; ++fast) {
+            obj_use_fast_paths(fast);
+            obj_mark_changed(circle);
+            obj_list_recompute_all(list, nullptr);
+            Vec2 centre{0.0, 0.0};
+            double radius = 0.0;
+            const bool defined = obj_get_circle_center_radius(circle, &centre, &radius) == 1;
+            seen[fast] = {defined ? 1u : 0u, bits(centre.x), bits(centre.y), bits(radius),
+                          bits(obj_circle_ref_angle(circle))};
+        }
+        ASSERT_EQ(seen[1], seen[0]) << "case " << i;
+    }
+}
+
+// An intersection point computed on its own, while a parent is undefined
+// (a line's points met, a circle's three points fell on a line) or stale (a
+// point moved since it was computed), is what the general path computes:
+// nothing, or the crossing of the moved parent. For two lines, a line and a
+// circle, and two circles.
+TEST_F(FastPath, PairOfAnUndefinedOrStaleParent)
+{
+    enum Pair { LINES, LINE_CIRCLE, CIRCLES };
+    for (Pair pair : {LINES, LINE_CIRCLE, CIRCLES}) {
+        std::vector<uint64_t> seen[2];
+        for (int fast = 0; fast <= 1; ++fast) {
+            obj_use_fast_paths(fast);
+            // The first parent goes undefined when q moves onto p.
+            FigObject *p = pt(0, 0), *q = pt(2, 1);
+            FigObject* first = pair == CIRCLES ? obj_create_circle3pts(list, p, q, pt(1, 3))
+                                               : obj_create_line2pts(list, p, q);
+            FigObject* second = pair == LINES ? obj_create_line2pts(list, pt(0, 2), pt(2, 0))
+                                              : obj_create_circle2pts(list, pt(1, 1), pt(3, 1));
+            FigObject* x = obj_create_pointinter(list, first, second, nullptr);
+            ASSERT_NE(x, nullptr);
+            obj_list_recompute_all(list, nullptr);
+            move(q, pair == CIRCLES ? Vec2{2, 6} : Vec2{0, 0});
+            obj_list_recompute_all(list, nullptr);
+            ASSERT_FALSE(obj_is_defined(first)) << "pair " << pair;
+            seen[fast].push_back(uint64_t(obj_compute_by_kind(x)));
+            move(q, Vec2{3, 1});
+            move(p, Vec2{-1, 0.5});
+            const int stale = obj_compute_by_kind(x);
+            Vec2 at = static_cast<const InterPointData*>(obj_family_data(x))->position;
+            seen[fast].insert(seen[fast].end(), {uint64_t(stale), bits(at.x), bits(at.y)});
+        }
+        EXPECT_EQ(seen[0][0], 0u) << "an undefined parent meets nothing, pair " << pair;
+        EXPECT_EQ(seen[0][1], 1u) << "the moved parent is met, pair " << pair;
+        EXPECT_EQ(seen[1], seen[0]) << "pair " << pair;
+    }
+}
+
+// A segment shrunk to a point has no direction: on the other line it is the
+// crossing (within the tolerance), elsewhere there is none, on either path.
+TEST_F(FastPath, SegmentShrunkToAPoint)
+{
+    std::vector<uint64_t> seen[2];
+    for (int fast = 0; fast <= 1; ++fast) {
+        obj_use_fast_paths(fast);
+        FigObject *p = pt(1, 1), *q = pt(3, 2);
+        FigObject* segment = obj_create_segment(list, p, q);
+        FigObject* line = obj_create_line2pts(list, pt(0, 2), pt(2, 0));
+        FigObject* x = obj_create_pointinter(list, segment, line, nullptr);
+        ASSERT_NE(x, nullptr);
+        obj_list_recompute_all(list, nullptr);
+        for (Vec2 at : {Vec2{1, 1}, Vec2{1 + 1e-10, 1}, Vec2{0.5, 0.5}}) {
+            move(p, at);
+            move(q, at);
+            obj_list_recompute_all(list, nullptr);
+            Vec2 got{0.0, 0.0};
+            const bool defined = obj_get_point(x, &got) == 1;
+            seen[fast].insert(seen[fast].end(), {defined ? 1u : 0u, bits(got.x), bits(got.y)});
+        }
+    }
+    EXPECT_EQ(seen[0][0], 1u) << "a point on the line is the crossing";
+    EXPECT_EQ(seen[0][6], 0u) << "a point off the line crosses nothing";
+    EXPECT_EQ(seen[1], seen[0]);
 }
 
 // Two lines relinked through a shared point have it in common: the point

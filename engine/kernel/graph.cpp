@@ -784,6 +784,18 @@ void obj_recompute_from(FigObject* o)
             recompute_with_parents(o);
 }
 
+void obj_recompute_from_dequeuing(FigObject* o)
+{
+    for (; o; o = o->next) {
+        if (o->up_to_date)
+            continue;
+        if (!recompute_when_ready(o))
+            recompute_with_parents(o);
+        if (o->up_to_date)
+            obj_list_dequeue_object(o);
+    }
+}
+
 // ---- Ancestry --------------------------------------------------------------------------
 
 bool obj_is_ancestor_of(FigObject* ancestor, FigObject* obj, int include_self)

@@ -280,13 +280,60 @@ static int walk_down(FigObject* start, Enter enter)
     return 1;
 }
 
-static inline void invalidate_one(FigObject* o)
+// The end of the list's queue as the invalidation walk appends to it, held
+// apart from the list while the walk stays in it, so that an append is no
+// read and write of the list's own counts; written back before anything
+// else can reach the queue.
+struct QueueTail {
+    ObjectList* list;
+    FigObject** queue = nullptr;
+    int32_t length = 0;
+    int32_t capacity = 0;
+    int32_t added = 0;
+
+    explicit QueueTail(ObjectList* in) : list(in) { load(); }
+    void load()
+    {
+        if (list) {
+            queue = list->queue;
+            length = list->queue_length;
+            capacity = list->queue_capacity;
+        }
+    }
+    void store()
+    {
+        if (list) {
+            list->queue_length = length;
+            list->queue_live += added;
+        }
+        added = 0;
+    }
+};
+
+// Makes an object the walk reaches out of date as set_out_of_date does,
+// with the appends to the walk's list kept in the tail, and lets what
+// follows the object's changes know.
+static inline void invalidate_entered(FigObject* o, QueueTail& tail)
 {
-    set_out_of_date(o);
+    o->up_to_date = 0;
+    if (!o->queue_slot) {
+        if (o->list == tail.list && tail.length < tail.capacity) {
+            tail.queue[tail.length] = o;
+            o->queue_slot = ++tail.length;
+            ++tail.added;
+        } else {
+            tail.store();
+            obj_list_queue_object(o);
+            tail.load();
+        }
+    }
     // Lines and the points that lie on them (which stretch their
     // extents) follow each change.
-    if (line_extent_may_follow(o))
+    if (line_extent_may_follow(o)) {
+        tail.store();
         line_extent_invalidate(o);
+        tail.load();
+    }
     if (o->rare)
         clear_referrers_current(o);
 }
@@ -302,7 +349,8 @@ static inline void invalidate_one(FigObject* o)
 static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack)
 {
     stack.clear();
-    invalidate_one(start);
+    QueueTail tail(start->list);
+    invalidate_entered(start, tail);
     InvalidationFrame f{start, 0};
     for (;;) {
         FigObject* o = f.obj;
@@ -313,7 +361,7 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
             FigObject* d = dependents[f.next++];
             if (!d->up_to_date)
                 continue;
-            invalidate_one(d);
+            invalidate_entered(d, tail);
             if (d->dependent_count > 0 || d->composite) {
                 down = d;
                 break;
@@ -323,19 +371,23 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
             f.next = count + 1;
             FigObject* composite = o->composite;
             if (composite && composite->up_to_date) {
-                invalidate_one(composite);
+                invalidate_entered(composite, tail);
                 down = composite;
             }
         }
         if (down) {
             bool more = f.next < count || (f.next == count && o->composite);
-            if (more && !stack.push(f))
+            if (more && !stack.push(f)) {
+                tail.store();
                 return 0;
+            }
             f = InvalidationFrame{down, 0};
             continue;
         }
-        if (stack.empty())
+        if (stack.empty()) {
+            tail.store();
             return 1;
+        }
         f = stack.pop();
     }
 }
@@ -579,9 +631,8 @@ static inline bool has_followers(const FigObject* obj, uint32_t traits)
 // Steps that follow the decision whether an object is defined. Inline in
 // the recomputation loops: the common case (nothing refers to the object,
 // nothing follows it) is a few tests.
-static inline void finish_recompute(FigObject* obj, bool defined)
+static inline void finish_recompute_traits(FigObject* obj, bool defined, uint32_t traits)
 {
-    uint32_t traits = obj_kind_traits(obj->kind);
     if (!defined)
         defined = undefined_counts_as_defined(obj, traits);
     obj->up_to_date = 1;
@@ -594,6 +645,11 @@ static inline void finish_recompute(FigObject* obj, bool defined)
     if (side_steps_held || !has_followers(obj, traits))
         return;
     recompute_followers(obj, defined, traits);
+}
+
+static inline void finish_recompute(FigObject* obj, bool defined)
+{
+    finish_recompute_traits(obj, defined, uint32_t(obj_kind_traits(obj->kind)));
 }
 
 // Sectors and the conics by foci are drawn in the metric of their
@@ -753,7 +809,8 @@ struct RecomputeFrame {
 // are computed and finished here. False, with nothing done, for the others.
 static inline bool recompute_when_ready(FigObject* obj)
 {
-    if (obj->value_source || needs_orthonormal_frame(obj))
+    uint32_t traits = uint32_t(obj_kind_traits(obj->kind));
+    if (obj->value_source || (traits & TRAIT_ORTHONORMAL))
         return false;
     bool undefined = false;
     FigObject* const* parents = obj->parents;
@@ -764,7 +821,7 @@ static inline bool recompute_when_ready(FigObject* obj)
         if (!parent->defined && parent_undefined_counts(obj, i))
             undefined = true;
     }
-    finish_recompute(obj, !undefined && obj_compute_by_kind(obj) == 1);
+    finish_recompute_traits(obj, !undefined && obj_compute_by_kind(obj) == 1, traits);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "kernel/graph.h"
 #include "kernel/object_list.h"
 #include "support/counting_family.h"
+#include "support/queue_check.h"
 
 namespace {
 
@@ -62,30 +63,6 @@ int accept_all(FigObject*, void*)
     return 1;
 }
 
-// The queue names each out-of-date object once, at its own slot, and
-// counts its entries that are not holes.
-bool queue_sound(const Scene& f)
-{
-    const ObjectList* list = f.list;
-    int32_t live = 0;
-    for (int32_t i = 0; i < list->queue_length; ++i) {
-        if (!list->queue[i])
-            continue;
-        ++live;
-        if (list->queue[i]->queue_slot != i + 1)
-            return false;
-    }
-    for (FigObject* o : f.objects) {
-        if (!o)
-            continue;
-        if (o->queue_slot && (o->queue_slot > list->queue_length || list->queue[o->queue_slot - 1] != o))
-            return false;
-        if (!o->up_to_date && !o->queue_slot)
-            return false;
-    }
-    return live == list->queue_live;
-}
-
 // Per step: the creation indices of the objects computed, then the indices
 // of the objects left out of date.
 std::vector<std::vector<int>> run(const Scenario& s, bool through_queue)
@@ -99,7 +76,7 @@ std::vector<std::vector<int>> run(const Scenario& s, bool through_queue)
         step(f);
         counting_clear_log();
         obj_list_recompute_all(f.list, through_queue ? nullptr : &all);
-        EXPECT_TRUE(queue_sound(f)) << "after step " << log.size() / 2;
+        EXPECT_TRUE(queue_sound(f.list)) << "after step " << log.size() / 2;
         std::vector<int> computed;
         for (FigObject* o : counting_log())
             computed.push_back(static_cast<int>(std::find(f.objects.begin(), f.objects.end(), o) - f.objects.begin()));

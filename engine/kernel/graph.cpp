@@ -844,6 +844,7 @@ void obj_recompute_from(FigObject* o)
 void obj_recompute_from_dequeuing(FigObject* o)
 {
     for (; o; o = o->next) {
+        obj_prefetch_ahead(o);
         if (o->up_to_date)
             continue;
         if (!recompute_when_ready(o))

@@ -289,7 +289,6 @@ struct QueueTail {
     FigObject** queue = nullptr;
     int32_t length = 0;
     int32_t capacity = 0;
-    int32_t added = 0;
 
     explicit QueueTail(ObjectList* in) : list(in) { load(); }
     void load()
@@ -300,13 +299,13 @@ struct QueueTail {
             capacity = list->queue_capacity;
         }
     }
+    // Every entry appended since the last load is an object.
     void store()
     {
         if (list) {
+            list->queue_live += length - list->queue_length;
             list->queue_length = length;
-            list->queue_live += added;
         }
-        added = 0;
     }
 };
 
@@ -320,7 +319,6 @@ static inline void invalidate_entered(FigObject* o, QueueTail& tail)
         if (o->list == tail.list && tail.length < tail.capacity) {
             tail.queue[tail.length] = o;
             o->queue_slot = ++tail.length;
-            ++tail.added;
         } else {
             tail.store();
             obj_list_queue_object(o);
@@ -362,10 +360,18 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
             if (!d->up_to_date)
                 continue;
             invalidate_entered(d, tail);
-            if (d->dependent_count > 0 || d->composite) {
+            if (d->dependent_count == 0 && !d->composite)
+                continue;
+            if (f.next < count || o->composite) {
                 down = d;
                 break;
             }
+            // Nothing is left at o: the walk goes on from d in o's frame,
+            // as down a chain.
+            o = d;
+            f = InvalidationFrame{d, 0};
+            dependents = d->dependents;
+            count = d->dependent_count;
         }
         if (!down && f.next == count) {
             f.next = count + 1;
@@ -623,6 +629,10 @@ void obj_release_side_steps(void)
 static inline bool has_followers(const FigObject* obj, uint32_t traits)
 {
     uint32_t marks = obj->dependent_marks;
+    // One test for the common case, that nothing can follow.
+    uintptr_t holders = reinterpret_cast<uintptr_t>(obj->container) | reinterpret_cast<uintptr_t>(obj->calculator);
+    if (!(marks & (DEP_MARK_TRACE | DEP_MARK_ACTION | DEP_MARK_LABEL_POINT)) && !holders)
+        return false;
     bool hidden = (traits & TRAIT_GEOMETRIC) && (marks & DEP_MARK_LABEL_POINT) && obj->list &&
                   obj->list->callbacks.object_masked;
     return hidden || (marks & (DEP_MARK_TRACE | DEP_MARK_ACTION)) || obj->container || obj->calculator;

@@ -368,6 +368,7 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
             }
             // Nothing is left at o: the walk goes on from d in o's frame,
             // as down a chain.
+            obj_prefetch_ahead(d);
             o = d;
             f = InvalidationFrame{d, 0};
             dependents = d->dependents;
@@ -851,17 +852,42 @@ void obj_recompute_from(FigObject* o)
             recompute_with_parents(o);
 }
 
-void obj_recompute_from_dequeuing(FigObject* o)
+// The records of a list this long no longer stay in the processor's
+// caches from one step of a drag to the next, so the scan asks for them
+// early; for a shorter list that would be work for nothing.
+constexpr int32_t PREFETCH_FROM_COUNT = 4096;
+
+// Every object the scan meets belongs to the list (a list's order links
+// only its own objects).
+template <bool Prefetch>
+static void recompute_scan_dequeuing(ObjectList* list, FigObject* o)
 {
     for (; o; o = o->next) {
-        obj_prefetch_ahead(o);
+        if (Prefetch)
+            obj_prefetch_ahead(o);
         if (o->up_to_date)
             continue;
         if (!recompute_when_ready(o))
             recompute_with_parents(o);
-        if (o->up_to_date)
-            obj_list_dequeue_object(o);
+        int32_t slot = o->queue_slot;
+        if (!o->up_to_date || !slot)
+            continue;
+        if (slot <= list->queue_length) {
+            list->queue[slot - 1] = nullptr;
+            list->queue_live--;
+        }
+        o->queue_slot = 0;
     }
+}
+
+void obj_recompute_from_dequeuing(FigObject* o)
+{
+    if (!o || !o->list)
+        obj_recompute_from(o);
+    else if (o->list->count >= PREFETCH_FROM_COUNT)
+        recompute_scan_dequeuing<true>(o->list, o);
+    else
+        recompute_scan_dequeuing<false>(o->list, o);
 }
 
 // ---- Ancestry --------------------------------------------------------------------------

@@ -825,7 +825,8 @@ static inline bool recompute_when_ready(FigObject* obj)
         return false;
     bool undefined = false;
     FigObject* const* parents = obj->parents;
-    for (int32_t i = 0; i < obj->parent_count; ++i) {
+    int32_t count = obj->parent_count;
+    for (int32_t i = 0; i < count; ++i) {
         const FigObject* parent = parents[i];
         if (!parent->up_to_date)
             return false;

@@ -56,10 +56,13 @@ int obj_geometry_append_segment(ObjGeometry* geom, const Vec2& a, const Vec2& b,
     return 1;
 }
 
+int (*g_kind_host_compute)(FigObject* obj) = nullptr;
+
 void kind_register_host_family(const FamilyOps* ops)
 {
     g_host_ops = ops ? *ops : FamilyOps{};
     g_host_registered = ops != nullptr;
+    g_kind_host_compute = g_host_ops.compute;
 }
 
 const FamilyOps* kind_host_ops(void)

@@ -171,6 +171,10 @@ void kind_register_host_family(const FamilyOps* ops);
 
 // The host's registered row, or null when none is registered.
 const FamilyOps* kind_host_ops(void);
+// The registered host row's compute operation, kept apart so that a host
+// kind's recomputation is one indirect call like an engine kind's; null
+// while no row or a row without one is registered.
+extern int (*g_kind_host_compute)(FigObject* obj);
 // The operations row of a kind: the host's row from KIND_HOST_FIRST up; null
 // for a family not built or a code that names no kind.
 inline const FamilyOps* kind_ops(int32_t kind)
@@ -282,6 +286,8 @@ inline int obj_compute_by_kind(FigObject* obj)
         int (*compute)(FigObject*) = kKindCompute.compute[obj->kind];
         if (compute)
             return compute(obj);
+    } else if (obj->kind >= KIND_HOST_FIRST && g_kind_host_compute) {
+        return g_kind_host_compute(obj);
     }
     return obj_compute_by_kind_row(obj);
 }

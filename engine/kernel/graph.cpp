@@ -280,13 +280,58 @@ static int walk_down(FigObject* start, Enter enter)
     return 1;
 }
 
-static inline void invalidate_one(FigObject* o)
+// The end of the list's queue as the invalidation walk appends to it, held
+// apart from the list while the walk stays in it, so that an append is no
+// read and write of the list's own counts; written back before anything
+// else can reach the queue.
+struct QueueTail {
+    ObjectList* list;
+    FigObject** queue = nullptr;
+    int32_t length = 0;
+    int32_t capacity = 0;
+
+    explicit QueueTail(ObjectList* in) : list(in) { load(); }
+    void load()
+    {
+        if (list) {
+            queue = list->queue;
+            length = list->queue_length;
+            capacity = list->queue_capacity;
+        }
+    }
+    // Every entry appended since the last load is an object.
+    void store()
+    {
+        if (list) {
+            list->queue_live += length - list->queue_length;
+            list->queue_length = length;
+        }
+    }
+};
+
+// Makes an object the walk reaches out of date as set_out_of_date does,
+// with the appends to the walk's list kept in the tail, and lets what
+// follows the object's changes know.
+static inline void invalidate_entered(FigObject* o, QueueTail& tail)
 {
-    set_out_of_date(o);
+    o->up_to_date = 0;
+    if (!o->queue_slot) {
+        if (o->list == tail.list && tail.length < tail.capacity) {
+            tail.queue[tail.length] = o;
+            o->queue_slot = ++tail.length;
+        } else {
+            tail.store();
+            obj_list_queue_object(o);
+            tail.load();
+        }
+    }
     // Lines and the points that lie on them (which stretch their
     // extents) follow each change.
-    if (line_extent_may_follow(o))
+    if (line_extent_may_follow(o)) {
+        tail.store();
         line_extent_invalidate(o);
+        tail.load();
+    }
     if (o->rare)
         clear_referrers_current(o);
 }
@@ -302,7 +347,8 @@ static inline void invalidate_one(FigObject* o)
 static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack)
 {
     stack.clear();
-    invalidate_one(start);
+    QueueTail tail(start->list);
+    invalidate_entered(start, tail);
     InvalidationFrame f{start, 0};
     for (;;) {
         FigObject* o = f.obj;
@@ -313,29 +359,42 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
             FigObject* d = dependents[f.next++];
             if (!d->up_to_date)
                 continue;
-            invalidate_one(d);
-            if (d->dependent_count > 0 || d->composite) {
+            invalidate_entered(d, tail);
+            if (d->dependent_count == 0 && !d->composite)
+                continue;
+            if (f.next < count || o->composite) {
                 down = d;
                 break;
             }
+            // Nothing is left at o: the walk goes on from d in o's frame,
+            // as down a chain.
+            obj_prefetch_ahead(d);
+            o = d;
+            f = InvalidationFrame{d, 0};
+            dependents = d->dependents;
+            count = d->dependent_count;
         }
         if (!down && f.next == count) {
             f.next = count + 1;
             FigObject* composite = o->composite;
             if (composite && composite->up_to_date) {
-                invalidate_one(composite);
+                invalidate_entered(composite, tail);
                 down = composite;
             }
         }
         if (down) {
             bool more = f.next < count || (f.next == count && o->composite);
-            if (more && !stack.push(f))
+            if (more && !stack.push(f)) {
+                tail.store();
                 return 0;
+            }
             f = InvalidationFrame{down, 0};
             continue;
         }
-        if (stack.empty())
+        if (stack.empty()) {
+            tail.store();
             return 1;
+        }
         f = stack.pop();
     }
 }
@@ -571,6 +630,10 @@ void obj_release_side_steps(void)
 static inline bool has_followers(const FigObject* obj, uint32_t traits)
 {
     uint32_t marks = obj->dependent_marks;
+    // One test for the common case, that nothing can follow.
+    uintptr_t holders = reinterpret_cast<uintptr_t>(obj->container) | reinterpret_cast<uintptr_t>(obj->calculator);
+    if (!(marks & (DEP_MARK_TRACE | DEP_MARK_ACTION | DEP_MARK_LABEL_POINT)) && !holders)
+        return false;
     bool hidden = (traits & TRAIT_GEOMETRIC) && (marks & DEP_MARK_LABEL_POINT) && obj->list &&
                   obj->list->callbacks.object_masked;
     return hidden || (marks & (DEP_MARK_TRACE | DEP_MARK_ACTION)) || obj->container || obj->calculator;
@@ -579,9 +642,8 @@ static inline bool has_followers(const FigObject* obj, uint32_t traits)
 // Steps that follow the decision whether an object is defined. Inline in
 // the recomputation loops: the common case (nothing refers to the object,
 // nothing follows it) is a few tests.
-static inline void finish_recompute(FigObject* obj, bool defined)
+static inline void finish_recompute_traits(FigObject* obj, bool defined, uint32_t traits)
 {
-    uint32_t traits = obj_kind_traits(obj->kind);
     if (!defined)
         defined = undefined_counts_as_defined(obj, traits);
     obj->up_to_date = 1;
@@ -594,6 +656,11 @@ static inline void finish_recompute(FigObject* obj, bool defined)
     if (side_steps_held || !has_followers(obj, traits))
         return;
     recompute_followers(obj, defined, traits);
+}
+
+static inline void finish_recompute(FigObject* obj, bool defined)
+{
+    finish_recompute_traits(obj, defined, uint32_t(obj_kind_traits(obj->kind)));
 }
 
 // Sectors and the conics by foci are drawn in the metric of their
@@ -753,18 +820,20 @@ struct RecomputeFrame {
 // are computed and finished here. False, with nothing done, for the others.
 static inline bool recompute_when_ready(FigObject* obj)
 {
-    if (obj->value_source || needs_orthonormal_frame(obj))
+    uint32_t traits = uint32_t(obj_kind_traits(obj->kind));
+    if (obj->value_source || (traits & TRAIT_ORTHONORMAL))
         return false;
     bool undefined = false;
     FigObject* const* parents = obj->parents;
-    for (int32_t i = 0; i < obj->parent_count; ++i) {
+    int32_t count = obj->parent_count;
+    for (int32_t i = 0; i < count; ++i) {
         const FigObject* parent = parents[i];
         if (!parent->up_to_date)
             return false;
         if (!parent->defined && parent_undefined_counts(obj, i))
             undefined = true;
     }
-    finish_recompute(obj, !undefined && obj_compute_by_kind(obj) == 1);
+    finish_recompute_traits(obj, !undefined && obj_compute_by_kind(obj) == 1, traits);
     return true;
 }
 
@@ -782,6 +851,44 @@ void obj_recompute_from(FigObject* o)
     for (; o; o = o->next)
         if (!o->up_to_date && !recompute_when_ready(o))
             recompute_with_parents(o);
+}
+
+// The records of a list this long no longer stay in the processor's
+// caches from one step of a drag to the next, so the scan asks for them
+// early; for a shorter list that would be work for nothing.
+constexpr int32_t PREFETCH_FROM_COUNT = 4096;
+
+// Every object the scan meets belongs to the list (a list's order links
+// only its own objects).
+template <bool Prefetch>
+static void recompute_scan_dequeuing(ObjectList* list, FigObject* o)
+{
+    for (; o; o = o->next) {
+        if (Prefetch)
+            obj_prefetch_ahead(o);
+        if (o->up_to_date)
+            continue;
+        if (!recompute_when_ready(o))
+            recompute_with_parents(o);
+        int32_t slot = o->queue_slot;
+        if (!o->up_to_date || !slot)
+            continue;
+        if (slot <= list->queue_length) {
+            list->queue[slot - 1] = nullptr;
+            list->queue_live--;
+        }
+        o->queue_slot = 0;
+    }
+}
+
+void obj_recompute_from_dequeuing(FigObject* o)
+{
+    if (!o || !o->list)
+        obj_recompute_from(o);
+    else if (o->list->count >= PREFETCH_FROM_COUNT)
+        recompute_scan_dequeuing<true>(o->list, o);
+    else
+        recompute_scan_dequeuing<false>(o->list, o);
 }
 
 // ---- Ancestry --------------------------------------------------------------------------

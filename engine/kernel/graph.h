@@ -59,6 +59,10 @@ int obj_recompute(FigObject* obj);
 // entries stay (an entry may name an object up to date again) until the
 // list compacts its queue.
 void obj_recompute_from(FigObject* o);
+// The same scan for a list that brings its whole queue up to date: each
+// object the scan brings up to date also leaves the queue, so that the list
+// need not pass over the queue again to compact it.
+void obj_recompute_from_dequeuing(FigObject* o);
 
 // While held (holds nest), a recomputation brings only the object itself
 // up to date: the steps that follow it beyond itself (traces taking a

@@ -51,32 +51,33 @@ struct ObjectRare {
 };
 
 struct FigObject {
-    // The fields that every step of a drag reads (invalidation, queueing,
-    // recomputation and its finishing steps) fill the first 64 bytes of
-    // the record, those they read less often the next 64, so that a step
-    // touches two or three lines of each header; walks over a whole list read
-    // only the first. The rest is grouped by size, with nothing rarely set
-    // held inline, so that the header that every record zeroes when it is
-    // made stays small.
+    // The fields that a drag's invalidation reads and writes fill the first
+    // 64 bytes of the record, and those that the recomputation and its
+    // finishing steps read besides the next 40, so that invalidating an
+    // object touches one or two lines of its header and bringing it up to
+    // date two or three. The rest is grouped by size, with nothing rarely
+    // set held inline, so that the header that every record zeroes when it
+    // is made stays small.
     ObjectList* list;           // owning list; null while unlinked
     FigObject* next;            // creation (draw) order
+    FigObject** dependents;     // one entry per occurrence among their parents; owned, or in the block's room
+    FigObject* composite;       // owning group, fraction or question group
+    ObjectRare* rare;           // owned; null until one of its fields is set
     int32_t kind;               // ObjectKind
     int32_t up_to_date;         // cleared only by the graph's invalidation, which queues the object
     int32_t defined;
-    int32_t parent_count;
     int32_t dependent_count;
     // Bookkeeping of the kernel's graph, never stored.
     int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
-    uint32_t order_key;         // rises along the list; renumbered after moves
     uint32_t dependent_marks;   // DependentMarks of what has been linked below this object
+    // Second line: what the recomputation reads besides, and the links
+    // that finishing it follows.
     FigObject** parents;        // construction order; owned, or in the record's block when made by obj_new
-    FigObject** dependents;     // one entry per occurrence among their parents; owned, or in the block's room
-    // Second line: the links that finishing a recomputation follows.
-    FigObject* composite;       // owning group, fraction or question group
+    int32_t parent_count;
+    uint32_t order_key;         // rises along the list; renumbered after moves
+    FigObject* value_source;
     FigObject* container;       // container holding this object as a token
     FigObject* calculator;      // linked calculator
-    FigObject* value_source;
-    ObjectRare* rare;           // owned; null until one of its fields is set
     int32_t refs_current;
     int32_t id;                 // unique within the list; 0 until assigned
     uint32_t state;             // ObjectStateBits
@@ -106,6 +107,14 @@ struct FigObject {
     uint8_t dependent_room;     // slots for dependents at the end of the block (obj_new), used before a heap array
     ObjectPool* pool;
 };
+
+static_assert(offsetof(FigObject, dependent_marks) + sizeof(uint32_t) <= 64,
+              "what the invalidation reads fills the header's first 64 bytes");
+static_assert(offsetof(FigObject, calculator) + sizeof(FigObject*) <= 104,
+              "what the recomputation reads besides follows at once");
+static_assert(offsetof(FigObject, parents) % alignof(FigObject*) == 0 &&
+                  offsetof(FigObject, value_source) % alignof(FigObject*) == 0,
+              "pointers stay aligned");
 
 // What kinds of dependents an object has had since it was created. A mark is
 // set when such a dependent is linked to the object and left set when it

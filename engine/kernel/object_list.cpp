@@ -232,7 +232,7 @@ int obj_list_recompute_all(ObjectList* list, const ObjFilter* filter)
     // When most of the list is queued a plain scan costs less than putting
     // the queue in order.
     if (list->queue_lost || list->queue_live * 2 > list->count) {
-        obj_recompute_from(list->first);
+        obj_recompute_from_dequeuing(list->first);
     } else if (list->queue_live > 0) {
         recompute_queued(list);
     }

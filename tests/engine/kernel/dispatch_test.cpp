@@ -262,6 +262,35 @@ TEST(KindTable, FamilyServicesReachTheFamiliesAboveTheKernel)
     EXPECT_EQ(obj_sampled_curve(nullptr), nullptr);
 }
 
+int g_host_computed = 0;
+
+int host_compute_defined(FigObject*)
+{
+    ++g_host_computed;
+    return 1;
+}
+
+// A host kind is computed through the registered row's operation, as the
+// row itself would compute it, and not once the row is gone or has none.
+TEST_F(Dispatch, HostKindsComputeAsTheirRowDoes)
+{
+    FamilyOps ops = {};
+    ops.compute = host_compute_defined;
+    kind_register_host_family(&ops);
+    FigObject* note = obj_new(OBJ_HEADER_SIZE + 64, list, KIND_HOST_FIRST, 0, nullptr);
+    g_host_computed = 0;
+    EXPECT_EQ(obj_compute_by_kind(note), 1);
+    EXPECT_EQ(obj_compute_by_kind_row(note), 1);
+    EXPECT_EQ(g_host_computed, 2);
+
+    ops.compute = nullptr;
+    kind_register_host_family(&ops);
+    EXPECT_EQ(obj_compute_by_kind(note), 0) << "a row without a compute";
+    kind_register_host_family(nullptr);
+    EXPECT_EQ(obj_compute_by_kind(note), 0) << "no row";
+    EXPECT_EQ(g_host_computed, 2);
+}
+
 // A kind whose family has no row gets each dispatcher's absent answer.
 TEST_F(Dispatch, AFamilyWithoutARowGivesTheAbsentAnswers)
 {

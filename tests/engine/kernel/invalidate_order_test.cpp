@@ -14,7 +14,10 @@
 
 #include "kernel/graph.h"
 #include "kernel/object_list.h"
+#include "kernel/constructors.h"
+#include "kernel/kinds/trace.h"
 #include "support/counting_family.h"
+#include "support/queue_check.h"
 #include "support/test_lcg.h"
 
 namespace {
@@ -101,6 +104,7 @@ TEST(InvalidateOrder, ObjectsEnterAsAStackWalkWouldEnterThem)
             int32_t before = f.list->queue_length;
             EXPECT_EQ(obj_invalidate(start), 1);
             EXPECT_EQ(queued_from(f.list, before), expected) << "round " << round << " change " << change;
+            EXPECT_TRUE(queue_sound(f.list)) << "round " << round << " change " << change;
             obj_list_recompute_all(f.list, nullptr);
             for (FigObject* o : f.objects)
                 ASSERT_TRUE(o->up_to_date);
@@ -133,6 +137,44 @@ TEST(InvalidateOrder, DeepAndWideFiguresAreWalkedWhole)
     ASSERT_EQ(expected.size(), all.size());
     obj_invalidate(root);
     EXPECT_EQ(queued_from(list, 0), expected);
+    EXPECT_TRUE(queue_sound(list)) << "the queue grew many times during the walk";
+    obj_list_free(&list);
+}
+
+// Lines and the points they carry reach further objects through their
+// extents while the walk goes on; the queue still names each object made
+// out of date once, in the order the walk and the extents met them.
+TEST(InvalidateOrder, ExtentsFollowedDuringTheWalkKeepTheQueueSound)
+{
+    ObjectList* list = obj_list_new();
+    FigObject* a = obj_create_freepoint(list, 0, 0);
+    FigObject* b = obj_create_freepoint(list, 4, 0);
+    FigObject* c = obj_create_freepoint(list, 1, 3);
+    FigObject* ab = obj_create_line2pts(list, a, b);
+    FigObject* on = obj_create_pointon(list, ab);
+    FigObject* oc = obj_create_line2pts(list, on, c);
+    FigObject* bd = obj_create_line2pts(list, b, obj_create_freepoint(list, 0, 2));
+    ASSERT_NE(obj_create_pointon(list, obj_create_segment(list, b, c)), nullptr);
+    obj_list_recompute_all(list, nullptr);
+    ASSERT_NE(obj_create_pointinter(list, oc, bd, nullptr), nullptr);
+    FigObject* middle = obj_create_pt_mid2pts(list, a, c);
+    ASSERT_NE(obj_create_ln_perpen(list, ab, middle), nullptr);
+    ASSERT_NE(obj_create_segment(list, middle, on), nullptr);
+    // Traces of lines are made out of date by the extents' walk.
+    for (FigObject* traced : {ab, oc}) {
+        FigObject* trace = obj_create_trace(list, traced, nullptr);
+        ASSERT_NE(trace, nullptr);
+        obj_set_trace_capacity(trace, 8);
+    }
+    obj_list_recompute_all(list, nullptr);
+    for (FigObject* start : {a, b, c, on, middle}) {
+        EXPECT_EQ(obj_mark_changed(start), 1);
+        EXPECT_TRUE(queue_sound(list));
+        obj_list_recompute_all(list, nullptr);
+        EXPECT_EQ(list->queue_live, 0);
+        for (FigObject* o = list->first; o; o = o->next)
+            EXPECT_TRUE(o->up_to_date);
+    }
     obj_list_free(&list);
 }
 

@@ -13,6 +13,7 @@
 #include "kernel/graph.h"
 #include "kernel/object_list.h"
 #include "support/counting_family.h"
+#include "support/queue_check.h"
 
 namespace {
 
@@ -75,6 +76,7 @@ std::vector<std::vector<int>> run(const Scenario& s, bool through_queue)
         step(f);
         counting_clear_log();
         obj_list_recompute_all(f.list, through_queue ? nullptr : &all);
+        EXPECT_TRUE(queue_sound(f.list)) << "after step " << log.size() / 2;
         std::vector<int> computed;
         for (FigObject* o : counting_log())
             computed.push_back(static_cast<int>(std::find(f.objects.begin(), f.objects.end(), o) - f.objects.begin()));
@@ -171,6 +173,30 @@ std::vector<Scenario> scenarios()
               counting_data(f.objects[121])->marks_changed = f.objects[162];
               f.change(121);
           },
+          nothing}},
+        // Without padding most of the list is queued, and the list is
+        // brought up to date by a scan that empties the queue as it goes.
+        {"a list queued almost whole",
+         [](Scene& f) {
+             f.add();             // 0
+             f.add({0});          // 1
+             f.add({1});          // 2
+             f.add({0, 2});       // 3
+             f.add();             // 4: marks 0 changed, behind it, when computed
+             f.add({0});          // 5
+             f.add();             // 6: marks 7, ahead of it, when computed
+             f.add({5});          // 7
+             counting_data(f.objects[4])->marks_changed = f.objects[0];
+             counting_data(f.objects[6])->marks_changed = f.objects[7];
+         },
+         {nothing,
+          nothing,
+          [](Scene& f) { f.change(0); },
+          [](Scene& f) {
+              f.change(4);
+              f.change(6);
+          },
+          [](Scene& f) { f.remove(1); },
           nothing}},
     };
 }

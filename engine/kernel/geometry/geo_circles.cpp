@@ -128,27 +128,11 @@ int crossings_of_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, V
     Vec2* centres[2] = {&a, &b};
     if (framed && !to_frame_all(centres, 2))
         return -5;
-    Vec2 ab = sub(b, a);
-    double l = length(ab);
-    if (l - GEO_EPSILON > r1 + r2 || l <= GEO_EPSILON)
-        return 0;
-    double k = (r1 * r1 - r2 * r2 - l * l) / (2.0 * r2 * l);
-    if (!(k >= -1.0 && k <= 1.0))
-        return 0;
-    // Angles on circle 2, measured from the direction of C2 − C1.
-    double theta = polar_angle(ab);
+    // Angles on circle 2, measured from the direction of C2 - C1.
     double angles[2];
-    int n = 1;
-    if (k == 1.0) {
-        angles[0] = theta;
-    } else if (k == -1.0) {
-        angles[0] = theta + GEO_PI;
-    } else {
-        double spread = std::acos(k);
-        angles[0] = theta + spread;
-        angles[1] = theta - spread + GEO_TWO_PI;
-        n = 2;
-    }
+    const int n = circle_crossing_angles(a, r1, b, r2, angles);
+    if (n == 0)
+        return 0;
     Vec2* points[2] = {p1, p2};
     double* on1[2] = {p1_angle1, p2_angle1};
     double* on2[2] = {p1_angle2, p2_angle2};
@@ -159,9 +143,7 @@ int crossings_of_circles(const Vec2* c1, double r1, const Vec2* c2, double r2, V
             suspended.emplace();
         for (int i = 0; i < n; ++i) {
             double angle = angles[i];
-            while (angle >= GEO_TWO_PI)
-                angle -= GEO_TWO_PI;
-            Vec2 p{b.x + r2 * std::cos(angle), b.y + r2 * std::sin(angle)};
+            Vec2 p = circle_point_at(b, r2, &angle);
             if (!angle_on_circle(a, p, r1, on1[i])) {
                 for (int j = 0; j < 2; ++j) {
                     zero(points[j]);

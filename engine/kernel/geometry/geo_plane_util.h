@@ -201,4 +201,41 @@ inline bool to_frame_all(Vec2* const* points, int n)
     return true;
 }
 
+// Where two circles of positive radii cross, as angles on the second
+// circle measured from the direction of C2 - C1 (each below 2 pi once
+// wrapped by circle_point_at): their count, 0 when the circles do not meet
+// or share their centre.
+inline int circle_crossing_angles(const Vec2& c1, double r1, const Vec2& c2, double r2, double angles[2])
+{
+    const Vec2 ab = geo_vec::sub(c2, c1);
+    const double l = geo_vec::length(ab);
+    if (l - GEO_EPSILON > r1 + r2 || l <= GEO_EPSILON)
+        return 0;
+    const double k = (r1 * r1 - r2 * r2 - l * l) / (2.0 * r2 * l);
+    if (!(k >= -1.0 && k <= 1.0))
+        return 0;
+    const double theta = polar_angle(ab);
+    if (k == 1.0) {
+        angles[0] = theta;
+        return 1;
+    }
+    if (k == -1.0) {
+        angles[0] = theta + GEO_PI;
+        return 1;
+    }
+    const double spread = std::acos(k);
+    angles[0] = theta + spread;
+    angles[1] = theta - spread + GEO_TWO_PI;
+    return 2;
+}
+
+// The point of the circle at that angle, the angle first brought below
+// 2 pi; the angle is wrapped in place.
+inline Vec2 circle_point_at(const Vec2& centre, double radius, double* angle)
+{
+    while (*angle >= GEO_TWO_PI)
+        *angle -= GEO_TWO_PI;
+    return Vec2{centre.x + radius * std::cos(*angle), centre.y + radius * std::sin(*angle)};
+}
+
 } // namespace geo_detail

@@ -558,6 +558,16 @@ int obj_compute_circle_center_point(FigObject* obj)
 
 namespace {
 
+// A circle through three points keeps its reference along the first point,
+// its angle taken only when someone reads it.
+inline void set_through_points(CircleData* c, const Vec2& centre, double radius, const Vec2& direction)
+{
+    c->center = centre;
+    c->radius = radius;
+    c->ref_direction = direction;
+    c->ref_pending = 1;
+}
+
 // What the frame-aware construction below answers outside every frame: the
 // same arithmetic, without its frame checks, zeroed outputs and call.
 int circle_3pts_in_world(const Vec2& a, const Vec2& b, const Vec2& d, CircleData* c)
@@ -569,10 +579,7 @@ int circle_3pts_in_world(const Vec2& a, const Vec2& b, const Vec2& d, CircleData
     const Vec2 direction = geo_vec::sub(a, centre);
     if (!(radius > 0.0) || geo_vec::is_zero(direction) || !finite_circle(centre, radius, 0.0))
         return 0;
-    c->center = centre;
-    c->radius = radius;
-    c->ref_direction = direction;
-    c->ref_pending = 1;
+    set_through_points(c, centre, radius, direction);
     return 1;
 }
 
@@ -593,10 +600,7 @@ __attribute__((noinline)) int circle_3pts_in_frame(FigObject* obj, const Vec2* c
     if (geo_circle_through_points_direction(p[0], p[1], p[2], &centre, &radius, &direction) != 1 ||
         !finite_circle(centre, radius, 0.0))
         return 0;
-    c->center = centre;
-    c->radius = radius;
-    c->ref_direction = direction;
-    c->ref_pending = 1;
+    set_through_points(c, centre, radius, direction);
     return 1;
 }
 

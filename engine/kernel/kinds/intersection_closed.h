@@ -84,32 +84,13 @@ inline int line_circle(const LineData& s, const Vec2& centre, double radius, int
 // direction between the centres; a point at the first centre refuses both.
 inline int circles(const Vec2& c1, double r1, const Vec2& c2, double r2, int32_t index, Vec2* out)
 {
-    const Vec2 ab = geo_vec::sub(c2, c1);
-    const double l = geo_vec::length(ab);
-    if (l - GEO_EPSILON > r1 + r2 || l <= GEO_EPSILON)
-        return 0;
-    const double k = (r1 * r1 - r2 * r2 - l * l) / (2.0 * r2 * l);
-    if (!(k >= -1.0 && k <= 1.0))
-        return 0;
-    const double theta = geo_detail::polar_angle(ab);
     double angles[2];
-    int n = 1;
-    if (k == 1.0) {
-        angles[0] = theta;
-    } else if (k == -1.0) {
-        angles[0] = theta + GEO_PI;
-    } else {
-        const double spread = std::acos(k);
-        angles[0] = theta + spread;
-        angles[1] = theta - spread + GEO_TWO_PI;
-        n = 2;
-    }
+    const int n = geo_detail::circle_crossing_angles(c1, r1, c2, r2, angles);
+    if (n == 0)
+        return 0;
     Vec2 points[2];
     for (int i = 0; i < n; ++i) {
-        double angle = angles[i];
-        while (angle >= GEO_TWO_PI)
-            angle -= GEO_TWO_PI;
-        const Vec2 p{c2.x + r2 * std::cos(angle), c2.y + r2 * std::sin(angle)};
+        const Vec2 p = geo_detail::circle_point_at(c2, r2, &angles[i]);
         if (geo_vec::is_zero(geo_vec::sub(p, c1)))
             return 0;
         points[i] = p;

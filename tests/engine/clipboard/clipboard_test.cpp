@@ -81,6 +81,23 @@ protected:
         fig_select_object(doc->figure, obj, 1);
     }
 
+    // A free number and a text zone that shows it; answers the zone.
+    static FigObject* zone_showing_number(DocRecord* doc)
+    {
+        Figure* fig = doc->figure;
+        FigObject* number = obj_create_freenumber(fig->objects, 2.5);
+        FigObject* zone = obj_create_freetext_zone(fig->objects);
+        for (FigObject* obj : {number, zone}) {
+            fig_register_object(obj, fig);
+            fig_adopt_new_object(fig, obj);
+            obj_assign_id(fig->objects, obj);
+        }
+        int32_t slot = 1;
+        EXPECT_EQ(obj_add_reference(number, zone, &slot), REF_ADDED);
+        EXPECT_EQ(obj_set_text_content(zone, "<REF ref=\"1\">-</REF>"), 1);
+        return zone;
+    }
+
     // Pastes as one step, checks that an undo gives back the document byte
     // for byte and a redo the pasted one, and answers the pasted object.
     FigObject* paste_checked(DocRecord* doc, int32_t position = 0)
@@ -263,23 +280,9 @@ TEST_F(ClipboardTest, AFailedPasteLeavesTheDocumentAsItWasWithoutAStep)
 // figure noted another copy, it pastes nothing.
 TEST_F(ClipboardTest, TheDynamicPasteReCreatesWhatItsOwnDocumentNoted)
 {
-    auto zone_showing_number = [&](DocRecord* d) {
-        Figure* fig = d->figure;
-        FigObject* number = obj_create_freenumber(fig->objects, 2.5);
-        FigObject* zone = obj_create_freetext_zone(fig->objects);
-        for (FigObject* obj : {number, zone}) {
-            fig_register_object(obj, fig);
-            fig_adopt_new_object(fig, obj);
-            obj_assign_id(fig->objects, obj);
-        }
-        int32_t slot = 1;
-        EXPECT_EQ(obj_add_reference(number, zone, &slot), REF_ADDED);
-        EXPECT_EQ(obj_set_text_content(zone, "<REF ref=\"1\">-</REF>"), 1);
-        select_only(d, zone);
-    };
-    zone_showing_number(b.get());
+    select_only(b.get(), zone_showing_number(b.get()));
     ASSERT_TRUE(doc_copy_selection(b.get()));
-    zone_showing_number(a.get());
+    select_only(a.get(), zone_showing_number(a.get()));
     ASSERT_TRUE(doc_copy_selection(a.get()));
 
     DocRecord* d = b.get();
@@ -303,17 +306,7 @@ TEST_F(ClipboardTest, TheDynamicPasteReCreatesWhatItsOwnDocumentNoted)
 TEST_F(ClipboardTest, ACopyNotesWhatOffersTheDynamicPasteAndAnUndoKeepsIt)
 {
     DocRecord* d = a.get();
-    Figure* fig = d->figure;
-    FigObject* number = obj_create_freenumber(fig->objects, 2.5);
-    FigObject* zone = obj_create_freetext_zone(fig->objects);
-    for (FigObject* obj : {number, zone}) {
-        fig_register_object(obj, fig);
-        fig_adopt_new_object(fig, obj);
-        obj_assign_id(fig->objects, obj);
-    }
-    int32_t slot = 1;
-    ASSERT_EQ(obj_add_reference(number, zone, &slot), REF_ADDED);
-    ASSERT_EQ(obj_set_text_content(zone, "<REF ref=\"1\">-</REF>"), 1);
+    FigObject* zone = zone_showing_number(d);
     FigObject* plain = point(d, 1, 2);
 
     select_only(d, plain);

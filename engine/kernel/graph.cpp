@@ -280,11 +280,6 @@ static int walk_down(FigObject* start, Enter enter)
     return 1;
 }
 
-// The records of a list this long no longer stay in the processor's
-// caches from one step of a drag to the next, so the scan asks for them
-// early; for a shorter list that would be work for nothing.
-constexpr int32_t PREFETCH_FROM_COUNT = 4096;
-
 // The end of the list's queue as the invalidation walk appends to it, held
 // apart from the list while the walk stays in it, so that an append is no
 // read and write of the list's own counts; written back before anything
@@ -649,18 +644,6 @@ static inline bool has_followers(const FigObject* obj, uint32_t traits)
 // nothing follows it) is a few tests.
 static inline void finish_recompute_traits(FigObject* obj, bool defined, uint32_t traits)
 {
-    // Most objects of a drag are defined, rare-free, not lines and have
-    // nothing to follow them: one test of what the object keeps answers
-    // every step below at once.
-    uintptr_t odd = reinterpret_cast<uintptr_t>(obj->rare) | reinterpret_cast<uintptr_t>(obj->container) |
-                    reinterpret_cast<uintptr_t>(obj->calculator) |
-                    (obj->dependent_marks & (DEP_MARK_TRACE | DEP_MARK_ACTION | DEP_MARK_LABEL_POINT)) |
-                    (traits & TRAIT_LINE);
-    if (defined && !odd) {
-        obj->up_to_date = 1;
-        obj->defined = 1;
-        return;
-    }
     if (!defined)
         defined = undefined_counts_as_defined(obj, traits);
     obj->up_to_date = 1;
@@ -870,6 +853,10 @@ void obj_recompute_from(FigObject* o)
             recompute_with_parents(o);
 }
 
+// The records of a list this long no longer stay in the processor's
+// caches from one step of a drag to the next, so the scan asks for them
+// early; for a shorter list that would be work for nothing.
+constexpr int32_t PREFETCH_FROM_COUNT = 4096;
 
 // Every object the scan meets belongs to the list (a list's order links
 // only its own objects).

@@ -336,6 +336,21 @@ static inline void invalidate_entered(FigObject* o, QueueTail& tail)
         clear_referrers_current(o);
 }
 
+// Asks early for the link of a chain that the walk reaches a few steps on,
+// and for the dependents that lead on from it. A chain built in one go lies
+// in its pool at a steady distance from one link to the next, and links of
+// one kind keep their dependents at one place in their blocks, so both
+// addresses come from the two links at hand with no read of another header
+// line. Only a hint: a wrong guess costs nothing but the fetch.
+static inline void chain_prefetch_ahead(const FigObject* from, const FigObject* link)
+{
+    constexpr uintptr_t kSteps = 8;
+    uintptr_t at = reinterpret_cast<uintptr_t>(link);
+    uintptr_t ahead = at + kSteps * (at - reinterpret_cast<uintptr_t>(from));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + (reinterpret_cast<uintptr_t>(link->dependents) - at)));
+}
+
 // The walk of obj_invalidate, the order of walk_down's: an object, then
 // the walk from each of its dependents in turn, then the walk from its
 // composite, each taken only when still up to date as the walk reaches it
@@ -368,7 +383,7 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
             }
             // Nothing is left at o: the walk goes on from d in o's frame,
             // as down a chain.
-            obj_prefetch_ahead(d);
+            chain_prefetch_ahead(o, d);
             o = d;
             f = InvalidationFrame{d, 0};
             dependents = d->dependents;

@@ -668,7 +668,7 @@ static inline void finish_recompute_traits(FigObject* obj, bool defined, uint32_
     if ((traits & TRAIT_LINE) && line_extent_needs_update(obj))
         line_extent_update(obj);
 
-    if (side_steps_held || !has_followers(obj, traits))
+    if (!has_followers(obj, traits) || side_steps_held)
         return;
     recompute_followers(obj, defined, traits);
 }
@@ -692,6 +692,16 @@ static bool needs_orthonormal_frame(FigObject* obj)
     if (obj_is_built_number(obj) && index > 0 && obj_get_build_subtype(obj) == SUB_INSIDE_COUNTER)
         return false;
     return true;
+}
+
+// Whether any parent from `from` on is undefined in a way that makes the
+// object undefined.
+[[gnu::noinline]] static bool undefined_parent_counts(FigObject* obj, int32_t from)
+{
+    for (int32_t i = from; i < obj->parent_count; ++i)
+        if (!obj->parents[i]->defined && parent_undefined_counts(obj, i))
+            return true;
+    return false;
 }
 
 namespace {
@@ -838,16 +848,19 @@ static inline bool recompute_when_ready(FigObject* obj)
     uint32_t traits = uint32_t(obj_kind_traits(obj->kind));
     if (obj->value_source || (traits & TRAIT_ORTHONORMAL))
         return false;
-    bool undefined = false;
+    // The parents' readiness first; whether an undefined parent counts is
+    // asked after the loop, so that the loop makes no call.
     FigObject* const* parents = obj->parents;
     int32_t count = obj->parent_count;
+    int32_t first_undefined = -1;
     for (int32_t i = 0; i < count; ++i) {
         const FigObject* parent = parents[i];
         if (!parent->up_to_date)
             return false;
-        if (!parent->defined && parent_undefined_counts(obj, i))
-            undefined = true;
+        if (!parent->defined && first_undefined < 0)
+            first_undefined = i;
     }
+    bool undefined = first_undefined >= 0 && undefined_parent_counts(obj, first_undefined);
     finish_recompute_traits(obj, !undefined && obj_compute_by_kind(obj) == 1, traits);
     return true;
 }

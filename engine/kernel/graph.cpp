@@ -845,7 +845,17 @@ struct RecomputeFrame {
 // are computed and finished here. False, with nothing done, for the others.
 static inline bool recompute_when_ready(FigObject* obj)
 {
-    uint32_t traits = uint32_t(obj_kind_traits(obj->kind));
+    // The kind is looked at once for its traits and its compute entry, as
+    // obj_compute_by_kind would find it.
+    int32_t kind = obj->kind;
+    uint32_t traits = 0;
+    int (*compute)(FigObject*) = nullptr;
+    if (static_cast<uint32_t>(kind) <= static_cast<uint32_t>(KIND_LAST)) {
+        traits = uint32_t(kKindTable.traits[kind]);
+        compute = kKindCompute.compute[kind];
+    } else if (kind >= KIND_HOST_FIRST) {
+        compute = g_kind_host_compute;
+    }
     if (obj->value_source || (traits & TRAIT_ORTHONORMAL))
         return false;
     // The parents' readiness first; whether an undefined parent counts is
@@ -861,7 +871,7 @@ static inline bool recompute_when_ready(FigObject* obj)
             first_undefined = i;
     }
     bool undefined = first_undefined >= 0 && undefined_parent_counts(obj, first_undefined);
-    finish_recompute_traits(obj, !undefined && obj_compute_by_kind(obj) == 1, traits);
+    finish_recompute_traits(obj, !undefined && (compute ? compute(obj) : obj_compute_by_kind_row(obj)) == 1, traits);
     return true;
 }
 

@@ -336,6 +336,21 @@ static inline void invalidate_entered(FigObject* o, QueueTail& tail)
         clear_referrers_current(o);
 }
 
+// Asks early for the link of a chain that the walk reaches a few steps on,
+// and for the dependents that lead on from it. A chain built in one go lies
+// in its pool at a steady distance from one link to the next, and links of
+// one kind keep their dependents at one place in their blocks, so both
+// addresses come from the two links at hand with no read of another header
+// line. Only a hint: a wrong guess costs nothing but the fetch.
+static inline void chain_prefetch_ahead(const FigObject* from, const FigObject* link)
+{
+    constexpr uintptr_t kSteps = 8;
+    uintptr_t at = reinterpret_cast<uintptr_t>(link);
+    uintptr_t ahead = at + kSteps * (at - reinterpret_cast<uintptr_t>(from));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + (reinterpret_cast<uintptr_t>(link->dependents) - at)));
+}
+
 // The walk of obj_invalidate, the order of walk_down's: an object, then
 // the walk from each of its dependents in turn, then the walk from its
 // composite, each taken only when still up to date as the walk reaches it
@@ -368,7 +383,7 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
             }
             // Nothing is left at o: the walk goes on from d in o's frame,
             // as down a chain.
-            obj_prefetch_ahead(d);
+            chain_prefetch_ahead(o, d);
             o = d;
             f = InvalidationFrame{d, 0};
             dependents = d->dependents;
@@ -653,7 +668,7 @@ static inline void finish_recompute_traits(FigObject* obj, bool defined, uint32_
     if ((traits & TRAIT_LINE) && line_extent_needs_update(obj))
         line_extent_update(obj);
 
-    if (side_steps_held || !has_followers(obj, traits))
+    if (!has_followers(obj, traits) || side_steps_held)
         return;
     recompute_followers(obj, defined, traits);
 }
@@ -677,6 +692,16 @@ static bool needs_orthonormal_frame(FigObject* obj)
     if (obj_is_built_number(obj) && index > 0 && obj_get_build_subtype(obj) == SUB_INSIDE_COUNTER)
         return false;
     return true;
+}
+
+// Whether any parent from `from` on is undefined in a way that makes the
+// object undefined.
+[[gnu::noinline]] static bool undefined_parent_counts(FigObject* obj, int32_t from)
+{
+    for (int32_t i = from; i < obj->parent_count; ++i)
+        if (!obj->parents[i]->defined && parent_undefined_counts(obj, i))
+            return true;
+    return false;
 }
 
 namespace {
@@ -820,20 +845,33 @@ struct RecomputeFrame {
 // are computed and finished here. False, with nothing done, for the others.
 static inline bool recompute_when_ready(FigObject* obj)
 {
-    uint32_t traits = uint32_t(obj_kind_traits(obj->kind));
+    // The kind is looked at once for its traits and its compute entry, as
+    // obj_compute_by_kind would find it.
+    int32_t kind = obj->kind;
+    uint32_t traits = 0;
+    int (*compute)(FigObject*) = nullptr;
+    if (static_cast<uint32_t>(kind) <= static_cast<uint32_t>(KIND_LAST)) {
+        traits = uint32_t(kKindTable.traits[kind]);
+        compute = kKindCompute.compute[kind];
+    } else if (kind >= KIND_HOST_FIRST) {
+        compute = g_kind_host_compute;
+    }
     if (obj->value_source || (traits & TRAIT_ORTHONORMAL))
         return false;
-    bool undefined = false;
+    // The parents' readiness first; whether an undefined parent counts is
+    // asked after the loop, so that the loop makes no call.
     FigObject* const* parents = obj->parents;
     int32_t count = obj->parent_count;
+    int32_t first_undefined = -1;
     for (int32_t i = 0; i < count; ++i) {
         const FigObject* parent = parents[i];
         if (!parent->up_to_date)
             return false;
-        if (!parent->defined && parent_undefined_counts(obj, i))
-            undefined = true;
+        if (!parent->defined && first_undefined < 0)
+            first_undefined = i;
     }
-    finish_recompute_traits(obj, !undefined && obj_compute_by_kind(obj) == 1, traits);
+    bool undefined = first_undefined >= 0 && undefined_parent_counts(obj, first_undefined);
+    finish_recompute_traits(obj, !undefined && (compute ? compute(obj) : obj_compute_by_kind_row(obj)) == 1, traits);
     return true;
 }
 

@@ -172,14 +172,16 @@ bool carries_point(FigObject* obj)
     switch (obj->kind) {
     case KIND_POINT_ON:
     case KIND_POINT_INTER: return true;
-    case KIND_BUILT_POINT: return obj_get_build_subtype(obj) == PT_MEASURE_TRANSFER_EX;
+    // The family's own record answers: the invalidation asks this of every
+    // point it meets on every step of a drag.
+    case KIND_BUILT_POINT: return obj_point_build_subtype(obj) == PT_MEASURE_TRANSFER_EX;
     default: return false;
     }
 }
 
 bool is_perpendicular(FigObject* obj)
 {
-    return obj->kind == KIND_BUILT_LINE && obj_line_build_subtype(obj) == LN_PERPENDICULAR;
+    return obj->kind == KIND_BUILT_LINE && obj_line_geometry(obj)->subtype == LN_PERPENDICULAR;
 }
 
 // Objects whose change moves what lies on their parents, so that the
@@ -997,25 +999,11 @@ static bool parents_extents_settled(FigObject* obj)
     return true;
 }
 
-void line_extent_invalidate(FigObject* obj)
+// The walk of line_extent_invalidate, once its first tests found work;
+// out of line, so that the tests that end most calls pay for none of the
+// walk's frame and registers.
+[[gnu::noinline]] static void extent_invalidate_walk(FigObject* obj)
 {
-    if (!obj)
-        return;
-    const LineData* own = obj_line_geometry(obj);
-    bool own_valid = own && own->extent.enabled && own->extent.valid;
-    bool reaches_parents = extent_reaches_parents(obj);
-    if (!own_valid && !reaches_parents)
-        return;
-    if (!own_valid && parents_extents_settled(obj))
-        return;
-    if (own_valid && !reaches_parents && obj->dependent_count == 0) {
-        // The common case of a line with nothing on it needs no walk; when
-        // nothing can stretch it, its lengths are its minimums wherever it
-        // lies, and the extent stays valid.
-        if (extent_is_stretched(obj, own))
-            obj_line_geometry(obj)->extent.valid = 0;
-        return;
-    }
     // A figure can reach one object along many paths; each is visited once.
     // The walk runs for every line that carries a point on each step of a
     // drag, so its sets are the list's, kept from step to step.
@@ -1045,6 +1033,26 @@ void line_extent_invalidate(FigObject* obj)
     }
     while (!traces.empty())
         obj_mark_changed(traces.pop());
+}
+
+void line_extent_invalidate(FigObject* obj)
+{
+    if (!obj)
+        return;
+    const LineData* own = obj_line_geometry(obj);
+    if (own && own->extent.enabled && own->extent.valid) {
+        if (obj->dependent_count == 0 && !extent_reaches_parents(obj)) {
+            // The common case of a line with nothing on it needs no walk;
+            // when nothing can stretch it, its lengths are its minimums
+            // wherever it lies, and the extent stays valid.
+            if (extent_is_stretched(obj, own))
+                obj_line_geometry(obj)->extent.valid = 0;
+            return;
+        }
+    } else if (!extent_reaches_parents(obj) || parents_extents_settled(obj)) {
+        return;
+    }
+    extent_invalidate_walk(obj);
 }
 
 void line_extent_update(FigObject* obj)

@@ -199,10 +199,34 @@ struct CoverRange {
     {
         if (!std::isfinite(t))
             return;
-        lowest = std::fmin(lowest, t);
-        highest = std::fmax(highest, t);
+        // Plain comparisons: both sides are finite, and the bounds are read
+        // only through their signs against zero and their products, where
+        // the zero of either sign that a tie may keep gives the same.
+        lowest = t < lowest ? t : lowest;
+        highest = t > highest ? t : highest;
     }
 };
+
+// The parameter along the line of the foot of Q, what
+// geo_project_point_on_line hands back (its foot and distance unused):
+// true with it, false where that answers otherwise. Outside every frame it
+// is found in place; an extent's update asks it of every point on a line.
+bool foot_parameter(const LineData* data, const Vec2* q, double* t)
+{
+    if (!obj_fast_paths_on() || geo_frame_active() || !geo_line_mode_valid(data->mode))
+        return geo_project_point_on_line(&data->p0, &data->p1, data->mode, q, nullptr, t, nullptr) == 1;
+    Vec2 d = sub(data->p1, data->p0);
+    double m = dot(d, d);
+    if (m == 0.0)
+        return false;
+    double along = dot(sub(*q, data->p0), d) / m;
+    if (data->mode == GEO_SEGMENT && along > 1.0)
+        along = 1.0;
+    else if (data->mode != GEO_LINE && along < 0.0)
+        along = 0.0;
+    *t = along;
+    return true;
+}
 
 void cover_own_construction(FigObject* line, const LineData* data, CoverRange* range)
 {
@@ -232,7 +256,7 @@ void cover_dependents(FigObject* line, const LineData* data, CoverRange* range)
             if (d->value_source || !obj_is_defined(d))
                 continue;
             const Vec2* pos = obj_point_coords(d);
-            if (pos && geo_project_point_on_line(&data->p0, &data->p1, data->mode, pos, nullptr, &t, nullptr) == 1)
+            if (pos && foot_parameter(data, pos, &t))
                 range->add(t);
         } else if (is_perpendicular(d) && d->parent_count > 0 && d->parents[0] == line && obj_is_defined(d)) {
             const LineData* perp = obj_line_geometry(d);

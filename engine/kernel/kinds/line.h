@@ -205,17 +205,39 @@ bool obj_line_extent_is_enabled(FigObject* obj);
 // brings it up to date after the line is computed.
 void line_extent_invalidate(FigObject* obj);
 void line_extent_update(FigObject* obj);
-// Whether a change of the object can reach a drawn extent: a line with
-// dependents or whatever can stretch it, a built line, a point that can lie
-// on a line. When false, line_extent_invalidate would do nothing.
+// Whether a change of the object can reach a drawn extent: a line whose
+// valid extent has dependents or whatever can stretch it, a built line, a
+// point that can lie on a line whose parents can pass the change on. When
+// false, line_extent_invalidate would do nothing; the invalidation asks it
+// of every object of a drag, and most answer here without the call.
+inline bool line_extent_parents_may_follow(const FigObject* obj)
+{
+    for (int32_t i = 0; i < obj->parent_count; ++i) {
+        const FigObject* parent = obj->parents[i];
+        if (!parent)
+            continue;
+        switch (parent->kind) {
+        case KIND_POINT_ON: case KIND_POINT_INTER: case KIND_BUILT_POINT: case KIND_BUILT_LINE:
+            return true;
+        default: break;
+        }
+        const LineData* data = obj_line_geometry(parent);
+        if (data && data->extent.enabled && data->extent.valid)
+            return true;
+    }
+    return false;
+}
 inline bool line_extent_may_follow(const FigObject* obj)
 {
+    const LineData* own = obj_line_geometry(obj);
+    if (own && own->extent.enabled && own->extent.valid)
+        return obj->kind == KIND_BUILT_LINE || obj->dependent_count > 0 ||
+               (obj->dependent_marks & DEP_MARK_STRETCHER);
     switch (obj->kind) {
-    case KIND_POINT_ON: case KIND_POINT_INTER: case KIND_BUILT_POINT: case KIND_BUILT_LINE:
-        return true;
-    default:
-        return (obj_kind_traits(obj->kind) & TRAIT_LINE) &&
-               (obj->dependent_count > 0 || (obj->dependent_marks & DEP_MARK_STRETCHER));
+    case KIND_POINT_ON: case KIND_POINT_INTER: return line_extent_parents_may_follow(obj);
+    case KIND_BUILT_POINT: return true;
+    case KIND_BUILT_LINE: return own && own->subtype == LN_PERPENDICULAR && line_extent_parents_may_follow(obj);
+    default: return false;
     }
 }
 // Whether line_extent_update has work on the line: false when its extent is

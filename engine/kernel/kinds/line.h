@@ -18,6 +18,7 @@
 #include "kernel/family_rows.h"
 #include "kernel/geometry/geo_types.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/point.h"
 #include "kernel/object_kinds.h"
 
 struct FigObject;
@@ -235,7 +236,10 @@ inline bool line_extent_may_follow(const FigObject* obj)
                (obj->dependent_marks & DEP_MARK_STRETCHER);
     switch (obj->kind) {
     case KIND_POINT_ON: case KIND_POINT_INTER: return line_extent_parents_may_follow(obj);
-    case KIND_BUILT_POINT: return true;
+    case KIND_BUILT_POINT:
+        // Only a measure transferred onto a line lies on one.
+        return static_cast<const BuiltPointData*>(obj_kind_data(const_cast<FigObject*>(obj)))->subtype ==
+               PT_MEASURE_TRANSFER_EX;
     case KIND_BUILT_LINE: return own && own->subtype == LN_PERPENDICULAR && line_extent_parents_may_follow(obj);
     default: return false;
     }

@@ -230,19 +230,20 @@ inline bool line_extent_parents_may_follow(const FigObject* obj)
 }
 inline bool line_extent_may_follow(const FigObject* obj)
 {
-    const LineData* own = obj_line_geometry(obj);
-    if (own && own->extent.enabled && own->extent.valid)
-        return obj->kind == KIND_BUILT_LINE || obj->dependent_count > 0 ||
-               (obj->dependent_marks & DEP_MARK_STRETCHER);
+    // Points first: they carry no line data of their own.
     switch (obj->kind) {
     case KIND_POINT_ON: case KIND_POINT_INTER: return line_extent_parents_may_follow(obj);
     case KIND_BUILT_POINT:
         // Only a measure transferred onto a line lies on one.
         return static_cast<const BuiltPointData*>(obj_kind_data(const_cast<FigObject*>(obj)))->subtype ==
                PT_MEASURE_TRANSFER_EX;
-    case KIND_BUILT_LINE: return own && own->subtype == LN_PERPENDICULAR && line_extent_parents_may_follow(obj);
-    default: return false;
+    default: break;
     }
+    const LineData* own = obj_line_geometry(obj);
+    if (own && own->extent.enabled && own->extent.valid)
+        return obj->kind == KIND_BUILT_LINE || obj->dependent_count > 0 ||
+               (obj->dependent_marks & DEP_MARK_STRETCHER);
+    return obj->kind == KIND_BUILT_LINE && own->subtype == LN_PERPENDICULAR && line_extent_parents_may_follow(obj);
 }
 // Whether line_extent_update has work on the line: false when its extent is
 // still valid (or frozen) and no coordinate system can switch it.

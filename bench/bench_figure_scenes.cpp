@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <vector>
 
@@ -92,7 +93,20 @@ struct Triangle {
 // One triangle with its construction; returns the vertex to drag. With
 // meets, the centroid and the circumcentre are intersection points of two
 // medians and of two perpendicular bisectors.
-FigObject* build_triangle(ObjectList* list, double x, bool meets)
+// The objects of one triangle that a step brings up to date, for the check
+// of the same-arithmetic baseline.
+struct TriangleObjects {
+    FigObject* side[3];
+    FigObject* mid[3];
+    FigObject* median[3];
+    FigObject* bisector[3];
+    FigObject* circle[3];
+    FigObject* circum;
+    FigObject* centroid_meet;
+    FigObject* circum_meet;
+};
+
+FigObject* build_triangle(ObjectList* list, double x, bool meets, TriangleObjects* objects)
 {
     FigObject* a = obj_create_freepoint(list, x, 0.0);
     FigObject* b = obj_create_freepoint(list, x + 4.0, 0.5);
@@ -101,20 +115,24 @@ FigObject* build_triangle(ObjectList* list, double x, bool meets)
     FigObject* mid[3];
     FigObject* median[3];
     FigObject* bisector[3];
+    *objects = TriangleObjects{};
     for (int i = 0; i < 3; ++i) {
-        obj_create_segment(list, v[i], v[(i + 1) % 3]);
+        objects->side[i] = obj_create_segment(list, v[i], v[(i + 1) % 3]);
         mid[i] = obj_create_pt_mid2pts(list, v[i], v[(i + 1) % 3]);
     }
     for (int i = 0; i < 3; ++i) {
         median[i] = obj_create_segment(list, v[(i + 2) % 3], mid[i]);
         bisector[i] = obj_create_ln_perpbis_2p(list, v[i], v[(i + 1) % 3]);
-        obj_create_circle2pts(list, mid[i], v[i]);
+        objects->circle[i] = obj_create_circle2pts(list, mid[i], v[i]);
+        objects->mid[i] = mid[i];
+        objects->median[i] = median[i];
+        objects->bisector[i] = bisector[i];
     }
-    obj_create_circle3pts(list, a, b, c);
+    objects->circum = obj_create_circle3pts(list, a, b, c);
     if (meets) {
         obj_list_recompute_all(list, nullptr);
-        obj_create_pointinter(list, median[0], median[1], nullptr);
-        obj_create_pointinter(list, bisector[0], bisector[1], nullptr);
+        objects->centroid_meet = obj_create_pointinter(list, median[0], median[1], nullptr);
+        objects->circum_meet = obj_create_pointinter(list, bisector[0], bisector[1], nullptr);
     }
     return a;
 }
@@ -184,6 +202,229 @@ __attribute__((noinline)) void plain_triangles(std::vector<PlainTriangle>& all, 
     }
 }
 
+// ---- The same construction with the engine's own arithmetic ----
+//
+// The plain loop above uses the textbook formulas; the engine's results
+// differ in their last bits (a bisector's unit normal, the midpoint as
+// a + (b - a) / 2, the circumcentre as the meet of two bisectors, the
+// circles' reference directions, the extent of the bisector that carries
+// the circumcentre). This loop does the engine's arithmetic as plain C over
+// the same inputs, so that the ratio beside it compares like with like; a
+// check outside the timed part finds its results equal to the engine's bit
+// for bit.
+
+struct SameLine {
+    V2 p0, p1;
+};
+struct SameTriangle {
+    V2 v[3];
+    SameLine side[3];
+    V2 mid[3];
+    SameLine median[3];
+    SameLine bisector[3];
+    V2 centre[3];
+    double radius[3];
+    V2 direction[3];
+    V2 circum;
+    double circum_radius;
+    V2 circum_direction;
+    int circum_defined;
+    V2 centroid_meet, circum_meet;
+    int centroid_found, circum_found;
+    // The extent of the first bisector, which the engine brings up to date
+    // in the step (the circumcentre lies on it and it moves with A); the
+    // minimums are the engine's, read once.
+    double min_start, min_end;
+    double start_length, end_length;
+};
+
+inline V2 v_sub(const V2& a, const V2& b)
+{
+    return V2{a.x - b.x, a.y - b.y};
+}
+inline double v_cross(const V2& a, const V2& b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+// The meet of two straight objects as the engine finds it: the parameter
+// along the first (snapped and bounded for a segment), the second's
+// parameter only checked for a segment, the point from the first's ends.
+inline bool same_meet(const SameLine& p, bool p_segment, const SameLine& q, bool q_segment, V2* out)
+{
+    const double epsilon = 1e-8, upper_snap = 1.00000001;
+    V2 d1 = v_sub(p.p1, p.p0), d2 = v_sub(q.p1, q.p0);
+    if ((d1.x == 0.0 && d1.y == 0.0) || (d2.x == 0.0 && d2.y == 0.0))
+        return false;
+    double c = v_cross(d1, d2);
+    if (!(std::fabs(c) > epsilon))
+        return false;
+    V2 w = v_sub(q.p0, p.p0);
+    double t = v_cross(w, d2) / c;
+    if (p_segment) {
+        if (t > -epsilon && t < 0.0)
+            t = 0.0;
+        if (t > 1.0 && t < upper_snap)
+            t = 1.0;
+        if (!(t >= 0.0 && t <= 1.0))
+            return false;
+    } else if (t != t) {
+        return false;
+    }
+    if (q_segment) {
+        double u = v_cross(w, d1) / c;
+        if (u > -epsilon && u < 0.0)
+            u = 0.0;
+        if (u > 1.0 && u < upper_snap)
+            u = 1.0;
+        if (!(u >= 0.0 && u <= 1.0))
+            return false;
+    }
+    if (t == 0.0)
+        *out = p.p0;
+    else if (t == 1.0)
+        *out = p.p1;
+    else
+        *out = V2{p.p0.x + t * (p.p1.x - p.p0.x), p.p0.y + t * (p.p1.y - p.p0.y)};
+    return true;
+}
+
+// The two points of the line perpendicular to AB through its middle, at
+// a unit distance (the circle through three points meets two of them).
+inline SameLine same_bisector_points(const V2& a, const V2& b)
+{
+    V2 d = v_sub(b, a);
+    double l = std::sqrt(d.x * d.x + d.y * d.y);
+    V2 m{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    return SameLine{m, V2{m.x - d.y / l, m.y + d.x / l}};
+}
+
+__attribute__((noinline)) void same_arithmetic_triangles(std::vector<SameTriangle>& all, bool meets)
+{
+    for (SameTriangle& t : all) {
+        for (int i = 0; i < 3; ++i) {
+            const V2& p = t.v[i];
+            const V2& q = t.v[(i + 1) % 3];
+            V2 d = v_sub(q, p);
+            t.side[i] = SameLine{p, q};
+            t.mid[i] = V2{p.x + d.x * 0.5, p.y + d.y * 0.5};
+            // The bisector: the unit direction turned a quarter turn, from
+            // the middle as a + (b - a) * 0.5.
+            double n = std::sqrt(d.x * d.x + d.y * d.y);
+            V2 unit{d.x * (1.0 / n), d.y * (1.0 / n)};
+            V2 from{p.x + d.x * 0.5, p.y + d.y * 0.5};
+            t.bisector[i] = SameLine{from, V2{from.x + -unit.y, from.y + unit.x}};
+        }
+        for (int i = 0; i < 3; ++i) {
+            t.median[i] = SameLine{t.v[(i + 2) % 3], t.mid[i]};
+            V2 to = v_sub(t.v[i], t.mid[i]);
+            t.centre[i] = t.mid[i];
+            t.radius[i] = std::sqrt(to.x * to.x + to.y * to.y);
+            t.direction[i] = to;
+        }
+        const V2 &a = t.v[0], &b = t.v[1], &c = t.v[2];
+        SameLine m1 = same_bisector_points(a, b), m2 = same_bisector_points(a, c);
+        t.circum_defined = same_meet(m1, false, m2, false, &t.circum);
+        if (t.circum_defined) {
+            t.circum_direction = v_sub(a, t.circum);
+            t.circum_radius = std::sqrt(t.circum_direction.x * t.circum_direction.x +
+                                        t.circum_direction.y * t.circum_direction.y);
+        }
+        if (!meets)
+            continue;
+        t.centroid_found = same_meet(t.median[0], true, t.median[1], true, &t.centroid_meet);
+        t.circum_found = same_meet(t.bisector[0], false, t.bisector[1], false, &t.circum_meet);
+        // The first bisector's extent covers the circumcentre on it.
+        const SameLine& l = t.bisector[0];
+        V2 d = v_sub(l.p1, l.p0);
+        double lowest = 0.0, highest = 0.0;
+        if (t.circum_found) {
+            double along = ((t.circum_meet.x - l.p0.x) * d.x + (t.circum_meet.y - l.p0.y) * d.y) / (d.x * d.x + d.y * d.y);
+            if (std::isfinite(along)) {
+                lowest = std::fmin(lowest, along);
+                highest = std::fmax(highest, along);
+            }
+        }
+        double unit = std::sqrt(d.x * d.x + d.y * d.y);
+        double before = lowest < 0.0 ? -lowest * unit : 0.0;
+        double beyond = highest > 0.0 ? highest * unit : 0.0;
+        t.start_length = std::fmax(t.min_start, before + 0.5);
+        t.end_length = std::fmax(t.min_end, beyond + 0.5);
+    }
+}
+
+bool same_bits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+bool same_bits(const V2& a, const Vec2* b)
+{
+    return b && same_bits(a.x, b->x) && same_bits(a.y, b->y);
+}
+bool same_line(const SameLine& a, FigObject* line)
+{
+    const LineData* d = obj_line_geometry(line);
+    return d && same_bits(a.p0, &d->p0) && same_bits(a.p1, &d->p1);
+}
+bool same_circle(const V2& centre, double radius, const V2& direction, FigObject* circle)
+{
+    const CircleData* c = obj_circle_data(circle);
+    return c && same_bits(centre, &c->center) && same_bits(radius, c->radius) && c->ref_pending &&
+           same_bits(direction, &c->ref_direction);
+}
+
+// Whether the engine's objects hold exactly what the same-arithmetic loop
+// computed.
+bool same_results(const SameTriangle& t, const TriangleObjects& o, bool meets)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!same_line(t.side[i], o.side[i]) || !same_bits(t.mid[i], obj_point_coords(o.mid[i])) ||
+            !same_line(t.median[i], o.median[i]) || !same_line(t.bisector[i], o.bisector[i]) ||
+            !same_circle(t.centre[i], t.radius[i], t.direction[i], o.circle[i]))
+            return false;
+    }
+    if (!t.circum_defined || !same_circle(t.circum, t.circum_radius, t.circum_direction, o.circum))
+        return false;
+    if (!meets)
+        return true;
+    const LineData* first = obj_line_geometry(o.bisector[0]);
+    return t.centroid_found && t.circum_found && same_bits(t.centroid_meet, obj_point_coords(o.centroid_meet)) &&
+           same_bits(t.circum_meet, obj_point_coords(o.circum_meet)) && first && first->extent.valid &&
+           same_bits(t.start_length, first->extent.start_length) && same_bits(t.end_length, first->extent.end_length);
+}
+
+// Three parts of a step timed on their own, the one that runs first
+// turning each iteration: the engine (reported as the iteration's time),
+// the plain loop and the same-arithmetic loop.
+struct ThirdTotals {
+    HalfTotals halves;
+    double same = 0.0;  // seconds
+};
+
+template <class Prepare, class Measured, class Baseline, class Same>
+ThirdTotals run_thirds(benchmark::State& state, Prepare prepare, Measured measured, Baseline baseline, Same same)
+{
+    ThirdTotals totals;
+    int first = 0;
+    for (auto _ : state) {
+        prepare();
+        double m = 0.0, b = 0.0, s = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            switch ((first + k) % 3) {
+            case 0: m = half_seconds(measured); break;
+            case 1: b = half_seconds(baseline); break;
+            default: s = half_seconds(same); break;
+            }
+        }
+        first = (first + 1) % 3;
+        state.SetIterationTime(m);
+        totals.halves.measured += m;
+        totals.halves.baseline += b;
+        totals.same += s;
+    }
+    return totals;
+}
+
 // The heap's bytes in use (for the bytes each object takes).
 size_t heap_in_use()
 {
@@ -195,12 +436,14 @@ void BM_TeachingConstruction(benchmark::State& state)
     int replicas = static_cast<int>(state.range(0));
     bool meets = state.range(1) != 0;
     std::vector<PlainTriangle> plain(replicas);
+    std::vector<SameTriangle> same(replicas);
     std::vector<FigObject*> dragged;
+    std::vector<TriangleObjects> objects(replicas);
     dragged.reserve(replicas);
     size_t heap_before = heap_in_use();
     ObjectList* list = obj_list_new();
     for (int r = 0; r < replicas; ++r) {
-        dragged.push_back(build_triangle(list, r * 10.0, meets));
+        dragged.push_back(build_triangle(list, r * 10.0, meets, &objects[r]));
         plain[r].v[0] = V2{r * 10.0, 0.0};
         plain[r].v[1] = V2{r * 10.0 + 4.0, 0.5};
         plain[r].v[2] = V2{r * 10.0 + 1.5, 3.0};
@@ -208,23 +451,50 @@ void BM_TeachingConstruction(benchmark::State& state)
     obj_list_recompute_all(list, nullptr);
     // The plain records were made before: only the figure's bytes count.
     double bytes_per_object = double(heap_in_use() - heap_before) / list->count;
+    for (int r = 0; r < replicas; ++r) {
+        for (int i = 0; i < 3; ++i)
+            same[r].v[i] = plain[r].v[i];
+        const LineData* first = obj_line_geometry(objects[r].bisector[0]);
+        same[r].min_start = first->extent.min_start;
+        same[r].min_end = first->extent.min_end;
+    }
     double step = 0;
-    HalfTotals t = run_halves(
-        state, [&] { step += 0.001; },
-        [&] {
-            for (int r = 0; r < replicas; ++r) {
-                Vec2 to = {r * 10.0 + step, -step};
-                obj_set_free_point(&to, dragged[r], 0);
-                obj_mark_changed(dragged[r]);
-            }
-            obj_list_recompute_all(list, nullptr);
-        },
+    auto engine_step = [&] {
+        for (int r = 0; r < replicas; ++r) {
+            Vec2 to = {r * 10.0 + step, -step};
+            obj_set_free_point(&to, dragged[r], 0);
+            obj_mark_changed(dragged[r]);
+        }
+        obj_list_recompute_all(list, nullptr);
+    };
+    auto same_step = [&] {
+        for (int r = 0; r < replicas; ++r)
+            same[r].v[0] = V2{r * 10.0 + step, -step};
+        same_arithmetic_triangles(same, meets);
+    };
+    ThirdTotals t = run_thirds(
+        state, [&] { step += 0.001; }, engine_step,
         [&] {
             for (int r = 0; r < replicas; ++r)
                 plain[r].v[0] = V2{r * 10.0 + step, -step};
             plain_triangles(plain, meets);
-        });
-    report_halves(state, t);
+        },
+        same_step);
+    report_halves(state, t.halves);
+    double steps = static_cast<double>(state.iterations());
+    if (steps > 0) {
+        state.counters["same_us_per_step"] = t.same / steps * 1e6;
+        state.counters["ratio_same"] = t.same > 0 ? t.halves.measured / t.same : 0;
+    }
+    // One more step of both, outside the timing, compared bit for bit.
+    step += 0.001;
+    engine_step();
+    same_step();
+    bool equal = true;
+    for (int r = 0; r < replicas && equal; ++r)
+        equal = same_results(same[r], objects[r], meets);
+    if (!equal)
+        state.SkipWithError("the same-arithmetic loop differs from the engine");
     state.counters["objects"] = list->count;
     state.counters["bytes_per_object"] = bytes_per_object;
     obj_list_free(&list);

@@ -157,12 +157,15 @@ static void queue_sort(ObjectList* list, int32_t from)
             ordered = false;
         q[kept++] = o;
     }
+    // With no hole dropped and nothing sorted every entry keeps its slot.
+    bool moved = kept != list->queue_length;
     list->queue_length = kept;
     if (!ordered)
         std::sort(q + from, q + kept,
                   [](const FigObject* a, const FigObject* b) { return a->order_key < b->order_key; });
-    for (int32_t i = from; i < kept; ++i)
-        q[i]->queue_slot = i + 1;
+    if (!ordered || moved)
+        for (int32_t i = from; i < kept; ++i)
+            q[i]->queue_slot = i + 1;
 }
 
 // Entries queued during a pass beyond which the unsorted tail is sorted in.

@@ -172,14 +172,16 @@ bool carries_point(FigObject* obj)
     switch (obj->kind) {
     case KIND_POINT_ON:
     case KIND_POINT_INTER: return true;
-    case KIND_BUILT_POINT: return obj_get_build_subtype(obj) == PT_MEASURE_TRANSFER_EX;
+    // The family's own record answers: the invalidation asks this of every
+    // point it meets on every step of a drag.
+    case KIND_BUILT_POINT: return obj_point_build_subtype(obj) == PT_MEASURE_TRANSFER_EX;
     default: return false;
     }
 }
 
 bool is_perpendicular(FigObject* obj)
 {
-    return obj->kind == KIND_BUILT_LINE && obj_line_build_subtype(obj) == LN_PERPENDICULAR;
+    return obj->kind == KIND_BUILT_LINE && obj_line_geometry(obj)->subtype == LN_PERPENDICULAR;
 }
 
 // Objects whose change moves what lies on their parents, so that the
@@ -197,10 +199,34 @@ struct CoverRange {
     {
         if (!std::isfinite(t))
             return;
-        lowest = std::fmin(lowest, t);
-        highest = std::fmax(highest, t);
+        // Plain comparisons: both sides are finite, and the bounds are read
+        // only through their signs against zero and their products, where
+        // the zero of either sign that a tie may keep gives the same.
+        lowest = t < lowest ? t : lowest;
+        highest = t > highest ? t : highest;
     }
 };
+
+// The parameter along the line of the foot of Q, what
+// geo_project_point_on_line hands back (its foot and distance unused):
+// true with it, false where that answers otherwise. Outside every frame it
+// is found in place; an extent's update asks it of every point on a line.
+bool foot_parameter(const LineData* data, const Vec2* q, double* t)
+{
+    if (!obj_fast_paths_on() || geo_frame_active() || !geo_line_mode_valid(data->mode))
+        return geo_project_point_on_line(&data->p0, &data->p1, data->mode, q, nullptr, t, nullptr) == 1;
+    Vec2 d = sub(data->p1, data->p0);
+    double m = dot(d, d);
+    if (m == 0.0)
+        return false;
+    double along = dot(sub(*q, data->p0), d) / m;
+    if (data->mode == GEO_SEGMENT && along > 1.0)
+        along = 1.0;
+    else if (data->mode != GEO_LINE && along < 0.0)
+        along = 0.0;
+    *t = along;
+    return true;
+}
 
 void cover_own_construction(FigObject* line, const LineData* data, CoverRange* range)
 {
@@ -230,7 +256,7 @@ void cover_dependents(FigObject* line, const LineData* data, CoverRange* range)
             if (d->value_source || !obj_is_defined(d))
                 continue;
             const Vec2* pos = obj_point_coords(d);
-            if (pos && geo_project_point_on_line(&data->p0, &data->p1, data->mode, pos, nullptr, &t, nullptr) == 1)
+            if (pos && foot_parameter(data, pos, &t))
                 range->add(t);
         } else if (is_perpendicular(d) && d->parent_count > 0 && d->parents[0] == line && obj_is_defined(d)) {
             const LineData* perp = obj_line_geometry(d);
@@ -997,25 +1023,11 @@ static bool parents_extents_settled(FigObject* obj)
     return true;
 }
 
-void line_extent_invalidate(FigObject* obj)
+// The walk of line_extent_invalidate, once its first tests found work;
+// out of line, so that the tests that end most calls pay for none of the
+// walk's frame and registers.
+[[gnu::noinline]] static void extent_invalidate_walk(FigObject* obj)
 {
-    if (!obj)
-        return;
-    const LineData* own = obj_line_geometry(obj);
-    bool own_valid = own && own->extent.enabled && own->extent.valid;
-    bool reaches_parents = extent_reaches_parents(obj);
-    if (!own_valid && !reaches_parents)
-        return;
-    if (!own_valid && parents_extents_settled(obj))
-        return;
-    if (own_valid && !reaches_parents && obj->dependent_count == 0) {
-        // The common case of a line with nothing on it needs no walk; when
-        // nothing can stretch it, its lengths are its minimums wherever it
-        // lies, and the extent stays valid.
-        if (extent_is_stretched(obj, own))
-            obj_line_geometry(obj)->extent.valid = 0;
-        return;
-    }
     // A figure can reach one object along many paths; each is visited once.
     // The walk runs for every line that carries a point on each step of a
     // drag, so its sets are the list's, kept from step to step.
@@ -1045,6 +1057,26 @@ void line_extent_invalidate(FigObject* obj)
     }
     while (!traces.empty())
         obj_mark_changed(traces.pop());
+}
+
+void line_extent_invalidate(FigObject* obj)
+{
+    if (!obj)
+        return;
+    const LineData* own = obj_line_geometry(obj);
+    if (own && own->extent.enabled && own->extent.valid) {
+        if (obj->dependent_count == 0 && !extent_reaches_parents(obj)) {
+            // The common case of a line with nothing on it needs no walk;
+            // when nothing can stretch it, its lengths are its minimums
+            // wherever it lies, and the extent stays valid.
+            if (extent_is_stretched(obj, own))
+                obj_line_geometry(obj)->extent.valid = 0;
+            return;
+        }
+    } else if (!extent_reaches_parents(obj) || parents_extents_settled(obj)) {
+        return;
+    }
+    extent_invalidate_walk(obj);
 }
 
 void line_extent_update(FigObject* obj)

@@ -18,6 +18,7 @@
 #include "kernel/family_rows.h"
 #include "kernel/geometry/geo_types.h"
 #include "kernel/kind_table.h"
+#include "kernel/kinds/point.h"
 #include "kernel/object_kinds.h"
 
 struct FigObject;
@@ -205,18 +206,44 @@ bool obj_line_extent_is_enabled(FigObject* obj);
 // brings it up to date after the line is computed.
 void line_extent_invalidate(FigObject* obj);
 void line_extent_update(FigObject* obj);
-// Whether a change of the object can reach a drawn extent: a line with
-// dependents or whatever can stretch it, a built line, a point that can lie
-// on a line. When false, line_extent_invalidate would do nothing.
+// Whether a change of the object can reach a drawn extent: a line whose
+// valid extent has dependents or whatever can stretch it, a built line, a
+// point that can lie on a line whose parents can pass the change on. When
+// false, line_extent_invalidate would do nothing; the invalidation asks it
+// of every object of a drag, and most answer here without the call.
+inline bool line_extent_parents_may_follow(const FigObject* obj)
+{
+    for (int32_t i = 0; i < obj->parent_count; ++i) {
+        const FigObject* parent = obj->parents[i];
+        if (!parent)
+            continue;
+        switch (parent->kind) {
+        case KIND_POINT_ON: case KIND_POINT_INTER: case KIND_BUILT_POINT: case KIND_BUILT_LINE:
+            return true;
+        default: break;
+        }
+        const LineData* data = obj_line_geometry(parent);
+        if (data && data->extent.enabled && data->extent.valid)
+            return true;
+    }
+    return false;
+}
 inline bool line_extent_may_follow(const FigObject* obj)
 {
+    // Points first: they carry no line data of their own.
     switch (obj->kind) {
-    case KIND_POINT_ON: case KIND_POINT_INTER: case KIND_BUILT_POINT: case KIND_BUILT_LINE:
-        return true;
-    default:
-        return (obj_kind_traits(obj->kind) & TRAIT_LINE) &&
-               (obj->dependent_count > 0 || (obj->dependent_marks & DEP_MARK_STRETCHER));
+    case KIND_POINT_ON: case KIND_POINT_INTER: return line_extent_parents_may_follow(obj);
+    case KIND_BUILT_POINT:
+        // Only a measure transferred onto a line lies on one.
+        return static_cast<const BuiltPointData*>(obj_kind_data(const_cast<FigObject*>(obj)))->subtype ==
+               PT_MEASURE_TRANSFER_EX;
+    default: break;
     }
+    const LineData* own = obj_line_geometry(obj);
+    if (own && own->extent.enabled && own->extent.valid)
+        return obj->kind == KIND_BUILT_LINE || obj->dependent_count > 0 ||
+               (obj->dependent_marks & DEP_MARK_STRETCHER);
+    return obj->kind == KIND_BUILT_LINE && own->subtype == LN_PERPENDICULAR && line_extent_parents_may_follow(obj);
 }
 // Whether line_extent_update has work on the line: false when its extent is
 // still valid (or frozen) and no coordinate system can switch it.

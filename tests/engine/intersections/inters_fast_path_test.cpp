@@ -1,6 +1,7 @@
 // Intersection points, midpoints, circles (about a point and through three
 // points), perpendiculars and parallels computed through the closed forms give, step by step, exactly what the
 // general paths give: the same defined flags and the same coordinate bits,
+// the same stretch of each line by the points on it and the same drawn ends,
 // while a figure of lines, rays, segments and circles on a coarse grid
 // (parallels, shared ends, degenerate segments, common points) is dragged
 // at random.
@@ -138,6 +139,15 @@ protected:
                                              uint64_t(line->mode)});
                 else if (line)
                     seen.push_back(0u);
+                // What the points on a line stretch its drawn piece by, and
+                // the ends drawn (every other step, so that later steps also
+                // start from extents left valid).
+                double before = 0.0, beyond = 0.0;
+                if (line && obj_line_overhang(c, &before, &beyond) == 1)
+                    seen.insert(seen.end(), {bits(before), bits(beyond)});
+                Vec2 end{0.0, 0.0};
+                for (int which = 1; line && step % 2 == 0 && which <= 2; ++which)
+                    seen.push_back(obj_line_extended_end(c, &end, which) == 1 ? bits(end.x) ^ (bits(end.y) << 1) : 1u);
                 if (obj_get_circle_center_radius(c, &centre, &radius) == 1)
                     seen.insert(seen.end(),
                                 {bits(centre.x), bits(centre.y), bits(radius), bits(obj_circle_ref_angle(c))});

@@ -1,6 +1,8 @@
 #include "kernel/graph.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
@@ -841,6 +843,11 @@ struct RecomputeFrame {
     return result;
 }
 
+static_assert(offsetof(FigObject, defined) == offsetof(FigObject, up_to_date) + sizeof(int32_t),
+              "the ready test reads both flags at once");
+// Both flags 1, read as one word; the same in either byte order.
+constexpr uint64_t kReadyAndDefined = uint64_t(1) | (uint64_t(1) << 32);
+
 // Most objects are reached with their parents already up to date: they
 // are computed and finished here. False, with nothing done, for the others.
 static inline bool recompute_when_ready(FigObject* obj)
@@ -860,11 +867,17 @@ static inline bool recompute_when_ready(FigObject* obj)
         return false;
     // The parents' readiness first; whether an undefined parent counts is
     // asked after the loop, so that the loop makes no call.
+    // A parent up to date and defined, the common case, is one load and one
+    // compare of the two flags side by side; any other pair is tested apart.
     FigObject* const* parents = obj->parents;
     int32_t count = obj->parent_count;
     int32_t first_undefined = -1;
     for (int32_t i = 0; i < count; ++i) {
         const FigObject* parent = parents[i];
+        uint64_t flags;
+        std::memcpy(&flags, &parent->up_to_date, sizeof flags);
+        if (flags == kReadyAndDefined)
+            continue;
         if (!parent->up_to_date)
             return false;
         if (!parent->defined && first_undefined < 0)

@@ -228,10 +228,29 @@ inline bool line_extent_parents_may_follow(const FigObject* obj)
     }
     return false;
 }
+// The kinds for which line_extent_may_follow can answer true: the three
+// point kinds it asks about, and the kinds with line geometry. One table
+// read sets every other object aside before the tests below.
+struct LineExtentKinds {
+    bool may[KIND_LAST + 1];
+};
+constexpr LineExtentKinds line_extent_kinds_build()
+{
+    LineExtentKinds t{};
+    for (int32_t k = 0; k <= KIND_LAST; ++k)
+        t.may[k] = k == KIND_POINT_ON || k == KIND_POINT_INTER || k == KIND_BUILT_POINT || k == KIND_BUILT_LINE ||
+                   kKindTable.family[k] == FAM_LINE || kKindTable.family[k] == FAM_VECTOR;
+    return t;
+}
+inline constexpr LineExtentKinds kLineExtentKinds = line_extent_kinds_build();
+
 inline bool line_extent_may_follow(const FigObject* obj)
 {
+    int32_t kind = obj->kind;
+    if (static_cast<uint32_t>(kind) > static_cast<uint32_t>(KIND_LAST) || !kLineExtentKinds.may[kind])
+        return false;
     // Points first: they carry no line data of their own.
-    switch (obj->kind) {
+    switch (kind) {
     case KIND_POINT_ON: case KIND_POINT_INTER: return line_extent_parents_may_follow(obj);
     case KIND_BUILT_POINT:
         // Only a measure transferred onto a line lies on one.

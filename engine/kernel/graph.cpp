@@ -659,7 +659,9 @@ static inline bool has_followers(const FigObject* obj, uint32_t traits)
 // Steps that follow the decision whether an object is defined. Inline in
 // the recomputation loops: the common case (nothing refers to the object,
 // nothing follows it) is a few tests.
-static inline void finish_recompute_traits(FigObject* obj, bool defined, uint32_t traits)
+// True when nothing ran after the object was marked up to date that could
+// have marked it out of date again, so that the caller need not look.
+static inline bool finish_recompute_traits(FigObject* obj, bool defined, uint32_t traits)
 {
     if (!defined)
         defined = undefined_counts_as_defined(obj, traits);
@@ -667,12 +669,16 @@ static inline void finish_recompute_traits(FigObject* obj, bool defined, uint32_
     obj->defined = defined ? 1 : 0;
     if (obj->rare)
         clear_referrers_current(obj);
-    if ((traits & TRAIT_LINE) && line_extent_needs_update(obj))
+    bool quiet = true;
+    if ((traits & TRAIT_LINE) && line_extent_needs_update(obj)) {
         line_extent_update(obj);
+        quiet = false;
+    }
 
     if (!has_followers(obj, traits) || side_steps_held)
-        return;
+        return quiet;
     recompute_followers(obj, defined, traits);
+    return false;
 }
 
 static inline void finish_recompute(FigObject* obj, bool defined)
@@ -849,8 +855,10 @@ static_assert(offsetof(FigObject, defined) == offsetof(FigObject, up_to_date) + 
 constexpr uint64_t kReadyAndDefined = uint64_t(1) | (uint64_t(1) << 32);
 
 // Most objects are reached with their parents already up to date: they
-// are computed and finished here. False, with nothing done, for the others.
-static inline bool recompute_when_ready(FigObject* obj)
+// are computed and finished here. READY_NOT, with nothing done, for the
+// others; READY_QUIET when the object is surely still up to date after.
+enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
+static inline int recompute_when_ready(FigObject* obj)
 {
     // The kind is looked at once for its traits and its compute entry, as
     // obj_compute_by_kind would find it.
@@ -864,7 +872,7 @@ static inline bool recompute_when_ready(FigObject* obj)
         compute = g_kind_host_compute;
     }
     if (obj->value_source || (traits & TRAIT_ORTHONORMAL))
-        return false;
+        return READY_NOT;
     // The parents' readiness first; whether an undefined parent counts is
     // asked after the loop, so that the loop makes no call.
     // A parent up to date and defined, the common case, is one load and one
@@ -879,13 +887,15 @@ static inline bool recompute_when_ready(FigObject* obj)
         if (flags == kReadyAndDefined)
             continue;
         if (!parent->up_to_date)
-            return false;
+            return READY_NOT;
         if (!parent->defined && first_undefined < 0)
             first_undefined = i;
     }
     bool undefined = first_undefined >= 0 && undefined_parent_counts(obj, first_undefined);
-    finish_recompute_traits(obj, !undefined && (compute ? compute(obj) : obj_compute_by_kind_row(obj)) == 1, traits);
-    return true;
+    return finish_recompute_traits(obj, !undefined && (compute ? compute(obj) : obj_compute_by_kind_row(obj)) == 1,
+                                   traits)
+               ? READY_QUIET
+               : READY_FOLLOWED;
 }
 
 int obj_recompute(FigObject* obj)
@@ -919,10 +929,11 @@ static void recompute_scan_dequeuing(ObjectList* list, FigObject* o)
             obj_prefetch_ahead(o);
         if (o->up_to_date)
             continue;
-        if (!recompute_when_ready(o))
+        int ready = recompute_when_ready(o);
+        if (ready == READY_NOT)
             recompute_with_parents(o);
         int32_t slot = o->queue_slot;
-        if (!o->up_to_date || !slot)
+        if (!slot || (ready != READY_QUIET && !o->up_to_date))
             continue;
         if (slot <= list->queue_length) {
             list->queue[slot - 1] = nullptr;

@@ -641,6 +641,11 @@ void obj_release_side_steps(void)
         recompute_hidden_followers(obj);
 }
 
+static_assert(offsetof(FigObject, defined) == offsetof(FigObject, up_to_date) + sizeof(int32_t),
+              "the ready test reads both flags at once");
+// Both flags 1, read as one word; the same in either byte order.
+constexpr uint64_t kReadyAndDefined = uint64_t(1) | (uint64_t(1) << 32);
+
 // Whether anything can follow the object's recomputation: the marks of its
 // dependents and its holders answer, so that most objects of a drag finish
 // in a few tests. Hidden followers need a host that masks objects.
@@ -665,8 +670,11 @@ static inline bool finish_recompute_traits(FigObject* obj, bool defined, uint32_
 {
     if (!defined)
         defined = undefined_counts_as_defined(obj, traits);
-    obj->up_to_date = 1;
-    obj->defined = defined ? 1 : 0;
+    // Both flags in one store, so that a dependent's ready test, which reads
+    // them as one word, is served from it at once.
+    const int32_t flags[2] = {1, defined ? 1 : 0};
+    static_assert(sizeof(FigObject::up_to_date) + sizeof(FigObject::defined) == sizeof flags, "two flags");
+    std::memcpy(&obj->up_to_date, flags, sizeof flags);
     if (obj->rare)
         clear_referrers_current(obj);
     bool quiet = true;
@@ -848,11 +856,6 @@ struct RecomputeFrame {
     }
     return result;
 }
-
-static_assert(offsetof(FigObject, defined) == offsetof(FigObject, up_to_date) + sizeof(int32_t),
-              "the ready test reads both flags at once");
-// Both flags 1, read as one word; the same in either byte order.
-constexpr uint64_t kReadyAndDefined = uint64_t(1) | (uint64_t(1) << 32);
 
 // Most objects are reached with their parents already up to date: they
 // are computed and finished here. READY_NOT, with nothing done, for the

@@ -22,8 +22,8 @@ protected:
         return flags;
     }
 
-    // Lines, rays, segments, perpendiculars, parallels and circles, with
-    // points on them, midpoints and intersection points among them.
+    // Lines, rays, segments, vectors, perpendiculars, parallels and circles,
+    // with points on them, midpoints and intersection points among them.
     void build(uint32_t seed)
     {
         random15_seed(seed);
@@ -36,7 +36,7 @@ protected:
         for (int i = 0; i < 30; ++i) {
             FigObject *p = any(points), *q = any(points);
             FigObject* made = nullptr;
-            int pick = random15_next() % 9;
+            int pick = random15_next() % 10;
             if (p == q && pick < 5)
                 pick = 5;
             switch (pick) {
@@ -48,6 +48,7 @@ protected:
             case 5: made = straights.empty() ? nullptr : obj_create_ln_perpen(list, any(straights), p); break;
             case 6: made = straights.empty() ? nullptr : obj_create_ln_parall(list, any(straights), p); break;
             case 7: made = curves.empty() ? nullptr : obj_create_pointon(list, any(curves)); break;
+            case 8: made = p == q ? nullptr : obj_create_vector2pts(list, p, q); break;
             default:
                 if (curves.size() >= 2) {
                     FigObject *a = any(curves), *b = any(curves);

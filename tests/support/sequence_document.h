@@ -14,9 +14,11 @@
 #include "document/doc_record.h"
 #include "document/doc_view.h"
 #include "document/kmt_area.h"
+#include "document/seq_record.h"
 #include "kernel/clock.h"
 #include "kernel/constructors.h"
 #include "kernel/figure.h"
+#include "kernel/kind_table.h"
 #include "kernel/object_list.h"
 #include "support/sample_figure.h"
 
@@ -84,5 +86,42 @@ struct SequenceDocument : ::testing::Test {
         doc_pointer_move(d, 0, 0, x, y);
         doc_pointer_press(d, 1, 0, x, y);
         doc_pointer_release(d, 1, 0, x, y);
+    }
+    // Starts a recording on a settled figure: the record button pressed.
+    void begin_recording()
+    {
+        settle();
+        ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
+        press_record();
+        ASSERT_EQ(d->record_state, 2);
+    }
+    // Ends the recording: the record button again, then a click at the
+    // record area's corner makes the sequence and its button. Answers the
+    // sequence (null when none was made), the figure settled.
+    FigObject* end_recording()
+    {
+        KmtArea* root = overlays_root_with_id(d->overlays, KMT_RECORD_ROOT);
+        EXPECT_NE(root, nullptr);
+        if (!root)
+            return nullptr;
+        const int32_t left = root->x, top = root->y;
+        press_record();
+        EXPECT_EQ(d->figure->current_tool, 142);
+        doc_pointer_move(d, 0, 0, left + 5, top + 5);
+        doc_pointer_press(d, 1, 0, left + 5, top + 5);
+        doc_pointer_release(d, 1, 0, left + 5, top + 5);
+        FigObject* sequence = nullptr;
+        for (FigObject* o = list->first; o; o = o->next)
+            if (obj_is_sequence(o))
+                sequence = o;
+        settle();
+        return sequence;
+    }
+    static FigObject* button_of(FigObject* sequence)
+    {
+        for (int32_t i = 0; sequence && i < sequence->dependent_count; ++i)
+            if (obj_is_sequence_button(sequence->dependents[i]))
+                return sequence->dependents[i];
+        return nullptr;
     }
 };

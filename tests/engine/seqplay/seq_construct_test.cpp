@@ -113,13 +113,6 @@ struct Construct : SequenceDocument {
         settle();
         return sequence;
     }
-    FigObject* button_of(FigObject* sequence)
-    {
-        for (int32_t i = 0; i < sequence->dependent_count; ++i)
-            if (obj_is_sequence_button(sequence->dependents[i]))
-                return sequence->dependents[i];
-        return nullptr;
-    }
     void tick()
     {
         now += kTick;

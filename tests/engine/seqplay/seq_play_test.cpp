@@ -95,13 +95,6 @@ struct Player : SequenceDocument {
         obj_list_recompute_all(list, nullptr);
         return sequence;
     }
-    FigObject* button_of(FigObject* sequence)
-    {
-        for (int32_t i = 0; i < sequence->dependent_count; ++i)
-            if (obj_is_sequence_button(sequence->dependents[i]))
-                return sequence->dependents[i];
-        return nullptr;
-    }
     void tick(int n = 1)
     {
         for (int i = 0; i < n; ++i) {
@@ -160,25 +153,10 @@ struct Player : SequenceDocument {
 TEST_F(Player, RecordedDragReplaysAndStopRestores)
 {
     FigObject* p = point(0, 0);
-    settle();
-    ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
-    press_record();
-    ASSERT_EQ(d->record_state, 2);
+    begin_recording();
     drag(0, 0, 2, 1);
-    KmtArea* root = overlays_root_with_id(d->overlays, KMT_RECORD_ROOT);
-    ASSERT_NE(root, nullptr);
-    const int32_t left = root->x, top = root->y;
-    press_record();
-    ASSERT_EQ(d->figure->current_tool, 142);
-    doc_pointer_move(d, 0, 0, left + 5, top + 5);
-    doc_pointer_press(d, 1, 0, left + 5, top + 5);
-    doc_pointer_release(d, 1, 0, left + 5, top + 5);
-    FigObject* sequence = nullptr;
-    for (FigObject* o = list->first; o; o = o->next)
-        if (obj_is_sequence(o))
-            sequence = o;
+    FigObject* sequence = end_recording();
     ASSERT_NE(sequence, nullptr);
-    settle();
     const std::string before = figure_text(d);
 
     load(sequence);
@@ -210,23 +188,10 @@ TEST_F(Player, ASequencePastedIntoAnotherDocumentPlaysThere)
     ASSERT_NE(ctx, nullptr);
     ctx_set(ctx);
     FigObject* p = point(0, 0);
-    settle();
-    ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
-    press_record();
+    begin_recording();
     drag(0, 0, 2, 1);
-    KmtArea* root = overlays_root_with_id(d->overlays, KMT_RECORD_ROOT);
-    ASSERT_NE(root, nullptr);
-    const int32_t left = root->x, top = root->y;
-    press_record();
-    doc_pointer_move(d, 0, 0, left + 5, top + 5);
-    doc_pointer_press(d, 1, 0, left + 5, top + 5);
-    doc_pointer_release(d, 1, 0, left + 5, top + 5);
-    FigObject* sequence = nullptr;
-    for (FigObject* o = list->first; o; o = o->next)
-        if (obj_is_sequence(o))
-            sequence = o;
+    FigObject* sequence = end_recording();
     ASSERT_NE(sequence, nullptr);
-    settle();
     fig_select_all(d->figure, 0, 0);
     for (FigObject* o : {p, sequence, button_of(sequence)})
         fig_select_object(d->figure, o, 1);

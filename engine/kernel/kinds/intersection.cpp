@@ -716,13 +716,22 @@ enum InterPairClass : int32_t {
     PAIR_CIRCLE_LINE,    // a circle, then a straight object
     PAIR_CIRCLES,        // two circles
     PAIR_GENERAL,        // anything else: through the table
+    PAIR_LINES,          // two straight objects, each with its line data first in its kind data
 };
+
+// The line data is the kind data itself (lines, rays, segments, built
+// lines; not vectors or macro instances), and an object's kind never
+// changes: it is found without looking up the kind.
+bool line_data_in_place(FigObject* obj)
+{
+    return obj_line_geometry(obj) == obj_kind_data(obj);
+}
 
 int32_t pair_class_of(FigObject* a, FigObject* b)
 {
     bool line_a = obj_line_geometry(a) != nullptr, line_b = obj_line_geometry(b) != nullptr;
     if (line_a && line_b)
-        return PAIR_STRAIGHT;
+        return line_data_in_place(a) && line_data_in_place(b) ? PAIR_LINES : PAIR_STRAIGHT;
     bool round_a = !line_a && obj_circle_data(a), round_b = !line_b && obj_circle_data(b);
     if (!(line_a || round_a) || !(line_b || round_b))
         return PAIR_GENERAL;
@@ -749,6 +758,19 @@ __attribute__((noinline)) int straight_closed_known(FigObject* a, FigObject* b, 
 inline __attribute__((always_inline)) int straight_closed(InterPointData* data, FigObject* a, FigObject* b)
 {
     return data->index == 0 ? straight_closed_known(a, b, &data->position) : 0;
+}
+
+// The line data of a parent of the class PAIR_LINES, which is never null.
+inline const LineData* line_data_at(const FigObject* obj)
+{
+    return reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + OBJ_HEADER_SIZE);
+}
+
+// Two straight objects of the class PAIR_LINES.
+__attribute__((noinline)) int lines_closed_known(FigObject* a, FigObject* b, Vec2* out)
+{
+    return inters_closed::straight_pair_in_place(a, line_data_at(a), b, line_data_at(b), out,
+                                                 straight_closed_checked);
 }
 
 // The round pairs' checks in their order, out of line.
@@ -790,6 +812,7 @@ __attribute__((noinline)) int compute_without_common(InterPointData* data, FigOb
     // Two straight objects have one solution, index 0: it is the point, and
     // the table would only hold it.
     case PAIR_STRAIGHT: return straight_closed(data, a, b);
+    case PAIR_LINES: return data->index == 0 ? lines_closed_known(a, b, &data->position) : 0;
     case PAIR_LINE_CIRCLE: return line_circle_closed(a, b, data->index, &data->position);
     case PAIR_CIRCLE_LINE: return line_circle_closed(b, a, data->index, &data->position);
     case PAIR_CIRCLES: return circles_closed(a, b, data->index, &data->position);
@@ -849,8 +872,8 @@ int obj_compute_pointinter(FigObject* point)
     if (!data || !two_parents(point, &a, &b))
         return 0;
     if (obj_fast_paths_switch && known_without_common(data, a)) {
-        if (data->pair_class == PAIR_STRAIGHT)
-            return straight_closed(data, a, b);
+        if (data->pair_class == PAIR_LINES && data->index == 0)
+            return lines_closed_known(a, b, &data->position);
         return compute_without_common(data, a, b);
     }
     return compute_through_table(data, a, b);

@@ -124,16 +124,16 @@ inline int straight_pair_checked(FigObject* first, FigObject* second, Vec2* out)
     return straight_pair(*a, *b, out);
 }
 
-// straight_pair_checked with the commonest case first: with both objects up
-// to date, their checks read flags alone and may go in any order, and the
-// arithmetic calls nothing (so that its caller saves no registers for it).
-// The rest goes to `checked`, an out-of-line straight_pair_checked.
-inline __attribute__((always_inline)) int straight_pair_of(FigObject* first, FigObject* second, Vec2* out,
-                                                            int (*checked)(FigObject*, FigObject*, Vec2*))
+// straight_pair_checked with the commonest case first, for two objects whose
+// line data `a` and `b` the caller has found: with both objects up to date,
+// their checks read flags alone and may go in any order, and the arithmetic
+// calls nothing (so that its caller saves no registers for it). The rest
+// goes to `checked`, an out-of-line straight_pair_checked.
+inline __attribute__((always_inline)) int straight_pair_in_place(FigObject* first, const LineData* a,
+                                                                  FigObject* second, const LineData* b, Vec2* out,
+                                                                  int (*checked)(FigObject*, FigObject*, Vec2*))
 {
-    const LineData* a = obj_line_geometry(first);
-    const LineData* b = obj_line_geometry(second);
-    if (!a || !b || !first->up_to_date || !second->up_to_date)
+    if (!first->up_to_date || !second->up_to_date)
         return checked(first, second, out);
     if (!first->defined || !second->defined)
         return 0;
@@ -144,6 +144,18 @@ inline __attribute__((always_inline)) int straight_pair_of(FigObject* first, Fig
     if (geo_vec::same_point(a->p0, a->p1) || geo_vec::same_point(b->p0, b->p1))
         return checked(first, second, out);
     return 0;
+}
+
+// straight_pair_in_place for any two objects, their line data found here;
+// an object without any goes to `checked`.
+inline __attribute__((always_inline)) int straight_pair_of(FigObject* first, FigObject* second, Vec2* out,
+                                                            int (*checked)(FigObject*, FigObject*, Vec2*))
+{
+    const LineData* a = obj_line_geometry(first);
+    const LineData* b = obj_line_geometry(second);
+    if (!a || !b)
+        return checked(first, second, out);
+    return straight_pair_in_place(first, a, second, b, out, checked);
 }
 
 // What obj_inters_line_circle_solution answers, with its checks in its

@@ -3,6 +3,7 @@
 
 #include "kernel/kinds/circle.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "kernel/accessor_util.h"
@@ -517,13 +518,16 @@ int obj_compute_circle_center_radius(FigObject* obj)
 namespace {
 
 // The circle about a point through a point measured in its frame; out of
-// line, so that the world case pays for none of its scope and copies.
-__attribute__((noinline)) int circle_about_point_in_frame(FigObject* obj, CircleData* c, Vec2 centre, Vec2 on)
+// line, and given the parents' positions by address, so that the world case
+// pays for none of its scope and copies.
+__attribute__((noinline)) int circle_about_point_in_frame(FigObject* obj, const Vec2* centre, const Vec2* on)
 {
+    const Vec2 at = *centre, through = *on;
     CoordFrameScope frame(obj);
+    CircleData* c = static_cast<CircleData*>(obj_kind_data(obj));
     CircleData next = *c;
-    next.center = centre;
-    if (!radius_and_direction(next.center, on, &next) || !finite_circle(next))
+    next.center = at;
+    if (!radius_and_direction(next.center, through, &next) || !finite_circle(next))
         return 0;
     *c = next;
     return 1;
@@ -536,16 +540,19 @@ int obj_compute_circle_center_point(FigObject* obj)
     const Vec2 *centre = nullptr, *on = nullptr;
     if (!obj || obj->kind != KIND_CIRCLE_POINT || !two_distinct_points(obj, &centre, &on))
         return 0;
-    CircleData* c = static_cast<CircleData*>(obj_kind_data(obj));
     if (!obj_fast_paths_on() || !obj_outside_every_frame(obj))
-        return circle_about_point_in_frame(obj, c, *centre, *on);
+        return circle_about_point_in_frame(obj, centre, on);
     // What radius_and_direction measures without a frame.
     const Vec2 v{on->x - centre->x, on->y - centre->y};
     const double r = std::sqrt(v.x * v.x + v.y * v.y);
-    if (!(r >= 0.0))
+    // The radius is a number and finite exactly when the circle is: a centre
+    // that is infinite or not a number gives a difference that is one of
+    // those, and so a radius that is.
+    if (!(r <= DBL_MAX))
         return 0;
+    CircleData* c = static_cast<CircleData*>(obj_kind_data(obj));
     const bool moved = r > 0.0;
-    if (!finite_circle(*centre, r, moved || c->ref_pending ? 0.0 : c->ref_angle))
+    if (!moved && !c->ref_pending && !std::isfinite(c->ref_angle))
         return 0;
     c->center = *centre;
     c->radius = r;
@@ -576,10 +583,12 @@ int circle_3pts_in_world(const Vec2& a, const Vec2& b, const Vec2& d, CircleData
     double radius = 0.0;
     if (geo_detail::centre_through_points(a, b, d, &centre, &radius) != 1)
         return 0;
-    const Vec2 direction = geo_vec::sub(a, centre);
-    if (!(radius > 0.0) || geo_vec::is_zero(direction) || !finite_circle(centre, radius, 0.0))
+    // The radius is the length of the direction, so that a positive one
+    // has a direction; and a centre or first point that is infinite or not
+    // a number gives a radius that is one of those too.
+    if (!(radius > 0.0 && radius <= DBL_MAX))
         return 0;
-    set_through_points(c, centre, radius, direction);
+    set_through_points(c, centre, radius, geo_vec::sub(a, centre));
     return 1;
 }
 
@@ -591,13 +600,13 @@ namespace {
 // system's own coordinates; the frame-aware construction gives exactly that,
 // with the centre handed back in world coordinates. Out of line, so that the
 // circle outside every frame saves no registers for its calls.
-__attribute__((noinline)) int circle_3pts_in_frame(FigObject* obj, const Vec2* const* p)
+__attribute__((noinline)) int circle_3pts_in_frame(FigObject* obj, const Vec2* a, const Vec2* b, const Vec2* d)
 {
     CoordFrameScope frame(obj);
     CircleData* c = static_cast<CircleData*>(obj_kind_data(obj));
     Vec2 centre{}, direction{};
     double radius = 0.0;
-    if (geo_circle_through_points_direction(p[0], p[1], p[2], &centre, &radius, &direction) != 1 ||
+    if (geo_circle_through_points_direction(a, b, d, &centre, &radius, &direction) != 1 ||
         !finite_circle(centre, radius, 0.0))
         return 0;
     set_through_points(c, centre, radius, direction);
@@ -608,12 +617,12 @@ __attribute__((noinline)) int circle_3pts_in_frame(FigObject* obj, const Vec2* c
 
 int obj_compute_circle_3pts(FigObject* obj)
 {
-    const Vec2* p[3] = {};
+    const Vec2* p[3];
     if (!obj || obj->kind != KIND_CIRCLE_3P || !three_distinct_points(obj, p))
         return 0;
     if (obj_fast_paths_on() && obj_outside_every_frame(obj))
         return circle_3pts_in_world(*p[0], *p[1], *p[2], static_cast<CircleData*>(obj_kind_data(obj)));
-    return circle_3pts_in_frame(obj, p);
+    return circle_3pts_in_frame(obj, p[0], p[1], p[2]);
 }
 
 int obj_compute_arc_3pts(FigObject* obj)

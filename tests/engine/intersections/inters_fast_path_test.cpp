@@ -293,6 +293,59 @@ TEST_F(FastPath, ThreePointCircleIsTheFrameAwareConstructions)
     }
 }
 
+// Circles about a point and through three points whose points lie near or
+// past the ends of the double range (a point computed from far points can
+// overflow; a damaged record can hold anything) are, defined or not, what
+// the general paths make of them. Each path keeps its own figure, so that
+// a circle of no radius keeps the reference its own path left it.
+TEST_F(FastPath, CirclesOfPointsAtTheEndsOfTheRange)
+{
+    const double kInf = HUGE_VAL;
+    const double values[] = {0.0, 1.0, -2.5, 1e-300, 1e154, -1e200, 1.7e308, -1.7e308, kInf, -kInf, std::nan("")};
+    const int n = int(sizeof values / sizeof values[0]);
+    FigObject* about[2] = {};
+    FigObject* through[2] = {};
+    FigObject* points[2][3] = {};
+    for (int fast = 0; fast <= 1; ++fast) {
+        FigObject** p = points[fast];
+        for (int i = 0; i < 3; ++i)
+            p[i] = pt(i, i * i);
+        about[fast] = obj_create_circle2pts(list, p[0], p[1]);
+        through[fast] = obj_create_circle3pts(list, p[0], p[1], p[2]);
+        ASSERT_TRUE(about[fast] && through[fast]);
+    }
+    obj_list_recompute_all(list, nullptr);
+    random15_seed(23);
+    int defined_seen = 0, undefined_seen = 0;
+    for (int i = 0; i < 4000; ++i) {
+        // Mostly ordinary places, so that circles of no radius and defined
+        // circles come between the others.
+        double v[6];
+        for (double& x : v)
+            x = random15_next() % 3 == 0 ? values[random15_next() % n] : double(random15_next() % 5) - 2.0;
+        std::vector<uint64_t> seen[2];
+        for (int fast = 0; fast <= 1; ++fast) {
+            obj_use_fast_paths(fast);
+            for (int k = 0; k < 3; ++k) {
+                *obj_point_coords(points[fast][k]) = Vec2{v[2 * k], v[2 * k + 1]};
+                obj_mark_changed(points[fast][k]);
+            }
+            obj_list_recompute_all(list, nullptr);
+            for (FigObject* circle : {about[fast], through[fast]}) {
+                Vec2 centre{0.0, 0.0};
+                double radius = 0.0;
+                const bool defined = obj_get_circle_center_radius(circle, &centre, &radius) == 1;
+                (defined ? defined_seen : undefined_seen) += fast;
+                seen[fast].insert(seen[fast].end(), {defined ? 1u : 0u, bits(centre.x), bits(centre.y), bits(radius),
+                                                     bits(obj_circle_ref_angle(circle))});
+            }
+        }
+        ASSERT_EQ(seen[1], seen[0]) << "case " << i;
+    }
+    EXPECT_GT(defined_seen, 1000);
+    EXPECT_GT(undefined_seen, 1000);
+}
+
 // An intersection point computed on its own, while a parent is undefined
 // (a line's points met, a circle's three points fell on a line) or stale (a
 // point moved since it was computed), is what the general path computes:

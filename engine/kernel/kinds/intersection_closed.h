@@ -78,26 +78,38 @@ inline int line_circle(const LineData& s, const Vec2& centre, double radius, int
     return 1;
 }
 
+// Whether a point of the second circle, found as its centre plus the radius
+// times a cosine and a sine, can land exactly on the first centre: only when
+// the centres lie the second radius apart, up to the rounding of those sums
+// and of their distance `l` (a few units in the last place of the largest
+// of them; the bound allows far more). A number that is none or infinite
+// answers yes.
+inline bool may_land_on_first_centre(const Vec2& c2, double r2, double l)
+{
+    return !(std::fabs(l - r2) > 1e-14 * (std::fabs(c2.x) + std::fabs(c2.y) + r2 + l) + 1e-300);
+}
+
 // The solution numbered `index` of two full circles of positive radii: 1
 // and the point, 0 when the circles do not meet or the index is not 0 or 1.
 // The points are found on the second circle by their angles from the
-// direction between the centres; a point at the first centre refuses both.
+// direction between the centres; a point at the first centre refuses both,
+// so that the other point is found too when it may be there.
 inline int circles(const Vec2& c1, double r1, const Vec2& c2, double r2, int32_t index, Vec2* out)
 {
     double angles[2];
     const int n = geo_detail::circle_crossing_angles(c1, r1, c2, r2, angles);
-    if (n == 0)
+    if (n == 0 || index < 0 || index > 1)
         return 0;
-    Vec2 points[2];
-    for (int i = 0; i < n; ++i) {
-        const Vec2 p = geo_detail::circle_point_at(c2, r2, &angles[i]);
-        if (geo_vec::is_zero(geo_vec::sub(p, c1)))
+    const int mine = n == 1 ? 0 : index;
+    const Vec2 p = geo_detail::circle_point_at(c2, r2, &angles[mine]);
+    if (geo_vec::is_zero(geo_vec::sub(p, c1)))
+        return 0;
+    if (n == 2 && may_land_on_first_centre(c2, r2, geo_vec::length(geo_vec::sub(c2, c1)))) {
+        const Vec2 other = geo_detail::circle_point_at(c2, r2, &angles[1 - mine]);
+        if (geo_vec::is_zero(geo_vec::sub(other, c1)))
             return 0;
-        points[i] = p;
     }
-    if (index < 0 || index > 1)
-        return 0;
-    *out = points[n == 1 ? 0 : index];
+    *out = p;
     return 1;
 }
 

@@ -258,6 +258,28 @@ TEST_F(FastPath, RoundPairSolutionIsTheSolversSlot)
         else
             check(c, round(grid_or_free(), grid_or_free()), "random circles");
     }
+    // The first centre on the second circle, both circles small beside the
+    // distance of the second from the origin: a crossing may then land
+    // exactly on the first centre, one of the two alone, and refuse both.
+    int refused = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const double far = std::ldexp(1.0, int(random15_next() % 80) - 20);
+        const Vec2 centre = rnd_point(far);
+        const double size = std::ldexp(far, -int(random15_next() % 40));
+        FigObject* second = round(centre, Vec2{centre.x + rnd(-size, size), centre.y + rnd(-size, size)});
+        obj_list_recompute_all(list, nullptr);
+        Vec2 c2{0.0, 0.0};
+        double r2 = 0.0;
+        ASSERT_EQ(obj_get_circle_center_radius(second, &c2, &r2), 1);
+        const double turn = rnd(0.0, 2 * kPi);
+        const Vec2 c1{c2.x + r2 * std::cos(turn), c2.y + r2 * std::sin(turn)};
+        const double r1 = std::ldexp(r2, -int(random15_next() % 30));
+        FigObject* first = round(c1, Vec2{c1.x + r1, c1.y});
+        check(first, second, "first centre on the second circle");
+        if (solve(first, second, 1).empty())
+            ++refused;
+    }
+    EXPECT_GT(refused, 30) << "crossings on the first centre";
     Vec2 at{};
     EXPECT_EQ(obj_inters_line_circle_solution(nullptr, nullptr, 0, &at), 0);
     EXPECT_EQ(obj_inters_circles_solution(nullptr, nullptr, 0, &at), 0);

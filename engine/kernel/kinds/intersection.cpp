@@ -716,15 +716,24 @@ enum InterPairClass : int32_t {
     PAIR_CIRCLE_LINE,    // a circle, then a straight object
     PAIR_CIRCLES,        // two circles
     PAIR_GENERAL,        // anything else: through the table
-    PAIR_LINES,          // two straight objects, each with its line data first in its kind data
+    // The classes above whose objects hold their line or circle data as
+    // their kind data itself (lines, rays, segments, built lines, full
+    // circles; not vectors, arcs or macro instances). An object's kind never
+    // changes, so that the data is then found without looking up the kind.
+    PAIR_LINES,
+    PAIR_LINE_ROUND,
+    PAIR_ROUND_LINE,
+    PAIR_ROUNDS,
 };
 
-// The line data is the kind data itself (lines, rays, segments, built
-// lines; not vectors or macro instances), and an object's kind never
-// changes: it is found without looking up the kind.
 bool line_data_in_place(FigObject* obj)
 {
     return obj_line_geometry(obj) == obj_kind_data(obj);
+}
+
+bool circle_data_in_place(FigObject* obj)
+{
+    return obj_circle_data(obj) == obj_kind_data(obj) && !obj_arc_data(obj);
 }
 
 int32_t pair_class_of(FigObject* a, FigObject* b)
@@ -735,9 +744,14 @@ int32_t pair_class_of(FigObject* a, FigObject* b)
     bool round_a = !line_a && obj_circle_data(a), round_b = !line_b && obj_circle_data(b);
     if (!(line_a || round_a) || !(line_b || round_b))
         return PAIR_GENERAL;
+    const bool in_place_a = line_a ? line_data_in_place(a) : circle_data_in_place(a);
+    const bool in_place_b = line_b ? line_data_in_place(b) : circle_data_in_place(b);
+    const bool in_place = in_place_a && in_place_b;
     if (round_a && round_b)
-        return PAIR_CIRCLES;
-    return line_a ? PAIR_LINE_CIRCLE : PAIR_CIRCLE_LINE;
+        return in_place ? PAIR_ROUNDS : PAIR_CIRCLES;
+    if (line_a)
+        return in_place ? PAIR_LINE_ROUND : PAIR_LINE_CIRCLE;
+    return in_place ? PAIR_ROUND_LINE : PAIR_CIRCLE_LINE;
 }
 
 // The straight pair's checks in their order, out of line: the commonest
@@ -760,16 +774,18 @@ inline __attribute__((always_inline)) int straight_closed(InterPointData* data, 
     return data->index == 0 ? straight_closed_known(a, b, &data->position) : 0;
 }
 
-// The line data of a parent of the class PAIR_LINES, which is never null.
-inline const LineData* line_data_at(const FigObject* obj)
+// The line or circle data of a parent of the in-place classes, which is
+// never null.
+template <class Data>
+inline const Data* data_at(const FigObject* obj)
 {
-    return reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + OBJ_HEADER_SIZE);
+    return reinterpret_cast<const Data*>(reinterpret_cast<const char*>(obj) + OBJ_HEADER_SIZE);
 }
 
 // Two straight objects of the class PAIR_LINES.
 __attribute__((noinline)) int lines_closed_known(FigObject* a, FigObject* b, Vec2* out)
 {
-    return inters_closed::straight_pair_in_place(a, line_data_at(a), b, line_data_at(b), out,
+    return inters_closed::straight_pair_in_place(a, data_at<LineData>(a), b, data_at<LineData>(b), out,
                                                  straight_closed_checked);
 }
 
@@ -797,7 +813,44 @@ __attribute__((noinline, hot)) int circles_closed(FigObject* first, FigObject* s
     return inters_closed::circles_fast(first, second, index, out, circles_checked);
 }
 
+// The round pairs of the in-place classes.
+__attribute__((noinline, hot)) int line_round_known(FigObject* line, FigObject* circle, int32_t index, Vec2* out)
+{
+    return inters_closed::line_circle_in_place(line, data_at<LineData>(line), circle, data_at<CircleData>(circle),
+                                               index, out, line_circle_checked);
+}
+
+__attribute__((noinline, hot)) int rounds_known(FigObject* first, FigObject* second, int32_t index, Vec2* out)
+{
+    return inters_closed::circles_in_place(first, data_at<CircleData>(first), second, data_at<CircleData>(second),
+                                           index, out, circles_checked);
+}
+
 int compute_through_table(InterPointData* data, FigObject* a, FigObject* b);
+
+// The closed form of a pair by its class; `other` answers for the classes
+// without one (unknown or general). Inline, so that each caller jumps to
+// the closed form at once.
+template <class Other>
+inline __attribute__((always_inline)) int compute_by_class(InterPointData* data, FigObject* a, FigObject* b,
+                                                           Other other)
+{
+    // Two straight objects have one solution, index 0: it is the point, and
+    // the table would only hold it. The commonest class goes ahead of the
+    // jump table.
+    if (data->pair_class == PAIR_LINES)
+        return data->index == 0 ? lines_closed_known(a, b, &data->position) : 0;
+    switch (data->pair_class) {
+    case PAIR_STRAIGHT: return straight_closed(data, a, b);
+    case PAIR_LINE_CIRCLE: return line_circle_closed(a, b, data->index, &data->position);
+    case PAIR_CIRCLE_LINE: return line_circle_closed(b, a, data->index, &data->position);
+    case PAIR_CIRCLES: return circles_closed(a, b, data->index, &data->position);
+    case PAIR_LINE_ROUND: return line_round_known(a, b, data->index, &data->position);
+    case PAIR_ROUND_LINE: return line_round_known(b, a, data->index, &data->position);
+    case PAIR_ROUNDS: return rounds_known(a, b, data->index, &data->position);
+    default: return other();
+    }
+}
 
 // The pairs of straight objects and circles with no common point about,
 // solved without looking up the pair or filling a table: what the general
@@ -808,16 +861,7 @@ __attribute__((noinline)) int compute_without_common(InterPointData* data, FigOb
 {
     if (data->pair_class == PAIR_UNKNOWN)
         data->pair_class = pair_class_of(a, b);
-    switch (data->pair_class) {
-    // Two straight objects have one solution, index 0: it is the point, and
-    // the table would only hold it.
-    case PAIR_STRAIGHT: return straight_closed(data, a, b);
-    case PAIR_LINES: return data->index == 0 ? lines_closed_known(a, b, &data->position) : 0;
-    case PAIR_LINE_CIRCLE: return line_circle_closed(a, b, data->index, &data->position);
-    case PAIR_CIRCLE_LINE: return line_circle_closed(b, a, data->index, &data->position);
-    case PAIR_CIRCLES: return circles_closed(a, b, data->index, &data->position);
-    default: return compute_through_table(data, a, b);
-    }
+    return compute_by_class(data, a, b, [=] { return compute_through_table(data, a, b); });
 }
 
 }  // namespace
@@ -872,9 +916,7 @@ int obj_compute_pointinter(FigObject* point)
     if (!data || !two_parents(point, &a, &b))
         return 0;
     if (obj_fast_paths_switch && known_without_common(data, a)) {
-        if (data->pair_class == PAIR_LINES && data->index == 0)
-            return lines_closed_known(a, b, &data->position);
-        return compute_without_common(data, a, b);
+        return compute_by_class(data, a, b, [=] { return compute_without_common(data, a, b); });
     }
     return compute_through_table(data, a, b);
 }

@@ -190,18 +190,29 @@ inline int line_circle_of(FigObject* line, FigObject* circle, int32_t index, Vec
 
 // line_circle_of with the commonest case first, as straight_pair_of does;
 // the rest goes to `checked`, an out-of-line line_circle_of.
+// line_circle_fast for a straight object and a full circle whose line data
+// `s` and circle data `c` the caller has found.
+inline __attribute__((always_inline)) int line_circle_in_place(FigObject* line, const LineData* s, FigObject* circle,
+                                                                const CircleData* c, int32_t index, Vec2* out,
+                                                                int (*checked)(FigObject*, FigObject*, int32_t, Vec2*))
+{
+    if (!line->up_to_date || !circle->up_to_date || !in_no_system(circle) || geo_frame_active() ||
+        !(c->radius > 0.0) || geo_vec::same_point(s->p0, s->p1))
+        return checked(line, circle, index, out);
+    if (!line->defined || !circle->defined)
+        return 0;
+    return line_circle(*s, c->center, c->radius, index, out);
+}
+
 inline __attribute__((always_inline)) int line_circle_fast(FigObject* line, FigObject* circle, int32_t index,
                                                             Vec2* out,
                                                             int (*checked)(FigObject*, FigObject*, int32_t, Vec2*))
 {
     const LineData* s = obj_line_geometry(line);
     const CircleData* c = obj_circle_data(circle);
-    if (!s || !c || !line->up_to_date || !circle->up_to_date || !in_no_system(circle) || geo_frame_active() ||
-        kind_is_arc(circle->kind) || !(c->radius > 0.0) || geo_vec::same_point(s->p0, s->p1))
+    if (!s || !c || kind_is_arc(circle->kind))
         return checked(line, circle, index, out);
-    if (!line->defined || !circle->defined)
-        return 0;
-    return line_circle(*s, c->center, c->radius, index, out);
+    return line_circle_in_place(line, s, circle, c, index, out, checked);
 }
 
 // What obj_inters_circles_solution answers, as above.
@@ -221,18 +232,28 @@ inline int circles_of(FigObject* first, FigObject* second, int32_t index, Vec2* 
 }
 
 // circles_of with the commonest case first, as above.
+// circles_fast for two full circles whose circle data `a` and `b` the caller
+// has found.
+inline __attribute__((always_inline)) int circles_in_place(FigObject* first, const CircleData* a, FigObject* second,
+                                                            const CircleData* b, int32_t index, Vec2* out,
+                                                            int (*checked)(FigObject*, FigObject*, int32_t, Vec2*))
+{
+    if (!first->up_to_date || !second->up_to_date || !in_no_system(first) || !in_no_system(second) ||
+        geo_frame_active() || !(a->radius > 0.0) || !(b->radius > 0.0))
+        return checked(first, second, index, out);
+    if (!first->defined || !second->defined)
+        return 0;
+    return circles(a->center, a->radius, b->center, b->radius, index, out);
+}
+
 inline __attribute__((always_inline)) int circles_fast(FigObject* first, FigObject* second, int32_t index, Vec2* out,
                                                         int (*checked)(FigObject*, FigObject*, int32_t, Vec2*))
 {
     const CircleData* a = obj_circle_data(first);
     const CircleData* b = obj_circle_data(second);
-    if (!a || !b || !first->up_to_date || !second->up_to_date || !in_no_system(first) || !in_no_system(second) ||
-        geo_frame_active() || kind_is_arc(first->kind) || kind_is_arc(second->kind) || !(a->radius > 0.0) ||
-        !(b->radius > 0.0))
+    if (!a || !b || kind_is_arc(first->kind) || kind_is_arc(second->kind))
         return checked(first, second, index, out);
-    if (!first->defined || !second->defined)
-        return 0;
-    return circles(a->center, a->radius, b->center, b->radius, index, out);
+    return circles_in_place(first, a, second, b, index, out, checked);
 }
 
 }  // namespace inters_closed

@@ -2,7 +2,7 @@
 // points), perpendiculars and parallels computed through the closed forms give, step by step, exactly what the
 // general paths give: the same defined flags and the same coordinate bits,
 // the same stretch of each line by the points on it and the same drawn ends,
-// while a figure of lines, rays, segments, vectors and circles on a coarse grid
+// while a figure of lines, rays, segments, vectors, circles and arcs on a coarse grid
 // (parallels, shared ends, degenerate segments, common points) is dragged
 // at random.
 
@@ -80,7 +80,7 @@ protected:
             FigObject *p = any_point(), *q = any_point();
             if (p == q)
                 q = free_point();
-            switch (random15_next() % 9) {
+            switch (random15_next() % 10) {
             case 0: return obj_create_line2pts(l, p, q);
             case 1: return obj_create_ray2pts(l, p, q);
             case 2: return obj_create_segment(l, p, q);
@@ -99,6 +99,10 @@ protected:
             }
             // A vector's line data sits past its own fields.
             case 7: return obj_create_vector2pts(l, p, q);
+            case 8: {
+                FigObject* r = any_point();
+                return r == p || r == q ? nullptr : obj_create_arccircle(l, p, q, r);
+            }
             default: return obj_create_line2pts(l, q, p);
             }
         };

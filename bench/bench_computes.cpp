@@ -203,7 +203,9 @@ __attribute__((noinline)) int same_arithmetic(Compute c, const Inputs& in, doubl
     }
     case INTER_CIRCLES: {
         // The angles on the second circle from the direction between the
-        // centres; both points are found (either one failing fails both).
+        // centres; both points are found (either one failing fails both)
+        // where the centres lie the second radius apart, else only the
+        // first (the one build() numbers).
         const double px = in.bx - in.ax, py = in.by - in.ay, r1 = std::sqrt(px * px + py * py);
         const double qx = in.dx - in.cx, qy = in.dy - in.cy, r2 = std::sqrt(qx * qx + qy * qy);
         const double ex = in.cx - in.ax, ey = in.cy - in.ay, l = std::sqrt(ex * ex + ey * ey);
@@ -219,7 +221,8 @@ __attribute__((noinline)) int same_arithmetic(Compute c, const Inputs& in, doubl
             theta = 0.0;
         const double spread = k == 1.0 ? 0.0 : k == -1.0 ? two_pi / 2 : std::acos(k);
         double angles[2] = {theta + spread, theta - spread + two_pi};
-        for (int i = k == 1.0 || k == -1.0 ? 0 : 1; i >= 0; --i) {
+        const bool both = !(std::fabs(l - r2) > 1e-14 * (std::fabs(in.cx) + std::fabs(in.cy) + r2 + l) + 1e-300);
+        for (int i = k == 1.0 || k == -1.0 || !both ? 0 : 1; i >= 0; --i) {
             while (angles[i] >= two_pi)
                 angles[i] -= two_pi;
             const double x = in.cx + r2 * std::cos(angles[i]), y = in.cy + r2 * std::sin(angles[i]);
@@ -228,7 +231,7 @@ __attribute__((noinline)) int same_arithmetic(Compute c, const Inputs& in, doubl
             out[2 * i] = x;
             out[2 * i + 1] = y;
         }
-        if (k == 1.0 || k == -1.0) {
+        if (k == 1.0 || k == -1.0 || !both) {
             out[2] = out[0];
             out[3] = out[1];
         }

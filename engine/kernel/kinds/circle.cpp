@@ -576,13 +576,18 @@ inline void set_through_points(CircleData* c, const Vec2& centre, double radius,
 }
 
 // What the frame-aware construction below answers outside every frame: the
-// same arithmetic, without its frame checks, zeroed outputs and call.
+// same arithmetic, without its frame checks, zeroed outputs and call. Its
+// tests for a point met twice and for a bisector without direction are
+// left to the crossing: either gives a bisector whose direction is zero or
+// not a number, which crosses nothing.
 int circle_3pts_in_world(const Vec2& a, const Vec2& b, const Vec2& d, CircleData* c)
 {
-    Vec2 centre{};
-    double radius = 0.0;
-    if (geo_detail::centre_through_points(a, b, d, &centre, &radius) != 1)
+    Vec2 m1, m1b, m2, m2b, centre;
+    geo_detail::bisector_points(a, b, &m1, &m1b);
+    geo_detail::bisector_points(a, d, &m2, &m2b);
+    if (geo_detail::crossing_of_directed_lines(m1, m1b, GEO_LINE, m2, m2b, GEO_LINE, &centre, nullptr, nullptr) != 1)
         return 0;
+    const double radius = geo_vec::length(geo_vec::sub(a, centre));
     // The radius is the length of the direction, so that a positive one
     // has a direction; and a centre or first point that is infinite or not
     // a number gives a radius that is one of those too.

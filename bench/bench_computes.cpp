@@ -135,10 +135,9 @@ __attribute__((noinline)) int same_arithmetic(Compute c, const Inputs& in, doubl
     switch (c) {
     case CIRCLE_3PTS: {
         // The centre where the perpendicular bisectors of ab and ac meet,
-        // each drawn through its midpoint along the unit normal.
+        // each drawn through its midpoint along the unit normal (a point met
+        // twice gives a normal that is not a number, which meets nothing).
         const double abx = in.bx - in.ax, aby = in.by - in.ay, acx = in.cx - in.ax, acy = in.cy - in.ay;
-        if ((abx == 0 && aby == 0) || (acx == 0 && acy == 0))
-            return 0;
         const double l1 = std::sqrt(abx * abx + aby * aby), l2 = std::sqrt(acx * acx + acy * acy);
         const double m1x = (in.ax + in.bx) / 2.0, m1y = (in.ay + in.by) / 2.0;
         const double m2x = (in.ax + in.cx) / 2.0, m2y = (in.ay + in.cy) / 2.0;

@@ -701,10 +701,15 @@ int obj_inters_choose_index(FigObject* point, const Vec2* position, FigObject** 
 
 namespace {
 
-// Nothing common to the pair was found since its links last changed.
-bool known_without_common(const InterPointData* data, FigObject* a)
+// Nothing common to the pair was found since its links last changed. Any
+// change of the point's own parents counts in its own list only, and the
+// pair's class (which says where the parents' data lies) rests on them: the
+// finding holds only for a point in its first parent's list, where every
+// figure keeps it.
+bool known_without_common(const InterPointData* data, const FigObject* point, FigObject* a)
 {
-    return a->list && data->no_common_curve == a && data->no_common_edits == a->list->graph_edits;
+    return a->list && a->list == point->list && data->no_common_curve == a &&
+           data->no_common_edits == a->list->graph_edits;
 }
 
 // The kind classes of a pair that have a closed form; a pair's class
@@ -915,7 +920,7 @@ int obj_compute_pointinter(FigObject* point)
     FigObject *a = nullptr, *b = nullptr;
     if (!data || !two_parents(point, &a, &b))
         return 0;
-    if (obj_fast_paths_switch && known_without_common(data, a)) {
+    if (obj_fast_paths_switch && known_without_common(data, point, a)) {
         return compute_by_class(data, a, b, [=] { return compute_without_common(data, a, b); });
     }
     return compute_through_table(data, a, b);

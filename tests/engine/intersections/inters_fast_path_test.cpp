@@ -459,4 +459,41 @@ TEST_F(FastPath, ACommonPointMadeByARelinkStillCounts)
     }
 }
 
+// A point kept in another list than its first parent, whose second parent
+// is merged into a circle of the point's list: the point crosses the circle
+// from then on, on either path.
+TEST_F(FastPath, APointOutsideItsFirstParentsListFollowsAMergedParent)
+{
+    std::vector<uint64_t> seen[2];
+    for (int fast = 0; fast <= 1; ++fast) {
+        obj_use_fast_paths(fast);
+        ObjectList* other = obj_list_new();
+        FigObject* a = obj_create_line2pts(list, pt(-3, 0.5), pt(3, 0.5));
+        FigObject* b = obj_create_line2pts(other, obj_create_freepoint(other, 0, -3), obj_create_freepoint(other, 0, 3));
+        FigObject* c = obj_create_circle2pts(other, obj_create_freepoint(other, 1, 0), obj_create_freepoint(other, 3, 0));
+        // The line of the other list comes first once the point's parents
+        // are put in their order, as neither follows the other in a list.
+        FigObject* x = obj_create_pointinter(other, b, a, nullptr);
+        ASSERT_NE(x, nullptr);
+        ASSERT_EQ(x->parents[0], a);
+        obj_list_recompute_all(list, nullptr);
+        obj_list_recompute_all(other, nullptr);
+        // Twice, so that the point has classed its pair.
+        Vec2 at{0.0, 0.0};
+        for (int step = 0; step < 2; ++step) {
+            obj_mark_changed(x);
+            ASSERT_TRUE(where(x, &at));
+        }
+        ASSERT_EQ(obj_merge_into(c, b, nullptr, nullptr, nullptr, nullptr), 1);
+        obj_list_recompute_all(other, nullptr);
+        const bool defined = where(x, &at);
+        seen[fast] = {defined ? 1u : 0u, bits(at.x), bits(at.y)};
+        // A list frees only its own objects' links.
+        ASSERT_EQ(obj_set_parents(x, nullptr, 0), 1);
+        obj_list_free(&other);
+    }
+    EXPECT_EQ(seen[0][0], 1u) << "the line meets the circle";
+    EXPECT_EQ(seen[1], seen[0]);
+}
+
 }  // namespace

@@ -186,8 +186,8 @@ int ptr_list_fit(int32_t* count, FigObject*** holder);
 // counterpart above, taking the object in place of count and holder.
 int obj_dependents_append(FigObject* obj, FigObject* item);
 int obj_dependents_remove(FigObject* obj, FigObject* item);
-// Counts a change of the object's parents or dependents in its list's
-// graph_edits (nothing for an object outside any list).
+// Counts a change of the object's parents, dependents or owning composite
+// in its list's graph_edits (nothing for an object outside any list).
 void obj_note_graph_edit(const FigObject* obj);
 int obj_dependents_fit(FigObject* obj);
 // Frees the dependents' storage unless it is the block's room and leaves

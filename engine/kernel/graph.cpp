@@ -266,9 +266,9 @@ static void clear_referrers_current(FigObject* obj)
 // Walks from an object to everything built on it and to its owning
 // composites; `enter` marks an object and says whether to go on from it.
 template <class Enter>
-static int walk_down(FigObject* start, Enter enter)
+static int walk_down_on(WorkStack<FigObject*>& stack, FigObject* start, Enter enter)
 {
-    WorkStack<FigObject*> stack;
+    stack.clear();
     if (!stack.push(start))
         return 0;
     while (!stack.empty()) {
@@ -282,6 +282,13 @@ static int walk_down(FigObject* start, Enter enter)
                 return 0;
     }
     return 1;
+}
+
+template <class Enter>
+static int walk_down(FigObject* start, Enter enter)
+{
+    WorkStack<FigObject*> stack;
+    return walk_down_on(stack, start, enter);
 }
 
 // The end of the list's queue as the invalidation walk appends to it, held
@@ -528,14 +535,16 @@ static bool records_room_for_one_more(Records& r)
     return true;
 }
 
-static void records_insert(Records& r, const Records::Slot& slot)
+// Keeps the record of a start, in place of the one it had.
+static void records_keep(Records& r, const Records::Slot& slot)
 {
     uint32_t mask = static_cast<uint32_t>(r.capacity - 1);
     uint32_t i = work_ptr_slot(slot.start, r.capacity);
-    while (r.slots[i].era == r.era)
+    while (r.slots[i].era == r.era && r.slots[i].start != slot.start)
         i = (i + 1) & mask;
+    if (r.slots[i].era != r.era)
+        ++r.used;
     r.slots[i] = slot;
-    ++r.used;
 }
 
 // Notes a walk's contacts at the end of the records' store, until the
@@ -593,7 +602,7 @@ static int invalidate_recording(FigObject* start, WalkScratch& scratch)
     bool keep = done && !note.full && list->graph_edits == r.graph_edits && records_room_for_one_more(r) &&
                 record_keep_passed_strangers(r, first, list, &plain);
     if (keep)
-        records_insert(r, Records::Slot{start, r.era, first, r.contacts.count - first, plain});
+        records_keep(r, Records::Slot{start, r.era, first, r.contacts.count - first, plain, false});
     else
         r.contacts.count = first;
     return done;
@@ -605,8 +614,8 @@ static int invalidate_recording(FigObject* start, WalkScratch& scratch)
 // of date as the walk meets them.
 static int invalidate_resume(FigObject* start, const uintptr_t* contacts, int32_t at)
 {
-    if (WalkScratch* scratch = walk_scratch_of(start->list))
-        ++scratch->records.resumed;
+    Records& r = start->list->walk_scratch->records;
+    ++r.resumed;
     int32_t next = 0;
     auto next_entered = [&] {
         while (next < at && (contacts[next] & CONTACT_PASSED))
@@ -615,7 +624,7 @@ static int invalidate_resume(FigObject* start, const uintptr_t* contacts, int32_
     };
     FigObject* followed = next_entered();
     QueueTail tail(start->list);
-    int done = walk_down(start, [&](FigObject* o) {
+    int done = walk_down_on(r.resume_stack, start, [&](FigObject* o) {
         if (followed) {
             if (o != followed)
                 return false;
@@ -705,11 +714,18 @@ static int invalidate_remembered(FigObject* start, WalkScratch& scratch)
     if (!r.enabled)
         return invalidate_walk(start, scratch.invalidation);
     records_catch_up(r, start->list->graph_edits);
-    if (const Records::Slot* slot = records_find(r, start)) {
-        ++r.replayed;
-        return invalidate_replay(start, *slot, r.contacts.items + slot->first);
-    }
-    return invalidate_recording(start, scratch);
+    Records::Slot* slot = records_find(r, start);
+    if (!slot || slot->stale)
+        return invalidate_recording(start, scratch);
+    ++r.replayed;
+    uint64_t resumed = r.resumed;
+    int done = invalidate_replay(start, *slot, r.contacts.items + slot->first);
+    // What the walk meets has changed for good more often than not (the
+    // marks of a step come in another order): the next walk is recorded
+    // afresh.
+    if (r.resumed != resumed)
+        slot->stale = true;
+    return done;
 }
 
 int obj_invalidate(FigObject* obj)
@@ -720,7 +736,8 @@ int obj_invalidate(FigObject* obj)
     // the walk stops there.
     if (!obj->up_to_date)
         return 1;
-    WalkScratch* scratch = walk_scratch_of(obj->list);
+    ObjectList* list = obj->list;
+    WalkScratch* scratch = list && list->walk_scratch ? list->walk_scratch : walk_scratch_of(list);
     if (!scratch || scratch->invalidating) {
         WorkStack<InvalidationFrame> own;
         return invalidate_walk(obj, own);
@@ -762,7 +779,9 @@ int obj_mark_changed(FigObject* obj)
 {
     if (!obj)
         return 0;
-    obj_invalidate_cells(obj, 0);
+    // Only an object with rare fields can have referrers.
+    if (obj->rare)
+        obj_invalidate_cells(obj, 0);
     return obj_invalidate(obj);
 }
 

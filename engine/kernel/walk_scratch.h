@@ -64,6 +64,7 @@ struct InvalidationRecords {
         int32_t first;    // into `contacts`
         int32_t count;
         bool plain;       // every contact an entered object of the start's list
+        bool stale;       // a walk left it: the next one is recorded anew
     };
     // Rises whenever the list's graph_edits is found changed, which drops
     // every record at once.
@@ -81,6 +82,8 @@ struct InvalidationRecords {
     // The objects a record entered, while its passed-over contacts are
     // sorted out.
     StampedPtrSet entered;
+    // The stack of a walk that leaves its record.
+    WorkStack<FigObject*> resume_stack;
 
     InvalidationRecords() = default;
     InvalidationRecords(const InvalidationRecords&) = delete;

@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/kinds/trace.h"
 #include "kernel/object_list.h"
+#include "kernel/setters.h"
 #include "kernel/walk_scratch.h"
 #include "support/counting_family.h"
 #include "support/queue_check.h"
@@ -235,6 +237,34 @@ TEST(InvalidateReplay, ExtentsAndTracesFollowRememberedWalksAsThePlainWalk)
     }
     EXPECT_GT(remembering.records().replayed, 300u);
     EXPECT_GT(remembering.records().resumed, 0u);
+}
+
+// A point joining or leaving a group changes where its walk goes, with no
+// parent or dependent changed.
+TEST(InvalidateReplay, JoiningAndLeavingAGroupChangeTheRememberedWalk)
+{
+    ObjectList* list = obj_list_new();
+    FigObject* point = obj_create_freepoint(list, 0, 0);
+    FigObject* group = obj_create_group(list);
+    ASSERT_NE(group, nullptr);
+    auto mark_and_settle = [&] {
+        obj_mark_changed(point);
+        bool group_marked = !group->up_to_date;
+        obj_list_recompute_all(list, nullptr);
+        return group_marked;
+    };
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_FALSE(mark_and_settle());
+    EXPECT_FALSE(mark_and_settle());
+    ASSERT_EQ(obj_add_member(group, point), 1);
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_TRUE(mark_and_settle());
+    EXPECT_TRUE(mark_and_settle());
+    ASSERT_EQ(obj_remove_member(point, group), 1);
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_FALSE(mark_and_settle());
+    EXPECT_GT(walk_scratch_of(list)->records.replayed, 0u);
+    obj_list_free(&list);
 }
 
 }  // namespace

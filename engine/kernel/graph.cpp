@@ -1,7 +1,6 @@
 #include "kernel/graph.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -321,8 +320,7 @@ struct QueueTail {
 };
 
 // Makes an object the walk reaches out of date as set_out_of_date does,
-// with the appends to the walk's list kept in the tail, and lets what
-// follows the object's changes know.
+// with the appends to the walk's list kept in the tail.
 static inline void set_out_of_date_at_tail(FigObject* o, QueueTail& tail)
 {
     o->up_to_date = 0;
@@ -353,6 +351,8 @@ static inline void invalidate_entered_rest(FigObject* o, QueueTail& tail, bool e
         clear_referrers_current(o);
 }
 
+// Makes an object the walk reaches out of date and lets what follows its
+// changes know.
 static inline void invalidate_entered(FigObject* o, QueueTail& tail)
 {
     set_out_of_date_at_tail(o, tail);
@@ -450,11 +450,9 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
     }
 }
 
-// ---- Remembered walks
-//
-// The walk's outcome depends on the links it follows, which stay as they
-// are while the list's graph_edits does, and on which objects are out of
-// date as it meets them. A record of the contacts of a walk is therefore
+// Remembered walks. The walk's outcome depends on the links it follows,
+// which stay as they are while the list's graph_edits does, and on which
+// objects are out of date as it meets them. A record of the contacts of a walk is therefore
 // replayed exactly by entering its entered objects in order, as long as
 // each is still up to date when its turn comes and each object the walk
 // passed over is still out of date: the contacts between them are the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "kernel/coordsys_access.h"
@@ -264,9 +265,9 @@ static void clear_referrers_current(FigObject* obj)
 // Walks from an object to everything built on it and to its owning
 // composites; `enter` marks an object and says whether to go on from it.
 template <class Enter>
-static int walk_down(FigObject* start, Enter enter)
+static int walk_down_on(WorkStack<FigObject*>& stack, FigObject* start, Enter enter)
 {
-    WorkStack<FigObject*> stack;
+    stack.clear();
     if (!stack.push(start))
         return 0;
     while (!stack.empty()) {
@@ -280,6 +281,13 @@ static int walk_down(FigObject* start, Enter enter)
                 return 0;
     }
     return 1;
+}
+
+template <class Enter>
+static int walk_down(FigObject* start, Enter enter)
+{
+    WorkStack<FigObject*> stack;
+    return walk_down_on(stack, start, enter);
 }
 
 // The end of the list's queue as the invalidation walk appends to it, held
@@ -312,9 +320,8 @@ struct QueueTail {
 };
 
 // Makes an object the walk reaches out of date as set_out_of_date does,
-// with the appends to the walk's list kept in the tail, and lets what
-// follows the object's changes know.
-static inline void invalidate_entered(FigObject* o, QueueTail& tail)
+// with the appends to the walk's list kept in the tail.
+static inline void set_out_of_date_at_tail(FigObject* o, QueueTail& tail)
 {
     o->up_to_date = 0;
     if (!o->queue_slot) {
@@ -327,15 +334,29 @@ static inline void invalidate_entered(FigObject* o, QueueTail& tail)
             tail.load();
         }
     }
+}
+
+// The steps of an entered object after queueing it; `extent_kind` false
+// when the object's kind can reach no extent.
+static inline void invalidate_entered_rest(FigObject* o, QueueTail& tail, bool extent_kind)
+{
     // Lines and the points that lie on them (which stretch their
     // extents) follow each change.
-    if (line_extent_may_follow(o)) {
+    if (extent_kind && line_extent_may_follow(o)) {
         tail.store();
         line_extent_invalidate(o);
         tail.load();
     }
     if (o->rare)
         clear_referrers_current(o);
+}
+
+// Makes an object the walk reaches out of date and lets what follows its
+// changes know.
+static inline void invalidate_entered(FigObject* o, QueueTail& tail)
+{
+    set_out_of_date_at_tail(o, tail);
+    invalidate_entered_rest(o, tail, true);
 }
 
 // Asks early for the link of a chain that the walk reaches a few steps on,
@@ -361,10 +382,17 @@ static inline void chain_prefetch_ahead(const FigObject* from, const FigObject* 
 // composite to go, on a stack kept with the list (a drag runs the walk on
 // every step): a dependent with nothing below it is entered in place and a
 // last step down replaces its frame, so chains and fans need no stack.
-static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack)
+struct NoContacts {
+    void entered(FigObject*) {}
+    void passed(FigObject*) {}
+};
+
+template <class Note = NoContacts>
+static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack, Note&& note = Note{})
 {
     stack.clear();
     QueueTail tail(start->list);
+    note.entered(start);
     invalidate_entered(start, tail);
     InvalidationFrame f{start, 0};
     for (;;) {
@@ -374,8 +402,11 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
         int32_t count = o->dependent_count;
         while (f.next < count) {
             FigObject* d = dependents[f.next++];
-            if (!d->up_to_date)
+            if (!d->up_to_date) {
+                note.passed(d);
                 continue;
+            }
+            note.entered(d);
             invalidate_entered(d, tail);
             if (d->dependent_count == 0 && !d->composite)
                 continue;
@@ -395,8 +426,11 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
             f.next = count + 1;
             FigObject* composite = o->composite;
             if (composite && composite->up_to_date) {
+                note.entered(composite);
                 invalidate_entered(composite, tail);
                 down = composite;
+            } else if (composite) {
+                note.passed(composite);
             }
         }
         if (down) {
@@ -416,6 +450,282 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
     }
 }
 
+// Remembered walks. The walk's outcome depends on the links it follows,
+// which stay as they are while the list's graph_edits does, and on which
+// objects are out of date as it meets them. A record of the contacts of a walk is therefore
+// replayed exactly by entering its entered objects in order, as long as
+// each is still up to date when its turn comes and each object the walk
+// passed over is still out of date: the contacts between them are the
+// same, and so are the entered objects' own steps (queueing, extents,
+// referrers), which run as the walk runs them. A contact that no longer
+// holds (a point made out of date by hand, an extent's follower marked on
+// the way) hands the rest to the graph at exactly that contact.
+
+using Records = InvalidationRecords;
+
+// The low bits of a contact: passed over, and of a kind whose change can
+// reach a line's extent (an object's kind never changes).
+enum : uintptr_t { CONTACT_PASSED = 1, CONTACT_EXTENT_KIND = 2, CONTACT_TAGS = 3 };
+static_assert(alignof(FigObject) > CONTACT_TAGS, "a record's tags fit below an object's address");
+
+static inline FigObject* contact_object(uintptr_t contact)
+{
+    return reinterpret_cast<FigObject*>(contact & ~CONTACT_TAGS);
+}
+
+static inline bool extent_kind(const FigObject* o)
+{
+    return static_cast<uint32_t>(o->kind) <= static_cast<uint32_t>(KIND_LAST) && kLineExtentKinds.may[o->kind];
+}
+
+// Takes down every record when a link of the list changed since they were
+// made.
+static void records_catch_up(Records& r, uint32_t graph_edits)
+{
+    if (r.era != 0 && r.graph_edits == graph_edits)
+        return;
+    ++r.era;
+    r.graph_edits = graph_edits;
+    r.contacts.clear();
+    r.used = 0;
+}
+
+static Records::Slot* records_find(Records& r, const FigObject* start)
+{
+    if (r.capacity == 0)
+        return nullptr;
+    uint32_t mask = static_cast<uint32_t>(r.capacity - 1);
+    for (uint32_t i = work_ptr_slot(start, r.capacity);; i = (i + 1) & mask) {
+        Records::Slot& slot = r.slots[i];
+        if (slot.era != r.era)
+            return nullptr;
+        if (slot.start == start)
+            return &slot;
+    }
+}
+
+// A drag moves a few objects; a record of every object ever changed
+// would only fill memory.
+constexpr int32_t kRecordSlotsMost = 1 << 16;
+
+static bool records_room_for_one_more(Records& r)
+{
+    if ((r.used + 1) * 2 <= r.capacity)
+        return true;
+    if (r.capacity >= kRecordSlotsMost)
+        return false;
+    int32_t grown = r.capacity ? r.capacity * 2 : 64;
+    auto* slots = static_cast<Records::Slot*>(std::calloc(static_cast<size_t>(grown), sizeof(Records::Slot)));
+    if (!slots)
+        return false;
+    for (int32_t i = 0; i < r.capacity; ++i) {
+        const Records::Slot& old = r.slots[i];
+        if (old.era != r.era)
+            continue;
+        uint32_t j = work_ptr_slot(old.start, grown);
+        while (slots[j].era == r.era)
+            j = (j + 1) & static_cast<uint32_t>(grown - 1);
+        slots[j] = old;
+    }
+    std::free(r.slots);
+    r.slots = slots;
+    r.capacity = grown;
+    return true;
+}
+
+// Keeps the record of a start, in place of the one it had.
+static void records_keep(Records& r, const Records::Slot& slot)
+{
+    uint32_t mask = static_cast<uint32_t>(r.capacity - 1);
+    uint32_t i = work_ptr_slot(slot.start, r.capacity);
+    while (r.slots[i].era == r.era && r.slots[i].start != slot.start)
+        i = (i + 1) & mask;
+    if (r.slots[i].era != r.era)
+        ++r.used;
+    r.slots[i] = slot;
+}
+
+// Notes a walk's contacts at the end of the records' store, until the
+// store reaches its limit.
+struct ContactNote {
+    WorkStack<uintptr_t>& contacts;
+    int32_t limit;
+    bool full = false;
+
+    void entered(FigObject* o) { add(reinterpret_cast<uintptr_t>(o) | (extent_kind(o) ? uintptr_t(CONTACT_EXTENT_KIND) : uintptr_t(0))); }
+    void passed(FigObject* o) { add(reinterpret_cast<uintptr_t>(o) | CONTACT_PASSED); }
+    void add(uintptr_t contact)
+    {
+        if (!full && (contacts.count >= limit || !contacts.push(contact)))
+            full = true;
+    }
+};
+
+// Drops from a record the contacts with objects the walk had entered
+// itself: they are out of date whenever the walk meets them again. Tells
+// whether the record is plain: every contact left an entered object of
+// the start's list. False when memory runs out (the record cannot be
+// kept).
+static bool record_keep_passed_strangers(Records& r, int32_t first, const ObjectList* list, bool* plain)
+{
+    uintptr_t* c = r.contacts.items;
+    r.entered.clear();
+    for (int32_t i = first; i < r.contacts.count; ++i)
+        if (!(c[i] & CONTACT_PASSED) && r.entered.insert(contact_object(c[i])) < 0)
+            return false;
+    int32_t kept = first;
+    *plain = true;
+    for (int32_t i = first; i < r.contacts.count; ++i) {
+        bool passed = c[i] & CONTACT_PASSED;
+        if (passed && r.entered.insert(contact_object(c[i])) == 0)
+            continue;
+        if (passed || contact_object(c[i])->list != list)
+            *plain = false;
+        c[kept++] = c[i];
+    }
+    r.contacts.count = kept;
+    return true;
+}
+
+// The plain walk from start, recorded when there is room.
+static int invalidate_recording(FigObject* start, WalkScratch& scratch)
+{
+    Records& r = scratch.records;
+    ObjectList* list = start->list;
+    int32_t first = r.contacts.count;
+    int64_t limit = std::max<int64_t>(1 << 16, 4 * int64_t(list->count));
+    ContactNote note{r.contacts, static_cast<int32_t>(std::min<int64_t>(limit, INT32_MAX / 2))};
+    int done = invalidate_walk(start, scratch.invalidation, note);
+    bool plain = false;
+    bool keep = done && !note.full && list->graph_edits == r.graph_edits && records_room_for_one_more(r) &&
+                record_keep_passed_strangers(r, first, list, &plain);
+    if (keep)
+        records_keep(r, Records::Slot{start, r.era, first, r.contacts.count - first, plain, false});
+    else
+        r.contacts.count = first;
+    return done;
+}
+
+// The rest of a walk from start whose record held for its first `at`
+// contacts: the graph walk, with the objects the record entered before
+// that point followed as entered and passed over otherwise, then made out
+// of date as the walk meets them.
+static int invalidate_resume(FigObject* start, const uintptr_t* contacts, int32_t at)
+{
+    Records& r = start->list->walk_scratch->records;
+    ++r.resumed;
+    int32_t next = 0;
+    auto next_entered = [&] {
+        while (next < at && (contacts[next] & CONTACT_PASSED))
+            ++next;
+        return next < at ? contact_object(contacts[next]) : nullptr;
+    };
+    FigObject* followed = next_entered();
+    QueueTail tail(start->list);
+    int done = walk_down_on(r.resume_stack, start, [&](FigObject* o) {
+        if (followed) {
+            if (o != followed)
+                return false;
+            ++next;
+            followed = next_entered();
+            return true;
+        }
+        if (!o->up_to_date)
+            return false;
+        invalidate_entered(o, tail);
+        return true;
+    });
+    tail.store();
+    return done;
+}
+
+// The walk a record describes, from its contact `from` on, each contact
+// checked as it comes.
+static int invalidate_replay_checked(FigObject* start, const uintptr_t* contacts, int32_t from, int32_t count)
+{
+    QueueTail tail(start->list);
+    for (int32_t i = from; i < count; ++i) {
+        uintptr_t contact = contacts[i];
+        FigObject* o = contact_object(contact);
+        bool passed = contact & CONTACT_PASSED;
+        if ((o->up_to_date != 0) == passed) {
+            tail.store();
+            return invalidate_resume(start, contacts, i);
+        }
+        if (passed)
+            continue;
+        set_out_of_date_at_tail(o, tail);
+        invalidate_entered_rest(o, tail, contact & CONTACT_EXTENT_KIND);
+    }
+    tail.store();
+    return 1;
+}
+
+// The walk a record describes. A record of a walk that stayed in the
+// start's list and passed over nothing it had not entered itself (the
+// usual drag) runs, while the queue has room for all it can add, with one
+// test per contact.
+static int invalidate_replay(FigObject* start, const Records::Slot& slot, const uintptr_t* contacts)
+{
+    int32_t count = slot.count;
+    if (!slot.plain)
+        return invalidate_replay_checked(start, contacts, 0, count);
+    QueueTail tail(start->list);
+    for (int32_t i = 0; i < count;) {
+        if (tail.capacity - tail.length < count - i) {
+            tail.store();
+            return invalidate_replay_checked(start, contacts, i, count);
+        }
+        for (; i < count; ++i) {
+            uintptr_t contact = contacts[i];
+            FigObject* o = contact_object(contact);
+            if (!o->up_to_date) {
+                tail.store();
+                return invalidate_resume(start, contacts, i);
+            }
+            o->up_to_date = 0;
+            if (!o->queue_slot) {
+                tail.queue[tail.length] = o;
+                o->queue_slot = ++tail.length;
+            }
+            if ((contact & CONTACT_EXTENT_KIND) && line_extent_may_follow(o)) {
+                tail.store();
+                line_extent_invalidate(o);
+                tail.load();
+                if (o->rare)
+                    clear_referrers_current(o);
+                // The extent's walk may have queued objects of its own.
+                ++i;
+                break;
+            }
+            if (o->rare)
+                clear_referrers_current(o);
+        }
+    }
+    tail.store();
+    return 1;
+}
+
+static int invalidate_remembered(FigObject* start, WalkScratch& scratch)
+{
+    Records& r = scratch.records;
+    if (!r.enabled)
+        return invalidate_walk(start, scratch.invalidation);
+    records_catch_up(r, start->list->graph_edits);
+    Records::Slot* slot = records_find(r, start);
+    if (!slot || slot->stale)
+        return invalidate_recording(start, scratch);
+    ++r.replayed;
+    uint64_t resumed = r.resumed;
+    int done = invalidate_replay(start, *slot, r.contacts.items + slot->first);
+    // What the walk meets has changed for good more often than not (the
+    // marks of a step come in another order): the next walk is recorded
+    // afresh.
+    if (r.resumed != resumed)
+        slot->stale = true;
+    return done;
+}
+
 int obj_invalidate(FigObject* obj)
 {
     if (!obj)
@@ -424,13 +734,14 @@ int obj_invalidate(FigObject* obj)
     // the walk stops there.
     if (!obj->up_to_date)
         return 1;
-    WalkScratch* scratch = walk_scratch_of(obj->list);
+    ObjectList* list = obj->list;
+    WalkScratch* scratch = list && list->walk_scratch ? list->walk_scratch : walk_scratch_of(list);
     if (!scratch || scratch->invalidating) {
         WorkStack<InvalidationFrame> own;
         return invalidate_walk(obj, own);
     }
     scratch->invalidating = true;
-    int done = invalidate_walk(obj, scratch->invalidation);
+    int done = invalidate_remembered(obj, *scratch);
     scratch->invalidating = false;
     return done;
 }
@@ -466,7 +777,9 @@ int obj_mark_changed(FigObject* obj)
 {
     if (!obj)
         return 0;
-    obj_invalidate_cells(obj, 0);
+    // Only an object with rare fields can have referrers.
+    if (obj->rare)
+        obj_invalidate_cells(obj, 0);
     return obj_invalidate(obj);
 }
 

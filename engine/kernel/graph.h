@@ -22,7 +22,9 @@ int obj_note_dependent(FigObject* parent, const FigObject* dependent);
 // on, out of date together with everything built on each; the walk stops at
 // objects already out of date. Each object it marks has its line extent
 // invalidated and the refs_current flag of its referrers cleared. 1, or 0
-// for a null object or when memory for the walk runs out.
+// for a null object or when memory for the walk runs out. Marking the same
+// object again with no link of its list edited in between (a drag) costs a
+// pass over what the last walk from it entered, not a walk of the graph.
 int obj_invalidate(FigObject* obj);
 // Clears refs_current of every object reached through referrers from the
 // object (of the object itself only with clear_own_refs). 1, or 0 for a
@@ -186,8 +188,8 @@ int ptr_list_fit(int32_t* count, FigObject*** holder);
 // counterpart above, taking the object in place of count and holder.
 int obj_dependents_append(FigObject* obj, FigObject* item);
 int obj_dependents_remove(FigObject* obj, FigObject* item);
-// Counts a change of the object's parents or dependents in its list's
-// graph_edits (nothing for an object outside any list).
+// Counts a change of the object's parents, dependents or owning composite
+// in its list's graph_edits (nothing for an object outside any list).
 void obj_note_graph_edit(const FigObject* obj);
 int obj_dependents_fit(FigObject* obj);
 // Frees the dependents' storage unless it is the block's room and leaves

@@ -296,6 +296,7 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
     if (FigObject* composite = obj->composite) {
         obj_holder_remove(composite, obj);
         obj->composite = nullptr;
+        obj_note_graph_edit(composite);
         obj_invalidate_cells(composite, 0);
         obj_invalidate(composite);
     }
@@ -410,6 +411,7 @@ static void obj_list_unlink_all(ObjectList* list, FigObject* const* dying, int32
                 list->last = previous;
             obj_list_dequeue_object(o);
             ++list->layer_edits;
+            ++list->graph_edits;
             o->list = nullptr;
             o->next = nullptr;
             list->count--;
@@ -506,6 +508,7 @@ int obj_list_delete_everything(ObjectList* list)
     list->last = nullptr;
     list->count = 0;
     ++list->layer_edits;
+    ++list->graph_edits;
     for (int32_t i = 0; i < finished.count; ++i)
         obj_finish_delete(finished.items[i], nullptr, nullptr);
     return 1;
@@ -541,6 +544,7 @@ int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data)
     list->last = nullptr;
     list->count = 0;
     ++list->layer_edits;
+    ++list->graph_edits;
     list->queue_length = 0;
     list->queue_live = 0;
     list->queue_lost = 0;
@@ -939,6 +943,7 @@ int obj_list_unlink(ObjectList* list, FigObject* obj)
             list->last = previous;
         obj_list_dequeue_object(o);
         ++list->layer_edits;
+        ++list->graph_edits;
         o->list = nullptr;
         o->next = nullptr;
         list->count--;

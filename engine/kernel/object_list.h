@@ -98,8 +98,9 @@ struct ObjectList {
     // The room of the walks a drag step makes (owned, made on first use).
     WalkScratch* walk_scratch;
     // Rises whenever an object of the list gains, loses or reorders parents
-    // or dependents, so that what was gathered from the links (the common
-    // point candidates of a curve) can tell whether it still holds.
+    // or dependents, joins or leaves a composite, or leaves the list, so
+    // that what was gathered from the links (the common point candidates of
+    // a curve, the invalidation's records) can tell whether it still holds.
     uint32_t graph_edits;
 };
 

@@ -142,11 +142,13 @@ int obj_remove_member(FigObject* obj, FigObject* composite)
         return 0;
     if (!obj_is_composite(composite)) {
         obj->composite = nullptr;
+        obj_note_graph_edit(obj);
         return 0;
     }
     obj_holder_remove(composite, obj);
     if (obj->composite == composite)
         obj->composite = nullptr;
+    obj_note_graph_edit(obj);
     obj_mark_changed(composite);
     return 1;
 }

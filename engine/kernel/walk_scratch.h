@@ -3,6 +3,7 @@
 // has sized it.
 #pragma once
 
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -49,6 +50,47 @@ struct InvalidationFrame {
     int32_t next;
 };
 
+// What the invalidation walks met, one record per start object, kept so
+// that a drag, which marks the same objects changed on every step with no
+// link of the figure edited in between, follows the record instead of the
+// graph (graph.cpp says when a record holds). A record is the walk's
+// contacts in order: each object it entered, and each object it passed
+// over because something else had made it out of date before (tagged 1 in
+// the low bit); objects it met again after entering them are left out.
+struct InvalidationRecords {
+    struct Slot {
+        const FigObject* start;
+        uint64_t era;     // a slot of another era is free
+        int32_t first;    // into `contacts`
+        int32_t count;
+        bool plain;       // every contact an entered object of the start's list
+        bool stale;       // a walk left it: the next one is recorded anew
+    };
+    // Rises whenever the list's graph_edits is found changed, which drops
+    // every record at once.
+    uint64_t era = 0;
+    uint32_t graph_edits = 0;
+    bool enabled = true;  // off: every walk goes through the graph
+    // Walks that followed a record, and those of them that handed the
+    // rest to the graph.
+    uint64_t replayed = 0;
+    uint64_t resumed = 0;
+    WorkStack<uintptr_t> contacts;
+    Slot* slots = nullptr;  // owned; open addressing, capacity a power of two
+    int32_t capacity = 0;
+    int32_t used = 0;
+    // The objects a record entered, while its passed-over contacts are
+    // sorted out.
+    StampedPtrSet entered;
+    // The stack of a walk that leaves its record.
+    WorkStack<FigObject*> resume_stack;
+
+    InvalidationRecords() = default;
+    InvalidationRecords(const InvalidationRecords&) = delete;
+    InvalidationRecords& operator=(const InvalidationRecords&) = delete;
+    ~InvalidationRecords() { std::free(slots); }
+};
+
 struct WalkScratch {
     WorkStack<FigObject*> stack;
     WorkStack<FigObject*> found;
@@ -59,6 +101,7 @@ struct WalkScratch {
     // theirs (an extent's walk starts inside it).
     WorkStack<InvalidationFrame> invalidation;
     bool invalidating = false;
+    InvalidationRecords records;
     CommonCandidates common[COMMON_CURVES];
 };
 

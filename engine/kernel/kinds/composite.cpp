@@ -8,6 +8,7 @@
 
 #include "kernel/dispatch.h"
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/graph.h"
 #include "kernel/geometry/geo_polygon.h"
 #include "kernel/keyvalue.h"
 #include "kernel/kinds/container.h"
@@ -140,6 +141,7 @@ int obj_link_member(FigObject* composite, FigObject* obj)
     d->members = grown;
     d->member_count = n + 1;
     obj->composite = composite;
+    obj_note_graph_edit(obj);
     return 1;
 }
 
@@ -150,6 +152,7 @@ int obj_unlink_member(FigObject* obj, FigObject* composite)
     CompositeData* d = obj_get_composite_data(composite);
     if (!d) {
         obj->composite = nullptr;
+        obj_note_graph_edit(obj);
         return 0;
     }
     int32_t kept = 0;
@@ -161,6 +164,7 @@ int obj_unlink_member(FigObject* obj, FigObject* composite)
         mem_free_and_null(&d->members);
     if (obj->composite == composite)
         obj->composite = nullptr;
+    obj_note_graph_edit(obj);
     return 1;
 }
 
@@ -171,8 +175,10 @@ int obj_free_composite_data(CompositeData* record)
     mem_free(record->outline);
     polygon_set_free(&record->polygon_set);
     for (int32_t i = 0; i < record->member_count; ++i)
-        if (record->members[i])
+        if (record->members[i]) {
             record->members[i]->composite = nullptr;
+            obj_note_graph_edit(record->members[i]);
+        }
     mem_free(record->members);
     *record = CompositeData{};
     return 1;

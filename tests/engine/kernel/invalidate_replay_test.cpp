@@ -1,0 +1,270 @@
+// A drag marks the same objects changed step after step with no link
+// edited in between, and the invalidation then follows what its last walk
+// from each of them met instead of the graph. Two twin figures go through
+// the same random marks, recomputations, link edits, deletions and extent
+// changes, one of them with that memory switched off; after every step
+// their flags, queues and line extents agree object for object.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kernel/composite_constructors.h"
+#include "kernel/constructors.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
+#include "kernel/kinds/trace.h"
+#include "kernel/object_list.h"
+#include "kernel/setters.h"
+#include "kernel/walk_scratch.h"
+#include "support/counting_family.h"
+#include "support/queue_check.h"
+#include "support/test_lcg.h"
+
+namespace {
+
+struct Twin {
+    ObjectList* list = obj_list_new();
+    std::vector<FigObject*> objects;
+
+    explicit Twin(bool remembers) { walk_scratch_of(list)->records.enabled = remembers; }
+    ~Twin()
+    {
+        for (FigObject* o : objects)
+            o->composite = nullptr;
+        obj_list_free(&list);
+    }
+    FigObject* at(int32_t i) const { return objects[static_cast<size_t>(i)]; }
+    int32_t size() const { return static_cast<int32_t>(objects.size()); }
+    const InvalidationRecords& records() const { return walk_scratch_of(list)->records; }
+};
+
+// Everything a walk can change, named by the objects' places in the twin.
+std::vector<long> state_of(const Twin& t)
+{
+    std::map<const FigObject*, long> index;
+    for (int32_t i = 0; i < t.size(); ++i)
+        index[t.at(i)] = i;
+    std::vector<long> state;
+    for (FigObject* o : t.objects) {
+        state.push_back(o->up_to_date);
+        state.push_back(o->queue_slot);
+        if (const LineData* line = obj_line_geometry(o))
+            state.push_back(line->extent.enabled * 2 + line->extent.valid);
+    }
+    state.push_back(-1);
+    for (int32_t i = 0; i < t.list->queue_length; ++i)
+        state.push_back(t.list->queue[i] ? index.at(t.list->queue[i]) : -1);
+    state.push_back(t.list->queue_live);
+    return state;
+}
+
+// Composites link as their family links them: the figure counts the edit.
+void set_composite(FigObject* o, FigObject* composite)
+{
+    o->composite = composite;
+    obj_note_graph_edit(o);
+}
+
+void delete_at(Twin& t, int32_t i)
+{
+    for (FigObject* o : t.objects)
+        if (o->composite)
+            set_composite(o, nullptr);
+    std::vector<FigObject*> gone;
+    FigObject* holder = t.at(i);
+    obj_delete(
+        t.list, &holder,
+        [](FigObject* o, void* user) { static_cast<std::vector<FigObject*>*>(user)->push_back(o); }, &gone);
+    t.objects.erase(std::remove_if(t.objects.begin(), t.objects.end(),
+                                   [&](FigObject* o) { return std::count(gone.begin(), gone.end(), o) > 0; }),
+                    t.objects.end());
+}
+
+// One random step of the counting figures, drawn once and done to both.
+void counting_step(Lcg& lcg, Twin* twins[2], const std::vector<int32_t>& dragged)
+{
+    int32_t size = twins[0]->size();
+    int32_t op = lcg.below(100);
+    int32_t i = lcg.below(size);
+    int32_t j = lcg.below(size);
+    int32_t parent_count = lcg.below(4);
+    int32_t parents[3] = {lcg.below(std::max(i, 1)), lcg.below(std::max(i, 1)), lcg.below(std::max(i, 1))};
+    int32_t drag = dragged[static_cast<size_t>(lcg.below(static_cast<int32_t>(dragged.size())))] % size;
+    for (int k = 0; k < 2; ++k) {
+        Twin& t = *twins[k];
+        if (op < 40) {
+            obj_mark_changed(t.at(drag));
+        } else if (op < 48) {
+            obj_mark_changed(t.at(i));
+        } else if (op < 50) {
+            obj_invalidate(t.at(i));
+        } else if (op < 52) {
+            // Out of date alone, with what is built on it left up to date.
+            obj_invalidate_path(t.at(i), t.at(i), 1);
+        } else if (op < 77) {
+            obj_list_recompute_all(t.list, nullptr);
+        } else if (op < 85) {
+            obj_recompute(t.at(i));
+        } else if (op < 89) {
+            if (i > 0) {
+                FigObject* p[3] = {t.at(parents[0]), t.at(parents[1]), t.at(parents[2])};
+                obj_set_parents(t.at(i), p, parent_count);
+            }
+        } else if (op < 93) {
+            set_composite(t.at(std::min(i, j)), i == j ? nullptr : t.at(std::max(i, j)));
+        } else if (op < 97) {
+            FigObject* p[3] = {t.at(parents[0]), t.at(parents[1]), t.at(parents[2])};
+            t.objects.push_back(counting_new(t.list, parent_count, p));
+        } else if (size > 8) {
+            delete_at(t, i);
+        }
+    }
+}
+
+TEST(InvalidateReplay, RememberedWalksChangeWhatThePlainWalkChanges)
+{
+    counting_family_install();
+    Lcg lcg{90210};
+    uint64_t replayed = 0, resumed = 0;
+    for (int round = 0; round < 30; ++round) {
+        Twin remembering(true), plain(false);
+        Twin* twins[2] = {&remembering, &plain};
+        int32_t count = 20 + lcg.below(60);
+        for (int32_t i = 0; i < count; ++i) {
+            int32_t n = i == 0 ? 0 : lcg.below(4);
+            int32_t picks[3] = {lcg.below(std::max(i, 1)), lcg.below(std::max(i, 1)), lcg.below(std::max(i, 1))};
+            for (Twin* t : twins) {
+                FigObject* p[3] = {};
+                for (int32_t k = 0; k < n; ++k)
+                    p[k] = t->at(picks[k]);
+                t->objects.push_back(counting_new(t->list, n, n ? p : nullptr));
+            }
+        }
+        for (Twin* t : twins)
+            obj_list_recompute_all(t->list, nullptr);
+        std::vector<int32_t> dragged = {lcg.below(count / 3), lcg.below(count / 3), lcg.below(count)};
+        for (int step = 0; step < 200; ++step) {
+            counting_step(lcg, twins, dragged);
+            ASSERT_EQ(state_of(remembering), state_of(plain)) << "round " << round << " step " << step;
+            ASSERT_TRUE(queue_sound(remembering.list)) << "round " << round << " step " << step;
+        }
+        replayed += remembering.records().replayed;
+        resumed += remembering.records().resumed;
+        EXPECT_EQ(plain.records().replayed, 0u);
+    }
+    // Both ways of following a record were taken, many times over.
+    EXPECT_GT(replayed, 300u);
+    EXPECT_GT(resumed, 20u) << replayed;
+}
+
+// Lines, the points they carry and the traces that follow them reach
+// further objects while a walk goes on: an extent made valid again by the
+// recomputation is cleared again on the next step, a trace marked on the
+// way is out of date when the walk meets it.
+struct ExtentFigure : Twin {
+    std::vector<FigObject*> free_points;
+    std::vector<FigObject*> lines;
+
+    explicit ExtentFigure(bool remembers) : Twin(remembers)
+    {
+        FigObject* a = keep(obj_create_freepoint(list, 0, 0));
+        FigObject* b = keep(obj_create_freepoint(list, 4, 0));
+        FigObject* c = keep(obj_create_freepoint(list, 1, 3));
+        FigObject* d = keep(obj_create_freepoint(list, 0, 2));
+        free_points = {a, b, c, d};
+        FigObject* ab = keep(obj_create_line2pts(list, a, b));
+        FigObject* on = keep(obj_create_pointon(list, ab));
+        FigObject* oc = keep(obj_create_line2pts(list, on, c));
+        FigObject* bd = keep(obj_create_line2pts(list, b, d));
+        FigObject* bc = keep(obj_create_segment(list, b, c));
+        keep(obj_create_pointon(list, bc));
+        obj_list_recompute_all(list, nullptr);
+        keep(obj_create_pointinter(list, oc, bd, nullptr));
+        FigObject* middle = keep(obj_create_pt_mid2pts(list, a, c));
+        FigObject* perpendicular = keep(obj_create_ln_perpen(list, ab, middle));
+        keep(obj_create_pointon(list, perpendicular));
+        keep(obj_create_segment(list, middle, on));
+        keep(obj_create_ln_perpbis_2p(list, a, d));
+        for (FigObject* traced : {ab, oc}) {
+            FigObject* trace = keep(obj_create_trace(list, traced, nullptr));
+            obj_set_trace_capacity(trace, 8);
+        }
+        for (FigObject* o : objects)
+            if (obj_line_geometry(o) && obj_line_mode(o) != 2)
+                lines.push_back(o);
+        obj_list_recompute_all(list, nullptr);
+    }
+    FigObject* keep(FigObject* o)
+    {
+        EXPECT_NE(o, nullptr);
+        objects.push_back(o);
+        return o;
+    }
+};
+
+TEST(InvalidateReplay, ExtentsAndTracesFollowRememberedWalksAsThePlainWalk)
+{
+    Lcg lcg{4711};
+    ExtentFigure remembering(true), plain(false);
+    ExtentFigure* twins[2] = {&remembering, &plain};
+    for (int step = 0; step < 1500; ++step) {
+        int32_t op = lcg.below(100);
+        int32_t which = lcg.below(4);
+        int32_t line = lcg.below(static_cast<int32_t>(remembering.lines.size()));
+        Vec2 to = {lcg.below(100) * 0.05, lcg.below(100) * 0.05};
+        bool on = lcg.below(2);
+        int32_t any = lcg.below(remembering.size());
+        for (ExtentFigure* f : twins) {
+            FigObject* point = f->free_points[static_cast<size_t>(which)];
+            if (op < 50) {
+                obj_set_free_point(&to, point, 0);
+                obj_mark_changed(point);
+            } else if (op < 80) {
+                obj_list_recompute_all(f->list, nullptr);
+            } else if (op < 90) {
+                line_extent_enable(f->lines[static_cast<size_t>(line)], on);
+            } else {
+                obj_mark_changed(f->at(any));
+            }
+        }
+        ASSERT_EQ(state_of(remembering), state_of(plain)) << "step " << step;
+        ASSERT_TRUE(queue_sound(remembering.list)) << "step " << step;
+    }
+    EXPECT_GT(remembering.records().replayed, 300u);
+    EXPECT_GT(remembering.records().resumed, 0u);
+}
+
+// A point joining or leaving a group changes where its walk goes, with no
+// parent or dependent changed.
+TEST(InvalidateReplay, JoiningAndLeavingAGroupChangeTheRememberedWalk)
+{
+    ObjectList* list = obj_list_new();
+    FigObject* point = obj_create_freepoint(list, 0, 0);
+    FigObject* group = obj_create_group(list);
+    ASSERT_NE(group, nullptr);
+    auto mark_and_settle = [&] {
+        obj_mark_changed(point);
+        bool group_marked = !group->up_to_date;
+        obj_list_recompute_all(list, nullptr);
+        return group_marked;
+    };
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_FALSE(mark_and_settle());
+    EXPECT_FALSE(mark_and_settle());
+    ASSERT_EQ(obj_add_member(group, point), 1);
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_TRUE(mark_and_settle());
+    EXPECT_TRUE(mark_and_settle());
+    ASSERT_EQ(obj_remove_member(point, group), 1);
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_FALSE(mark_and_settle());
+    EXPECT_GT(walk_scratch_of(list)->records.replayed, 0u);
+    obj_list_free(&list);
+}
+
+}  // namespace

@@ -1,14 +1,16 @@
 // Intersection points, midpoints, circles (about a point and through three
-// points), perpendiculars and parallels computed through the closed forms give, step by step, exactly what the
-// general paths give: the same defined flags and the same coordinate bits,
-// the same stretch of each line by the points on it and the same drawn ends,
-// while a figure of lines, rays, segments and circles on a coarse grid
-// (parallels, shared ends, degenerate segments, common points) is dragged
-// at random.
+// points), perpendiculars, parallels and the bisectors of two points, of a
+// segment and of an angle computed through the closed forms give, step by
+// step, exactly what the general paths give: the same defined flags and the
+// same coordinate bits, the same stretch of each line by the points on it
+// and the same drawn ends, while a figure of lines, rays, segments and
+// circles on a coarse grid (parallels, shared ends, degenerate segments,
+// common points) is dragged at random.
 
 #include <cstring>
 
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
@@ -80,7 +82,7 @@ protected:
             FigObject *p = any_point(), *q = any_point();
             if (p == q)
                 q = free_point();
-            switch (random15_next() % 8) {
+            switch (random15_next() % 11) {
             case 0: return obj_create_line2pts(l, p, q);
             case 1: return obj_create_ray2pts(l, p, q);
             case 2: return obj_create_segment(l, p, q);
@@ -96,6 +98,15 @@ protected:
             case 6: {
                 FigObject* r = any_point();
                 return r == p || r == q ? nullptr : obj_create_circle3pts(l, p, q, r);
+            }
+            case 7: return obj_create_ln_perpbis_2p(l, p, q);
+            case 8:
+                if (FigObject* along = straight_curve())
+                    return obj_create_ln_perpbis_sg(l, along);
+                return nullptr;
+            case 9: {
+                FigObject* r = any_point();
+                return r == p || r == q ? nullptr : obj_create_ln_anglebis(l, p, q, r);
             }
             default: return obj_create_line2pts(l, q, p);
             }
@@ -375,6 +386,91 @@ TEST_F(FastPath, ACommonPointMadeByARelinkStillCounts)
         obj_mark_changed(b);
         obj_list_recompute_all(list, nullptr);
         EXPECT_FALSE(where(x, &at)) << "fast " << fast;
+    }
+}
+
+// Built lines computed on their own from positions at the edges of the
+// doubles (a distance that overflows, squares that vanish, a direction lost
+// beside a far middle, no number at all) and from parents relinked out of
+// their rule (one point twice, a line for a point, a line for a segment,
+// one parent too many) are what the general path computes, bit for bit.
+TEST_F(FastPath, BuiltLinesAtTheEdgesAreTheGeneralPaths)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const Vec2 cases[][3] = {
+        {{0, 0}, {2, 1}, {1, 3}},
+        {{1, 1}, {1, 1}, {3, 2}},
+        {{0, 0}, {2, 0}, {4, 0}},
+        {{0, 0}, {2, 0}, {0, 0}},
+        {{1e308, 0}, {-1e308, 0}, {0, 1}},
+        {{1e-170, 0}, {0, 1e-170}, {0, 0}},
+        {{1e-300, 0}, {0, 0}, {3e-300, 1e-300}},
+        {{1e20, 1e20}, {1e20 + 65536, 1e20 - 65536}, {1e20, 0}},
+        {{nan, 0}, {1, 1}, {2, 2}},
+        {{0, inf}, {1, 1}, {2, 2}},
+        {{1, 1}, {2, 2}, {-inf, 0}},
+    };
+    enum Relink { AS_BUILT, ONE_POINT_TWICE, LINE_FOR_POINT, LINE_FOR_SEGMENT, ONE_TOO_MANY };
+    for (int relink = AS_BUILT; relink <= ONE_TOO_MANY; ++relink) {
+        for (size_t c = 0; c < sizeof cases / sizeof cases[0]; ++c) {
+            std::vector<uint64_t> seen[2];
+            for (int fast = 0; fast <= 1; ++fast) {
+                obj_use_fast_paths(fast);
+                FigObject *a = pt(0, 0), *b = pt(1, 0), *o = pt(0, 1);
+                FigObject* line = obj_create_line2pts(list, a, b);
+                FigObject* segment = obj_create_segment(list, a, b);
+                FigObject* built[] = {
+                    obj_create_ln_perpbis_2p(list, a, b), obj_create_ln_perpbis_sg(list, segment),
+                    obj_create_ln_anglebis(list, a, o, b),  obj_create_ln_perpen(list, line, o),
+                    obj_create_ln_parall(list, line, o),
+                };
+                for (FigObject* x : built) {
+                    ASSERT_NE(x, nullptr);
+                }
+                obj_list_recompute_all(list, nullptr);
+                // The angle's sides twice over the same point, and the
+                // segment's bisector on a line.
+                FigObject* relinked[][4] = {
+                    {}, {a, a, a}, {line, b, o}, {line, line, o}, {a, b, o, segment},
+                };
+                FigObject* angle_twice[] = {a, o, a};
+                for (FigObject* x : built) {
+                    if (relink == AS_BUILT)
+                        break;
+                    const int32_t n = relink == ONE_TOO_MANY ? x->parent_count + 1 : x->parent_count;
+                    FigObject* const* parents = relinked[relink];
+                    if (relink == ONE_POINT_TWICE && x == built[2])
+                        parents = angle_twice;
+                    if (relink == LINE_FOR_SEGMENT && x == built[1])
+                        parents = &relinked[relink][1];
+                    ASSERT_EQ(obj_set_parents(x, parents, n), 1);
+                }
+                *obj_point_coords(a) = cases[c][0];
+                *obj_point_coords(b) = cases[c][1];
+                *obj_point_coords(o) = cases[c][2];
+                obj_compute_by_kind(line);
+                obj_compute_by_kind(segment);
+                // A relink forgets the cached coordinate systems: found
+                // again, they open the closed forms to parents out of rule.
+                for (int pass = 0; pass < 2; ++pass) {
+                    for (FigObject* x : built)
+                        if (pass == 1)
+                            obj_get_first_coordsystem(x);
+                    for (FigObject* x : built) {
+                        const int defined = obj_compute_by_kind(x);
+                        const LineData* d = obj_line_geometry(x);
+                        seen[fast].insert(seen[fast].end(), {uint64_t(defined), bits(d->p0.x), bits(d->p0.y),
+                                                             bits(d->p1.x), bits(d->p1.y), uint64_t(d->mode)});
+                    }
+                }
+                obj_list_free(&plain);
+                plain = list = obj_list_new();
+            }
+            if (relink == AS_BUILT && c == 0) {
+                EXPECT_EQ(seen[0][0] + seen[0][6] + seen[0][12], 3u) << "the ordinary case is defined";
+            }
+            EXPECT_EQ(seen[1], seen[0]) << "relink " << relink << ", case " << c;
+        }
     }
 }
 

@@ -953,6 +953,123 @@ __attribute__((noinline)) int compute_built_by_subtype(FigObject* point, BuiltPo
     return store_position(point, position);
 }
 
+// The images of a point outside every frame, in closed form: each reads
+// the parents its subtype has (a missing one reads as no point, line or
+// number, which the general path refuses too) and does the arithmetic of
+// the general path's plane operation. Reached by a tail call, so that the
+// built point's compute keeps no frame of its own.
+
+int store_built(BuiltPointData* d, const Vec2& position)
+{
+    if (!finite(position))
+        return 0;
+    d->position = position;
+    return 1;
+}
+
+// x moved by the vector from `start` to `end`; a zero vector leaves x as
+// it is (a zero of either sign stays).
+Vec2 translated(const Vec2& x, const Vec2& start, const Vec2& end)
+{
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    if (dx == 0.0 && dy == 0.0)
+        return x;
+    return Vec2{x.x + dx, x.y + dy};
+}
+
+__attribute__((noinline)) int image_central_symmetry(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* x = obj_point_coords(p[0]);
+    const Vec2* c = obj_point_coords(p[1]);
+    if (!x || !c)
+        return 0;
+    return store_built(d, Vec2{2.0 * c->x - x->x, 2.0 * c->y - x->y});
+}
+
+// The reflection in the line through the axis's two points: none when they
+// meet, or lie so close that the square of their distance vanishes.
+__attribute__((noinline)) int image_axial_symmetry(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* x = obj_point_coords(p[0]);
+    const LineData* axis = obj_line_geometry(p[1]);
+    if (!x || !axis)
+        return 0;
+    const Vec2 a = axis->p0;
+    const double dx = axis->p1.x - a.x, dy = axis->p1.y - a.y;
+    const double m = dx * dx + dy * dy;
+    if (m == 0.0)
+        return 0;
+    const double t = ((x->x - a.x) * dx + (x->y - a.y) * dy) / m;
+    const Vec2 foot{a.x + t * dx, a.y + t * dy};
+    return store_built(d, Vec2{2.0 * foot.x - x->x, 2.0 * foot.y - x->y});
+}
+
+__attribute__((noinline)) int image_translate_vector(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* x = obj_point_coords(p[0]);
+    const LineData* v = obj_is_vector(p[1]) ? obj_line_geometry(p[1]) : nullptr;
+    return x && v ? store_built(d, translated(*x, v->p0, v->p1)) : 0;
+}
+
+__attribute__((noinline)) int image_translate_2p(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* x = obj_point_coords(p[0]);
+    const Vec2* start = obj_point_coords(p[1]);
+    const Vec2* end = obj_point_coords(p[2]);
+    return x && start && end ? store_built(d, translated(*x, *start, *end)) : 0;
+}
+
+__attribute__((noinline)) int image_dilate(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* x = obj_point_coords(p[0]);
+    const Vec2* c = obj_point_coords(p[1]);
+    double ratio = 0.0;
+    if (!x || !c || !obj_number_parameter(p[2], 0, &ratio))
+        return 0;
+    if (ratio == 1.0)
+        return store_built(d, *x);
+    return store_built(d, Vec2{c->x + ratio * (x->x - c->x), c->y + ratio * (x->y - c->y)});
+}
+
+// The rotation keeps the plane operation's cached cosine and sine.
+__attribute__((noinline)) int image_rotate(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* c = obj_point_coords(p[1]);
+    Vec2 out;
+    double angle = 0.0;
+    if (!obj_point_position(p[0], &out) || !c || !obj_number_parameter(p[2], 1, &angle) ||
+        geo_rotate_points(c, 1, &out, angle) != 1)
+        return 0;
+    return store_built(d, out);
+}
+
+__attribute__((noinline)) int middle_of_segment(FigObject* const* p, BuiltPointData* d)
+{
+    const LineData* line = obj_line_geometry(p[0]);
+    if (!line)
+        return 0;
+    return store_built(d, Vec2{line->p0.x + (line->p1.x - line->p0.x) * 0.5,
+                               line->p0.y + (line->p1.y - line->p0.y) * 0.5});
+}
+
+// The closed form of a built point other than the midpoint of two points,
+// for its subtype and count of parents; null where the general path serves
+// (another subtype, or a count it refuses).
+using BuiltClosedForm = int (*)(FigObject* const*, BuiltPointData*);
+BuiltClosedForm built_closed_form(int32_t subtype, int32_t count)
+{
+    switch (subtype) {
+    case PT_MIDDLE_SEGMENT: return count == 1 ? middle_of_segment : nullptr;
+    case PT_CENTRAL_SYMMETRY: return count == 2 ? image_central_symmetry : nullptr;
+    case PT_AXIAL_SYMMETRY: return count == 2 ? image_axial_symmetry : nullptr;
+    case PT_TRANSLATE_VECTOR: return count == 2 ? image_translate_vector : nullptr;
+    case PT_TRANSLATE_2P: return count == 3 ? image_translate_2p : nullptr;
+    case PT_ROTATE: return count == 3 ? image_rotate : nullptr;
+    case PT_DILATE: return count == 3 ? image_dilate : nullptr;
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 int obj_compute_built_point(FigObject* point)
@@ -960,8 +1077,13 @@ int obj_compute_built_point(FigObject* point)
     if (!point || point->kind != KIND_BUILT_POINT)
         return 0;
     BuiltPointData* d = data_of<BuiltPointData>(point);
-    if (d->subtype == PT_MIDDLE_2P && obj_fast_paths_on())
+    if (!obj_fast_paths_on())
+        return compute_built_by_subtype(point, d);
+    if (d->subtype == PT_MIDDLE_2P)
         return compute_midpoint(point, d);
+    if (point->parents && obj_outside_every_frame(point))
+        if (BuiltClosedForm closed = built_closed_form(d->subtype, point->parent_count))
+            return closed(point->parents, d);
     return compute_built_by_subtype(point, d);
 }
 

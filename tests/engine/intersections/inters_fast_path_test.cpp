@@ -1,11 +1,11 @@
-// Intersection points, midpoints, circles (about a point and through three
-// points), perpendiculars, parallels and the bisectors of two points, of a
-// segment and of an angle computed through the closed forms give, step by
-// step, exactly what the general paths give: the same defined flags and the
-// same coordinate bits, the same stretch of each line by the points on it
-// and the same drawn ends, while a figure of lines, rays, segments and
-// circles on a coarse grid (parallels, shared ends, degenerate segments,
-// common points) is dragged at random.
+// Intersection points, midpoints and images of points, circles (about a
+// point and through three points), perpendiculars, parallels and the
+// bisectors of two points, of a segment and of an angle computed through the
+// closed forms give, step by step, exactly what the general paths give: the
+// same defined flags and the same coordinate bits, the same stretch of each
+// line by the points on it and the same drawn ends, while a figure of lines,
+// rays, segments and circles on a coarse grid (parallels, shared ends,
+// degenerate segments, common points) is dragged at random.
 
 #include <cstring>
 
@@ -15,6 +15,8 @@
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
+#include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 
 #include "inters_fixture.h"
@@ -43,6 +45,23 @@ protected:
         uint64_t b = 0;
         std::memcpy(&b, &v, sizeof b);
         return b;
+    }
+
+    // A midpoint or an image of p (about q, in a line, by q to r, by a
+    // number that is now and then 0, 1, a quarter turn or a half).
+    static FigObject* built_point(ObjectList* l, FigObject* p, FigObject* q, FigObject* r, FigObject* along)
+    {
+        static const double numbers[] = {0.0, 1.0, 90.0, 0.5, -2.0, 37.0};
+        auto number = [&] { return obj_create_freenumber(l, numbers[random15_next() % 6]); };
+        switch (random15_next() % 7) {
+        case 0: return obj_create_pt_mid2pts(l, p, q);
+        case 1: return obj_create_pt_ctrsym(l, p, q);
+        case 2: return along ? obj_create_pt_axisym(l, p, along) : nullptr;
+        case 3: return obj_create_pt_transl_2p(l, p, q, r);
+        case 4: return obj_create_pt_rotate(l, p, q, number());
+        case 5: return obj_create_pt_dilate(l, p, q, number());
+        default: return along ? obj_create_pt_midseg(l, along) : nullptr;
+        }
     }
 
     struct Run {
@@ -117,7 +136,7 @@ protected:
                 curves.push_back(c);
             if (random15_next() % 3 == 0) {
                 FigObject *p = any_point(), *q = any_point();
-                if (FigObject* m = p == q ? nullptr : obj_create_pt_mid2pts(l, p, q))
+                if (FigObject* m = p == q ? nullptr : built_point(l, p, q, any_point(), straight_curve()))
                     points.push_back(m);
             }
             obj_list_recompute_all(l, nullptr);
@@ -470,6 +489,81 @@ TEST_F(FastPath, BuiltLinesAtTheEdgesAreTheGeneralPaths)
                 EXPECT_EQ(seen[0][0] + seen[0][6] + seen[0][12], 3u) << "the ordinary case is defined";
             }
             EXPECT_EQ(seen[1], seen[0]) << "relink " << relink << ", case " << c;
+        }
+    }
+}
+
+// Midpoints and images of points computed on their own, at the edges of
+// the doubles (zeros of either sign moved by nothing, an axis of one point,
+// sums that overflow, no number at all), by numbers that are 1, 0 or none,
+// and from parents relinked out of their rule (one point for all, a line
+// where a point, a vector or a number belongs, one parent too many), are
+// what the general path computes, bit for bit.
+TEST_F(FastPath, BuiltPointsAtTheEdgesAreTheGeneralPaths)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const Vec2 cases[][3] = {
+        {{0.5, -1}, {2, 1}, {1, 3}},
+        {{-0.0, -0.0}, {1, 1}, {1, 1}},
+        {{-0.0, 0.0}, {0, 0}, {-0.0, -0.0}},
+        {{3, 4}, {1, 1}, {1, 1}},
+        {{1e308, -1e308}, {-1e308, 1e308}, {1e308, 1e308}},
+        {{1e-170, 0}, {0, 1e-170}, {2e-170, 1e-170}},
+        {{nan, 0}, {1, 1}, {2, 2}},
+        {{1, 1}, {inf, 0}, {2, 2}},
+    };
+    const double numbers[] = {0.7, 1.0, 0.0, -0.0, 90.0, nan};
+    enum Relink { AS_BUILT, ONE_POINT_FOR_ALL, A_LINE_FOR_THE_SECOND, ONE_TOO_MANY };
+    for (int relink = AS_BUILT; relink <= ONE_TOO_MANY; ++relink) {
+        for (size_t c = 0; c < sizeof cases / sizeof cases[0]; ++c) {
+            for (double value : numbers) {
+                std::vector<uint64_t> seen[2];
+                for (int fast = 0; fast <= 1; ++fast) {
+                    obj_use_fast_paths(fast);
+                    FigObject *a = pt(0, 0), *b = pt(1, 0), *o = pt(0, 1);
+                    FigObject* number = obj_create_freenumber(list, 0.5);
+                    FigObject* line = obj_create_line2pts(list, b, o);
+                    FigObject* vector = obj_create_vector2pts(list, b, o);
+                    // A segment's ends may meet, where a line's may not.
+                    FigObject* segment = obj_create_segment(list, b, o);
+                    FigObject* built[] = {
+                        obj_create_pt_mid2pts(list, a, b),        obj_create_pt_midseg(list, segment),
+                        obj_create_pt_ctrsym(list, a, b),         obj_create_pt_axisym(list, a, segment),
+                        obj_create_pt_transl_v(list, a, vector),  obj_create_pt_transl_2p(list, a, b, o),
+                        obj_create_pt_rotate(list, a, b, number), obj_create_pt_dilate(list, a, b, number),
+                    };
+                    for (FigObject* x : built) {
+                        ASSERT_NE(x, nullptr);
+                    }
+                    ASSERT_TRUE(obj_parents_distinct(built, 8)) << "no construction stands for another";
+                    obj_list_recompute_all(list, nullptr);
+                    FigObject* relinked[][4] = {{}, {a, a, a}, {a, line, number}, {a, b, o, number}};
+                    for (FigObject* x : built) {
+                        if (relink == AS_BUILT)
+                            break;
+                        const int32_t n = relink == ONE_TOO_MANY ? x->parent_count + 1 : x->parent_count;
+                        ASSERT_EQ(obj_set_parents(x, relinked[relink], n), 1);
+                        obj_get_first_coordsystem(x);
+                    }
+                    *obj_point_coords(a) = cases[c][0];
+                    *obj_point_coords(b) = cases[c][1];
+                    *obj_point_coords(o) = cases[c][2];
+                    obj_number_value(number)->value = value;
+                    for (FigObject* x : {line, vector, segment})
+                        obj_compute_by_kind(x);
+                    for (FigObject* x : built) {
+                        const int defined = obj_compute_by_kind(x);
+                        const Vec2 at = *obj_point_coords(x);
+                        seen[fast].insert(seen[fast].end(), {uint64_t(defined), bits(at.x), bits(at.y)});
+                    }
+                    obj_list_free(&plain);
+                    plain = list = obj_list_new();
+                }
+                if (relink == AS_BUILT && c == 0) {
+                    EXPECT_EQ(seen[0][0] + seen[0][3] + seen[0][6], 3u) << "the ordinary case is defined";
+                }
+                EXPECT_EQ(seen[1], seen[0]) << "relink " << relink << ", case " << c << ", number " << value;
+            }
         }
     }
 }

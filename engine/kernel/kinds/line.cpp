@@ -652,16 +652,24 @@ int store_full_line(LineData* data, const Vec2& p0, const Vec2& p1)
 
 // A perpendicular or a parallel through a point outside every frame, found
 // without the subtype's parent rule, frame or quarter-turn calls: reading
-// the line and the point is the rule. What the general path answers.
+// the line and the point is the rule. What the general path answers: a
+// unit direction is finite, and so is its sum with a finite point, so that
+// only the point itself is left to test.
+template <bool Perpendicular>
 __attribute__((noinline)) int compute_perpendicular_or_parallel(FigObject* const* p, LineData* data)
 {
     const LineData* src = obj_line_geometry(p[0]);
     const Vec2* at = obj_point_coords(p[1]);
     Vec2 d;
-    if (!src || !at || !unit_of(sub(src->p1, src->p0), &d))
+    if (!src || !at || !unit_of(sub(src->p1, src->p0), &d) || !std::isfinite(at->x) || !std::isfinite(at->y))
         return 0;
-    const Vec2 dir = data->subtype == LN_PERPENDICULAR ? Vec2{-d.y, d.x} : d;
-    return store_full_line(data, *at, add(*at, dir));
+    const Vec2 p1 = add(*at, Perpendicular ? Vec2{-d.y, d.x} : d);
+    if (same_point(*at, p1))
+        return 0;
+    data->p0 = *at;
+    data->p1 = p1;
+    data->mode = GEO_LINE;
+    return 1;
 }
 
 // The perpendicular bisector of a and b outside every frame, in the general
@@ -761,9 +769,12 @@ int obj_compute_built_line(FigObject* line)
         const int32_t n = line->parent_count;
         switch (data->subtype) {
         case LN_PERPENDICULAR:
+            if (n == 2)
+                return compute_perpendicular_or_parallel<true>(p, data);
+            break;
         case LN_PARALLEL:
             if (n == 2)
-                return compute_perpendicular_or_parallel(p, data);
+                return compute_perpendicular_or_parallel<false>(p, data);
             break;
         case LN_PERP_BISECTOR_2P:
             if (n == 2)

@@ -37,6 +37,7 @@ enum Compute {
     INTER_LINE_CIRCLE,
     INTER_CIRCLES,
     PERP_BISECTOR,
+    AXIAL_SYMMETRY,
 };
 
 constexpr int kCallsPerStep = 1000;
@@ -129,6 +130,14 @@ __attribute__((noinline)) void bare_formula(Compute c, const Inputs& in, double*
         out[1] = (in.ay + in.by) / 2;
         out[2] = out[0] - dy / n;
         out[3] = out[1] + dx / n;
+        return;
+    }
+    case AXIAL_SYMMETRY: {
+        // The image of a in the line cd.
+        const double ux = in.dx - in.cx, uy = in.dy - in.cy;
+        const double t = ((in.ax - in.cx) * ux + (in.ay - in.cy) * uy) / (ux * ux + uy * uy);
+        out[0] = 2 * (in.cx + t * ux) - in.ax;
+        out[1] = 2 * (in.cy + t * uy) - in.ay;
         return;
     }
     }
@@ -277,6 +286,8 @@ FigObject* build(Compute c, ObjectList* list, const Inputs& in)
                                      nullptr);
     case PERP_BISECTOR:
         return obj_create_ln_perpbis_2p(list, a, b);
+    case AXIAL_SYMMETRY:
+        return obj_create_pt_axisym(list, a, obj_create_line2pts(list, p, q));
     }
     return nullptr;
 }
@@ -379,7 +390,7 @@ void BM_Compute(benchmark::State& state)
 
 BENCHMARK(BM_Compute)
     ->ArgNames({"compute"})
-    ->DenseRange(MIDPOINT, PERP_BISECTOR)
+    ->DenseRange(MIDPOINT, AXIAL_SYMMETRY)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

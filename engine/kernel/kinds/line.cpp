@@ -730,6 +730,102 @@ __attribute__((noinline)) int compute_angle_bisector(FigObject* const* p, LineDa
     return store_full_line(data, *o, add(*o, b));
 }
 
+// The source's two points through a transform of the plane in closed form:
+// the one-point arithmetic the transforms share, with their refusals.
+bool line_image_points(FigObject* const* p, int32_t subtype, Vec2* a, Vec2* b)
+{
+    switch (subtype) {
+    case LN_CENTRAL_SYMMETRY: {
+        const Vec2* c = obj_point_coords(p[1]);
+        if (!c)
+            return false;
+        *a = geo_central_image(*c, *a);
+        *b = geo_central_image(*c, *b);
+        return true;
+    }
+    case LN_AXIAL_SYMMETRY: {
+        // A line is no axis for itself, as the parent rule says; an axis
+        // whose points meet leaves no square of a length to divide by.
+        const LineData* axis = p[0] != p[1] ? obj_line_geometry(p[1]) : nullptr;
+        if (!axis)
+            return false;
+        const double dx = axis->p1.x - axis->p0.x, dy = axis->p1.y - axis->p0.y;
+        const double m = dx * dx + dy * dy;
+        if (m == 0.0)
+            return false;
+        *a = geo_reflected_image(axis->p0, dx, dy, m, *a);
+        *b = geo_reflected_image(axis->p0, dx, dy, m, *b);
+        return true;
+    }
+    case LN_TRANSLATE_VECTOR:
+    case LN_TRANSLATE_2P: {
+        Vec2 start, end;
+        if (subtype == LN_TRANSLATE_VECTOR) {
+            const LineData* v = obj_is_vector(p[1]) ? obj_line_geometry(p[1]) : nullptr;
+            if (!v)
+                return false;
+            start = v->p0;
+            end = v->p1;
+        } else if (!obj_point_position(p[1], &start) || !obj_point_position(p[2], &end)) {
+            return false;
+        }
+        // A zero vector leaves the points as they are (a zero of either
+        // sign stays).
+        const double dx = end.x - start.x, dy = end.y - start.y;
+        if (dx != 0.0 || dy != 0.0) {
+            *a = geo_moved_image(*a, dx, dy);
+            *b = geo_moved_image(*b, dx, dy);
+        }
+        return true;
+    }
+    case LN_ROTATE: {
+        const Vec2* c = obj_point_coords(p[1]);
+        double angle = 0.0;
+        Vec2 pts[2] = {*a, *b};
+        if (!c || !obj_number_parameter(p[2], 1, &angle) || geo_rotate_points(c, 2, pts, angle) != 1)
+            return false;
+        *a = pts[0];
+        *b = pts[1];
+        return true;
+    }
+    case LN_DILATE: {
+        const Vec2* c = obj_point_coords(p[1]);
+        double ratio = 0.0;
+        if (!c || !obj_number_parameter(p[2], 0, &ratio))
+            return false;
+        if (ratio != 1.0) {
+            *a = geo_dilated_image(ratio, *c, *a);
+            *b = geo_dilated_image(ratio, *c, *b);
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// The image of a line outside every frame, without the parent rule's or
+// the frame's calls: reading the parents is the rule. It keeps the
+// source's mode; a line or ray needs two different points (a dilation by 0
+// collapses them), and a segment loses its drawn extent, as on the general
+// path.
+__attribute__((noinline)) int compute_line_image(FigObject* const* p, int32_t subtype, LineData* data)
+{
+    const LineData* src = obj_line_geometry(p[0]);
+    if (!src)
+        return 0;
+    Vec2 a = src->p0, b = src->p1;
+    const int32_t mode = src->mode;
+    if (!line_image_points(p, subtype, &a, &b) || (mode != GEO_SEGMENT && same_point(a, b)) ||
+        !std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return 0;
+    data->p0 = a;
+    data->p1 = b;
+    if (mode == GEO_SEGMENT)
+        data->extent = LineExtent{};
+    data->mode = mode;
+    return 1;
+}
+
 // Every other built line, and these in a frame; out of line, so that the
 // closed form pays for none of its frame and registers.
 __attribute__((noinline)) int compute_built_line_by_subtype(FigObject* line, LineData* data)
@@ -787,6 +883,18 @@ int obj_compute_built_line(FigObject* line)
         case LN_ANGLE_BISECTOR:
             if (n == 3)
                 return compute_angle_bisector(p, data);
+            break;
+        case LN_CENTRAL_SYMMETRY:
+        case LN_AXIAL_SYMMETRY:
+        case LN_TRANSLATE_VECTOR:
+            if (n == 2)
+                return compute_line_image(p, data->subtype, data);
+            break;
+        case LN_TRANSLATE_2P:
+        case LN_ROTATE:
+        case LN_DILATE:
+            if (n == 3)
+                return compute_line_image(p, data->subtype, data);
             break;
         default: break;
         }

@@ -974,7 +974,7 @@ Vec2 translated(const Vec2& x, const Vec2& start, const Vec2& end)
     const double dx = end.x - start.x, dy = end.y - start.y;
     if (dx == 0.0 && dy == 0.0)
         return x;
-    return Vec2{x.x + dx, x.y + dy};
+    return geo_moved_image(x, dx, dy);
 }
 
 __attribute__((noinline)) int image_central_symmetry(FigObject* const* p, BuiltPointData* d)
@@ -983,7 +983,7 @@ __attribute__((noinline)) int image_central_symmetry(FigObject* const* p, BuiltP
     const Vec2* c = obj_point_coords(p[1]);
     if (!x || !c)
         return 0;
-    return store_built(d, Vec2{2.0 * c->x - x->x, 2.0 * c->y - x->y});
+    return store_built(d, geo_central_image(*c, *x));
 }
 
 // The reflection in the line through the axis's two points: none when they
@@ -999,9 +999,7 @@ __attribute__((noinline)) int image_axial_symmetry(FigObject* const* p, BuiltPoi
     const double m = dx * dx + dy * dy;
     if (m == 0.0)
         return 0;
-    const double t = ((x->x - a.x) * dx + (x->y - a.y) * dy) / m;
-    const Vec2 foot{a.x + t * dx, a.y + t * dy};
-    return store_built(d, Vec2{2.0 * foot.x - x->x, 2.0 * foot.y - x->y});
+    return store_built(d, geo_reflected_image(a, dx, dy, m, *x));
 }
 
 __attribute__((noinline)) int image_translate_vector(FigObject* const* p, BuiltPointData* d)
@@ -1028,7 +1026,7 @@ __attribute__((noinline)) int image_dilate(FigObject* const* p, BuiltPointData* 
         return 0;
     if (ratio == 1.0)
         return store_built(d, *x);
-    return store_built(d, Vec2{c->x + ratio * (x->x - c->x), c->y + ratio * (x->y - c->y)});
+    return store_built(d, geo_dilated_image(ratio, *c, *x));
 }
 
 // The rotation keeps the plane operation's cached cosine and sine.

@@ -1,11 +1,12 @@
 // Intersection points, midpoints and images of points, circles (about a
-// point and through three points), perpendiculars, parallels and the
-// bisectors of two points, of a segment and of an angle computed through the
-// closed forms give, step by step, exactly what the general paths give: the
-// same defined flags and the same coordinate bits, the same stretch of each
-// line by the points on it and the same drawn ends, while a figure of lines,
-// rays, segments and circles on a coarse grid (parallels, shared ends,
-// degenerate segments, common points) is dragged at random.
+// point and through three points), perpendiculars, parallels, images of
+// lines and the bisectors of two points, of a segment and of an angle
+// computed through the closed forms give, step by step, exactly what the
+// general paths give: the same defined flags and the same coordinate bits,
+// the same stretch of each line by the points on it and the same drawn ends,
+// while a figure of lines, rays, segments and circles on a coarse grid
+// (parallels, shared ends, degenerate segments, common points) is dragged
+// at random.
 
 #include <cstring>
 
@@ -64,6 +65,23 @@ protected:
         }
     }
 
+    // An image of a line, ray or segment (about p, in another line, by a
+    // vector or from p to q, by a number that is now and then 0 or 1).
+    static FigObject* line_image(ObjectList* l, FigObject* along, FigObject* p, FigObject* q, FigObject* r,
+                                 FigObject* axis)
+    {
+        static const double numbers[] = {0.0, 1.0, 90.0, 0.5, -2.0, 37.0};
+        auto number = [&] { return obj_create_freenumber(l, numbers[random15_next() % 6]); };
+        switch (random15_next() % 6) {
+        case 0: return obj_create_ln_ctrsym(l, along, p);
+        case 1: return axis && axis != along ? obj_create_ln_axisym(l, along, axis) : nullptr;
+        case 2: return obj_create_ln_transl_v(l, along, obj_create_vector2pts(l, q, r == q ? p : r));
+        case 3: return obj_create_ln_transl_2p(l, along, p, q);
+        case 4: return obj_create_ln_rotate(l, along, p, number());
+        default: return obj_create_ln_dilate(l, along, p, number());
+        }
+    }
+
     struct Run {
         std::vector<int32_t> made;
         std::vector<std::vector<uint64_t>> steps;
@@ -101,7 +119,7 @@ protected:
             FigObject *p = any_point(), *q = any_point();
             if (p == q)
                 q = free_point();
-            switch (random15_next() % 11) {
+            switch (random15_next() % 12) {
             case 0: return obj_create_line2pts(l, p, q);
             case 1: return obj_create_ray2pts(l, p, q);
             case 2: return obj_create_segment(l, p, q);
@@ -127,6 +145,10 @@ protected:
                 FigObject* r = any_point();
                 return r == p || r == q ? nullptr : obj_create_ln_anglebis(l, p, q, r);
             }
+            case 10:
+                if (FigObject* along = straight_curve())
+                    return line_image(l, along, p, q, any_point(), straight_curve());
+                return nullptr;
             default: return obj_create_line2pts(l, q, p);
             }
         };
@@ -408,11 +430,12 @@ TEST_F(FastPath, ACommonPointMadeByARelinkStillCounts)
     }
 }
 
-// Built lines computed on their own from positions at the edges of the
-// doubles (a distance that overflows, squares that vanish, a direction lost
-// beside a far middle, no number at all) and from parents relinked out of
-// their rule (one point twice, a line for a point, a line for a segment,
-// one parent too many) are what the general path computes, bit for bit.
+// Built lines and images of lines computed on their own from positions at
+// the edges of the doubles (a distance that overflows, squares that vanish,
+// a direction lost beside a far middle, no number at all), by numbers that
+// are 0, 1 or none, and from parents relinked out of their rule (one point
+// twice, a line for a point, a line for a segment or for its own axis, one
+// parent too many) are what the general path computes, bit for bit.
 TEST_F(FastPath, BuiltLinesAtTheEdgesAreTheGeneralPaths)
 {
     const double nan = std::nan(""), inf = HUGE_VAL;
@@ -428,24 +451,39 @@ TEST_F(FastPath, BuiltLinesAtTheEdgesAreTheGeneralPaths)
         {{nan, 0}, {1, 1}, {2, 2}},
         {{0, inf}, {1, 1}, {2, 2}},
         {{1, 1}, {2, 2}, {-inf, 0}},
+        {{-0.0, -0.0}, {1, 1}, {1, 1}},
+        {{1e-20, -0.0}, {1, 1e-20}, {1, 1}},
     };
+    // A turn or a ratio of 0, 1, a quarter, or none at all.
+    const double numbers[] = {0.0, 1.0, 90.0, nan};
     enum Relink { AS_BUILT, ONE_POINT_TWICE, LINE_FOR_POINT, LINE_FOR_SEGMENT, ONE_TOO_MANY };
     for (int relink = AS_BUILT; relink <= ONE_TOO_MANY; ++relink) {
-        for (size_t c = 0; c < sizeof cases / sizeof cases[0]; ++c) {
+        for (size_t c = 0; c < sizeof cases / sizeof cases[0] * 4; ++c) {
             std::vector<uint64_t> seen[2];
             for (int fast = 0; fast <= 1; ++fast) {
                 obj_use_fast_paths(fast);
                 FigObject *a = pt(0, 0), *b = pt(1, 0), *o = pt(0, 1);
                 FigObject* line = obj_create_line2pts(list, a, b);
                 FigObject* segment = obj_create_segment(list, a, b);
+                FigObject* vector = obj_create_vector2pts(list, b, o);
+                FigObject* number = obj_create_freenumber(list, 0.5);
                 FigObject* built[] = {
-                    obj_create_ln_perpbis_2p(list, a, b), obj_create_ln_perpbis_sg(list, segment),
-                    obj_create_ln_anglebis(list, a, o, b),  obj_create_ln_perpen(list, line, o),
+                    obj_create_ln_perpbis_2p(list, a, b),
+                    obj_create_ln_perpbis_sg(list, segment),
+                    obj_create_ln_anglebis(list, a, o, b),
+                    obj_create_ln_perpen(list, line, o),
                     obj_create_ln_parall(list, line, o),
+                    obj_create_ln_ctrsym(list, line, o),
+                    obj_create_ln_axisym(list, segment, obj_create_line2pts(list, o, b)),
+                    obj_create_ln_transl_v(list, line, vector),
+                    obj_create_ln_transl_2p(list, segment, b, o),
+                    obj_create_ln_rotate(list, segment, o, number),
+                    obj_create_ln_dilate(list, line, o, number),
                 };
                 for (FigObject* x : built) {
                     ASSERT_NE(x, nullptr);
                 }
+                ASSERT_TRUE(obj_parents_distinct(built, 11)) << "no construction stands for another";
                 obj_list_recompute_all(list, nullptr);
                 // The angle's sides twice over the same point, and the
                 // segment's bisector on a line.
@@ -464,11 +502,16 @@ TEST_F(FastPath, BuiltLinesAtTheEdgesAreTheGeneralPaths)
                         parents = &relinked[relink][1];
                     ASSERT_EQ(obj_set_parents(x, parents, n), 1);
                 }
-                *obj_point_coords(a) = cases[c][0];
-                *obj_point_coords(b) = cases[c][1];
-                *obj_point_coords(o) = cases[c][2];
-                obj_compute_by_kind(line);
-                obj_compute_by_kind(segment);
+                *obj_point_coords(a) = cases[c / 4][0];
+                *obj_point_coords(b) = cases[c / 4][1];
+                *obj_point_coords(o) = cases[c / 4][2];
+                obj_number_value(number)->value = numbers[c % 4];
+                for (FigObject* x : {line, segment, vector, built[6]->parents[1]})
+                    obj_compute_by_kind(x);
+                // A drawn extent left over, which an image that is a
+                // segment gives up.
+                for (FigObject* x : built)
+                    obj_line_geometry(x)->extent.start_length = 2.5;
                 // A relink forgets the cached coordinate systems: found
                 // again, they open the closed forms to parents out of rule.
                 for (int pass = 0; pass < 2; ++pass) {
@@ -478,17 +521,18 @@ TEST_F(FastPath, BuiltLinesAtTheEdgesAreTheGeneralPaths)
                     for (FigObject* x : built) {
                         const int defined = obj_compute_by_kind(x);
                         const LineData* d = obj_line_geometry(x);
-                        seen[fast].insert(seen[fast].end(), {uint64_t(defined), bits(d->p0.x), bits(d->p0.y),
-                                                             bits(d->p1.x), bits(d->p1.y), uint64_t(d->mode)});
+                        seen[fast].insert(seen[fast].end(),
+                                          {uint64_t(defined), bits(d->p0.x), bits(d->p0.y), bits(d->p1.x),
+                                           bits(d->p1.y), uint64_t(d->mode), bits(d->extent.start_length)});
                     }
                 }
                 obj_list_free(&plain);
                 plain = list = obj_list_new();
             }
-            if (relink == AS_BUILT && c == 0) {
-                EXPECT_EQ(seen[0][0] + seen[0][6] + seen[0][12], 3u) << "the ordinary case is defined";
+            if (relink == AS_BUILT && c == 2) {
+                EXPECT_EQ(seen[0][0] + seen[0][7] + seen[0][14], 3u) << "the ordinary case is defined";
             }
-            EXPECT_EQ(seen[1], seen[0]) << "relink " << relink << ", case " << c;
+            EXPECT_EQ(seen[1], seen[0]) << "relink " << relink << ", case " << c / 4 << ", number " << c % 4;
         }
     }
 }

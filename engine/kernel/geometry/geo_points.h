@@ -49,6 +49,13 @@ inline Vec2 geo_moved_image(const Vec2& p, double dx, double dy)
 {
     return Vec2{p.x + dx, p.y + dy};
 }
+// p moved by end − start; a zero vector leaves p as it is (a zero of either
+// sign stays), as geo_translate_by_points does.
+inline Vec2 geo_translated_image(const Vec2& p, const Vec2& start, const Vec2& end)
+{
+    const double dx = end.x - start.x, dy = end.y - start.y;
+    return dx == 0.0 && dy == 0.0 ? p : geo_moved_image(p, dx, dy);
+}
 // The reflection of p across the line through a along (dx, dy), where m is
 // dx² + dy² (not zero).
 inline Vec2 geo_reflected_image(const Vec2& a, double dx, double dy, double m, const Vec2& p)

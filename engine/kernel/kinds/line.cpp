@@ -769,13 +769,8 @@ bool line_image_points(FigObject* const* p, int32_t subtype, Vec2* a, Vec2* b)
         } else if (!obj_point_position(p[1], &start) || !obj_point_position(p[2], &end)) {
             return false;
         }
-        // A zero vector leaves the points as they are (a zero of either
-        // sign stays).
-        const double dx = end.x - start.x, dy = end.y - start.y;
-        if (dx != 0.0 || dy != 0.0) {
-            *a = geo_moved_image(*a, dx, dy);
-            *b = geo_moved_image(*b, dx, dy);
-        }
+        *a = geo_translated_image(*a, start, end);
+        *b = geo_translated_image(*b, start, end);
         return true;
     }
     case LN_ROTATE: {

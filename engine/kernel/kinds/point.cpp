@@ -461,7 +461,7 @@ int built_position(FigObject* point, Vec2* out)
         const LineData* line = obj_line_geometry(p0);
         if (!line)
             return 0;
-        *out = Vec2{line->p0.x + (line->p1.x - line->p0.x) * 0.5, line->p0.y + (line->p1.y - line->p0.y) * 0.5};
+        *out = midpoint_of(line->p0, line->p1);
         return 1;
     }
     case PT_TWO_NUMBERS:
@@ -967,16 +967,6 @@ int store_built(BuiltPointData* d, const Vec2& position)
     return 1;
 }
 
-// x moved by the vector from `start` to `end`; a zero vector leaves x as
-// it is (a zero of either sign stays).
-Vec2 translated(const Vec2& x, const Vec2& start, const Vec2& end)
-{
-    const double dx = end.x - start.x, dy = end.y - start.y;
-    if (dx == 0.0 && dy == 0.0)
-        return x;
-    return geo_moved_image(x, dx, dy);
-}
-
 __attribute__((noinline)) int image_central_symmetry(FigObject* const* p, BuiltPointData* d)
 {
     const Vec2* x = obj_point_coords(p[0]);
@@ -1006,7 +996,7 @@ __attribute__((noinline)) int image_translate_vector(FigObject* const* p, BuiltP
 {
     const Vec2* x = obj_point_coords(p[0]);
     const LineData* v = obj_is_vector(p[1]) ? obj_line_geometry(p[1]) : nullptr;
-    return x && v ? store_built(d, translated(*x, v->p0, v->p1)) : 0;
+    return x && v ? store_built(d, geo_translated_image(*x, v->p0, v->p1)) : 0;
 }
 
 __attribute__((noinline)) int image_translate_2p(FigObject* const* p, BuiltPointData* d)
@@ -1014,7 +1004,7 @@ __attribute__((noinline)) int image_translate_2p(FigObject* const* p, BuiltPoint
     const Vec2* x = obj_point_coords(p[0]);
     const Vec2* start = obj_point_coords(p[1]);
     const Vec2* end = obj_point_coords(p[2]);
-    return x && start && end ? store_built(d, translated(*x, *start, *end)) : 0;
+    return x && start && end ? store_built(d, geo_translated_image(*x, *start, *end)) : 0;
 }
 
 __attribute__((noinline)) int image_dilate(FigObject* const* p, BuiltPointData* d)
@@ -1046,8 +1036,7 @@ __attribute__((noinline)) int middle_of_segment(FigObject* const* p, BuiltPointD
     const LineData* line = obj_line_geometry(p[0]);
     if (!line)
         return 0;
-    return store_built(d, Vec2{line->p0.x + (line->p1.x - line->p0.x) * 0.5,
-                               line->p0.y + (line->p1.y - line->p0.y) * 0.5});
+    return store_built(d, midpoint_of(line->p0, line->p1));
 }
 
 // The closed form of a built point other than the midpoint of two points,

@@ -36,6 +36,8 @@ enum Compute {
     INTER_LINES,
     INTER_LINE_CIRCLE,
     INTER_CIRCLES,
+    PERP_BISECTOR,
+    AXIAL_SYMMETRY,
 };
 
 constexpr int kCallsPerStep = 1000;
@@ -119,6 +121,23 @@ __attribute__((noinline)) void bare_formula(Compute c, const Inputs& in, double*
         const double along = (d2 + r1 * r1 - r2 * r2) / (2 * d), h = std::sqrt(r1 * r1 - along * along);
         out[0] = in.ax + (along * ex - h * ey) / d;
         out[1] = in.ay + (along * ey + h * ex) / d;
+        return;
+    }
+    case PERP_BISECTOR: {
+        // Through the middle of ab, along its unit normal, as two points.
+        const double dx = in.bx - in.ax, dy = in.by - in.ay, n = std::sqrt(dx * dx + dy * dy);
+        out[0] = (in.ax + in.bx) / 2;
+        out[1] = (in.ay + in.by) / 2;
+        out[2] = out[0] - dy / n;
+        out[3] = out[1] + dx / n;
+        return;
+    }
+    case AXIAL_SYMMETRY: {
+        // The image of a in the line cd.
+        const double ux = in.dx - in.cx, uy = in.dy - in.cy;
+        const double t = ((in.ax - in.cx) * ux + (in.ay - in.cy) * uy) / (ux * ux + uy * uy);
+        out[0] = 2 * (in.cx + t * ux) - in.ax;
+        out[1] = 2 * (in.cy + t * uy) - in.ay;
         return;
     }
     }
@@ -267,6 +286,10 @@ FigObject* build(Compute c, ObjectList* list, const Inputs& in)
     case INTER_CIRCLES:
         return obj_create_pointinter(list, obj_create_circle2pts(list, a, b), obj_create_circle2pts(list, p, q),
                                      nullptr);
+    case PERP_BISECTOR:
+        return obj_create_ln_perpbis_2p(list, a, b);
+    case AXIAL_SYMMETRY:
+        return obj_create_pt_axisym(list, a, obj_create_line2pts(list, p, q));
     }
     return nullptr;
 }
@@ -369,7 +392,7 @@ void BM_Compute(benchmark::State& state)
 
 BENCHMARK(BM_Compute)
     ->ArgNames({"compute"})
-    ->DenseRange(MIDPOINT, INTER_CIRCLES)
+    ->DenseRange(MIDPOINT, AXIAL_SYMMETRY)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

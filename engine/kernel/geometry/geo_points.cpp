@@ -74,10 +74,8 @@ int geo_translate_by_points(const Vec2* end, const Vec2* start, int32_t count, V
     double dx = end->x - start->x, dy = end->y - start->y;
     if (dx == 0.0 && dy == 0.0)
         return 1;
-    for (int32_t i = 0; i < count; ++i) {
-        points[i].x += dx;
-        points[i].y += dy;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        points[i] = geo_moved_image(points[i], dx, dy);
     return 1;
 }
 
@@ -125,10 +123,8 @@ int geo_dilate_points(double ratio, int32_t count, const Vec2* centre, Vec2* poi
         return -1;
     if (ratio == 1.0)
         return 1;
-    for (int32_t i = 0; i < count; ++i) {
-        points[i].x = centre->x + ratio * (points[i].x - centre->x);
-        points[i].y = centre->y + ratio * (points[i].y - centre->y);
-    }
+    for (int32_t i = 0; i < count; ++i)
+        points[i] = geo_dilated_image(ratio, *centre, points[i]);
     return 1;
 }
 
@@ -136,10 +132,8 @@ int geo_central_symmetry(const Vec2* centre, int32_t count, Vec2* points)
 {
     if (!centre || !points)
         return -1;
-    for (int32_t i = 0; i < count; ++i) {
-        points[i].x = 2.0 * centre->x - points[i].x;
-        points[i].y = 2.0 * centre->y - points[i].y;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        points[i] = geo_central_image(*centre, points[i]);
     return 1;
 }
 
@@ -166,9 +160,7 @@ int geo_reflect_points(const Vec2* p1, const Vec2* p0, int32_t count, Vec2* poin
         Vec2 p = points[i];
         if (framed)
             geo_to_frame_in_place(&p);
-        double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / m;
-        Vec2 foot{a.x + t * dx, a.y + t * dy};
-        p = Vec2{2.0 * foot.x - p.x, 2.0 * foot.y - p.y};
+        p = geo_reflected_image(a, dx, dy, m, p);
         if (framed)
             geo_from_frame_in_place(&p);
         points[i] = p;

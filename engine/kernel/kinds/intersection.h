@@ -112,9 +112,11 @@ int obj_inters_straight_pair(FigObject* first, FigObject* second, Vec2* out);
 int obj_inters_line_circle_solution(FigObject* line, FigObject* circle, int32_t index, Vec2* out);
 int obj_inters_circles_solution(FigObject* first, FigObject* second, int32_t index, Vec2* out);
 // With 0, intersection points are solved through the solution table,
-// midpoints through the general built-point path and circles about a point
-// through a point in a frame scope even where a closed form serves (the same answers, for tests and benchmarks that compare the two);
-// 1, the default, goes back.
+// midpoints, images of points and lines, bisectors, perpendiculars and
+// parallels through the general built-point and built-line paths and
+// circles about a point through a point in a frame scope even where a
+// closed form serves (the same answers, for tests and benchmarks that
+// compare the two); 1, the default, goes back.
 void obj_use_fast_paths(int on);
 // The switch obj_use_fast_paths sets; read it through obj_fast_paths_on.
 extern int obj_fast_paths_switch;

@@ -636,25 +636,188 @@ int obj_compute_edge(FigObject* line)
 
 namespace {
 
+// A full line through p0 and p1 as the general path stores it: refused when
+// the two points meet (the direction vanished beside a far point) or one of
+// them is not a number.
+int store_full_line(LineData* data, const Vec2& p0, const Vec2& p1)
+{
+    if (same_point(p0, p1) || !std::isfinite(p0.x) || !std::isfinite(p0.y) || !std::isfinite(p1.x) ||
+        !std::isfinite(p1.y))
+        return 0;
+    data->p0 = p0;
+    data->p1 = p1;
+    data->mode = GEO_LINE;
+    return 1;
+}
+
 // A perpendicular or a parallel through a point outside every frame, found
 // without the subtype's parent rule, frame or quarter-turn calls: reading
-// the line and the point is the rule. What the general path answers.
-int compute_perpendicular_or_parallel(FigObject* line, LineData* data)
+// the line and the point is the rule. What the general path answers: a
+// unit direction is finite, and so is its sum with a finite point, so that
+// only the point itself is left to test.
+template <bool Perpendicular>
+__attribute__((noinline)) int compute_perpendicular_or_parallel(FigObject* const* p, LineData* data)
 {
-    FigObject* const* p = line->parents;
     const LineData* src = obj_line_geometry(p[0]);
     const Vec2* at = obj_point_coords(p[1]);
     Vec2 d;
-    if (!src || !at || !unit_of(sub(src->p1, src->p0), &d))
+    if (!src || !at || !unit_of(sub(src->p1, src->p0), &d) || !std::isfinite(at->x) || !std::isfinite(at->y))
         return 0;
-    const Vec2 dir = data->subtype == LN_PERPENDICULAR ? Vec2{-d.y, d.x} : d;
-    const Vec2 p1 = add(*at, dir);
-    if (same_point(*at, p1) || !std::isfinite(at->x) || !std::isfinite(at->y) || !std::isfinite(p1.x) ||
-        !std::isfinite(p1.y))
+    const Vec2 p1 = add(*at, Perpendicular ? Vec2{-d.y, d.x} : d);
+    if (same_point(*at, p1))
         return 0;
     data->p0 = *at;
     data->p1 = p1;
     data->mode = GEO_LINE;
+    return 1;
+}
+
+// The perpendicular bisector of a and b outside every frame, in the general
+// path's arithmetic. Two parents that are one object, or two points that
+// meet, leave no length to divide by: the refusal is the distinct-parents
+// rule's. With a finite length both ends are finite and the middle lies
+// between them, so only the meeting of the two points is left to refuse.
+int perp_bisector_closed(const Vec2& a, const Vec2& b, LineData* data)
+{
+    const Vec2 v = sub(b, a);
+    const double n = length(v);
+    if (!(n > 0.0) || !std::isfinite(n))
+        return 0;
+    const Vec2 d = scale(v, 1.0 / n);
+    const Vec2 p0 = add(a, scale(v, 0.5));
+    const Vec2 p1 = add(p0, Vec2{-d.y, d.x});
+    if (same_point(p0, p1))
+        return 0;
+    data->p0 = p0;
+    data->p1 = p1;
+    data->mode = GEO_LINE;
+    return 1;
+}
+
+// The closed forms below are reached by a tail call from the built line's
+// compute, which then keeps no frame of its own; each reads the parents its
+// subtype has (a missing one reads as no point or line), so that reading
+// them is the parent rule.
+
+// The perpendicular bisector of two points outside every frame.
+__attribute__((noinline)) int compute_perp_bisector_2p(FigObject* const* p, LineData* data)
+{
+    const Vec2* a = obj_point_coords(p[0]);
+    const Vec2* b = obj_point_coords(p[1]);
+    return a && b ? perp_bisector_closed(*a, *b, data) : 0;
+}
+
+// The perpendicular bisector of a segment outside every frame.
+__attribute__((noinline)) int compute_perp_bisector_segment(FigObject* const* p, LineData* data)
+{
+    const LineData* segment = obj_line_geometry(p[0]);
+    return segment && segment->mode == GEO_SEGMENT ? perp_bisector_closed(segment->p0, segment->p1, data) : 0;
+}
+
+// The bisector of the angle A O C outside every frame: the three points
+// must be three objects, as the parent rule asks (two missing ones are
+// refused there as here).
+__attribute__((noinline)) int compute_angle_bisector(FigObject* const* p, LineData* data)
+{
+    if (p[0] == p[1] || p[0] == p[2] || p[1] == p[2])
+        return 0;
+    const Vec2* a = obj_point_coords(p[0]);
+    const Vec2* o = obj_point_coords(p[1]);
+    const Vec2* c = obj_point_coords(p[2]);
+    Vec2 b;
+    if (!a || !o || !c || geo_bisector_direction(a, o, c, &b) != 1)
+        return 0;
+    return store_full_line(data, *o, add(*o, b));
+}
+
+// The source's two points through a transform of the plane in closed form:
+// the one-point arithmetic the transforms share, with their refusals.
+bool line_image_points(FigObject* const* p, int32_t subtype, Vec2* a, Vec2* b)
+{
+    switch (subtype) {
+    case LN_CENTRAL_SYMMETRY: {
+        const Vec2* c = obj_point_coords(p[1]);
+        if (!c)
+            return false;
+        *a = geo_central_image(*c, *a);
+        *b = geo_central_image(*c, *b);
+        return true;
+    }
+    case LN_AXIAL_SYMMETRY: {
+        // A line is no axis for itself, as the parent rule says; an axis
+        // whose points meet leaves no square of a length to divide by.
+        const LineData* axis = p[0] != p[1] ? obj_line_geometry(p[1]) : nullptr;
+        if (!axis)
+            return false;
+        const double dx = axis->p1.x - axis->p0.x, dy = axis->p1.y - axis->p0.y;
+        const double m = dx * dx + dy * dy;
+        if (m == 0.0)
+            return false;
+        *a = geo_reflected_image(axis->p0, dx, dy, m, *a);
+        *b = geo_reflected_image(axis->p0, dx, dy, m, *b);
+        return true;
+    }
+    case LN_TRANSLATE_VECTOR:
+    case LN_TRANSLATE_2P: {
+        Vec2 start, end;
+        if (subtype == LN_TRANSLATE_VECTOR) {
+            const LineData* v = obj_is_vector(p[1]) ? obj_line_geometry(p[1]) : nullptr;
+            if (!v)
+                return false;
+            start = v->p0;
+            end = v->p1;
+        } else if (!obj_point_position(p[1], &start) || !obj_point_position(p[2], &end)) {
+            return false;
+        }
+        *a = geo_translated_image(*a, start, end);
+        *b = geo_translated_image(*b, start, end);
+        return true;
+    }
+    case LN_ROTATE: {
+        const Vec2* c = obj_point_coords(p[1]);
+        double angle = 0.0;
+        Vec2 pts[2] = {*a, *b};
+        if (!c || !obj_number_parameter(p[2], 1, &angle) || geo_rotate_points(c, 2, pts, angle) != 1)
+            return false;
+        *a = pts[0];
+        *b = pts[1];
+        return true;
+    }
+    case LN_DILATE: {
+        const Vec2* c = obj_point_coords(p[1]);
+        double ratio = 0.0;
+        if (!c || !obj_number_parameter(p[2], 0, &ratio))
+            return false;
+        if (ratio != 1.0) {
+            *a = geo_dilated_image(ratio, *c, *a);
+            *b = geo_dilated_image(ratio, *c, *b);
+        }
+        return true;
+    }
+    default: return false;
+    }
+}
+
+// The image of a line outside every frame, without the parent rule's or
+// the frame's calls: reading the parents is the rule. It keeps the
+// source's mode; a line or ray needs two different points (a dilation by 0
+// collapses them), and a segment loses its drawn extent, as on the general
+// path.
+__attribute__((noinline)) int compute_line_image(FigObject* const* p, int32_t subtype, LineData* data)
+{
+    const LineData* src = obj_line_geometry(p[0]);
+    if (!src)
+        return 0;
+    Vec2 a = src->p0, b = src->p1;
+    const int32_t mode = src->mode;
+    if (!line_image_points(p, subtype, &a, &b) || (mode != GEO_SEGMENT && same_point(a, b)) ||
+        !std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y))
+        return 0;
+    data->p0 = a;
+    data->p1 = b;
+    if (mode == GEO_SEGMENT)
+        data->extent = LineExtent{};
+    data->mode = mode;
     return 1;
 }
 
@@ -688,10 +851,49 @@ int obj_compute_built_line(FigObject* line)
 {
     if (!line || line->kind != KIND_BUILT_LINE)
         return 0;
-    LineData* data = obj_line_geometry(line);
-    if ((data->subtype == LN_PERPENDICULAR || data->subtype == LN_PARALLEL) && line->parent_count == 2 &&
-        line->parents && obj_fast_paths_on() && obj_outside_every_frame(line))
-        return compute_perpendicular_or_parallel(line, data);
+    // Kind 16 is no macro instance: its record is the kind data itself.
+    static_assert(KIND_BUILT_LINE < KIND_MACRO_POINT, "built lines lie before the macro instances");
+    LineData* data = static_cast<LineData*>(obj_kind_data(line));
+    FigObject* const* p = line->parents;
+    if (p && obj_fast_paths_on() && obj_outside_every_frame(line)) {
+        // Any other count of parents goes the general way to be refused.
+        const int32_t n = line->parent_count;
+        switch (data->subtype) {
+        case LN_PERPENDICULAR:
+            if (n == 2)
+                return compute_perpendicular_or_parallel<true>(p, data);
+            break;
+        case LN_PARALLEL:
+            if (n == 2)
+                return compute_perpendicular_or_parallel<false>(p, data);
+            break;
+        case LN_PERP_BISECTOR_2P:
+            if (n == 2)
+                return compute_perp_bisector_2p(p, data);
+            break;
+        case LN_PERP_BISECTOR_SEGMENT:
+            if (n == 1)
+                return compute_perp_bisector_segment(p, data);
+            break;
+        case LN_ANGLE_BISECTOR:
+            if (n == 3)
+                return compute_angle_bisector(p, data);
+            break;
+        case LN_CENTRAL_SYMMETRY:
+        case LN_AXIAL_SYMMETRY:
+        case LN_TRANSLATE_VECTOR:
+            if (n == 2)
+                return compute_line_image(p, data->subtype, data);
+            break;
+        case LN_TRANSLATE_2P:
+        case LN_ROTATE:
+        case LN_DILATE:
+            if (n == 3)
+                return compute_line_image(p, data->subtype, data);
+            break;
+        default: break;
+        }
+    }
     return compute_built_line_by_subtype(line, data);
 }
 

@@ -461,7 +461,7 @@ int built_position(FigObject* point, Vec2* out)
         const LineData* line = obj_line_geometry(p0);
         if (!line)
             return 0;
-        *out = Vec2{line->p0.x + (line->p1.x - line->p0.x) * 0.5, line->p0.y + (line->p1.y - line->p0.y) * 0.5};
+        *out = midpoint_of(line->p0, line->p1);
         return 1;
     }
     case PT_TWO_NUMBERS:
@@ -953,6 +953,110 @@ __attribute__((noinline)) int compute_built_by_subtype(FigObject* point, BuiltPo
     return store_position(point, position);
 }
 
+// The images of a point outside every frame, in closed form: each reads
+// the parents its subtype has (a missing one reads as no point, line or
+// number, which the general path refuses too) and does the arithmetic of
+// the general path's plane operation. Reached by a tail call, so that the
+// built point's compute keeps no frame of its own.
+
+int store_built(BuiltPointData* d, const Vec2& position)
+{
+    if (!finite(position))
+        return 0;
+    d->position = position;
+    return 1;
+}
+
+__attribute__((noinline)) int image_central_symmetry(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* x = obj_point_coords(p[0]);
+    const Vec2* c = obj_point_coords(p[1]);
+    if (!x || !c)
+        return 0;
+    return store_built(d, geo_central_image(*c, *x));
+}
+
+// The reflection in the line through the axis's two points: none when they
+// meet, or lie so close that the square of their distance vanishes.
+__attribute__((noinline)) int image_axial_symmetry(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* x = obj_point_coords(p[0]);
+    const LineData* axis = obj_line_geometry(p[1]);
+    if (!x || !axis)
+        return 0;
+    const Vec2 a = axis->p0;
+    const double dx = axis->p1.x - a.x, dy = axis->p1.y - a.y;
+    const double m = dx * dx + dy * dy;
+    if (m == 0.0)
+        return 0;
+    return store_built(d, geo_reflected_image(a, dx, dy, m, *x));
+}
+
+__attribute__((noinline)) int image_translate_vector(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* x = obj_point_coords(p[0]);
+    const LineData* v = obj_is_vector(p[1]) ? obj_line_geometry(p[1]) : nullptr;
+    return x && v ? store_built(d, geo_translated_image(*x, v->p0, v->p1)) : 0;
+}
+
+__attribute__((noinline)) int image_translate_2p(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* x = obj_point_coords(p[0]);
+    const Vec2* start = obj_point_coords(p[1]);
+    const Vec2* end = obj_point_coords(p[2]);
+    return x && start && end ? store_built(d, geo_translated_image(*x, *start, *end)) : 0;
+}
+
+__attribute__((noinline)) int image_dilate(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* x = obj_point_coords(p[0]);
+    const Vec2* c = obj_point_coords(p[1]);
+    double ratio = 0.0;
+    if (!x || !c || !obj_number_parameter(p[2], 0, &ratio))
+        return 0;
+    if (ratio == 1.0)
+        return store_built(d, *x);
+    return store_built(d, geo_dilated_image(ratio, *c, *x));
+}
+
+// The rotation keeps the plane operation's cached cosine and sine.
+__attribute__((noinline)) int image_rotate(FigObject* const* p, BuiltPointData* d)
+{
+    const Vec2* c = obj_point_coords(p[1]);
+    Vec2 out;
+    double angle = 0.0;
+    if (!obj_point_position(p[0], &out) || !c || !obj_number_parameter(p[2], 1, &angle) ||
+        geo_rotate_points(c, 1, &out, angle) != 1)
+        return 0;
+    return store_built(d, out);
+}
+
+__attribute__((noinline)) int middle_of_segment(FigObject* const* p, BuiltPointData* d)
+{
+    const LineData* line = obj_line_geometry(p[0]);
+    if (!line)
+        return 0;
+    return store_built(d, midpoint_of(line->p0, line->p1));
+}
+
+// The closed form of a built point other than the midpoint of two points,
+// for its subtype and count of parents; null where the general path serves
+// (another subtype, or a count it refuses).
+using BuiltClosedForm = int (*)(FigObject* const*, BuiltPointData*);
+BuiltClosedForm built_closed_form(int32_t subtype, int32_t count)
+{
+    switch (subtype) {
+    case PT_MIDDLE_SEGMENT: return count == 1 ? middle_of_segment : nullptr;
+    case PT_CENTRAL_SYMMETRY: return count == 2 ? image_central_symmetry : nullptr;
+    case PT_AXIAL_SYMMETRY: return count == 2 ? image_axial_symmetry : nullptr;
+    case PT_TRANSLATE_VECTOR: return count == 2 ? image_translate_vector : nullptr;
+    case PT_TRANSLATE_2P: return count == 3 ? image_translate_2p : nullptr;
+    case PT_ROTATE: return count == 3 ? image_rotate : nullptr;
+    case PT_DILATE: return count == 3 ? image_dilate : nullptr;
+    default: return nullptr;
+    }
+}
+
 }  // namespace
 
 int obj_compute_built_point(FigObject* point)
@@ -960,8 +1064,13 @@ int obj_compute_built_point(FigObject* point)
     if (!point || point->kind != KIND_BUILT_POINT)
         return 0;
     BuiltPointData* d = data_of<BuiltPointData>(point);
-    if (d->subtype == PT_MIDDLE_2P && obj_fast_paths_on())
+    if (!obj_fast_paths_on())
+        return compute_built_by_subtype(point, d);
+    if (d->subtype == PT_MIDDLE_2P)
         return compute_midpoint(point, d);
+    if (point->parents && obj_outside_every_frame(point))
+        if (BuiltClosedForm closed = built_closed_form(d->subtype, point->parent_count))
+            return closed(point->parents, d);
     return compute_built_by_subtype(point, d);
 }
 

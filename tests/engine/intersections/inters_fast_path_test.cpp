@@ -9,10 +9,13 @@
 #include <cstring>
 
 #include "kernel/geometry/geo_plane.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/dispatch.h"
 #include "kernel/kinds/circle.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
+#include "kernel/number_constructors.h"
+#include "kernel/number_value.h"
 #include "kernel/object.h"
 
 #include "inters_fixture.h"
@@ -41,6 +44,53 @@ protected:
         uint64_t b = 0;
         std::memcpy(&b, &v, sizeof b);
         return b;
+    }
+
+    // A midpoint or an image of p (about q, in a line, by q to r, by a
+    // number that is now and then 0, 1, a quarter turn or a half).
+    static FigObject* built_point(ObjectList* l, FigObject* p, FigObject* q, FigObject* r, FigObject* along)
+    {
+        static const double numbers[] = {0.0, 1.0, 90.0, 0.5, -2.0, 37.0};
+        auto number = [&] { return obj_create_freenumber(l, numbers[random15_next() % 6]); };
+        switch (random15_next() % 7) {
+        case 0: return obj_create_pt_mid2pts(l, p, q);
+        case 1: return obj_create_pt_ctrsym(l, p, q);
+        case 2: return along ? obj_create_pt_axisym(l, p, along) : nullptr;
+        case 3: return obj_create_pt_transl_2p(l, p, q, r);
+        case 4: return obj_create_pt_rotate(l, p, q, number());
+        case 5: return obj_create_pt_dilate(l, p, q, number());
+        default: return along ? obj_create_pt_midseg(l, along) : nullptr;
+        }
+    }
+
+    // An image of a line, ray or segment (about p, in another line, by a
+    // vector or from p to q, by a number that is now and then 0 or 1).
+    static FigObject* line_image(ObjectList* l, FigObject* along, FigObject* p, FigObject* q, FigObject* r,
+                                 FigObject* axis)
+    {
+        static const double numbers[] = {0.0, 1.0, 90.0, 0.5, -2.0, 37.0};
+        auto number = [&] { return obj_create_freenumber(l, numbers[random15_next() % 6]); };
+        switch (random15_next() % 6) {
+        case 0: return obj_create_ln_ctrsym(l, along, p);
+        case 1: return axis && axis != along ? obj_create_ln_axisym(l, along, axis) : nullptr;
+        case 2: return obj_create_ln_transl_v(l, along, obj_create_vector2pts(l, q, r == q ? p : r));
+        case 3: return obj_create_ln_transl_2p(l, along, p, q);
+        case 4: return obj_create_ln_rotate(l, along, p, number());
+        default: return obj_create_ln_dilate(l, along, p, number());
+        }
+    }
+
+    // A bisector of two points, of a segment or of an angle, or an image
+    // of a line, ray or segment; null now and then.
+    static FigObject* built_line(ObjectList* l, FigObject* p, FigObject* q, FigObject* r, FigObject* along,
+                                 FigObject* axis)
+    {
+        switch (random15_next() % 4) {
+        case 0: return obj_create_ln_perpbis_2p(l, p, q);
+        case 1: return along ? obj_create_ln_perpbis_sg(l, along) : nullptr;
+        case 2: return r == p || r == q ? nullptr : obj_create_ln_anglebis(l, p, q, r);
+        default: return along ? line_image(l, along, p, q, r, axis) : nullptr;
+        }
     }
 
     struct Run {
@@ -111,8 +161,13 @@ protected:
             if (FigObject* c = curve())
                 curves.push_back(c);
             if (random15_next() % 3 == 0) {
+                FigObject *p = any_point(), *q = any_point(), *r = any_point();
+                if (FigObject* c = p == q ? nullptr : built_line(l, p, q, r, straight_curve(), straight_curve()))
+                    curves.push_back(c);
+            }
+            if (random15_next() % 3 == 0) {
                 FigObject *p = any_point(), *q = any_point();
-                if (FigObject* m = p == q ? nullptr : obj_create_pt_mid2pts(l, p, q))
+                if (FigObject* m = p == q ? nullptr : built_point(l, p, q, any_point(), straight_curve()))
                     points.push_back(m);
             }
             obj_list_recompute_all(l, nullptr);
@@ -175,6 +230,192 @@ TEST_F(FastPath, GivesTheGeneralPathsBitsStepByStep)
         ASSERT_EQ(fast.steps.size(), general.steps.size());
         for (size_t s = 0; s < general.steps.size(); ++s)
             ASSERT_EQ(fast.steps[s], general.steps[s]) << "seed " << seed << ", step " << s;
+    }
+}
+
+// The bisectors and the images of lines and points in the random figure
+// above are closed forms too; the two tests below meet them where the
+// random figure seldom goes.
+
+// Built lines and images of lines computed on their own from positions at
+// the edges of the doubles (a distance that overflows, squares that vanish,
+// a direction lost beside a far middle, no number at all), by numbers that
+// are 0, 1 or none, and from parents relinked out of their rule (one point
+// twice, a line for a point, a line for a segment or for its own axis, one
+// parent too many) are what the general path computes, bit for bit.
+TEST_F(FastPath, BuiltLinesAtTheEdgesAreTheGeneralPaths)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const Vec2 cases[][3] = {
+        {{0, 0}, {2, 1}, {1, 3}},
+        {{1, 1}, {1, 1}, {3, 2}},
+        {{0, 0}, {2, 0}, {4, 0}},
+        {{0, 0}, {2, 0}, {0, 0}},
+        {{1e308, 0}, {-1e308, 0}, {0, 1}},
+        {{1e-170, 0}, {0, 1e-170}, {0, 0}},
+        {{1e-300, 0}, {0, 0}, {3e-300, 1e-300}},
+        {{1e20, 1e20}, {1e20 + 65536, 1e20 - 65536}, {1e20, 0}},
+        {{nan, 0}, {1, 1}, {2, 2}},
+        {{0, inf}, {1, 1}, {2, 2}},
+        {{1, 1}, {2, 2}, {-inf, 0}},
+        {{-0.0, -0.0}, {1, 1}, {1, 1}},
+        {{1e-20, -0.0}, {1, 1e-20}, {1, 1}},
+    };
+    // A turn or a ratio of 0, 1, a quarter, or none at all.
+    const double numbers[] = {0.0, 1.0, 90.0, nan};
+    enum Relink { AS_BUILT, ONE_POINT_TWICE, LINE_FOR_POINT, LINE_FOR_SEGMENT, ONE_TOO_MANY };
+    for (int relink = AS_BUILT; relink <= ONE_TOO_MANY; ++relink) {
+        for (size_t c = 0; c < sizeof cases / sizeof cases[0] * 4; ++c) {
+            std::vector<uint64_t> seen[2];
+            for (int fast = 0; fast <= 1; ++fast) {
+                obj_use_fast_paths(fast);
+                FigObject *a = pt(0, 0), *b = pt(1, 0), *o = pt(0, 1);
+                FigObject* line = obj_create_line2pts(list, a, b);
+                FigObject* segment = obj_create_segment(list, a, b);
+                FigObject* vector = obj_create_vector2pts(list, b, o);
+                FigObject* number = obj_create_freenumber(list, 0.5);
+                FigObject* built[] = {
+                    obj_create_ln_perpbis_2p(list, a, b),
+                    obj_create_ln_perpbis_sg(list, segment),
+                    obj_create_ln_anglebis(list, a, o, b),
+                    obj_create_ln_perpen(list, line, o),
+                    obj_create_ln_parall(list, line, o),
+                    obj_create_ln_ctrsym(list, line, o),
+                    obj_create_ln_axisym(list, segment, obj_create_line2pts(list, o, b)),
+                    obj_create_ln_transl_v(list, line, vector),
+                    obj_create_ln_transl_2p(list, segment, b, o),
+                    obj_create_ln_rotate(list, segment, o, number),
+                    obj_create_ln_dilate(list, line, o, number),
+                };
+                for (FigObject* x : built) {
+                    ASSERT_NE(x, nullptr);
+                }
+                ASSERT_TRUE(obj_parents_distinct(built, 11)) << "no construction stands for another";
+                obj_list_recompute_all(list, nullptr);
+                // The angle's sides twice over the same point, and the
+                // segment's bisector on a line.
+                FigObject* relinked[][4] = {
+                    {}, {a, a, a}, {line, b, o}, {line, line, o}, {a, b, o, segment},
+                };
+                FigObject* angle_twice[] = {a, o, a};
+                for (FigObject* x : built) {
+                    if (relink == AS_BUILT)
+                        break;
+                    const int32_t n = relink == ONE_TOO_MANY ? x->parent_count + 1 : x->parent_count;
+                    FigObject* const* parents = relinked[relink];
+                    if (relink == ONE_POINT_TWICE && x == built[2])
+                        parents = angle_twice;
+                    if (relink == LINE_FOR_SEGMENT && x == built[1])
+                        parents = &relinked[relink][1];
+                    ASSERT_EQ(obj_set_parents(x, parents, n), 1);
+                }
+                *obj_point_coords(a) = cases[c / 4][0];
+                *obj_point_coords(b) = cases[c / 4][1];
+                *obj_point_coords(o) = cases[c / 4][2];
+                obj_number_value(number)->value = numbers[c % 4];
+                for (FigObject* x : {line, segment, vector, built[6]->parents[1]})
+                    obj_compute_by_kind(x);
+                // A drawn extent left over, which an image that is a
+                // segment gives up.
+                for (FigObject* x : built)
+                    obj_line_geometry(x)->extent.start_length = 2.5;
+                // A relink forgets the cached coordinate systems: found
+                // again, they open the closed forms to parents out of rule.
+                for (int pass = 0; pass < 2; ++pass) {
+                    for (FigObject* x : built)
+                        if (pass == 1)
+                            obj_get_first_coordsystem(x);
+                    for (FigObject* x : built) {
+                        const int defined = obj_compute_by_kind(x);
+                        const LineData* d = obj_line_geometry(x);
+                        seen[fast].insert(seen[fast].end(),
+                                          {uint64_t(defined), bits(d->p0.x), bits(d->p0.y), bits(d->p1.x),
+                                           bits(d->p1.y), uint64_t(d->mode), bits(d->extent.start_length)});
+                    }
+                }
+                obj_list_free(&plain);
+                plain = list = obj_list_new();
+            }
+            if (relink == AS_BUILT && c == 2) {
+                EXPECT_EQ(seen[0][0] + seen[0][7] + seen[0][14], 3u) << "the ordinary case is defined";
+            }
+            EXPECT_EQ(seen[1], seen[0]) << "relink " << relink << ", case " << c / 4 << ", number " << c % 4;
+        }
+    }
+}
+
+// Midpoints and images of points computed on their own, at the edges of
+// the doubles (zeros of either sign moved by nothing, an axis of one point,
+// sums that overflow, no number at all), by numbers that are 1, 0 or none,
+// and from parents relinked out of their rule (one point for all, a line
+// where a point, a vector or a number belongs, one parent too many), are
+// what the general path computes, bit for bit.
+TEST_F(FastPath, BuiltPointsAtTheEdgesAreTheGeneralPaths)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    const Vec2 cases[][3] = {
+        {{0.5, -1}, {2, 1}, {1, 3}},
+        {{-0.0, -0.0}, {1, 1}, {1, 1}},
+        {{-0.0, 0.0}, {0, 0}, {-0.0, -0.0}},
+        {{3, 4}, {1, 1}, {1, 1}},
+        {{1e308, -1e308}, {-1e308, 1e308}, {1e308, 1e308}},
+        {{1e-170, 0}, {0, 1e-170}, {2e-170, 1e-170}},
+        {{nan, 0}, {1, 1}, {2, 2}},
+        {{1, 1}, {inf, 0}, {2, 2}},
+    };
+    const double numbers[] = {0.7, 1.0, 0.0, -0.0, 90.0, nan};
+    enum Relink { AS_BUILT, ONE_POINT_FOR_ALL, A_LINE_FOR_THE_SECOND, ONE_TOO_MANY };
+    for (int relink = AS_BUILT; relink <= ONE_TOO_MANY; ++relink) {
+        for (size_t c = 0; c < sizeof cases / sizeof cases[0]; ++c) {
+            for (double value : numbers) {
+                std::vector<uint64_t> seen[2];
+                for (int fast = 0; fast <= 1; ++fast) {
+                    obj_use_fast_paths(fast);
+                    FigObject *a = pt(0, 0), *b = pt(1, 0), *o = pt(0, 1);
+                    FigObject* number = obj_create_freenumber(list, 0.5);
+                    FigObject* line = obj_create_line2pts(list, b, o);
+                    FigObject* vector = obj_create_vector2pts(list, b, o);
+                    // A segment's ends may meet, where a line's may not.
+                    FigObject* segment = obj_create_segment(list, b, o);
+                    FigObject* built[] = {
+                        obj_create_pt_mid2pts(list, a, b),        obj_create_pt_midseg(list, segment),
+                        obj_create_pt_ctrsym(list, a, b),         obj_create_pt_axisym(list, a, segment),
+                        obj_create_pt_transl_v(list, a, vector),  obj_create_pt_transl_2p(list, a, b, o),
+                        obj_create_pt_rotate(list, a, b, number), obj_create_pt_dilate(list, a, b, number),
+                    };
+                    for (FigObject* x : built) {
+                        ASSERT_NE(x, nullptr);
+                    }
+                    ASSERT_TRUE(obj_parents_distinct(built, 8)) << "no construction stands for another";
+                    obj_list_recompute_all(list, nullptr);
+                    FigObject* relinked[][4] = {{}, {a, a, a}, {a, line, number}, {a, b, o, number}};
+                    for (FigObject* x : built) {
+                        if (relink == AS_BUILT)
+                            break;
+                        const int32_t n = relink == ONE_TOO_MANY ? x->parent_count + 1 : x->parent_count;
+                        ASSERT_EQ(obj_set_parents(x, relinked[relink], n), 1);
+                        obj_get_first_coordsystem(x);
+                    }
+                    *obj_point_coords(a) = cases[c][0];
+                    *obj_point_coords(b) = cases[c][1];
+                    *obj_point_coords(o) = cases[c][2];
+                    obj_number_value(number)->value = value;
+                    for (FigObject* x : {line, vector, segment})
+                        obj_compute_by_kind(x);
+                    for (FigObject* x : built) {
+                        const int defined = obj_compute_by_kind(x);
+                        const Vec2 at = *obj_point_coords(x);
+                        seen[fast].insert(seen[fast].end(), {uint64_t(defined), bits(at.x), bits(at.y)});
+                    }
+                    obj_list_free(&plain);
+                    plain = list = obj_list_new();
+                }
+                if (relink == AS_BUILT && c == 0) {
+                    EXPECT_EQ(seen[0][0] + seen[0][3] + seen[0][6], 3u) << "the ordinary case is defined";
+                }
+                EXPECT_EQ(seen[1], seen[0]) << "relink " << relink << ", case " << c << ", number " << value;
+            }
+        }
     }
 }
 

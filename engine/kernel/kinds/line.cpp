@@ -186,9 +186,9 @@ bool is_perpendicular(FigObject* obj)
 
 // Objects whose change moves what lies on their parents, so that the
 // parents' extents follow them.
-bool extent_reaches_parents(FigObject* obj)
+bool extent_reaches_parents(const FigObject* obj)
 {
-    return carries_point(obj) || is_perpendicular(obj);
+    return line_extent_reaches_parents(obj);
 }
 
 // Running bounds of the parameters found on a line.
@@ -291,10 +291,19 @@ bool extent_update_begins(FigObject* line, LineData* data)
     return e.enabled != 0;
 }
 
+// std::fmax's answer where the covered length is neither a NaN nor a zero,
+// as an extent's always is (at least its margin): a user minimum that is
+// a NaN gives way to it, and equal lengths have equal bits. Inline, where
+// fmax is a library call on every update.
+double longer_of(double user_minimum, double covered)
+{
+    return user_minimum > covered ? user_minimum : covered;
+}
+
 void extent_lengths_from_cover(LineData* data, double before, double beyond)
 {
-    data->extent.start_length = std::fmax(data->extent.min_start, before + EXTENT_MARGIN);
-    data->extent.end_length = std::fmax(data->extent.min_end, beyond + EXTENT_MARGIN);
+    data->extent.start_length = longer_of(data->extent.min_start, before + EXTENT_MARGIN);
+    data->extent.end_length = longer_of(data->extent.min_end, beyond + EXTENT_MARGIN);
 }
 
 // Whether anything can cover a part of the line: an object on it (a point
@@ -1006,77 +1015,142 @@ int line_extent_enable(FigObject* line, int on)
     return 1;
 }
 
-// Whether the walk from an object that reaches its parents, with no valid
-// extent of its own, would stop at them: none has a valid extent to clear
-// or reaches further. A drag meets this for every point on a line whose
-// extent an earlier point already cleared.
-static bool parents_extents_settled(FigObject* obj)
+// One object of the extent walk: a live extent is cleared, and the walk
+// goes on to what lies on the line (traces among them noted) and, from an
+// object that reaches its parents, to them. `room` says first whether the
+// walk has room for all it may hand on.
+template <class Room>
+static inline void extent_walk_visit(FigObject* o, Room& room)
 {
-    for (int32_t i = 0; i < obj->parent_count; ++i) {
-        FigObject* parent = obj->parents[i];
-        if (!parent)
-            continue;
-        const LineData* data = obj_line_geometry(parent);
-        if ((data && data->extent.enabled && data->extent.valid) || extent_reaches_parents(parent))
-            return false;
+    LineData* data = obj_line_geometry(o);
+    if (line_extent_is_live(data)) {
+        data->extent.valid = 0;
+        for (int32_t i = o->dependent_count - 1; i >= 0; --i) {
+            FigObject* d = o->dependents[i];
+            room.push(d);
+            if (obj_is_trace(d))
+                room.trace(d);
+        }
     }
-    return true;
+    if (extent_reaches_parents(o))
+        for (int32_t i = o->parent_count - 1; i >= 0; --i)
+            if (o->parents[i])
+                room.push(o->parents[i]);
+}
+
+// The room of a walk that the list's scratch holds, for walks of any size.
+struct ScratchWalkRoom {
+    WorkStack<FigObject*>& stack;
+    WorkStack<FigObject*>& traces;
+    StampedPtrSet& seen;
+    void push(FigObject* o) { stack.push(o); }
+    void trace(FigObject* o) { traces.push(o); }
+};
+
+// The room of a short walk, kept in the walk's frame: a drag walks a few
+// objects from each line that carries a point on every step, and a set
+// this small is searched faster than a table is hashed.
+struct SmallWalkRoom {
+    enum { ROOM = 16 };
+    FigObject* stack[ROOM];
+    const FigObject* seen[ROOM];
+    FigObject* traces[ROOM];
+    int32_t depth = 0;
+    int32_t seen_count = 0;
+    int32_t trace_count = 0;
+
+    void push(FigObject* o) { stack[depth++] = o; }
+    void trace(FigObject* o) { traces[trace_count++] = o; }
+    bool was_seen(const FigObject* o) const
+    {
+        for (int32_t i = 0; i < seen_count; ++i)
+            if (seen[i] == o)
+                return true;
+        return false;
+    }
+    // Whether visiting o cannot overflow the room.
+    bool fits(const FigObject* o) const
+    {
+        int32_t hands_on = o->dependent_count + o->parent_count;
+        return seen_count < ROOM && hands_on <= ROOM - depth && o->dependent_count <= ROOM - trace_count;
+    }
+};
+
+// The walk once it has outgrown its small room: it goes on with the
+// list's scratch from where the small walk stopped, with all it held.
+static void extent_walk_in_scratch(ObjectList* list, const SmallWalkRoom& small)
+{
+    WalkScratchLease scratch(list);
+    ScratchWalkRoom room{scratch->stack, scratch->found, scratch->seen};
+    for (int32_t i = 0; i < small.depth; ++i)
+        room.stack.push(small.stack[i]);
+    for (int32_t i = 0; i < small.seen_count; ++i)
+        room.seen.insert(small.seen[i]);
+    for (int32_t i = 0; i < small.trace_count; ++i)
+        room.traces.push(small.traces[i]);
+    while (!room.stack.empty()) {
+        FigObject* o = room.stack.pop();
+        if (room.seen.insert(o) == 0)
+            continue;
+        extent_walk_visit(o, room);
+    }
+    while (!room.traces.empty())
+        obj_mark_changed(room.traces.pop());
 }
 
 // The walk of line_extent_invalidate, once its first tests found work;
 // out of line, so that the tests that end most calls pay for none of the
-// walk's frame and registers.
+// walk's frame and registers. A figure can reach one object along many
+// paths; each is visited once.
 [[gnu::noinline]] static void extent_invalidate_walk(FigObject* obj)
 {
-    // A figure can reach one object along many paths; each is visited once.
-    // The walk runs for every line that carries a point on each step of a
-    // drag, so its sets are the list's, kept from step to step.
-    WalkScratchLease scratch(obj->list);
-    WorkStack<FigObject*>& stack = scratch->stack;
-    WorkStack<FigObject*>& traces = scratch->found;
-    StampedPtrSet& seen = scratch->seen;
-    stack.push(obj);
-    while (!stack.empty()) {
-        FigObject* o = stack.pop();
-        if (seen.insert(o) == 0)
+    SmallWalkRoom room;
+    room.push(obj);
+    while (room.depth > 0) {
+        FigObject* o = room.stack[--room.depth];
+        if (room.was_seen(o))
             continue;
-        LineData* data = obj_line_geometry(o);
-        if (data && data->extent.enabled && data->extent.valid) {
-            data->extent.valid = 0;
-            for (int32_t i = o->dependent_count - 1; i >= 0; --i) {
-                FigObject* d = o->dependents[i];
-                stack.push(d);
-                if (obj_is_trace(d))
-                    traces.push(d);
-            }
+        if (!room.fits(o)) {
+            room.push(o);
+            extent_walk_in_scratch(obj->list, room);
+            return;
         }
-        if (extent_reaches_parents(o))
-            for (int32_t i = o->parent_count - 1; i >= 0; --i)
-                if (o->parents[i])
-                    stack.push(o->parents[i]);
+        room.seen[room.seen_count++] = o;
+        extent_walk_visit(o, room);
     }
-    while (!traces.empty())
-        obj_mark_changed(traces.pop());
+    // The last found first, as the scratch's stack gives them back.
+    while (room.trace_count > 0)
+        obj_mark_changed(room.traces[--room.trace_count]);
 }
 
 void line_extent_invalidate(FigObject* obj)
 {
     if (!obj)
         return;
-    const LineData* own = obj_line_geometry(obj);
-    if (own && own->extent.enabled && own->extent.valid) {
+    LineData* own = obj_line_geometry(obj);
+    if (line_extent_is_live(own)) {
         if (obj->dependent_count == 0 && !extent_reaches_parents(obj)) {
             // The common case of a line with nothing on it needs no walk;
             // when nothing can stretch it, its lengths are its minimums
             // wherever it lies, and the extent stays valid.
             if (extent_is_stretched(obj, own))
-                obj_line_geometry(obj)->extent.valid = 0;
+                own->extent.valid = 0;
             return;
         }
-    } else if (!extent_reaches_parents(obj) || parents_extents_settled(obj)) {
+    } else if (!extent_reaches_parents(obj) || line_extent_parents_settled(obj)) {
         return;
     }
     extent_invalidate_walk(obj);
+}
+
+// Whether a parent of the line has line data, whose extent is then
+// settled first.
+static bool has_line_parent(const FigObject* obj)
+{
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (obj->parents[i] && (obj_kind_traits(obj->parents[i]->kind) & TRAIT_LINE))
+            return true;
+    return false;
 }
 
 void line_extent_update(FigObject* obj)
@@ -1084,6 +1158,11 @@ void line_extent_update(FigObject* obj)
     LineData* data = obj_line_geometry(obj);
     if (!data || !extent_update_begins(obj, data))
         return;
+    // Most lines stand on points alone.
+    if (!has_line_parent(obj)) {
+        extent_update_finishes(obj, data);
+        return;
+    }
     // Parents first, without recursion: a chain of lines built on lines
     // can be as long as the figure.
     struct Frame {

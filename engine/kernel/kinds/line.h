@@ -206,31 +206,41 @@ bool obj_line_extent_is_enabled(FigObject* obj);
 // brings it up to date after the line is computed.
 void line_extent_invalidate(FigObject* obj);
 void line_extent_update(FigObject* obj);
-// Whether a change of the object can reach a drawn extent: a line whose
-// valid extent has dependents or whatever can stretch it, a built line, a
-// point that can lie on a line whose parents can pass the change on. When
-// false, line_extent_invalidate would do nothing; the invalidation asks it
-// of every object of a drag, and most answer here without the call.
-inline bool line_extent_parents_may_follow(const FigObject* obj)
+// Whether a change of the object moves what lies on its parents, so that
+// their extents follow it: a point that can lie on a line (a measure
+// transferred onto one among the built points), a perpendicular.
+inline bool line_extent_reaches_parents(const FigObject* obj)
+{
+    switch (obj->kind) {
+    case KIND_POINT_ON: case KIND_POINT_INTER: return true;
+    case KIND_BUILT_POINT:
+        return static_cast<const BuiltPointData*>(obj_kind_data(const_cast<FigObject*>(obj)))->subtype ==
+               PT_MEASURE_TRANSFER_EX;
+    case KIND_BUILT_LINE: return obj_line_geometry(obj)->subtype == LN_PERPENDICULAR;
+    default: return false;
+    }
+}
+// An extent that is drawn and up to date (null: none).
+inline bool line_extent_is_live(const LineData* data)
+{
+    return data && data->extent.enabled && data->extent.valid;
+}
+// Whether the extent walk from an object that reaches its parents, with
+// no live extent of its own, would stop at them: none has a live extent
+// to clear or reaches further. A drag meets this for every point on a
+// line whose extent an earlier point already cleared.
+inline bool line_extent_parents_settled(const FigObject* obj)
 {
     for (int32_t i = 0; i < obj->parent_count; ++i) {
         const FigObject* parent = obj->parents[i];
-        if (!parent)
-            continue;
-        switch (parent->kind) {
-        case KIND_POINT_ON: case KIND_POINT_INTER: case KIND_BUILT_POINT: case KIND_BUILT_LINE:
-            return true;
-        default: break;
-        }
-        const LineData* data = obj_line_geometry(parent);
-        if (data && data->extent.enabled && data->extent.valid)
-            return true;
+        if (parent && (line_extent_is_live(obj_line_geometry(parent)) || line_extent_reaches_parents(parent)))
+            return false;
     }
-    return false;
+    return true;
 }
-// The kinds for which line_extent_may_follow can answer true: the three
-// point kinds it asks about, and the kinds with line geometry. One table
-// read sets every other object aside before the tests below.
+// The kinds for which line_extent_may_follow can answer true: the point
+// kinds that can lie on a line, and the kinds with line geometry. One
+// table read sets every other object aside before the tests below.
 struct LineExtentKinds {
     bool may[KIND_LAST + 1];
 };
@@ -244,25 +254,22 @@ constexpr LineExtentKinds line_extent_kinds_build()
 }
 inline constexpr LineExtentKinds kLineExtentKinds = line_extent_kinds_build();
 
+// Whether line_extent_invalidate has work on the object: true exactly when
+// it would clear an extent or walk. A line with a live extent has work when
+// something lies on it or stretches it (its dependents, its dependent
+// marks, a perpendicular or angle bisector's own construction); any other
+// object when it reaches parents that are not settled. The invalidation
+// asks it of every object of a drag, and most answer here without the call.
 inline bool line_extent_may_follow(const FigObject* obj)
 {
     int32_t kind = obj->kind;
     if (static_cast<uint32_t>(kind) > static_cast<uint32_t>(KIND_LAST) || !kLineExtentKinds.may[kind])
         return false;
-    // Points first: they carry no line data of their own.
-    switch (kind) {
-    case KIND_POINT_ON: case KIND_POINT_INTER: return line_extent_parents_may_follow(obj);
-    case KIND_BUILT_POINT:
-        // Only a measure transferred onto a line lies on one.
-        return static_cast<const BuiltPointData*>(obj_kind_data(const_cast<FigObject*>(obj)))->subtype ==
-               PT_MEASURE_TRANSFER_EX;
-    default: break;
-    }
     const LineData* own = obj_line_geometry(obj);
-    if (own && own->extent.enabled && own->extent.valid)
-        return obj->kind == KIND_BUILT_LINE || obj->dependent_count > 0 ||
-               (obj->dependent_marks & DEP_MARK_STRETCHER);
-    return obj->kind == KIND_BUILT_LINE && own->subtype == LN_PERPENDICULAR && line_extent_parents_may_follow(obj);
+    if (line_extent_is_live(own))
+        return obj->dependent_count > 0 || (obj->dependent_marks & DEP_MARK_STRETCHER) ||
+               (kind == KIND_BUILT_LINE && (own->subtype == LN_PERPENDICULAR || own->subtype == LN_ANGLE_BISECTOR));
+    return line_extent_reaches_parents(obj) && !line_extent_parents_settled(obj);
 }
 // Whether line_extent_update has work on the line: false when its extent is
 // still valid (or frozen) and no coordinate system can switch it.

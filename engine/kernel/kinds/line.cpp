@@ -167,16 +167,11 @@ Piece drawn_piece(FigObject* line, LineData* data, bool overshoot_grid)
     return Piece{PIECE_OWN_MODE, {}, {}};
 }
 
-bool carries_point(FigObject* obj)
+bool carries_point(const FigObject* obj)
 {
-    switch (obj->kind) {
-    case KIND_POINT_ON:
-    case KIND_POINT_INTER: return true;
-    // The family's own record answers: the invalidation asks this of every
-    // point it meets on every step of a drag.
-    case KIND_BUILT_POINT: return obj_point_build_subtype(obj) == PT_MEASURE_TRANSFER_EX;
-    default: return false;
-    }
+    uint16_t role = line_extent_role(obj);
+    return role == LINE_EXTENT_POINT_ON_LINE ||
+           (role == LINE_EXTENT_BUILT_POINT && line_extent_built_point_on_line(obj));
 }
 
 bool is_perpendicular(FigObject* obj)
@@ -1022,7 +1017,7 @@ int line_extent_enable(FigObject* line, int on)
 template <class Room>
 static inline void extent_walk_visit(FigObject* o, Room& room)
 {
-    LineData* data = obj_line_geometry(o);
+    LineData* data = line_extent_data(o);
     if (line_extent_is_live(data)) {
         data->extent.valid = 0;
         for (int32_t i = o->dependent_count - 1; i >= 0; --i) {
@@ -1098,12 +1093,84 @@ static void extent_walk_in_scratch(ObjectList* list, const SmallWalkRoom& small)
         obj_mark_changed(room.traces.pop());
 }
 
+// Whether the walk, reaching the object, goes no further and clears
+// nothing: no line data, no way to the parents, no trace to mark.
+static bool extent_walk_ends_at(const FigObject* o)
+{
+    uint16_t at = line_extent_role(o);
+    if (at >= LINE_EXTENT_FIRST_OFFSET || line_extent_role_reaches_parents(o, at))
+        return false;
+    return !obj_is_trace(o);
+}
+
+// The walk from a line with a live extent in the figure a drag meets most:
+// the line reaches no parents, and what lies on it is points (its
+// intersections with other lines among them) or objects where the walk
+// ends, and each other line such a point lies on carries nothing the walk
+// would go on to. The walk then clears the line and those of the other
+// lines that are live, and nothing else, in any order: the same as the
+// walk below, without its sets. False, with nothing changed, for any other
+// figure.
+static bool extent_walk_of_meeting_lines(FigObject* line)
+{
+    enum { ROOM = 8 };
+    LineData* own = line_extent_data(line);
+    int32_t n = line->dependent_count;
+    if (!line_extent_is_live(own) || n > ROOM || line_extent_reaches_parents(line))
+        return false;
+    FigObject* const* on_line = line->dependents;
+    LineData* others[ROOM * 2];
+    int32_t count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        FigObject* d = on_line[i];
+        uint16_t at = line_extent_role(d);
+        if (at >= LINE_EXTENT_FIRST_OFFSET)
+            return false;
+        if (!line_extent_role_reaches_parents(d, at)) {
+            if (obj_is_trace(d))
+                return false;
+            continue;
+        }
+        for (int32_t k = 0; k < d->parent_count; ++k) {
+            FigObject* p = d->parents[k];
+            if (!p || p == line)
+                continue;
+            uint16_t pat = line_extent_role(p);
+            if (pat == LINE_EXTENT_NONE)
+                continue;
+            if (pat < LINE_EXTENT_FIRST_OFFSET || line_extent_role_reaches_parents(p, pat))
+                return false;
+            LineData* other = reinterpret_cast<LineData*>(reinterpret_cast<char*>(p) + pat);
+            if (!line_extent_is_live(other))
+                continue;
+            // Its own dependents: points the walk meets anyway, or ends.
+            for (int32_t j = 0; j < p->dependent_count; ++j) {
+                const FigObject* e = p->dependents[j];
+                bool shared = false;
+                for (int32_t m = 0; m < n && !shared; ++m)
+                    shared = on_line[m] == e;
+                if (!shared && !extent_walk_ends_at(e))
+                    return false;
+            }
+            if (count == ROOM * 2)
+                return false;
+            others[count++] = other;
+        }
+    }
+    own->extent.valid = 0;
+    for (int32_t i = 0; i < count; ++i)
+        others[i]->extent.valid = 0;
+    return true;
+}
+
 // The walk of line_extent_invalidate, once its first tests found work;
 // out of line, so that the tests that end most calls pay for none of the
 // walk's frame and registers. A figure can reach one object along many
 // paths; each is visited once.
 [[gnu::noinline]] static void extent_invalidate_walk(FigObject* obj)
 {
+    if (extent_walk_of_meeting_lines(obj))
+        return;
     SmallWalkRoom room;
     room.push(obj);
     while (room.depth > 0) {

@@ -40,7 +40,9 @@ protected:
     // Lines, rays, segments, vectors, perpendiculars, parallels, bisectors
     // and circles, with points on them (now and then a crowd of them),
     // midpoints, intersection points and traces among them.
-    void build(uint32_t seed)
+    // `picks`, when given, are the only kinds of step taken (numbered as
+    // in the switch below).
+    void build(uint32_t seed, const std::vector<int>& picks = {}, int steps = 30)
     {
         random15_seed(seed);
         std::vector<FigObject*> points, curves, straights;
@@ -49,10 +51,10 @@ protected:
             points.push_back(obj_create_freepoint(list, p.x, p.y));
         }
         auto any = [&](const std::vector<FigObject*>& from) { return from[size_t(random15_next()) % from.size()]; };
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < steps; ++i) {
             FigObject *p = any(points), *q = any(points);
             FigObject* made = nullptr;
-            int pick = random15_next() % 14;
+            int pick = picks.empty() ? random15_next() % 14 : picks[size_t(random15_next()) % picks.size()];
             if (p == q && (pick < 5 || pick == 10))
                 pick = 5;
             switch (pick) {
@@ -135,6 +137,22 @@ TEST_F(ExtentGate, TurnsAwayOnlyWhatTheWalkWouldLeaveAsItIs)
     EXPECT_GT(let_through, 100);
 }
 
+// The gate finds the line data of every kind where obj_line_geometry finds it.
+TEST(ExtentKinds, LineDataLiesWhereTheFamilyPutsIt)
+{
+    alignas(64) static unsigned char block[4096];
+    FigObject* o = reinterpret_cast<FigObject*>(block);
+    int with_line = 0;
+    for (int32_t kind = -1; kind <= KIND_LAST + 2; ++kind) {
+        o->kind = kind;
+        EXPECT_EQ(line_extent_data(o), obj_line_geometry(o)) << "kind " << kind;
+        with_line += obj_line_geometry(o) != nullptr;
+    }
+    o->kind = KIND_HOST_FIRST;
+    EXPECT_EQ(line_extent_data(o), nullptr);
+    EXPECT_GT(with_line, 10);
+}
+
 // What the walk from `start` reaches, found afresh: through the dependents
 // of each line whose extent is drawn and up to date, and through the
 // parents of each object that moves what lies on them.
@@ -158,14 +176,35 @@ std::set<FigObject*> plain_extent_walk(FigObject* start)
     return seen;
 }
 
+// A line with a drawn, up-to-date extent that nothing lies on and that
+// reaches no parents: unless its own construction (a perpendicular, an
+// angle bisector) or a dependent mark stretches it, its lengths are its
+// minimums wherever it lies, and its extent stays as it is.
+bool keeps_its_lengths(FigObject* o)
+{
+    const LineData* data = obj_line_geometry(o);
+    if (!data || !data->extent.enabled || !data->extent.valid || o->dependent_count > 0 ||
+        line_extent_reaches_parents(o) || (o->dependent_marks & DEP_MARK_STRETCHER))
+        return false;
+    return !(o->kind == KIND_BUILT_LINE && (data->subtype == LN_PERPENDICULAR || data->subtype == LN_ANGLE_BISECTOR));
+}
+
+// Lines, bisectors and segments through a few points, meeting at
+// intersection points, with midpoints and now and then a trace: the
+// figures a drag of a construction meets most.
+const std::vector<int> kMeetingLines = {0, 0, 0, 2, 4, 9, 9, 9, 9, 9, 10, 10, 10, 11, 12};
+
 TEST_F(ExtentGate, WalkClearsWhatAFreshWalkReaches)
 {
     int long_walks = 0, traces_marked = 0;
-    for (uint32_t seed : {2u, 17u, 321u, 4096u, 30001u}) {
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
         obj_list_free(&plain);
         plain = obj_list_new();
         list = plain;
-        build(seed);
+        if (seed % 3 == 0)
+            build(seed);
+        else
+            build(seed, kMeetingLines, 8 + int(seed % 5));
         std::vector<FigObject*> all;
         for (FigObject* o = list->first; o; o = o->next)
             all.push_back(o);
@@ -178,6 +217,8 @@ TEST_F(ExtentGate, WalkClearsWhatAFreshWalkReaches)
                 if (obj_line_geometry(all[i]) && (i + s) % 4 != 0)
                     obj_line_extended_end(all[i], &end, 1);
             std::set<FigObject*> reached = plain_extent_walk(start);
+            if (keeps_its_lengths(start))
+                reached.clear();
             std::vector<int32_t> expected;
             std::vector<FigObject*> traced;
             for (FigObject* o = list->first; o; o = o->next) {
@@ -190,10 +231,7 @@ TEST_F(ExtentGate, WalkClearsWhatAFreshWalkReaches)
                     if (obj_is_trace(o->dependents[i]))
                         traced.push_back(o->dependents[i]);
             }
-            bool has_work = line_extent_may_follow(start);
             line_extent_invalidate(start);
-            if (!has_work)
-                continue;
             long_walks += reached.size() > 16;
             traces_marked += !traced.empty();
             ASSERT_EQ(valid_flags(), expected) << "seed " << seed << ", start " << s;

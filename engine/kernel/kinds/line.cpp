@@ -33,6 +33,9 @@
 
 using namespace geo_vec;
 
+// obj_line_overhang for a line with line data, its outputs already 0.
+static int line_overhang_of(FigObject* line, const LineData* data, double* out_before, double* out_beyond);
+
 namespace {
 
 // Shortest piece drawn around p0 and past the objects that lie on a line.
@@ -316,7 +319,7 @@ void extent_update_finishes(FigObject* line, LineData* data)
 {
     double before = 0.0, beyond = 0.0;
     if (extent_is_stretched(line, data))
-        obj_line_overhang(line, &before, &beyond);
+        line_overhang_of(line, data, &before, &beyond);
     extent_lengths_from_cover(data, before, beyond);
 }
 
@@ -1220,18 +1223,11 @@ static bool has_line_parent(const FigObject* obj)
     return false;
 }
 
-void line_extent_update(FigObject* obj)
+// The update of a line built on lines: their extents first, without
+// recursion (a chain of lines built on lines can be as long as the
+// figure). Out of line, so that the common update keeps a small frame.
+[[gnu::noinline]] static void extent_update_after_parents(FigObject* obj)
 {
-    LineData* data = obj_line_geometry(obj);
-    if (!data || !extent_update_begins(obj, data))
-        return;
-    // Most lines stand on points alone.
-    if (!has_line_parent(obj)) {
-        extent_update_finishes(obj, data);
-        return;
-    }
-    // Parents first, without recursion: a chain of lines built on lines
-    // can be as long as the figure.
     struct Frame {
         FigObject* obj;
         int32_t next;
@@ -1252,6 +1248,18 @@ void line_extent_update(FigObject* obj)
         FigObject* done = stack.pop().obj;
         extent_update_finishes(done, obj_line_geometry(done));
     }
+}
+
+void line_extent_update(FigObject* obj)
+{
+    LineData* data = line_extent_data(obj);
+    if (!data || !extent_update_begins(obj, data))
+        return;
+    // Most lines stand on points alone.
+    if (has_line_parent(obj))
+        extent_update_after_parents(obj);
+    else
+        extent_update_finishes(obj, data);
 }
 
 int line_extent_drag_end(int end, const Vec2* position, FigObject* line)
@@ -1303,6 +1311,11 @@ int obj_line_overhang(FigObject* line, double* out_before, double* out_beyond)
     LineData* data = obj_line_geometry(line);
     if (!data || !out_before || !out_beyond)
         return 0;
+    return line_overhang_of(line, data, out_before, out_beyond);
+}
+
+static int line_overhang_of(FigObject* line, const LineData* data, double* out_before, double* out_beyond)
+{
     const LineExtent& e = data->extent;
     if (line->kind == KIND_AXIS)
         return 1;

@@ -182,13 +182,6 @@ bool is_perpendicular(FigObject* obj)
     return obj->kind == KIND_BUILT_LINE && obj_line_geometry(obj)->subtype == LN_PERPENDICULAR;
 }
 
-// Objects whose change moves what lies on their parents, so that the
-// parents' extents follow them.
-bool extent_reaches_parents(const FigObject* obj)
-{
-    return line_extent_reaches_parents(obj);
-}
-
 // Running bounds of the parameters found on a line.
 struct CoverRange {
     double lowest = 0.0;
@@ -1015,8 +1008,7 @@ int line_extent_enable(FigObject* line, int on)
 
 // One object of the extent walk: a live extent is cleared, and the walk
 // goes on to what lies on the line (traces among them noted) and, from an
-// object that reaches its parents, to them. `room` says first whether the
-// walk has room for all it may hand on.
+// object that reaches its parents, to them. The room takes them all.
 template <class Room>
 static inline void extent_walk_visit(FigObject* o, Room& room)
 {
@@ -1030,7 +1022,7 @@ static inline void extent_walk_visit(FigObject* o, Room& room)
                 room.trace(d);
         }
     }
-    if (extent_reaches_parents(o))
+    if (line_extent_reaches_parents(o))
         for (int32_t i = o->parent_count - 1; i >= 0; --i)
             if (o->parents[i])
                 room.push(o->parents[i]);
@@ -1199,7 +1191,7 @@ void line_extent_invalidate(FigObject* obj)
         return;
     LineData* own = obj_line_geometry(obj);
     if (line_extent_is_live(own)) {
-        if (obj->dependent_count == 0 && !extent_reaches_parents(obj)) {
+        if (obj->dependent_count == 0 && !line_extent_reaches_parents(obj)) {
             // The common case of a line with nothing on it needs no walk;
             // when nothing can stretch it, its lengths are its minimums
             // wherever it lies, and the extent stays valid.
@@ -1207,7 +1199,7 @@ void line_extent_invalidate(FigObject* obj)
                 own->extent.valid = 0;
             return;
         }
-    } else if (!extent_reaches_parents(obj) || line_extent_parents_settled(obj)) {
+    } else if (!line_extent_reaches_parents(obj) || line_extent_parents_settled(obj)) {
         return;
     }
     extent_invalidate_walk(obj);

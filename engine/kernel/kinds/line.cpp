@@ -33,6 +33,9 @@
 
 using namespace geo_vec;
 
+// obj_line_overhang for a line with line data, its outputs already 0.
+static int line_overhang_of(FigObject* line, const LineData* data, double* out_before, double* out_beyond);
+
 namespace {
 
 // Shortest piece drawn around p0 and past the objects that lie on a line.
@@ -167,28 +170,16 @@ Piece drawn_piece(FigObject* line, LineData* data, bool overshoot_grid)
     return Piece{PIECE_OWN_MODE, {}, {}};
 }
 
-bool carries_point(FigObject* obj)
+bool carries_point(const FigObject* obj)
 {
-    switch (obj->kind) {
-    case KIND_POINT_ON:
-    case KIND_POINT_INTER: return true;
-    // The family's own record answers: the invalidation asks this of every
-    // point it meets on every step of a drag.
-    case KIND_BUILT_POINT: return obj_point_build_subtype(obj) == PT_MEASURE_TRANSFER_EX;
-    default: return false;
-    }
+    uint16_t role = line_extent_role(obj);
+    return role == LINE_EXTENT_POINT_ON_LINE ||
+           (role == LINE_EXTENT_BUILT_POINT && line_extent_built_point_on_line(obj));
 }
 
 bool is_perpendicular(FigObject* obj)
 {
     return obj->kind == KIND_BUILT_LINE && obj_line_geometry(obj)->subtype == LN_PERPENDICULAR;
-}
-
-// Objects whose change moves what lies on their parents, so that the
-// parents' extents follow them.
-bool extent_reaches_parents(FigObject* obj)
-{
-    return carries_point(obj) || is_perpendicular(obj);
 }
 
 // Running bounds of the parameters found on a line.
@@ -291,10 +282,19 @@ bool extent_update_begins(FigObject* line, LineData* data)
     return e.enabled != 0;
 }
 
+// std::fmax's answer where the covered length is neither a NaN nor a zero,
+// as an extent's always is (at least its margin): a user minimum that is
+// a NaN gives way to it, and equal lengths have equal bits. Inline, where
+// fmax is a library call on every update.
+double longer_of(double user_minimum, double covered)
+{
+    return user_minimum > covered ? user_minimum : covered;
+}
+
 void extent_lengths_from_cover(LineData* data, double before, double beyond)
 {
-    data->extent.start_length = std::fmax(data->extent.min_start, before + EXTENT_MARGIN);
-    data->extent.end_length = std::fmax(data->extent.min_end, beyond + EXTENT_MARGIN);
+    data->extent.start_length = longer_of(data->extent.min_start, before + EXTENT_MARGIN);
+    data->extent.end_length = longer_of(data->extent.min_end, beyond + EXTENT_MARGIN);
 }
 
 // Whether anything can cover a part of the line: an object on it (a point
@@ -312,7 +312,7 @@ void extent_update_finishes(FigObject* line, LineData* data)
 {
     double before = 0.0, beyond = 0.0;
     if (extent_is_stretched(line, data))
-        obj_line_overhang(line, &before, &beyond);
+        line_overhang_of(line, data, &before, &beyond);
     extent_lengths_from_cover(data, before, beyond);
 }
 
@@ -1208,86 +1208,220 @@ int line_extent_enable(FigObject* line, int on)
     return 1;
 }
 
-// Whether the walk from an object that reaches its parents, with no valid
-// extent of its own, would stop at them: none has a valid extent to clear
-// or reaches further. A drag meets this for every point on a line whose
-// extent an earlier point already cleared.
-static bool parents_extents_settled(FigObject* obj)
+// One object of the extent walk: a live extent is cleared, and the walk
+// goes on to what lies on the line (traces among them noted) and, from an
+// object that reaches its parents, to them. The room takes them all.
+template <class Room>
+static inline void extent_walk_visit(FigObject* o, Room& room)
 {
-    for (int32_t i = 0; i < obj->parent_count; ++i) {
-        FigObject* parent = obj->parents[i];
-        if (!parent)
-            continue;
-        const LineData* data = obj_line_geometry(parent);
-        if ((data && data->extent.enabled && data->extent.valid) || extent_reaches_parents(parent))
-            return false;
+    LineData* data = line_extent_data(o);
+    if (line_extent_is_live(data)) {
+        data->extent.valid = 0;
+        for (int32_t i = o->dependent_count - 1; i >= 0; --i) {
+            FigObject* d = o->dependents[i];
+            room.push(d);
+            if (obj_is_trace(d))
+                room.trace(d);
+        }
     }
+    if (line_extent_reaches_parents(o))
+        for (int32_t i = o->parent_count - 1; i >= 0; --i)
+            if (o->parents[i])
+                room.push(o->parents[i]);
+}
+
+// The room of a walk that the list's scratch holds, for walks of any size.
+struct ScratchWalkRoom {
+    WorkStack<FigObject*>& stack;
+    WorkStack<FigObject*>& traces;
+    StampedPtrSet& seen;
+    void push(FigObject* o) { stack.push(o); }
+    void trace(FigObject* o) { traces.push(o); }
+};
+
+// The room of a short walk, kept in the walk's frame: a drag walks a few
+// objects from each line that carries a point on every step, and a set
+// this small is searched faster than a table is hashed.
+struct SmallWalkRoom {
+    enum { ROOM = 16 };
+    FigObject* stack[ROOM];
+    const FigObject* seen[ROOM];
+    FigObject* traces[ROOM];
+    int32_t depth = 0;
+    int32_t seen_count = 0;
+    int32_t trace_count = 0;
+
+    void push(FigObject* o) { stack[depth++] = o; }
+    void trace(FigObject* o) { traces[trace_count++] = o; }
+    bool was_seen(const FigObject* o) const
+    {
+        for (int32_t i = 0; i < seen_count; ++i)
+            if (seen[i] == o)
+                return true;
+        return false;
+    }
+    // Whether visiting o cannot overflow the room.
+    bool fits(const FigObject* o) const
+    {
+        int32_t hands_on = o->dependent_count + o->parent_count;
+        return seen_count < ROOM && hands_on <= ROOM - depth && o->dependent_count <= ROOM - trace_count;
+    }
+};
+
+// The walk once it has outgrown its small room: it goes on with the
+// list's scratch from where the small walk stopped, with all it held.
+static void extent_walk_in_scratch(ObjectList* list, const SmallWalkRoom& small)
+{
+    WalkScratchLease scratch(list);
+    ScratchWalkRoom room{scratch->stack, scratch->found, scratch->seen};
+    for (int32_t i = 0; i < small.depth; ++i)
+        room.stack.push(small.stack[i]);
+    for (int32_t i = 0; i < small.seen_count; ++i)
+        room.seen.insert(small.seen[i]);
+    for (int32_t i = 0; i < small.trace_count; ++i)
+        room.traces.push(small.traces[i]);
+    while (!room.stack.empty()) {
+        FigObject* o = room.stack.pop();
+        if (room.seen.insert(o) == 0)
+            continue;
+        extent_walk_visit(o, room);
+    }
+    while (!room.traces.empty())
+        obj_mark_changed(room.traces.pop());
+}
+
+// Whether the walk, reaching the object, goes no further and clears
+// nothing: no line data, no way to the parents, no trace to mark.
+static bool extent_walk_ends_at(const FigObject* o)
+{
+    uint16_t at = line_extent_role(o);
+    if (at >= LINE_EXTENT_FIRST_OFFSET || line_extent_role_reaches_parents(o, at))
+        return false;
+    return !obj_is_trace(o);
+}
+
+// The walk from a line with a live extent in the figure a drag meets most:
+// the line reaches no parents, and what lies on it is points (its
+// intersections with other lines among them) or objects where the walk
+// ends, and each other line such a point lies on carries nothing the walk
+// would go on to. The walk then clears the line and those of the other
+// lines that are live, and nothing else, in any order: the same as the
+// walk below, without its sets. False, with nothing changed, for any other
+// figure.
+static bool extent_walk_of_meeting_lines(FigObject* line)
+{
+    enum { ROOM = 8 };
+    LineData* own = line_extent_data(line);
+    int32_t n = line->dependent_count;
+    if (!line_extent_is_live(own) || n > ROOM || line_extent_reaches_parents(line))
+        return false;
+    FigObject* const* on_line = line->dependents;
+    LineData* others[ROOM * 2];
+    int32_t count = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        FigObject* d = on_line[i];
+        uint16_t at = line_extent_role(d);
+        if (at >= LINE_EXTENT_FIRST_OFFSET)
+            return false;
+        if (!line_extent_role_reaches_parents(d, at)) {
+            if (obj_is_trace(d))
+                return false;
+            continue;
+        }
+        for (int32_t k = 0; k < d->parent_count; ++k) {
+            FigObject* p = d->parents[k];
+            if (!p || p == line)
+                continue;
+            uint16_t pat = line_extent_role(p);
+            if (pat == LINE_EXTENT_NONE)
+                continue;
+            if (pat < LINE_EXTENT_FIRST_OFFSET || line_extent_role_reaches_parents(p, pat))
+                return false;
+            LineData* other = reinterpret_cast<LineData*>(reinterpret_cast<char*>(p) + pat);
+            if (!line_extent_is_live(other))
+                continue;
+            // Its own dependents: points the walk meets anyway, or ends.
+            for (int32_t j = 0; j < p->dependent_count; ++j) {
+                const FigObject* e = p->dependents[j];
+                bool shared = false;
+                for (int32_t m = 0; m < n && !shared; ++m)
+                    shared = on_line[m] == e;
+                if (!shared && !extent_walk_ends_at(e))
+                    return false;
+            }
+            if (count == ROOM * 2)
+                return false;
+            others[count++] = other;
+        }
+    }
+    own->extent.valid = 0;
+    for (int32_t i = 0; i < count; ++i)
+        others[i]->extent.valid = 0;
     return true;
 }
 
 // The walk of line_extent_invalidate, once its first tests found work;
 // out of line, so that the tests that end most calls pay for none of the
-// walk's frame and registers.
+// walk's frame and registers. A figure can reach one object along many
+// paths; each is visited once.
 [[gnu::noinline]] static void extent_invalidate_walk(FigObject* obj)
 {
-    // A figure can reach one object along many paths; each is visited once.
-    // The walk runs for every line that carries a point on each step of a
-    // drag, so its sets are the list's, kept from step to step.
-    WalkScratchLease scratch(obj->list);
-    WorkStack<FigObject*>& stack = scratch->stack;
-    WorkStack<FigObject*>& traces = scratch->found;
-    StampedPtrSet& seen = scratch->seen;
-    stack.push(obj);
-    while (!stack.empty()) {
-        FigObject* o = stack.pop();
-        if (seen.insert(o) == 0)
+    if (extent_walk_of_meeting_lines(obj))
+        return;
+    SmallWalkRoom room;
+    room.push(obj);
+    while (room.depth > 0) {
+        FigObject* o = room.stack[--room.depth];
+        if (room.was_seen(o))
             continue;
-        LineData* data = obj_line_geometry(o);
-        if (data && data->extent.enabled && data->extent.valid) {
-            data->extent.valid = 0;
-            for (int32_t i = o->dependent_count - 1; i >= 0; --i) {
-                FigObject* d = o->dependents[i];
-                stack.push(d);
-                if (obj_is_trace(d))
-                    traces.push(d);
-            }
+        if (!room.fits(o)) {
+            room.push(o);
+            extent_walk_in_scratch(obj->list, room);
+            return;
         }
-        if (extent_reaches_parents(o))
-            for (int32_t i = o->parent_count - 1; i >= 0; --i)
-                if (o->parents[i])
-                    stack.push(o->parents[i]);
+        room.seen[room.seen_count++] = o;
+        extent_walk_visit(o, room);
     }
-    while (!traces.empty())
-        obj_mark_changed(traces.pop());
+    // The last found first, as the scratch's stack gives them back.
+    while (room.trace_count > 0)
+        obj_mark_changed(room.traces[--room.trace_count]);
 }
 
 void line_extent_invalidate(FigObject* obj)
 {
     if (!obj)
         return;
-    const LineData* own = obj_line_geometry(obj);
-    if (own && own->extent.enabled && own->extent.valid) {
-        if (obj->dependent_count == 0 && !extent_reaches_parents(obj)) {
+    LineData* own = obj_line_geometry(obj);
+    if (line_extent_is_live(own)) {
+        if (obj->dependent_count == 0 && !line_extent_reaches_parents(obj)) {
             // The common case of a line with nothing on it needs no walk;
             // when nothing can stretch it, its lengths are its minimums
             // wherever it lies, and the extent stays valid.
             if (extent_is_stretched(obj, own))
-                obj_line_geometry(obj)->extent.valid = 0;
+                own->extent.valid = 0;
             return;
         }
-    } else if (!extent_reaches_parents(obj) || parents_extents_settled(obj)) {
+    } else if (!line_extent_reaches_parents(obj) || line_extent_parents_settled(obj)) {
         return;
     }
     extent_invalidate_walk(obj);
 }
 
-void line_extent_update(FigObject* obj)
+// Whether a parent of the line has line data, whose extent is then
+// settled first.
+static bool has_line_parent(const FigObject* obj)
 {
-    LineData* data = obj_line_geometry(obj);
-    if (!data || !extent_update_begins(obj, data))
-        return;
-    // Parents first, without recursion: a chain of lines built on lines
-    // can be as long as the figure.
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (obj->parents[i] && (obj_kind_traits(obj->parents[i]->kind) & TRAIT_LINE))
+            return true;
+    return false;
+}
+
+// The update of a line built on lines: their extents first, without
+// recursion (a chain of lines built on lines can be as long as the
+// figure). Out of line, so that the common update keeps a small frame.
+[[gnu::noinline]] static void extent_update_after_parents(FigObject* obj)
+{
     struct Frame {
         FigObject* obj;
         int32_t next;
@@ -1308,6 +1442,18 @@ void line_extent_update(FigObject* obj)
         FigObject* done = stack.pop().obj;
         extent_update_finishes(done, obj_line_geometry(done));
     }
+}
+
+void line_extent_update(FigObject* obj)
+{
+    LineData* data = line_extent_data(obj);
+    if (!data || !extent_update_begins(obj, data))
+        return;
+    // Most lines stand on points alone.
+    if (has_line_parent(obj))
+        extent_update_after_parents(obj);
+    else
+        extent_update_finishes(obj, data);
 }
 
 int line_extent_drag_end(int end, const Vec2* position, FigObject* line)
@@ -1359,6 +1505,11 @@ int obj_line_overhang(FigObject* line, double* out_before, double* out_beyond)
     LineData* data = obj_line_geometry(line);
     if (!data || !out_before || !out_beyond)
         return 0;
+    return line_overhang_of(line, data, out_before, out_beyond);
+}
+
+static int line_overhang_of(FigObject* line, const LineData* data, double* out_before, double* out_beyond)
+{
     const LineExtent& e = data->extent;
     if (line->kind == KIND_AXIS)
         return 1;

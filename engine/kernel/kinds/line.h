@@ -206,63 +206,124 @@ bool obj_line_extent_is_enabled(FigObject* obj);
 // brings it up to date after the line is computed.
 void line_extent_invalidate(FigObject* obj);
 void line_extent_update(FigObject* obj);
-// Whether a change of the object can reach a drawn extent: a line whose
-// valid extent has dependents or whatever can stretch it, a built line, a
-// point that can lie on a line whose parents can pass the change on. When
-// false, line_extent_invalidate would do nothing; the invalidation asks it
-// of every object of a drag, and most answer here without the call.
-inline bool line_extent_parents_may_follow(const FigObject* obj)
+// How the extent tests read an object of each kind, in one table read for
+// every object of a drag: where its line data lies in its record (a
+// multiple of 8 past the header), or which of the point kinds that can lie
+// on a line it is, or nothing to follow (obj_line_geometry answers null
+// for all but the offsets).
+enum LineExtentRole : uint16_t {
+    LINE_EXTENT_NONE = 0,
+    LINE_EXTENT_POINT_ON_LINE = 1,  // a point on an object or an intersection point
+    LINE_EXTENT_BUILT_POINT = 2,    // on a line only as a measure transferred onto it
+    LINE_EXTENT_FIRST_OFFSET = 8,
+};
+struct LineExtentKinds {
+    uint16_t at[KIND_LAST + 1];
+};
+constexpr LineExtentKinds line_extent_kinds_build()
+{
+    LineExtentKinds t{};
+    for (int32_t k = 0; k <= KIND_LAST; ++k) {
+        KindFamily family = kKindTable.family[k];
+        bool macro_instance = k >= KIND_MACRO_POINT && k <= KIND_MACRO_DATA_VIEW;
+        if (family == FAM_LINE || family == FAM_VECTOR)
+            t.at[k] = static_cast<uint16_t>(OBJ_HEADER_SIZE + (macro_instance ? OBJ_MACRO_HEAD_SIZE : 0) +
+                                            (family == FAM_VECTOR ? LINE_DATA_OFFSET_IN_VECTOR : 0));
+        else if (k == KIND_POINT_ON || k == KIND_POINT_INTER)
+            t.at[k] = LINE_EXTENT_POINT_ON_LINE;
+        else if (k == KIND_BUILT_POINT)
+            t.at[k] = LINE_EXTENT_BUILT_POINT;
+    }
+    return t;
+}
+inline constexpr LineExtentKinds kLineExtentKinds = line_extent_kinds_build();
+static_assert(OBJ_HEADER_SIZE >= LINE_EXTENT_FIRST_OFFSET, "offsets stay apart from the point roles");
+
+// The table's entry for the object's kind (none for kinds past the table).
+inline uint16_t line_extent_role(const FigObject* obj)
+{
+    uint32_t kind = static_cast<uint32_t>(obj->kind);
+    return kind > static_cast<uint32_t>(KIND_LAST) ? uint16_t(LINE_EXTENT_NONE) : kLineExtentKinds.at[kind];
+}
+// obj_line_geometry through the table.
+inline const LineData* line_extent_data(const FigObject* obj)
+{
+    uint16_t at = line_extent_role(obj);
+    return at >= LINE_EXTENT_FIRST_OFFSET ? reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + at)
+                                          : nullptr;
+}
+inline LineData* line_extent_data(FigObject* obj)
+{
+    return const_cast<LineData*>(line_extent_data(static_cast<const FigObject*>(obj)));
+}
+// A built point lies on a line only as a measure transferred onto it.
+inline bool line_extent_built_point_on_line(const FigObject* obj)
+{
+    return static_cast<const BuiltPointData*>(obj_kind_data(const_cast<FigObject*>(obj)))->subtype ==
+           PT_MEASURE_TRANSFER_EX;
+}
+
+// Whether a change of an object with the table's entry `at` moves what
+// lies on its parents, so that their extents follow it: a point that can
+// lie on a line, a perpendicular.
+inline bool line_extent_role_reaches_parents(const FigObject* obj, uint16_t at)
+{
+    if (at >= LINE_EXTENT_FIRST_OFFSET)
+        return obj->kind == KIND_BUILT_LINE &&
+               reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + at)->subtype == LN_PERPENDICULAR;
+    return at == LINE_EXTENT_POINT_ON_LINE || (at == LINE_EXTENT_BUILT_POINT && line_extent_built_point_on_line(obj));
+}
+inline bool line_extent_reaches_parents(const FigObject* obj)
+{
+    return line_extent_role_reaches_parents(obj, line_extent_role(obj));
+}
+// An extent that is drawn and up to date (null: none).
+inline bool line_extent_is_live(const LineData* data)
+{
+    return data && data->extent.enabled && data->extent.valid;
+}
+// Whether the extent walk from an object that reaches its parents, with
+// no live extent of its own, would stop at them: none has a live extent
+// to clear or reaches further. A drag meets this for every point on a
+// line whose extent an earlier point already cleared.
+inline bool line_extent_parents_settled(const FigObject* obj)
 {
     for (int32_t i = 0; i < obj->parent_count; ++i) {
         const FigObject* parent = obj->parents[i];
         if (!parent)
             continue;
-        switch (parent->kind) {
-        case KIND_POINT_ON: case KIND_POINT_INTER: case KIND_BUILT_POINT: case KIND_BUILT_LINE:
-            return true;
-        default: break;
-        }
-        const LineData* data = obj_line_geometry(parent);
-        if (data && data->extent.enabled && data->extent.valid)
-            return true;
+        uint16_t at = line_extent_role(parent);
+        if (at == LINE_EXTENT_NONE)
+            continue;
+        if (at >= LINE_EXTENT_FIRST_OFFSET &&
+            line_extent_is_live(reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(parent) + at)))
+            return false;
+        if (line_extent_role_reaches_parents(parent, at))
+            return false;
     }
-    return false;
+    return true;
 }
-// The kinds for which line_extent_may_follow can answer true: the three
-// point kinds it asks about, and the kinds with line geometry. One table
-// read sets every other object aside before the tests below.
-struct LineExtentKinds {
-    bool may[KIND_LAST + 1];
-};
-constexpr LineExtentKinds line_extent_kinds_build()
-{
-    LineExtentKinds t{};
-    for (int32_t k = 0; k <= KIND_LAST; ++k)
-        t.may[k] = k == KIND_POINT_ON || k == KIND_POINT_INTER || k == KIND_BUILT_POINT || k == KIND_BUILT_LINE ||
-                   kKindTable.family[k] == FAM_LINE || kKindTable.family[k] == FAM_VECTOR;
-    return t;
-}
-inline constexpr LineExtentKinds kLineExtentKinds = line_extent_kinds_build();
 
+// Whether line_extent_invalidate has work on the object: true exactly when
+// it would clear an extent or walk. A line with a live extent has work when
+// something lies on it or stretches it (its dependents, its dependent
+// marks, a perpendicular or angle bisector's own construction); any other
+// object when it reaches parents that are not settled. The invalidation
+// asks it of every object of a drag, and most answer here without the call.
 inline bool line_extent_may_follow(const FigObject* obj)
 {
-    int32_t kind = obj->kind;
-    if (static_cast<uint32_t>(kind) > static_cast<uint32_t>(KIND_LAST) || !kLineExtentKinds.may[kind])
+    uint16_t at = line_extent_role(obj);
+    if (at == LINE_EXTENT_NONE)
         return false;
-    // Points first: they carry no line data of their own.
-    switch (kind) {
-    case KIND_POINT_ON: case KIND_POINT_INTER: return line_extent_parents_may_follow(obj);
-    case KIND_BUILT_POINT:
-        // Only a measure transferred onto a line lies on one.
-        return static_cast<const BuiltPointData*>(obj_kind_data(const_cast<FigObject*>(obj)))->subtype ==
-               PT_MEASURE_TRANSFER_EX;
-    default: break;
+    if (at >= LINE_EXTENT_FIRST_OFFSET) {
+        const LineData* own = reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + at);
+        bool built = obj->kind == KIND_BUILT_LINE;
+        if (line_extent_is_live(own))
+            return obj->dependent_count > 0 || (obj->dependent_marks & DEP_MARK_STRETCHER) ||
+                   (built && (own->subtype == LN_PERPENDICULAR || own->subtype == LN_ANGLE_BISECTOR));
+        return built && own->subtype == LN_PERPENDICULAR && !line_extent_parents_settled(obj);
     }
-    const LineData* own = obj_line_geometry(obj);
-    if (own && own->extent.enabled && own->extent.valid)
-        return obj->kind == KIND_BUILT_LINE || obj->dependent_count > 0 ||
-               (obj->dependent_marks & DEP_MARK_STRETCHER);
-    return obj->kind == KIND_BUILT_LINE && own->subtype == LN_PERPENDICULAR && line_extent_parents_may_follow(obj);
+    return line_extent_role_reaches_parents(obj, at) && !line_extent_parents_settled(obj);
 }
 // Whether line_extent_update has work on the line: false when its extent is
 // still valid (or frozen) and no coordinate system can switch it.

@@ -2,9 +2,14 @@
 // of date and calls line_extent_invalidate only where it answers true: an
 // object it turns away must be one whose extent walk would clear no extent
 // and mark nothing changed, whatever the figure and whichever extents are
-// valid at the time.
+// valid at the time. The walk itself, short or long, clears exactly the
+// extents that a plain walk over the links finds.
+
+#include <algorithm>
+#include <set>
 
 #include "kernel/kinds/line.h"
+#include "kernel/kinds/trace.h"
 
 #include "inters_fixture.h"
 
@@ -22,9 +27,22 @@ protected:
         return flags;
     }
 
-    // Lines, rays, segments, vectors, perpendiculars, parallels and circles,
-    // with points on them, midpoints and intersection points among them.
-    void build(uint32_t seed)
+    // Every object's up-to-date flag, in list order (an extent's walk marks
+    // the traces of the lines it clears changed).
+    std::vector<int32_t> up_to_date_flags() const
+    {
+        std::vector<int32_t> flags;
+        for (FigObject* o = list->first; o; o = o->next)
+            flags.push_back(o->up_to_date);
+        return flags;
+    }
+
+    // Lines, rays, segments, vectors, perpendiculars, parallels, bisectors
+    // and circles, with points on them (now and then a crowd of them),
+    // midpoints, intersection points and traces among them.
+    // `picks`, when given, are the only kinds of step taken (numbered as
+    // in the switch below).
+    void build(uint32_t seed, const std::vector<int>& picks = {}, int steps = 30)
     {
         random15_seed(seed);
         std::vector<FigObject*> points, curves, straights;
@@ -33,11 +51,11 @@ protected:
             points.push_back(obj_create_freepoint(list, p.x, p.y));
         }
         auto any = [&](const std::vector<FigObject*>& from) { return from[size_t(random15_next()) % from.size()]; };
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < steps; ++i) {
             FigObject *p = any(points), *q = any(points);
             FigObject* made = nullptr;
-            int pick = random15_next() % 10;
-            if (p == q && pick < 5)
+            int pick = picks.empty() ? random15_next() % 14 : picks[size_t(random15_next()) % picks.size()];
+            if (p == q && (pick < 5 || pick == 10))
                 pick = 5;
             switch (pick) {
             case 0: made = obj_create_line2pts(list, p, q); break;
@@ -49,6 +67,21 @@ protected:
             case 6: made = straights.empty() ? nullptr : obj_create_ln_parall(list, any(straights), p); break;
             case 7: made = curves.empty() ? nullptr : obj_create_pointon(list, any(curves)); break;
             case 8: made = p == q ? nullptr : obj_create_vector2pts(list, p, q); break;
+            case 10: made = obj_create_ln_perpbis_2p(list, p, q); break;
+            case 11: {
+                FigObject* r = any(points);
+                made = p == q || r == p || r == q ? nullptr : obj_create_ln_anglebis(list, p, q, r);
+                break;
+            }
+            case 12:
+                if (FigObject* trace = straights.empty() ? nullptr : obj_create_trace(list, any(straights), nullptr))
+                    obj_set_trace_capacity(trace, 4);
+                break;
+            case 13:
+                // More points on one line than a short walk holds.
+                for (int k = 0; k < 20 && !straights.empty(); ++k)
+                    points.push_back(obj_create_pointon(list, any(straights)));
+                break;
             default:
                 if (curves.size() >= 2) {
                     FigObject *a = any(curves), *b = any(curves);
@@ -92,15 +125,123 @@ TEST_F(ExtentGate, TurnsAwayOnlyWhatTheWalkWouldLeaveAsItIs)
                     continue;
                 }
                 ++turned_away;
-                std::vector<int32_t> before = valid_flags();
+                std::vector<int32_t> before = valid_flags(), current = up_to_date_flags();
                 line_extent_invalidate(o);
                 ASSERT_EQ(valid_flags(), before) << "seed " << seed << ", round " << round << ", kind " << o->kind;
+                ASSERT_EQ(up_to_date_flags(), current) << "seed " << seed << ", round " << round << ", kind " << o->kind;
             }
         }
     }
     // Both answers occur, or the check proves nothing.
     EXPECT_GT(turned_away, 100);
     EXPECT_GT(let_through, 100);
+}
+
+// The gate finds the line data of every kind where obj_line_geometry finds it.
+TEST(ExtentKinds, LineDataLiesWhereTheFamilyPutsIt)
+{
+    alignas(64) static unsigned char block[4096];
+    FigObject* o = reinterpret_cast<FigObject*>(block);
+    int with_line = 0;
+    for (int32_t kind = -1; kind <= KIND_LAST + 2; ++kind) {
+        o->kind = kind;
+        EXPECT_EQ(line_extent_data(o), obj_line_geometry(o)) << "kind " << kind;
+        with_line += obj_line_geometry(o) != nullptr;
+    }
+    o->kind = KIND_HOST_FIRST;
+    EXPECT_EQ(line_extent_data(o), nullptr);
+    EXPECT_GT(with_line, 10);
+}
+
+// What the walk from `start` reaches, found afresh: through the dependents
+// of each line whose extent is drawn and up to date, and through the
+// parents of each object that moves what lies on them.
+std::set<FigObject*> plain_extent_walk(FigObject* start)
+{
+    std::set<FigObject*> seen;
+    std::vector<FigObject*> stack{start};
+    while (!stack.empty()) {
+        FigObject* o = stack.back();
+        stack.pop_back();
+        if (!seen.insert(o).second)
+            continue;
+        const LineData* data = obj_line_geometry(o);
+        if (data && data->extent.enabled && data->extent.valid)
+            stack.insert(stack.end(), o->dependents, o->dependents + o->dependent_count);
+        if (line_extent_reaches_parents(o))
+            for (int32_t i = 0; i < o->parent_count; ++i)
+                if (o->parents[i])
+                    stack.push_back(o->parents[i]);
+    }
+    return seen;
+}
+
+// A line with a drawn, up-to-date extent that nothing lies on and that
+// reaches no parents: unless its own construction (a perpendicular, an
+// angle bisector) or a dependent mark stretches it, its lengths are its
+// minimums wherever it lies, and its extent stays as it is.
+bool keeps_its_lengths(FigObject* o)
+{
+    const LineData* data = obj_line_geometry(o);
+    if (!data || !data->extent.enabled || !data->extent.valid || o->dependent_count > 0 ||
+        line_extent_reaches_parents(o) || (o->dependent_marks & DEP_MARK_STRETCHER))
+        return false;
+    return !(o->kind == KIND_BUILT_LINE && (data->subtype == LN_PERPENDICULAR || data->subtype == LN_ANGLE_BISECTOR));
+}
+
+// Lines, bisectors and segments through a few points, meeting at
+// intersection points, with midpoints and now and then a trace: the
+// figures a drag of a construction meets most.
+const std::vector<int> kMeetingLines = {0, 0, 0, 2, 4, 9, 9, 9, 9, 9, 10, 10, 10, 11, 12};
+
+TEST_F(ExtentGate, WalkClearsWhatAFreshWalkReaches)
+{
+    int long_walks = 0, traces_marked = 0;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        obj_list_free(&plain);
+        plain = obj_list_new();
+        list = plain;
+        if (seed % 3 == 0)
+            build(seed);
+        else
+            build(seed, kMeetingLines, 8 + int(seed % 5));
+        std::vector<FigObject*> all;
+        for (FigObject* o = list->first; o; o = o->next)
+            all.push_back(o);
+        for (size_t s = 0; s < all.size(); ++s) {
+            FigObject* start = all[s];
+            // Some extents drawn, some left cleared, from start to start.
+            obj_list_recompute_all(list, nullptr);
+            Vec2 end{0.0, 0.0};
+            for (size_t i = 0; i < all.size(); ++i)
+                if (obj_line_geometry(all[i]) && (i + s) % 4 != 0)
+                    obj_line_extended_end(all[i], &end, 1);
+            std::set<FigObject*> reached = plain_extent_walk(start);
+            if (keeps_its_lengths(start))
+                reached.clear();
+            std::vector<int32_t> expected;
+            std::vector<FigObject*> traced;
+            for (FigObject* o = list->first; o; o = o->next) {
+                const LineData* data = obj_line_geometry(o);
+                if (!data)
+                    continue;
+                bool cleared = data->extent.enabled && data->extent.valid && reached.count(o);
+                expected.push_back(cleared ? 0 : data->extent.valid);
+                for (int32_t i = 0; cleared && i < o->dependent_count; ++i)
+                    if (obj_is_trace(o->dependents[i]))
+                        traced.push_back(o->dependents[i]);
+            }
+            line_extent_invalidate(start);
+            long_walks += reached.size() > 16;
+            traces_marked += !traced.empty();
+            ASSERT_EQ(valid_flags(), expected) << "seed " << seed << ", start " << s;
+            for (FigObject* t : traced)
+                ASSERT_EQ(t->up_to_date, 0) << "seed " << seed << ", start " << s;
+        }
+    }
+    // Walks longer than the short room, and walks that mark traces, occur.
+    EXPECT_GT(long_walks, 5);
+    EXPECT_GT(traces_marked, 5);
 }
 
 }  // namespace

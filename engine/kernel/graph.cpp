@@ -475,7 +475,7 @@ static inline FigObject* contact_object(uintptr_t contact)
 
 static inline bool extent_kind(const FigObject* o)
 {
-    return static_cast<uint32_t>(o->kind) <= static_cast<uint32_t>(KIND_LAST) && kLineExtentKinds.may[o->kind];
+    return line_extent_role(o) != LINE_EXTENT_NONE;
 }
 
 // Takes down every record when a link of the list changed since they were

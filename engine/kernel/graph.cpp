@@ -861,7 +861,10 @@ struct RecomputeFrame {
 // are computed and finished here. READY_NOT, with nothing done, for the
 // others; READY_QUIET when the object is surely still up to date after.
 enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
-static inline int recompute_when_ready(FigObject* obj)
+
+// recompute_when_ready for any object: host kinds, value sources, kinds
+// that need an orthonormal frame, parents undefined or out of date.
+[[gnu::noinline]] static int recompute_when_ready_general(FigObject* obj)
 {
     // The kind is looked at once for its traits and its compute entry, as
     // obj_compute_by_kind would find it.
@@ -878,17 +881,11 @@ static inline int recompute_when_ready(FigObject* obj)
         return READY_NOT;
     // The parents' readiness first; whether an undefined parent counts is
     // asked after the loop, so that the loop makes no call.
-    // A parent up to date and defined, the common case, is one load and one
-    // compare of the two flags side by side; any other pair is tested apart.
     FigObject* const* parents = obj->parents;
     int32_t count = obj->parent_count;
     int32_t first_undefined = -1;
     for (int32_t i = 0; i < count; ++i) {
         const FigObject* parent = parents[i];
-        uint64_t flags;
-        std::memcpy(&flags, &parent->up_to_date, sizeof flags);
-        if (flags == kReadyAndDefined)
-            continue;
         if (!parent->up_to_date)
             return READY_NOT;
         if (!parent->defined && first_undefined < 0)
@@ -899,6 +896,53 @@ static inline int recompute_when_ready(FigObject* obj)
                                    traits)
                ? READY_QUIET
                : READY_FOLLOWED;
+}
+
+// The finishing steps after a compute that answered undefined, or for an
+// object that something refers to, that something may follow, or that
+// carries rare fields: finish_recompute_traits's own path.
+[[gnu::noinline]] static int finish_when_ready_general(FigObject* obj, bool defined, uint32_t traits)
+{
+    return finish_recompute_traits(obj, defined, traits) ? READY_QUIET : READY_FOLLOWED;
+}
+
+// The common object of a drag (an engine kind with its own compute entry,
+// no value source, no frame to check, every parent up to date and
+// defined) is computed here with the tests that finishing it needs folded
+// into one; everything else takes the general path, which answers the same.
+static inline int recompute_when_ready(FigObject* obj)
+{
+    int32_t kind = obj->kind;
+    if (static_cast<uint32_t>(kind) > static_cast<uint32_t>(KIND_LAST))
+        return recompute_when_ready_general(obj);
+    uint32_t traits = uint32_t(kKindTable.traits[kind]);
+    int (*compute)(FigObject*) = kKindCompute.compute[kind];
+    if (!compute || obj->value_source || (traits & TRAIT_ORTHONORMAL))
+        return recompute_when_ready_general(obj);
+    // A parent up to date and defined is one load and one compare of the
+    // two flags side by side.
+    FigObject* const* parents = obj->parents;
+    int32_t count = obj->parent_count;
+    for (int32_t i = 0; i < count; ++i) {
+        uint64_t flags;
+        std::memcpy(&flags, &parents[i]->up_to_date, sizeof flags);
+        if (flags != kReadyAndDefined)
+            return recompute_when_ready_general(obj);
+    }
+    if (compute(obj) != 1)
+        return finish_when_ready_general(obj, false, traits);
+    // Read after the compute, as finish_recompute_traits reads them.
+    uintptr_t special = reinterpret_cast<uintptr_t>(obj->rare) | reinterpret_cast<uintptr_t>(obj->container) |
+                        reinterpret_cast<uintptr_t>(obj->calculator) |
+                        (obj->dependent_marks & (DEP_MARK_TRACE | DEP_MARK_ACTION | DEP_MARK_LABEL_POINT));
+    if (special)
+        return finish_when_ready_general(obj, true, traits);
+    std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
+    if ((traits & TRAIT_LINE) && line_extent_needs_update(obj)) {
+        line_extent_update(obj);
+        return READY_FOLLOWED;
+    }
+    return READY_QUIET;
 }
 
 int obj_recompute(FigObject* obj)
@@ -933,10 +977,14 @@ static void recompute_scan_dequeuing(ObjectList* list, FigObject* o)
         if (o->up_to_date)
             continue;
         int ready = recompute_when_ready(o);
-        if (ready == READY_NOT)
-            recompute_with_parents(o);
+        if (ready != READY_QUIET) {
+            if (ready == READY_NOT)
+                recompute_with_parents(o);
+            if (!o->up_to_date)
+                continue;
+        }
         int32_t slot = o->queue_slot;
-        if (!slot || (ready != READY_QUIET && !o->up_to_date))
+        if (!slot)
             continue;
         if (slot <= list->queue_length) {
             list->queue[slot - 1] = nullptr;

@@ -967,10 +967,13 @@ void obj_recompute_from(FigObject* o)
 constexpr int32_t PREFETCH_FROM_COUNT = 4096;
 
 // Every object the scan meets belongs to the list (a list's order links
-// only its own objects).
+// only its own objects). An object brought up to date leaves the queue by
+// its own slot alone; its entry stays until the scan ends (see
+// queue_forget_taken). The number of objects so taken off.
 template <bool Prefetch>
-static void recompute_scan_dequeuing(ObjectList* list, FigObject* o)
+static int32_t recompute_scan_dequeuing(FigObject* o)
 {
+    int32_t taken = 0;
     for (; o; o = o->next) {
         if (Prefetch)
             obj_prefetch_ahead(o);
@@ -983,25 +986,51 @@ static void recompute_scan_dequeuing(ObjectList* list, FigObject* o)
             if (!o->up_to_date)
                 continue;
         }
-        int32_t slot = o->queue_slot;
-        if (!slot)
-            continue;
-        if (slot <= list->queue_length) {
-            list->queue[slot - 1] = nullptr;
-            list->queue_live--;
-        }
+        taken += o->queue_slot != 0;
         o->queue_slot = 0;
     }
+    return taken;
+}
+
+// After a scan took `taken` objects off the queue by their slots: each of
+// them left one entry behind. When they were all the queue held, the queue
+// is empty at once, which is a drag's common case; otherwise the objects
+// still queued (those that stayed or came back out of date) are queued
+// again in list order, which is the order a pass over the queue takes
+// them in anyway. The list, not the entries, is read, since an object
+// deleted during the scan may have left an entry behind.
+static void queue_forget_taken(ObjectList* list, int32_t taken)
+{
+    list->queue_live -= taken;
+    int32_t kept = 0;
+    if (list->queue_live > 0) {
+        for (FigObject* o = list->first; o; o = o->next) {
+            if (o->queue_slot) {
+                list->queue[kept] = o;
+                o->queue_slot = ++kept;
+            }
+        }
+    }
+    list->queue_length = kept;
+    list->queue_live = kept;
 }
 
 void obj_recompute_from_dequeuing(FigObject* o)
 {
-    if (!o || !o->list)
+    ObjectList* list = o ? o->list : nullptr;
+    // Inside another pass over the queue that pass owns the entries.
+    if (!list || list->queue_pass) {
         obj_recompute_from(o);
-    else if (o->list->count >= PREFETCH_FROM_COUNT)
-        recompute_scan_dequeuing<true>(o->list, o);
-    else
-        recompute_scan_dequeuing<false>(o->list, o);
+        return;
+    }
+    // Held as a pass while entries are left behind, so that nothing
+    // compacts or walks the queue before they are forgotten: a request to
+    // bring the list up to date from inside the scan scans without it.
+    list->queue_pass = 1;
+    int32_t taken = list->count >= PREFETCH_FROM_COUNT ? recompute_scan_dequeuing<true>(o)
+                                                       : recompute_scan_dequeuing<false>(o);
+    list->queue_pass = 0;
+    queue_forget_taken(list, taken);
 }
 
 // ---- Ancestry --------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cassert>
 #include <cstring>
 
 #include "kernel/coordsys_access.h"
@@ -233,6 +234,60 @@ int obj_note_dependent(FigObject* parent, const FigObject* dependent)
         return 0;
     parent->dependent_marks |= obj_dependent_mark_of(dependent->kind);
     return 1;
+}
+
+uint32_t obj_recompute_mark_of_kind(int32_t kind)
+{
+    if (static_cast<uint32_t>(kind) > static_cast<uint32_t>(KIND_LAST) || !kKindCompute.compute[kind] ||
+        (kKindTable.traits[kind] & TRAIT_ORTHONORMAL))
+        return 0;
+    return RECOMPUTE_MARK_PLAIN_KIND;
+}
+
+static void set_recompute_mark(FigObject* obj, uint32_t mark, bool on)
+{
+    obj->dependent_marks = on ? obj->dependent_marks | mark : obj->dependent_marks & ~mark;
+}
+
+int obj_set_value_source(FigObject* obj, FigObject* source)
+{
+    if (!obj)
+        return 0;
+    obj->value_source = source;
+    set_recompute_mark(obj, RECOMPUTE_MARK_VALUE_SOURCE, source != nullptr);
+    return 1;
+}
+
+int obj_set_token_container(FigObject* obj, FigObject* container)
+{
+    if (!obj)
+        return 0;
+    obj->container = container;
+    set_recompute_mark(obj, RECOMPUTE_MARK_HOLDER, container || obj->calculator);
+    return 1;
+}
+
+int obj_set_linked_calculator(FigObject* obj, FigObject* calculator)
+{
+    if (!obj)
+        return 0;
+    obj->calculator = calculator;
+    set_recompute_mark(obj, RECOMPUTE_MARK_HOLDER, calculator || obj->container);
+    return 1;
+}
+
+bool obj_recompute_marks_agree(const FigObject* obj)
+{
+    if (!obj)
+        return false;
+    uint32_t marks = obj->dependent_marks;
+    if ((marks & RECOMPUTE_MARK_PLAIN_KIND) && !obj_recompute_mark_of_kind(obj->kind))
+        return false;
+    if (obj->value_source && !(marks & RECOMPUTE_MARK_VALUE_SOURCE))
+        return false;
+    if (obj->rare && !(marks & RECOMPUTE_MARK_RARE))
+        return false;
+    return !((obj->container || obj->calculator) && !(marks & RECOMPUTE_MARK_HOLDER));
 }
 
 // ---- Invalidation ---------------------------------------------------------------------
@@ -801,7 +856,7 @@ struct RecomputeFrame {
                 stack.pop();
                 continue;
             }
-            o->value_source = nullptr;
+            obj_set_value_source(o, nullptr);
             f.stage = STAGE_CHECK;
             continue;
         }
@@ -908,17 +963,18 @@ enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
 
 // The common object of a drag (an engine kind with its own compute entry,
 // no value source, no frame to check, every parent up to date and
-// defined) is computed here with the tests that finishing it needs folded
-// into one; everything else takes the general path, which answers the same.
+// defined) is computed here, its recompute marks standing for the tests
+// that finishing it needs; everything else takes the general path, which
+// answers the same.
 static inline int recompute_when_ready(FigObject* obj)
 {
-    int32_t kind = obj->kind;
-    if (static_cast<uint32_t>(kind) > static_cast<uint32_t>(KIND_LAST))
+    assert(obj_recompute_marks_agree(obj));
+    if ((obj->dependent_marks & (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) !=
+        RECOMPUTE_MARK_PLAIN_KIND)
         return recompute_when_ready_general(obj);
+    int32_t kind = obj->kind;
     uint32_t traits = uint32_t(kKindTable.traits[kind]);
     int (*compute)(FigObject*) = kKindCompute.compute[kind];
-    if (!compute || obj->value_source || (traits & TRAIT_ORTHONORMAL))
-        return recompute_when_ready_general(obj);
     // A parent up to date and defined is one load and one compare of the
     // two flags side by side.
     FigObject* const* parents = obj->parents;
@@ -931,11 +987,9 @@ static inline int recompute_when_ready(FigObject* obj)
     }
     if (compute(obj) != 1)
         return finish_when_ready_general(obj, false, traits);
-    // Read after the compute, as finish_recompute_traits reads them.
-    uintptr_t special = reinterpret_cast<uintptr_t>(obj->rare) | reinterpret_cast<uintptr_t>(obj->container) |
-                        reinterpret_cast<uintptr_t>(obj->calculator) |
-                        (obj->dependent_marks & (DEP_MARK_TRACE | DEP_MARK_ACTION | DEP_MARK_LABEL_POINT));
-    if (special)
+    // Read after the compute, as finish_recompute_traits reads the fields.
+    if (obj->dependent_marks & (RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION |
+                                DEP_MARK_LABEL_POINT))
         return finish_when_ready_general(obj, true, traits);
     std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
     if ((traits & TRAIT_LINE) && line_extent_needs_update(obj)) {

@@ -241,7 +241,7 @@ uint32_t obj_recompute_mark_of_kind(int32_t kind)
     if (static_cast<uint32_t>(kind) > static_cast<uint32_t>(KIND_LAST) || !kKindCompute.compute[kind] ||
         (kKindTable.traits[kind] & TRAIT_ORTHONORMAL))
         return 0;
-    return RECOMPUTE_MARK_PLAIN_KIND;
+    return RECOMPUTE_MARK_PLAIN_KIND | ((kKindTable.traits[kind] & TRAIT_LINE) ? uint32_t(RECOMPUTE_MARK_LINE_KIND) : 0u);
 }
 
 static void set_recompute_mark(FigObject* obj, uint32_t mark, bool on)
@@ -281,7 +281,8 @@ bool obj_recompute_marks_agree(const FigObject* obj)
     if (!obj)
         return false;
     uint32_t marks = obj->dependent_marks;
-    if ((marks & RECOMPUTE_MARK_PLAIN_KIND) && !obj_recompute_mark_of_kind(obj->kind))
+    uint32_t of_kind = RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_LINE_KIND;
+    if ((marks & RECOMPUTE_MARK_PLAIN_KIND) && (marks & of_kind) != obj_recompute_mark_of_kind(obj->kind))
         return false;
     if (obj->value_source && !(marks & RECOMPUTE_MARK_VALUE_SOURCE))
         return false;
@@ -953,12 +954,33 @@ enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
                : READY_FOLLOWED;
 }
 
-// The finishing steps after a compute that answered undefined, or for an
-// object that something refers to, that something may follow, or that
-// carries rare fields: finish_recompute_traits's own path.
-[[gnu::noinline]] static int finish_when_ready_general(FigObject* obj, bool defined, uint32_t traits)
+// The finishing steps of an object of a plain kind after a compute that
+// answered undefined, or for an object that something refers to or that
+// something may follow: finish_recompute_traits's own path.
+[[gnu::noinline]] static int finish_when_ready_general(FigObject* obj, bool defined)
 {
+    uint32_t traits = uint32_t(kKindTable.traits[obj->kind]);
     return finish_recompute_traits(obj, defined, traits) ? READY_QUIET : READY_FOLLOWED;
+}
+
+// What can follow an object of a plain kind that the common path finishes:
+// its line's extent, and hidden points and labels, which only a host that
+// masks objects has (a line that carries points mostly has none).
+static inline int finish_line_or_followers(FigObject* obj, uint32_t marks)
+{
+    bool quiet = true;
+    if ((marks & RECOMPUTE_MARK_LINE_KIND) && line_extent_needs_update(obj)) {
+        line_extent_update(obj);
+        quiet = false;
+    }
+    if (marks & DEP_MARK_LABEL_POINT) {
+        uint32_t traits = uint32_t(kKindTable.traits[obj->kind]);
+        if (has_followers(obj, traits) && !side_steps_held) {
+            recompute_followers(obj, true, traits);
+            quiet = false;
+        }
+    }
+    return quiet ? READY_QUIET : READY_FOLLOWED;
 }
 
 // The common object of a drag (an engine kind with its own compute entry,
@@ -972,9 +994,7 @@ static inline int recompute_when_ready(FigObject* obj)
     if ((obj->dependent_marks & (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) !=
         RECOMPUTE_MARK_PLAIN_KIND)
         return recompute_when_ready_general(obj);
-    int32_t kind = obj->kind;
-    uint32_t traits = uint32_t(kKindTable.traits[kind]);
-    int (*compute)(FigObject*) = kKindCompute.compute[kind];
+    int (*compute)(FigObject*) = kKindCompute.compute[obj->kind];
     // A parent up to date and defined is one load and one compare of the
     // two flags side by side.
     FigObject* const* parents = obj->parents;
@@ -986,17 +1006,16 @@ static inline int recompute_when_ready(FigObject* obj)
             return recompute_when_ready_general(obj);
     }
     if (compute(obj) != 1)
-        return finish_when_ready_general(obj, false, traits);
-    // Read after the compute, as finish_recompute_traits reads the fields.
-    if (obj->dependent_marks & (RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION |
-                                DEP_MARK_LABEL_POINT))
-        return finish_when_ready_general(obj, true, traits);
+        return finish_when_ready_general(obj, false);
+    // Read after the compute, as finish_recompute_traits reads the fields;
+    // nothing after changes them.
+    uint32_t marks = obj->dependent_marks;
+    if (marks & (RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION))
+        return finish_when_ready_general(obj, true);
     std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
-    if ((traits & TRAIT_LINE) && line_extent_needs_update(obj)) {
-        line_extent_update(obj);
-        return READY_FOLLOWED;
-    }
-    return READY_QUIET;
+    if (!(marks & (RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT)))
+        return READY_QUIET;
+    return finish_line_or_followers(obj, marks);
 }
 
 int obj_recompute(FigObject* obj)

@@ -134,7 +134,8 @@ TEST_F(Graph, ValueSourceCopiesNumbersAndRefusesItself)
 // would compute an object through the path that ignores the field.
 TEST_F(Graph, RecomputeMarksFollowWhatTheyStandFor)
 {
-    EXPECT_EQ(obj_recompute_mark_of_kind(KIND_LINE_2P), uint32_t(RECOMPUTE_MARK_PLAIN_KIND));
+    EXPECT_EQ(obj_recompute_mark_of_kind(KIND_LINE_2P), uint32_t(RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_LINE_KIND));
+    EXPECT_EQ(obj_recompute_mark_of_kind(KIND_BUILT_POINT), uint32_t(RECOMPUTE_MARK_PLAIN_KIND));
     EXPECT_EQ(obj_recompute_mark_of_kind(KIND_ELLIPSE), 0u) << "needs an orthonormal frame";
     EXPECT_EQ(obj_recompute_mark_of_kind(KIND_COUNTING), 0u) << "a host kind";
     EXPECT_EQ(obj_recompute_mark_of_kind(-1), 0u);
@@ -142,7 +143,7 @@ TEST_F(Graph, RecomputeMarksFollowWhatTheyStandFor)
     FigObject* number = obj_new(OBJ_HEADER_SIZE + sizeof(FreeNumberData), list, KIND_FREE_NUMBER, 0, nullptr);
     FigObject* other = obj_new(OBJ_HEADER_SIZE + sizeof(FreeNumberData), list, KIND_FREE_NUMBER, 0, nullptr);
     FigObject* holder = make();
-    auto marks = [&] { return number->dependent_marks & 0xF00u; };
+    auto marks = [&] { return number->dependent_marks & 0xFF00u; };
     EXPECT_EQ(marks(), obj_recompute_mark_of_kind(KIND_FREE_NUMBER));
     uint32_t plain = marks();
 

@@ -238,6 +238,8 @@ int obj_note_dependent(FigObject* parent, const FigObject* dependent)
 
 uint32_t obj_recompute_mark_of_kind(int32_t kind)
 {
+    if (kind >= KIND_HOST_FIRST)
+        return RECOMPUTE_MARK_HOST_KIND;
     if (static_cast<uint32_t>(kind) > static_cast<uint32_t>(KIND_LAST) || !kKindCompute.compute[kind] ||
         (kKindTable.traits[kind] & TRAIT_ORTHONORMAL))
         return 0;
@@ -281,8 +283,8 @@ bool obj_recompute_marks_agree(const FigObject* obj)
     if (!obj)
         return false;
     uint32_t marks = obj->dependent_marks;
-    uint32_t of_kind = RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_LINE_KIND;
-    if ((marks & RECOMPUTE_MARK_PLAIN_KIND) && (marks & of_kind) != obj_recompute_mark_of_kind(obj->kind))
+    uint32_t of_kind = RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_LINE_KIND | RECOMPUTE_MARK_HOST_KIND;
+    if ((marks & of_kind) && (marks & of_kind) != obj_recompute_mark_of_kind(obj->kind))
         return false;
     if (obj->value_source && !(marks & RECOMPUTE_MARK_VALUE_SOURCE))
         return false;
@@ -942,6 +944,10 @@ enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
     int32_t first_undefined = -1;
     for (int32_t i = 0; i < count; ++i) {
         const FigObject* parent = parents[i];
+        uint64_t flags;
+        std::memcpy(&flags, &parent->up_to_date, sizeof flags);
+        if (flags == kReadyAndDefined)
+            continue;
         if (!parent->up_to_date)
             return READY_NOT;
         if (!parent->defined && first_undefined < 0)
@@ -954,13 +960,13 @@ enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
                : READY_FOLLOWED;
 }
 
-// The finishing steps of an object of a plain kind after a compute that
-// answered undefined, or for an object that something refers to or that
-// something may follow: finish_recompute_traits's own path.
+// The finishing steps of an object of a plain or host kind after a
+// compute that answered undefined, or for an object that something refers
+// to or that something may follow: finish_recompute_traits's own path.
 [[gnu::noinline]] static int finish_when_ready_general(FigObject* obj, bool defined)
 {
-    uint32_t traits = uint32_t(kKindTable.traits[obj->kind]);
-    return finish_recompute_traits(obj, defined, traits) ? READY_QUIET : READY_FOLLOWED;
+    return finish_recompute_traits(obj, defined, uint32_t(obj_kind_traits(obj->kind))) ? READY_QUIET
+                                                                                       : READY_FOLLOWED;
 }
 
 // What can follow an object of a plain kind that the common path finishes:
@@ -974,7 +980,7 @@ static inline int finish_line_or_followers(FigObject* obj, uint32_t marks)
         quiet = false;
     }
     if (marks & DEP_MARK_LABEL_POINT) {
-        uint32_t traits = uint32_t(kKindTable.traits[obj->kind]);
+        uint32_t traits = uint32_t(obj_kind_traits(obj->kind));
         if (has_followers(obj, traits) && !side_steps_held) {
             recompute_followers(obj, true, traits);
             quiet = false;
@@ -984,17 +990,16 @@ static inline int finish_line_or_followers(FigObject* obj, uint32_t marks)
 }
 
 // The common object of a drag (an engine kind with its own compute entry,
-// no value source, no frame to check, every parent up to date and
-// defined) is computed here, its recompute marks standing for the tests
-// that finishing it needs; everything else takes the general path, which
-// answers the same.
-static inline int recompute_when_ready(FigObject* obj)
+// or a host kind, with no value source, no frame to check, every parent up
+// to date and defined) is computed here, its recompute marks standing for
+// the tests that finishing it needs; everything else takes the general
+// path, which answers the same.
+template <bool Host>
+static inline int recompute_plain(FigObject* obj)
 {
-    assert(obj_recompute_marks_agree(obj));
-    if ((obj->dependent_marks & (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) !=
-        RECOMPUTE_MARK_PLAIN_KIND)
+    int (*compute)(FigObject*) = Host ? g_kind_host_compute : kKindCompute.compute[obj->kind];
+    if (Host && !compute)
         return recompute_when_ready_general(obj);
-    int (*compute)(FigObject*) = kKindCompute.compute[obj->kind];
     // A parent up to date and defined is one load and one compare of the
     // two flags side by side.
     FigObject* const* parents = obj->parents;
@@ -1016,6 +1021,24 @@ static inline int recompute_when_ready(FigObject* obj)
     if (!(marks & (RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT)))
         return READY_QUIET;
     return finish_line_or_followers(obj, marks);
+}
+
+// Host kinds (tests, tools) apart from the engine's own, so that the scan
+// of an engine figure makes no test for them.
+[[gnu::noinline]] static int recompute_when_ready_other(FigObject* obj)
+{
+    if ((obj->dependent_marks & (RECOMPUTE_MARK_HOST_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) == RECOMPUTE_MARK_HOST_KIND)
+        return recompute_plain<true>(obj);
+    return recompute_when_ready_general(obj);
+}
+
+static inline int recompute_when_ready(FigObject* obj)
+{
+    assert(obj_recompute_marks_agree(obj));
+    if ((obj->dependent_marks & (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) !=
+        RECOMPUTE_MARK_PLAIN_KIND)
+        return recompute_when_ready_other(obj);
+    return recompute_plain<false>(obj);
 }
 
 int obj_recompute(FigObject* obj)

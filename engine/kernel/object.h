@@ -138,6 +138,7 @@ enum RecomputeMarks : uint32_t {
     RECOMPUTE_MARK_RARE = 0x400,          // the rare fields are made
     RECOMPUTE_MARK_HOLDER = 0x800,        // container or calculator is set
     RECOMPUTE_MARK_LINE_KIND = 0x1000,    // with the plain kind's: a kind with line data, whose extent may follow
+    RECOMPUTE_MARK_HOST_KIND = 0x2000,    // a host kind, computed through the host's registered row
 };
 
 // n rounded up to the alignment of any type. Kind data starts at the

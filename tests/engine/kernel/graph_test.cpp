@@ -137,7 +137,7 @@ TEST_F(Graph, RecomputeMarksFollowWhatTheyStandFor)
     EXPECT_EQ(obj_recompute_mark_of_kind(KIND_LINE_2P), uint32_t(RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_LINE_KIND));
     EXPECT_EQ(obj_recompute_mark_of_kind(KIND_BUILT_POINT), uint32_t(RECOMPUTE_MARK_PLAIN_KIND));
     EXPECT_EQ(obj_recompute_mark_of_kind(KIND_ELLIPSE), 0u) << "needs an orthonormal frame";
-    EXPECT_EQ(obj_recompute_mark_of_kind(KIND_COUNTING), 0u) << "a host kind";
+    EXPECT_EQ(obj_recompute_mark_of_kind(KIND_COUNTING), uint32_t(RECOMPUTE_MARK_HOST_KIND));
     EXPECT_EQ(obj_recompute_mark_of_kind(-1), 0u);
 
     FigObject* number = obj_new(OBJ_HEADER_SIZE + sizeof(FreeNumberData), list, KIND_FREE_NUMBER, 0, nullptr);
@@ -172,6 +172,22 @@ TEST_F(Graph, RecomputeMarksFollowWhatTheyStandFor)
     number->value_source = other;
     EXPECT_FALSE(obj_recompute_marks_agree(number)) << "a field written around its setter shows";
     number->value_source = nullptr;
+}
+
+// A text that shows an object's value reads it afresh once the object is
+// recomputed, also when the scan finishes the object on its common path.
+TEST_F(Graph, RecomputingAnObjectMakesItsReferrersReadAgain)
+{
+    FigObject* shown = make();
+    FigObject* text = make();
+    int32_t slot = 0;
+    ASSERT_EQ(obj_add_reference(shown, text, &slot), REF_ADDED);
+    obj_list_recompute_all(list, nullptr);
+    obj_mark_changed(shown);
+    text->refs_current = 1;
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_EQ(shown->up_to_date, 1);
+    EXPECT_EQ(text->refs_current, 0);
 }
 
 TEST_F(Graph, BooleanTurnsItsActionsPendingEvent)

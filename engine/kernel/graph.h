@@ -75,7 +75,9 @@ int obj_recompute(FigObject* obj);
 void obj_recompute_from(FigObject* o);
 // The same scan for a list that brings its whole queue up to date: each
 // object the scan brings up to date also leaves the queue, so that the list
-// need not pass over the queue again to compact it.
+// need not pass over the queue again to compact it; the queue is empty
+// afterwards when nothing stayed or came back out of date. Called inside a
+// pass over the queue (which owns it) it is obj_recompute_from.
 void obj_recompute_from_dequeuing(FigObject* o);
 
 // While held (holds nest), a recomputation brings only the object itself

@@ -1,13 +1,13 @@
-// A hidden point on a line follows the line at once when the line is
-// brought up to date, before the scan reaches the point, whichever path
-// the line is finished on; without a host that masks objects nothing is
-// asked.
+// What follows a line when a drag brings it up to date: a hidden point on
+// it follows at once, before the scan reaches the point (without a host
+// that masks objects nothing is asked), and its drawn extent is worked out
+// again.
 
 #include "line_fixture.h"
 
 namespace {
 
-using HiddenFollowers = LineTest;
+using LineFollowers = LineTest;
 
 struct MaskLog {
     FigObject* hidden = nullptr;
@@ -22,7 +22,7 @@ int mask_hidden(ObjectList*, FigObject* obj, int* out_flag, void* ud)
     return 1;
 }
 
-TEST_F(HiddenFollowers, AHiddenPointFollowsItsLineAtOnce)
+TEST_F(LineFollowers, AHiddenPointFollowsItsLineAtOnce)
 {
     FigObject* a = pt(0, 0);
     FigObject* b = pt(4, 0);
@@ -50,6 +50,24 @@ TEST_F(HiddenFollowers, AHiddenPointFollowsItsLineAtOnce)
     obj_list_recompute_all(list, nullptr);
     EXPECT_EQ(log.asked, 0);
     EXPECT_AT(1, 0, *obj_point_coords(on));
+}
+
+TEST_F(LineFollowers, ADraggedLineHasItsExtentWorkedOutAgain)
+{
+    FigObject* a = pt(0, 0);
+    FigObject* b = pt(1, 0);
+    FigObject* ray = line(KIND_RAY_2P, {a, b});
+    point_on(ray, 3.0);
+    obj_list_recompute_all(list, nullptr);
+    const LineExtent& extent = obj_line_geometry(ray)->extent;
+    ASSERT_EQ(extent.valid, 1);
+    double reached = extent.end_length;
+
+    *obj_point_coords(b) = Vec2{2, 0};
+    obj_mark_changed(b);
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_EQ(extent.valid, 1);
+    EXPECT_GT(extent.end_length, reached) << "the point on it lies twice as far now";
 }
 
 }  // namespace

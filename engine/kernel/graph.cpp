@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cassert>
 #include <cstdlib>
 #include <cstring>
 
@@ -234,6 +235,63 @@ int obj_note_dependent(FigObject* parent, const FigObject* dependent)
         return 0;
     parent->dependent_marks |= obj_dependent_mark_of(dependent->kind);
     return 1;
+}
+
+uint32_t obj_recompute_mark_of_kind(int32_t kind)
+{
+    if (kind >= KIND_HOST_FIRST)
+        return RECOMPUTE_MARK_HOST_KIND;
+    if (static_cast<uint32_t>(kind) > static_cast<uint32_t>(KIND_LAST) || !kKindCompute.compute[kind] ||
+        (kKindTable.traits[kind] & TRAIT_ORTHONORMAL))
+        return 0;
+    return RECOMPUTE_MARK_PLAIN_KIND | ((kKindTable.traits[kind] & TRAIT_LINE) ? uint32_t(RECOMPUTE_MARK_LINE_KIND) : 0u);
+}
+
+static void set_recompute_mark(FigObject* obj, uint32_t mark, bool on)
+{
+    obj->dependent_marks = on ? obj->dependent_marks | mark : obj->dependent_marks & ~mark;
+}
+
+int obj_set_value_source(FigObject* obj, FigObject* source)
+{
+    if (!obj)
+        return 0;
+    obj->value_source = source;
+    set_recompute_mark(obj, RECOMPUTE_MARK_VALUE_SOURCE, source != nullptr);
+    return 1;
+}
+
+int obj_set_token_container(FigObject* obj, FigObject* container)
+{
+    if (!obj)
+        return 0;
+    obj->container = container;
+    set_recompute_mark(obj, RECOMPUTE_MARK_HOLDER, container || obj->calculator);
+    return 1;
+}
+
+int obj_set_linked_calculator(FigObject* obj, FigObject* calculator)
+{
+    if (!obj)
+        return 0;
+    obj->calculator = calculator;
+    set_recompute_mark(obj, RECOMPUTE_MARK_HOLDER, calculator || obj->container);
+    return 1;
+}
+
+bool obj_recompute_marks_agree(const FigObject* obj)
+{
+    if (!obj)
+        return false;
+    uint32_t marks = obj->dependent_marks;
+    uint32_t of_kind = RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_LINE_KIND | RECOMPUTE_MARK_HOST_KIND;
+    if ((marks & of_kind) && (marks & of_kind) != obj_recompute_mark_of_kind(obj->kind))
+        return false;
+    if (obj->value_source && !(marks & RECOMPUTE_MARK_VALUE_SOURCE))
+        return false;
+    if (obj->rare && !(marks & RECOMPUTE_MARK_RARE))
+        return false;
+    return !((obj->container || obj->calculator) && !(marks & RECOMPUTE_MARK_HOLDER));
 }
 
 // ---- Invalidation ---------------------------------------------------------------------
@@ -1114,7 +1172,7 @@ struct RecomputeFrame {
                 stack.pop();
                 continue;
             }
-            o->value_source = nullptr;
+            obj_set_value_source(o, nullptr);
             f.stage = STAGE_CHECK;
             continue;
         }
@@ -1174,7 +1232,10 @@ struct RecomputeFrame {
 // are computed and finished here. READY_NOT, with nothing done, for the
 // others; READY_QUIET when the object is surely still up to date after.
 enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
-static inline int recompute_when_ready(FigObject* obj)
+
+// recompute_when_ready for any object: host kinds, value sources, kinds
+// that need an orthonormal frame, parents undefined or out of date.
+[[gnu::noinline]] static int recompute_when_ready_general(FigObject* obj)
 {
     // The kind is looked at once for its traits and its compute entry, as
     // obj_compute_by_kind would find it.
@@ -1191,8 +1252,6 @@ static inline int recompute_when_ready(FigObject* obj)
         return READY_NOT;
     // The parents' readiness first; whether an undefined parent counts is
     // asked after the loop, so that the loop makes no call.
-    // A parent up to date and defined, the common case, is one load and one
-    // compare of the two flags side by side; any other pair is tested apart.
     FigObject* const* parents = obj->parents;
     int32_t count = obj->parent_count;
     int32_t first_undefined = -1;
@@ -1212,6 +1271,87 @@ static inline int recompute_when_ready(FigObject* obj)
                                    traits)
                ? READY_QUIET
                : READY_FOLLOWED;
+}
+
+// The finishing steps of an object of a plain or host kind after a
+// compute that answered undefined, or for an object that something refers
+// to or that something may follow: finish_recompute_traits's own path.
+[[gnu::noinline]] static int finish_when_ready_general(FigObject* obj, bool defined)
+{
+    return finish_recompute_traits(obj, defined, uint32_t(obj_kind_traits(obj->kind))) ? READY_QUIET
+                                                                                       : READY_FOLLOWED;
+}
+
+// What can follow an object of a plain kind that the common path finishes:
+// its line's extent, and hidden points and labels, which only a host that
+// masks objects has (a line that carries points mostly has none).
+static inline int finish_line_or_followers(FigObject* obj, uint32_t marks)
+{
+    bool quiet = true;
+    if ((marks & RECOMPUTE_MARK_LINE_KIND) && line_extent_needs_update(obj)) {
+        line_extent_update(obj);
+        quiet = false;
+    }
+    if (marks & DEP_MARK_LABEL_POINT) {
+        uint32_t traits = uint32_t(obj_kind_traits(obj->kind));
+        if (has_followers(obj, traits) && !side_steps_held) {
+            recompute_followers(obj, true, traits);
+            quiet = false;
+        }
+    }
+    return quiet ? READY_QUIET : READY_FOLLOWED;
+}
+
+// The common object of a drag (an engine kind with its own compute entry,
+// or a host kind, with no value source, no frame to check, every parent up
+// to date and defined) is computed here, its recompute marks standing for
+// the tests that finishing it needs; everything else takes the general
+// path, which answers the same.
+template <bool Host>
+static inline int recompute_plain(FigObject* obj)
+{
+    int (*compute)(FigObject*) = Host ? g_kind_host_compute : kKindCompute.compute[obj->kind];
+    if (Host && !compute)
+        return recompute_when_ready_general(obj);
+    // A parent up to date and defined is one load and one compare of the
+    // two flags side by side.
+    FigObject* const* parents = obj->parents;
+    int32_t count = obj->parent_count;
+    for (int32_t i = 0; i < count; ++i) {
+        uint64_t flags;
+        std::memcpy(&flags, &parents[i]->up_to_date, sizeof flags);
+        if (flags != kReadyAndDefined)
+            return recompute_when_ready_general(obj);
+    }
+    if (compute(obj) != 1)
+        return finish_when_ready_general(obj, false);
+    // Read after the compute, as finish_recompute_traits reads the fields;
+    // nothing after changes them.
+    uint32_t marks = obj->dependent_marks;
+    if (marks & (RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION))
+        return finish_when_ready_general(obj, true);
+    std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
+    if (!(marks & (RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT)))
+        return READY_QUIET;
+    return finish_line_or_followers(obj, marks);
+}
+
+// Host kinds (tests, tools) apart from the engine's own, so that the scan
+// of an engine figure makes no test for them.
+[[gnu::noinline]] static int recompute_when_ready_other(FigObject* obj)
+{
+    if ((obj->dependent_marks & (RECOMPUTE_MARK_HOST_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) == RECOMPUTE_MARK_HOST_KIND)
+        return recompute_plain<true>(obj);
+    return recompute_when_ready_general(obj);
+}
+
+static inline int recompute_when_ready(FigObject* obj)
+{
+    assert(obj_recompute_marks_agree(obj));
+    if ((obj->dependent_marks & (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) !=
+        RECOMPUTE_MARK_PLAIN_KIND)
+        return recompute_when_ready_other(obj);
+    return recompute_plain<false>(obj);
 }
 
 int obj_recompute(FigObject* obj)
@@ -1236,37 +1376,70 @@ void obj_recompute_from(FigObject* o)
 constexpr int32_t PREFETCH_FROM_COUNT = 4096;
 
 // Every object the scan meets belongs to the list (a list's order links
-// only its own objects).
+// only its own objects). An object brought up to date leaves the queue by
+// its own slot alone; its entry stays until the scan ends (see
+// queue_forget_taken). The number of objects so taken off.
 template <bool Prefetch>
-static void recompute_scan_dequeuing(ObjectList* list, FigObject* o)
+static int32_t recompute_scan_dequeuing(FigObject* o)
 {
+    int32_t taken = 0;
     for (; o; o = o->next) {
         if (Prefetch)
             obj_prefetch_ahead(o);
         if (o->up_to_date)
             continue;
         int ready = recompute_when_ready(o);
-        if (ready == READY_NOT)
-            recompute_with_parents(o);
-        int32_t slot = o->queue_slot;
-        if (!slot || (ready != READY_QUIET && !o->up_to_date))
-            continue;
-        if (slot <= list->queue_length) {
-            list->queue[slot - 1] = nullptr;
-            list->queue_live--;
+        if (ready != READY_QUIET) {
+            if (ready == READY_NOT)
+                recompute_with_parents(o);
+            if (!o->up_to_date)
+                continue;
         }
+        taken += o->queue_slot != 0;
         o->queue_slot = 0;
     }
+    return taken;
+}
+
+// After a scan took `taken` objects off the queue by their slots: each of
+// them left one entry behind. When they were all the queue held, the queue
+// is empty at once, which is a drag's common case; otherwise the objects
+// still queued (those that stayed or came back out of date) are queued
+// again in list order, which is the order a pass over the queue takes
+// them in anyway. The list, not the entries, is read, since an object
+// deleted during the scan may have left an entry behind.
+static void queue_forget_taken(ObjectList* list, int32_t taken)
+{
+    list->queue_live -= taken;
+    int32_t kept = 0;
+    if (list->queue_live > 0) {
+        for (FigObject* o = list->first; o; o = o->next) {
+            if (o->queue_slot) {
+                list->queue[kept] = o;
+                o->queue_slot = ++kept;
+            }
+        }
+    }
+    list->queue_length = kept;
+    list->queue_live = kept;
 }
 
 void obj_recompute_from_dequeuing(FigObject* o)
 {
-    if (!o || !o->list)
+    ObjectList* list = o ? o->list : nullptr;
+    // Inside another pass over the queue that pass owns the entries.
+    if (!list || list->queue_pass) {
         obj_recompute_from(o);
-    else if (o->list->count >= PREFETCH_FROM_COUNT)
-        recompute_scan_dequeuing<true>(o->list, o);
-    else
-        recompute_scan_dequeuing<false>(o->list, o);
+        return;
+    }
+    // Held as a pass while entries are left behind, so that nothing
+    // compacts or walks the queue before they are forgotten: a request to
+    // bring the list up to date from inside the scan scans without it.
+    list->queue_pass = 1;
+    int32_t taken = list->count >= PREFETCH_FROM_COUNT ? recompute_scan_dequeuing<true>(o)
+                                                       : recompute_scan_dequeuing<false>(o);
+    list->queue_pass = 0;
+    queue_forget_taken(list, taken);
 }
 
 // ---- Ancestry --------------------------------------------------------------------------

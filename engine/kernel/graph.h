@@ -15,6 +15,20 @@ uint32_t obj_dependent_mark_of(int32_t kind);
 // for a missing argument. Marks are never cleared when a dependent goes.
 int obj_note_dependent(FigObject* parent, const FigObject* dependent);
 
+// The recompute marks (RecomputeMarks) an object of the kind starts with:
+// RECOMPUTE_MARK_PLAIN_KIND for an engine kind with its own compute entry
+// that needs no orthonormal frame, else none.
+uint32_t obj_recompute_mark_of_kind(int32_t kind);
+// Set the object's value source, container or calculator (null clears),
+// keeping its recompute marks. 1; 0 for a null object (nothing changed).
+int obj_set_value_source(FigObject* obj, FigObject* source);
+int obj_set_token_container(FigObject* obj, FigObject* container);
+int obj_set_linked_calculator(FigObject* obj, FigObject* calculator);
+// Whether the object's recompute marks cover what they stand for: its kind
+// when marked plain, and each of the fields they summarise that is set.
+// False for null.
+bool obj_recompute_marks_agree(const FigObject* obj);
+
 // Invalidation. An object made out of date joins its list's out-of-date
 // queue, so that obj_list_recompute_all visits only what changed.
 
@@ -63,7 +77,9 @@ int obj_recompute(FigObject* obj);
 void obj_recompute_from(FigObject* o);
 // The same scan for a list that brings its whole queue up to date: each
 // object the scan brings up to date also leaves the queue, so that the list
-// need not pass over the queue again to compact it.
+// need not pass over the queue again to compact it; the queue is empty
+// afterwards when nothing stayed or came back out of date. Called inside a
+// pass over the queue (which owns it) it is obj_recompute_from.
 void obj_recompute_from_dequeuing(FigObject* o);
 
 // While held (holds nest), a recomputation brings only the object itself

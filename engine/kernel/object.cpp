@@ -86,6 +86,7 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
     obj->data_size = uint16_t(parents_offset);
     obj->dependent_room = uint8_t(std::min<size_t>((block_size - used) / sizeof(FigObject*), UINT8_MAX));
     obj->kind = kind;
+    obj->dependent_marks = obj_recompute_mark_of_kind(kind);
     if (parent_count > 0) {
         obj->parents = reinterpret_cast<FigObject**>(reinterpret_cast<char*>(obj) + parents_offset);
         std::copy(parents, parents + parent_count, obj->parents);
@@ -155,8 +156,11 @@ void obj_forget_coordsystems_below(FigObject* obj)
 
 ObjectRare* obj_rare_make(FigObject* obj)
 {
-    if (obj && !obj->rare)
+    if (obj && !obj->rare) {
         obj->rare = static_cast<ObjectRare*>(mem_alloc_zeroed(sizeof(ObjectRare)));
+        if (obj->rare)
+            obj->dependent_marks |= RECOMPUTE_MARK_RARE;
+    }
     return obj ? obj->rare : nullptr;
 }
 
@@ -287,7 +291,7 @@ static void free_reference_lists(FigObject* obj)
 // deletion, after its dependents are gone).
 static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_data)
 {
-    obj->value_source = nullptr;
+    obj_set_value_source(obj, nullptr);
 
     obj_remove_referrers(obj);
     obj_remove_references(obj);
@@ -302,12 +306,12 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
     }
     if (FigObject* container = obj->container) {
         obj_holder_remove(container, obj);
-        obj->container = nullptr;
+        obj_set_token_container(obj, nullptr);
     }
     if (FigObject* calculator = obj->calculator) {
         obj_holder_remove(calculator, obj);
         obj_handle_key(calculator, 14, nullptr);
-        obj->calculator = nullptr;
+        obj_set_linked_calculator(obj, nullptr);
     }
 
     free_own_fields(obj);

@@ -126,6 +126,21 @@ enum DependentMarks : uint32_t {
     DEP_MARK_STRETCHER = 0x8,    // a point on a line or a built line (it may stretch a line's extent)
 };
 
+// What an object's own recomputation must look at beyond its compute, kept
+// in the upper bits of dependent_marks beside its dependents' marks, so that
+// the common object of a drag is told apart with one test. Kept by obj_new,
+// obj_rare_make, obj_set_value_source, obj_set_token_container and
+// obj_set_linked_calculator: value_source, container and calculator are
+// set through those, never written directly.
+enum RecomputeMarks : uint32_t {
+    RECOMPUTE_MARK_PLAIN_KIND = 0x100,    // an engine kind with its own compute entry and no frame to check
+    RECOMPUTE_MARK_VALUE_SOURCE = 0x200,  // value_source is set
+    RECOMPUTE_MARK_RARE = 0x400,          // the rare fields are made
+    RECOMPUTE_MARK_HOLDER = 0x800,        // container or calculator is set
+    RECOMPUTE_MARK_LINE_KIND = 0x1000,    // with the plain kind's: a kind with line data, whose extent may follow
+    RECOMPUTE_MARK_HOST_KIND = 0x2000,    // a host kind, computed through the host's registered row
+};
+
 // n rounded up to the alignment of any type. Kind data starts at the
 // header's size so rounded.
 constexpr size_t obj_align_up(size_t n)

@@ -218,7 +218,7 @@ void release_all(CalculatorData* d)
 {
     for (int32_t i = 0; i < d->variable_count; ++i)
         if (d->variables[i]->calculator)
-            d->variables[i]->calculator = nullptr;
+            obj_set_linked_calculator(d->variables[i], nullptr);
     mem_free_and_null(&d->variables);
     d->variable_count = 0;
 }
@@ -657,7 +657,7 @@ int calc_free_data(FigObject* calculator)
         return 0;
     release_all(d);
     if (d->linked_number && d->linked_number->calculator == calculator)
-        d->linked_number->calculator = nullptr;
+        obj_set_linked_calculator(d->linked_number, nullptr);
     mem_free(d->areas);
     mem_free(d->expression);
     mem_free(d->result);
@@ -723,7 +723,7 @@ int calc_link_number(FigObject* number, FigObject* calculator)
     char* formula = nullptr;
     obj_get_number_formula(number, &formula);
     if (d->linked_number && d->linked_number->calculator == calculator)
-        d->linked_number->calculator = nullptr;
+        obj_set_linked_calculator(d->linked_number, nullptr);
     d->linked_number = nullptr;
     const int done = calc_set_expression(formula, calculator, number->parent_count, number->parents);
     mem_free(formula);
@@ -731,7 +731,7 @@ int calc_link_number(FigObject* number, FigObject* calculator)
         return 0;
     d->linked_number = number;
     // The number records its calculator, so that deleting it unlinks it.
-    number->calculator = calculator;
+    obj_set_linked_calculator(number, calculator);
     return 1;
 }
 
@@ -783,7 +783,7 @@ int calc_add_variable(FigObject* calculator, FigObject* object)
         calc_remove_variable(object->calculator, object);
     d->variables = grown;
     d->variables[d->variable_count++] = object;
-    object->calculator = calculator;
+    obj_set_linked_calculator(object, calculator);
     return 1;
 }
 
@@ -793,7 +793,7 @@ int calc_remove_variable(FigObject* calculator, FigObject* object)
     if (!d || !object)
         return 0;
     if (object->calculator == calculator)
-        object->calculator = nullptr;
+        obj_set_linked_calculator(object, nullptr);
     int32_t kept = 0;
     for (int32_t i = 0; i < d->variable_count; ++i)
         if (d->variables[i] != object)

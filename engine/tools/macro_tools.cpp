@@ -135,10 +135,10 @@ FigObject* number_like(ToolStep& s, FigObject* redefined)
 FigObject* new_definition_of_point(ToolStep& s, FigObject* redefined, int* is_new)
 {
     FigObject* source = redefined->value_source;
-    redefined->value_source = nullptr;
+    obj_set_value_source(redefined, nullptr);
     obj_mark_changed(redefined);
     FigObject* found = body_pick_point(s, FILTER_ANY_POINT, is_new);
-    redefined->value_source = source;
+    obj_set_value_source(redefined, source);
     if (found && loops_back(found, redefined)) {
         body_drop_new(s, found, *is_new);
         found = nullptr;
@@ -170,7 +170,7 @@ int32_t redefinition(ToolStep& s)
     }
     // The hover of the last step drew the redefined object where its
     // candidate was; that candidate may go with this step.
-    redefined->value_source = nullptr;
+    obj_set_value_source(redefined, nullptr);
     drop_built_on(s, redefined);
     int is_new = 0;
     FigObject* c = nullptr;
@@ -188,7 +188,7 @@ int32_t redefinition(ToolStep& s)
         return 1;
     }
     if (obj_is_point(redefined) && c != redefined)
-        redefined->value_source = c;
+        obj_set_value_source(redefined, c);
     obj_mark_changed(redefined);
     obj_recompute(redefined);
     if (obj_is_point(redefined) && tool_object_is_held(c))
@@ -433,7 +433,7 @@ int commit_redefinition(ToolRecord* r, FigObject** out)
 {
     FigObject* redefined = r->inputs.items[0];
     FigObject* candidate = r->candidate;
-    redefined->value_source = nullptr;
+    obj_set_value_source(redefined, nullptr);
     mem_free_and_null(&r->redefinition_value);
     for (int32_t i = 0; i < candidate->dependent_count; ++i)
         if (obj_is_action(candidate->dependents[i])) {
@@ -509,7 +509,7 @@ int tool_restore_redefined(ToolRecord* record)
     FigObject* redefined = record ? redefined_object(record) : nullptr;
     if (!redefined)
         return 0;
-    redefined->value_source = nullptr;
+    obj_set_value_source(redefined, nullptr);
     const auto* saved = static_cast<const RedefinedValue*>(record->redefinition_value);
     if (saved && saved->is_point)
         obj_move_point(redefined, &saved->at, 0);

@@ -9,6 +9,12 @@
 static int64_t g_total = 0;
 static std::vector<FigObject*> g_log;
 static bool g_logging = false;
+static void (*g_compute_hook)(FigObject* obj) = nullptr;
+
+void counting_set_compute_hook(void (*hook)(FigObject* obj))
+{
+    g_compute_hook = hook;
+}
 
 void counting_set_logging(bool on)
 {
@@ -58,6 +64,8 @@ int counting_compute(FigObject* obj)
         g_log.push_back(obj);
     if (data->marks_changed)
         obj_mark_changed(data->marks_changed);
+    if (g_compute_hook)
+        g_compute_hook(obj);
     if (obj->kind == KIND_COUNTING_FAILING)
         return 0;
     double sum = data->offset;

@@ -37,5 +37,9 @@ void counting_set_logging(bool on);
 // The offsets of the objects whose data was freed, in order, while logging
 // is on; cleared with the log.
 const std::vector<double>& counting_freed(void);
+// Called with each object the family computes, after it is counted and
+// before its value is worked out (null: none), so that a test can act from
+// inside a recomputation.
+void counting_set_compute_hook(void (*hook)(FigObject* obj));
 // The family's compute operation, as the dispatchers call it.
 int counting_compute(FigObject* obj);

@@ -234,7 +234,7 @@ static int container_free_data(FigObject* obj)
         return 0;
     for (int32_t i = 0; i < d->member_count; ++i)
         if (d->members[i] && d->members[i]->container == obj)
-            d->members[i]->container = nullptr;
+            obj_set_token_container(d->members[i], nullptr);
     mem_free(d->members);
     mem_free(d->offsets);
     kv_free(&d->properties);
@@ -279,7 +279,7 @@ int obj_container_attach(FigObject* container, FigObject* token)
         obj_container_detach(token, former);
     }
     d->members[d->member_count++] = token;
-    token->container = container;
+    obj_set_token_container(token, container);
     container_record_offsets(relative_flag(container), d);
     obj_container_share_layers(container);
     return 1;
@@ -291,12 +291,12 @@ int obj_container_detach(FigObject* token, FigObject* container)
         return 0;
     ContainerData* d = obj_container_data(container);
     if (!d) {
-        token->container = nullptr;
+        obj_set_token_container(token, nullptr);
         return 0;
     }
     remove_all(d, token);
     if (token->container == container)
-        token->container = nullptr;
+        obj_set_token_container(token, nullptr);
     container_record_offsets(relative_flag(container), d);
     return 1;
 }

@@ -528,7 +528,7 @@ TEST_F(DescriptorTest, ContainerParametersChangeOnlyWhileTheContainerIsEmpty)
     EXPECT_NE(str(desc.container_params).find("limit"), std::string::npos);
 
     FigObject* token = pt(0, 0);
-    token->container = container;
+    obj_set_token_container(token, container);
     describe(container, DESC_CONTAINER_PARAMS);
     EXPECT_EQ(desc.container_empty, 0);
     str_assign(&desc.container_params, "");
@@ -536,7 +536,7 @@ TEST_F(DescriptorTest, ContainerParametersChangeOnlyWhileTheContainerIsEmpty)
     ASSERT_EQ(fig_apply_description(fig, &desc, container), 1);
     EXPECT_NE(obj_properties(container), nullptr);
     EXPECT_EQ(g_changed, 0);
-    token->container = nullptr;
+    obj_set_token_container(token, nullptr);
 }
 
 TEST_F(DescriptorTest, AFailedReadClearsEverythingButTheMask)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/number_value.h"
@@ -110,21 +112,82 @@ TEST_F(Graph, ValueSourceCopiesNumbersAndRefusesItself)
     FigObject* copy = obj_new(OBJ_HEADER_SIZE + sizeof(FreeNumberData), list, KIND_FREE_NUMBER, 0, nullptr);
     obj_number_value(source)->value = 4.5;
     obj_number_value(copy)->decimals = 3;
-    copy->value_source = source;
+    obj_set_value_source(copy, source);
     ASSERT_EQ(obj_recompute(copy), 1);
     EXPECT_EQ(obj_number_value(copy)->value, 4.5);
 
     copy->up_to_date = 0;
-    copy->value_source = copy;
+    obj_set_value_source(copy, copy);
     EXPECT_EQ(obj_recompute(copy), 0);
     EXPECT_EQ(copy->up_to_date, 0);
     EXPECT_EQ(copy->defined, 0);
 
     // A loop of value sources fails instead of running forever.
-    copy->value_source = source;
-    source->value_source = copy;
+    obj_set_value_source(copy, source);
+    obj_set_value_source(source, copy);
     source->up_to_date = 0;
     EXPECT_EQ(obj_recompute(copy), 0);
+}
+
+// The recompute marks stand for fields that the recomputation would
+// otherwise read one by one: each setter must keep its mark, or a drag
+// would compute an object through the path that ignores the field.
+TEST_F(Graph, RecomputeMarksFollowWhatTheyStandFor)
+{
+    EXPECT_EQ(obj_recompute_mark_of_kind(KIND_LINE_2P), uint32_t(RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_LINE_KIND));
+    EXPECT_EQ(obj_recompute_mark_of_kind(KIND_BUILT_POINT), uint32_t(RECOMPUTE_MARK_PLAIN_KIND));
+    EXPECT_EQ(obj_recompute_mark_of_kind(KIND_ELLIPSE), 0u) << "needs an orthonormal frame";
+    EXPECT_EQ(obj_recompute_mark_of_kind(KIND_COUNTING), uint32_t(RECOMPUTE_MARK_HOST_KIND));
+    EXPECT_EQ(obj_recompute_mark_of_kind(-1), 0u);
+
+    FigObject* number = obj_new(OBJ_HEADER_SIZE + sizeof(FreeNumberData), list, KIND_FREE_NUMBER, 0, nullptr);
+    FigObject* other = obj_new(OBJ_HEADER_SIZE + sizeof(FreeNumberData), list, KIND_FREE_NUMBER, 0, nullptr);
+    FigObject* holder = make();
+    auto marks = [&] { return number->dependent_marks & 0xFF00u; };
+    EXPECT_EQ(marks(), obj_recompute_mark_of_kind(KIND_FREE_NUMBER));
+    uint32_t plain = marks();
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        uint32_t expected;
+    };
+    const Step steps[] = {
+        {"value source set", [&] { obj_set_value_source(number, other); }, plain | RECOMPUTE_MARK_VALUE_SOURCE},
+        {"value source cleared", [&] { obj_set_value_source(number, nullptr); }, plain},
+        {"container set", [&] { obj_set_token_container(number, holder); }, plain | RECOMPUTE_MARK_HOLDER},
+        {"calculator set too", [&] { obj_set_linked_calculator(number, holder); }, plain | RECOMPUTE_MARK_HOLDER},
+        {"container cleared, calculator kept", [&] { obj_set_token_container(number, nullptr); },
+         plain | RECOMPUTE_MARK_HOLDER},
+        {"calculator cleared", [&] { obj_set_linked_calculator(number, nullptr); }, plain},
+        {"calculator alone", [&] { obj_set_linked_calculator(number, holder); }, plain | RECOMPUTE_MARK_HOLDER},
+        {"calculator alone cleared", [&] { obj_set_linked_calculator(number, nullptr); }, plain},
+        {"rare fields made", [&] { obj_set_pick_count(number, 2); }, plain | RECOMPUTE_MARK_RARE},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(marks(), step.expected) << step.what;
+        EXPECT_TRUE(obj_recompute_marks_agree(number)) << step.what;
+    }
+    number->value_source = other;
+    EXPECT_FALSE(obj_recompute_marks_agree(number)) << "a field written around its setter shows";
+    number->value_source = nullptr;
+}
+
+// A text that shows an object's value reads it afresh once the object is
+// recomputed, also when the scan finishes the object on its common path.
+TEST_F(Graph, RecomputingAnObjectMakesItsReferrersReadAgain)
+{
+    FigObject* shown = make();
+    FigObject* text = make();
+    int32_t slot = 0;
+    ASSERT_EQ(obj_add_reference(shown, text, &slot), REF_ADDED);
+    obj_list_recompute_all(list, nullptr);
+    obj_mark_changed(shown);
+    text->refs_current = 1;
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_EQ(shown->up_to_date, 1);
+    EXPECT_EQ(text->refs_current, 0);
 }
 
 TEST_F(Graph, BooleanTurnsItsActionsPendingEvent)

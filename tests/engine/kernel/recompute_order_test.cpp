@@ -20,6 +20,12 @@ namespace {
 struct Scene {
     ObjectList* list = nullptr;
     std::vector<FigObject*> objects;  // by creation; null once deleted
+    // Done once from inside the computation of object `acts_at`: deleting
+    // object `deletes` (when not -1), then asking for the list to be
+    // brought up to date (when `nests`).
+    int acts_at = -1;
+    int deletes = -1;
+    bool nests = false;
 
     FigObject* add(std::initializer_list<int> parents = {})
     {
@@ -52,6 +58,20 @@ struct Scene {
     }
 };
 
+Scene* g_acting = nullptr;
+
+void act_from_compute(FigObject* obj)
+{
+    Scene& f = *g_acting;
+    if (f.acts_at < 0 || f.objects[f.acts_at] != obj)
+        return;
+    f.acts_at = -1;
+    if (f.deletes >= 0)
+        f.remove(f.deletes);
+    if (f.nests)
+        obj_list_recompute_all(f.list, nullptr);
+}
+
 struct Scenario {
     const char* name;
     std::function<void(Scene&)> build;
@@ -69,6 +89,8 @@ std::vector<std::vector<int>> run(const Scenario& s, bool through_queue)
 {
     Scene f;
     f.list = obj_list_new();
+    g_acting = &f;
+    counting_set_compute_hook(act_from_compute);
     s.build(f);
     ObjFilter all = {accept_all, nullptr};
     std::vector<std::vector<int>> log;
@@ -87,6 +109,7 @@ std::vector<std::vector<int>> run(const Scenario& s, bool through_queue)
                 stale.push_back(static_cast<int>(i));
         log.push_back(stale);
     }
+    counting_set_compute_hook(nullptr);
     obj_list_free(&f.list);
     return log;
 }
@@ -197,6 +220,58 @@ std::vector<Scenario> scenarios()
               f.change(6);
           },
           [](Scene& f) { f.remove(1); },
+          nothing}},
+        // The scan that empties the queue leaves it sound when what it
+        // computes deletes an object it has passed or asks for the list to
+        // be brought up to date from inside the scan.
+        {"a list queued almost whole, deleting and asking again from inside",
+         [](Scene& f) {
+             f.add();             // 0
+             f.add({0});          // 1
+             f.add({1});          // 2
+             f.add({0});          // 3
+             f.add();             // 4: marks 0 changed, behind it, when computed
+             f.add({3});          // 5
+             f.add({0});          // 6
+             counting_data(f.objects[4])->marks_changed = f.objects[0];
+         },
+         {nothing,
+          [](Scene& f) {
+              f.acts_at = 3;
+              f.deletes = 2;
+              f.change(0);
+          },
+          [](Scene& f) {
+              f.acts_at = 5;
+              f.nests = true;
+              f.change(0);
+          },
+          [](Scene& f) {
+              f.acts_at = 6;
+              f.deletes = 1;
+              f.nests = true;
+              f.change(4);
+              f.change(0);
+          },
+          nothing}},
+        // Marking the hub changed again queues its 70 dependents anew, more
+        // than the queue has room for, after an object the scan passed was
+        // deleted: the entries the scan leaves behind must not be walked.
+        {"the queue overflows from inside the scan after a deletion",
+         [](Scene& f) {
+             f.add();  // 0: a hub
+             for (int i = 0; i < 70; ++i)
+                 f.add({0});  // 1-70
+             f.add();  // 71: marks the hub changed when computed
+             counting_data(f.objects[71])->marks_changed = f.objects[0];
+         },
+         {nothing,
+          [](Scene& f) {
+              f.acts_at = 50;
+              f.deletes = 10;
+              f.change(0);
+              f.change(71);
+          },
           nothing}},
     };
 }

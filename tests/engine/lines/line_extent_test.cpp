@@ -260,7 +260,7 @@ TEST_F(LineExtentTest, CoverLengths)
 
     // A point whose position comes from elsewhere does not count.
     FigObject* far = point_on(l, 10);
-    far->value_source = pt(20, 0);
+    obj_set_value_source(far, pt(20, 0));
     ASSERT_EQ(obj_line_overhang(l, &before, &beyond), 1);
     EXPECT_EQ(beyond, 0);
 

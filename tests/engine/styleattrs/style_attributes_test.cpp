@@ -9,6 +9,7 @@
 
 #include "document/doc_tools.h"
 #include "kernel/accessors.h"
+#include "kernel/graph.h"
 #include "kernel/figure_state.h"
 #include "kernel/style_access.h"
 #include "document/style_applier.h"
@@ -278,7 +279,7 @@ TEST_F(StyleAttributesTest, WidgetAndContainerSettingsFollowTheSelection)
                  ASSERT_EQ(obj_set_container_grid(c, 3, 2), 1);
              ASSERT_EQ(obj_set_params("accept=\"a\"", empty), 1);
              ASSERT_EQ(obj_set_params("accept=\"b\"", full), 1);
-             point(5, 5)->container = full;
+             obj_set_token_container(point(5, 5), full);
              select({empty, full});
              const StyleAttribute grid = gathered(STYLE_CODE_CONTAINER_GRID);
              EXPECT_EQ(grid.state, 1u);

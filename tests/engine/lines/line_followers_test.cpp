@@ -1,0 +1,73 @@
+// What follows a line when a drag brings it up to date: a hidden point on
+// it follows at once, before the scan reaches the point (without a host
+// that masks objects nothing is asked), and its drawn extent is worked out
+// again.
+
+#include "line_fixture.h"
+
+namespace {
+
+using LineFollowers = LineTest;
+
+struct MaskLog {
+    FigObject* hidden = nullptr;
+    int asked = 0;
+};
+
+int mask_hidden(ObjectList*, FigObject* obj, int* out_flag, void* ud)
+{
+    auto* log = static_cast<MaskLog*>(ud);
+    ++log->asked;
+    *out_flag = obj == log->hidden;
+    return 1;
+}
+
+TEST_F(LineFollowers, AHiddenPointFollowsItsLineAtOnce)
+{
+    FigObject* a = pt(0, 0);
+    FigObject* b = pt(4, 0);
+    FigObject* segment = line(KIND_SEGMENT, {a, b});
+    FigObject* on = point_on(segment, 0.5);
+    obj_list_recompute_all(list, nullptr);
+    MaskLog log;
+    log.hidden = on;
+    list->callbacks.object_masked = mask_hidden;
+    list->callbacks.user_data = &log;
+    ASSERT_TRUE(segment->dependent_marks & DEP_MARK_LABEL_POINT);
+
+    *obj_point_coords(b) = Vec2{8, 0};
+    obj_mark_changed(b);
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_GT(log.asked, 0) << "the line's finishing asks about its dependents";
+    EXPECT_AT(4, 0, *obj_point_coords(on));
+
+    // Without the host nothing is asked, and the point still follows in
+    // its turn.
+    list->callbacks.object_masked = nullptr;
+    log.asked = 0;
+    *obj_point_coords(b) = Vec2{2, 0};
+    obj_mark_changed(b);
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_EQ(log.asked, 0);
+    EXPECT_AT(1, 0, *obj_point_coords(on));
+}
+
+TEST_F(LineFollowers, ADraggedLineHasItsExtentWorkedOutAgain)
+{
+    FigObject* a = pt(0, 0);
+    FigObject* b = pt(1, 0);
+    FigObject* ray = line(KIND_RAY_2P, {a, b});
+    point_on(ray, 3.0);
+    obj_list_recompute_all(list, nullptr);
+    const LineExtent& extent = obj_line_geometry(ray)->extent;
+    ASSERT_EQ(extent.valid, 1);
+    double reached = extent.end_length;
+
+    *obj_point_coords(b) = Vec2{2, 0};
+    obj_mark_changed(b);
+    obj_list_recompute_all(list, nullptr);
+    EXPECT_EQ(extent.valid, 1);
+    EXPECT_GT(extent.end_length, reached) << "the point on it lies twice as far now";
+}
+
+}  // namespace

@@ -301,6 +301,15 @@ inline void obj_prefetch_ahead(const FigObject* obj)
     __builtin_prefetch(at + kLine);
 }
 
+// With obj_prefetch_ahead, for a walk that computes what it reaches: the
+// first line of the kind data of the record the same steps on.
+inline void obj_prefetch_kind_data_ahead(const FigObject* obj)
+{
+    constexpr uintptr_t kSteps = 8;
+    __builtin_prefetch(reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(obj) + kSteps * obj->block_size +
+                                                     OBJ_HEADER_SIZE));
+}
+
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);
 
 // Object storage.

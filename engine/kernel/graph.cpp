@@ -700,6 +700,7 @@ static int invalidate_replay_checked(FigObject* start, const uintptr_t* contacts
 // start's list and passed over nothing it had not entered itself (the
 // usual drag) runs, while the queue has room for all it can add, with one
 // test per contact.
+template <bool Prefetch>
 static int invalidate_replay(FigObject* start, const Records::Slot& slot, const uintptr_t* contacts, int32_t stored)
 {
     int32_t count = slot.count;
@@ -712,7 +713,8 @@ static int invalidate_replay(FigObject* start, const Records::Slot& slot, const 
             return invalidate_replay_checked(start, contacts, i, count, stored);
         }
         for (; i < count; ++i) {
-            replay_prefetch_ahead(contacts, i, stored);
+            if (Prefetch)
+                replay_prefetch_ahead(contacts, i, stored);
             uintptr_t contact = contacts[i];
             FigObject* o = contact_object(contact);
             if (!o->up_to_date) {
@@ -767,8 +769,10 @@ static int invalidate_remembered(FigObject* start, WalkScratch& scratch)
     ++r.replayed;
     records_note_asked(r, slot);
     uint64_t resumed = r.resumed;
-    int32_t stored = start->list->count >= kReplayPrefetchFromCount ? r.contacts.count - slot->first : 0;
-    int done = invalidate_replay(start, *slot, r.contacts.items + slot->first, stored);
+    const uintptr_t* contacts = r.contacts.items + slot->first;
+    int done = start->list->count >= kReplayPrefetchFromCount
+                   ? invalidate_replay<true>(start, *slot, contacts, r.contacts.count - slot->first)
+                   : invalidate_replay<false>(start, *slot, contacts, 0);
     // What the walk meets has changed for good more often than not (the
     // marks of a step come in another order): the next walk is recorded
     // afresh.

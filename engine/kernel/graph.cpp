@@ -546,6 +546,7 @@ static void records_catch_up(Records& r, uint32_t graph_edits)
     r.graph_edits = graph_edits;
     r.contacts.clear();
     r.used = 0;
+    r.last_asked = -1;
 }
 
 static Records::Slot* records_find(Records& r, const FigObject* start)
@@ -588,6 +589,7 @@ static bool records_room_for_one_more(Records& r)
     std::free(r.slots);
     r.slots = slots;
     r.capacity = grown;
+    r.last_asked = -1;
     return true;
 }
 
@@ -658,7 +660,7 @@ static int invalidate_recording(FigObject* start, WalkScratch& scratch)
     bool keep = done && !note.full && list->graph_edits == r.graph_edits && records_room_for_one_more(r) &&
                 record_keep_passed_strangers(r, first, list, &plain);
     if (keep)
-        records_keep(r, Records::Slot{start, r.era, first, r.contacts.count - first, plain, false});
+        records_keep(r, Records::Slot{start, r.era, first, r.contacts.count - first, plain, false, -1});
     else
         r.contacts.count = first;
     return done;
@@ -697,12 +699,45 @@ static int invalidate_resume(FigObject* start, const uintptr_t* contacts, int32_
     return done;
 }
 
+// A record names the objects a replay will touch well before it reaches
+// them, and in a figure of thousands of objects each one's header has left
+// the processor's caches since the last step: the replay asks for the
+// object a few contacts on while it works on this one. The header's first
+// 64 bytes (the invalidation's fields) may straddle two lines, and an
+// object whose kind can reach an extent is asked about its extent flags in
+// its kind data. Only a hint: the record may be cut short. A list shorter
+// than kReplayPrefetchFromCount stays in the caches between steps.
+constexpr int32_t kReplayPrefetchAhead = 20;
+constexpr int32_t kReplayPrefetchFromCount = 4096;
+
+static inline void replay_prefetch(uintptr_t contact)
+{
+    const char* at = reinterpret_cast<const char*>(contact_object(contact));
+    __builtin_prefetch(at + offsetof(FigObject, rare), 1);
+    __builtin_prefetch(at + offsetof(FigObject, dependent_marks), 1);
+    if (contact & CONTACT_EXTENT_KIND) {
+        __builtin_prefetch(at + offsetof(FigObject, parents));
+        __builtin_prefetch(at + OBJ_HEADER_SIZE + offsetof(LineData, extent));
+    }
+}
+
+// `stored`: the contacts kept from `contacts` on, this record's and those
+// recorded after it, which a drag replays next in the same order; 0 asks
+// for nothing.
+static inline void replay_prefetch_ahead(const uintptr_t* contacts, int32_t i, int32_t stored)
+{
+    if (i + kReplayPrefetchAhead < stored)
+        replay_prefetch(contacts[i + kReplayPrefetchAhead]);
+}
+
 // The walk a record describes, from its contact `from` on, each contact
 // checked as it comes.
-static int invalidate_replay_checked(FigObject* start, const uintptr_t* contacts, int32_t from, int32_t count)
+static int invalidate_replay_checked(FigObject* start, const uintptr_t* contacts, int32_t from, int32_t count,
+                                     int32_t stored)
 {
     QueueTail tail(start->list);
     for (int32_t i = from; i < count; ++i) {
+        replay_prefetch_ahead(contacts, i, stored);
         uintptr_t contact = contacts[i];
         FigObject* o = contact_object(contact);
         bool passed = contact & CONTACT_PASSED;
@@ -723,18 +758,21 @@ static int invalidate_replay_checked(FigObject* start, const uintptr_t* contacts
 // start's list and passed over nothing it had not entered itself (the
 // usual drag) runs, while the queue has room for all it can add, with one
 // test per contact.
-static int invalidate_replay(FigObject* start, const Records::Slot& slot, const uintptr_t* contacts)
+template <bool Prefetch>
+static int invalidate_replay(FigObject* start, const Records::Slot& slot, const uintptr_t* contacts, int32_t stored)
 {
     int32_t count = slot.count;
     if (!slot.plain)
-        return invalidate_replay_checked(start, contacts, 0, count);
+        return invalidate_replay_checked(start, contacts, 0, count, stored);
     QueueTail tail(start->list);
     for (int32_t i = 0; i < count;) {
         if (tail.capacity - tail.length < count - i) {
             tail.store();
-            return invalidate_replay_checked(start, contacts, i, count);
+            return invalidate_replay_checked(start, contacts, i, count, stored);
         }
         for (; i < count; ++i) {
+            if (Prefetch)
+                replay_prefetch_ahead(contacts, i, stored);
             uintptr_t contact = contacts[i];
             FigObject* o = contact_object(contact);
             if (!o->up_to_date) {
@@ -764,6 +802,19 @@ static int invalidate_replay(FigObject* start, const Records::Slot& slot, const 
     return 1;
 }
 
+// Links the slot to the one asked for before it, and asks early for the
+// one that followed it the last time: a figure of thousands of moved
+// objects keeps its slots far apart in memory.
+static void records_note_asked(Records& r, const Records::Slot* slot)
+{
+    int32_t at = static_cast<int32_t>(slot - r.slots);
+    if (r.last_asked >= 0)
+        r.slots[r.last_asked].next_asked = at;
+    r.last_asked = at;
+    if (slot->next_asked >= 0 && slot->next_asked < r.capacity)
+        __builtin_prefetch(&r.slots[slot->next_asked]);
+}
+
 static int invalidate_remembered(FigObject* start, WalkScratch& scratch)
 {
     Records& r = scratch.records;
@@ -774,8 +825,12 @@ static int invalidate_remembered(FigObject* start, WalkScratch& scratch)
     if (!slot || slot->stale)
         return invalidate_recording(start, scratch);
     ++r.replayed;
+    records_note_asked(r, slot);
     uint64_t resumed = r.resumed;
-    int done = invalidate_replay(start, *slot, r.contacts.items + slot->first);
+    const uintptr_t* contacts = r.contacts.items + slot->first;
+    int done = start->list->count >= kReplayPrefetchFromCount
+                   ? invalidate_replay<true>(start, *slot, contacts, r.contacts.count - slot->first)
+                   : invalidate_replay<false>(start, *slot, contacts, 0);
     // What the walk meets has changed for good more often than not (the
     // marks of a step come in another order): the next walk is recorded
     // afresh.
@@ -1386,6 +1441,10 @@ static int32_t recompute_scan_dequeuing(FigObject* o)
     for (; o; o = o->next) {
         if (Prefetch)
             obj_prefetch_ahead(o);
+        // Out-of-date objects come in runs (a drag's construction was
+        // built in one go), and those the scan computes read their data.
+        if (Prefetch && !o->up_to_date)
+            obj_prefetch_kind_data_ahead(o);
         if (o->up_to_date)
             continue;
         int ready = recompute_when_ready(o);

@@ -53,7 +53,7 @@ struct ObjectRare {
 struct FigObject {
     // The fields that a drag's invalidation reads and writes fill the first
     // 64 bytes of the record, and those that the recomputation and its
-    // finishing steps read besides the next 40, so that invalidating an
+    // finishing steps read besides the next 48, so that invalidating an
     // object touches one or two lines of its header and bringing it up to
     // date two or three. The rest is grouped by size, with nothing rarely
     // set held inline, so that the header that every record zeroes when it
@@ -70,24 +70,25 @@ struct FigObject {
     // Bookkeeping of the kernel's graph, never stored.
     int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
     uint32_t dependent_marks;   // DependentMarks of what has been linked below this object
-    // Second line: what the recomputation reads besides, and the links
-    // that finishing it follows.
+    // Second line: what the recomputation reads besides, the links that
+    // finishing it follows, and whether a compute needs a coordinate
+    // system's frame.
     FigObject** parents;        // construction order; owned, or in the record's block when made by obj_new
     int32_t parent_count;
     uint32_t order_key;         // rises along the list; renumbered after moves
     FigObject* value_source;
     FigObject* container;       // container holding this object as a token
     FigObject* calculator;      // linked calculator
+    int32_t cs_cache_valid;
+    int32_t cs_cache_count;
     int32_t refs_current;
     int32_t id;                 // unique within the list; 0 until assigned
     uint32_t state;             // ObjectStateBits
-    int32_t cs_cache_valid;
+    int32_t text_number;
     ObjectState* view_state;    // made by the figure, in the record when it has room; what it owns is not freed by obj_delete
     int32_t layer_count;
     int32_t layer_first;        // room for one layer, the common case
     int32_t* layers;            // owned, or layer_first when that holds the only one
-    int32_t text_number;
-    int32_t cs_cache_count;
     char* name;
     ObjectStyle* style;
     // The cached coordinate systems the object lies in: the first, and the
@@ -110,7 +111,7 @@ struct FigObject {
 
 static_assert(offsetof(FigObject, dependent_marks) + sizeof(uint32_t) <= 64,
               "what the invalidation reads fills the header's first 64 bytes");
-static_assert(offsetof(FigObject, calculator) + sizeof(FigObject*) <= 104,
+static_assert(offsetof(FigObject, cs_cache_count) + sizeof(int32_t) <= 112,
               "what the recomputation reads besides follows at once");
 static_assert(offsetof(FigObject, parents) % alignof(FigObject*) == 0 &&
                   offsetof(FigObject, value_source) % alignof(FigObject*) == 0,
@@ -300,20 +301,36 @@ char** obj_action_script_holder(FigObject* obj);
 // Asks the processor early for the records that a walk along the list
 // will reach a few steps on. A list read or built in one go lies in its
 // pool in list order, block after block, so those records most likely
-// start about that many blocks of this one's size further on; following
-// the next links instead would wait for a miss per record on a figure
-// larger than the cache. Only a hint: a wrong guess costs nothing but the
+// start about that many steps of the distance to the next record further
+// on; following the next links instead would wait for a miss per record
+// on a figure larger than the cache. The distance comes from the next
+// link, which the walk reads anyway, rather than from the block's size
+// far down the header. Only a hint: a wrong guess costs nothing but the
 // fetch.
+constexpr uintptr_t OBJ_PREFETCH_STEPS = 8;
+
+inline const char* obj_prefetch_target(const FigObject* obj)
+{
+    uintptr_t at = reinterpret_cast<uintptr_t>(obj);
+    return reinterpret_cast<const char*>(at + OBJ_PREFETCH_STEPS * (reinterpret_cast<uintptr_t>(obj->next) - at));
+}
+
 inline void obj_prefetch_ahead(const FigObject* obj)
 {
-    constexpr uintptr_t kSteps = 8;
     constexpr uintptr_t kLine = 64;
-    const char* at = reinterpret_cast<const char*>(reinterpret_cast<uintptr_t>(obj) + kSteps * obj->block_size);
+    const char* at = obj_prefetch_target(obj);
     // Blocks differ in size by a line or two, so the lines either side
     // are asked for too.
     __builtin_prefetch(at - kLine);
     __builtin_prefetch(at);
     __builtin_prefetch(at + kLine);
+}
+
+// With obj_prefetch_ahead, for a walk that computes what it reaches: the
+// first line of the kind data of the record the same steps on.
+inline void obj_prefetch_kind_data_ahead(const FigObject* obj)
+{
+    __builtin_prefetch(obj_prefetch_target(obj) + OBJ_HEADER_SIZE);
 }
 
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);

@@ -65,6 +65,10 @@ struct InvalidationRecords {
         int32_t count;
         bool plain;       // every contact an entered object of the start's list
         bool stale;       // a walk left it: the next one is recorded anew
+        // The slot looked up right after this one the last time, below
+        // `capacity` (-1 none): a drag marks its starts in the same order
+        // on every step, so it is asked for early. Only a hint.
+        int32_t next_asked;
     };
     // Rises whenever the list's graph_edits is found changed, which drops
     // every record at once.
@@ -79,6 +83,7 @@ struct InvalidationRecords {
     Slot* slots = nullptr;  // owned; open addressing, capacity a power of two
     int32_t capacity = 0;
     int32_t used = 0;
+    int32_t last_asked = -1;  // the slot of the latest replay; -1 none
     // The objects a record entered, while its passed-over contacts are
     // sorted out.
     StampedPtrSet entered;

@@ -268,3 +268,64 @@ TEST(InvalidateReplay, JoiningAndLeavingAGroupChangeTheRememberedWalk)
 }
 
 }  // namespace
+
+// A figure too large to stay in the caches between steps: many groups of
+// objects, each moved from its own first object, marked group after group
+// as a drag marks them, now and then in another order, with a group left
+// out, an object marked by hand on the way or a link edited.
+TEST(InvalidateReplay, ManyMovedGroupsOfALargeFigureFollowTheirRecordsAsThePlainWalk)
+{
+    counting_family_install();
+    Lcg lcg{4242};
+    Twin remembering(true), plain(false);
+    Twin* twins[2] = {&remembering, &plain};
+    constexpr int32_t kGroups = 260, kGroupSize = 20;
+    std::vector<int32_t> starts;
+    for (int32_t g = 0; g < kGroups; ++g) {
+        int32_t first = g * kGroupSize;
+        starts.push_back(first);
+        for (int32_t i = 0; i < kGroupSize; ++i) {
+            int32_t n = i == 0 ? 0 : 1 + lcg.below(3);
+            int32_t picks[3] = {first + lcg.below(std::max(i, 1)), first + lcg.below(std::max(i, 1)),
+                                first + lcg.below(std::max(i, 1))};
+            for (Twin* t : twins) {
+                FigObject* p[3] = {};
+                for (int32_t k = 0; k < n; ++k)
+                    p[k] = t->at(picks[k]);
+                t->objects.push_back(counting_new(t->list, n, n ? p : nullptr));
+            }
+        }
+    }
+    ASSERT_GE(remembering.list->count, 5000);
+    for (Twin* t : twins)
+        obj_list_recompute_all(t->list, nullptr);
+    for (int step = 0; step < 40; ++step) {
+        std::vector<int32_t> order = starts;
+        int32_t event = lcg.below(8);
+        if (event == 0)
+            std::reverse(order.begin(), order.end());
+        else if (event == 1)
+            order.erase(order.begin() + lcg.below(kGroups));
+        int32_t by_hand = event == 2 ? lcg.below(remembering.size()) : -1;
+        int32_t hand_at = lcg.below(kGroups);
+        int32_t relinked = event == 3 ? 1 + lcg.below(remembering.size() - 1) : -1;
+        int32_t new_parent = relinked > 0 ? lcg.below(relinked) : 0;
+        for (Twin* t : twins) {
+            if (relinked > 0) {
+                FigObject* p = t->at(new_parent);
+                obj_set_parents(t->at(relinked), &p, 1);
+            }
+            for (size_t k = 0; k < order.size(); ++k) {
+                if (by_hand >= 0 && static_cast<int32_t>(k) == hand_at)
+                    obj_invalidate(t->at(by_hand));
+                obj_mark_changed(t->at(order[k]));
+            }
+        }
+        ASSERT_EQ(state_of(remembering), state_of(plain)) << "step " << step;
+        ASSERT_TRUE(queue_sound(remembering.list)) << "step " << step;
+        for (Twin* t : twins)
+            obj_list_recompute_all(t->list, nullptr);
+    }
+    EXPECT_GT(remembering.records().replayed, 20u * kGroups);
+    EXPECT_GT(remembering.records().resumed, 0u);
+}

@@ -544,7 +544,7 @@ int obj_compute_circle_center_point(FigObject* obj)
         return circle_about_point_in_frame(obj, centre, on);
     // What radius_and_direction measures without a frame.
     const Vec2 v{on->x - centre->x, on->y - centre->y};
-    const double r = std::sqrt(v.x * v.x + v.y * v.y);
+    const double r = geo_vec::root_of_squares(v.x * v.x + v.y * v.y);
     // The radius is a number and finite exactly when the circle is: a centre
     // that is infinite or not a number gives a difference that is one of
     // those, and so a radius that is.

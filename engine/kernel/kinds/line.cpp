@@ -612,7 +612,13 @@ int obj_compute_line_by_points(FigObject* line)
     const Vec2* b = obj_point_coords(line->parents[1]);
     if (!a || !b || (kind != KIND_SEGMENT && same_point(*a, *b)))
         return 0;
-    LineData* data = obj_line_geometry(line);
+    // The three kinds are no macro instances: their record is the kind data
+    // itself, so that the family look-up of obj_line_geometry is spared on
+    // the commonest compute of a figure.
+    static_assert(KIND_LINE_2P < KIND_MACRO_POINT && KIND_RAY_2P < KIND_MACRO_POINT &&
+                      KIND_SEGMENT < KIND_MACRO_POINT,
+                  "lines through two points lie before the macro instances");
+    LineData* data = static_cast<LineData*>(obj_kind_data(line));
     data->p0 = *a;
     data->p1 = *b;
     data->mode = natural_mode(kind);

@@ -329,7 +329,9 @@ inline bool line_extent_may_follow(const FigObject* obj)
 // still valid (or frozen) and no coordinate system can switch it.
 inline bool line_extent_needs_update(const FigObject* obj)
 {
-    const LineData* data = obj_line_geometry(obj);
+    // Through the extent table: one load finds the record, where the
+    // family's switch takes several.
+    const LineData* data = line_extent_data(obj);
     if (!data)
         return false;
     bool outside_systems = data->mode == 2 || (obj->cs_cache_valid && obj->cs_cache_count <= 0);

@@ -1317,11 +1317,20 @@ static inline int recompute_plain(FigObject* obj)
     // two flags side by side.
     FigObject* const* parents = obj->parents;
     int32_t count = obj->parent_count;
-    for (int32_t i = 0; i < count; ++i) {
-        uint64_t flags;
-        std::memcpy(&flags, &parents[i]->up_to_date, sizeof flags);
-        if (flags != kReadyAndDefined)
+    if (count == 2) {
+        // Most objects of a figure have two parents: no loop for them.
+        uint64_t first, second;
+        std::memcpy(&first, &parents[0]->up_to_date, sizeof first);
+        std::memcpy(&second, &parents[1]->up_to_date, sizeof second);
+        if (first != kReadyAndDefined || second != kReadyAndDefined)
             return recompute_when_ready_general(obj);
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            uint64_t flags;
+            std::memcpy(&flags, &parents[i]->up_to_date, sizeof flags);
+            if (flags != kReadyAndDefined)
+                return recompute_when_ready_general(obj);
+        }
     }
     if (compute(obj) != 1)
         return finish_when_ready_general(obj, false);

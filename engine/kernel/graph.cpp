@@ -1292,7 +1292,10 @@ static inline int finish_line_or_followers(FigObject* obj, uint32_t marks)
         line_extent_update(obj);
         quiet = false;
     }
-    if (marks & DEP_MARK_LABEL_POINT) {
+    // The marks that led here rule out traces, actions and holders, so
+    // only hidden followers are left, and only a host that masks objects
+    // has them: a line or circle carrying points mostly stops at that.
+    if ((marks & DEP_MARK_LABEL_POINT) && obj->list && obj->list->callbacks.object_masked) {
         uint32_t traits = uint32_t(obj_kind_traits(obj->kind));
         if (has_followers(obj, traits) && !side_steps_held) {
             recompute_followers(obj, true, traits);

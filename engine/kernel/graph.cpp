@@ -1288,7 +1288,7 @@ enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
 static inline int finish_line_or_followers(FigObject* obj, uint32_t marks)
 {
     bool quiet = true;
-    if ((marks & RECOMPUTE_MARK_LINE_KIND) && line_extent_needs_update(obj)) {
+    if ((marks & RECOMPUTE_MARK_LINE_KIND) && line_extent_needs_update_of_line_kind(obj)) {
         line_extent_update(obj);
         quiet = false;
     }

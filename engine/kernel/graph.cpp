@@ -1340,11 +1340,15 @@ static inline int recompute_plain(FigObject* obj)
     // Read after the compute, as finish_recompute_traits reads the fields;
     // nothing after changes them.
     uint32_t marks = obj->dependent_marks;
-    if (marks & (RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION))
+    constexpr uint32_t general = RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION;
+    // One test for most objects, which nothing follows.
+    if (!(marks & (general | RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT))) {
+        std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
+        return READY_QUIET;
+    }
+    if (marks & general)
         return finish_when_ready_general(obj, true);
     std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
-    if (!(marks & (RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT)))
-        return READY_QUIET;
     return finish_line_or_followers(obj, marks);
 }
 

@@ -1343,11 +1343,14 @@ enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
 static inline int finish_line_or_followers(FigObject* obj, uint32_t marks)
 {
     bool quiet = true;
-    if ((marks & RECOMPUTE_MARK_LINE_KIND) && line_extent_needs_update(obj)) {
+    if ((marks & RECOMPUTE_MARK_LINE_KIND) && line_extent_needs_update_of_line_kind(obj)) {
         line_extent_update(obj);
         quiet = false;
     }
-    if (marks & DEP_MARK_LABEL_POINT) {
+    // The marks that led here rule out traces, actions and holders, so
+    // only hidden followers are left, and only a host that masks objects
+    // has them: a line or circle carrying points mostly stops at that.
+    if ((marks & DEP_MARK_LABEL_POINT) && obj->list && obj->list->callbacks.object_masked) {
         uint32_t traits = uint32_t(obj_kind_traits(obj->kind));
         if (has_followers(obj, traits) && !side_steps_held) {
             recompute_followers(obj, true, traits);
@@ -1372,22 +1375,35 @@ static inline int recompute_plain(FigObject* obj)
     // two flags side by side.
     FigObject* const* parents = obj->parents;
     int32_t count = obj->parent_count;
-    for (int32_t i = 0; i < count; ++i) {
-        uint64_t flags;
-        std::memcpy(&flags, &parents[i]->up_to_date, sizeof flags);
-        if (flags != kReadyAndDefined)
+    if (count == 2) {
+        // Most objects of a figure have two parents: no loop for them.
+        uint64_t first, second;
+        std::memcpy(&first, &parents[0]->up_to_date, sizeof first);
+        std::memcpy(&second, &parents[1]->up_to_date, sizeof second);
+        if (first != kReadyAndDefined || second != kReadyAndDefined)
             return recompute_when_ready_general(obj);
+    } else {
+        for (int32_t i = 0; i < count; ++i) {
+            uint64_t flags;
+            std::memcpy(&flags, &parents[i]->up_to_date, sizeof flags);
+            if (flags != kReadyAndDefined)
+                return recompute_when_ready_general(obj);
+        }
     }
     if (compute(obj) != 1)
         return finish_when_ready_general(obj, false);
     // Read after the compute, as finish_recompute_traits reads the fields;
     // nothing after changes them.
     uint32_t marks = obj->dependent_marks;
-    if (marks & (RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION))
+    constexpr uint32_t general = RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION;
+    // One test for most objects, which nothing follows.
+    if (!(marks & (general | RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT))) {
+        std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
+        return READY_QUIET;
+    }
+    if (marks & general)
         return finish_when_ready_general(obj, true);
     std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
-    if (!(marks & (RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT)))
-        return READY_QUIET;
     return finish_line_or_followers(obj, marks);
 }
 

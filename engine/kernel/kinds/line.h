@@ -12,6 +12,7 @@
 // `values[4]` 1 for an axis of a coordinate system, else 0.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 
@@ -327,13 +328,35 @@ inline bool line_extent_may_follow(const FigObject* obj)
 }
 // Whether line_extent_update has work on the line: false when its extent is
 // still valid (or frozen) and no coordinate system can switch it.
-inline bool line_extent_needs_update(const FigObject* obj)
+inline bool line_extent_needs_update_at(const FigObject* obj, const LineData* data)
 {
-    const LineData* data = obj_line_geometry(obj);
-    if (!data)
-        return false;
     bool outside_systems = data->mode == 2 || (obj->cs_cache_valid && obj->cs_cache_count <= 0);
     return !(outside_systems && (data->extent.frozen || data->extent.valid));
+}
+inline bool line_extent_needs_update(const FigObject* obj)
+{
+    // Through the extent table: one load finds the record, where the
+    // family's switch takes several.
+    const LineData* data = line_extent_data(obj);
+    return data && line_extent_needs_update_at(obj, data);
+}
+constexpr bool line_kinds_have_line_data()
+{
+    for (int32_t k = 0; k <= KIND_LAST; ++k)
+        if ((kKindTable.traits[k] & TRAIT_LINE) && kLineExtentKinds.at[k] < LINE_EXTENT_FIRST_OFFSET)
+            return false;
+    return true;
+}
+static_assert(line_kinds_have_line_data(), "an engine kind with the line trait has line data");
+// The same for an engine kind with the line trait, which the recomputation
+// knows from its marks: the record is found without the table's bounds.
+inline bool line_extent_needs_update_of_line_kind(const FigObject* obj)
+{
+    assert(static_cast<uint32_t>(obj->kind) <= static_cast<uint32_t>(KIND_LAST) &&
+           (kKindTable.traits[obj->kind] & TRAIT_LINE));
+    const LineData* data =
+        reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + kLineExtentKinds.at[obj->kind]);
+    return line_extent_needs_update_at(obj, data);
 }
 
 // ---- Typed accessors ----------------------------------------------------------------------

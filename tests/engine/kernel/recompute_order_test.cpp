@@ -319,23 +319,27 @@ TEST(RecomputeOrder, OnlyQueuedObjectsAreVisited)
 TEST(RecomputeOrder, UndefinedParentsCountAlikeOnBothPaths)
 {
     counting_family_install();
-    for (int failing = 0; failing < 8; ++failing) {
-        for (bool parents_first : {false, true}) {
-            ObjectList* list = obj_list_new();
-            FigObject* parents[3];
-            for (int i = 0; i < 3; ++i)
-                parents[i] = counting_new(list, 0, nullptr, (failing >> i) & 1 ? KIND_COUNTING_FAILING : KIND_COUNTING);
-            FigObject* child = counting_new(list, 3, parents);
-            obj_list_recompute_all(list, nullptr);
-            if (parents_first)
-                obj_mark_changed(parents[2]);
-            else
-                obj_mark_changed(child);
-            EXPECT_EQ(obj_recompute(child), 1);
-            EXPECT_TRUE(child->up_to_date);
-            EXPECT_EQ(child->defined, failing == 0 ? 1 : 0)
-                << "failing parents " << failing << (parents_first ? ", parents first" : ", parents ready");
-            obj_list_free(&list);
+    // Each number of parents, since the ready test may take some counts apart.
+    for (int count = 1; count <= 3; ++count) {
+        for (int failing = 0; failing < (1 << count); ++failing) {
+            for (bool parents_first : {false, true}) {
+                ObjectList* list = obj_list_new();
+                FigObject* parents[3];
+                for (int i = 0; i < count; ++i)
+                    parents[i] =
+                        counting_new(list, 0, nullptr, (failing >> i) & 1 ? KIND_COUNTING_FAILING : KIND_COUNTING);
+                FigObject* child = counting_new(list, count, parents);
+                obj_list_recompute_all(list, nullptr);
+                if (parents_first)
+                    obj_mark_changed(parents[count - 1]);
+                else
+                    obj_mark_changed(child);
+                EXPECT_EQ(obj_recompute(child), 1);
+                EXPECT_TRUE(child->up_to_date);
+                EXPECT_EQ(child->defined, failing == 0 ? 1 : 0)
+                    << count << " parents, failing " << failing << (parents_first ? ", parents first" : ", parents ready");
+                obj_list_free(&list);
+            }
         }
     }
 }

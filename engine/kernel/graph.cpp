@@ -1461,8 +1461,16 @@ static int32_t recompute_scan_dequeuing(FigObject* o)
         // built in one go), and those the scan computes read their data.
         if (Prefetch && !o->up_to_date)
             obj_prefetch_kind_data_ahead(o);
-        if (o->up_to_date)
+        if (o->up_to_date) {
+            // Brought up to date ahead of its turn (a line's extent measures
+            // the points on it first): its entry goes too, or the queue
+            // would be rebuilt from the whole list after every step.
+            if (o->queue_slot) {
+                ++taken;
+                o->queue_slot = 0;
+            }
             continue;
+        }
         int ready = recompute_when_ready(o);
         if (ready != READY_QUIET) {
             if (ready == READY_NOT)

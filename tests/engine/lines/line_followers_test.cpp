@@ -70,4 +70,27 @@ TEST_F(LineFollowers, ADraggedLineHasItsExtentWorkedOutAgain)
     EXPECT_GT(extent.end_length, reached) << "the point on it lies twice as far now";
 }
 
+TEST_F(LineFollowers, APointMeasuredAheadOfItsTurnLeavesTheQueueWithTheRest)
+{
+    // The ray's extent measures the point on it as the ray finishes, before
+    // the scan reaches the point: the scan must still take the point's
+    // entry, so that a drag's step leaves the queue empty and the next one
+    // does not rebuild it from the whole list.
+    FigObject* a = pt(0, 0);
+    FigObject* b = pt(1, 0);
+    FigObject* ray = line(KIND_RAY_2P, {a, b});
+    FigObject* on = point_on(ray, 3.0);
+    obj_list_recompute_all(list, nullptr);
+    for (int step = 1; step <= 3; ++step) {
+        *obj_point_coords(b) = Vec2{1.0 + step, 0};
+        obj_mark_changed(b);
+        ASSERT_GT(list->queue_live, 0);
+        obj_recompute_from_dequeuing(list->first);
+        EXPECT_TRUE(on->up_to_date);
+        EXPECT_EQ(on->queue_slot, 0) << "step " << step;
+        EXPECT_EQ(list->queue_live, 0) << "step " << step;
+        EXPECT_EQ(list->queue_length, 0) << "step " << step;
+    }
+}
+
 }  // namespace

@@ -7,7 +7,21 @@
 
 namespace {
 
-using LineFollowers = LineTest;
+// A line through (0, 0) and (bx, 0) with a point on it at `t`, brought up
+// to date.
+struct LineFollowers : LineTest {
+    FigObject* b = nullptr;
+    FigObject* carrier = nullptr;
+    FigObject* on = nullptr;
+    void carry(int32_t kind, double bx, double t)
+    {
+        FigObject* a = pt(0, 0);
+        b = pt(bx, 0);
+        carrier = line(kind, {a, b});
+        on = point_on(carrier, t);
+        obj_list_recompute_all(list, nullptr);
+    }
+};
 
 struct MaskLog {
     FigObject* hidden = nullptr;
@@ -24,16 +38,12 @@ int mask_hidden(ObjectList*, FigObject* obj, int* out_flag, void* ud)
 
 TEST_F(LineFollowers, AHiddenPointFollowsItsLineAtOnce)
 {
-    FigObject* a = pt(0, 0);
-    FigObject* b = pt(4, 0);
-    FigObject* segment = line(KIND_SEGMENT, {a, b});
-    FigObject* on = point_on(segment, 0.5);
-    obj_list_recompute_all(list, nullptr);
+    carry(KIND_SEGMENT, 4, 0.5);
     MaskLog log;
     log.hidden = on;
     list->callbacks.object_masked = mask_hidden;
     list->callbacks.user_data = &log;
-    ASSERT_TRUE(segment->dependent_marks & DEP_MARK_LABEL_POINT);
+    ASSERT_TRUE(carrier->dependent_marks & DEP_MARK_LABEL_POINT);
 
     *obj_point_coords(b) = Vec2{8, 0};
     obj_mark_changed(b);
@@ -54,12 +64,8 @@ TEST_F(LineFollowers, AHiddenPointFollowsItsLineAtOnce)
 
 TEST_F(LineFollowers, ADraggedLineHasItsExtentWorkedOutAgain)
 {
-    FigObject* a = pt(0, 0);
-    FigObject* b = pt(1, 0);
-    FigObject* ray = line(KIND_RAY_2P, {a, b});
-    point_on(ray, 3.0);
-    obj_list_recompute_all(list, nullptr);
-    const LineExtent& extent = obj_line_geometry(ray)->extent;
+    carry(KIND_RAY_2P, 1, 3.0);
+    const LineExtent& extent = obj_line_geometry(carrier)->extent;
     ASSERT_EQ(extent.valid, 1);
     double reached = extent.end_length;
 
@@ -76,11 +82,7 @@ TEST_F(LineFollowers, APointMeasuredAheadOfItsTurnLeavesTheQueueWithTheRest)
     // the scan reaches the point: the scan must still take the point's
     // entry, so that a drag's step leaves the queue empty and the next one
     // does not rebuild it from the whole list.
-    FigObject* a = pt(0, 0);
-    FigObject* b = pt(1, 0);
-    FigObject* ray = line(KIND_RAY_2P, {a, b});
-    FigObject* on = point_on(ray, 3.0);
-    obj_list_recompute_all(list, nullptr);
+    carry(KIND_RAY_2P, 1, 3.0);
     for (int step = 1; step <= 3; ++step) {
         *obj_point_coords(b) = Vec2{1.0 + step, 0};
         obj_mark_changed(b);

@@ -77,15 +77,20 @@ struct SequenceDocument : ::testing::Test {
         doc_pointer_release(d, 1, 0, x1, y1);
     }
     // A click on the record overlay's record button.
+    // A click at a view position; a fixture whose host carries out requests
+    // between the press and the release gives its own.
+    virtual void click_view(int32_t x, int32_t y)
+    {
+        doc_pointer_move(d, 0, 0, x, y);
+        doc_pointer_press(d, 1, 0, x, y);
+        doc_pointer_release(d, 1, 0, x, y);
+    }
     void press_record()
     {
         KmtArea* root = overlays_root_with_id(d->overlays, KMT_RECORD_ROOT);
         ASSERT_NE(root, nullptr);
         KmtArea* button = area_find(root, KMT_RECORD_BUTTON);
-        const int32_t x = button->x + button->width / 2, y = button->y + button->height / 2;
-        doc_pointer_move(d, 0, 0, x, y);
-        doc_pointer_press(d, 1, 0, x, y);
-        doc_pointer_release(d, 1, 0, x, y);
+        click_view(button->x + button->width / 2, button->y + button->height / 2);
     }
     // Starts a recording on a settled figure: the record button pressed.
     void begin_recording()
@@ -107,9 +112,7 @@ struct SequenceDocument : ::testing::Test {
         const int32_t left = root->x, top = root->y;
         press_record();
         EXPECT_EQ(d->figure->current_tool, 142);
-        doc_pointer_move(d, 0, 0, left + 5, top + 5);
-        doc_pointer_press(d, 1, 0, left + 5, top + 5);
-        doc_pointer_release(d, 1, 0, left + 5, top + 5);
+        click_view(left + 5, top + 5);
         FigObject* sequence = nullptr;
         for (FigObject* o = list->first; o; o = o->next)
             if (obj_is_sequence(o))

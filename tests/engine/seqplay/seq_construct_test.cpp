@@ -63,7 +63,7 @@ struct Construct : SequenceDocument {
         ASSERT_EQ(doc_figure_to_view(d, fx, fy, &x, &y), 1);
         click_view(x, y);
     }
-    void click_view(int32_t x, int32_t y)
+    void click_view(int32_t x, int32_t y) override
     {
         doc_pointer_move(d, 0, 0, x, y);
         doc_pointer_press(d, 1, 0, x, y);
@@ -80,38 +80,6 @@ struct Construct : SequenceDocument {
         for (int32_t i = 0; requests && i < requests->count; ++i)
             act_script_run_navigation(static_cast<EventScript*>(requests->items[i]), d);
         doc_free_action_requests(&requests);
-    }
-    void press_record()
-    {
-        KmtArea* root = overlays_root_with_id(d->overlays, KMT_RECORD_ROOT);
-        ASSERT_NE(root, nullptr);
-        KmtArea* button = area_find(root, KMT_RECORD_BUTTON);
-        click_view(button->x + button->width / 2, button->y + button->height / 2);
-    }
-    void begin_recording()
-    {
-        settle();
-        ASSERT_EQ(doc_toggle_sequence_recording(d), 1);
-        press_record();
-        ASSERT_EQ(d->record_state, 2);
-    }
-    // Ends the recording and makes the sequence with its button.
-    FigObject* end_recording()
-    {
-        KmtArea* root = overlays_root_with_id(d->overlays, KMT_RECORD_ROOT);
-        EXPECT_NE(root, nullptr);
-        if (!root)
-            return nullptr;
-        const int32_t left = root->x, top = root->y;
-        press_record();
-        EXPECT_EQ(d->figure->current_tool, 142);
-        click_view(left + 5, top + 5);
-        FigObject* sequence = nullptr;
-        for (FigObject* o = list->first; o; o = o->next)
-            if (obj_is_sequence(o))
-                sequence = o;
-        settle();
-        return sequence;
     }
     void tick()
     {

@@ -1425,6 +1425,78 @@ static inline int recompute_when_ready(FigObject* obj)
     return recompute_plain<false>(obj);
 }
 
+// Whether every parent is up to date and defined. For two parents one
+// compare answers: the two flags of each are 0 or 1, so both words are
+// kReadyAndDefined exactly when their AND is; flags of any other value go
+// to the general path, which takes them as recompute_plain's test does.
+static inline bool parents_ready_and_defined(const FigObject* obj)
+{
+    FigObject* const* parents = obj->parents;
+    int32_t count = obj->parent_count;
+    if (count == 2) {
+        uint64_t first, second;
+        std::memcpy(&first, &parents[0]->up_to_date, sizeof first);
+        std::memcpy(&second, &parents[1]->up_to_date, sizeof second);
+        return (first & second) == kReadyAndDefined;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        uint64_t flags;
+        std::memcpy(&flags, &parents[i]->up_to_date, sizeof flags);
+        if (flags != kReadyAndDefined)
+            return false;
+    }
+    return true;
+}
+
+// recompute_plain<false> as the scan takes it: a line whose extent is
+// the only thing that may follow finishes with no test of the other
+// followers. The marks are read after the compute, which may change them
+// (one that caches the frames the object lies in makes its rare fields
+// when there are several).
+static inline int recompute_scan_plain(FigObject* obj)
+{
+    int (*compute)(FigObject*) = kKindCompute.compute[obj->kind];
+    if (!parents_ready_and_defined(obj))
+        return recompute_when_ready_general(obj);
+    if (compute(obj) != 1)
+        return finish_when_ready_general(obj, false);
+    uint32_t marks = obj->dependent_marks;
+    constexpr uint32_t general = RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION;
+    if (!(marks & (general | RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT))) {
+        std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
+        return READY_QUIET;
+    }
+    if (marks & general)
+        return finish_when_ready_general(obj, true);
+    std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
+    if (!(marks & DEP_MARK_LABEL_POINT)) {
+        if (!line_extent_needs_update_of_line_kind(obj))
+            return READY_QUIET;
+        line_extent_update(obj);
+        return READY_FOLLOWED;
+    }
+    return finish_line_or_followers(obj, marks);
+}
+
+// The scan's step for an object out of date: recompute_when_ready, with
+// the common object's path written for the scan.
+template <bool Shortcut>
+static inline int recompute_scan_step(FigObject* obj)
+{
+    assert(obj_recompute_marks_agree(obj));
+    if (Shortcut && (obj->dependent_marks & (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) ==
+                        RECOMPUTE_MARK_PLAIN_KIND)
+        return recompute_scan_plain(obj);
+    return recompute_when_ready(obj);
+}
+
+static bool scan_shortcut_on = true;
+
+void obj_use_scan_shortcut(int on)
+{
+    scan_shortcut_on = on != 0;
+}
+
 int obj_recompute(FigObject* obj)
 {
     if (!obj)
@@ -1450,7 +1522,7 @@ constexpr int32_t PREFETCH_FROM_COUNT = 4096;
 // only its own objects). An object brought up to date leaves the queue by
 // its own slot alone; its entry stays until the scan ends (see
 // queue_forget_taken). The number of objects so taken off.
-template <bool Prefetch>
+template <bool Prefetch, bool Shortcut>
 static int32_t recompute_scan_dequeuing(FigObject* o)
 {
     int32_t taken = 0;
@@ -1471,7 +1543,7 @@ static int32_t recompute_scan_dequeuing(FigObject* o)
             }
             continue;
         }
-        int ready = recompute_when_ready(o);
+        int ready = recompute_scan_step<Shortcut>(o);
         if (ready != READY_QUIET) {
             if (ready == READY_NOT)
                 recompute_with_parents(o);
@@ -1519,8 +1591,11 @@ void obj_recompute_from_dequeuing(FigObject* o)
     // compacts or walks the queue before they are forgotten: a request to
     // bring the list up to date from inside the scan scans without it.
     list->queue_pass = 1;
-    int32_t taken = list->count >= PREFETCH_FROM_COUNT ? recompute_scan_dequeuing<true>(o)
-                                                       : recompute_scan_dequeuing<false>(o);
+    int32_t taken;
+    if (list->count >= PREFETCH_FROM_COUNT)
+        taken = scan_shortcut_on ? recompute_scan_dequeuing<true, true>(o) : recompute_scan_dequeuing<true, false>(o);
+    else
+        taken = scan_shortcut_on ? recompute_scan_dequeuing<false, true>(o) : recompute_scan_dequeuing<false, false>(o);
     list->queue_pass = 0;
     queue_forget_taken(list, taken);
 }

@@ -7,11 +7,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <vector>
 
+#include "kernel/constructors.h"
 #include "kernel/graph.h"
+#include "kernel/kinds/circle.h"
+#include "kernel/kinds/line.h"
+#include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
+#include "kernel/random15.h"
 #include "support/counting_family.h"
 #include "support/queue_check.h"
 
@@ -341,6 +347,164 @@ TEST(RecomputeOrder, UndefinedParentsCountAlikeOnBothPaths)
                 obj_list_free(&list);
             }
         }
+    }
+}
+
+// ---- The scan's shortcut against the step obj_recompute takes ---------------------------
+
+// A figure of lines, segments, rays, circles, midpoints, bisectors,
+// intersection points and points on lines, built and dragged at random on
+// a coarse grid (so that points meet and lines fall undefined), with a
+// value source, rare fields, and a host that masks some objects and logs
+// each question. Per step: every object's flags, queue slot and stored
+// geometry as bits, the list's queue, and the host's questions in order.
+struct ShortcutTwin {
+    ObjectList* list = nullptr;
+    std::vector<FigObject*> objects;
+    std::vector<uint64_t> asked;
+
+    static Vec2 grid()
+    {
+        return Vec2{(random15_next() % 7 - 3) * 0.5, (random15_next() % 7 - 3) * 0.5};
+    }
+    static int masks(ObjectList*, FigObject* obj, int* out_flag, void* ud)
+    {
+        auto* twin = static_cast<ShortcutTwin*>(ud);
+        twin->asked.push_back(twin->index(obj));
+        *out_flag = twin->index(obj) % 3 == 0;
+        return 1;
+    }
+    uint64_t index(const FigObject* obj) const
+    {
+        return uint64_t(std::find(objects.begin(), objects.end(), obj) - objects.begin());
+    }
+    static void bits(std::vector<uint64_t>& out, std::initializer_list<double> values)
+    {
+        for (double v : values) {
+            uint64_t b = 0;
+            std::memcpy(&b, &v, sizeof b);
+            out.push_back(b);
+        }
+    }
+    FigObject* keep(FigObject* obj)
+    {
+        if (obj)
+            objects.push_back(obj);
+        return obj;
+    }
+
+    void build()
+    {
+        list = obj_list_new();
+        list->callbacks.object_masked = masks;
+        list->callbacks.user_data = this;
+        std::vector<FigObject*> points, straight, curves;
+        auto point = [&]() -> FigObject* {
+            if (!points.empty() && random15_next() % 3 == 0)
+                return points[size_t(random15_next()) % points.size()];
+            Vec2 at = grid();
+            FigObject* p = keep(obj_create_freepoint(list, at.x, at.y));
+            points.push_back(p);
+            return p;
+        };
+        for (int i = 0; i < 30; ++i) {
+            FigObject *p = point(), *q = point();
+            if (p == q)
+                continue;
+            FigObject* made = nullptr;
+            switch (random15_next() % 8) {
+            case 0: made = keep(obj_create_segment(list, p, q)); break;
+            case 1: made = keep(obj_create_line2pts(list, p, q)); break;
+            case 2: made = keep(obj_create_ray2pts(list, p, q)); break;
+            case 3: made = keep(obj_create_ln_perpbis_2p(list, p, q)); break;
+            case 4: curves.push_back(keep(obj_create_circle2pts(list, p, q))); break;
+            case 5: points.push_back(keep(obj_create_pt_mid2pts(list, p, q))); break;
+            case 6: {
+                FigObject* r = point();
+                if (r != p && r != q)
+                    curves.push_back(keep(obj_create_circle3pts(list, p, q, r)));
+                break;
+            }
+            default:
+                if (!straight.empty())
+                    points.push_back(keep(obj_create_pointon(list, straight[size_t(random15_next()) % straight.size()])));
+            }
+            if (made) {
+                straight.push_back(made);
+                curves.push_back(made);
+            }
+            if (curves.size() >= 2 && random15_next() % 3 == 0) {
+                FigObject* a = curves[size_t(random15_next()) % curves.size()];
+                FigObject* b = curves[size_t(random15_next()) % curves.size()];
+                if (a != b)
+                    points.push_back(keep(obj_create_pointinter(list, a, b, nullptr)));
+            }
+            obj_list_recompute_all(list, nullptr);
+        }
+        // A point that copies another, and one with rare fields.
+        if (points.size() >= 2 && points[0] != points.back())
+            obj_set_value_source(points.back(), points[0]);
+        obj_set_pick_count(points[points.size() / 2], 2);
+    }
+
+    std::vector<uint64_t> state()
+    {
+        std::vector<uint64_t> out{uint64_t(list->queue_length), uint64_t(list->queue_live)};
+        for (int32_t i = 0; i < list->queue_length; ++i)
+            out.push_back(list->queue[i] ? index(list->queue[i]) : ~0ull);
+        for (FigObject* o : objects) {
+            out.insert(out.end(), {uint64_t(o->up_to_date), uint64_t(o->defined), uint64_t(o->queue_slot)});
+            if (const Vec2* p = obj_point_coords(o))
+                bits(out, {p->x, p->y});
+            if (const LineData* l = obj_line_geometry(o))
+                bits(out, {l->p0.x, l->p0.y, l->p1.x, l->p1.y, l->extent.start_length, l->extent.end_length,
+                           double(l->extent.valid)});
+            if (const CircleData* c = obj_circle_data(o))
+                bits(out, {c->center.x, c->center.y, c->radius, c->ref_angle, double(c->ref_pending)});
+        }
+        out.insert(out.end(), asked.begin(), asked.end());
+        asked.clear();
+        return out;
+    }
+};
+
+std::vector<std::vector<uint64_t>> drag_twin(bool shortcut, uint32_t seed)
+{
+    obj_use_scan_shortcut(shortcut ? 1 : 0);
+    random15_seed(seed);
+    ShortcutTwin twin;
+    twin.build();
+    std::vector<std::vector<uint64_t>> steps{twin.state()};
+    for (int step = 0; step < 60; ++step) {
+        // One or two free points moved; now and then the whole list.
+        for (int moved = 0; moved < 1 + step % 2; ++moved) {
+            FigObject* f = twin.objects[size_t(random15_next()) % twin.objects.size()];
+            if (f->kind != KIND_FREE_POINT)
+                continue;
+            Vec2 to = ShortcutTwin::grid();
+            obj_set_free_point(&to, f, 0);
+            obj_mark_changed(f);
+        }
+        if (step % 7 == 0)
+            for (FigObject* o : twin.objects)
+                obj_mark_changed(o);
+        obj_recompute_from_dequeuing(twin.list->first);
+        steps.push_back(twin.state());
+        EXPECT_TRUE(queue_sound(twin.list)) << "seed " << seed << ", step " << step;
+    }
+    obj_list_free(&twin.list);
+    obj_use_scan_shortcut(1);
+    return steps;
+}
+
+TEST(RecomputeOrder, ScanShortcutLeavesWhatThePlainStepLeaves)
+{
+    for (uint32_t seed : {5u, 404u, 9001u, 27182u}) {
+        auto plain = drag_twin(false, seed);
+        auto shortcut = drag_twin(true, seed);
+        ASSERT_EQ(shortcut.size(), plain.size());
+        for (size_t s = 0; s < plain.size(); ++s)
+            ASSERT_EQ(shortcut[s], plain[s]) << "seed " << seed << ", step " << s;
     }
 }
 

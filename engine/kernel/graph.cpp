@@ -1544,6 +1544,13 @@ static int32_t recompute_scan_dequeuing(FigObject* o)
             continue;
         }
         int ready = recompute_scan_step<Shortcut>(o);
+        if (Shortcut && ready == READY_QUIET) {
+            // Out of date when met, so queued, unless the queue lost an
+            // object, after which queue_forget_taken counts no more.
+            ++taken;
+            o->queue_slot = 0;
+            continue;
+        }
         if (ready != READY_QUIET) {
             if (ready == READY_NOT)
                 recompute_with_parents(o);
@@ -1558,16 +1565,17 @@ static int32_t recompute_scan_dequeuing(FigObject* o)
 
 // After a scan took `taken` objects off the queue by their slots: each of
 // them left one entry behind. When they were all the queue held, the queue
-// is empty at once, which is a drag's common case; otherwise the objects
-// still queued (those that stayed or came back out of date) are queued
-// again in list order, which is the order a pass over the queue takes
-// them in anyway. The list, not the entries, is read, since an object
-// deleted during the scan may have left an entry behind.
+// is empty at once, which is a drag's common case; otherwise, or once the
+// queue lost an object (the count may then take one that had no entry),
+// the objects still queued (those that stayed or came back out of date)
+// are queued again in list order, which is the order a pass over the
+// queue takes them in anyway. The list, not the entries, is read, since an
+// object deleted during the scan may have left an entry behind.
 static void queue_forget_taken(ObjectList* list, int32_t taken)
 {
     list->queue_live -= taken;
     int32_t kept = 0;
-    if (list->queue_live > 0) {
+    if (list->queue_live > 0 || list->queue_lost) {
         for (FigObject* o = list->first; o; o = o->next) {
             if (o->queue_slot) {
                 list->queue[kept] = o;

@@ -441,15 +441,30 @@ struct ShortcutTwin {
             }
             obj_list_recompute_all(list, nullptr);
         }
-        // A point that copies another, and one with rare fields.
+        // A point that copies another, one with rare fields, and one that
+        // copies itself, which stays out of date and queued.
         if (points.size() >= 2 && points[0] != points.back())
             obj_set_value_source(points.back(), points[0]);
         obj_set_pick_count(points[points.size() / 2], 2);
+        FigObject* looped = keep(obj_create_freepoint(list, 1, 1));
+        obj_set_value_source(looped, looped);
+        obj_mark_changed(looped);
+    }
+    // What a queue that ran out of room leaves: an object out of date
+    // without an entry, and the list told so.
+    void lose_entry_of(FigObject* obj)
+    {
+        if (!obj->queue_slot)
+            return;
+        list->queue[obj->queue_slot - 1] = nullptr;
+        obj->queue_slot = 0;
+        list->queue_live--;
+        list->queue_lost = 1;
     }
 
     std::vector<uint64_t> state()
     {
-        std::vector<uint64_t> out{uint64_t(list->queue_length), uint64_t(list->queue_live)};
+        std::vector<uint64_t> out{uint64_t(list->queue_length), uint64_t(list->queue_live), uint64_t(list->queue_lost)};
         for (int32_t i = 0; i < list->queue_length; ++i)
             out.push_back(list->queue[i] ? index(list->queue[i]) : ~0ull);
         for (FigObject* o : objects) {
@@ -488,8 +503,12 @@ std::vector<std::vector<uint64_t>> drag_twin(bool shortcut, uint32_t seed)
         if (step % 7 == 0)
             for (FigObject* o : twin.objects)
                 obj_mark_changed(o);
+        if (step % 5 == 0)
+            twin.lose_entry_of(twin.objects[size_t(random15_next()) % twin.objects.size()]);
         obj_recompute_from_dequeuing(twin.list->first);
         steps.push_back(twin.state());
+        if (twin.list->queue_lost)
+            obj_list_recompute_all(twin.list, nullptr);
         EXPECT_TRUE(queue_sound(twin.list)) << "seed " << seed << ", step " << step;
     }
     obj_list_free(&twin.list);

@@ -1448,14 +1448,17 @@ static inline bool parents_ready_and_defined(const FigObject* obj)
     return true;
 }
 
-// recompute_plain<false> as the scan takes it: a line whose extent is
-// the only thing that may follow finishes with no test of the other
-// followers. The marks are read after the compute, which may change them
-// (one that caches the frames the object lies in makes its rare fields
-// when there are several).
+// recompute_plain as the scan takes it: a line whose extent is the only
+// thing that may follow finishes with no test of the other followers. The
+// marks are read after the compute, which may change them (one that
+// caches the frames the object lies in makes its rare fields when there
+// are several).
+template <bool Host>
 static inline int recompute_scan_plain(FigObject* obj)
 {
-    int (*compute)(FigObject*) = kKindCompute.compute[obj->kind];
+    int (*compute)(FigObject*) = Host ? g_kind_host_compute : kKindCompute.compute[obj->kind];
+    if (Host && !compute)
+        return recompute_when_ready_general(obj);
     if (!parents_ready_and_defined(obj))
         return recompute_when_ready_general(obj);
     if (compute(obj) != 1)
@@ -1479,15 +1482,21 @@ static inline int recompute_scan_plain(FigObject* obj)
 }
 
 // The scan's step for an object out of date: recompute_when_ready, with
-// the common object's path written for the scan.
+// the common object's path, of an engine kind or a host kind, written for
+// the scan.
 template <bool Shortcut>
 static inline int recompute_scan_step(FigObject* obj)
 {
+    if (!Shortcut)
+        return recompute_when_ready(obj);
     assert(obj_recompute_marks_agree(obj));
-    if (Shortcut && (obj->dependent_marks & (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) ==
-                        RECOMPUTE_MARK_PLAIN_KIND)
-        return recompute_scan_plain(obj);
-    return recompute_when_ready(obj);
+    // The two kind marks never come together.
+    switch (obj->dependent_marks &
+            (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_HOST_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) {
+    case RECOMPUTE_MARK_PLAIN_KIND: return recompute_scan_plain<false>(obj);
+    case RECOMPUTE_MARK_HOST_KIND: return recompute_scan_plain<true>(obj);
+    default: return recompute_when_ready_general(obj);
+    }
 }
 
 static bool scan_shortcut_on = true;

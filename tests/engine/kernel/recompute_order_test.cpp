@@ -355,13 +355,16 @@ TEST(RecomputeOrder, UndefinedParentsCountAlikeOnBothPaths)
 // A figure of lines, segments, rays, circles, midpoints, bisectors,
 // intersection points and points on lines, built and dragged at random on
 // a coarse grid (so that points meet and lines fall undefined), with a
-// value source, rare fields, and a host that masks some objects and logs
-// each question. Per step: every object's flags, queue slot and stored
-// geometry as bits, the list's queue, and the host's questions in order.
+// value source, rare fields, a host that masks some objects and logs each
+// question, and a chain of host kinds that marks a free point behind it
+// and one ahead of it changed as it is computed. Per step: every object's
+// flags, queue slot and stored geometry or value as bits, the list's
+// queue, and the host's questions in order.
 struct ShortcutTwin {
     ObjectList* list = nullptr;
     std::vector<FigObject*> objects;
     std::vector<uint64_t> asked;
+    FigObject* counted = nullptr;
 
     static Vec2 grid()
     {
@@ -407,7 +410,16 @@ struct ShortcutTwin {
             points.push_back(p);
             return p;
         };
+        FigObject* marks_ahead = nullptr;
         for (int i = 0; i < 30; ++i) {
+            if (i == 15) {
+                counted = keep(counting_new(list));
+                FigObject* link = keep(counting_new(list, 1, &counted));
+                FigObject* failing = keep(counting_new(list, 1, &link, KIND_COUNTING_FAILING));
+                keep(counting_new(list, 1, &failing));
+                counting_data(link)->marks_changed = points[0];
+                marks_ahead = failing;
+            }
             FigObject *p = point(), *q = point();
             if (p == q)
                 continue;
@@ -449,6 +461,7 @@ struct ShortcutTwin {
         FigObject* looped = keep(obj_create_freepoint(list, 1, 1));
         obj_set_value_source(looped, looped);
         obj_mark_changed(looped);
+        counting_data(marks_ahead)->marks_changed = keep(obj_create_freepoint(list, 0.5, 0.5));
     }
     // What a queue that ran out of room leaves: an object out of date
     // without an entry, and the list told so.
@@ -476,6 +489,8 @@ struct ShortcutTwin {
                            double(l->extent.valid)});
             if (const CircleData* c = obj_circle_data(o))
                 bits(out, {c->center.x, c->center.y, c->radius, c->ref_angle, double(c->ref_pending)});
+            if (o->kind >= KIND_HOST_FIRST)
+                bits(out, {counting_data(o)->value, double(counting_data(o)->computations)});
         }
         out.insert(out.end(), asked.begin(), asked.end());
         asked.clear();
@@ -485,6 +500,7 @@ struct ShortcutTwin {
 
 std::vector<std::vector<uint64_t>> drag_twin(bool shortcut, uint32_t seed)
 {
+    counting_family_install();
     obj_use_scan_shortcut(shortcut ? 1 : 0);
     random15_seed(seed);
     ShortcutTwin twin;
@@ -499,6 +515,10 @@ std::vector<std::vector<uint64_t>> drag_twin(bool shortcut, uint32_t seed)
             Vec2 to = ShortcutTwin::grid();
             obj_set_free_point(&to, f, 0);
             obj_mark_changed(f);
+        }
+        if (step % 3 == 0) {
+            counting_data(twin.counted)->offset += 1.0;
+            obj_mark_changed(twin.counted);
         }
         if (step % 7 == 0)
             for (FigObject* o : twin.objects)

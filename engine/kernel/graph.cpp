@@ -1469,15 +1469,16 @@ static inline int recompute_scan_plain(FigObject* obj)
         std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
         return READY_QUIET;
     }
-    if (marks & general)
-        return finish_when_ready_general(obj, true);
-    std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
-    if (!(marks & DEP_MARK_LABEL_POINT)) {
+    if (!(marks & (general | DEP_MARK_LABEL_POINT))) {
+        std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
         if (!line_extent_needs_update_of_line_kind(obj))
             return READY_QUIET;
         line_extent_update(obj);
         return READY_FOLLOWED;
     }
+    if (marks & general)
+        return finish_when_ready_general(obj, true);
+    std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
     return finish_line_or_followers(obj, marks);
 }
 

@@ -1425,27 +1425,31 @@ static inline int recompute_when_ready(FigObject* obj)
     return recompute_plain<false>(obj);
 }
 
-// Whether every parent is up to date and defined. For two parents one
-// compare answers: the two flags of each are 0 or 1, so both words are
-// kReadyAndDefined exactly when their AND is; flags of any other value go
-// to the general path, which takes them as recompute_plain's test does.
+// Whether every parent is up to date and defined, with one compare: the
+// two flags of each parent are 0 or 1, so every parent's word is
+// kReadyAndDefined exactly when the AND of them all is; flags of any other
+// value may go to the general path, which takes them as recompute_plain's
+// test does. Two parents (most objects) and one (a chain, a point on a
+// line) need no loop.
 static inline bool parents_ready_and_defined(const FigObject* obj)
 {
     FigObject* const* parents = obj->parents;
     int32_t count = obj->parent_count;
+    uint64_t all, other;
     if (count == 2) {
-        uint64_t first, second;
-        std::memcpy(&first, &parents[0]->up_to_date, sizeof first);
-        std::memcpy(&second, &parents[1]->up_to_date, sizeof second);
-        return (first & second) == kReadyAndDefined;
+        std::memcpy(&all, &parents[0]->up_to_date, sizeof all);
+        std::memcpy(&other, &parents[1]->up_to_date, sizeof other);
+        all &= other;
+    } else if (count == 1) {
+        std::memcpy(&all, &parents[0]->up_to_date, sizeof all);
+    } else {
+        all = kReadyAndDefined;
+        for (int32_t i = 0; i < count; ++i) {
+            std::memcpy(&other, &parents[i]->up_to_date, sizeof other);
+            all &= other;
+        }
     }
-    for (int32_t i = 0; i < count; ++i) {
-        uint64_t flags;
-        std::memcpy(&flags, &parents[i]->up_to_date, sizeof flags);
-        if (flags != kReadyAndDefined)
-            return false;
-    }
-    return true;
+    return all == kReadyAndDefined;
 }
 
 // recompute_plain as the scan takes it: a line whose extent is the only

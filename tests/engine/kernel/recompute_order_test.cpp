@@ -417,6 +417,9 @@ struct ShortcutTwin {
                 FigObject* link = keep(counting_new(list, 1, &counted));
                 FigObject* failing = keep(counting_new(list, 1, &link, KIND_COUNTING_FAILING));
                 keep(counting_new(list, 1, &failing));
+                // Undefined through its first parent only.
+                FigObject* three[3] = {failing, link, counted};
+                keep(counting_new(list, 3, three));
                 counting_data(link)->marks_changed = points[0];
                 marks_ahead = failing;
             }

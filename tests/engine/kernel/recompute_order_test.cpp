@@ -528,7 +528,12 @@ std::vector<std::vector<uint64_t>> drag_twin(bool shortcut, uint32_t seed)
                 obj_mark_changed(o);
         if (step % 5 == 0)
             twin.lose_entry_of(twin.objects[size_t(random15_next()) % twin.objects.size()]);
-        obj_recompute_from_dequeuing(twin.list->first);
+        // The scan that empties the queue, or the list's own choice (a
+        // pass over the queue when little of the list is queued).
+        if (step % 2 == 0)
+            obj_recompute_from_dequeuing(twin.list->first);
+        else
+            obj_list_recompute_all(twin.list, nullptr);
         steps.push_back(twin.state());
         if (twin.list->queue_lost)
             obj_list_recompute_all(twin.list, nullptr);

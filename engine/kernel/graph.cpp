@@ -1427,10 +1427,10 @@ static inline int recompute_when_ready(FigObject* obj)
 
 // Whether every parent is up to date and defined, with one compare: the
 // two flags of each parent are 0 or 1, so every parent's word is
-// kReadyAndDefined exactly when the AND of them all is; flags of any other
-// value may go to the general path, which takes them as recompute_plain's
-// test does. Two parents (most objects) and one (a chain, a point on a
-// line) need no loop.
+// kReadyAndDefined exactly when the AND of them all is. A flag of another
+// value either sends the object to the general path, which answers the
+// same, or passes only when every flag is odd, so set. Two parents (most
+// objects) and one (a chain, a point on a line) need no loop.
 static inline bool parents_ready_and_defined(const FigObject* obj)
 {
     FigObject* const* parents = obj->parents;
@@ -1452,8 +1452,9 @@ static inline bool parents_ready_and_defined(const FigObject* obj)
     return all == kReadyAndDefined;
 }
 
-// recompute_plain as the scan takes it: a line whose extent is the only
-// thing that may follow finishes with no test of the other followers. The
+// recompute_plain as the scan takes it, with the same answers: the parents
+// are tested with one compare, and a line whose extent is the only thing
+// that may follow it finishes with no test of the other followers. The
 // marks are read after the compute, which may change them (one that
 // caches the frames the object lies in makes its rare fields when there
 // are several).
@@ -1559,8 +1560,9 @@ static int32_t recompute_scan_dequeuing(FigObject* o)
         }
         int ready = recompute_scan_step<Shortcut>(o);
         if (Shortcut && ready == READY_QUIET) {
-            // Out of date when met, so queued, unless the queue lost an
-            // object, after which queue_forget_taken counts no more.
+            // Out of date when met, so queued (its slot need not be read),
+            // unless the queue lost an object, after which
+            // queue_forget_taken does not go by the count.
             ++taken;
             o->queue_slot = 0;
             continue;

@@ -81,10 +81,11 @@ void obj_recompute_from(FigObject* o);
 // afterwards when nothing stayed or came back out of date. Called inside a
 // pass over the queue (which owns it) it is obj_recompute_from.
 void obj_recompute_from_dequeuing(FigObject* o);
-// With 0, the scan above takes every object through the path obj_recompute
-// takes, where it otherwise tests the common object's marks once and
-// finishes it inline (the same results, flags, queue and callbacks, for
-// tests that compare the two); 1, the default, goes back.
+// With 0, the scan above takes every object through the step obj_recompute
+// takes, where it otherwise computes and finishes the common object (an
+// engine or host kind with its parents ready) on a shorter path of its
+// own (the same results, flags, queue and callbacks, for tests that
+// compare the two); 1, the default, goes back.
 void obj_use_scan_shortcut(int on);
 
 // While held (holds nest), a recomputation brings only the object itself

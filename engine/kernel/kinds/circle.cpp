@@ -540,7 +540,7 @@ int obj_compute_circle_center_point(FigObject* obj)
     const Vec2 *centre = nullptr, *on = nullptr;
     if (!obj || obj->kind != KIND_CIRCLE_POINT || !two_distinct_points(obj, &centre, &on))
         return 0;
-    if (!obj_fast_paths_on() || !obj_outside_every_frame(obj))
+    if (!obj_fast_outside_every_frame(obj))
         return circle_about_point_in_frame(obj, centre, on);
     // What radius_and_direction measures without a frame.
     const Vec2 v{on->x - centre->x, on->y - centre->y};
@@ -625,7 +625,7 @@ int obj_compute_circle_3pts(FigObject* obj)
     const Vec2* p[3];
     if (!obj || obj->kind != KIND_CIRCLE_3P || !three_distinct_points(obj, p))
         return 0;
-    if (obj_fast_paths_on() && obj_outside_every_frame(obj))
+    if (obj_fast_outside_every_frame(obj))
         return circle_3pts_in_world(*p[0], *p[1], *p[2], static_cast<CircleData*>(obj_kind_data(obj)));
     return circle_3pts_in_frame(obj, p[0], p[1], p[2]);
 }

@@ -876,6 +876,7 @@ int obj_fast_paths_switch = 1;
 void obj_use_fast_paths(int on)
 {
     obj_fast_paths_switch = on != 0 ? 1 : 0;
+    geo_frame_allow_fast(obj_fast_paths_switch);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "kernel/accessor_util.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_plane_util.h"
@@ -118,7 +119,7 @@ inline int circles(const Vec2& c1, double r1, const Vec2& c2, double r2, int32_t
 // The object's cached list of coordinate systems says it has none.
 inline bool in_no_system(const FigObject* obj)
 {
-    return obj->cs_cache_valid && obj->cs_cache_count == 0;
+    return obj_in_no_coordsystem(obj);
 }
 
 // What obj_inters_straight_pair answers for two existing objects, with its

@@ -861,7 +861,7 @@ int obj_compute_built_line(FigObject* line)
     static_assert(KIND_BUILT_LINE < KIND_MACRO_POINT, "built lines lie before the macro instances");
     LineData* data = static_cast<LineData*>(obj_kind_data(line));
     FigObject* const* p = line->parents;
-    if (p && obj_fast_paths_on() && obj_outside_every_frame(line)) {
+    if (p && obj_fast_outside_every_frame(line)) {
         // Any other count of parents goes the general way to be refused.
         const int32_t n = line->parent_count;
         switch (data->subtype) {

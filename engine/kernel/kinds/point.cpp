@@ -1068,7 +1068,7 @@ int obj_compute_built_point(FigObject* point)
         return compute_built_by_subtype(point, d);
     if (d->subtype == PT_MIDDLE_2P)
         return compute_midpoint(point, d);
-    if (point->parents && obj_outside_every_frame(point))
+    if (point->parents && obj_fast_outside_every_frame(point))
         if (BuiltClosedForm closed = built_closed_form(d->subtype, point->parent_count))
             return closed(point->parents, d);
     return compute_built_by_subtype(point, d);

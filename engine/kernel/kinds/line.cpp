@@ -4,6 +4,7 @@
 
 #include "kernel/kinds/line.h"
 
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -687,7 +688,8 @@ int perp_bisector_closed(const Vec2& a, const Vec2& b, LineData* data)
 {
     const Vec2 v = sub(b, a);
     const double n = length(v);
-    if (!(n > 0.0) || !std::isfinite(n))
+    // Positive and finite in one test: a length is never negative.
+    if (!(n > 0.0 && n <= DBL_MAX))
         return 0;
     const Vec2 d = scale(v, 1.0 / n);
     const Vec2 p0 = add(a, scale(v, 0.5));
@@ -864,6 +866,9 @@ int obj_compute_built_line(FigObject* line)
     if (p && obj_fast_outside_every_frame(line)) {
         // Any other count of parents goes the general way to be refused.
         const int32_t n = line->parent_count;
+        // The commonest built line of a figure, ahead of the jump table.
+        if (data->subtype == LN_PERP_BISECTOR_2P && n == 2)
+            return compute_perp_bisector_2p(p, data);
         switch (data->subtype) {
         case LN_PERPENDICULAR:
             if (n == 2)

@@ -606,12 +606,20 @@ int obj_compute_line_by_points(FigObject* line)
 {
     if (!line || line->parent_count != 2)
         return 0;
-    int32_t kind = line->kind;
-    if (kind != KIND_LINE_2P && kind != KIND_RAY_2P && kind != KIND_SEGMENT)
+    // The kind test gives the mode, segments (the commonest) first.
+    const int32_t kind = line->kind;
+    int32_t mode;
+    if (kind == KIND_SEGMENT)
+        mode = GEO_SEGMENT;
+    else if (kind == KIND_LINE_2P)
+        mode = GEO_LINE;
+    else if (kind == KIND_RAY_2P)
+        mode = GEO_RAY;
+    else
         return 0;
     const Vec2* a = obj_point_coords(line->parents[0]);
     const Vec2* b = obj_point_coords(line->parents[1]);
-    if (!a || !b || (kind != KIND_SEGMENT && same_point(*a, *b)))
+    if (!a || !b || (mode != GEO_SEGMENT && same_point(*a, *b)))
         return 0;
     // The three kinds are no macro instances: their record is the kind data
     // itself, so that the family look-up of obj_line_geometry is spared on
@@ -622,7 +630,7 @@ int obj_compute_line_by_points(FigObject* line)
     LineData* data = static_cast<LineData*>(obj_kind_data(line));
     data->p0 = *a;
     data->p1 = *b;
-    data->mode = natural_mode(kind);
+    data->mode = mode;
     return 1;
 }
 

@@ -537,8 +537,15 @@ __attribute__((noinline)) int circle_about_point_in_frame(FigObject* obj, const 
 
 int obj_compute_circle_center_point(FigObject* obj)
 {
+    if (!obj || obj->kind != KIND_CIRCLE_POINT)
+        return 0;
+    return obj_compute_circle_center_point_of_kind(obj);
+}
+
+int obj_compute_circle_center_point_of_kind(FigObject* obj)
+{
     const Vec2 *centre = nullptr, *on = nullptr;
-    if (!obj || obj->kind != KIND_CIRCLE_POINT || !two_distinct_points(obj, &centre, &on))
+    if (!two_distinct_points(obj, &centre, &on))
         return 0;
     if (!obj_fast_outside_every_frame(obj))
         return circle_about_point_in_frame(obj, centre, on);
@@ -622,8 +629,15 @@ __attribute__((noinline)) int circle_3pts_in_frame(FigObject* obj, const Vec2* a
 
 int obj_compute_circle_3pts(FigObject* obj)
 {
+    if (!obj || obj->kind != KIND_CIRCLE_3P)
+        return 0;
+    return obj_compute_circle_3pts_of_kind(obj);
+}
+
+int obj_compute_circle_3pts_of_kind(FigObject* obj)
+{
     const Vec2* p[3];
-    if (!obj || obj->kind != KIND_CIRCLE_3P || !three_points_in_place(obj, p))
+    if (!three_points_in_place(obj, p))
         return 0;
     // Outside every frame the distinct-parents rule is left to the
     // arithmetic: a point given twice is a point met twice.

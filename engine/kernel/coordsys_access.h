@@ -12,7 +12,9 @@
 // outputs are cleared and the answer is 0, unless stated otherwise.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_types.h"
@@ -45,6 +47,20 @@ FigObject* obj_find_common_coordsystem(FigObject* const* objects, int32_t count)
 // cannot be read, or memory runs out.
 int obj_push_coordsystem_frame(FigObject* obj);
 
+// The object's cached list of coordinate systems is valid and empty: its two
+// adjacent fields read as one word, as every writer keeps cs_cache_valid 0
+// or 1.
+static_assert(offsetof(FigObject, cs_cache_count) == offsetof(FigObject, cs_cache_valid) + sizeof(int32_t) &&
+                  sizeof(FigObject::cs_cache_valid) == 4 && sizeof(FigObject::cs_cache_count) == 4,
+              "the cache's flag and count are adjacent 32-bit fields");
+inline bool obj_in_no_coordsystem(const FigObject* obj)
+{
+    constexpr uint64_t kValidAndEmpty = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? 1u : uint64_t{1} << 32;
+    uint64_t pair;
+    std::memcpy(&pair, &obj->cs_cache_valid, sizeof pair);
+    return pair == kValidAndEmpty;
+}
+
 // Pushes on construction, pops on destruction when it pushed: the pairing
 // holds on every way out of the enclosing block.
 // Most objects lie in no coordinate system, and their cached list says so
@@ -52,7 +68,7 @@ int obj_push_coordsystem_frame(FigObject* obj);
 struct CoordFrameScope {
     int pushed;
     explicit CoordFrameScope(FigObject* obj)
-        : pushed(obj && obj->cs_cache_valid && obj->cs_cache_count == 0 ? 0 : obj_push_coordsystem_frame(obj))
+        : pushed(obj && obj_in_no_coordsystem(obj) ? 0 : obj_push_coordsystem_frame(obj))
     {
     }
     ~CoordFrameScope()
@@ -69,7 +85,14 @@ struct CoordFrameScope {
 // and may skip the frame altogether.
 inline bool obj_outside_every_frame(const FigObject* obj)
 {
-    return obj->cs_cache_valid && obj->cs_cache_count == 0 && !geo_frame_active();
+    return obj_in_no_coordsystem(obj) && (frame_world_state & FRAME_WORLD);
+}
+
+// obj_outside_every_frame with the fast paths on (obj_use_fast_paths): the
+// test that the commonest computes make before their closed forms.
+inline bool obj_fast_outside_every_frame(const FigObject* obj)
+{
+    return obj_in_no_coordsystem(obj) && (frame_world_state & FRAME_WORLD_FAST);
 }
 
 // ---- Coordinate systems ---------------------------------------------------------

@@ -167,6 +167,12 @@ inline void* obj_kind_data(FigObject* obj)
 {
     return obj ? reinterpret_cast<char*>(obj) + OBJ_HEADER_SIZE : nullptr;
 }
+// The bytes that follow the header of an existing object, without the null
+// test, for callers that hold one.
+inline void* obj_kind_data_in_place(FigObject* obj)
+{
+    return reinterpret_cast<char*>(obj) + OBJ_HEADER_SIZE;
+}
 
 // The family's own record: past the result index for macro instances;
 // null for null.

@@ -36,7 +36,7 @@ inline void reset_frames()
 {
     while (geo_pop_frame()) {
     }
-    frame_suspended = 0;
+    geo_frame_set_suspended(0);
 }
 
 class GeometryTest : public KernelTest {

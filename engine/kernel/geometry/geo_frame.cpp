@@ -5,8 +5,23 @@
 
 #include "kernel/geometry/geo_plane.h"
 
-CoordFrame* frame_stack_top = nullptr;
-uint8_t frame_suspended = 0;
+namespace {
+
+CoordFrame* stack_top = nullptr;
+uint8_t suspended = 0;
+uint8_t fast_allowed = 1;
+
+void refresh_world_state()
+{
+    const bool world = !stack_top || suspended;
+    frame_world_state = world ? static_cast<uint8_t>(FRAME_WORLD | (fast_allowed ? FRAME_WORLD_FAST : 0)) : 0;
+}
+
+} // namespace
+
+CoordFrame* const& frame_stack_top = stack_top;
+const uint8_t& frame_suspended = suspended;
+uint8_t frame_world_state = FRAME_WORLD | FRAME_WORLD_FAST;
 
 namespace {
 
@@ -40,26 +55,42 @@ int geo_push_frame(const Vec2* axis_u, const Vec2* axis_v, const Vec2* origin)
     frame->origin = *origin;
     frame->axis_u = *axis_u;
     frame->axis_v = *axis_v;
-    frame->previous = frame_stack_top;
-    frame_stack_top = frame;
+    frame->previous = stack_top;
+    stack_top = frame;
+    refresh_world_state();
     return 1;
 }
 
 int geo_pop_frame(void)
 {
-    frame_suspended = 0;
-    CoordFrame* top = frame_stack_top;
-    if (!top)
+    suspended = 0;
+    CoordFrame* top = stack_top;
+    if (!top) {
+        refresh_world_state();
         return 0;
-    frame_stack_top = top->previous;
+    }
+    stack_top = top->previous;
     delete top;
+    refresh_world_state();
     return 1;
+}
+
+void geo_frame_allow_fast(int on)
+{
+    fast_allowed = on ? 1 : 0;
+    refresh_world_state();
+}
+
+void geo_frame_set_suspended(uint8_t on)
+{
+    suspended = on ? 1 : 0;
+    refresh_world_state();
 }
 
 
 int geo_frame_is_degenerate(void)
 {
-    const CoordFrame* f = frame_stack_top;
+    const CoordFrame* f = stack_top;
     if (!f)
         return 0;
     double det = f->axis_u.x * f->axis_v.y - f->axis_u.y * f->axis_v.x;
@@ -98,7 +129,7 @@ int geo_from_basis(Vec2* out, const Vec2* axis_v, const Vec2* axis_u, const Vec2
 
 int geo_to_frame(const Vec2* world, Vec2* out)
 {
-    const CoordFrame* f = frame_stack_top;
+    const CoordFrame* f = stack_top;
     if (!f || !world || !out) {
         zero(out);
         return 0;
@@ -114,7 +145,7 @@ int geo_to_frame_in_place(Vec2* point)
 
 int geo_from_frame(const Vec2* frame_point, Vec2* out)
 {
-    const CoordFrame* f = frame_stack_top;
+    const CoordFrame* f = stack_top;
     if (!f || !frame_point || !out) {
         zero(out);
         return 0;
@@ -130,7 +161,7 @@ int geo_from_frame_in_place(Vec2* point)
 
 int geo_vector_to_frame(const Vec2* world, Vec2* out)
 {
-    const CoordFrame* f = frame_stack_top;
+    const CoordFrame* f = stack_top;
     if (!f || !world || !out) {
         zero(out);
         return 0;
@@ -142,7 +173,7 @@ int geo_vector_to_frame(const Vec2* world, Vec2* out)
 
 int geo_vector_from_frame(const Vec2* frame_vector, Vec2* out, int mode)
 {
-    const CoordFrame* f = frame_stack_top;
+    const CoordFrame* f = stack_top;
     if (!f || !frame_vector || !out) {
         zero(out);
         return 0;
@@ -161,13 +192,13 @@ int geo_vector_from_frame(const Vec2* frame_vector, Vec2* out, int mode)
 
 uint8_t geo_frame_suspend(void)
 {
-    uint8_t saved = frame_suspended;
-    frame_suspended = 1;
+    uint8_t saved = suspended;
+    geo_frame_set_suspended(1);
     return saved;
 }
 
 void geo_frame_resume(uint8_t saved)
 {
     if (!saved)
-        frame_suspended = 0;
+        geo_frame_set_suspended(0);
 }

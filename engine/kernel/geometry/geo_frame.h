@@ -23,12 +23,28 @@ struct CoordFrame {
     CoordFrame* previous; // frame below; null at the bottom
 };
 
-// Top of the stack, null when empty.
-extern CoordFrame* frame_stack_top;
+// Top of the stack, null when empty. Read-only outside geo_frame.cpp: the
+// functions below change it, so that frame_world_state follows.
+extern CoordFrame* const& frame_stack_top;
 // While non-zero, every test for an active frame sees an empty stack. A nested
 // call made while converted points are in hand sets it so that those points
-// are not converted twice.
-extern uint8_t frame_suspended;
+// are not converted twice. Read-only: set it through geo_frame_suspend,
+// geo_frame_resume or geo_frame_set_suspended.
+extern const uint8_t& frame_suspended;
+
+// What the commonest computes ask before they measure, kept in one byte so
+// that asking is one load: FRAME_WORLD while no frame is active (the stack
+// empty or suspended), FRAME_WORLD_FAST while besides the closed forms are
+// allowed (geo_frame_allow_fast). Every function here that pushes, pops,
+// suspends or resumes keeps it up to date.
+enum : uint8_t { FRAME_WORLD = 1, FRAME_WORLD_FAST = 2 };
+extern uint8_t frame_world_state;
+// Whether FRAME_WORLD_FAST may be set (1, the default) or never (0): the
+// kernel's fast-path switch.
+void geo_frame_allow_fast(int on);
+// Sets or clears the suspension directly, as geo_frame_suspend and
+// geo_frame_resume do in pairs: for callers that restore a state they saved.
+void geo_frame_set_suspended(uint8_t on);
 
 // Pushes a copy of the three vectors. 1; 0 for a missing argument or when
 // memory runs out (the stack is then unchanged and callers compute in world
@@ -42,7 +58,7 @@ int geo_pop_frame(void);
 // asks before it measures.
 inline int geo_frame_active(void)
 {
-    return frame_stack_top && !frame_suspended ? 1 : 0;
+    return frame_world_state & FRAME_WORLD ? 0 : 1;
 }
 // 1 when the top frame's axes are nearly parallel (|det| < 1e-8·|u|·|v|);
 // looks at the top frame even while suspended; 0 for an empty stack.

@@ -313,10 +313,10 @@ bool two_distinct_points(const FigObject* obj, const Vec2** a, const Vec2** b)
 
 // The three parents of a circle through three points, read in place as
 // above.
-bool three_distinct_points(const FigObject* obj, const Vec2** out)
+bool three_points_in_place(const FigObject* obj, const Vec2** out)
 {
     FigObject* const* p = obj->parents;
-    if (obj->parent_count != 3 || !p || p[0] == p[1] || p[0] == p[2] || p[1] == p[2])
+    if (obj->parent_count != 3 || !p)
         return false;
     for (int i = 0; i < 3; ++i)
         if (!(out[i] = obj_point_coords(p[i])))
@@ -537,10 +537,17 @@ __attribute__((noinline)) int circle_about_point_in_frame(FigObject* obj, const 
 
 int obj_compute_circle_center_point(FigObject* obj)
 {
-    const Vec2 *centre = nullptr, *on = nullptr;
-    if (!obj || obj->kind != KIND_CIRCLE_POINT || !two_distinct_points(obj, &centre, &on))
+    if (!obj || obj->kind != KIND_CIRCLE_POINT)
         return 0;
-    if (!obj_fast_paths_on() || !obj_outside_every_frame(obj))
+    return obj_compute_circle_center_point_of_kind(obj);
+}
+
+int obj_compute_circle_center_point_of_kind(FigObject* obj)
+{
+    const Vec2 *centre = nullptr, *on = nullptr;
+    if (!two_distinct_points(obj, &centre, &on))
+        return 0;
+    if (!obj_fast_outside_every_frame(obj))
         return circle_about_point_in_frame(obj, centre, on);
     // What radius_and_direction measures without a frame.
     const Vec2 v{on->x - centre->x, on->y - centre->y};
@@ -622,11 +629,23 @@ __attribute__((noinline)) int circle_3pts_in_frame(FigObject* obj, const Vec2* a
 
 int obj_compute_circle_3pts(FigObject* obj)
 {
-    const Vec2* p[3];
-    if (!obj || obj->kind != KIND_CIRCLE_3P || !three_distinct_points(obj, p))
+    if (!obj || obj->kind != KIND_CIRCLE_3P)
         return 0;
-    if (obj_fast_paths_on() && obj_outside_every_frame(obj))
+    return obj_compute_circle_3pts_of_kind(obj);
+}
+
+int obj_compute_circle_3pts_of_kind(FigObject* obj)
+{
+    const Vec2* p[3];
+    if (!three_points_in_place(obj, p))
+        return 0;
+    // Outside every frame the distinct-parents rule is left to the
+    // arithmetic: a point given twice is a point met twice.
+    if (obj_fast_outside_every_frame(obj))
         return circle_3pts_in_world(*p[0], *p[1], *p[2], static_cast<CircleData*>(obj_kind_data(obj)));
+    FigObject* const* parents = obj->parents;
+    if (parents[0] == parents[1] || parents[0] == parents[2] || parents[1] == parents[2])
+        return 0;
     return circle_3pts_in_frame(obj, p[0], p[1], p[2]);
 }
 

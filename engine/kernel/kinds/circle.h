@@ -141,11 +141,16 @@ int obj_compute_circle_3pts(FigObject* obj);           // kind 23
 int obj_compute_arc_3pts(FigObject* obj);              // kind 24
 int obj_compute_built_circle(FigObject* obj);          // kind 25
 int obj_compute_built_arc(FigObject* obj);             // kind 26
+// The same computations for an existing object of the kind named, as the
+// kernel's kind table calls them: the table's look-up is their kind test.
+// Any other object is no argument for them.
+int obj_compute_circle_center_point_of_kind(FigObject* obj);  // kind 22
+int obj_compute_circle_3pts_of_kind(FigObject* obj);          // kind 23
 // The family's computations by kind, which the kernel calls directly.
 inline constexpr KindCompute kCircleKindComputes[] = {
     {KIND_CIRCLE_RADIUS, obj_compute_circle_center_radius},
-    {KIND_CIRCLE_POINT, obj_compute_circle_center_point},
-    {KIND_CIRCLE_3P, obj_compute_circle_3pts},
+    {KIND_CIRCLE_POINT, obj_compute_circle_center_point_of_kind},
+    {KIND_CIRCLE_3P, obj_compute_circle_3pts_of_kind},
     {KIND_ARC_3P, obj_compute_arc_3pts},
     {KIND_BUILT_CIRCLE, obj_compute_built_circle},
     {KIND_BUILT_ARC, obj_compute_built_arc},

@@ -876,6 +876,7 @@ int obj_fast_paths_switch = 1;
 void obj_use_fast_paths(int on)
 {
     obj_fast_paths_switch = on != 0 ? 1 : 0;
+    geo_frame_allow_fast(obj_fast_paths_switch);
 }
 
 namespace {
@@ -916,9 +917,18 @@ __attribute__((noinline)) int compute_through_table(InterPointData* data, FigObj
 
 int obj_compute_pointinter(FigObject* point)
 {
-    InterPointData* data = inter_data(point);
+    if (!inter_data(point))
+        return 0;
+    return obj_compute_pointinter_of_kind(point);
+}
+
+int obj_compute_pointinter_of_kind(FigObject* point)
+{
+    // Kind 4 is no macro instance: its record is the kind data itself.
+    static_assert(KIND_POINT_INTER < KIND_MACRO_POINT, "intersection points lie before the macro instances");
+    InterPointData* data = static_cast<InterPointData*>(obj_kind_data_in_place(point));
     FigObject *a = nullptr, *b = nullptr;
-    if (!data || !two_parents(point, &a, &b))
+    if (!two_parents(point, &a, &b))
         return 0;
     if (obj_fast_paths_switch && known_without_common(data, point, a)) {
         return compute_by_class(data, a, b, [=] { return compute_without_common(data, a, b); });

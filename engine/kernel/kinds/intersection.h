@@ -175,3 +175,7 @@ int obj_inters_choose_index(FigObject* point, const Vec2* position, FigObject** 
 // index while common points of the pair exist), restricted to the parents'
 // extents: 1 defined, 0 undefined. The index is never changed.
 int obj_compute_pointinter(FigObject* point);
+// The same for an existing point of kind 4, as the kernel's kind table calls
+// it: the table's look-up is its kind test. Any other object is no argument
+// for it.
+int obj_compute_pointinter_of_kind(FigObject* point);

@@ -7,8 +7,12 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "kernel/accessor_util.h"
+#include "kernel/coordsys_access.h"
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
 #include "kernel/geometry/geo_plane_util.h"
@@ -118,7 +122,20 @@ inline int circles(const Vec2& c1, double r1, const Vec2& c2, double r2, int32_t
 // The object's cached list of coordinate systems says it has none.
 inline bool in_no_system(const FigObject* obj)
 {
-    return obj->cs_cache_valid && obj->cs_cache_count == 0;
+    return obj_in_no_coordsystem(obj);
+}
+
+// Both objects up to date and defined, their two flags side by side read as
+// one word each; any other values go through the tests one by one.
+static_assert(offsetof(FigObject, defined) == offsetof(FigObject, up_to_date) + sizeof(int32_t),
+              "the flags are read as one word");
+inline bool both_ready_and_defined(const FigObject* first, const FigObject* second)
+{
+    constexpr uint64_t kBoth = uint64_t(1) | (uint64_t(1) << 32);
+    uint64_t a, b;
+    std::memcpy(&a, &first->up_to_date, sizeof a);
+    std::memcpy(&b, &second->up_to_date, sizeof b);
+    return a == kBoth && b == kBoth;
 }
 
 // What obj_inters_straight_pair answers for two existing objects, with its
@@ -136,6 +153,20 @@ inline int straight_pair_checked(FigObject* first, FigObject* second, Vec2* out)
     return straight_pair(*a, *b, out);
 }
 
+// The crossing of two straight objects whose flags have been tested: a
+// straight object of one point has no direction, so that the crossing finds
+// nothing with it; it is told apart only then.
+inline __attribute__((always_inline)) int straight_pair_tested(FigObject* first, const LineData* a,
+                                                               FigObject* second, const LineData* b, Vec2* out,
+                                                               int (*checked)(FigObject*, FigObject*, Vec2*))
+{
+    if (straight_pair(*a, *b, out))
+        return 1;
+    if (geo_vec::same_point(a->p0, a->p1) || geo_vec::same_point(b->p0, b->p1))
+        return checked(first, second, out);
+    return 0;
+}
+
 // straight_pair_checked with the commonest case first, for two objects whose
 // line data `a` and `b` the caller has found: with both objects up to date,
 // their checks read flags alone and may go in any order, and the arithmetic
@@ -145,17 +176,13 @@ inline __attribute__((always_inline)) int straight_pair_in_place(FigObject* firs
                                                                   FigObject* second, const LineData* b, Vec2* out,
                                                                   int (*checked)(FigObject*, FigObject*, Vec2*))
 {
-    if (!first->up_to_date || !second->up_to_date)
-        return checked(first, second, out);
-    if (!first->defined || !second->defined)
-        return 0;
-    // A straight object of one point has no direction, so that the crossing
-    // finds nothing with it: it is told apart only then.
-    if (straight_pair(*a, *b, out))
-        return 1;
-    if (geo_vec::same_point(a->p0, a->p1) || geo_vec::same_point(b->p0, b->p1))
-        return checked(first, second, out);
-    return 0;
+    if (!both_ready_and_defined(first, second)) {
+        if (!first->up_to_date || !second->up_to_date)
+            return checked(first, second, out);
+        if (!first->defined || !second->defined)
+            return 0;
+    }
+    return straight_pair_tested(first, a, second, b, out, checked);
 }
 
 // straight_pair_in_place for any two objects, their line data found here;
@@ -196,11 +223,14 @@ inline __attribute__((always_inline)) int line_circle_in_place(FigObject* line, 
                                                                 const CircleData* c, int32_t index, Vec2* out,
                                                                 int (*checked)(FigObject*, FigObject*, int32_t, Vec2*))
 {
-    if (!line->up_to_date || !circle->up_to_date || !in_no_system(circle) || geo_frame_active() ||
-        !(c->radius > 0.0) || geo_vec::same_point(s->p0, s->p1))
-        return checked(line, circle, index, out);
-    if (!line->defined || !circle->defined)
-        return 0;
+    if (!both_ready_and_defined(line, circle) || !obj_outside_every_frame(circle) || !(c->radius > 0.0) ||
+        geo_vec::same_point(s->p0, s->p1)) {
+        if (!line->up_to_date || !circle->up_to_date || !in_no_system(circle) || geo_frame_active() ||
+            !(c->radius > 0.0) || geo_vec::same_point(s->p0, s->p1))
+            return checked(line, circle, index, out);
+        if (!line->defined || !circle->defined)
+            return 0;
+    }
     return line_circle(*s, c->center, c->radius, index, out);
 }
 
@@ -231,6 +261,20 @@ inline int circles_of(FigObject* first, FigObject* second, int32_t index, Vec2* 
     return obj_inters_circles_solution(first, second, index, out);
 }
 
+// circles_in_place for the pairs it does not take at once: the tests one by
+// one, out of line.
+inline __attribute__((noinline)) int circles_flags_checked(FigObject* first, const CircleData* a, FigObject* second,
+                                                           const CircleData* b, int32_t index, Vec2* out,
+                                                           int (*checked)(FigObject*, FigObject*, int32_t, Vec2*))
+{
+    if (!first->up_to_date || !second->up_to_date || !in_no_system(first) || !in_no_system(second) ||
+        geo_frame_active() || !(a->radius > 0.0) || !(b->radius > 0.0))
+        return checked(first, second, index, out);
+    if (!first->defined || !second->defined)
+        return 0;
+    return circles(a->center, a->radius, b->center, b->radius, index, out);
+}
+
 // circles_of with the commonest case first, as above.
 // circles_fast for two full circles whose circle data `a` and `b` the caller
 // has found.
@@ -238,11 +282,9 @@ inline __attribute__((always_inline)) int circles_in_place(FigObject* first, con
                                                             const CircleData* b, int32_t index, Vec2* out,
                                                             int (*checked)(FigObject*, FigObject*, int32_t, Vec2*))
 {
-    if (!first->up_to_date || !second->up_to_date || !in_no_system(first) || !in_no_system(second) ||
-        geo_frame_active() || !(a->radius > 0.0) || !(b->radius > 0.0))
-        return checked(first, second, index, out);
-    if (!first->defined || !second->defined)
-        return 0;
+    if (!both_ready_and_defined(first, second) || !in_no_system(first) || !obj_outside_every_frame(second) ||
+        !(a->radius > 0.0) || !(b->radius > 0.0))
+        return circles_flags_checked(first, a, second, b, index, out, checked);
     return circles(a->center, a->radius, b->center, b->radius, index, out);
 }
 

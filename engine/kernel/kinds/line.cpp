@@ -4,6 +4,7 @@
 
 #include "kernel/kinds/line.h"
 
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -601,16 +602,16 @@ int obj_compute_line_by_direction(FigObject* line)
     return 1;
 }
 
-int obj_compute_line_by_points(FigObject* line)
+namespace {
+
+// A line, ray or segment of the given mode through its two parents.
+inline __attribute__((always_inline)) int line_through_points(FigObject* line, int32_t mode)
 {
-    if (!line || line->parent_count != 2)
-        return 0;
-    int32_t kind = line->kind;
-    if (kind != KIND_LINE_2P && kind != KIND_RAY_2P && kind != KIND_SEGMENT)
+    if (line->parent_count != 2)
         return 0;
     const Vec2* a = obj_point_coords(line->parents[0]);
     const Vec2* b = obj_point_coords(line->parents[1]);
-    if (!a || !b || (kind != KIND_SEGMENT && same_point(*a, *b)))
+    if (!a || !b || (mode != GEO_SEGMENT && same_point(*a, *b)))
         return 0;
     // The three kinds are no macro instances: their record is the kind data
     // itself, so that the family look-up of obj_line_geometry is spared on
@@ -618,11 +619,40 @@ int obj_compute_line_by_points(FigObject* line)
     static_assert(KIND_LINE_2P < KIND_MACRO_POINT && KIND_RAY_2P < KIND_MACRO_POINT &&
                       KIND_SEGMENT < KIND_MACRO_POINT,
                   "lines through two points lie before the macro instances");
-    LineData* data = static_cast<LineData*>(obj_kind_data(line));
+    LineData* data = static_cast<LineData*>(obj_kind_data_in_place(line));
     data->p0 = *a;
     data->p1 = *b;
-    data->mode = natural_mode(kind);
+    data->mode = mode;
     return 1;
+}
+
+}  // namespace
+
+int obj_compute_line_by_points(FigObject* line)
+{
+    if (!line)
+        return 0;
+    switch (line->kind) {
+    case KIND_SEGMENT: return line_through_points(line, GEO_SEGMENT);
+    case KIND_LINE_2P: return line_through_points(line, GEO_LINE);
+    case KIND_RAY_2P: return line_through_points(line, GEO_RAY);
+    default: return 0;
+    }
+}
+
+int obj_compute_segment_of_kind(FigObject* line)
+{
+    return line_through_points(line, GEO_SEGMENT);
+}
+
+int obj_compute_line_2p_of_kind(FigObject* line)
+{
+    return line_through_points(line, GEO_LINE);
+}
+
+int obj_compute_ray_2p_of_kind(FigObject* line)
+{
+    return line_through_points(line, GEO_RAY);
 }
 
 int obj_compute_edge(FigObject* line)
@@ -687,7 +717,8 @@ int perp_bisector_closed(const Vec2& a, const Vec2& b, LineData* data)
 {
     const Vec2 v = sub(b, a);
     const double n = length(v);
-    if (!(n > 0.0) || !std::isfinite(n))
+    // Positive and finite in one test: a length is never negative.
+    if (!(n > 0.0 && n <= DBL_MAX))
         return 0;
     const Vec2 d = scale(v, 1.0 / n);
     const Vec2 p0 = add(a, scale(v, 0.5));
@@ -857,13 +888,21 @@ int obj_compute_built_line(FigObject* line)
 {
     if (!line || line->kind != KIND_BUILT_LINE)
         return 0;
+    return obj_compute_built_line_of_kind(line);
+}
+
+int obj_compute_built_line_of_kind(FigObject* line)
+{
     // Kind 16 is no macro instance: its record is the kind data itself.
     static_assert(KIND_BUILT_LINE < KIND_MACRO_POINT, "built lines lie before the macro instances");
-    LineData* data = static_cast<LineData*>(obj_kind_data(line));
+    LineData* data = static_cast<LineData*>(obj_kind_data_in_place(line));
     FigObject* const* p = line->parents;
-    if (p && obj_fast_paths_on() && obj_outside_every_frame(line)) {
+    if (p && obj_fast_outside_every_frame(line)) {
         // Any other count of parents goes the general way to be refused.
         const int32_t n = line->parent_count;
+        // The commonest built line of a figure, ahead of the jump table.
+        if (data->subtype == LN_PERP_BISECTOR_2P && n == 2)
+            return compute_perp_bisector_2p(p, data);
         switch (data->subtype) {
         case LN_PERPENDICULAR:
             if (n == 2)

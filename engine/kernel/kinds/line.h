@@ -121,16 +121,23 @@ int obj_compute_line_by_direction(FigObject* line);  // kinds 10, 12, 17
 int obj_compute_line_by_points(FigObject* line);     // kinds 11, 13, 14
 int obj_compute_edge(FigObject* line);               // kind 15
 int obj_compute_built_line(FigObject* line);         // kind 16
+// The same computations for an existing object of the kind named, as the
+// kernel's kind table calls them: the table's look-up is their kind test.
+// Any other object is no argument for them.
+int obj_compute_line_2p_of_kind(FigObject* line);    // kind 11
+int obj_compute_ray_2p_of_kind(FigObject* line);     // kind 13
+int obj_compute_segment_of_kind(FigObject* line);    // kind 14
+int obj_compute_built_line_of_kind(FigObject* line); // kind 16
 // The family's computations by kind, which the kernel calls directly.
 inline constexpr KindCompute kLineKindComputes[] = {
     {KIND_LINE_POINT_DIR, obj_compute_line_by_direction},
     {KIND_RAY_POINT_DIR, obj_compute_line_by_direction},
     {KIND_AXIS, obj_compute_line_by_direction},
-    {KIND_LINE_2P, obj_compute_line_by_points},
-    {KIND_RAY_2P, obj_compute_line_by_points},
-    {KIND_SEGMENT, obj_compute_line_by_points},
+    {KIND_LINE_2P, obj_compute_line_2p_of_kind},
+    {KIND_RAY_2P, obj_compute_ray_2p_of_kind},
+    {KIND_SEGMENT, obj_compute_segment_of_kind},
     {KIND_EDGE, obj_compute_edge},
-    {KIND_BUILT_LINE, obj_compute_built_line},
+    {KIND_BUILT_LINE, obj_compute_built_line_of_kind},
 };
 // Mode of a new built line: 0 for subtypes 12-16, the source's for 17-22.
 int obj_built_line_init_mode(FigObject* line);

@@ -1063,12 +1063,18 @@ int obj_compute_built_point(FigObject* point)
 {
     if (!point || point->kind != KIND_BUILT_POINT)
         return 0;
-    BuiltPointData* d = data_of<BuiltPointData>(point);
+    return obj_compute_built_point_of_kind(point);
+}
+
+int obj_compute_built_point_of_kind(FigObject* point)
+{
+    static_assert(KIND_BUILT_POINT < KIND_MACRO_POINT, "built points lie before the macro instances");
+    BuiltPointData* d = static_cast<BuiltPointData*>(obj_kind_data_in_place(point));
     if (!obj_fast_paths_on())
         return compute_built_by_subtype(point, d);
     if (d->subtype == PT_MIDDLE_2P)
         return compute_midpoint(point, d);
-    if (point->parents && obj_outside_every_frame(point))
+    if (point->parents && obj_fast_outside_every_frame(point))
         if (BuiltClosedForm closed = built_closed_form(d->subtype, point->parent_count))
             return closed(point->parents, d);
     return compute_built_by_subtype(point, d);

@@ -212,6 +212,10 @@ int obj_compute_vertex_line(FigObject* point);
 int obj_compute_vertex_polygon(FigObject* point);
 int obj_compute_vertex_circle(FigObject* point);
 int obj_compute_vertex_sector(FigObject* point);
+// The same computations for an existing object of the kind named, as the
+// kernel's kind table calls them: the table's look-up is their kind test.
+// Any other object is no argument for them.
+int obj_compute_built_point_of_kind(FigObject* point);  // kind 9
 
 // The family's computations by kind, which the kernel calls directly (a free
 // point has nothing to compute).
@@ -222,8 +226,8 @@ inline constexpr KindCompute kPointKindComputes[] = {
     {KIND_POLYGON_VERTEX, obj_compute_vertex_polygon},
     {KIND_ARC_VERTEX, obj_compute_vertex_circle},
     {KIND_SECTOR_VERTEX, obj_compute_vertex_sector},
-    {KIND_BUILT_POINT, obj_compute_built_point},
-    {KIND_POINT_INTER, obj_compute_pointinter},
+    {KIND_BUILT_POINT, obj_compute_built_point_of_kind},
+    {KIND_POINT_INTER, obj_compute_pointinter_of_kind},
 };
 
 // The `index` of a kind 5, 6, 7 or 8 point and 1; for another object the

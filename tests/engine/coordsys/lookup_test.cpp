@@ -5,6 +5,7 @@
 
 #include "cs_fixture.h"
 #include "kernel/kinds/circle.h"
+#include "kernel/kinds/intersection.h"
 
 namespace {
 
@@ -326,3 +327,42 @@ TEST_F(Lookup, CachedEmptyAnswersFollowANewSystem)
     EXPECT_EQ(chain->cs_cache_valid, 0);
     EXPECT_EQ(systems_of(chain), (List{c}));
 }
+
+namespace {
+
+// The frame tests the computes make read the cache's flag and count as one
+// word and the frame state as one byte: they must answer what reading the
+// fields, the stack and the fast-path switch one by one answers.
+TEST_F(Lookup, OutsideEveryFrameAgreesWithTheCacheTheStackAndTheSwitch)
+{
+    FigObject* p = free_point(1, 2);
+    struct CacheState {
+        int32_t valid, count;
+    };
+    const CacheState caches[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}, {1, 2}};
+    for (int fast = 0; fast <= 1; ++fast) {
+        obj_use_fast_paths(fast);
+        for (int frames = 0; frames <= 2; ++frames) {
+            // 0: none; 1: one pushed; 2: one pushed and suspended.
+            if (frames >= 1) {
+                const Vec2 u{2, 0}, v{0, 1}, o{0, 0};
+                ASSERT_EQ(1, geo_push_frame(&u, &v, &o));
+            }
+            if (frames == 2)
+                geo_frame_set_suspended(1);
+            for (const CacheState& c : caches) {
+                SCOPED_TRACE(testing::Message() << "fast " << fast << " frames " << frames << " cache " << c.valid
+                                                << "/" << c.count);
+                p->cs_cache_valid = c.valid;
+                p->cs_cache_count = c.count;
+                const bool outside = c.valid && c.count == 0 && !(frame_stack_top && !frame_suspended);
+                EXPECT_EQ(outside, obj_outside_every_frame(p));
+                EXPECT_EQ(outside && obj_fast_paths_on(), obj_fast_outside_every_frame(p));
+            }
+            reset_frames();
+        }
+    }
+    obj_use_fast_paths(1);
+}
+
+} // namespace

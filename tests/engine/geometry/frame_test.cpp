@@ -107,7 +107,7 @@ TEST_F(FrameStack, VectorFromFrameModes)
 TEST_F(FrameStack, SuspensionHidesTheFrameButNotTheConversions)
 {
     push({2, 0}, {0, 1}, {1, 1});
-    frame_suspended = 1;
+    geo_frame_set_suspended(1);
     EXPECT_EQ(0, geo_frame_active());
     const Vec2 w{5, 3};
     Vec2 f{};
@@ -120,14 +120,14 @@ TEST_F(FrameStack, PopClearsSuspensionAndNests)
 {
     push({1, 0}, {0, 1}, {0, 0});
     push({2, 0}, {0, 2}, {0, 0});
-    frame_suspended = 1;
+    geo_frame_set_suspended(1);
     EXPECT_EQ(1, geo_pop_frame());
     EXPECT_EQ(0, frame_suspended);
     ASSERT_NE(nullptr, frame_stack_top);
     EXPECT_EQ(1.0, frame_stack_top->axis_u.x);
     EXPECT_EQ(nullptr, frame_stack_top->previous);
     EXPECT_EQ(1, geo_pop_frame());
-    frame_suspended = 1;
+    geo_frame_set_suspended(1);
     EXPECT_EQ(0, geo_pop_frame());
     EXPECT_EQ(0, frame_suspended);
     EXPECT_EQ(0, geo_frame_active());
@@ -167,6 +167,69 @@ TEST_F(FrameStack, SuspensionGuardEndsWithItsScope)
         EXPECT_EQ(1, frame_suspended);
     }
     EXPECT_EQ(0, frame_suspended);
+}
+
+// The byte the computes read in place of the stack, the suspension and the
+// fast-path switch must say what those three say after every change of any
+// of them, however a scope is left.
+TEST_F(FrameStack, WorldStateFollowsEveryChange)
+{
+    int fast = 1;
+    auto check = [&](const char* step) {
+        SCOPED_TRACE(step);
+        const bool world = !(frame_stack_top && !frame_suspended);
+        EXPECT_EQ(world ? 0 : 1, geo_frame_active());
+        EXPECT_EQ(world ? FRAME_WORLD | (fast ? FRAME_WORLD_FAST : 0) : 0, frame_world_state);
+    };
+    struct AllowFastAgain {
+        ~AllowFastAgain() { geo_frame_allow_fast(1); }
+    } restore;
+    for (fast = 1; fast >= 0; --fast) {
+        geo_frame_allow_fast(fast);
+        check("start");
+        push({2, 0}, {0, 1}, {0, 0});
+        check("pushed");
+        push({1, 0}, {1, 1}, {3, 0});
+        check("nested");
+        {
+            GeoFrameSuspension outer;
+            check("suspended");
+            {
+                GeoFrameSuspension inner;
+                check("suspended twice");
+            }
+            check("inner resumed");
+            auto leave_early = [&](bool early) {
+                GeoFrameSuspension again;
+                if (early)
+                    return;
+                check("suspended in a call");
+            };
+            leave_early(true);
+            leave_early(false);
+            check("call left");
+        }
+        check("resumed");
+        geo_frame_set_suspended(1);
+        check("set suspended");
+        EXPECT_EQ(1, geo_pop_frame());
+        check("popped while suspended");
+        geo_frame_set_suspended(1);
+        check("suspended at the bottom frame");
+        geo_frame_set_suspended(0);
+        check("resumed at the bottom frame");
+        EXPECT_EQ(1, geo_pop_frame());
+        check("emptied");
+        geo_frame_set_suspended(1);
+        check("suspended without a frame");
+        EXPECT_EQ(0, geo_pop_frame());
+        check("popped an empty stack");
+        EXPECT_EQ(0, geo_push_frame(nullptr, nullptr, nullptr));
+        check("refused push");
+    }
+    fast = 1;
+    geo_frame_allow_fast(1);
+    check("fast paths back");
 }
 
 TEST_F(FrameStack, EmptyStackAndMissingArguments)

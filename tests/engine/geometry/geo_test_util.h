@@ -12,7 +12,7 @@ protected:
     {
         while (geo_pop_frame()) {
         }
-        frame_suspended = 0;
+        geo_frame_set_suspended(0);
     }
     void push(Vec2 u, Vec2 v, Vec2 origin) { ASSERT_EQ(1, geo_push_frame(&u, &v, &origin)); }
 };

@@ -278,7 +278,7 @@ TEST_F(Plane, IntersectCircles)
 TEST_F(Plane, IntersectCirclesKeepsTheCallersSuspensionOnBadArguments)
 {
     push({2, 0}, {0, 1}, {0, 0});
-    frame_suspended = 1;
+    geo_frame_set_suspended(1);
     const Vec2 o{0, 0};
     Vec2 p1, p2;
     double a11, a12, a21, a22;

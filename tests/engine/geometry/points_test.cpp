@@ -101,7 +101,7 @@ TEST_F(PointArrays, FrameTransformsUseTheFramesMetric)
     ASSERT_EQ(1, geo_translate_points(&t, 1, &v));
     EXPECT_VEC_NEAR(2, 1, t, 1e-15);
     // A suspension set by the caller survives the reflection.
-    frame_suspended = 1;
+    geo_frame_set_suspended(1);
     Vec2 r{1, 1};
     const Vec2 x1{1, 0};
     ASSERT_EQ(1, geo_reflect_points(&x1, &o, 1, &r));

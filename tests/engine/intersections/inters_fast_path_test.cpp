@@ -560,6 +560,39 @@ TEST_F(FastPath, ThreePointCircleIsTheFrameAwareConstructions)
     }
 }
 
+// A circle through three points whose record names one point twice (a
+// damaged file, a relink) is refused by either path, wherever the points
+// lie: the closed form leaves the rule to its arithmetic.
+TEST_F(FastPath, ThreePointCircleOfARepeatedParent)
+{
+    const double kInf = HUGE_VAL;
+    const Vec2 places[] = {{0, 0}, {1, 0}, {0, 1}, {2.5, -3}, {1e300, 1}, {kInf, 0}, {std::nan(""), 1}};
+    FigObject *p = pt(0, 0), *q = pt(1, 0);
+    FigObject* const orders[][3] = {{p, p, q}, {p, q, p}, {q, p, p}, {p, p, p}};
+    for (const auto& order : orders) {
+        FigObject* circle =
+            obj_new(obj_record_size(sizeof(CircleData), KIND_CIRCLE_3P), list, KIND_CIRCLE_3P, 3, order);
+        ASSERT_NE(circle, nullptr);
+        FigObject* systems[CS_LIST_CAPACITY];
+        int32_t count = -1;
+        ASSERT_EQ(1, obj_collect_coordsystems(circle, systems, &count, CS_LIST_CAPACITY));
+        ASSERT_TRUE(obj_outside_every_frame(circle)) << "the closed form is reached";
+        for (const Vec2& a : places) {
+            for (const Vec2& b : places) {
+                move(p, a);
+                move(q, b);
+                obj_list_recompute_all(list, nullptr);
+                for (int fast = 0; fast <= 1; ++fast) {
+                    obj_use_fast_paths(fast);
+                    const CircleData before = *obj_circle_data(circle);
+                    EXPECT_EQ(0, obj_compute_by_kind(circle)) << "fast " << fast;
+                    EXPECT_EQ(0, std::memcmp(&before, obj_circle_data(circle), sizeof before)) << "fast " << fast;
+                }
+            }
+        }
+    }
+}
+
 // Circles about a point and through three points whose points lie near or
 // past the ends of the double range (a point computed from far points can
 // overflow; a damaged record can hold anything) are, defined or not, what

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "kernel/figure_state.h"
+#include "kernel/constructors.h"
+#include "kernel/graph.h"
+#include "kernel/kinds/circle.h"
+#include "kernel/kinds/intersection.h"
+#include "kernel/kinds/line.h"
 #include "kernel/dispatch.h"
 #include "kernel/family_services.h"
 #include "kernel/kinds/point.h"
@@ -289,6 +295,60 @@ TEST_F(Dispatch, HostKindsComputeAsTheirRowDoes)
     kind_register_host_family(nullptr);
     EXPECT_EQ(obj_compute_by_kind(note), 0) << "no row";
     EXPECT_EQ(g_host_computed, 2);
+}
+
+// The kind table reaches the commonest computes past their kind test: each
+// answers as its family's row does, defined or not, with the same bits;
+// the computes called by name still refuse a missing object and one of
+// another kind, which they leave untouched.
+TEST_F(Dispatch, KindEntriesAnswerAsTheRowsComputes)
+{
+    FigObject* a = obj_create_freepoint(list, 0.0, 0.0);
+    FigObject* b = obj_create_freepoint(list, 4.0, 1.0);
+    FigObject* c = obj_create_freepoint(list, 1.0, 3.0);
+    FigObject* side = obj_create_segment(list, a, b);
+    FigObject* other = obj_create_segment(list, b, c);
+    struct Case {
+        const char* what;
+        FigObject* obj;
+        int (*by_name)(FigObject*);
+    };
+    const Case cases[] = {
+        {"segment", side, obj_compute_line_by_points},
+        {"line", obj_create_line2pts(list, a, c), obj_compute_line_by_points},
+        {"ray", obj_create_ray2pts(list, c, b), obj_compute_line_by_points},
+        {"bisector", obj_create_ln_perpbis_2p(list, a, b), obj_compute_built_line},
+        {"midpoint", obj_create_pt_mid2pts(list, a, b), obj_compute_built_point},
+        {"circle about a point", obj_create_circle2pts(list, a, b), obj_compute_circle_center_point},
+        {"circle through three points", obj_create_circle3pts(list, a, b, c), obj_compute_circle_3pts},
+        {"intersection point", obj_create_pointinter(list, side, other, nullptr), obj_compute_pointinter},
+    };
+    obj_list_recompute_all(list, nullptr);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_NE(k.obj, nullptr);
+        const size_t size = k.obj->data_size - OBJ_HEADER_SIZE;
+        std::vector<unsigned char> row(size), table(size);
+        // Once with the points apart, once with b on a, where most are undefined.
+        for (const Vec2 at : {Vec2{4.0, 1.0}, Vec2{0.0, 0.0}, Vec2{4.0, 1.0}}) {
+            obj_set_free_point(&at, b, 0);
+            obj_mark_changed(b);
+            obj_list_recompute_all(list, nullptr);
+            const int by_row = obj_compute_by_kind_row(k.obj);
+            std::memcpy(row.data(), obj_kind_data(k.obj), size);
+            const int by_table = obj_compute_by_kind(k.obj);
+            std::memcpy(table.data(), obj_kind_data(k.obj), size);
+            EXPECT_EQ(by_row, by_table);
+            EXPECT_EQ(row, table);
+            EXPECT_EQ(by_row, k.by_name(k.obj));
+        }
+        EXPECT_EQ(0, k.by_name(nullptr));
+        FigObject* wrong = c;
+        std::vector<unsigned char> before(wrong->data_size - OBJ_HEADER_SIZE);
+        std::memcpy(before.data(), obj_kind_data(wrong), before.size());
+        EXPECT_EQ(0, k.by_name(wrong)) << "an object of another kind";
+        EXPECT_EQ(0, std::memcmp(before.data(), obj_kind_data(wrong), before.size()));
+    }
 }
 
 // A kind whose family has no row gets each dispatcher's absent answer.

@@ -81,6 +81,10 @@ struct LineData {
         int32_t axis_index;  // kind 17: 0 first axis, 1 second axis
     };
     int32_t mode;         // 0 line, 1 ray (from p0 through p1), 2 segment
+    // What the extent's update and invalidation gathered from the line's
+    // links, with the list's graph_edits it holds for (line.cpp); in the
+    // record's padding, never stored or copied.
+    uint32_t extent_kept;
 };
 
 // Every line-like object carries the record: a larger one costs every

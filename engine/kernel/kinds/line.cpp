@@ -1470,7 +1470,7 @@ static bool covered_by_points_alone(FigObject* line, const LineData* data)
     return true;
 }
 
-[[gnu::noinline]] static uint32_t extent_facts_gather(FigObject* line, LineData* data, uint32_t stamp)
+static uint32_t extent_facts_of_links(FigObject* line, const LineData* data)
 {
     uint32_t facts = 0;
     const ObjectList* list = line->list;
@@ -1484,6 +1484,12 @@ static bool covered_by_points_alone(FigObject* line, const LineData* data)
         if (meeting_lines_shape<false>(line, nullptr, &others))
             facts |= EXTENT_FACT_MEETING_LINES;
     }
+    return facts;
+}
+
+[[gnu::noinline]] static uint32_t extent_facts_gather(FigObject* line, LineData* data, uint32_t stamp)
+{
+    uint32_t facts = extent_facts_of_links(line, data);
     data->extent_kept = stamp | facts;
     return facts;
 }
@@ -1500,6 +1506,18 @@ static inline uint32_t extent_facts(FigObject* line, LineData* data)
     if ((kept & ~uint32_t(EXTENT_FACT_MASK)) == stamp)
         return kept & EXTENT_FACT_MASK;
     return extent_facts_gather(line, data, stamp);
+}
+
+uint32_t line_extent_kept_facts(FigObject* line)
+{
+    LineData* data = line ? line_extent_data(line) : nullptr;
+    return data ? extent_facts(line, data) : 0;
+}
+
+uint32_t line_extent_fresh_facts(FigObject* line)
+{
+    LineData* data = line ? line_extent_data(line) : nullptr;
+    return data && line->list && obj_fast_paths_on() ? extent_facts_of_links(line, data) : 0;
 }
 
 // The walk of line_extent_invalidate, once its first tests found work;

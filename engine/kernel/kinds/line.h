@@ -211,6 +211,13 @@ bool obj_line_extent_is_enabled(FigObject* obj);
 // brings it up to date after the line is computed.
 void line_extent_invalidate(FigObject* obj);
 void line_extent_update(FigObject* obj);
+// What the extent keeps of a line's links between graph edits (bits of no
+// meaning outside line.cpp): as kept, gathered again first when the graph
+// changed since; and as the links give them now. Equal at all times; 0
+// for an object without line data, one outside a list, and while the fast
+// paths are off.
+uint32_t line_extent_kept_facts(FigObject* line);
+uint32_t line_extent_fresh_facts(FigObject* line);
 // How the extent tests read an object of each kind, in one table read for
 // every object of a drag: where its line data lies in its record (a
 // multiple of 8 past the header), or which of the point kinds that can lie

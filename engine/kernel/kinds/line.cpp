@@ -202,10 +202,15 @@ struct CoverRange {
 // geo_project_point_on_line hands back (its foot and distance unused):
 // true with it, false where that answers otherwise. Outside every frame it
 // is found in place; an extent's update asks it of every point on a line.
-bool foot_parameter(const LineData* data, const Vec2* q, double* t)
+[[gnu::noinline]] bool foot_parameter_in_frame(const LineData* data, const Vec2* q, double* t)
+{
+    return geo_project_point_on_line(&data->p0, &data->p1, data->mode, q, nullptr, t, nullptr) == 1;
+}
+
+inline bool foot_parameter(const LineData* data, const Vec2* q, double* t)
 {
     if (!obj_fast_paths_on() || geo_frame_active() || !geo_line_mode_valid(data->mode))
-        return geo_project_point_on_line(&data->p0, &data->p1, data->mode, q, nullptr, t, nullptr) == 1;
+        return foot_parameter_in_frame(data, q, t);
     Vec2 d = sub(data->p1, data->p0);
     double m = dot(d, d);
     if (m == 0.0)
@@ -262,20 +267,28 @@ void cover_dependents(FigObject* line, const LineData* data, CoverRange* range)
 // coordinate system's clip flag, then decide whether the lengths are due.
 // The line is marked valid here, which also ends the walk over a line that
 // is reached twice.
-bool extent_update_begins(FigObject* line, LineData* data)
+[[gnu::noinline]] void extent_follows_clip(FigObject* line, LineData* data)
 {
     LineExtent& e = data->extent;
-    // A cached empty list of coordinate systems spares the lookup.
-    bool outside_systems = line->cs_cache_valid && line->cs_cache_count <= 0;
-    if (data->mode != GEO_SEGMENT && !outside_systems && !obj_is_coordsystem_axis(line)) {
-        FigObject* cs = line->cs_cache_valid ? line->cs_cache_first : obj_get_first_coordsystem(line);
-        if (cs) {
-            int clip = obj_get_coordsystem_clip(cs);
-            e.enabled = clip ? 0 : 1;
-            if (!clip && (e.start_length == 0.0 || e.end_length == 0.0))
-                line_extent_reset(line);
-        }
+    if (obj_is_coordsystem_axis(line))
+        return;
+    FigObject* cs = line->cs_cache_valid ? line->cs_cache_first : obj_get_first_coordsystem(line);
+    if (cs) {
+        int clip = obj_get_coordsystem_clip(cs);
+        e.enabled = clip ? 0 : 1;
+        if (!clip && (e.start_length == 0.0 || e.end_length == 0.0))
+            line_extent_reset(line);
     }
+}
+
+inline bool extent_update_begins(FigObject* line, LineData* data)
+{
+    LineExtent& e = data->extent;
+    // A cached empty list of coordinate systems spares the lookup, and a
+    // cached list answers it at once.
+    bool outside_systems = line->cs_cache_valid && line->cs_cache_count <= 0;
+    if (data->mode != GEO_SEGMENT && !outside_systems)
+        extent_follows_clip(line, data);
     if (e.frozen || e.valid)
         return false;
     e.valid = 1;
@@ -318,12 +331,17 @@ void extent_update_finishes(FigObject* line, LineData* data)
 
 // The length of a vector: the plain square root unless the squares could
 // overflow or vanish, where hypot keeps its precision.
-double extent_length(const Vec2& v)
+[[gnu::noinline]] double extent_length_at_the_edges(const Vec2& v)
+{
+    return std::hypot(v.x, v.y);
+}
+
+inline double extent_length(const Vec2& v)
 {
     double ax = std::fabs(v.x), ay = std::fabs(v.y);
     if (ax < 1e150 && ay < 1e150 && (ax > 1e-150 || ay > 1e-150 || (ax == 0.0 && ay == 0.0)))
         return std::sqrt(v.x * v.x + v.y * v.y);
-    return std::hypot(v.x, v.y);
+    return extent_length_at_the_edges(v);
 }
 
 // A non-negative finite length, 0 otherwise.
@@ -334,7 +352,7 @@ double length_or_zero(double v)
 
 // What the cover found on an enabled extent reaches past either end, into
 // outputs that are 0 first.
-void overhang_from_cover(const FigObject* line, const LineData* data, const CoverRange& range, double* out_before,
+inline void overhang_from_cover(const FigObject* line, const LineData* data, const CoverRange& range, double* out_before,
                          double* out_beyond)
 {
     const LineExtent& e = data->extent;

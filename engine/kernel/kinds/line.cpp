@@ -1632,7 +1632,7 @@ static void extent_update_by_points(FigObject* line, LineData* data)
             FigObject* d = line->dependents[i];
             if (!carries_point(d) || d->value_source)
                 continue;
-            if (!(d->up_to_date ? d->defined : obj_is_defined_after_recompute(d)))
+            if (!(d->up_to_date || obj_recompute(d)) || !d->defined)
                 continue;
             // Every point kind that lies on a line has its coordinates in
             // the offsets' table.

@@ -274,8 +274,9 @@ protected:
     void expect_facts_hold(int step) const
     {
         for (FigObject* o = list->first; o; o = o->next) {
-            if (is_straight(o))
-                ASSERT_EQ(line_extent_kept_facts(o), line_extent_fresh_facts(o)) << "step " << step << ", kind " << o->kind;
+            if (!is_straight(o))
+                continue;
+            ASSERT_EQ(line_extent_kept_facts(o), line_extent_fresh_facts(o)) << "step " << step << ", kind " << o->kind;
         }
     }
 

@@ -304,14 +304,15 @@ inline bool line_extent_parents_settled(const FigObject* obj)
         const FigObject* parent = obj->parents[i];
         if (!parent)
             continue;
+        // Lines first, the most common parents; no role reaches parents.
         uint16_t at = line_extent_role(parent);
-        if (at == LINE_EXTENT_NONE)
-            continue;
-        if (at >= LINE_EXTENT_FIRST_OFFSET &&
-            line_extent_is_live(reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(parent) + at)))
+        if (at >= LINE_EXTENT_FIRST_OFFSET) {
+            const LineData* data = reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(parent) + at);
+            if (line_extent_is_live(data) || (parent->kind == KIND_BUILT_LINE && data->subtype == LN_PERPENDICULAR))
+                return false;
+        } else if (line_extent_role_reaches_parents(parent, at)) {
             return false;
-        if (line_extent_role_reaches_parents(parent, at))
-            return false;
+        }
     }
     return true;
 }
@@ -325,8 +326,6 @@ inline bool line_extent_parents_settled(const FigObject* obj)
 inline bool line_extent_may_follow(const FigObject* obj)
 {
     uint16_t at = line_extent_role(obj);
-    if (at == LINE_EXTENT_NONE)
-        return false;
     if (at >= LINE_EXTENT_FIRST_OFFSET) {
         const LineData* own = reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + at);
         bool built = obj->kind == KIND_BUILT_LINE;
@@ -335,6 +334,7 @@ inline bool line_extent_may_follow(const FigObject* obj)
                    (built && (own->subtype == LN_PERPENDICULAR || own->subtype == LN_ANGLE_BISECTOR));
         return built && own->subtype == LN_PERPENDICULAR && !line_extent_parents_settled(obj);
     }
+    // A point that can lie on a line; no other role reaches parents.
     return line_extent_role_reaches_parents(obj, at) && !line_extent_parents_settled(obj);
 }
 // Whether line_extent_update has work on the line: false when its extent is

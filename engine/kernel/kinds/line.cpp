@@ -263,10 +263,8 @@ void cover_dependents(FigObject* line, const LineData* data, CoverRange* range)
     }
 }
 
-// Steps of the extent update that come before the parents: follow the
-// coordinate system's clip flag, then decide whether the lengths are due.
-// The line is marked valid here, which also ends the walk over a line that
-// is reached twice.
+// A line in a coordinate system is drawn finite only while the system
+// does not clip it. Out of line: most lines lie in no system.
 [[gnu::noinline]] void extent_follows_clip(FigObject* line, LineData* data)
 {
     LineExtent& e = data->extent;
@@ -281,6 +279,10 @@ void cover_dependents(FigObject* line, const LineData* data, CoverRange* range)
     }
 }
 
+// Steps of the extent update that come before the parents: follow the
+// coordinate system's clip flag, then decide whether the lengths are due.
+// The line is marked valid here, which also ends the walk over a line that
+// is reached twice.
 inline bool extent_update_begins(FigObject* line, LineData* data)
 {
     LineExtent& e = data->extent;
@@ -352,8 +354,8 @@ double length_or_zero(double v)
 
 // What the cover found on an enabled extent reaches past either end, into
 // outputs that are 0 first.
-inline void overhang_from_cover(const FigObject* line, const LineData* data, const CoverRange& range, double* out_before,
-                         double* out_beyond)
+inline void overhang_from_cover(const FigObject* line, const LineData* data, const CoverRange& range,
+                                double* out_before, double* out_beyond)
 {
     const LineExtent& e = data->extent;
     double unit = extent_length(sub(data->p1, data->p0));
@@ -1616,12 +1618,13 @@ void line_extent_invalidate(FigObject* obj)
     }
 }
 
-// The update of a line that only the points on it cover, with a live
-// extent just marked valid: what extent_update_finishes finds for it, with
-// the coordinates of each point that is up to date read in place.
 static_assert(kPointCoordOffsets.at[KIND_POINT_ON] >= 0 && kPointCoordOffsets.at[KIND_POINT_INTER] >= 0 &&
                   kPointCoordOffsets.at[KIND_BUILT_POINT] >= 0,
               "the points that lie on lines have coordinates in the table");
+
+// The update of a line that only the points on it cover, with a live
+// extent just marked valid: what extent_update_finishes finds for it, with
+// the coordinates of each point that is up to date read in place.
 static void extent_update_by_points(FigObject* line, LineData* data)
 {
     double before = 0.0, beyond = 0.0;

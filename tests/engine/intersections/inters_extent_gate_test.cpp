@@ -344,7 +344,8 @@ protected:
                 if (step % 3 != 0)
                     obj_line_extended_end(o, &end, 2);
                 const LineExtent& e = obj_line_geometry(o)->extent;
-                seen.insert(seen.end(), {uint64_t(e.enabled), uint64_t(e.valid), bits(e.start_length), bits(e.end_length)});
+                seen.insert(seen.end(),
+                            {uint64_t(e.enabled), uint64_t(e.valid), bits(e.start_length), bits(e.end_length)});
                 *facts_seen |= line_extent_kept_facts(o);
             }
             seen.push_back(~uint64_t(0));

@@ -203,10 +203,15 @@ struct CoverRange {
 // geo_project_point_on_line hands back (its foot and distance unused):
 // true with it, false where that answers otherwise. Outside every frame it
 // is found in place; an extent's update asks it of every point on a line.
-bool foot_parameter(const LineData* data, const Vec2* q, double* t)
+[[gnu::noinline]] bool foot_parameter_in_frame(const LineData* data, const Vec2* q, double* t)
+{
+    return geo_project_point_on_line(&data->p0, &data->p1, data->mode, q, nullptr, t, nullptr) == 1;
+}
+
+inline bool foot_parameter(const LineData* data, const Vec2* q, double* t)
 {
     if (!obj_fast_paths_on() || geo_frame_active() || !geo_line_mode_valid(data->mode))
-        return geo_project_point_on_line(&data->p0, &data->p1, data->mode, q, nullptr, t, nullptr) == 1;
+        return foot_parameter_in_frame(data, q, t);
     Vec2 d = sub(data->p1, data->p0);
     double m = dot(d, d);
     if (m == 0.0)
@@ -259,24 +264,34 @@ void cover_dependents(FigObject* line, const LineData* data, CoverRange* range)
     }
 }
 
+// A line in a coordinate system is drawn finite only while the system
+// does not clip it. Out of line: most lines lie in no system.
+[[gnu::noinline]] void extent_follows_clip(FigObject* line, LineData* data)
+{
+    LineExtent& e = data->extent;
+    if (obj_is_coordsystem_axis(line))
+        return;
+    FigObject* cs = line->cs_cache_valid ? line->cs_cache_first : obj_get_first_coordsystem(line);
+    if (cs) {
+        int clip = obj_get_coordsystem_clip(cs);
+        e.enabled = clip ? 0 : 1;
+        if (!clip && (e.start_length == 0.0 || e.end_length == 0.0))
+            line_extent_reset(line);
+    }
+}
+
 // Steps of the extent update that come before the parents: follow the
 // coordinate system's clip flag, then decide whether the lengths are due.
 // The line is marked valid here, which also ends the walk over a line that
 // is reached twice.
-bool extent_update_begins(FigObject* line, LineData* data)
+inline bool extent_update_begins(FigObject* line, LineData* data)
 {
     LineExtent& e = data->extent;
-    // A cached empty list of coordinate systems spares the lookup.
+    // A cached empty list of coordinate systems spares the lookup, and a
+    // cached list answers it at once.
     bool outside_systems = line->cs_cache_valid && line->cs_cache_count <= 0;
-    if (data->mode != GEO_SEGMENT && !outside_systems && !obj_is_coordsystem_axis(line)) {
-        FigObject* cs = obj_get_first_coordsystem(line);
-        if (cs) {
-            int clip = obj_get_coordsystem_clip(cs);
-            e.enabled = clip ? 0 : 1;
-            if (!clip && (e.start_length == 0.0 || e.end_length == 0.0))
-                line_extent_reset(line);
-        }
-    }
+    if (data->mode != GEO_SEGMENT && !outside_systems)
+        extent_follows_clip(line, data);
     if (e.frozen || e.valid)
         return false;
     e.valid = 1;
@@ -319,18 +334,42 @@ void extent_update_finishes(FigObject* line, LineData* data)
 
 // The length of a vector: the plain square root unless the squares could
 // overflow or vanish, where hypot keeps its precision.
-double extent_length(const Vec2& v)
+[[gnu::noinline]] double extent_length_at_the_edges(const Vec2& v)
+{
+    return std::hypot(v.x, v.y);
+}
+
+inline double extent_length(const Vec2& v)
 {
     double ax = std::fabs(v.x), ay = std::fabs(v.y);
     if (ax < 1e150 && ay < 1e150 && (ax > 1e-150 || ay > 1e-150 || (ax == 0.0 && ay == 0.0)))
         return std::sqrt(v.x * v.x + v.y * v.y);
-    return std::hypot(v.x, v.y);
+    return extent_length_at_the_edges(v);
 }
 
 // A non-negative finite length, 0 otherwise.
 double length_or_zero(double v)
 {
     return (v > 0.0 && std::isfinite(v)) ? v : 0.0;
+}
+
+// What the cover found on an enabled extent reaches past either end, into
+// outputs that are 0 first.
+inline void overhang_from_cover(const FigObject* line, const LineData* data, const CoverRange& range,
+                                double* out_before, double* out_beyond)
+{
+    const LineExtent& e = data->extent;
+    double unit = extent_length(sub(data->p1, data->p0));
+    if (!std::isfinite(unit))
+        return;
+    if (e.auto_start && range.lowest < 0.0)
+        *out_before = -range.lowest * unit;
+    if (e.auto_end && range.highest > 0.0) {
+        double beyond = range.highest * unit;
+        if (end_measured_from_p1(line->kind))
+            beyond -= unit;
+        *out_beyond = beyond > 0.0 ? beyond : 0.0;
+    }
 }
 
 // The built lines' points: perpendicular, parallel and bisectors are full
@@ -1351,18 +1390,19 @@ static bool extent_walk_ends_at(const FigObject* o)
 // ends, and each other line such a point lies on carries nothing the walk
 // would go on to. The walk then clears the line and those of the other
 // lines that are live, and nothing else, in any order: the same as the
-// walk below, without its sets. False, with nothing changed, for any other
-// figure.
-static bool extent_walk_of_meeting_lines(FigObject* line)
+// walk below, without its sets.
+enum { MEETING_ROOM = 8 };
+// Whether the line's links have that shape: with `LiveOnly`, for the
+// extents live now (those other lines are then gathered); without, for
+// any extents that may be live, as a fact kept with the links.
+template <bool LiveOnly>
+static bool meeting_lines_shape(FigObject* line, LineData** others, int32_t* count)
 {
-    enum { ROOM = 8 };
-    LineData* own = line_extent_data(line);
     int32_t n = line->dependent_count;
-    if (!line_extent_is_live(own) || n > ROOM || line_extent_reaches_parents(line))
+    if (n > MEETING_ROOM || line_extent_reaches_parents(line))
         return false;
     FigObject* const* on_line = line->dependents;
-    LineData* others[ROOM * 2];
-    int32_t count = 0;
+    *count = 0;
     for (int32_t i = 0; i < n; ++i) {
         FigObject* d = on_line[i];
         uint16_t at = line_extent_role(d);
@@ -1383,7 +1423,7 @@ static bool extent_walk_of_meeting_lines(FigObject* line)
             if (pat < LINE_EXTENT_FIRST_OFFSET || line_extent_role_reaches_parents(p, pat))
                 return false;
             LineData* other = reinterpret_cast<LineData*>(reinterpret_cast<char*>(p) + pat);
-            if (!line_extent_is_live(other))
+            if (LiveOnly && !line_extent_is_live(other))
                 continue;
             // Its own dependents: points the walk meets anyway, or ends.
             for (int32_t j = 0; j < p->dependent_count; ++j) {
@@ -1394,15 +1434,149 @@ static bool extent_walk_of_meeting_lines(FigObject* line)
                 if (!shared && !extent_walk_ends_at(e))
                     return false;
             }
-            if (count == ROOM * 2)
+            if (*count == MEETING_ROOM * 2)
                 return false;
-            others[count++] = other;
+            if (LiveOnly)
+                others[*count] = other;
+            ++*count;
         }
     }
+    return true;
+}
+
+// The walk in that figure; false, with nothing changed, in any other.
+static bool extent_walk_of_meeting_lines(FigObject* line)
+{
+    LineData* own = line_extent_data(line);
+    LineData* others[MEETING_ROOM * 2];
+    int32_t count = 0;
+    if (!line_extent_is_live(own) || !meeting_lines_shape<true>(line, others, &count))
+        return false;
     own->extent.valid = 0;
     for (int32_t i = 0; i < count; ++i)
         others[i]->extent.valid = 0;
     return true;
+}
+
+// The same walk from a live line whose links are known to have the shape
+// for whichever extents are live: the other lines' extents are cleared
+// where they are live, as the walk would find them.
+static void extent_walk_of_kept_meeting_lines(FigObject* line, LineData* own)
+{
+    own->extent.valid = 0;
+    for (int32_t i = 0; i < line->dependent_count; ++i) {
+        FigObject* d = line->dependents[i];
+        if (!line_extent_reaches_parents(d))
+            continue;
+        for (int32_t k = 0; k < d->parent_count; ++k) {
+            FigObject* p = d->parents[k];
+            LineData* other = p && p != line ? line_extent_data(p) : nullptr;
+            if (line_extent_is_live(other))
+                other->extent.valid = 0;
+        }
+    }
+}
+
+// ---- Kept facts of a line's links --------------------------------------------------------------
+//
+// What the extent's update and invalidation would otherwise gather again
+// on every step of a drag, kept in the line's record (extent_kept) beside
+// the list's graph_edits they hold for: any change of a link of an object
+// in the list raises it. The stamp keeps the count's low 30 bits; only
+// facts left unread across a multiple of 2^30 edits could be read stale.
+// Facts about objects of another list are never kept (their edits count
+// there).
+enum ExtentFact : uint32_t {
+    // Nothing covers the line but the points on it: not an axis, no
+    // construction of its own that covers (a perpendicular, an angle
+    // bisector), no line among its parents, no perpendicular built on it.
+    EXTENT_FACT_POINTS_COVER = 1,
+    // The invalidation's walk from the line is that of meeting lines,
+    // whichever extents are live.
+    EXTENT_FACT_MEETING_LINES = 2,
+    EXTENT_FACT_MASK = 3,
+};
+constexpr uint32_t EXTENT_FACT_SHIFT = 2;
+
+// Whether a parent of the line has line data, whose extent is then
+// settled first.
+static bool has_line_parent(const FigObject* obj)
+{
+    for (int32_t i = 0; i < obj->parent_count; ++i)
+        if (obj->parents[i] && (obj_kind_traits(obj->parents[i]->kind) & TRAIT_LINE))
+            return true;
+    return false;
+}
+
+static bool stays_in_list(FigObject* const* objects, int32_t count, const ObjectList* list)
+{
+    for (int32_t i = 0; i < count; ++i)
+        if (objects[i] && objects[i]->list != list)
+            return false;
+    return true;
+}
+
+static bool covered_by_points_alone(FigObject* line, const LineData* data)
+{
+    if (line->kind == KIND_AXIS || has_line_parent(line) ||
+        (line->kind == KIND_BUILT_LINE && (data->subtype == LN_PERPENDICULAR || data->subtype == LN_ANGLE_BISECTOR)))
+        return false;
+    for (int32_t i = 0; i < line->dependent_count; ++i) {
+        FigObject* d = line->dependents[i];
+        if (is_perpendicular(d) && d->parent_count > 0 && d->parents[0] == line)
+            return false;
+    }
+    return true;
+}
+
+static uint32_t extent_facts_of_links(FigObject* line, const LineData* data)
+{
+    uint32_t facts = 0;
+    const ObjectList* list = line->list;
+    bool in_list = stays_in_list(line->dependents, line->dependent_count, list);
+    for (int32_t i = 0; in_list && i < line->dependent_count; ++i)
+        in_list = stays_in_list(line->dependents[i]->parents, line->dependents[i]->parent_count, list);
+    if (in_list) {
+        int32_t others = 0;
+        if (covered_by_points_alone(line, data))
+            facts |= EXTENT_FACT_POINTS_COVER;
+        if (meeting_lines_shape<false>(line, nullptr, &others))
+            facts |= EXTENT_FACT_MEETING_LINES;
+    }
+    return facts;
+}
+
+[[gnu::noinline]] static uint32_t extent_facts_gather(FigObject* line, LineData* data, uint32_t stamp)
+{
+    uint32_t facts = extent_facts_of_links(line, data);
+    data->extent_kept = stamp | facts;
+    return facts;
+}
+
+// The line's kept facts, gathered again after a graph edit; none for a
+// line outside any list or while the fast paths are off.
+static inline uint32_t extent_facts(FigObject* line, LineData* data)
+{
+    const ObjectList* list = line->list;
+    if (!list || !obj_fast_paths_on())
+        return 0;
+    uint32_t stamp = list->graph_edits << EXTENT_FACT_SHIFT;
+    uint32_t kept = data->extent_kept;
+    if ((kept & ~uint32_t(EXTENT_FACT_MASK)) == stamp)
+        return kept & EXTENT_FACT_MASK;
+    return extent_facts_gather(line, data, stamp);
+}
+
+uint32_t line_extent_kept_facts(FigObject* line)
+{
+    LineData* data = line ? line_extent_data(line) : nullptr;
+    return data ? extent_facts(line, data) : 0;
+}
+
+uint32_t line_extent_fresh_facts(FigObject* line)
+{
+    LineData* data = line ? line_extent_data(line) : nullptr;
+    return data && line->list && obj_fast_paths_on() ? extent_facts_of_links(line, data) : 0;
 }
 
 // The walk of line_extent_invalidate, once its first tests found work;
@@ -1436,7 +1610,7 @@ void line_extent_invalidate(FigObject* obj)
 {
     if (!obj)
         return;
-    LineData* own = obj_line_geometry(obj);
+    LineData* own = line_extent_data(obj);
     if (line_extent_is_live(own)) {
         if (obj->dependent_count == 0 && !line_extent_reaches_parents(obj)) {
             // The common case of a line with nothing on it needs no walk;
@@ -1446,20 +1620,14 @@ void line_extent_invalidate(FigObject* obj)
                 own->extent.valid = 0;
             return;
         }
+        if (extent_facts(obj, own) & EXTENT_FACT_MEETING_LINES) {
+            extent_walk_of_kept_meeting_lines(obj, own);
+            return;
+        }
     } else if (!line_extent_reaches_parents(obj) || line_extent_parents_settled(obj)) {
         return;
     }
     extent_invalidate_walk(obj);
-}
-
-// Whether a parent of the line has line data, whose extent is then
-// settled first.
-static bool has_line_parent(const FigObject* obj)
-{
-    for (int32_t i = 0; i < obj->parent_count; ++i)
-        if (obj->parents[i] && (obj_kind_traits(obj->parents[i]->kind) & TRAIT_LINE))
-            return true;
-    return false;
 }
 
 // The update of a line built on lines: their extents first, without
@@ -1489,13 +1657,48 @@ static bool has_line_parent(const FigObject* obj)
     }
 }
 
+static_assert(kPointCoordOffsets.at[KIND_POINT_ON] >= 0 && kPointCoordOffsets.at[KIND_POINT_INTER] >= 0 &&
+                  kPointCoordOffsets.at[KIND_BUILT_POINT] >= 0,
+              "the points that lie on lines have coordinates in the table");
+
+// The update of a line that only the points on it cover, with a live
+// extent just marked valid: what extent_update_finishes finds for it, with
+// the coordinates of each point that is up to date read in place.
+static void extent_update_by_points(FigObject* line, LineData* data)
+{
+    double before = 0.0, beyond = 0.0;
+    const LineExtent& e = data->extent;
+    if ((line->dependent_marks & DEP_MARK_STRETCHER) && (e.auto_start || e.auto_end)) {
+        CoverRange range;
+        for (int32_t i = 0; i < line->dependent_count; ++i) {
+            FigObject* d = line->dependents[i];
+            if (!carries_point(d) || d->value_source)
+                continue;
+            if (!(d->up_to_date || obj_recompute(d)) || !d->defined)
+                continue;
+            // Every point kind that lies on a line has its coordinates in
+            // the offsets' table.
+            const Vec2* pos = reinterpret_cast<const Vec2*>(static_cast<const char*>(obj_kind_data(d)) +
+                                                            kPointCoordOffsets.at[d->kind]);
+            double t = 0.0;
+            if (foot_parameter(data, pos, &t))
+                range.add(t);
+        }
+        overhang_from_cover(line, data, range, &before, &beyond);
+    }
+    extent_lengths_from_cover(data, before, beyond);
+}
+
 void line_extent_update(FigObject* obj)
 {
     LineData* data = line_extent_data(obj);
     if (!data || !extent_update_begins(obj, data))
         return;
-    // Most lines stand on points alone.
-    if (has_line_parent(obj))
+    // Most lines stand on points alone, and most of those carry nothing
+    // but points.
+    if (extent_facts(obj, data) & EXTENT_FACT_POINTS_COVER)
+        extent_update_by_points(obj, data);
+    else if (has_line_parent(obj))
         extent_update_after_parents(obj);
     else
         extent_update_finishes(obj, data);
@@ -1565,17 +1768,7 @@ static int line_overhang_of(FigObject* line, const LineData* data, double* out_b
     CoverRange range;
     cover_dependents(line, data, &range);
     cover_own_construction(line, data, &range);
-    double unit = extent_length(sub(data->p1, data->p0));
-    if (!std::isfinite(unit))
-        return 1;
-    if (e.auto_start && range.lowest < 0.0)
-        *out_before = -range.lowest * unit;
-    if (e.auto_end && range.highest > 0.0) {
-        double beyond = range.highest * unit;
-        if (end_measured_from_p1(line->kind))
-            beyond -= unit;
-        *out_beyond = beyond > 0.0 ? beyond : 0.0;
-    }
+    overhang_from_cover(line, data, range, out_before, out_beyond);
     return 1;
 }
 

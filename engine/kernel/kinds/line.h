@@ -81,6 +81,10 @@ struct LineData {
         int32_t axis_index;  // kind 17: 0 first axis, 1 second axis
     };
     int32_t mode;         // 0 line, 1 ray (from p0 through p1), 2 segment
+    // What the extent's update and invalidation gathered from the line's
+    // links, with the list's graph_edits it holds for (line.cpp); in the
+    // record's padding, never stored or copied.
+    uint32_t extent_kept;
 };
 
 // Every line-like object carries the record: a larger one costs every
@@ -214,6 +218,13 @@ bool obj_line_extent_is_enabled(FigObject* obj);
 // brings it up to date after the line is computed.
 void line_extent_invalidate(FigObject* obj);
 void line_extent_update(FigObject* obj);
+// What the extent keeps of a line's links between graph edits (bits of no
+// meaning outside line.cpp): as kept, gathered again first when the graph
+// changed since; and as the links give them now. Equal at all times; 0
+// for an object without line data, one outside a list, and while the fast
+// paths are off.
+uint32_t line_extent_kept_facts(FigObject* line);
+uint32_t line_extent_fresh_facts(FigObject* line);
 // How the extent tests read an object of each kind, in one table read for
 // every object of a drag: where its line data lies in its record (a
 // multiple of 8 past the header), or which of the point kinds that can lie
@@ -300,14 +311,15 @@ inline bool line_extent_parents_settled(const FigObject* obj)
         const FigObject* parent = obj->parents[i];
         if (!parent)
             continue;
+        // Lines first, the most common parents; no role reaches parents.
         uint16_t at = line_extent_role(parent);
-        if (at == LINE_EXTENT_NONE)
-            continue;
-        if (at >= LINE_EXTENT_FIRST_OFFSET &&
-            line_extent_is_live(reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(parent) + at)))
+        if (at >= LINE_EXTENT_FIRST_OFFSET) {
+            const LineData* data = reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(parent) + at);
+            if (line_extent_is_live(data) || (parent->kind == KIND_BUILT_LINE && data->subtype == LN_PERPENDICULAR))
+                return false;
+        } else if (line_extent_role_reaches_parents(parent, at)) {
             return false;
-        if (line_extent_role_reaches_parents(parent, at))
-            return false;
+        }
     }
     return true;
 }
@@ -321,8 +333,6 @@ inline bool line_extent_parents_settled(const FigObject* obj)
 inline bool line_extent_may_follow(const FigObject* obj)
 {
     uint16_t at = line_extent_role(obj);
-    if (at == LINE_EXTENT_NONE)
-        return false;
     if (at >= LINE_EXTENT_FIRST_OFFSET) {
         const LineData* own = reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + at);
         bool built = obj->kind == KIND_BUILT_LINE;
@@ -331,6 +341,7 @@ inline bool line_extent_may_follow(const FigObject* obj)
                    (built && (own->subtype == LN_PERPENDICULAR || own->subtype == LN_ANGLE_BISECTOR));
         return built && own->subtype == LN_PERPENDICULAR && !line_extent_parents_settled(obj);
     }
+    // A point that can lie on a line; no other role reaches parents.
     return line_extent_role_reaches_parents(obj, at) && !line_extent_parents_settled(obj);
 }
 // Whether line_extent_update has work on the line: false when its extent is

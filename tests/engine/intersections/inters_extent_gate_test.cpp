@@ -6,6 +6,7 @@
 // extents that a plain walk over the links finds.
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 
 #include "kernel/kinds/line.h"
@@ -242,6 +243,132 @@ TEST_F(ExtentGate, WalkClearsWhatAFreshWalkReaches)
     // Walks longer than the short room, and walks that mark traces, occur.
     EXPECT_GT(long_walks, 5);
     EXPECT_GT(traces_marked, 5);
+}
+
+// The facts a line's extent keeps of its links between graph edits are
+// what the links give now, after objects are made, deleted and relinked,
+// points dragged and extents switched; and the extents drawn from them are
+// the general path's, bit for bit, step by step.
+class ExtentKept : public ExtentGate {
+protected:
+    std::vector<FigObject*> objects(bool (*keep)(FigObject*)) const
+    {
+        std::vector<FigObject*> found;
+        for (FigObject* o = list->first; o; o = o->next)
+            if (keep(o))
+                found.push_back(o);
+        return found;
+    }
+    static bool is_straight(FigObject* o) { return obj_line_geometry(o) != nullptr; }
+    static bool is_free(FigObject* o) { return o->kind == KIND_FREE_POINT; }
+    static bool is_built(FigObject* o) { return o->kind != KIND_FREE_POINT; }
+    static bool is_point_on(FigObject* o) { return o->kind == KIND_POINT_ON; }
+    static uint64_t bits(double v)
+    {
+        uint64_t b = 0;
+        std::memcpy(&b, &v, sizeof b);
+        return b;
+    }
+
+    // Every line's kept facts against its links' (while the fast paths are on).
+    void expect_facts_hold(int step) const
+    {
+        for (FigObject* o = list->first; o; o = o->next) {
+            if (!is_straight(o))
+                continue;
+            ASSERT_EQ(line_extent_kept_facts(o), line_extent_fresh_facts(o)) << "step " << step << ", kind " << o->kind;
+        }
+    }
+
+    // The extents of every line after each of `steps` random edits.
+    std::vector<uint64_t> edit_run(uint32_t seed, bool fast, int* facts_seen)
+    {
+        obj_use_fast_paths(fast ? 1 : 0);
+        obj_list_free(&plain);
+        plain = obj_list_new();
+        list = plain;
+        build(seed, seed % 2 ? kMeetingLines : std::vector<int>{}, 12);
+        std::vector<uint64_t> seen;
+        auto any = [](const std::vector<FigObject*>& from) {
+            return from.empty() ? nullptr : from[size_t(random15_next()) % from.size()];
+        };
+        for (int step = 0; step < 60; ++step) {
+            std::vector<FigObject*> straights = objects(is_straight), free = objects(is_free);
+            FigObject* line = any(straights);
+            switch (random15_next() % 8) {
+            case 0:
+            case 1:
+                if (FigObject* p = any(free)) {
+                    Vec2 to = rnd_point(3.0);
+                    obj_set_free_point(&to, p, 0);
+                    obj_mark_changed(p);
+                }
+                break;
+            case 2:
+                if (line)
+                    obj_create_pointon(list, line);
+                break;
+            case 3:
+                if (FigObject* p = any(free); line && p)
+                    obj_create_ln_perpen(list, line, p);
+                break;
+            case 4: {
+                FigObject* other = any(straights);
+                if (line && other && line != other)
+                    obj_create_pointinter(list, line, other, nullptr);
+                break;
+            }
+            case 5: {
+                FigObject* gone = any(objects(is_built));
+                if (gone)
+                    obj_delete(list, &gone, nullptr, nullptr);
+                break;
+            }
+            case 6: {
+                FigObject* p = any(objects(is_point_on));
+                if (p && line && p->parents[0] != line)
+                    obj_set_parents(p, &line, 1);
+                break;
+            }
+            default:
+                if (line)
+                    line_extent_enable(line, !obj_line_geometry(line)->extent.enabled);
+                break;
+            }
+            if (fast)
+                expect_facts_hold(step);
+            obj_list_recompute_all(list, nullptr);
+            // Drawn now and then, so that later edits meet live extents.
+            Vec2 end{0.0, 0.0};
+            for (FigObject* o : objects(is_straight)) {
+                if (step % 3 != 0)
+                    obj_line_extended_end(o, &end, 2);
+                const LineExtent& e = obj_line_geometry(o)->extent;
+                seen.insert(seen.end(),
+                            {uint64_t(e.enabled), uint64_t(e.valid), bits(e.start_length), bits(e.end_length)});
+                *facts_seen |= line_extent_kept_facts(o);
+            }
+            seen.push_back(~uint64_t(0));
+        }
+        obj_use_fast_paths(1);
+        return seen;
+    }
+};
+
+TEST_F(ExtentKept, FactsFollowEveryEditAndGiveTheGeneralPathsExtents)
+{
+    int facts_seen = 0;
+    for (uint32_t seed : {2u, 3u, 17u, 404u, 9001u, 31337u}) {
+        int unused = 0;
+        std::vector<uint64_t> general = edit_run(seed, false, &unused);
+        std::vector<uint64_t> fast = edit_run(seed, true, &facts_seen);
+        ASSERT_FALSE(HasFatalFailure()) << "seed " << seed;
+        ASSERT_EQ(fast.size(), general.size()) << "seed " << seed;
+        for (size_t i = 0; i < fast.size(); ++i)
+            ASSERT_EQ(fast[i], general[i]) << "seed " << seed << ", at " << i;
+    }
+    // Both facts held somewhere, or the direct paths went untried.
+    EXPECT_EQ(facts_seen, 3);
 }
 
 }  // namespace

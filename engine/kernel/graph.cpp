@@ -394,13 +394,13 @@ static inline void set_out_of_date_at_tail(FigObject* o, QueueTail& tail)
     }
 }
 
-// The steps of an entered object after queueing it; `extent_kind` false
-// when the object's kind can reach no extent.
-static inline void invalidate_entered_rest(FigObject* o, QueueTail& tail, bool extent_kind)
+// The steps of an entered object after queueing it; `extent_follows`:
+// line_extent_may_follow's answer for it.
+static inline void invalidate_entered_rest(FigObject* o, QueueTail& tail, bool extent_follows)
 {
     // Lines and the points that lie on them (which stretch their
     // extents) follow each change.
-    if (extent_kind && line_extent_may_follow(o)) {
+    if (extent_follows) {
         tail.store();
         line_extent_invalidate(o);
         tail.load();
@@ -414,7 +414,7 @@ static inline void invalidate_entered_rest(FigObject* o, QueueTail& tail, bool e
 static inline void invalidate_entered(FigObject* o, QueueTail& tail)
 {
     set_out_of_date_at_tail(o, tail);
-    invalidate_entered_rest(o, tail, true);
+    invalidate_entered_rest(o, tail, line_extent_may_follow(o));
 }
 
 // Asks early for the link of a chain that the walk reaches a few steps on,
@@ -521,9 +521,22 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
 
 using Records = InvalidationRecords;
 
-// The low bits of a contact: passed over, and of a kind whose change can
-// reach a line's extent (an object's kind never changes).
-enum : uintptr_t { CONTACT_PASSED = 1, CONTACT_EXTENT_KIND = 2, CONTACT_TAGS = 3 };
+// The low bits of a contact: passed over; and for an entered object, how
+// its replay asks whether line_extent_invalidate has work on it. The tag
+// is decided when the walk is recorded, from what only an edit of a link
+// changes, and so holds as long as the record does. An object that can
+// have no such work then (a midpoint, a line nothing lies on) carries no
+// tag and is asked nothing. A line whose work follows exactly its own
+// extent being live, with its line data right after the header, is
+// CONTACT_EXTENT_LIVE and read there; any other object that may have work
+// is CONTACT_EXTENT_ASK and asked in full.
+enum : uintptr_t {
+    CONTACT_PASSED = 1,
+    CONTACT_EXTENT_ASK = 2,
+    CONTACT_EXTENT_LIVE = 4,
+    CONTACT_EXTENT = CONTACT_EXTENT_ASK | CONTACT_EXTENT_LIVE,
+    CONTACT_TAGS = 7,
+};
 static_assert(alignof(FigObject) > CONTACT_TAGS, "a record's tags fit below an object's address");
 
 static inline FigObject* contact_object(uintptr_t contact)
@@ -531,9 +544,34 @@ static inline FigObject* contact_object(uintptr_t contact)
     return reinterpret_cast<FigObject*>(contact & ~CONTACT_TAGS);
 }
 
-static inline bool extent_kind(const FigObject* o)
+static inline const LineData* contact_line_data(const FigObject* o)
 {
-    return line_extent_role(o) != LINE_EXTENT_NONE;
+    return reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(o) + OBJ_HEADER_SIZE);
+}
+
+// The extent tag of an object the walk enters from a start of `list`.
+static uintptr_t contact_extent_tag(const FigObject* o, const ObjectList* list)
+{
+    uint16_t at = line_extent_role(o);
+    if (at == LINE_EXTENT_NONE)
+        return 0;
+    // The links of another list change without an edit of this one.
+    if (o->list != list)
+        return CONTACT_EXTENT_ASK;
+    if (!line_extent_may_follow_while_linked(o))
+        return 0;
+    // Such a line has something on it or stretching it; a perpendicular
+    // has work besides while its own extent is not live.
+    bool perpendicular = o->kind == KIND_BUILT_LINE && contact_line_data(o)->subtype == LN_PERPENDICULAR;
+    return at == OBJ_HEADER_SIZE && !perpendicular ? CONTACT_EXTENT_LIVE : CONTACT_EXTENT_ASK;
+}
+
+// line_extent_may_follow's answer for an entered contact's object.
+static inline bool contact_extent_follows(uintptr_t contact, const FigObject* o)
+{
+    if (contact & CONTACT_EXTENT_LIVE)
+        return line_extent_is_live(contact_line_data(o));
+    return (contact & CONTACT_EXTENT_ASK) && line_extent_may_follow(o);
 }
 
 // Takes down every record when a link of the list changed since they were
@@ -610,9 +648,10 @@ static void records_keep(Records& r, const Records::Slot& slot)
 struct ContactNote {
     WorkStack<uintptr_t>& contacts;
     int32_t limit;
+    const ObjectList* list;
     bool full = false;
 
-    void entered(FigObject* o) { add(reinterpret_cast<uintptr_t>(o) | (extent_kind(o) ? uintptr_t(CONTACT_EXTENT_KIND) : uintptr_t(0))); }
+    void entered(FigObject* o) { add(reinterpret_cast<uintptr_t>(o) | contact_extent_tag(o, list)); }
     void passed(FigObject* o) { add(reinterpret_cast<uintptr_t>(o) | CONTACT_PASSED); }
     void add(uintptr_t contact)
     {
@@ -654,7 +693,7 @@ static int invalidate_recording(FigObject* start, WalkScratch& scratch)
     ObjectList* list = start->list;
     int32_t first = r.contacts.count;
     int64_t limit = std::max<int64_t>(1 << 16, 4 * int64_t(list->count));
-    ContactNote note{r.contacts, static_cast<int32_t>(std::min<int64_t>(limit, INT32_MAX / 2))};
+    ContactNote note{r.contacts, static_cast<int32_t>(std::min<int64_t>(limit, INT32_MAX / 2)), list};
     int done = invalidate_walk(start, scratch.invalidation, note);
     bool plain = false;
     bool keep = done && !note.full && list->graph_edits == r.graph_edits && records_room_for_one_more(r) &&
@@ -715,10 +754,10 @@ static inline void replay_prefetch(uintptr_t contact)
     const char* at = reinterpret_cast<const char*>(contact_object(contact));
     __builtin_prefetch(at + offsetof(FigObject, rare), 1);
     __builtin_prefetch(at + offsetof(FigObject, dependent_marks), 1);
-    if (contact & CONTACT_EXTENT_KIND) {
-        __builtin_prefetch(at + offsetof(FigObject, parents));
+    if (contact & CONTACT_EXTENT)
         __builtin_prefetch(at + OBJ_HEADER_SIZE + offsetof(LineData, extent));
-    }
+    if (contact & CONTACT_EXTENT_ASK)
+        __builtin_prefetch(at + offsetof(FigObject, parents));
 }
 
 // `stored`: the contacts kept from `contacts` on, this record's and those
@@ -748,7 +787,7 @@ static int invalidate_replay_checked(FigObject* start, const uintptr_t* contacts
         if (passed)
             continue;
         set_out_of_date_at_tail(o, tail);
-        invalidate_entered_rest(o, tail, contact & CONTACT_EXTENT_KIND);
+        invalidate_entered_rest(o, tail, contact_extent_follows(contact, o));
     }
     tail.store();
     return 1;
@@ -784,7 +823,7 @@ static int invalidate_replay(FigObject* start, const Records::Slot& slot, const 
                 tail.queue[tail.length] = o;
                 o->queue_slot = ++tail.length;
             }
-            if ((contact & CONTACT_EXTENT_KIND) && line_extent_may_follow(o)) {
+            if ((contact & CONTACT_EXTENT) && contact_extent_follows(contact, o)) {
                 tail.store();
                 line_extent_invalidate(o);
                 tail.load();

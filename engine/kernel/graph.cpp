@@ -355,8 +355,9 @@ static int walk_down(FigObject* start, Enter enter)
 struct QueueTail {
     ObjectList* list;
     FigObject** queue = nullptr;
-    int32_t length = 0;
-    int32_t capacity = 0;
+    // Wide, so that an append indexes the queue with no widening step.
+    int64_t length = 0;
+    int64_t capacity = 0;
 
     explicit QueueTail(ObjectList* in) : list(in) { load(); }
     void load()
@@ -371,8 +372,8 @@ struct QueueTail {
     void store()
     {
         if (list) {
-            list->queue_live += length - list->queue_length;
-            list->queue_length = length;
+            list->queue_live += static_cast<int32_t>(length) - list->queue_length;
+            list->queue_length = static_cast<int32_t>(length);
         }
     }
 };
@@ -385,7 +386,7 @@ static inline void set_out_of_date_at_tail(FigObject* o, QueueTail& tail)
     if (!o->queue_slot) {
         if (o->list == tail.list && tail.length < tail.capacity) {
             tail.queue[tail.length] = o;
-            o->queue_slot = ++tail.length;
+            o->queue_slot = static_cast<int32_t>(++tail.length);
         } else {
             tail.store();
             obj_list_queue_object(o);
@@ -840,7 +841,7 @@ static inline void replay_enter(FigObject* o, QueueTail& tail)
     o->up_to_date = 0;
     if (!o->queue_slot) {
         tail.queue[tail.length] = o;
-        o->queue_slot = ++tail.length;
+        o->queue_slot = static_cast<int32_t>(++tail.length);
     }
 }
 
@@ -920,16 +921,38 @@ template <bool Prefetch>
     return c == end ? 1 : invalidate_resume(start, contacts, static_cast<int32_t>(c - contacts));
 }
 
-// Links the slot to the one asked for before it, and with `prefetch`
-// asks early for the one that followed it the last time: a figure of
-// thousands of moved objects keeps its slots far apart in memory.
-static void records_note_asked(Records& r, const Records::Slot* slot, bool prefetch)
+// The slot of the start asked for right after the last one the last
+// time, when `start` is that one, then noted as the last one asked; null
+// otherwise. A drag marks its starts in the same order on every step, and
+// so finds each with no hashing and with its link in place.
+static inline Records::Slot* records_following(Records& r, const FigObject* start)
+{
+    if (r.last_asked < 0)
+        return nullptr;
+    int32_t next = r.slots[r.last_asked].next_asked;
+    if (static_cast<uint32_t>(next) >= static_cast<uint32_t>(r.capacity))
+        return nullptr;
+    Records::Slot* slot = &r.slots[next];
+    if (slot->start != start || slot->era != r.era)
+        return nullptr;
+    r.last_asked = next;
+    return slot;
+}
+
+// Links the slot to the one asked for before it.
+static void records_note_asked(Records& r, const Records::Slot* slot)
 {
     int32_t at = static_cast<int32_t>(slot - r.slots);
     if (r.last_asked >= 0)
         r.slots[r.last_asked].next_asked = at;
     r.last_asked = at;
-    if (prefetch && slot->next_asked >= 0 && slot->next_asked < r.capacity)
+}
+
+// Asks early for the slot that followed this one the last time: a figure
+// of thousands of moved objects keeps its slots far apart in memory.
+static void records_prefetch_following(const Records& r, const Records::Slot* slot)
+{
+    if (static_cast<uint32_t>(slot->next_asked) < static_cast<uint32_t>(r.capacity))
         __builtin_prefetch(&r.slots[slot->next_asked]);
 }
 
@@ -939,12 +962,18 @@ static int invalidate_remembered(FigObject* start, WalkScratch& scratch)
     if (!r.enabled)
         return invalidate_walk(start, scratch.invalidation);
     records_catch_up(r, start->list->graph_edits);
-    Records::Slot* slot = records_find(r, start);
+    Records::Slot* slot = records_following(r, start);
+    if (!slot) {
+        slot = records_find(r, start);
+        if (slot && !slot->stale)
+            records_note_asked(r, slot);
+    }
     if (!slot || slot->stale)
         return invalidate_recording(start, scratch);
     ++r.replayed;
     bool large = start->list->count >= kReplayPrefetchFromCount;
-    records_note_asked(r, slot, large);
+    if (large)
+        records_prefetch_following(r, slot);
     uint64_t resumed = r.resumed;
     const uintptr_t* contacts = r.contacts.items + slot->first;
     const int32_t* tagged = r.tagged.items + slot->tagged_first;

@@ -553,11 +553,6 @@ static inline const LineData* contact_line_data(const FigObject* o)
     return reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(o) + OBJ_HEADER_SIZE);
 }
 
-static inline bool contact_perpendicular(const FigObject* o)
-{
-    return o->kind == KIND_BUILT_LINE && contact_line_data(o)->subtype == LN_PERPENDICULAR;
-}
-
 // The extent tag of an object the walk enters from a start of `list`.
 static uintptr_t contact_extent_tag(const FigObject* o, const ObjectList* list)
 {
@@ -570,15 +565,16 @@ static uintptr_t contact_extent_tag(const FigObject* o, const ObjectList* list)
     if (!line_extent_may_follow_while_linked(o))
         return 0;
     if (at >= LINE_EXTENT_FIRST_OFFSET) {
-        // Such a line has something on it or stretching it; a
-        // perpendicular has work besides while its own extent is not live.
-        return at == OBJ_HEADER_SIZE && !contact_perpendicular(o) ? CONTACT_EXTENT_LIVE : CONTACT_EXTENT_ASK;
+        // Such a line has something on it or stretching it; a line that
+        // reaches its parents (a perpendicular) has work besides while its
+        // own extent is not live.
+        return at == OBJ_HEADER_SIZE && !line_extent_reaches_parents(o) ? CONTACT_EXTENT_LIVE : CONTACT_EXTENT_ASK;
     }
     // A point that reaches its parents: when each is a line that reaches
     // no further, they are settled exactly while none has a live extent.
     for (int32_t i = 0; i < o->parent_count; ++i) {
         const FigObject* parent = o->parents[i];
-        if (!parent || line_extent_role(parent) != OBJ_HEADER_SIZE || contact_perpendicular(parent))
+        if (!parent || line_extent_role(parent) != OBJ_HEADER_SIZE || line_extent_reaches_parents(parent))
             return CONTACT_EXTENT_ASK;
     }
     return CONTACT_EXTENT_PARENTS;
@@ -615,7 +611,6 @@ static void records_catch_up(Records& r, uint32_t graph_edits)
 
 static Records::Slot* records_find(Records& r, const FigObject* start)
 {
-
     if (r.capacity == 0)
         return nullptr;
     uint32_t mask = static_cast<uint32_t>(r.capacity - 1);
@@ -723,7 +718,8 @@ static bool record_note_tagged(Records& r, int32_t first)
     return true;
 }
 
-// The plain walk from start, recorded when there is room.
+// The plain walk from start, recorded when there is room. Out of line:
+// a drag's marks replay, and keep a small frame.
 [[gnu::noinline]] static int invalidate_recording(FigObject* start, WalkScratch& scratch)
 {
     Records& r = scratch.records;
@@ -868,8 +864,8 @@ static inline const uintptr_t* replay_run(const uintptr_t* c, const uintptr_t* e
 // start's list and passed over nothing it had not entered itself (the
 // usual drag) runs, while the queue has room for all it can add, with one
 // test per contact; its contacts between two tagged ones are bare
-// addresses, entered with no question of extents. Inlined into the mark:
-// a drag makes one a moved object.
+// addresses, entered with no question of extents. Inlined into the mark,
+// which a drag makes once a moved object on every step.
 template <bool Prefetch>
 [[gnu::always_inline]] static inline int invalidate_replay(FigObject* start, const Records::Slot& slot,
                                                            const uintptr_t* contacts, const int32_t* tagged,

@@ -355,8 +355,9 @@ static int walk_down(FigObject* start, Enter enter)
 struct QueueTail {
     ObjectList* list;
     FigObject** queue = nullptr;
-    int32_t length = 0;
-    int32_t capacity = 0;
+    // Wide, so that an append indexes the queue with no widening step.
+    int64_t length = 0;
+    int64_t capacity = 0;
 
     explicit QueueTail(ObjectList* in) : list(in) { load(); }
     void load()
@@ -371,8 +372,8 @@ struct QueueTail {
     void store()
     {
         if (list) {
-            list->queue_live += length - list->queue_length;
-            list->queue_length = length;
+            list->queue_live += static_cast<int32_t>(length) - list->queue_length;
+            list->queue_length = static_cast<int32_t>(length);
         }
     }
 };
@@ -385,7 +386,7 @@ static inline void set_out_of_date_at_tail(FigObject* o, QueueTail& tail)
     if (!o->queue_slot) {
         if (o->list == tail.list && tail.length < tail.capacity) {
             tail.queue[tail.length] = o;
-            o->queue_slot = ++tail.length;
+            o->queue_slot = static_cast<int32_t>(++tail.length);
         } else {
             tail.store();
             obj_list_queue_object(o);
@@ -394,13 +395,13 @@ static inline void set_out_of_date_at_tail(FigObject* o, QueueTail& tail)
     }
 }
 
-// The steps of an entered object after queueing it; `extent_kind` false
-// when the object's kind can reach no extent.
-static inline void invalidate_entered_rest(FigObject* o, QueueTail& tail, bool extent_kind)
+// The steps of an entered object after queueing it; `extent_follows`:
+// line_extent_may_follow's answer for it.
+static inline void invalidate_entered_rest(FigObject* o, QueueTail& tail, bool extent_follows)
 {
     // Lines and the points that lie on them (which stretch their
     // extents) follow each change.
-    if (extent_kind && line_extent_may_follow(o)) {
+    if (extent_follows) {
         tail.store();
         line_extent_invalidate(o);
         tail.load();
@@ -414,7 +415,7 @@ static inline void invalidate_entered_rest(FigObject* o, QueueTail& tail, bool e
 static inline void invalidate_entered(FigObject* o, QueueTail& tail)
 {
     set_out_of_date_at_tail(o, tail);
-    invalidate_entered_rest(o, tail, true);
+    invalidate_entered_rest(o, tail, line_extent_may_follow(o));
 }
 
 // Asks early for the link of a chain that the walk reaches a few steps on,
@@ -521,9 +522,25 @@ static int invalidate_walk(FigObject* start, WorkStack<InvalidationFrame>& stack
 
 using Records = InvalidationRecords;
 
-// The low bits of a contact: passed over, and of a kind whose change can
-// reach a line's extent (an object's kind never changes).
-enum : uintptr_t { CONTACT_PASSED = 1, CONTACT_EXTENT_KIND = 2, CONTACT_TAGS = 3 };
+// The low bits of a contact: passed over; and for an entered object, how
+// its replay asks whether line_extent_invalidate has work on it. The tag
+// is decided when the walk is recorded, from what only an edit of a link
+// changes, and so holds as long as the record does. An object that can
+// have no such work then (a midpoint, a line nothing lies on) carries no
+// tag and is asked nothing. A line whose work follows exactly its own
+// extent being live, with its line data right after the header, is
+// CONTACT_EXTENT_LIVE and read there; a point on lines of that kind whose
+// work follows exactly one of them having a live extent is
+// CONTACT_EXTENT_PARENTS and reads its parents; any other object that may
+// have work is CONTACT_EXTENT_ASK and asked in full.
+enum : uintptr_t {
+    CONTACT_PASSED = 1,
+    CONTACT_EXTENT_ASK = 2,
+    CONTACT_EXTENT_LIVE = 4,
+    CONTACT_EXTENT_PARENTS = CONTACT_EXTENT_ASK | CONTACT_EXTENT_LIVE,
+    CONTACT_EXTENT = CONTACT_EXTENT_ASK | CONTACT_EXTENT_LIVE,
+    CONTACT_TAGS = 7,
+};
 static_assert(alignof(FigObject) > CONTACT_TAGS, "a record's tags fit below an object's address");
 
 static inline FigObject* contact_object(uintptr_t contact)
@@ -531,9 +548,51 @@ static inline FigObject* contact_object(uintptr_t contact)
     return reinterpret_cast<FigObject*>(contact & ~CONTACT_TAGS);
 }
 
-static inline bool extent_kind(const FigObject* o)
+static inline const LineData* contact_line_data(const FigObject* o)
 {
-    return line_extent_role(o) != LINE_EXTENT_NONE;
+    return reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(o) + OBJ_HEADER_SIZE);
+}
+
+// The extent tag of an object the walk enters from a start of `list`.
+static uintptr_t contact_extent_tag(const FigObject* o, const ObjectList* list)
+{
+    uint16_t at = line_extent_role(o);
+    if (at == LINE_EXTENT_NONE)
+        return 0;
+    // The links of another list change without an edit of this one.
+    if (o->list != list)
+        return CONTACT_EXTENT_ASK;
+    if (!line_extent_may_follow_while_linked(o))
+        return 0;
+    if (at >= LINE_EXTENT_FIRST_OFFSET) {
+        // Such a line has something on it or stretching it; a line that
+        // reaches its parents (a perpendicular) has work besides while its
+        // own extent is not live.
+        return at == OBJ_HEADER_SIZE && !line_extent_reaches_parents(o) ? CONTACT_EXTENT_LIVE : CONTACT_EXTENT_ASK;
+    }
+    // A point that reaches its parents: when each is a line that reaches
+    // no further, they are settled exactly while none has a live extent.
+    for (int32_t i = 0; i < o->parent_count; ++i) {
+        const FigObject* parent = o->parents[i];
+        if (!parent || line_extent_role(parent) != OBJ_HEADER_SIZE || line_extent_reaches_parents(parent))
+            return CONTACT_EXTENT_ASK;
+    }
+    return CONTACT_EXTENT_PARENTS;
+}
+
+// line_extent_may_follow's answer for an entered contact's object.
+static inline bool contact_extent_follows(uintptr_t contact, const FigObject* o)
+{
+    uintptr_t tag = contact & CONTACT_EXTENT;
+    if (tag == CONTACT_EXTENT_LIVE)
+        return line_extent_is_live(contact_line_data(o));
+    if (tag == CONTACT_EXTENT_PARENTS) {
+        for (int32_t i = 0; i < o->parent_count; ++i)
+            if (line_extent_is_live(contact_line_data(o->parents[i])))
+                return true;
+        return false;
+    }
+    return tag == CONTACT_EXTENT_ASK && line_extent_may_follow(o);
 }
 
 // Takes down every record when a link of the list changed since they were
@@ -545,6 +604,7 @@ static void records_catch_up(Records& r, uint32_t graph_edits)
     ++r.era;
     r.graph_edits = graph_edits;
     r.contacts.clear();
+    r.tagged.clear();
     r.used = 0;
     r.last_asked = -1;
 }
@@ -610,9 +670,10 @@ static void records_keep(Records& r, const Records::Slot& slot)
 struct ContactNote {
     WorkStack<uintptr_t>& contacts;
     int32_t limit;
+    const ObjectList* list;
     bool full = false;
 
-    void entered(FigObject* o) { add(reinterpret_cast<uintptr_t>(o) | (extent_kind(o) ? uintptr_t(CONTACT_EXTENT_KIND) : uintptr_t(0))); }
+    void entered(FigObject* o) { add(reinterpret_cast<uintptr_t>(o) | contact_extent_tag(o, list)); }
     void passed(FigObject* o) { add(reinterpret_cast<uintptr_t>(o) | CONTACT_PASSED); }
     void add(uintptr_t contact)
     {
@@ -647,22 +708,37 @@ static bool record_keep_passed_strangers(Records& r, int32_t first, const Object
     return true;
 }
 
-// The plain walk from start, recorded when there is room.
-static int invalidate_recording(FigObject* start, WalkScratch& scratch)
+// Lists the places of a plain record's tagged contacts, from `first` on,
+// after the last record's. False when memory runs out.
+static bool record_note_tagged(Records& r, int32_t first)
+{
+    for (int32_t i = first; i < r.contacts.count; ++i)
+        if ((r.contacts.items[i] & CONTACT_EXTENT) && !r.tagged.push(i - first))
+            return false;
+    return true;
+}
+
+// The plain walk from start, recorded when there is room. Out of line:
+// a drag's marks replay, and keep a small frame.
+[[gnu::noinline]] static int invalidate_recording(FigObject* start, WalkScratch& scratch)
 {
     Records& r = scratch.records;
     ObjectList* list = start->list;
     int32_t first = r.contacts.count;
     int64_t limit = std::max<int64_t>(1 << 16, 4 * int64_t(list->count));
-    ContactNote note{r.contacts, static_cast<int32_t>(std::min<int64_t>(limit, INT32_MAX / 2))};
+    ContactNote note{r.contacts, static_cast<int32_t>(std::min<int64_t>(limit, INT32_MAX / 2)), list};
     int done = invalidate_walk(start, scratch.invalidation, note);
     bool plain = false;
+    int32_t tagged_first = r.tagged.count;
     bool keep = done && !note.full && list->graph_edits == r.graph_edits && records_room_for_one_more(r) &&
-                record_keep_passed_strangers(r, first, list, &plain);
-    if (keep)
-        records_keep(r, Records::Slot{start, r.era, first, r.contacts.count - first, plain, false, -1});
-    else
+                record_keep_passed_strangers(r, first, list, &plain) && (!plain || record_note_tagged(r, first));
+    if (keep) {
+        records_keep(r, Records::Slot{start, r.era, first, r.contacts.count - first, plain, false,
+                                      tagged_first, r.tagged.count - tagged_first, -1});
+    } else {
         r.contacts.count = first;
+        r.tagged.count = tagged_first;
+    }
     return done;
 }
 
@@ -715,10 +791,10 @@ static inline void replay_prefetch(uintptr_t contact)
     const char* at = reinterpret_cast<const char*>(contact_object(contact));
     __builtin_prefetch(at + offsetof(FigObject, rare), 1);
     __builtin_prefetch(at + offsetof(FigObject, dependent_marks), 1);
-    if (contact & CONTACT_EXTENT_KIND) {
-        __builtin_prefetch(at + offsetof(FigObject, parents));
+    if (contact & CONTACT_EXTENT)
         __builtin_prefetch(at + OBJ_HEADER_SIZE + offsetof(LineData, extent));
-    }
+    if (contact & CONTACT_EXTENT_ASK)
+        __builtin_prefetch(at + offsetof(FigObject, parents));
 }
 
 // `stored`: the contacts kept from `contacts` on, this record's and those
@@ -748,70 +824,131 @@ static int invalidate_replay_checked(FigObject* start, const uintptr_t* contacts
         if (passed)
             continue;
         set_out_of_date_at_tail(o, tail);
-        invalidate_entered_rest(o, tail, contact & CONTACT_EXTENT_KIND);
+        invalidate_entered_rest(o, tail, contact_extent_follows(contact, o));
     }
     tail.store();
     return 1;
+}
+
+// Makes the object of an entered contact out of date at the queue's tail,
+// which has room for it: the common step of a plain record.
+static inline void replay_enter(FigObject* o, QueueTail& tail)
+{
+    o->up_to_date = 0;
+    if (!o->queue_slot) {
+        tail.queue[tail.length] = o;
+        o->queue_slot = static_cast<int32_t>(++tail.length);
+    }
+}
+
+// Enters the bare contacts from `c` on, up to `end`: the first one whose
+// object is out of date, or `end`. `stored_end`: as replay_prefetch_ahead.
+template <bool Prefetch>
+static inline const uintptr_t* replay_run(const uintptr_t* c, const uintptr_t* end, const uintptr_t* stored_end,
+                                          QueueTail& tail)
+{
+    for (; c != end; ++c) {
+        if (Prefetch && stored_end - c > kReplayPrefetchAhead)
+            replay_prefetch(c[kReplayPrefetchAhead]);
+        FigObject* o = reinterpret_cast<FigObject*>(*c);
+        if (!o->up_to_date)
+            return c;
+        replay_enter(o, tail);
+        if (o->rare)
+            clear_referrers_current(o);
+    }
+    return c;
 }
 
 // The walk a record describes. A record of a walk that stayed in the
 // start's list and passed over nothing it had not entered itself (the
 // usual drag) runs, while the queue has room for all it can add, with one
-// test per contact.
+// test per contact; its contacts between two tagged ones are bare
+// addresses, entered with no question of extents. Inlined into the mark,
+// which a drag makes once a moved object on every step.
 template <bool Prefetch>
-static int invalidate_replay(FigObject* start, const Records::Slot& slot, const uintptr_t* contacts, int32_t stored)
+[[gnu::always_inline]] static inline int invalidate_replay(FigObject* start, const Records::Slot& slot,
+                                                           const uintptr_t* contacts, const int32_t* tagged,
+                                                           int32_t stored)
 {
     int32_t count = slot.count;
     if (!slot.plain)
         return invalidate_replay_checked(start, contacts, 0, count, stored);
+    const int32_t* tagged_end = tagged + slot.tagged_count;
+    const uintptr_t* end = contacts + count;
+    const uintptr_t* stored_end = contacts + stored;
     QueueTail tail(start->list);
-    for (int32_t i = 0; i < count;) {
-        if (tail.capacity - tail.length < count - i) {
+    if (tail.capacity - tail.length < count) {
+        tail.store();
+        return invalidate_replay_checked(start, contacts, 0, count, stored);
+    }
+    const uintptr_t* c = contacts;
+    for (;;) {
+        const uintptr_t* run_end = tagged != tagged_end ? contacts + *tagged : end;
+        c = replay_run<Prefetch>(c, run_end, stored_end, tail);
+        if (c != run_end || c == end)
+            break;
+        ++tagged;
+        if (Prefetch)
+            replay_prefetch_ahead(contacts, static_cast<int32_t>(c - contacts), stored);
+        uintptr_t contact = *c;
+        FigObject* o = contact_object(contact);
+        if (!o->up_to_date)
+            break;
+        replay_enter(o, tail);
+        ++c;
+        if (contact_extent_follows(contact, o)) {
             tail.store();
-            return invalidate_replay_checked(start, contacts, i, count, stored);
-        }
-        for (; i < count; ++i) {
-            if (Prefetch)
-                replay_prefetch_ahead(contacts, i, stored);
-            uintptr_t contact = contacts[i];
-            FigObject* o = contact_object(contact);
-            if (!o->up_to_date) {
-                tail.store();
-                return invalidate_resume(start, contacts, i);
-            }
-            o->up_to_date = 0;
-            if (!o->queue_slot) {
-                tail.queue[tail.length] = o;
-                o->queue_slot = ++tail.length;
-            }
-            if ((contact & CONTACT_EXTENT_KIND) && line_extent_may_follow(o)) {
-                tail.store();
-                line_extent_invalidate(o);
-                tail.load();
-                if (o->rare)
-                    clear_referrers_current(o);
-                // The extent's walk may have queued objects of its own.
-                ++i;
-                break;
-            }
+            line_extent_invalidate(o);
+            tail.load();
             if (o->rare)
                 clear_referrers_current(o);
+            // The extent's walk may have queued objects of its own.
+            if (tail.capacity - tail.length < end - c) {
+                tail.store();
+                return invalidate_replay_checked(start, contacts, static_cast<int32_t>(c - contacts), count, stored);
+            }
+            continue;
         }
+        if (o->rare)
+            clear_referrers_current(o);
     }
     tail.store();
-    return 1;
+    return c == end ? 1 : invalidate_resume(start, contacts, static_cast<int32_t>(c - contacts));
 }
 
-// Links the slot to the one asked for before it, and asks early for the
-// one that followed it the last time: a figure of thousands of moved
-// objects keeps its slots far apart in memory.
+// The slot of the start asked for right after the last one the last
+// time, when `start` is that one, then noted as the last one asked; null
+// otherwise. A drag marks its starts in the same order on every step, and
+// so finds each with no hashing and with its link in place.
+static inline Records::Slot* records_following(Records& r, const FigObject* start)
+{
+    if (r.last_asked < 0)
+        return nullptr;
+    int32_t next = r.slots[r.last_asked].next_asked;
+    if (static_cast<uint32_t>(next) >= static_cast<uint32_t>(r.capacity))
+        return nullptr;
+    Records::Slot* slot = &r.slots[next];
+    if (slot->start != start || slot->era != r.era)
+        return nullptr;
+    r.last_asked = next;
+    return slot;
+}
+
+// Links the slot to the one asked for before it.
 static void records_note_asked(Records& r, const Records::Slot* slot)
 {
     int32_t at = static_cast<int32_t>(slot - r.slots);
     if (r.last_asked >= 0)
         r.slots[r.last_asked].next_asked = at;
     r.last_asked = at;
-    if (slot->next_asked >= 0 && slot->next_asked < r.capacity)
+}
+
+// Asks early for the slot that followed this one the last time: a figure
+// of thousands of moved objects keeps its slots far apart in memory.
+static void records_prefetch_following(const Records& r, const Records::Slot* slot)
+{
+    if (static_cast<uint32_t>(slot->next_asked) < static_cast<uint32_t>(r.capacity))
         __builtin_prefetch(&r.slots[slot->next_asked]);
 }
 
@@ -821,16 +958,23 @@ static int invalidate_remembered(FigObject* start, WalkScratch& scratch)
     if (!r.enabled)
         return invalidate_walk(start, scratch.invalidation);
     records_catch_up(r, start->list->graph_edits);
-    Records::Slot* slot = records_find(r, start);
+    Records::Slot* slot = records_following(r, start);
+    if (!slot) {
+        slot = records_find(r, start);
+        if (slot && !slot->stale)
+            records_note_asked(r, slot);
+    }
     if (!slot || slot->stale)
         return invalidate_recording(start, scratch);
     ++r.replayed;
-    records_note_asked(r, slot);
+    bool large = start->list->count >= kReplayPrefetchFromCount;
+    if (large)
+        records_prefetch_following(r, slot);
     uint64_t resumed = r.resumed;
     const uintptr_t* contacts = r.contacts.items + slot->first;
-    int done = start->list->count >= kReplayPrefetchFromCount
-                   ? invalidate_replay<true>(start, *slot, contacts, r.contacts.count - slot->first)
-                   : invalidate_replay<false>(start, *slot, contacts, 0);
+    const int32_t* tagged = r.tagged.items + slot->tagged_first;
+    int done = large ? invalidate_replay<true>(start, *slot, contacts, tagged, r.contacts.count - slot->first)
+                     : invalidate_replay<false>(start, *slot, contacts, tagged, 0);
     // What the walk meets has changed for good more often than not (the
     // marks of a step come in another order): the next walk is recorded
     // afresh.

@@ -65,6 +65,11 @@ struct InvalidationRecords {
         int32_t count;
         bool plain;       // every contact an entered object of the start's list
         bool stale;       // a walk left it: the next one is recorded anew
+        // A plain record's contacts that carry an extent tag, as places
+        // in the record (ascending, into `tagged`): every other contact
+        // of a plain record is the bare address of its object.
+        int32_t tagged_first;
+        int32_t tagged_count;
         // The slot looked up right after this one the last time, below
         // `capacity` (-1 none): a drag marks its starts in the same order
         // on every step, so it is asked for early. Only a hint.
@@ -80,6 +85,7 @@ struct InvalidationRecords {
     uint64_t replayed = 0;
     uint64_t resumed = 0;
     WorkStack<uintptr_t> contacts;
+    WorkStack<int32_t> tagged;
     Slot* slots = nullptr;  // owned; open addressing, capacity a power of two
     int32_t capacity = 0;
     int32_t used = 0;

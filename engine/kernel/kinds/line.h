@@ -344,6 +344,40 @@ inline bool line_extent_may_follow(const FigObject* obj)
     // A point that can lie on a line; no other role reaches parents.
     return line_extent_role_reaches_parents(obj, at) && !line_extent_parents_settled(obj);
 }
+// Whether line_extent_may_follow can answer true for the object before a
+// link of the figure is edited (its list's graph_edits rises). What such
+// an edit alone changes is taken as it stands: the kind, a built line's
+// subtype, the dependents, the dependent marks (set with a link, never
+// cleared), the parents and their kinds. Every extent, the object's and
+// its parents', is taken as able to turn live: the user, a copy and a
+// coordinate system's clip enable and disable extents without an edit.
+// False for a midpoint and any point that stretches no line, a line or
+// segment that nothing lies on or stretches, a point on objects without
+// line data.
+inline bool line_extent_may_follow_while_linked(const FigObject* obj)
+{
+    uint16_t at = line_extent_role(obj);
+    if (at == LINE_EXTENT_NONE)
+        return false;
+    if (at >= LINE_EXTENT_FIRST_OFFSET) {
+        const LineData* own = reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + at);
+        if (obj->kind == KIND_BUILT_LINE && (own->subtype == LN_PERPENDICULAR || own->subtype == LN_ANGLE_BISECTOR))
+            return true;
+        return obj->dependent_count > 0 || (obj->dependent_marks & DEP_MARK_STRETCHER);
+    }
+    if (!line_extent_role_reaches_parents(obj, at))
+        return false;
+    // A parent can be unsettled through an extent of its own or by
+    // reaching further.
+    for (int32_t i = 0; i < obj->parent_count; ++i) {
+        const FigObject* parent = obj->parents[i];
+        uint16_t parent_at = parent ? line_extent_role(parent) : uint16_t(LINE_EXTENT_NONE);
+        if (parent_at >= LINE_EXTENT_FIRST_OFFSET ||
+            (parent_at != LINE_EXTENT_NONE && line_extent_role_reaches_parents(parent, parent_at)))
+            return true;
+    }
+    return false;
+}
 // Whether line_extent_update has work on the line: false when its extent is
 // still valid (or frozen) and no coordinate system can switch it.
 inline bool line_extent_needs_update_at(const FigObject* obj, const LineData* data)

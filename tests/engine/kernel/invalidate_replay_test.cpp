@@ -14,6 +14,8 @@
 
 #include "kernel/composite_constructors.h"
 #include "kernel/constructors.h"
+#include "kernel/frame_constructors.h"
+#include "kernel/kinds/coordsys.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
@@ -237,6 +239,88 @@ TEST(InvalidateReplay, ExtentsAndTracesFollowRememberedWalksAsThePlainWalk)
     }
     EXPECT_GT(remembering.records().replayed, 300u);
     EXPECT_GT(remembering.records().resumed, 0u);
+}
+
+// A record tells, from the links alone, which objects can have extent work
+// while it holds; their extents and those of their parents still turn on
+// and off without a link edited (by hand, by a copy, by the clip of the
+// coordinate system the lines lie in). A line a point left keeps what it
+// learnt of points, a perpendicular and a bisector carry their own cover,
+// and a midpoint stretches nothing.
+struct ClipFigure : ExtentFigure {
+    FigObject* cs = nullptr;
+    std::vector<FigObject*> on_points;
+
+    explicit ClipFigure(bool remembers) : ExtentFigure(remembers)
+    {
+        FigObject* a = free_points[0];
+        FigObject* c = free_points[2];
+        FigObject* e = keep(obj_create_freepoint(list, 3, 3));
+        free_points.push_back(e);
+        cs = keep(obj_create_coordsystem_1pt(list, e));
+        FigObject* axis = keep(obj_create_axis(list, cs, 0));
+        FigObject* on_axis = keep(obj_create_pointon(list, axis));
+        FigObject* in_cs = keep(obj_create_line2pts(list, on_axis, a));
+        FigObject* bare = keep(obj_create_line2pts(list, e, c));
+        keep(obj_create_ln_anglebis(list, a, e, c));
+        FigObject* middle = keep(obj_create_pt_mid2pts(list, e, a));
+        keep(obj_create_ln_perpen(list, in_cs, middle));
+        keep(obj_create_ln_perpbis_2p(list, middle, c));
+        on_points.push_back(keep(obj_create_pointon(list, in_cs)));
+        on_points.push_back(keep(obj_create_pointon(list, bare)));
+        lines.clear();
+        for (FigObject* o : objects)
+            if (obj_line_geometry(o) && obj_line_mode(o) != 2 && o != axis)
+                lines.push_back(o);
+        obj_list_recompute_all(list, nullptr);
+    }
+};
+
+TEST(InvalidateReplay, ExtentTagsHoldThroughExtentEditsClipsAndRedefinitions)
+{
+    Lcg lcg{2718};
+    ClipFigure remembering(true), plain(false);
+    ClipFigure* twins[2] = {&remembering, &plain};
+    for (int step = 0; step < 3000; ++step) {
+        int32_t op = lcg.below(100);
+        int32_t which = lcg.below(static_cast<int32_t>(remembering.free_points.size()));
+        int32_t line = lcg.below(static_cast<int32_t>(remembering.lines.size()));
+        int32_t point = lcg.below(static_cast<int32_t>(remembering.on_points.size()));
+        Vec2 to = {lcg.below(100) * 0.05, lcg.below(100) * 0.05};
+        bool on = lcg.below(2);
+        double minimum = lcg.below(40) * 0.25;
+        int32_t any = lcg.below(remembering.size());
+        for (ClipFigure* f : twins) {
+            FigObject* l = f->lines[static_cast<size_t>(line)];
+            if (op < 40) {
+                obj_set_free_point(&to, f->free_points[static_cast<size_t>(which)], 0);
+                obj_mark_changed(f->free_points[static_cast<size_t>(which)]);
+            } else if (op < 62) {
+                obj_list_recompute_all(f->list, nullptr);
+            } else if (op < 70) {
+                line_extent_enable(l, on);
+            } else if (op < 74) {
+                line_extent_set(on, minimum, 1, minimum, !on, l);
+            } else if (op < 76) {
+                line_extent_reset(l);
+            } else if (op < 82) {
+                obj_set_coordsystem_clip(f->cs, on);
+            } else if (op < 84) {
+                // The point moves to another line; the one it left carries
+                // nothing now.
+                FigObject* moved = f->on_points[static_cast<size_t>(point)];
+                if (!obj_is_ancestor_of(moved, l, 1))
+                    obj_set_parents(moved, &l, 1);
+            } else if (op < 85 && f->on_points.size() < 12) {
+                f->on_points.push_back(f->keep(obj_create_pointon(f->list, l)));
+            } else {
+                obj_mark_changed(f->at(any));
+            }
+        }
+        ASSERT_EQ(state_of(remembering), state_of(plain)) << "step " << step << " op " << op;
+        ASSERT_TRUE(queue_sound(remembering.list)) << "step " << step;
+    }
+    EXPECT_GT(remembering.records().replayed, 300u);
 }
 
 // A point joining or leaving a group changes where its walk goes, with no

@@ -23,14 +23,41 @@
 
 namespace inters_closed {
 
+// The crossing of two segments as the general crossing finds it. A
+// parameter strictly between 0 and 1 is neither snapped to an end nor
+// refused, and its point is the ends' interpolation itself: a crossing
+// inside both segments (medians meeting at a centroid) passes those tests
+// at once, with the general crossing's own arithmetic; any other goes to it.
+inline __attribute__((always_inline)) int segments_crossing(const LineData& a, const LineData& b, Vec2* out)
+{
+    using namespace geo_vec;
+    const Vec2 d1 = sub(a.p1, a.p0);
+    const Vec2 d2 = sub(b.p1, b.p0);
+    const double c = cross(d1, d2);
+    if (!(std::fabs(c) > GEO_EPSILON))
+        return 0;
+    const Vec2 w = sub(b.p0, a.p0);
+    const double t = cross(w, d2) / c;
+    const double s = cross(w, d1) / c;
+    if (t > 0.0 && t < 1.0 && s > 0.0 && s < 1.0) {
+        *out = Vec2{a.p0.x + t * (a.p1.x - a.p0.x), a.p0.y + t * (a.p1.y - a.p0.y)};
+        return 1;
+    }
+    return geo_detail::crossing_of_directed_lines(a.p0, a.p1, GEO_SEGMENT, b.p0, b.p1, GEO_SEGMENT, out, nullptr,
+                                                  nullptr) == 1;
+}
+
 // The crossing of two straight objects, each of two distinct points: 1 and
 // the point, 0 when they miss or are parallel. The common modes (two full
-// lines) are spelled out, so that the crossing's extent rules fold away.
-inline int straight_pair(const LineData& a, const LineData& b, Vec2* out)
+// lines, two segments) are spelled out, so that the crossing's extent rules
+// fold away.
+inline __attribute__((always_inline)) int straight_pair(const LineData& a, const LineData& b, Vec2* out)
 {
     using geo_detail::crossing_of_directed_lines;
     if (a.mode == GEO_LINE && b.mode == GEO_LINE)
         return crossing_of_directed_lines(a.p0, a.p1, GEO_LINE, b.p0, b.p1, GEO_LINE, out, nullptr, nullptr) == 1;
+    if (a.mode == GEO_SEGMENT && b.mode == GEO_SEGMENT)
+        return segments_crossing(a, b, out);
     if (!geo_line_mode_valid(a.mode) || !geo_line_mode_valid(b.mode))
         return 0;
     return crossing_of_directed_lines(a.p0, a.p1, a.mode, b.p0, b.p1, b.mode, out, nullptr, nullptr) == 1;

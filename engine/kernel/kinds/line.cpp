@@ -208,6 +208,18 @@ struct CoverRange {
     return geo_project_point_on_line(&data->p0, &data->p1, data->mode, q, nullptr, t, nullptr) == 1;
 }
 
+// That parameter outside every frame, on a line of a valid mode whose
+// direction d has a square length m that is not zero.
+inline double foot_along(const LineData* data, const Vec2& d, double m, const Vec2& q)
+{
+    double along = dot(sub(q, data->p0), d) / m;
+    if (data->mode == GEO_SEGMENT && along > 1.0)
+        along = 1.0;
+    else if (data->mode != GEO_LINE && along < 0.0)
+        along = 0.0;
+    return along;
+}
+
 inline bool foot_parameter(const LineData* data, const Vec2* q, double* t)
 {
     if (!obj_fast_paths_on() || geo_frame_active() || !geo_line_mode_valid(data->mode))
@@ -216,12 +228,7 @@ inline bool foot_parameter(const LineData* data, const Vec2* q, double* t)
     double m = dot(d, d);
     if (m == 0.0)
         return false;
-    double along = dot(sub(*q, data->p0), d) / m;
-    if (data->mode == GEO_SEGMENT && along > 1.0)
-        along = 1.0;
-    else if (data->mode != GEO_LINE && along < 0.0)
-        along = 0.0;
-    *t = along;
+    *t = foot_along(data, d, m, *q);
     return true;
 }
 
@@ -1661,31 +1668,47 @@ static_assert(kPointCoordOffsets.at[KIND_POINT_ON] >= 0 && kPointCoordOffsets.at
                   kPointCoordOffsets.at[KIND_BUILT_POINT] >= 0,
               "the points that lie on lines have coordinates in the table");
 
+// A point on a line that its cover counts, brought up to date first as the
+// general path's cover does: its coordinates, read in place (every point
+// kind that lies on a line has them in the offsets' table), or null.
+static inline const Vec2* covering_point(FigObject* d)
+{
+    if (!carries_point(d) || d->value_source)
+        return nullptr;
+    if (!(d->up_to_date || obj_recompute(d)) || !d->defined)
+        return nullptr;
+    return reinterpret_cast<const Vec2*>(static_cast<const char*>(obj_kind_data(d)) + kPointCoordOffsets.at[d->kind]);
+}
+
 // The update of a line that only the points on it cover, with a live
-// extent just marked valid: what extent_update_finishes finds for it, with
-// the coordinates of each point that is up to date read in place.
+// extent just marked valid: what extent_update_finishes finds for it. Its
+// facts are kept only while the fast paths are on, so that outside every
+// frame each foot is found in place.
 static void extent_update_by_points(FigObject* line, LineData* data)
 {
-    double before = 0.0, beyond = 0.0;
     const LineExtent& e = data->extent;
-    if ((line->dependent_marks & DEP_MARK_STRETCHER) && (e.auto_start || e.auto_end)) {
-        CoverRange range;
-        for (int32_t i = 0; i < line->dependent_count; ++i) {
-            FigObject* d = line->dependents[i];
-            if (!carries_point(d) || d->value_source)
-                continue;
-            if (!(d->up_to_date || obj_recompute(d)) || !d->defined)
-                continue;
-            // Every point kind that lies on a line has its coordinates in
-            // the offsets' table.
-            const Vec2* pos = reinterpret_cast<const Vec2*>(static_cast<const char*>(obj_kind_data(d)) +
-                                                            kPointCoordOffsets.at[d->kind]);
-            double t = 0.0;
-            if (foot_parameter(data, pos, &t))
-                range.add(t);
-        }
-        overhang_from_cover(line, data, range, &before, &beyond);
+    if (!(line->dependent_marks & DEP_MARK_STRETCHER) || !(e.auto_start || e.auto_end)) {
+        extent_lengths_from_cover(data, 0.0, 0.0);
+        return;
     }
+    CoverRange range;
+    for (int32_t i = 0; i < line->dependent_count; ++i) {
+        const Vec2* pos = covering_point(line->dependents[i]);
+        if (!pos)
+            continue;
+        double t = 0.0;
+        if (geo_frame_active() || !geo_line_mode_valid(data->mode)) {
+            if (foot_parameter_in_frame(data, pos, &t))
+                range.add(t);
+            continue;
+        }
+        Vec2 d = sub(data->p1, data->p0);
+        double m = dot(d, d);
+        if (m != 0.0)
+            range.add(foot_along(data, d, m, *pos));
+    }
+    double before = 0.0, beyond = 0.0;
+    overhang_from_cover(line, data, range, &before, &beyond);
     extent_lengths_from_cover(data, before, beyond);
 }
 

@@ -458,6 +458,41 @@ TEST_F(FastPath, StraightPairIsTheSolversSolution)
     EXPECT_EQ(obj_inters_straight_pair(nullptr, nullptr, nullptr), 0);
 }
 
+// Two segments crossing at, near or past an end of either: the parameters
+// land on both sides of 0 and 1 by a rounding, of the snap's tolerance or
+// of more, where an end is given as it stands or the crossing is missed.
+// The closed form gives the plane geometry's crossing, hit and bits.
+TEST_F(FastPath, SegmentsMeetingAtOrNearTheirEndsAreThePlaneCrossing)
+{
+    const double targets[] = {0.0, 1.0, 0.5, 2.0 / 3.0, -1e-9, 1.0 + 1e-9, -1e-7, 1.0 + 1e-7, 1e-300, 1.0 - 1e-16};
+    random15_seed(43);
+    int ends = 0;
+    for (int i = 0; i < 400; ++i) {
+        const double t = targets[i % 10], u = targets[(i / 10) % 10];
+        const Vec2 p0 = rnd_point(3.0), p1 = rnd_point(3.0), v = rnd_point(2.0);
+        const Vec2 x{p0.x + t * (p1.x - p0.x), p0.y + t * (p1.y - p0.y)};
+        const Vec2 q0{x.x - u * v.x, x.y - u * v.y};
+        FigObject* a = straight(2, p0, p1);
+        FigObject* b = straight(2, q0, Vec2{q0.x + v.x, q0.y + v.y});
+        obj_list_recompute_all(list, nullptr);
+        const LineData* la = obj_line_geometry(a);
+        const LineData* lb = obj_line_geometry(b);
+        Vec2 at{7.0, 7.0}, plane{0.0, 0.0};
+        double pt = 0.0, pu = 0.0;
+        const int met = obj_inters_straight_pair(a, b, &at);
+        const int crossed = geo_intersect_lines(&la->p0, &la->p1, GEO_SEGMENT, &lb->p0, &lb->p1, GEO_SEGMENT, &plane,
+                                                &pt, &pu);
+        ASSERT_EQ(met, crossed == 1 ? 1 : 0) << "case " << i;
+        if (met) {
+            EXPECT_EQ(bits(at.x), bits(plane.x)) << "case " << i;
+            EXPECT_EQ(bits(at.y), bits(plane.y)) << "case " << i;
+            ends += pt == 0.0 || pt == 1.0;
+        }
+    }
+    // Crossings given as an end occurred.
+    EXPECT_GT(ends, 40);
+}
+
 // Each numbered solution of a straight object and a circle, or of two
 // circles, is the slot of that index in the solver's table, tangents (one
 // crossing standing for both indices) and crossings off a ray, a segment or

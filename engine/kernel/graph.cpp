@@ -1461,7 +1461,11 @@ static inline bool parents_ready_and_defined(const FigObject* obj)
 template <bool Host>
 static inline int recompute_scan_plain(FigObject* obj)
 {
-    int (*compute)(FigObject*) = Host ? g_kind_host_compute : kKindCompute.compute[obj->kind];
+    // Two parents read here are two objects: the kind's form for that case
+    // spares the compute its own tests of them.
+    int (*compute)(FigObject*) = Host                     ? g_kind_host_compute
+                                 : obj->parent_count == 2 ? kKindCompute.compute_of_two[obj->kind]
+                                                          : kKindCompute.compute[obj->kind];
     if (Host && !compute)
         return recompute_when_ready_general(obj);
     if (!parents_ready_and_defined(obj))

@@ -126,15 +126,19 @@ constexpr KindComputeTable kind_compute_build()
 {
     KindComputeTable table = {};
     for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
-        if (kKindTable.traits[kind] & TRAIT_NO_COMPUTE)
+        if (kKindTable.traits[kind] & TRAIT_NO_COMPUTE) {
             table.compute[kind] = kind_compute_nothing;
+            table.compute_of_two[kind] = kind_compute_nothing;
+        }
     family_rows_by_kind(kFamilyRows, [&table](int32_t kind, const FamilyRow& row) {
         bool macro_instance = kind >= KIND_MACRO_POINT && kind <= KIND_MACRO_DATA_VIEW;
         if ((kKindTable.traits[kind] & (TRAIT_NO_COMPUTE | TRAIT_COMPUTE_DEFINES)) || macro_instance)
             return;
         for (size_t i = 0; i < row.compute_count; ++i)
-            if (row.computes[i].kind == kind)
+            if (row.computes[i].kind == kind) {
                 table.compute[kind] = row.computes[i].compute;
+                table.compute_of_two[kind] = row.computes[i].compute_of_two;
+            }
     });
     return table;
 }
@@ -148,7 +152,8 @@ constexpr bool kind_computes_fit(const FamilyRow (&rows)[N])
     for (const FamilyRow& row : rows)
         for (size_t i = 0; i < row.compute_count; ++i) {
             int32_t kind = row.computes[i].kind;
-            if (kKindTable.family[kind] != row.family || kind_compute_build().compute[kind] != row.computes[i].compute)
+            if (kKindTable.family[kind] != row.family || kind_compute_build().compute[kind] != row.computes[i].compute ||
+                kind_compute_build().compute_of_two[kind] != row.computes[i].compute_of_two)
                 return false;
         }
     return true;

@@ -691,6 +691,16 @@ int obj_compute_segment_of_two(FigObject* line)
     return line_through_points<true>(line, GEO_SEGMENT);
 }
 
+int obj_compute_line_2p_of_two(FigObject* line)
+{
+    return line_through_points<true>(line, GEO_LINE);
+}
+
+int obj_compute_ray_2p_of_two(FigObject* line)
+{
+    return line_through_points<true>(line, GEO_RAY);
+}
+
 int obj_compute_line_2p_of_kind(FigObject* line)
 {
     return line_through_points(line, GEO_LINE);

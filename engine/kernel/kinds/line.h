@@ -133,6 +133,8 @@ int obj_compute_ray_2p_of_kind(FigObject* line);     // kind 13
 int obj_compute_segment_of_kind(FigObject* line);    // kind 14
 int obj_compute_built_line_of_kind(FigObject* line); // kind 16
 // The same for an object of the kind with two parents, both objects.
+int obj_compute_line_2p_of_two(FigObject* line);     // kind 11
+int obj_compute_ray_2p_of_two(FigObject* line);      // kind 13
 int obj_compute_segment_of_two(FigObject* line);     // kind 14
 int obj_compute_built_line_of_two(FigObject* line);  // kind 16
 // The family's computations by kind, which the kernel calls directly.
@@ -140,8 +142,8 @@ inline constexpr KindCompute kLineKindComputes[] = {
     {KIND_LINE_POINT_DIR, obj_compute_line_by_direction},
     {KIND_RAY_POINT_DIR, obj_compute_line_by_direction},
     {KIND_AXIS, obj_compute_line_by_direction},
-    {KIND_LINE_2P, obj_compute_line_2p_of_kind},
-    {KIND_RAY_2P, obj_compute_ray_2p_of_kind},
+    {KIND_LINE_2P, obj_compute_line_2p_of_kind, obj_compute_line_2p_of_two},
+    {KIND_RAY_2P, obj_compute_ray_2p_of_kind, obj_compute_ray_2p_of_two},
     {KIND_SEGMENT, obj_compute_segment_of_kind, obj_compute_segment_of_two},
     {KIND_EDGE, obj_compute_edge},
     {KIND_BUILT_LINE, obj_compute_built_line_of_kind, obj_compute_built_line_of_two},

@@ -371,14 +371,15 @@ constexpr bool line_kinds_have_line_data()
     return true;
 }
 static_assert(line_kinds_have_line_data(), "an engine kind with the line trait has line data");
-// The same for an engine kind with the line trait, which the recomputation
-// knows from its marks: the record is found without the table's bounds.
+// The same for an engine kind with the line trait and a compute entry of
+// its own, which the recomputation knows from its marks: the record is the
+// kind data, found without the table (the kind table checks that each such
+// kind keeps it there).
 inline bool line_extent_needs_update_of_line_kind(const FigObject* obj)
 {
     assert(static_cast<uint32_t>(obj->kind) <= static_cast<uint32_t>(KIND_LAST) &&
-           (kKindTable.traits[obj->kind] & TRAIT_LINE));
-    const LineData* data =
-        reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + kLineExtentKinds.at[obj->kind]);
+           (kKindTable.traits[obj->kind] & TRAIT_LINE) && kLineExtentKinds.at[obj->kind] == OBJ_HEADER_SIZE);
+    const LineData* data = reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + OBJ_HEADER_SIZE);
     return line_extent_needs_update_at(obj, data);
 }
 

@@ -159,6 +159,9 @@ extern const KindOpsTable kKindOps;
 // with one compute for all their kinds go.
 struct KindComputeTable {
     int (*compute[KIND_LAST + 1])(FigObject* obj);
+    // The kind's computation for an object with two parents, both objects:
+    // the family's own form for that case, else the entry above.
+    int (*compute_of_two[KIND_LAST + 1])(FigObject* obj);
 };
 extern const KindComputeTable kKindCompute;
 // The computation of a kind with nothing to compute: 1 (defined).

@@ -15,6 +15,11 @@
 struct KindCompute {
     int32_t kind;
     int (*compute)(FigObject* obj);
+    // The same computation (by default the entry above), answering the
+    // same, for an object with two parents that are both objects, which the
+    // recomputation's common path knows from having read them: it spares
+    // the tests of the count and of a missing parent.
+    int (*compute_of_two)(FigObject* obj) = compute;
 };
 
 // The common row: a family and its operations in one layer.

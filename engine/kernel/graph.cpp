@@ -1605,11 +1605,22 @@ static inline bool parents_ready_and_defined(const FigObject* obj)
 template <bool Host>
 static inline int recompute_scan_plain(FigObject* obj)
 {
-    int (*compute)(FigObject*) = Host ? g_kind_host_compute : kKindCompute.compute[obj->kind];
-    if (Host && !compute)
-        return recompute_when_ready_general(obj);
-    if (!parents_ready_and_defined(obj))
-        return recompute_when_ready_general(obj);
+    int (*compute)(FigObject*);
+    if (Host) {
+        compute = g_kind_host_compute;
+        if (!compute || !parents_ready_and_defined(obj))
+            return recompute_when_ready_general(obj);
+    } else if (__builtin_expect(obj->parent_count == 2, 1)) {
+        // Two parents read here are two objects: the kind's form for that
+        // case spares the compute its own tests of them.
+        if (!parents_ready_and_defined(obj))
+            return recompute_when_ready_general(obj);
+        compute = kKindCompute.compute_of_two[obj->kind];
+    } else {
+        if (!parents_ready_and_defined(obj))
+            return recompute_when_ready_general(obj);
+        compute = kKindCompute.compute[obj->kind];
+    }
     if (compute(obj) != 1)
         return finish_when_ready_general(obj, false);
     uint32_t marks = obj->dependent_marks;

@@ -126,15 +126,19 @@ constexpr KindComputeTable kind_compute_build()
 {
     KindComputeTable table = {};
     for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
-        if (kKindTable.traits[kind] & TRAIT_NO_COMPUTE)
+        if (kKindTable.traits[kind] & TRAIT_NO_COMPUTE) {
             table.compute[kind] = kind_compute_nothing;
+            table.compute_of_two[kind] = kind_compute_nothing;
+        }
     family_rows_by_kind(kFamilyRows, [&table](int32_t kind, const FamilyRow& row) {
         bool macro_instance = kind >= KIND_MACRO_POINT && kind <= KIND_MACRO_DATA_VIEW;
         if ((kKindTable.traits[kind] & (TRAIT_NO_COMPUTE | TRAIT_COMPUTE_DEFINES)) || macro_instance)
             return;
         for (size_t i = 0; i < row.compute_count; ++i)
-            if (row.computes[i].kind == kind)
+            if (row.computes[i].kind == kind) {
                 table.compute[kind] = row.computes[i].compute;
+                table.compute_of_two[kind] = row.computes[i].compute_of_two;
+            }
     });
     return table;
 }
@@ -148,7 +152,8 @@ constexpr bool kind_computes_fit(const FamilyRow (&rows)[N])
     for (const FamilyRow& row : rows)
         for (size_t i = 0; i < row.compute_count; ++i) {
             int32_t kind = row.computes[i].kind;
-            if (kKindTable.family[kind] != row.family || kind_compute_build().compute[kind] != row.computes[i].compute)
+            if (kKindTable.family[kind] != row.family || kind_compute_build().compute[kind] != row.computes[i].compute ||
+                kind_compute_build().compute_of_two[kind] != row.computes[i].compute_of_two)
                 return false;
         }
     return true;
@@ -160,4 +165,31 @@ static_assert(kind_computes_fit(kFamilyRows), "each listed compute is its family
 
 constexpr KindOpsTable kKindOps = kind_ops_build();
 constexpr KindComputeTable kKindCompute = kind_compute_build();
+
+namespace {
+
+// A kind with the line trait and a compute entry of its own keeps its line
+// data right after the header, where the recomputation reads its extent
+// (line_extent_needs_update_of_line_kind).
+// The kinds with an entry are those with nothing to compute and those a
+// row lists.
+template <size_t N>
+constexpr bool computed_lines_hold_line_data_first(const FamilyRow (&rows)[N])
+{
+    auto first = [](int32_t kind) {
+        return !(kKindTable.traits[kind] & TRAIT_LINE) || kLineExtentKinds.at[kind] == OBJ_HEADER_SIZE;
+    };
+    for (int32_t kind = KIND_FIRST; kind <= KIND_LAST; ++kind)
+        if ((kKindTable.traits[kind] & TRAIT_NO_COMPUTE) && !first(kind))
+            return false;
+    for (const FamilyRow& row : rows)
+        for (size_t i = 0; i < row.compute_count; ++i)
+            if (!first(row.computes[i].kind))
+                return false;
+    return true;
+}
+static_assert(computed_lines_hold_line_data_first(kFamilyRows),
+              "a computed line kind keeps its line data after the header");
+
+}  // namespace
 constexpr FamilyServices kFamilyServices = family_services_build();

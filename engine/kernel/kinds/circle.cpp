@@ -302,12 +302,16 @@ bool computable(const FigObject* obj, int32_t kind, int32_t subtype)
 
 // The two parents of a circle about a point through a point, read in place:
 // reading the positions is the parent rule's point test.
+// With Two, for an object known to have two parents that are both objects.
+template <bool Two = false>
 bool two_distinct_points(const FigObject* obj, const Vec2** a, const Vec2** b)
 {
-    if (obj->parent_count != 2 || !obj->parents || obj->parents[0] == obj->parents[1])
+    if (!Two && (obj->parent_count != 2 || !obj->parents))
         return false;
-    *a = obj_point_coords(obj->parents[0]);
-    *b = obj_point_coords(obj->parents[1]);
+    if (obj->parents[0] == obj->parents[1])
+        return false;
+    *a = Two ? obj_point_coords_of_object(obj->parents[0]) : obj_point_coords(obj->parents[0]);
+    *b = Two ? obj_point_coords_of_object(obj->parents[1]) : obj_point_coords(obj->parents[1]);
     return *a && *b;
 }
 
@@ -542,10 +546,13 @@ int obj_compute_circle_center_point(FigObject* obj)
     return obj_compute_circle_center_point_of_kind(obj);
 }
 
-int obj_compute_circle_center_point_of_kind(FigObject* obj)
+namespace {
+
+template <bool Two>
+inline __attribute__((always_inline)) int circle_center_point(FigObject* obj)
 {
     const Vec2 *centre = nullptr, *on = nullptr;
-    if (!two_distinct_points(obj, &centre, &on))
+    if (!two_distinct_points<Two>(obj, &centre, &on))
         return 0;
     if (!obj_fast_outside_every_frame(obj))
         return circle_about_point_in_frame(obj, centre, on);
@@ -568,6 +575,18 @@ int obj_compute_circle_center_point_of_kind(FigObject* obj)
         c->ref_pending = 1;
     }
     return 1;
+}
+
+}  // namespace
+
+int obj_compute_circle_center_point_of_kind(FigObject* obj)
+{
+    return circle_center_point<false>(obj);
+}
+
+int obj_compute_circle_center_point_of_two(FigObject* obj)
+{
+    return circle_center_point<true>(obj);
 }
 
 namespace {

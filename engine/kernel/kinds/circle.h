@@ -145,11 +145,13 @@ int obj_compute_built_arc(FigObject* obj);             // kind 26
 // kernel's kind table calls them: the table's look-up is their kind test.
 // Any other object is no argument for them.
 int obj_compute_circle_center_point_of_kind(FigObject* obj);  // kind 22
+// The same for a circle with two parents, both objects.
+int obj_compute_circle_center_point_of_two(FigObject* obj);  // kind 22
 int obj_compute_circle_3pts_of_kind(FigObject* obj);          // kind 23
 // The family's computations by kind, which the kernel calls directly.
 inline constexpr KindCompute kCircleKindComputes[] = {
     {KIND_CIRCLE_RADIUS, obj_compute_circle_center_radius},
-    {KIND_CIRCLE_POINT, obj_compute_circle_center_point_of_kind},
+    {KIND_CIRCLE_POINT, obj_compute_circle_center_point_of_kind, obj_compute_circle_center_point_of_two},
     {KIND_CIRCLE_3P, obj_compute_circle_3pts_of_kind},
     {KIND_ARC_3P, obj_compute_arc_3pts},
     {KIND_BUILT_CIRCLE, obj_compute_built_circle},

@@ -650,13 +650,15 @@ int obj_compute_line_by_direction(FigObject* line)
 
 namespace {
 
-// A line, ray or segment of the given mode through its two parents.
+// A line, ray or segment of the given mode through its two parents; with
+// Two, for an object known to have two parents that are both objects.
+template <bool Two = false>
 inline __attribute__((always_inline)) int line_through_points(FigObject* line, int32_t mode)
 {
-    if (line->parent_count != 2)
+    if (!Two && line->parent_count != 2)
         return 0;
-    const Vec2* a = obj_point_coords(line->parents[0]);
-    const Vec2* b = obj_point_coords(line->parents[1]);
+    const Vec2* a = Two ? obj_point_coords_of_object(line->parents[0]) : obj_point_coords(line->parents[0]);
+    const Vec2* b = Two ? obj_point_coords_of_object(line->parents[1]) : obj_point_coords(line->parents[1]);
     if (!a || !b || (mode != GEO_SEGMENT && same_point(*a, *b)))
         return 0;
     // The three kinds are no macro instances: their record is the kind data
@@ -689,6 +691,21 @@ int obj_compute_line_by_points(FigObject* line)
 int obj_compute_segment_of_kind(FigObject* line)
 {
     return line_through_points(line, GEO_SEGMENT);
+}
+
+int obj_compute_segment_of_two(FigObject* line)
+{
+    return line_through_points<true>(line, GEO_SEGMENT);
+}
+
+int obj_compute_line_2p_of_two(FigObject* line)
+{
+    return line_through_points<true>(line, GEO_LINE);
+}
+
+int obj_compute_ray_2p_of_two(FigObject* line)
+{
+    return line_through_points<true>(line, GEO_RAY);
 }
 
 int obj_compute_line_2p_of_kind(FigObject* line)
@@ -783,10 +800,11 @@ int perp_bisector_closed(const Vec2& a, const Vec2& b, LineData* data)
 // them is the parent rule.
 
 // The perpendicular bisector of two points outside every frame.
+template <bool Two = false>
 __attribute__((noinline)) int compute_perp_bisector_2p(FigObject* const* p, LineData* data)
 {
-    const Vec2* a = obj_point_coords(p[0]);
-    const Vec2* b = obj_point_coords(p[1]);
+    const Vec2* a = Two ? obj_point_coords_of_object(p[0]) : obj_point_coords(p[0]);
+    const Vec2* b = Two ? obj_point_coords_of_object(p[1]) : obj_point_coords(p[1]);
     return a && b ? perp_bisector_closed(*a, *b, data) : 0;
 }
 
@@ -934,6 +952,14 @@ int obj_compute_built_line(FigObject* line)
 {
     if (!line || line->kind != KIND_BUILT_LINE)
         return 0;
+    return obj_compute_built_line_of_kind(line);
+}
+
+int obj_compute_built_line_of_two(FigObject* line)
+{
+    LineData* data = static_cast<LineData*>(obj_kind_data_in_place(line));
+    if (data->subtype == LN_PERP_BISECTOR_2P && obj_fast_outside_every_frame(line))
+        return compute_perp_bisector_2p<true>(line->parents, data);
     return obj_compute_built_line_of_kind(line);
 }
 

@@ -132,16 +132,21 @@ int obj_compute_line_2p_of_kind(FigObject* line);    // kind 11
 int obj_compute_ray_2p_of_kind(FigObject* line);     // kind 13
 int obj_compute_segment_of_kind(FigObject* line);    // kind 14
 int obj_compute_built_line_of_kind(FigObject* line); // kind 16
+// The same for an object of the kind with two parents, both objects.
+int obj_compute_line_2p_of_two(FigObject* line);     // kind 11
+int obj_compute_ray_2p_of_two(FigObject* line);      // kind 13
+int obj_compute_segment_of_two(FigObject* line);     // kind 14
+int obj_compute_built_line_of_two(FigObject* line);  // kind 16
 // The family's computations by kind, which the kernel calls directly.
 inline constexpr KindCompute kLineKindComputes[] = {
     {KIND_LINE_POINT_DIR, obj_compute_line_by_direction},
     {KIND_RAY_POINT_DIR, obj_compute_line_by_direction},
     {KIND_AXIS, obj_compute_line_by_direction},
-    {KIND_LINE_2P, obj_compute_line_2p_of_kind},
-    {KIND_RAY_2P, obj_compute_ray_2p_of_kind},
-    {KIND_SEGMENT, obj_compute_segment_of_kind},
+    {KIND_LINE_2P, obj_compute_line_2p_of_kind, obj_compute_line_2p_of_two},
+    {KIND_RAY_2P, obj_compute_ray_2p_of_kind, obj_compute_ray_2p_of_two},
+    {KIND_SEGMENT, obj_compute_segment_of_kind, obj_compute_segment_of_two},
     {KIND_EDGE, obj_compute_edge},
-    {KIND_BUILT_LINE, obj_compute_built_line_of_kind},
+    {KIND_BUILT_LINE, obj_compute_built_line_of_kind, obj_compute_built_line_of_two},
 };
 // Mode of a new built line: 0 for subtypes 12-16, the source's for 17-22.
 int obj_built_line_init_mode(FigObject* line);
@@ -400,14 +405,15 @@ constexpr bool line_kinds_have_line_data()
     return true;
 }
 static_assert(line_kinds_have_line_data(), "an engine kind with the line trait has line data");
-// The same for an engine kind with the line trait, which the recomputation
-// knows from its marks: the record is found without the table's bounds.
+// The same for an engine kind with the line trait and a compute entry of
+// its own, which the recomputation knows from its marks: the record is the
+// kind data, found without the table (the kind table checks that each such
+// kind keeps it there).
 inline bool line_extent_needs_update_of_line_kind(const FigObject* obj)
 {
     assert(static_cast<uint32_t>(obj->kind) <= static_cast<uint32_t>(KIND_LAST) &&
-           (kKindTable.traits[obj->kind] & TRAIT_LINE));
-    const LineData* data =
-        reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + kLineExtentKinds.at[obj->kind]);
+           (kKindTable.traits[obj->kind] & TRAIT_LINE) && kLineExtentKinds.at[obj->kind] == OBJ_HEADER_SIZE);
+    const LineData* data = reinterpret_cast<const LineData*>(reinterpret_cast<const char*>(obj) + OBJ_HEADER_SIZE);
     return line_extent_needs_update_at(obj, data);
 }
 

@@ -431,12 +431,18 @@ Vec2 midpoint_of(const Vec2& a, const Vec2& b)
 
 // The commonest built point, found without the frame (the middle of two
 // world positions needs none) and without the look-up by subtype.
+// With Two, for a point known to have two parents that are both objects.
+template <bool Two = false>
 int compute_midpoint(FigObject* point, BuiltPointData* d)
 {
     FigObject* const* p = point->parents;
-    Vec2 a, b;
-    if (point->parent_count != 2 || !p[0] || !p[1] || !position_of(p[0], &a) || !position_of(p[1], &b))
+    if (!Two && (point->parent_count != 2 || !p[0] || !p[1]))
         return 0;
+    const Vec2* pa = obj_point_coords_of_object(p[0]);
+    const Vec2* pb = obj_point_coords_of_object(p[1]);
+    if (!pa || !pb)
+        return 0;
+    const Vec2 a = *pa, b = *pb;
     Vec2 m = midpoint_of(a, b);
     if (!finite(m))
         return 0;
@@ -1063,6 +1069,14 @@ int obj_compute_built_point(FigObject* point)
 {
     if (!point || point->kind != KIND_BUILT_POINT)
         return 0;
+    return obj_compute_built_point_of_kind(point);
+}
+
+int obj_compute_built_point_of_two(FigObject* point)
+{
+    BuiltPointData* d = static_cast<BuiltPointData*>(obj_kind_data_in_place(point));
+    if (obj_fast_paths_on() && d->subtype == PT_MIDDLE_2P)
+        return compute_midpoint<true>(point, d);
     return obj_compute_built_point_of_kind(point);
 }
 

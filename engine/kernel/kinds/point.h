@@ -146,16 +146,21 @@ static_assert(KIND_FREE_POINT == 1 && KIND_POINT_ON == 2 && KIND_POINT_IN == 3 &
 
 // The position of any point kind (1-9, 90); null for every other object.
 // Also the kernel-wide point test.
-inline Vec2* obj_point_coords(FigObject* obj)
+inline Vec2* obj_point_coords(FigObject* obj);
+// The same for an object known to exist (a parent the recomputation has
+// already read), without the test for a missing one.
+inline Vec2* obj_point_coords_of_object(FigObject* obj)
 {
-    if (!obj)
-        return nullptr;
     const uint32_t kind = static_cast<uint32_t>(obj->kind);
     if (kind <= KIND_BUILT_POINT) {
         const int8_t at = kPointCoordOffsets.at[kind];
         return at < 0 ? nullptr : reinterpret_cast<Vec2*>(static_cast<char*>(obj_kind_data(obj)) + at);
     }
     return kind == KIND_MACRO_POINT ? &static_cast<FreePointData*>(obj_family_data(obj))->position : nullptr;
+}
+inline Vec2* obj_point_coords(FigObject* obj)
+{
+    return obj ? obj_point_coords_of_object(obj) : nullptr;
 }
 // Copies the position of a point kind: true, or false (out untouched) for
 // any other object or a missing one.
@@ -216,6 +221,8 @@ int obj_compute_vertex_sector(FigObject* point);
 // kernel's kind table calls them: the table's look-up is their kind test.
 // Any other object is no argument for them.
 int obj_compute_built_point_of_kind(FigObject* point);  // kind 9
+// The same for a built point with two parents, both objects.
+int obj_compute_built_point_of_two(FigObject* point);  // kind 9
 
 // The family's computations by kind, which the kernel calls directly (a free
 // point has nothing to compute).
@@ -226,7 +233,7 @@ inline constexpr KindCompute kPointKindComputes[] = {
     {KIND_POLYGON_VERTEX, obj_compute_vertex_polygon},
     {KIND_ARC_VERTEX, obj_compute_vertex_circle},
     {KIND_SECTOR_VERTEX, obj_compute_vertex_sector},
-    {KIND_BUILT_POINT, obj_compute_built_point_of_kind},
+    {KIND_BUILT_POINT, obj_compute_built_point_of_kind, obj_compute_built_point_of_two},
     {KIND_POINT_INTER, obj_compute_pointinter_of_kind},
 };
 

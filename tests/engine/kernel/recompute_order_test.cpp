@@ -456,6 +456,24 @@ struct ShortcutTwin {
             }
             obj_list_recompute_all(list, nullptr);
         }
+        // Objects on two points relinked to one point given twice, or to a
+        // line in place of their first point: what each kind answers for
+        // those, refusal or not, is the same on both paths.
+        int32_t relinked = 0;
+        for (FigObject* o : objects) {
+            if (o->parent_count != 2 || !obj_point_coords(o->parents[0]) || !obj_point_coords(o->parents[1]))
+                continue;
+            FigObject* twice[2] = {o->parents[0], o->parents[0]};
+            FigObject* not_point[2] = {straight.empty() ? o->parents[0] : straight[0], o->parents[1]};
+            if (++relinked % 6 == 0)
+                obj_set_parents(o, twice, 2);
+            else if (relinked % 6 == 3)
+                obj_set_parents(o, not_point, 2);
+            else
+                continue;
+            obj_mark_changed(o);
+        }
+        obj_list_recompute_all(list, nullptr);
         // A point that copies another, one with rare fields, and one that
         // copies itself, which stays out of date and queued.
         if (points.size() >= 2 && points[0] != points.back())

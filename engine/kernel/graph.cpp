@@ -1504,71 +1504,6 @@ static inline int finish_line_or_followers(FigObject* obj, uint32_t marks)
     return quiet ? READY_QUIET : READY_FOLLOWED;
 }
 
-// The common object of a drag (an engine kind with its own compute entry,
-// or a host kind, with no value source, no frame to check, every parent up
-// to date and defined) is computed here, its recompute marks standing for
-// the tests that finishing it needs; everything else takes the general
-// path, which answers the same.
-template <bool Host>
-static inline int recompute_plain(FigObject* obj)
-{
-    int (*compute)(FigObject*) = Host ? g_kind_host_compute : kKindCompute.compute[obj->kind];
-    if (Host && !compute)
-        return recompute_when_ready_general(obj);
-    // A parent up to date and defined is one load and one compare of the
-    // two flags side by side.
-    FigObject* const* parents = obj->parents;
-    int32_t count = obj->parent_count;
-    if (count == 2) {
-        // Most objects of a figure have two parents: no loop for them.
-        uint64_t first, second;
-        std::memcpy(&first, &parents[0]->up_to_date, sizeof first);
-        std::memcpy(&second, &parents[1]->up_to_date, sizeof second);
-        if (first != kReadyAndDefined || second != kReadyAndDefined)
-            return recompute_when_ready_general(obj);
-    } else {
-        for (int32_t i = 0; i < count; ++i) {
-            uint64_t flags;
-            std::memcpy(&flags, &parents[i]->up_to_date, sizeof flags);
-            if (flags != kReadyAndDefined)
-                return recompute_when_ready_general(obj);
-        }
-    }
-    if (compute(obj) != 1)
-        return finish_when_ready_general(obj, false);
-    // Read after the compute, as finish_recompute_traits reads the fields;
-    // nothing after changes them.
-    uint32_t marks = obj->dependent_marks;
-    constexpr uint32_t general = RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION;
-    // One test for most objects, which nothing follows.
-    if (!(marks & (general | RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT))) {
-        std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
-        return READY_QUIET;
-    }
-    if (marks & general)
-        return finish_when_ready_general(obj, true);
-    std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
-    return finish_line_or_followers(obj, marks);
-}
-
-// Host kinds (tests, tools) apart from the engine's own, so that the scan
-// of an engine figure makes no test for them.
-[[gnu::noinline]] static int recompute_when_ready_other(FigObject* obj)
-{
-    if ((obj->dependent_marks & (RECOMPUTE_MARK_HOST_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) == RECOMPUTE_MARK_HOST_KIND)
-        return recompute_plain<true>(obj);
-    return recompute_when_ready_general(obj);
-}
-
-static inline int recompute_when_ready(FigObject* obj)
-{
-    assert(obj_recompute_marks_agree(obj));
-    if ((obj->dependent_marks & (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) !=
-        RECOMPUTE_MARK_PLAIN_KIND)
-        return recompute_when_ready_other(obj);
-    return recompute_plain<false>(obj);
-}
-
 // Whether every parent is up to date and defined, with one compare: the
 // two flags of each parent are 0 or 1, so every parent's word is
 // kReadyAndDefined exactly when the AND of them all is. A flag of another
@@ -1596,12 +1531,69 @@ static inline bool parents_ready_and_defined(const FigObject* obj)
     return all == kReadyAndDefined;
 }
 
-// recompute_plain as the scan takes it, with the same answers: the parents
-// are tested with one compare, and a line whose extent is the only thing
-// that may follow it finishes with no test of the other followers. The
-// marks are read after the compute, which may change them (one that
-// caches the frames the object lies in makes its rare fields when there
-// are several).
+// The finish of an object of a plain kind whose compute succeeded, its
+// recompute marks standing for the tests that finishing it needs. They are
+// read after the compute, which may change them (one that caches the
+// frames the object lies in makes its rare fields when there are several).
+static inline int finish_plain_computed(FigObject* obj)
+{
+    uint32_t marks = obj->dependent_marks;
+    constexpr uint32_t general = RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION;
+    // One test for most objects, which nothing follows.
+    if (!(marks & (general | RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT))) {
+        std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
+        return READY_QUIET;
+    }
+    // A line whose extent is the only thing that may follow it.
+    if (!(marks & (general | DEP_MARK_LABEL_POINT))) {
+        std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
+        if (!line_extent_needs_update_of_line_kind(obj))
+            return READY_QUIET;
+        line_extent_update(obj);
+        return READY_FOLLOWED;
+    }
+    if (marks & general)
+        return finish_when_ready_general(obj, true);
+    std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
+    return finish_line_or_followers(obj, marks);
+}
+
+// The common object of a drag (an engine kind with its own compute entry,
+// or a host kind, with no value source, no frame to check, every parent up
+// to date and defined) is computed here; everything else takes the general
+// path, which answers the same.
+template <bool Host>
+static inline int recompute_plain(FigObject* obj)
+{
+    int (*compute)(FigObject*) = Host ? g_kind_host_compute : kKindCompute.compute[obj->kind];
+    if ((Host && !compute) || !parents_ready_and_defined(obj))
+        return recompute_when_ready_general(obj);
+    if (compute(obj) != 1)
+        return finish_when_ready_general(obj, false);
+    return finish_plain_computed(obj);
+}
+
+// Host kinds (tests, tools) apart from the engine's own, so that the scan
+// of an engine figure makes no test for them.
+[[gnu::noinline]] static int recompute_when_ready_other(FigObject* obj)
+{
+    if ((obj->dependent_marks & (RECOMPUTE_MARK_HOST_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) == RECOMPUTE_MARK_HOST_KIND)
+        return recompute_plain<true>(obj);
+    return recompute_when_ready_general(obj);
+}
+
+static inline int recompute_when_ready(FigObject* obj)
+{
+    assert(obj_recompute_marks_agree(obj));
+    if ((obj->dependent_marks & (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) !=
+        RECOMPUTE_MARK_PLAIN_KIND)
+        return recompute_when_ready_other(obj);
+    return recompute_plain<false>(obj);
+}
+
+// recompute_plain as the scan takes it, with the same answers: an object of
+// two parents, whose parents the test has just read, goes to its kind's
+// form for two.
 template <bool Host>
 static inline int recompute_scan_plain(FigObject* obj)
 {
@@ -1623,23 +1615,7 @@ static inline int recompute_scan_plain(FigObject* obj)
     }
     if (compute(obj) != 1)
         return finish_when_ready_general(obj, false);
-    uint32_t marks = obj->dependent_marks;
-    constexpr uint32_t general = RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION;
-    if (!(marks & (general | RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT))) {
-        std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
-        return READY_QUIET;
-    }
-    if (!(marks & (general | DEP_MARK_LABEL_POINT))) {
-        std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
-        if (!line_extent_needs_update_of_line_kind(obj))
-            return READY_QUIET;
-        line_extent_update(obj);
-        return READY_FOLLOWED;
-    }
-    if (marks & general)
-        return finish_when_ready_general(obj, true);
-    std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
-    return finish_line_or_followers(obj, marks);
+    return finish_plain_computed(obj);
 }
 
 // The scan's step for an object out of date: recompute_when_ready, with

@@ -87,10 +87,16 @@ bool obj_dependents_in_room(const FigObject* obj)
     return obj && obj->dependents && obj->dependents == dependents_room(obj);
 }
 
+void obj_list_note_graph_edit(ObjectList* list)
+{
+    if (list && (++list->graph_edits & LINE_EXTENT_KEPT_EDITS) == 0)
+        line_extent_forget_kept(list);
+}
+
 void obj_note_graph_edit(const FigObject* obj)
 {
-    if (obj && obj->list)
-        ++obj->list->graph_edits;
+    if (obj)
+        obj_list_note_graph_edit(obj->list);
 }
 
 int obj_dependents_append(FigObject* obj, FigObject* item)

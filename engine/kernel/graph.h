@@ -213,6 +213,10 @@ int obj_dependents_remove(FigObject* obj, FigObject* item);
 // Counts a change of the object's parents, dependents or owning composite
 // in its list's graph_edits (nothing for an object outside any list).
 void obj_note_graph_edit(const FigObject* obj);
+// Counts a link edit of the list (nothing for null). Facts kept with a
+// shortened stamp of the count are forgotten each time that stamp comes
+// round, so that none is read as current a full turn of edits later.
+void obj_list_note_graph_edit(ObjectList* list);
 int obj_dependents_fit(FigObject* obj);
 // Frees the dependents' storage unless it is the block's room and leaves
 // the object without dependents; does nothing for null.

@@ -415,7 +415,7 @@ static void obj_list_unlink_all(ObjectList* list, FigObject* const* dying, int32
                 list->last = previous;
             obj_list_dequeue_object(o);
             ++list->layer_edits;
-            ++list->graph_edits;
+            obj_list_note_graph_edit(list);
             o->list = nullptr;
             o->next = nullptr;
             list->count--;
@@ -512,7 +512,7 @@ int obj_list_delete_everything(ObjectList* list)
     list->last = nullptr;
     list->count = 0;
     ++list->layer_edits;
-    ++list->graph_edits;
+    obj_list_note_graph_edit(list);
     for (int32_t i = 0; i < finished.count; ++i)
         obj_finish_delete(finished.items[i], nullptr, nullptr);
     return 1;
@@ -548,7 +548,7 @@ int obj_list_sweep(ObjectList* list, ObjCleanupFn cleanup, void* user_data)
     list->last = nullptr;
     list->count = 0;
     ++list->layer_edits;
-    ++list->graph_edits;
+    obj_list_note_graph_edit(list);
     list->queue_length = 0;
     list->queue_live = 0;
     list->queue_lost = 0;
@@ -947,7 +947,7 @@ int obj_list_unlink(ObjectList* list, FigObject* obj)
             list->last = previous;
         obj_list_dequeue_object(o);
         ++list->layer_edits;
-        ++list->graph_edits;
+        obj_list_note_graph_edit(list);
         o->list = nullptr;
         o->next = nullptr;
         list->count--;

@@ -1515,8 +1515,9 @@ static void extent_walk_of_kept_meeting_lines(FigObject* line, LineData* own)
 // What the extent's update and invalidation would otherwise gather again
 // on every step of a drag, kept in the line's record (extent_kept) beside
 // the list's graph_edits they hold for: any change of a link of an object
-// in the list raises it. The stamp keeps the count's low 30 bits; only
-// facts left unread across a multiple of 2^30 edits could be read stale.
+// in the list raises it. The stamp keeps the count's low 30 bits, and the
+// list forgets every kept fact each time those come round to zero, so
+// that facts left unread for a full turn are never taken as current.
 // Facts about objects of another list are never kept (their edits count
 // there).
 enum ExtentFact : uint32_t {
@@ -1530,6 +1531,7 @@ enum ExtentFact : uint32_t {
     EXTENT_FACT_MASK = 3,
 };
 constexpr uint32_t EXTENT_FACT_SHIFT = 2;
+static_assert((UINT32_MAX >> EXTENT_FACT_SHIFT) == LINE_EXTENT_KEPT_EDITS, "the stamp keeps the count's low bits");
 
 // Whether a parent of the line has line data, whose extent is then
 // settled first.
@@ -1598,6 +1600,15 @@ static inline uint32_t extent_facts(FigObject* line, LineData* data)
     if ((kept & ~uint32_t(EXTENT_FACT_MASK)) == stamp)
         return kept & EXTENT_FACT_MASK;
     return extent_facts_gather(line, data, stamp);
+}
+
+// At a count whose stamp is zero, a cleared record reads as holding no
+// facts (the general path) until the next edit, then gathers anew.
+void line_extent_forget_kept(ObjectList* list)
+{
+    for (FigObject* o = list ? list->first : nullptr; o; o = o->next)
+        if (LineData* data = line_extent_data(o))
+            data->extent_kept = 0;
 }
 
 uint32_t line_extent_kept_facts(FigObject* line)

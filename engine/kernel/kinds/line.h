@@ -23,6 +23,7 @@
 #include "kernel/object_kinds.h"
 
 struct FigObject;
+struct ObjectList;
 
 // How much of a line or ray is drawn when it is not clipped to the whole
 // visible rectangle. Segments keep it all zero.
@@ -230,6 +231,11 @@ void line_extent_update(FigObject* obj);
 // paths are off.
 uint32_t line_extent_kept_facts(FigObject* line);
 uint32_t line_extent_fresh_facts(FigObject* line);
+// The bits of the list's graph_edits that a line's kept facts are stamped
+// with; when they come round to zero the list forgets every kept fact
+// (line_extent_forget_kept, through obj_list_note_graph_edit).
+inline constexpr uint32_t LINE_EXTENT_KEPT_EDITS = 0x3fffffffu;
+void line_extent_forget_kept(ObjectList* list);
 // How the extent tests read an object of each kind, in one table read for
 // every object of a drag: where its line data lies in its record (a
 // multiple of 8 past the header), or which of the point kinds that can lie

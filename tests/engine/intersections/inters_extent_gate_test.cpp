@@ -371,4 +371,33 @@ TEST_F(ExtentKept, FactsFollowEveryEditAndGiveTheGeneralPathsExtents)
     EXPECT_EQ(facts_seen, 3);
 }
 
+// A line's kept facts carry a shortened stamp of the list's edit count. Left
+// unread while the count goes a full turn round, with its links changed on
+// the way (a perpendicular built on it), they must still be gathered again.
+TEST(ExtentKeptStamp, FactsLeftUnreadForAFullTurnOfEditsAreGatheredAgain)
+{
+    ObjectList* list = obj_list_new();
+    FigObject* a = obj_create_freepoint(list, 0.0, 0.0);
+    FigObject* b = obj_create_freepoint(list, 4.0, 1.0);
+    FigObject* line = obj_create_line2pts(list, a, b);
+    ASSERT_NE(obj_create_pointon(list, line), nullptr);
+    obj_list_recompute_all(list, nullptr);
+    const uint32_t covered = line_extent_kept_facts(line);
+    ASSERT_NE(covered, 0u) << "a line that only a point stretches keeps that fact";
+    const uint32_t stamped = list->graph_edits;
+
+    // As if edits elsewhere had brought the count to the end of a turn: the
+    // perpendicular built on the line and a few more edits end it one turn
+    // past the stamp, with the line's facts never read on the way.
+    list->graph_edits = LINE_EXTENT_KEPT_EDITS;
+    ASSERT_NE(obj_create_ln_perpen(list, line, a), nullptr);
+    ASSERT_LE(list->graph_edits & LINE_EXTENT_KEPT_EDITS, stamped);
+    while ((list->graph_edits & LINE_EXTENT_KEPT_EDITS) != stamped)
+        obj_note_graph_edit(a);
+
+    EXPECT_EQ(line_extent_kept_facts(line), line_extent_fresh_facts(line));
+    EXPECT_NE(line_extent_fresh_facts(line), covered) << "a perpendicular now covers the line";
+    obj_list_free(&list);
+}
+
 }  // namespace

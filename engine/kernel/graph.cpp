@@ -1217,10 +1217,7 @@ void obj_release_side_steps(void)
         recompute_hidden_followers(obj);
 }
 
-static_assert(offsetof(FigObject, defined) == offsetof(FigObject, up_to_date) + sizeof(int32_t),
-              "the ready test reads both flags at once");
-// Both flags 1, read as one word; the same in either byte order.
-constexpr uint64_t kReadyAndDefined = uint64_t(1) | (uint64_t(1) << 32);
+constexpr uint64_t kReadyAndDefined = OBJ_READY_AND_DEFINED;
 
 // Whether anything can follow the object's recomputation: the marks of its
 // dependents and its holders answer, so that most objects of a drag finish
@@ -1462,9 +1459,7 @@ enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
     int32_t first_undefined = -1;
     for (int32_t i = 0; i < count; ++i) {
         const FigObject* parent = parents[i];
-        uint64_t flags;
-        std::memcpy(&flags, &parent->up_to_date, sizeof flags);
-        if (flags == kReadyAndDefined)
+        if (obj_ready_flags(parent) == kReadyAndDefined)
             continue;
         if (!parent->up_to_date)
             return READY_NOT;
@@ -1520,19 +1515,15 @@ static inline bool parents_ready_and_defined(const FigObject* obj)
 {
     FigObject* const* parents = obj->parents;
     int32_t count = obj->parent_count;
-    uint64_t all, other;
+    uint64_t all;
     if (count == 2) {
-        std::memcpy(&all, &parents[0]->up_to_date, sizeof all);
-        std::memcpy(&other, &parents[1]->up_to_date, sizeof other);
-        all &= other;
+        all = obj_ready_flags(parents[0]) & obj_ready_flags(parents[1]);
     } else if (count == 1) {
-        std::memcpy(&all, &parents[0]->up_to_date, sizeof all);
+        all = obj_ready_flags(parents[0]);
     } else {
         all = kReadyAndDefined;
-        for (int32_t i = 0; i < count; ++i) {
-            std::memcpy(&other, &parents[i]->up_to_date, sizeof other);
-            all &= other;
-        }
+        for (int32_t i = 0; i < count; ++i)
+            all &= obj_ready_flags(parents[i]);
     }
     return all == kReadyAndDefined;
 }
@@ -1567,11 +1558,15 @@ static inline int finish_plain_computed(FigObject* obj)
 // The common object of a drag (an engine kind with its own compute entry,
 // or a host kind, with no value source, no frame to check, every parent up
 // to date and defined) is computed here; everything else takes the general
-// path, which answers the same.
+// path, which answers the same. Two parents the test has just read are two
+// objects: the kind's form for that case spares the compute its own tests
+// of them.
 template <bool Host>
 static inline int recompute_plain(FigObject* obj)
 {
-    int (*compute)(FigObject*) = Host ? g_kind_host_compute : kKindCompute.compute[obj->kind];
+    int (*compute)(FigObject*) = Host                    ? g_kind_host_compute
+                                 : obj->parent_count == 2 ? kKindCompute.compute_of_two[obj->kind]
+                                                          : kKindCompute.compute[obj->kind];
     if ((Host && !compute) || !parents_ready_and_defined(obj))
         return recompute_when_ready_general(obj);
     if (compute(obj) != 1)
@@ -1597,33 +1592,6 @@ static inline int recompute_when_ready(FigObject* obj)
     return recompute_plain<false>(obj);
 }
 
-// recompute_plain as the scan takes it, with the same answers: an object of
-// two parents, whose parents the test has just read, goes to its kind's
-// form for two.
-template <bool Host>
-static inline int recompute_scan_plain(FigObject* obj)
-{
-    int (*compute)(FigObject*);
-    if (Host) {
-        compute = g_kind_host_compute;
-        if (!compute || !parents_ready_and_defined(obj))
-            return recompute_when_ready_general(obj);
-    } else if (__builtin_expect(obj->parent_count == 2, 1)) {
-        // Two parents read here are two objects: the kind's form for that
-        // case spares the compute its own tests of them.
-        if (!parents_ready_and_defined(obj))
-            return recompute_when_ready_general(obj);
-        compute = kKindCompute.compute_of_two[obj->kind];
-    } else {
-        if (!parents_ready_and_defined(obj))
-            return recompute_when_ready_general(obj);
-        compute = kKindCompute.compute[obj->kind];
-    }
-    if (compute(obj) != 1)
-        return finish_when_ready_general(obj, false);
-    return finish_plain_computed(obj);
-}
-
 // The scan's step for an object out of date: recompute_when_ready, with
 // the common object's path, of an engine kind or a host kind, written for
 // the scan.
@@ -1636,8 +1604,8 @@ static inline int recompute_scan_step(FigObject* obj)
     // The two kind marks never come together.
     switch (obj->dependent_marks &
             (RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_HOST_KIND | RECOMPUTE_MARK_VALUE_SOURCE)) {
-    case RECOMPUTE_MARK_PLAIN_KIND: return recompute_scan_plain<false>(obj);
-    case RECOMPUTE_MARK_HOST_KIND: return recompute_scan_plain<true>(obj);
+    case RECOMPUTE_MARK_PLAIN_KIND: return recompute_plain<false>(obj);
+    case RECOMPUTE_MARK_HOST_KIND: return recompute_plain<true>(obj);
     default: return recompute_when_ready_general(obj);
     }
 }

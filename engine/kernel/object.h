@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "kernel/object_kinds.h"
 
@@ -167,6 +168,18 @@ inline void* obj_kind_data(FigObject* obj)
 {
     return obj ? reinterpret_cast<char*>(obj) + OBJ_HEADER_SIZE : nullptr;
 }
+// Up to date and defined, the two flags side by side read as one word: both
+// 1, the same in either byte order.
+static_assert(offsetof(FigObject, defined) == offsetof(FigObject, up_to_date) + sizeof(int32_t),
+              "the ready test reads both flags at once");
+constexpr uint64_t OBJ_READY_AND_DEFINED = uint64_t(1) | (uint64_t(1) << 32);
+inline uint64_t obj_ready_flags(const FigObject* obj)
+{
+    uint64_t flags;
+    std::memcpy(&flags, &obj->up_to_date, sizeof flags);
+    return flags;
+}
+
 // The bytes that follow the header of an existing object, without the null
 // test, for callers that hold one.
 inline void* obj_kind_data_in_place(FigObject* obj)

@@ -152,17 +152,11 @@ inline bool in_no_system(const FigObject* obj)
     return obj_in_no_coordsystem(obj);
 }
 
-// Both objects up to date and defined, their two flags side by side read as
-// one word each; any other values go through the tests one by one.
-static_assert(offsetof(FigObject, defined) == offsetof(FigObject, up_to_date) + sizeof(int32_t),
-              "the flags are read as one word");
+// Both objects up to date and defined, one word each; any other values go
+// through the tests one by one.
 inline bool both_ready_and_defined(const FigObject* first, const FigObject* second)
 {
-    constexpr uint64_t kBoth = uint64_t(1) | (uint64_t(1) << 32);
-    uint64_t a, b;
-    std::memcpy(&a, &first->up_to_date, sizeof a);
-    std::memcpy(&b, &second->up_to_date, sizeof b);
-    return a == kBoth && b == kBoth;
+    return obj_ready_flags(first) == OBJ_READY_AND_DEFINED && obj_ready_flags(second) == OBJ_READY_AND_DEFINED;
 }
 
 // What obj_inters_straight_pair answers for two existing objects, with its

@@ -199,27 +199,16 @@ struct CoverRange {
     }
 };
 
-// The parameter along the line of the foot of Q, what
-// geo_project_point_on_line hands back (its foot and distance unused):
-// true with it, false where that answers otherwise. Outside every frame it
-// is found in place; an extent's update asks it of every point on a line.
+// The solver's way, out of line: most lines are measured outside every frame.
 [[gnu::noinline]] bool foot_parameter_in_frame(const LineData* data, const Vec2* q, double* t)
 {
     return geo_project_point_on_line(&data->p0, &data->p1, data->mode, q, nullptr, t, nullptr) == 1;
 }
 
-// That parameter outside every frame, on a line of a valid mode whose
-// direction d has a square length m that is not zero.
-inline double foot_along(const LineData* data, const Vec2& d, double m, const Vec2& q)
-{
-    double along = dot(sub(q, data->p0), d) / m;
-    if (data->mode == GEO_SEGMENT && along > 1.0)
-        along = 1.0;
-    else if (data->mode != GEO_LINE && along < 0.0)
-        along = 0.0;
-    return along;
-}
-
+// The parameter along the line of the foot of Q, what
+// geo_project_point_on_line hands back (its foot and distance unused):
+// true with it, false where that answers otherwise. Outside every frame it
+// is found in place; an extent's update asks it of every point on a line.
 inline bool foot_parameter(const LineData* data, const Vec2* q, double* t)
 {
     if (!obj_fast_paths_on() || geo_frame_active() || !geo_line_mode_valid(data->mode))
@@ -228,7 +217,12 @@ inline bool foot_parameter(const LineData* data, const Vec2* q, double* t)
     double m = dot(d, d);
     if (m == 0.0)
         return false;
-    *t = foot_along(data, d, m, *q);
+    double along = dot(sub(*q, data->p0), d) / m;
+    if (data->mode == GEO_SEGMENT && along > 1.0)
+        along = 1.0;
+    else if (data->mode != GEO_LINE && along < 0.0)
+        along = 0.0;
+    *t = along;
     return true;
 }
 
@@ -1718,9 +1712,7 @@ static inline const Vec2* covering_point(FigObject* d)
 }
 
 // The update of a line that only the points on it cover, with a live
-// extent just marked valid: what extent_update_finishes finds for it. Its
-// facts are kept only while the fast paths are on, so that outside every
-// frame each foot is found in place.
+// extent just marked valid: what extent_update_finishes finds for it.
 static void extent_update_by_points(FigObject* line, LineData* data)
 {
     const LineExtent& e = data->extent;
@@ -1734,15 +1726,8 @@ static void extent_update_by_points(FigObject* line, LineData* data)
         if (!pos)
             continue;
         double t = 0.0;
-        if (geo_frame_active() || !geo_line_mode_valid(data->mode)) {
-            if (foot_parameter_in_frame(data, pos, &t))
-                range.add(t);
-            continue;
-        }
-        Vec2 d = sub(data->p1, data->p0);
-        double m = dot(d, d);
-        if (m != 0.0)
-            range.add(foot_along(data, d, m, *pos));
+        if (foot_parameter(data, pos, &t))
+            range.add(t);
     }
     double before = 0.0, beyond = 0.0;
     overhang_from_cover(line, data, range, &before, &beyond);

@@ -162,6 +162,9 @@ struct KindComputeTable {
     // The kind's computation for an object with two parents, both objects:
     // the family's own form for that case, else the entry above.
     int (*compute_of_two[KIND_LAST + 1])(FigObject* obj);
+    // Its computation from the parents' coordinates (KindCompute::compute_at),
+    // null for most kinds.
+    int (*compute_at[KIND_LAST + 1])(FigObject* obj, const Vec2* const* at, int32_t count);
 };
 extern const KindComputeTable kKindCompute;
 // The computation of a kind with nothing to compute: 1 (defined).

@@ -9,6 +9,8 @@
 
 #include "kernel/kind_table.h"
 
+struct Vec2;
+
 // One kind's own computation, for a family whose compute entry reaches its
 // kinds through a switch: the kernel calls it directly for that kind, so a
 // recomputation pays neither the row nor the switch.
@@ -20,6 +22,13 @@ struct KindCompute {
     // recomputation's common path knows from having read them: it spares
     // the tests of the count and of a missing parent.
     int (*compute_of_two)(FigObject* obj) = compute;
+    // The same computation straight from the coordinates of its parents,
+    // for an object whose `count` parents are all points, up to date and
+    // defined, at[i] being where parent i keeps its coordinates (in its
+    // record): it answers what the entries above answer then, or -1 where
+    // it does not serve (another count, a subtype or a frame its form
+    // leaves to them). Null: none.
+    int (*compute_at)(FigObject* obj, const Vec2* const* at, int32_t count) = nullptr;
 };
 
 // The common row: a family and its operations in one layer.

@@ -89,8 +89,12 @@ bool obj_dependents_in_room(const FigObject* obj)
 
 void obj_list_note_graph_edit(ObjectList* list)
 {
-    if (list && (++list->graph_edits & LINE_EXTENT_KEPT_EDITS) == 0)
-        line_extent_forget_kept(list);
+    if (!list || (++list->graph_edits & LINE_EXTENT_KEPT_EDITS) != 0)
+        return;
+    // What was gathered under a count that could come round again goes.
+    line_extent_forget_kept(list);
+    if (list->walk_scratch)
+        list->walk_scratch->plan.held = false;
 }
 
 void obj_note_graph_edit(const FigObject* obj)
@@ -1004,6 +1008,7 @@ int obj_invalidate(FigObject* obj)
         return invalidate_walk(obj, own);
     }
     scratch->invalidating = true;
+    ++scratch->plan.marks;
     int done = invalidate_remembered(obj, *scratch);
     scratch->invalidating = false;
     return done;
@@ -1532,28 +1537,48 @@ static inline bool parents_ready_and_defined(const FigObject* obj)
 // recompute marks standing for the tests that finishing it needs. They are
 // read after the compute, which may change them (one that caches the
 // frames the object lies in makes its rare fields when there are several).
-static inline int finish_plain_computed(FigObject* obj)
+constexpr uint32_t kFinishGeneralMarks =
+    RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION;
+enum { FINISH_NOT_COMMON = -1 };
+
+// The finish of the commonest objects: READY_QUIET for one that nothing
+// follows, which touches nothing but the object; READY_FOLLOWED once a
+// line's extent, the only thing that may follow it, is measured again;
+// FINISH_NOT_COMMON, with nothing done, for the rest.
+static inline int finish_plain_common(FigObject* obj, uint32_t marks)
 {
-    uint32_t marks = obj->dependent_marks;
-    constexpr uint32_t general = RECOMPUTE_MARK_RARE | RECOMPUTE_MARK_HOLDER | DEP_MARK_TRACE | DEP_MARK_ACTION;
     // One test for most objects, which nothing follows.
-    if (!(marks & (general | RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT))) {
+    if (!(marks & (kFinishGeneralMarks | RECOMPUTE_MARK_LINE_KIND | DEP_MARK_LABEL_POINT))) {
         std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
         return READY_QUIET;
     }
     // A line whose extent is the only thing that may follow it.
-    if (!(marks & (general | DEP_MARK_LABEL_POINT))) {
+    if (!(marks & (kFinishGeneralMarks | DEP_MARK_LABEL_POINT))) {
         std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
         if (!line_extent_needs_update_of_line_kind(obj))
             return READY_QUIET;
         line_extent_update(obj);
         return READY_FOLLOWED;
     }
-    if (marks & general)
+    return FINISH_NOT_COMMON;
+}
+
+// The rest of finish_plain_computed.
+static inline int finish_plain_rest(FigObject* obj, uint32_t marks)
+{
+    if (marks & kFinishGeneralMarks)
         return finish_when_ready_general(obj, true);
     std::memcpy(&obj->up_to_date, &kReadyAndDefined, sizeof kReadyAndDefined);
     return finish_line_or_followers(obj, marks);
 }
+
+static inline int finish_plain_computed(FigObject* obj)
+{
+    uint32_t marks = obj->dependent_marks;
+    int finished = finish_plain_common(obj, marks);
+    return finished != FINISH_NOT_COMMON ? finished : finish_plain_rest(obj, marks);
+}
+
 
 // The common object of a drag (an engine kind with its own compute entry,
 // or a host kind, with no value source, no frame to check, every parent up
@@ -1638,6 +1663,41 @@ void obj_recompute_from(FigObject* o)
 // early; for a shorter list that would be work for nothing.
 constexpr int32_t PREFETCH_FROM_COUNT = 4096;
 
+// What the scan does with an object it meets once its step has answered
+// `ready` (out of date when met): takes it off the queue by its slot when
+// it is up to date. The number of objects so taken off, 0 or 1.
+template <bool Shortcut>
+static inline int32_t scan_finish(FigObject* o, int ready)
+{
+    if (Shortcut && ready == READY_QUIET) {
+        // Out of date when met, so queued (its slot need not be read),
+        // unless the queue lost an object, after which
+        // queue_forget_taken does not go by the count.
+        o->queue_slot = 0;
+        return 1;
+    }
+    if (ready != READY_QUIET) {
+        if (ready == READY_NOT)
+            recompute_with_parents(o);
+        if (!o->up_to_date)
+            return 0;
+    }
+    int32_t taken = o->queue_slot != 0;
+    o->queue_slot = 0;
+    return taken;
+}
+
+// An object the scan meets up to date: brought up to date ahead of its
+// turn (a line's extent measures the points on it first), its entry goes
+// too, or the queue would be rebuilt from the whole list after every step.
+static inline int32_t scan_pass_up_to_date(FigObject* o)
+{
+    if (!o->queue_slot)
+        return 0;
+    o->queue_slot = 0;
+    return 1;
+}
+
 // Every object the scan meets belongs to the list (a list's order links
 // only its own objects). An object brought up to date leaves the queue by
 // its own slot alone; its entry stays until the scan ends (see
@@ -1654,34 +1714,244 @@ static int32_t recompute_scan_dequeuing(FigObject* o)
         if (Prefetch && !o->up_to_date)
             obj_prefetch_kind_data_ahead(o);
         if (o->up_to_date) {
-            // Brought up to date ahead of its turn (a line's extent measures
-            // the points on it first): its entry goes too, or the queue
-            // would be rebuilt from the whole list after every step.
-            if (o->queue_slot) {
-                ++taken;
-                o->queue_slot = 0;
-            }
+            taken += scan_pass_up_to_date(o);
             continue;
         }
-        int ready = recompute_scan_step<Shortcut>(o);
-        if (Shortcut && ready == READY_QUIET) {
-            // Out of date when met, so queued (its slot need not be read),
-            // unless the queue lost an object, after which
-            // queue_forget_taken does not go by the count.
-            ++taken;
-            o->queue_slot = 0;
-            continue;
-        }
-        if (ready != READY_QUIET) {
-            if (ready == READY_NOT)
-                recompute_with_parents(o);
-            if (!o->up_to_date)
-                continue;
-        }
-        taken += o->queue_slot != 0;
-        o->queue_slot = 0;
+        taken += scan_finish<Shortcut>(o, recompute_scan_step<Shortcut>(o));
     }
     return taken;
+}
+
+// ---- A drag's plan -------------------------------------------------------------
+
+// A drag brings the same objects up to date on every step, from the same
+// queue, while most of the list stays up to date. A scan after objects
+// were marked changed notes the queue and the objects it takes, in list
+// order; a later scan that starts from that very queue, no link of the
+// list edited since, takes those objects alone. That is
+// the scan's own work: every out-of-date object is queued (the queue lost
+// none), so an object not in the note is up to date and unqueued, which
+// the scan would pass over, and no link edit means the list keeps the
+// note's order. Each noted object is met as the scan meets it; for one
+// whose kind computes from its parents' coordinates, where its parents
+// keep them is noted too, and the common path computes from there. Once
+// something is queued or a link is edited while the plan runs, the rest of
+// the list goes to the scan, from where the plan stood.
+static bool scan_plan_on = true;
+
+void obj_use_scan_plan(int on)
+{
+    scan_plan_on = on != 0;
+}
+
+// Whether the scan of `list` from its first object can start from (or
+// note) a plan: the queue holds every out-of-date object, once, with no
+// holes.
+static inline bool scan_plan_applies(const ObjectList* list)
+{
+    return scan_plan_on && scan_shortcut_on && list->walk_scratch && !list->queue_lost &&
+           list->queue_live == list->queue_length;
+}
+
+static bool scan_plan_fits(const ScanPlan& plan, const ObjectList* list)
+{
+    return plan.held && plan.graph_edits == list->graph_edits && plan.queue_count == list->queue_length &&
+           std::memcmp(plan.queue, list->queue, sizeof(FigObject*) * size_t(list->queue_length)) == 0;
+}
+
+template <class T>
+static bool plan_room(T** items, int32_t* capacity, int32_t wanted)
+{
+    if (wanted <= *capacity)
+        return true;
+    int32_t grown = *capacity ? *capacity : 64;
+    while (grown < wanted)
+        grown *= 2;
+    void* larger = std::realloc(*items, sizeof(T) * size_t(grown));
+    if (!larger)
+        return false;
+    *items = static_cast<T*>(larger);
+    *capacity = grown;
+    return true;
+}
+
+// Notes the object the scan is about to meet: its kind's computation from
+// coordinates when it has one and every parent is a point. Whether it has.
+static inline bool plan_note(ScanPlan& plan, FigObject* o)
+{
+    ScanPlan::Entry& e = plan.entries[plan.count++];
+    e.obj = o;
+    e.direct = 0;
+    int32_t count = o->parent_count;
+    e.parent_count = static_cast<uint8_t>(count);
+    if (count < 1 || count > 3 || static_cast<uint32_t>(o->kind) > static_cast<uint32_t>(KIND_LAST) ||
+        !kKindCompute.compute_at[o->kind])
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        // Points whose coordinates lie in their own record, where they stay.
+        FigObject* parent = o->parents[i];
+        if (!parent || static_cast<uint32_t>(parent->kind) > static_cast<uint32_t>(KIND_BUILT_POINT))
+            return false;
+        const Vec2* at = obj_point_coords_of_object(parent);
+        if (!at)
+            return false;
+        e.parents[i] = parent;
+        e.coords_at[i] = static_cast<int16_t>(reinterpret_cast<const char*>(at) - reinterpret_cast<const char*>(parent));
+    }
+    e.direct = 1;
+    return true;
+}
+
+// The scan from the list's first object, noting what it does; the note
+// is kept when nothing was queued and no link was edited meanwhile, and
+// when half the objects or more compute from their parents' coordinates:
+// for the rest the plan saves only the walk over the list, which its
+// checks after each of them cost back.
+template <bool Prefetch>
+static int32_t plan_note_scan(ScanPlan& plan, ObjectList* list)
+{
+    plan.held = false;
+    int32_t length = list->queue_length;
+    if (!plan_room(&plan.queue, &plan.queue_capacity, length) ||
+        !plan_room(&plan.entries, &plan.capacity, length))
+        return recompute_scan_dequeuing<Prefetch, true>(list->first);
+    std::memcpy(plan.queue, list->queue, sizeof(FigObject*) * size_t(length));
+    plan.queue_count = length;
+    plan.count = 0;
+    uint32_t edits = list->graph_edits;
+    int32_t taken = 0;
+    int32_t direct = 0;
+    bool whole = true;
+    for (FigObject* o = list->first; o; o = o->next) {
+        if (Prefetch)
+            obj_prefetch_ahead(o);
+        if (Prefetch && !o->up_to_date)
+            obj_prefetch_kind_data_ahead(o);
+        if (o->up_to_date && !o->queue_slot)
+            continue;
+        if (whole && plan.count < length && list->queue_length == length && list->graph_edits == edits)
+            direct += plan_note(plan, o);
+        else
+            whole = false;
+        if (o->up_to_date) {
+            taken += scan_pass_up_to_date(o);
+            continue;
+        }
+        taken += scan_finish<true>(o, recompute_scan_step<true>(o));
+    }
+    plan.graph_edits = edits;
+    whole = whole && list->queue_length == length && list->graph_edits == edits;
+    plan.held = whole && direct * 2 >= plan.count;
+    // Not noted again until a link is edited.
+    plan.poor = whole && !plan.held;
+    return taken;
+}
+
+// The common path for a noted object out of date when met, computed from
+// its parents' coordinates: an engine kind with no value source whose
+// parents are all up to date and defined. PLAN_NOT when it does not serve
+// (nothing is done then); PLAN_QUIET when the object is up to date and
+// defined and nothing follows it, as recompute_plain leaves it; otherwise
+// what the finish answers.
+enum { PLAN_NOT = -1, PLAN_QUIET = -2 };
+
+static inline int plan_direct(const ScanPlan::Entry& e)
+{
+    FigObject* o = e.obj;
+    uint32_t marks = o->dependent_marks;
+    constexpr uint32_t kinds = RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_HOST_KIND | RECOMPUTE_MARK_VALUE_SOURCE;
+    if ((marks & kinds) != RECOMPUTE_MARK_PLAIN_KIND)
+        return PLAN_NOT;
+    assert(obj_recompute_marks_agree(o));
+    const Vec2* at[3];
+    uint64_t all;
+    int32_t count = e.parent_count;
+    auto coords = [&e](int32_t i) {
+        return reinterpret_cast<const Vec2*>(reinterpret_cast<const char*>(e.parents[i]) + e.coords_at[i]);
+    };
+    if (count == 2) {
+        all = obj_ready_flags(e.parents[0]) & obj_ready_flags(e.parents[1]);
+        at[0] = coords(0);
+        at[1] = coords(1);
+    } else {
+        all = kReadyAndDefined;
+        for (int32_t i = 0; i < count; ++i) {
+            all &= obj_ready_flags(e.parents[i]);
+            at[i] = coords(i);
+        }
+    }
+    if (all != kReadyAndDefined)
+        return PLAN_NOT;
+    // A plain kind is an engine kind (RECOMPUTE_MARK_PLAIN_KIND).
+    int done = kKindCompute.compute_at[o->kind](o, at, count);
+    if (done < 0)
+        return PLAN_NOT;
+    if (done != 1)
+        return finish_when_ready_general(o, false);
+    // finish_plain_computed, with its quiet end told apart.
+    marks = o->dependent_marks;
+    int finished = finish_plain_common(o, marks);
+    if (finished == READY_QUIET)
+        return PLAN_QUIET;
+    return finished != FINISH_NOT_COMMON ? finished : finish_plain_rest(o, marks);
+}
+
+// Runs a plan that fits the queue; the rest of the list goes to the scan
+// once something is queued or a link is edited.
+template <bool Prefetch>
+static int32_t plan_run(const ScanPlan& plan, ObjectList* list)
+{
+    constexpr int32_t kAhead = 8;
+    const int32_t length = list->queue_length;
+    const uint32_t edits = list->graph_edits;
+    int32_t taken = 0;
+    const ScanPlan::Entry* end = plan.entries + plan.count;
+    for (const ScanPlan::Entry* e = plan.entries; e != end; ++e) {
+        FigObject* o = e->obj;
+        if (Prefetch && end - e > kAhead) {
+            __builtin_prefetch(e[kAhead].obj);
+            __builtin_prefetch(reinterpret_cast<const char*>(e[kAhead].obj) + OBJ_HEADER_SIZE);
+        }
+        if (o->up_to_date) {
+            taken += scan_pass_up_to_date(o);
+            continue;
+        }
+        int ready = e->direct ? plan_direct(*e) : PLAN_NOT;
+        if (ready == PLAN_QUIET) {
+            // Out of date when met, so queued.
+            o->queue_slot = 0;
+            ++taken;
+            continue;
+        }
+        taken += scan_finish<true>(o, ready == PLAN_NOT ? recompute_scan_step<true>(o) : ready);
+        if (list->queue_length != length || list->graph_edits != edits || list->queue_lost)
+            return taken + recompute_scan_dequeuing<Prefetch, true>(o->next);
+    }
+    return taken;
+}
+
+template <bool Prefetch>
+static int32_t recompute_scan_planned(ObjectList* list)
+{
+    ScanPlan& plan = list->walk_scratch->plan;
+    if (scan_plan_fits(plan, list)) {
+        plan.followed = true;
+        return plan_run<Prefetch>(plan, list);
+    }
+    // A scan after objects were marked changed (a step of a drag, its
+    // first one included) is noted; one after objects were only made, or
+    // after a note that no scan followed (the marks of a step start from
+    // several queues in turn), is not.
+    bool marked = plan.marks != plan.marks_noted;
+    plan.marks_noted = plan.marks;
+    bool unfollowed = plan.held && !plan.followed;
+    bool poor = plan.poor && plan.graph_edits == list->graph_edits;
+    plan.held = false;
+    if (marked && !unfollowed && !poor) {
+        plan.followed = false;
+        return plan_note_scan<Prefetch>(plan, list);
+    }
+    return recompute_scan_dequeuing<Prefetch, true>(list->first);
 }
 
 // After a scan took `taken` objects off the queue by their slots: each of
@@ -1721,7 +1991,10 @@ void obj_recompute_from_dequeuing(FigObject* o)
     // bring the list up to date from inside the scan scans without it.
     list->queue_pass = 1;
     int32_t taken;
-    if (list->count >= PREFETCH_FROM_COUNT)
+    bool large = list->count >= PREFETCH_FROM_COUNT;
+    if (o == list->first && scan_plan_applies(list))
+        taken = large ? recompute_scan_planned<true>(list) : recompute_scan_planned<false>(list);
+    else if (large)
         taken = scan_shortcut_on ? recompute_scan_dequeuing<true, true>(o) : recompute_scan_dequeuing<true, false>(o);
     else
         taken = scan_shortcut_on ? recompute_scan_dequeuing<false, true>(o) : recompute_scan_dequeuing<false, false>(o);

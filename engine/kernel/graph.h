@@ -87,6 +87,11 @@ void obj_recompute_from_dequeuing(FigObject* o);
 // own (the same results, flags, queue and callbacks, for tests that
 // compare the two); 1, the default, goes back.
 void obj_use_scan_shortcut(int on);
+// With 0, the scan walks the whole list on every step of a drag, where it
+// otherwise goes over what it noted on an earlier step from the same
+// queue (the same results, flags, queue and callbacks, for tests that
+// compare the two); 1, the default, goes back.
+void obj_use_scan_plan(int on);
 
 // While held (holds nest), a recomputation brings only the object itself
 // up to date: the steps that follow it beyond itself (traces taking a

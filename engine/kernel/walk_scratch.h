@@ -102,6 +102,40 @@ struct InvalidationRecords {
     ~InvalidationRecords() { std::free(slots); }
 };
 
+struct Vec2;
+
+// What a scan of a drag did, for the next scans of the same drag
+// (recompute_scan_dequeuing): the objects it took, in list order, and the
+// queue it started from.
+struct ScanPlan {
+    struct Entry {
+        FigObject* obj;
+        // For a kind that computes from its parents' coordinates (`direct`):
+        // its parents and where each keeps them in its record.
+        FigObject* parents[3];
+        int16_t coords_at[3];
+        uint8_t parent_count;
+        uint8_t direct;
+    };
+    Entry* entries = nullptr;
+    int32_t count = 0;
+    int32_t capacity = 0;
+    FigObject** queue = nullptr;  // the queue's entries when noted
+    int32_t queue_count = 0;
+    int32_t queue_capacity = 0;
+    uint32_t graph_edits = 0;
+    bool held = false;             // a whole scan was noted and nothing was edited since
+    bool followed = false;         // a scan went over the note
+    bool poor = false;             // the last whole note had too few objects computed from coordinates
+    uint32_t marks = 0;            // counts the marks of the list's objects
+    uint32_t marks_noted = 0;      // the count when the last scan started
+    ~ScanPlan()
+    {
+        std::free(entries);
+        std::free(queue);
+    }
+};
+
 struct WalkScratch {
     WorkStack<FigObject*> stack;
     WorkStack<FigObject*> found;
@@ -114,6 +148,7 @@ struct WalkScratch {
     bool invalidating = false;
     InvalidationRecords records;
     CommonCandidates common[COMMON_CURVES];
+    ScanPlan plan;
 };
 
 // Lends the list's scratch, empty, for one walk; a walk that starts while

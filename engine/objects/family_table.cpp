@@ -138,6 +138,7 @@ constexpr KindComputeTable kind_compute_build()
             if (row.computes[i].kind == kind) {
                 table.compute[kind] = row.computes[i].compute;
                 table.compute_of_two[kind] = row.computes[i].compute_of_two;
+                table.compute_at[kind] = row.computes[i].compute_at;
             }
     });
     return table;
@@ -153,7 +154,8 @@ constexpr bool kind_computes_fit(const FamilyRow (&rows)[N])
         for (size_t i = 0; i < row.compute_count; ++i) {
             int32_t kind = row.computes[i].kind;
             if (kKindTable.family[kind] != row.family || kind_compute_build().compute[kind] != row.computes[i].compute ||
-                kind_compute_build().compute_of_two[kind] != row.computes[i].compute_of_two)
+                kind_compute_build().compute_of_two[kind] != row.computes[i].compute_of_two ||
+                kind_compute_build().compute_at[kind] != row.computes[i].compute_at)
                 return false;
         }
     return true;

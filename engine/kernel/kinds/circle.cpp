@@ -548,15 +548,11 @@ int obj_compute_circle_center_point(FigObject* obj)
 
 namespace {
 
-template <bool Two>
-inline __attribute__((always_inline)) int circle_center_point(FigObject* obj)
+// The circle about a point through a point outside every frame: what
+// radius_and_direction measures without one.
+inline __attribute__((always_inline)) int circle_about_point_in_world(FigObject* obj, const Vec2* centre,
+                                                                      const Vec2* on)
 {
-    const Vec2 *centre = nullptr, *on = nullptr;
-    if (!two_distinct_points<Two>(obj, &centre, &on))
-        return 0;
-    if (!obj_fast_outside_every_frame(obj))
-        return circle_about_point_in_frame(obj, centre, on);
-    // What radius_and_direction measures without a frame.
     const Vec2 v{on->x - centre->x, on->y - centre->y};
     const double r = geo_vec::root_of_squares(v.x * v.x + v.y * v.y);
     // The radius is a number and finite exactly when the circle is: a centre
@@ -575,6 +571,17 @@ inline __attribute__((always_inline)) int circle_center_point(FigObject* obj)
         c->ref_pending = 1;
     }
     return 1;
+}
+
+template <bool Two>
+inline __attribute__((always_inline)) int circle_center_point(FigObject* obj)
+{
+    const Vec2 *centre = nullptr, *on = nullptr;
+    if (!two_distinct_points<Two>(obj, &centre, &on))
+        return 0;
+    if (!obj_fast_outside_every_frame(obj))
+        return circle_about_point_in_frame(obj, centre, on);
+    return circle_about_point_in_world(obj, centre, on);
 }
 
 }  // namespace
@@ -645,6 +652,21 @@ __attribute__((noinline)) int circle_3pts_in_frame(FigObject* obj, const Vec2* a
 }
 
 }  // namespace
+
+int obj_compute_circle_center_point_at(FigObject* obj, const Vec2* const* at, int32_t count)
+{
+    // Two parents that are one object keep their coordinates in one place.
+    if (count != 2 || !obj_fast_outside_every_frame(obj))
+        return -1;
+    return at[0] == at[1] ? 0 : circle_about_point_in_world(obj, at[0], at[1]);
+}
+
+int obj_compute_circle_3pts_at(FigObject* obj, const Vec2* const* at, int32_t count)
+{
+    if (count != 3 || !obj_fast_outside_every_frame(obj))
+        return -1;
+    return circle_3pts_in_world(*at[0], *at[1], *at[2], static_cast<CircleData*>(obj_kind_data(obj)));
+}
 
 int obj_compute_circle_3pts(FigObject* obj)
 {

@@ -148,11 +148,16 @@ int obj_compute_circle_center_point_of_kind(FigObject* obj);  // kind 22
 // The same for a circle with two parents, both objects.
 int obj_compute_circle_center_point_of_two(FigObject* obj);  // kind 22
 int obj_compute_circle_3pts_of_kind(FigObject* obj);          // kind 23
+// The same from the points' coordinates (KindCompute::compute_at), outside
+// every frame (-1 inside one).
+int obj_compute_circle_center_point_at(FigObject* obj, const Vec2* const* at, int32_t count);
+int obj_compute_circle_3pts_at(FigObject* obj, const Vec2* const* at, int32_t count);
 // The family's computations by kind, which the kernel calls directly.
 inline constexpr KindCompute kCircleKindComputes[] = {
     {KIND_CIRCLE_RADIUS, obj_compute_circle_center_radius},
-    {KIND_CIRCLE_POINT, obj_compute_circle_center_point_of_kind, obj_compute_circle_center_point_of_two},
-    {KIND_CIRCLE_3P, obj_compute_circle_3pts_of_kind},
+    {KIND_CIRCLE_POINT, obj_compute_circle_center_point_of_kind, obj_compute_circle_center_point_of_two,
+     obj_compute_circle_center_point_at},
+    {KIND_CIRCLE_3P, obj_compute_circle_3pts_of_kind, obj_compute_circle_3pts_of_kind, obj_compute_circle_3pts_at},
     {KIND_ARC_3P, obj_compute_arc_3pts},
     {KIND_BUILT_CIRCLE, obj_compute_built_circle},
     {KIND_BUILT_ARC, obj_compute_built_arc},

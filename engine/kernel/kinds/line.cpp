@@ -644,6 +644,25 @@ int obj_compute_line_by_direction(FigObject* line)
 
 namespace {
 
+// A line, ray or segment of the given mode through points at a and b.
+inline __attribute__((always_inline)) int line_through_coords(FigObject* line, const Vec2& a, const Vec2& b,
+                                                              int32_t mode)
+{
+    if (mode != GEO_SEGMENT && same_point(a, b))
+        return 0;
+    // The three kinds are no macro instances: their record is the kind data
+    // itself, so that the family look-up of obj_line_geometry is spared on
+    // the commonest compute of a figure.
+    static_assert(KIND_LINE_2P < KIND_MACRO_POINT && KIND_RAY_2P < KIND_MACRO_POINT &&
+                      KIND_SEGMENT < KIND_MACRO_POINT,
+                  "lines through two points lie before the macro instances");
+    LineData* data = static_cast<LineData*>(obj_kind_data_in_place(line));
+    data->p0 = a;
+    data->p1 = b;
+    data->mode = mode;
+    return 1;
+}
+
 // A line, ray or segment of the given mode through its two parents; with
 // Two, for an object known to have two parents that are both objects.
 template <bool Two = false>
@@ -653,19 +672,9 @@ inline __attribute__((always_inline)) int line_through_points(FigObject* line, i
         return 0;
     const Vec2* a = Two ? obj_point_coords_of_object(line->parents[0]) : obj_point_coords(line->parents[0]);
     const Vec2* b = Two ? obj_point_coords_of_object(line->parents[1]) : obj_point_coords(line->parents[1]);
-    if (!a || !b || (mode != GEO_SEGMENT && same_point(*a, *b)))
+    if (!a || !b)
         return 0;
-    // The three kinds are no macro instances: their record is the kind data
-    // itself, so that the family look-up of obj_line_geometry is spared on
-    // the commonest compute of a figure.
-    static_assert(KIND_LINE_2P < KIND_MACRO_POINT && KIND_RAY_2P < KIND_MACRO_POINT &&
-                      KIND_SEGMENT < KIND_MACRO_POINT,
-                  "lines through two points lie before the macro instances");
-    LineData* data = static_cast<LineData*>(obj_kind_data_in_place(line));
-    data->p0 = *a;
-    data->p1 = *b;
-    data->mode = mode;
-    return 1;
+    return line_through_coords(line, *a, *b, mode);
 }
 
 }  // namespace
@@ -700,6 +709,21 @@ int obj_compute_line_2p_of_two(FigObject* line)
 int obj_compute_ray_2p_of_two(FigObject* line)
 {
     return line_through_points<true>(line, GEO_RAY);
+}
+
+int obj_compute_segment_at(FigObject* line, const Vec2* const* at, int32_t count)
+{
+    return count == 2 ? line_through_coords(line, *at[0], *at[1], GEO_SEGMENT) : -1;
+}
+
+int obj_compute_line_2p_at(FigObject* line, const Vec2* const* at, int32_t count)
+{
+    return count == 2 ? line_through_coords(line, *at[0], *at[1], GEO_LINE) : -1;
+}
+
+int obj_compute_ray_2p_at(FigObject* line, const Vec2* const* at, int32_t count)
+{
+    return count == 2 ? line_through_coords(line, *at[0], *at[1], GEO_RAY) : -1;
 }
 
 int obj_compute_line_2p_of_kind(FigObject* line)
@@ -955,6 +979,14 @@ int obj_compute_built_line_of_two(FigObject* line)
     if (data->subtype == LN_PERP_BISECTOR_2P && obj_fast_outside_every_frame(line))
         return compute_perp_bisector_2p<true>(line->parents, data);
     return obj_compute_built_line_of_kind(line);
+}
+
+int obj_compute_built_line_at(FigObject* line, const Vec2* const* at, int32_t count)
+{
+    LineData* data = static_cast<LineData*>(obj_kind_data_in_place(line));
+    if (count == 2 && data->subtype == LN_PERP_BISECTOR_2P && obj_fast_outside_every_frame(line))
+        return perp_bisector_closed(*at[0], *at[1], data);
+    return -1;
 }
 
 int obj_compute_built_line_of_kind(FigObject* line)

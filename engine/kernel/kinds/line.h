@@ -138,16 +138,23 @@ int obj_compute_line_2p_of_two(FigObject* line);     // kind 11
 int obj_compute_ray_2p_of_two(FigObject* line);      // kind 13
 int obj_compute_segment_of_two(FigObject* line);     // kind 14
 int obj_compute_built_line_of_two(FigObject* line);  // kind 16
+// The same from the points' coordinates (KindCompute::compute_at): a line,
+// ray or segment through two points; a perpendicular bisector of two
+// points outside every frame (-1 for any other built line).
+int obj_compute_line_2p_at(FigObject* line, const Vec2* const* at, int32_t count);
+int obj_compute_ray_2p_at(FigObject* line, const Vec2* const* at, int32_t count);
+int obj_compute_segment_at(FigObject* line, const Vec2* const* at, int32_t count);
+int obj_compute_built_line_at(FigObject* line, const Vec2* const* at, int32_t count);
 // The family's computations by kind, which the kernel calls directly.
 inline constexpr KindCompute kLineKindComputes[] = {
     {KIND_LINE_POINT_DIR, obj_compute_line_by_direction},
     {KIND_RAY_POINT_DIR, obj_compute_line_by_direction},
     {KIND_AXIS, obj_compute_line_by_direction},
-    {KIND_LINE_2P, obj_compute_line_2p_of_kind, obj_compute_line_2p_of_two},
-    {KIND_RAY_2P, obj_compute_ray_2p_of_kind, obj_compute_ray_2p_of_two},
-    {KIND_SEGMENT, obj_compute_segment_of_kind, obj_compute_segment_of_two},
+    {KIND_LINE_2P, obj_compute_line_2p_of_kind, obj_compute_line_2p_of_two, obj_compute_line_2p_at},
+    {KIND_RAY_2P, obj_compute_ray_2p_of_kind, obj_compute_ray_2p_of_two, obj_compute_ray_2p_at},
+    {KIND_SEGMENT, obj_compute_segment_of_kind, obj_compute_segment_of_two, obj_compute_segment_at},
     {KIND_EDGE, obj_compute_edge},
-    {KIND_BUILT_LINE, obj_compute_built_line_of_kind, obj_compute_built_line_of_two},
+    {KIND_BUILT_LINE, obj_compute_built_line_of_kind, obj_compute_built_line_of_two, obj_compute_built_line_at},
 };
 // Mode of a new built line: 0 for subtypes 12-16, the source's for 17-22.
 int obj_built_line_init_mode(FigObject* line);

@@ -431,6 +431,16 @@ Vec2 midpoint_of(const Vec2& a, const Vec2& b)
 
 // The commonest built point, found without the frame (the middle of two
 // world positions needs none) and without the look-up by subtype.
+// The middle of points at a and b.
+inline int midpoint_at(const Vec2& a, const Vec2& b, BuiltPointData* d)
+{
+    Vec2 m = midpoint_of(a, b);
+    if (!finite(m))
+        return 0;
+    d->position = m;
+    return 1;
+}
+
 // With Two, for a point known to have two parents that are both objects.
 template <bool Two = false>
 int compute_midpoint(FigObject* point, BuiltPointData* d)
@@ -442,12 +452,7 @@ int compute_midpoint(FigObject* point, BuiltPointData* d)
     const Vec2* pb = obj_point_coords_of_object(p[1]);
     if (!pa || !pb)
         return 0;
-    const Vec2 a = *pa, b = *pb;
-    Vec2 m = midpoint_of(a, b);
-    if (!finite(m))
-        return 0;
-    d->position = m;
-    return 1;
+    return midpoint_at(*pa, *pb, d);
 }
 
 int built_position(FigObject* point, Vec2* out)
@@ -1078,6 +1083,14 @@ int obj_compute_built_point_of_two(FigObject* point)
     if (obj_fast_paths_on() && d->subtype == PT_MIDDLE_2P)
         return compute_midpoint<true>(point, d);
     return obj_compute_built_point_of_kind(point);
+}
+
+int obj_compute_built_point_at(FigObject* point, const Vec2* const* at, int32_t count)
+{
+    BuiltPointData* d = static_cast<BuiltPointData*>(obj_kind_data_in_place(point));
+    if (count == 2 && obj_fast_paths_on() && d->subtype == PT_MIDDLE_2P)
+        return midpoint_at(*at[0], *at[1], d);
+    return -1;
 }
 
 int obj_compute_built_point_of_kind(FigObject* point)

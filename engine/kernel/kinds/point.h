@@ -223,6 +223,10 @@ int obj_compute_vertex_sector(FigObject* point);
 int obj_compute_built_point_of_kind(FigObject* point);  // kind 9
 // The same for a built point with two parents, both objects.
 int obj_compute_built_point_of_two(FigObject* point);  // kind 9
+// The same from the points' coordinates (KindCompute::compute_at): the
+// middle of two points (-1 for any other built point, or with the fast
+// paths off).
+int obj_compute_built_point_at(FigObject* point, const Vec2* const* at, int32_t count);
 
 // The family's computations by kind, which the kernel calls directly (a free
 // point has nothing to compute).
@@ -233,7 +237,7 @@ inline constexpr KindCompute kPointKindComputes[] = {
     {KIND_POLYGON_VERTEX, obj_compute_vertex_polygon},
     {KIND_ARC_VERTEX, obj_compute_vertex_circle},
     {KIND_SECTOR_VERTEX, obj_compute_vertex_sector},
-    {KIND_BUILT_POINT, obj_compute_built_point_of_kind, obj_compute_built_point_of_two},
+    {KIND_BUILT_POINT, obj_compute_built_point_of_kind, obj_compute_built_point_of_two, obj_compute_built_point_at},
     {KIND_POINT_INTER, obj_compute_pointinter_of_kind},
 };
 

@@ -341,6 +341,20 @@ TEST_F(Dispatch, KindEntriesAnswerAsTheRowsComputes)
             EXPECT_EQ(by_row, by_table);
             EXPECT_EQ(row, table);
             EXPECT_EQ(by_row, k.by_name(k.obj));
+            // From the parents' coordinates, where the kind has that form:
+            // the same answer and bits, or none for another count of parents.
+            if (auto compute_at = kKindCompute.compute_at[k.obj->kind]) {
+                const Vec2* coords[3] = {};
+                for (int32_t i = 0; i < k.obj->parent_count; ++i)
+                    coords[i] = obj_point_coords(k.obj->parents[i]);
+                std::memset(obj_kind_data(k.obj), 0x5a, sizeof(Vec2));
+                EXPECT_EQ(compute_at(k.obj, coords, k.obj->parent_count), by_row);
+                std::vector<unsigned char> direct(size);
+                std::memcpy(direct.data(), obj_kind_data(k.obj), size);
+                if (by_row == 1)
+                    EXPECT_EQ(direct, row);
+                EXPECT_EQ(compute_at(k.obj, coords, k.obj->parent_count == 2 ? 3 : 2), -1);
+            }
         }
         EXPECT_EQ(0, k.by_name(nullptr));
         FigObject* wrong = c;

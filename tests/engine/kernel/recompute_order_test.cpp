@@ -18,6 +18,7 @@
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
 #include "kernel/random15.h"
+#include "kernel/walk_scratch.h"
 #include "support/counting_family.h"
 #include "support/queue_check.h"
 
@@ -365,6 +366,9 @@ struct ShortcutTwin {
     std::vector<FigObject*> objects;
     std::vector<uint64_t> asked;
     FigObject* counted = nullptr;
+    FigObject* linker = nullptr;   // marks the first point changed as it computes
+    FigObject* marker = nullptr;   // marks a point ahead of it changed as it computes
+    FigObject* ahead = nullptr;
 
     static Vec2 grid()
     {
@@ -421,6 +425,7 @@ struct ShortcutTwin {
                 FigObject* three[3] = {failing, link, counted};
                 keep(counting_new(list, 3, three));
                 counting_data(link)->marks_changed = points[0];
+                linker = link;
                 marks_ahead = failing;
             }
             FigObject *p = point(), *q = point();
@@ -482,7 +487,9 @@ struct ShortcutTwin {
         FigObject* looped = keep(obj_create_freepoint(list, 1, 1));
         obj_set_value_source(looped, looped);
         obj_mark_changed(looped);
-        counting_data(marks_ahead)->marks_changed = keep(obj_create_freepoint(list, 0.5, 0.5));
+        marker = marks_ahead;
+        ahead = keep(obj_create_freepoint(list, 0.5, 0.5));
+        counting_data(marker)->marks_changed = ahead;
     }
     // What a queue that ran out of room leaves: an object out of date
     // without an entry, and the list told so.
@@ -519,36 +526,63 @@ struct ShortcutTwin {
     }
 };
 
-std::vector<std::vector<uint64_t>> drag_twin(bool shortcut, uint32_t seed)
+// `held`: the same free point is dragged for six steps in a row (so that
+// a scan can follow what it noted on the step before), else one or two
+// points picked at random each step.
+std::vector<std::vector<uint64_t>> drag_twin(bool shortcut, uint32_t seed, bool plan = false, bool held = false)
 {
     counting_family_install();
     obj_use_scan_shortcut(shortcut ? 1 : 0);
+    obj_use_scan_plan(plan ? 1 : 0);
     random15_seed(seed);
     ShortcutTwin twin;
     twin.build();
     std::vector<std::vector<uint64_t>> steps{twin.state()};
+    FigObject* dragged = nullptr;
     for (int step = 0; step < 60; ++step) {
+        // Midway through a hold, the last object built on the dragged point
+        // takes its two parents the other way round: a link edit that
+        // leaves the next step's queue as it was.
+        if (held && dragged && step % 6 == 3 && dragged->dependent_count > 0) {
+            FigObject* last = dragged->dependents[dragged->dependent_count - 1];
+            if (last->parent_count == 2 && last->parents[0] != last->parents[1]) {
+                FigObject* swapped[2] = {last->parents[1], last->parents[0]};
+                obj_set_parents(last, swapped, 2);
+            }
+        }
         // One or two free points moved; now and then the whole list.
-        for (int moved = 0; moved < 1 + step % 2; ++moved) {
-            FigObject* f = twin.objects[size_t(random15_next()) % twin.objects.size()];
+        for (int moved = 0; moved < (held ? 1 : 1 + step % 2); ++moved) {
+            FigObject* f = held && dragged && step % 6 != 0
+                               ? dragged
+                               : twin.objects[size_t(random15_next()) % twin.objects.size()];
             if (f->kind != KIND_FREE_POINT)
                 continue;
+            dragged = f;
             Vec2 to = ShortcutTwin::grid();
             obj_set_free_point(&to, f, 0);
             obj_mark_changed(f);
         }
-        if (step % 3 == 0) {
+        // Held drags change the counted object on every step of every
+        // other hold (its follower marks a point changed as it computes),
+        // and mark the whole list or lose an entry on one step of a hold.
+        if (held ? (step / 6) % 2 == 1 : step % 3 == 0) {
             counting_data(twin.counted)->offset += 1.0;
             obj_mark_changed(twin.counted);
         }
-        if (step % 7 == 0)
+        // In a held drag the counting objects mark points only late in a
+        // hold, once the scans follow a plan that does not expect it.
+        if (held) {
+            counting_data(twin.linker)->marks_changed = step % 6 >= 4 ? twin.objects[0] : nullptr;
+            counting_data(twin.marker)->marks_changed = step % 6 >= 4 ? twin.ahead : nullptr;
+        }
+        if (held ? step % 12 == 4 : step % 7 == 0)
             for (FigObject* o : twin.objects)
                 obj_mark_changed(o);
-        if (step % 5 == 0)
+        if (held ? step % 18 == 9 : step % 5 == 0)
             twin.lose_entry_of(twin.objects[size_t(random15_next()) % twin.objects.size()]);
         // The scan that empties the queue, or the list's own choice (a
         // pass over the queue when little of the list is queued).
-        if (step % 2 == 0)
+        if (held || step % 2 == 0)
             obj_recompute_from_dequeuing(twin.list->first);
         else
             obj_list_recompute_all(twin.list, nullptr);
@@ -559,6 +593,7 @@ std::vector<std::vector<uint64_t>> drag_twin(bool shortcut, uint32_t seed)
     }
     obj_list_free(&twin.list);
     obj_use_scan_shortcut(1);
+    obj_use_scan_plan(1);
     return steps;
 }
 
@@ -571,6 +606,52 @@ TEST(RecomputeOrder, ScanShortcutLeavesWhatThePlainStepLeaves)
         for (size_t s = 0; s < plain.size(); ++s)
             ASSERT_EQ(shortcut[s], plain[s]) << "seed " << seed << ", step " << s;
     }
+}
+
+// A point dragged for several steps in a row, so that the scan goes over
+// what it noted on the step before; between and during its steps the whole
+// list is marked, a queue entry is lost, a host object marks another
+// changed as it computes (something queued while the plan runs), points
+// are given twice or a line in place of a point: each step leaves what the
+// scan over the whole list leaves.
+TEST(RecomputeOrder, ScanPlanLeavesWhatTheWholeScanLeaves)
+{
+    for (uint32_t seed : {5u, 404u, 9001u, 27182u, 31337u}) {
+        auto whole = drag_twin(true, seed, false, true);
+        auto planned = drag_twin(true, seed, true, true);
+        ASSERT_EQ(planned.size(), whole.size());
+        for (size_t s = 0; s < whole.size(); ++s)
+            ASSERT_EQ(planned[s], whole[s]) << "seed " << seed << ", step " << s;
+    }
+}
+
+// A plan is stamped with the list's count of link edits; one noted before
+// the count comes round again is dropped on the way, so that a count that
+// matches again after a full turn cannot pass it as current.
+TEST(RecomputeOrder, APlanLeftForAFullTurnOfLinkEditsIsDropped)
+{
+    ObjectList* list = obj_list_new();
+    FigObject* a = obj_create_freepoint(list, 0.0, 0.0);
+    FigObject* b = obj_create_freepoint(list, 4.0, 1.0);
+    obj_create_segment(list, a, b);
+    obj_create_pt_mid2pts(list, a, b);
+    obj_create_circle2pts(list, a, b);
+    obj_list_recompute_all(list, nullptr);
+    for (int step = 1; step <= 3; ++step) {
+        Vec2 to{0.1 * step, 0.0};
+        obj_set_free_point(&to, a, 0);
+        obj_mark_changed(a);
+        obj_list_recompute_all(list, nullptr);
+    }
+    ASSERT_NE(list->walk_scratch, nullptr);
+    const ScanPlan& plan = list->walk_scratch->plan;
+    ASSERT_TRUE(plan.held && plan.followed) << "a drag's steps follow what the first one noted";
+    const uint32_t stamped = list->graph_edits;
+    list->graph_edits = ~0u;
+    while (list->graph_edits != stamped)
+        obj_list_note_graph_edit(list);
+    EXPECT_FALSE(plan.held);
+    obj_list_free(&list);
 }
 
 }  // namespace

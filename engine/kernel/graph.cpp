@@ -1701,9 +1701,11 @@ static inline int32_t scan_pass_up_to_date(FigObject* o)
 // Every object the scan meets belongs to the list (a list's order links
 // only its own objects). An object brought up to date leaves the queue by
 // its own slot alone; its entry stays until the scan ends (see
-// queue_forget_taken). The number of objects so taken off.
-template <bool Prefetch, bool Shortcut>
-static int32_t recompute_scan_dequeuing(FigObject* o)
+// queue_forget_taken). The number of objects so taken off. `meet` is told
+// of each object the scan does anything with (out of date, or still
+// queued), before it does.
+template <bool Prefetch, bool Shortcut, class Meet>
+static inline int32_t scan_list(FigObject* o, Meet meet)
 {
     int32_t taken = 0;
     for (; o; o = o->next) {
@@ -1714,12 +1716,21 @@ static int32_t recompute_scan_dequeuing(FigObject* o)
         if (Prefetch && !o->up_to_date)
             obj_prefetch_kind_data_ahead(o);
         if (o->up_to_date) {
+            if (o->queue_slot)
+                meet(o);
             taken += scan_pass_up_to_date(o);
             continue;
         }
+        meet(o);
         taken += scan_finish<Shortcut>(o, recompute_scan_step<Shortcut>(o));
     }
     return taken;
+}
+
+template <bool Prefetch, bool Shortcut>
+static int32_t recompute_scan_dequeuing(FigObject* o)
+{
+    return scan_list<Prefetch, Shortcut>(o, [](FigObject*) {});
 }
 
 // ---- A drag's plan -------------------------------------------------------------
@@ -1819,26 +1830,14 @@ static int32_t plan_note_scan(ScanPlan& plan, ObjectList* list)
     plan.queue_count = length;
     plan.count = 0;
     uint32_t edits = list->graph_edits;
-    int32_t taken = 0;
     int32_t direct = 0;
     bool whole = true;
-    for (FigObject* o = list->first; o; o = o->next) {
-        if (Prefetch)
-            obj_prefetch_ahead(o);
-        if (Prefetch && !o->up_to_date)
-            obj_prefetch_kind_data_ahead(o);
-        if (o->up_to_date && !o->queue_slot)
-            continue;
+    int32_t taken = scan_list<Prefetch, true>(list->first, [&](FigObject* o) {
         if (whole && plan.count < length && list->queue_length == length && list->graph_edits == edits)
             direct += plan_note(plan, o);
         else
             whole = false;
-        if (o->up_to_date) {
-            taken += scan_pass_up_to_date(o);
-            continue;
-        }
-        taken += scan_finish<true>(o, recompute_scan_step<true>(o));
-    }
+    });
     plan.graph_edits = edits;
     whole = whole && list->queue_length == length && list->graph_edits == edits;
     plan.held = whole && direct * 2 >= plan.count;

@@ -1807,7 +1807,7 @@ static inline bool plan_note(ScanPlan& plan, FigObject* o)
         if (!at)
             return false;
         e.parents[i] = parent;
-        e.coords_at[i] = static_cast<int16_t>(reinterpret_cast<const char*>(at) - reinterpret_cast<const char*>(parent));
+        e.at[i] = at;
     }
     e.direct = 1;
     return true;
@@ -1862,27 +1862,19 @@ static inline int plan_direct(const ScanPlan::Entry& e)
     if ((marks & kinds) != RECOMPUTE_MARK_PLAIN_KIND)
         return PLAN_NOT;
     assert(obj_recompute_marks_agree(o));
-    const Vec2* at[3];
     uint64_t all;
     int32_t count = e.parent_count;
-    auto coords = [&e](int32_t i) {
-        return reinterpret_cast<const Vec2*>(reinterpret_cast<const char*>(e.parents[i]) + e.coords_at[i]);
-    };
     if (count == 2) {
         all = obj_ready_flags(e.parents[0]) & obj_ready_flags(e.parents[1]);
-        at[0] = coords(0);
-        at[1] = coords(1);
     } else {
         all = kReadyAndDefined;
-        for (int32_t i = 0; i < count; ++i) {
+        for (int32_t i = 0; i < count; ++i)
             all &= obj_ready_flags(e.parents[i]);
-            at[i] = coords(i);
-        }
     }
     if (all != kReadyAndDefined)
         return PLAN_NOT;
     // A plain kind is an engine kind (RECOMPUTE_MARK_PLAIN_KIND).
-    int done = kKindCompute.compute_at[o->kind](o, at, count);
+    int done = kKindCompute.compute_at[o->kind](o, e.at, count);
     if (done < 0)
         return PLAN_NOT;
     if (done != 1)

@@ -111,9 +111,10 @@ struct ScanPlan {
     struct Entry {
         FigObject* obj;
         // For a kind that computes from its parents' coordinates (`direct`):
-        // its parents and where each keeps them in its record.
+        // its parents, and their coordinates, which stay in the parents'
+        // records and are handed to the compute as they are noted here.
         FigObject* parents[3];
-        int16_t coords_at[3];
+        const Vec2* at[3];
         uint8_t parent_count;
         uint8_t direct;
     };

@@ -369,6 +369,10 @@ struct ShortcutTwin {
     FigObject* linker = nullptr;   // marks the first point changed as it computes
     FigObject* marker = nullptr;   // marks a point ahead of it changed as it computes
     FigObject* ahead = nullptr;
+    // The corners of a triangle whose dependents mostly compute from their
+    // parents' coordinates, as in the construction a drag meets most: a
+    // scan that follows its plan computes them directly.
+    std::vector<FigObject*> rich;
 
     static Vec2 grid()
     {
@@ -479,6 +483,36 @@ struct ShortcutTwin {
             obj_mark_changed(o);
         }
         obj_list_recompute_all(list, nullptr);
+        // A triangle with its sides, midpoints, perpendicular bisectors,
+        // circles and the bisectors' meeting point, beside a segment to a
+        // point of the figure above and a circle about a point on a line.
+        FigObject* a = keep(obj_create_freepoint(list, -1.0, -0.5));
+        FigObject* b = keep(obj_create_freepoint(list, 1.5, 0.0));
+        FigObject* c = keep(obj_create_freepoint(list, 0.5, 2.0));
+        rich = {a, b, c};
+        FigObject* vertex[3] = {a, b, c};
+        FigObject* bisector[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            FigObject *p = vertex[i], *q = vertex[(i + 1) % 3];
+            keep(obj_create_segment(list, p, q));
+            FigObject* mid = keep(obj_create_pt_mid2pts(list, p, q));
+            bisector[i] = keep(obj_create_ln_perpbis_2p(list, p, q));
+            keep(obj_create_circle2pts(list, mid, p));
+            keep(obj_create_segment(list, vertex[(i + 2) % 3], mid));
+        }
+        keep(obj_create_circle3pts(list, a, b, c));
+        keep(obj_create_line2pts(list, a, c));
+        keep(obj_create_ray2pts(list, c, b));
+        obj_list_recompute_all(list, nullptr);
+        // The meeting point is undefined while the corners stand in a row,
+        // and so is the segment to it; the midpoint copies another point.
+        FigObject* centre = keep(obj_create_pointinter(list, bisector[0], bisector[1], nullptr));
+        keep(obj_create_segment(list, c, centre));
+        obj_set_value_source(keep(obj_create_pt_mid2pts(list, a, c)), b);
+        keep(obj_create_segment(list, a, points[0]));
+        if (!straight.empty())
+            keep(obj_create_circle2pts(list, b, keep(obj_create_pointon(list, straight[0]))));
+        obj_list_recompute_all(list, nullptr);
         // A point that copies another, one with rare fields, and one that
         // copies itself, which stays out of date and queued.
         if (points.size() >= 2 && points[0] != points.back())
@@ -552,8 +586,10 @@ std::vector<std::vector<uint64_t>> drag_twin(bool shortcut, uint32_t seed, bool 
         }
         // One or two free points moved; now and then the whole list.
         for (int moved = 0; moved < (held ? 1 : 1 + step % 2); ++moved) {
-            FigObject* f = held && dragged && step % 6 != 0
-                               ? dragged
+            // Every other hold drags a point of the triangle.
+            FigObject* f = held && dragged && step % 6 != 0 ? dragged
+                           : held && (step / 6) % 2 == 0
+                               ? twin.rich[size_t(random15_next()) % twin.rich.size()]
                                : twin.objects[size_t(random15_next()) % twin.objects.size()];
             if (f->kind != KIND_FREE_POINT)
                 continue;
@@ -609,7 +645,9 @@ TEST(RecomputeOrder, ScanShortcutLeavesWhatThePlainStepLeaves)
 }
 
 // A point dragged for several steps in a row, so that the scan goes over
-// what it noted on the step before; between and during its steps the whole
+// what it noted on the step before (every other time a corner of the
+// triangle, whose plan is kept and computes its objects from their
+// parents' coordinates); between and during its steps the whole
 // list is marked, a queue entry is lost, a host object marks another
 // changed as it computes (something queued while the plan runs), points
 // are given twice or a line in place of a point: each step leaves what the

@@ -55,6 +55,7 @@ std::vector<long> state_of(const Twin& t)
     for (FigObject* o : t.objects) {
         state.push_back(o->up_to_date);
         state.push_back(o->queue_slot);
+        state.push_back(o->refs_current);
         if (const LineData* line = obj_line_geometry(o))
             state.push_back(line->extent.enabled * 2 + line->extent.valid);
     }
@@ -147,10 +148,22 @@ TEST(InvalidateReplay, RememberedWalksChangeWhatThePlainWalkChanges)
                 t->objects.push_back(counting_new(t->list, n, n ? p : nullptr));
             }
         }
+        // Texts showing the values of objects the walks reach: each one's
+        // flag that what it shows is current, set again before every step
+        // as a figure sets it when it shows the text, is cleared by a change
+        // of any object it shows.
+        for (int32_t h = 1 + lcg.below(4); h > 0; --h) {
+            int32_t target = lcg.below(count), holder = lcg.below(count);
+            for (Twin* t : twins)
+                obj_add_reference(t->at(target), t->at(holder), nullptr);
+        }
         for (Twin* t : twins)
             obj_list_recompute_all(t->list, nullptr);
         std::vector<int32_t> dragged = {lcg.below(count / 3), lcg.below(count / 3), lcg.below(count)};
         for (int step = 0; step < 200; ++step) {
+            for (Twin* t : twins)
+                for (FigObject* o : t->objects)
+                    o->refs_current = 1;
             counting_step(lcg, twins, dragged);
             ASSERT_EQ(state_of(remembering), state_of(plain)) << "round " << round << " step " << step;
             ASSERT_TRUE(queue_sound(remembering.list)) << "round " << round << " step " << step;
@@ -171,6 +184,7 @@ TEST(InvalidateReplay, RememberedWalksChangeWhatThePlainWalkChanges)
 struct ExtentFigure : Twin {
     std::vector<FigObject*> free_points;
     std::vector<FigObject*> lines;
+    std::vector<FigObject*> texts;
 
     explicit ExtentFigure(bool remembers) : Twin(remembers)
     {
@@ -199,6 +213,12 @@ struct ExtentFigure : Twin {
         for (FigObject* o : objects)
             if (obj_line_geometry(o) && obj_line_mode(o) != 2)
                 lines.push_back(o);
+        // A text showing the value of each object.
+        for (FigObject* o : std::vector<FigObject*>(objects)) {
+            FigObject* text = keep(obj_create_freepoint(list, 5, 5));
+            obj_add_reference(o, text, nullptr);
+            texts.push_back(text);
+        }
         obj_list_recompute_all(list, nullptr);
     }
     FigObject* keep(FigObject* o)
@@ -222,6 +242,10 @@ TEST(InvalidateReplay, ExtentsAndTracesFollowRememberedWalksAsThePlainWalk)
         bool on = lcg.below(2);
         int32_t any = lcg.below(remembering.size());
         for (ExtentFigure* f : twins) {
+            // What each text shows is current, as a figure leaves it once
+            // shown; a change of the object it shows clears that.
+            for (FigObject* text : f->texts)
+                text->refs_current = 1;
             FigObject* point = f->free_points[static_cast<size_t>(which)];
             if (op < 50) {
                 obj_set_free_point(&to, point, 0);

@@ -6,6 +6,7 @@
 // (parallels, shared ends, degenerate segments, common points) is dragged
 // at random.
 
+#include <algorithm>
 #include <cstring>
 
 #include "kernel/geometry/geo_plane.h"
@@ -341,6 +342,57 @@ TEST_F(FastPath, BuiltLinesAtTheEdgesAreTheGeneralPaths)
             }
             EXPECT_EQ(seen[1], seen[0]) << "relink " << relink << ", case " << c / 4 << ", number " << c % 4;
         }
+    }
+}
+
+// Lines, a ray and a bisector whose points lie at the edges of the doubles
+// (so far apart that the square of their distance overflows, so close that
+// it vanishes) carry points before and past their ends and the points where
+// they meet: each stretches its drawn piece by them as the general path
+// stretches it, bit for bit, while a point is dragged; far apart as long
+// as the squares hold, the pieces still reach the far points.
+TEST_F(FastPath, ExtentsStretchedAtTheEdgesAreTheGeneralPaths)
+{
+    for (double s : {1e152, 1e-152, 1e160, 1e-160, 1e300, 3e-300, 1.0}) {
+        std::vector<uint64_t> seen[2];
+        double longest = 0.0;
+        for (int fast = 0; fast < 2; ++fast) {
+            obj_use_fast_paths(fast);
+            ObjectList* l = obj_list_new();
+            FigObject* a = obj_create_freepoint(l, 0.0, 0.0);
+            FigObject* b = obj_create_freepoint(l, 3.0 * s, 1.0 * s);
+            FigObject* c = obj_create_freepoint(l, -1.0 * s, 2.0 * s);
+            FigObject* lines[3] = {obj_create_line2pts(l, a, b), obj_create_ray2pts(l, c, b),
+                                   obj_create_ln_perpbis_2p(l, a, c)};
+            obj_list_recompute_all(l, nullptr);
+            for (int i = 0; i < 3; ++i)
+                obj_create_pointinter(l, lines[i], lines[(i + 1) % 3], nullptr);
+            for (double t : {-1.5, 2.5})
+                for (FigObject* line : lines)
+                    obj_point_on_set_parameter(obj_create_pointon(l, line), t);
+            obj_list_recompute_all(l, nullptr);
+            for (int step = 0; step < 6; ++step) {
+                Vec2 to{(step - 2.5) * s, (step % 3 - 1) * 0.5 * s};
+                obj_set_free_point(&to, c, 0);
+                obj_mark_changed(c);
+                obj_list_recompute_all(l, nullptr);
+                for (FigObject* line : lines) {
+                    Vec2 end{0.0, 0.0};
+                    for (int which = 1; which <= 2; ++which)
+                        seen[fast].push_back(obj_line_extended_end(line, &end, which) == 1
+                                                 ? bits(end.x) ^ (bits(end.y) << 1)
+                                                 : 1u);
+                    const LineData* data = obj_line_geometry(line);
+                    seen[fast].insert(seen[fast].end(), {bits(data->extent.start_length),
+                                                         bits(data->extent.end_length), uint64_t(obj_is_defined(line))});
+                    longest = std::max({longest, data->extent.start_length, data->extent.end_length});
+                }
+            }
+            obj_list_free(&l);
+        }
+        EXPECT_EQ(seen[1], seen[0]) << "scale " << s;
+        if (s == 1e152 || s == 1.0)
+            EXPECT_GT(longest, s) << "scale " << s;
     }
 }
 

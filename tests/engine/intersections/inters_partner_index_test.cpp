@@ -26,8 +26,9 @@ protected:
 
     // Two shared circles carrying many intersection points, with lines,
     // segments, a polygon, a circle and a compass circle built on those
-    // points, and intersection points of the circle with each of them
-    // (whose slots the common points decide), dragged at random.
+    // points, and intersection points of the circles with each of them and
+    // with the polygon's edges (whose slots the common points decide),
+    // dragged at random.
     static Run run(bool partner_index, uint32_t seed)
     {
         inters_use_partner_index(partner_index ? 1 : 0);
@@ -77,10 +78,29 @@ protected:
         }
         FigObject* corners[] = {on_circle[0], on_circle[4], on_circle[8]};
         FigObject* triangle = obj_create_polygon(l, 3, corners);
+        FigObject* edges[3] = {};
         for (int32_t e = 0; e < 3; ++e) {
-            FigObject* edge = obj_create_edge_polygon(l, triangle, e);
+            FigObject* edge = edges[e] = obj_create_edge_polygon(l, triangle, e);
             meet(c1, edge);
             meet(c1, edge);
+            // The edge is a chord of c1, so those are its corners; points of
+            // its own lie on it through c2 and a glider.
+            meet(c2, edge);
+            meet(c2, edge);
+            if (FigObject* glider = obj_create_pointon(l, edge))
+                points.push_back(glider);
+        }
+        // The polygon itself, met by lines made after it: more dependents
+        // than the walk serves, so that its edges and the points on them are
+        // found through the index too. Every other line meets an edge first,
+        // putting a point on both the edge and the line.
+        for (int i = 0; i < 14; ++i) {
+            FigObject* line = obj_create_line2pts(l, free_point(), free_point());
+            obj_list_recompute_all(l, nullptr);
+            if (i % 2 == 1)
+                meet(edges[(i / 2) % 3], line);
+            meet(triangle, line);
+            meet(triangle, line);
         }
         FigObject* round = obj_create_circle3pts(l, on_circle[1], on_circle[5], free_point());
         meet(c1, round);

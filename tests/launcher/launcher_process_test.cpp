@@ -186,9 +186,14 @@ TEST_F(LauncherProcess, AKilledLauncherDoesNotBlockTheNextAndItsOfferIsNotAskedA
     m_server.behaviour.body = "new_version=2.3\nurl=https://example.org/get\n";
     const QString launcher = install("inst");
     QProcess* asking = start(launcher, { "a.vkd" });
-    // It now shows the question and waits for the user.
+    // It remembers the offer, then shows the question and waits for the
+    // user; a loaded machine may take a while to get there.
     ASSERT_TRUE(waitUntil([this] { return m_server.log.size() == 1; }));
-    QThread::msleep(500);
+    ASSERT_TRUE(waitUntil([this] {
+        QFile remembered(path("config/Lumetrix/Update.conf"));
+        return remembered.open(QIODevice::ReadOnly) && remembered.readAll().contains("2.3");
+    }));
+    QThread::msleep(200);
     ASSERT_EQ(asking->state(), QProcess::Running);
     ::kill(asking->processId(), SIGKILL);
     int code = 0;

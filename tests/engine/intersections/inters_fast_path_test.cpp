@@ -391,8 +391,9 @@ TEST_F(FastPath, ExtentsStretchedAtTheEdgesAreTheGeneralPaths)
             obj_list_free(&l);
         }
         EXPECT_EQ(seen[1], seen[0]) << "scale " << s;
-        if (s == 1e152 || s == 1.0)
+        if (s == 1e152 || s == 1.0) {
             EXPECT_GT(longest, s) << "scale " << s;
+        }
     }
 }
 

@@ -1579,7 +1579,6 @@ static inline int finish_plain_computed(FigObject* obj)
     return finished != FINISH_NOT_COMMON ? finished : finish_plain_rest(obj, marks);
 }
 
-
 // The common object of a drag (an engine kind with its own compute entry,
 // or a host kind, with no value source, no frame to check, every parent up
 // to date and defined) is computed here; everything else takes the general
@@ -1766,31 +1765,15 @@ static inline bool scan_plan_applies(const ObjectList* list)
 
 static bool scan_plan_fits(const ScanPlan& plan, const ObjectList* list)
 {
-    return plan.held && plan.graph_edits == list->graph_edits && plan.queue_count == list->queue_length &&
-           std::memcmp(plan.queue, list->queue, sizeof(FigObject*) * size_t(list->queue_length)) == 0;
-}
-
-template <class T>
-static bool plan_room(T** items, int32_t* capacity, int32_t wanted)
-{
-    if (wanted <= *capacity)
-        return true;
-    int32_t grown = *capacity ? *capacity : 64;
-    while (grown < wanted)
-        grown *= 2;
-    void* larger = std::realloc(*items, sizeof(T) * size_t(grown));
-    if (!larger)
-        return false;
-    *items = static_cast<T*>(larger);
-    *capacity = grown;
-    return true;
+    return plan.held && plan.graph_edits == list->graph_edits && plan.queue.count == list->queue_length &&
+           std::memcmp(plan.queue.items, list->queue, sizeof(FigObject*) * size_t(list->queue_length)) == 0;
 }
 
 // Notes the object the scan is about to meet: its kind's computation from
 // coordinates when it has one and every parent is a point. Whether it has.
 static inline bool plan_note(ScanPlan& plan, FigObject* o)
 {
-    ScanPlan::Entry& e = plan.entries[plan.count++];
+    ScanPlan::Entry& e = plan.entries.items[plan.entries.count++];
     e.obj = o;
     e.direct = 0;
     int32_t count = o->parent_count;
@@ -1823,24 +1806,24 @@ static int32_t plan_note_scan(ScanPlan& plan, ObjectList* list)
 {
     plan.held = false;
     int32_t length = list->queue_length;
-    if (!plan_room(&plan.queue, &plan.queue_capacity, length) ||
-        !plan_room(&plan.entries, &plan.capacity, length))
+    plan.queue.clear();
+    plan.entries.clear();
+    if (!plan.queue.reserve(length) || !plan.entries.reserve(length))
         return recompute_scan_dequeuing<Prefetch, true>(list->first);
-    std::memcpy(plan.queue, list->queue, sizeof(FigObject*) * size_t(length));
-    plan.queue_count = length;
-    plan.count = 0;
+    std::memcpy(plan.queue.items, list->queue, sizeof(FigObject*) * size_t(length));
+    plan.queue.count = length;
     uint32_t edits = list->graph_edits;
     int32_t direct = 0;
     bool whole = true;
     int32_t taken = scan_list<Prefetch, true>(list->first, [&](FigObject* o) {
-        if (whole && plan.count < length && list->queue_length == length && list->graph_edits == edits)
+        if (whole && plan.entries.count < length && list->queue_length == length && list->graph_edits == edits)
             direct += plan_note(plan, o);
         else
             whole = false;
     });
     plan.graph_edits = edits;
     whole = whole && list->queue_length == length && list->graph_edits == edits;
-    plan.held = whole && direct * 2 >= plan.count;
+    plan.held = whole && direct * 2 >= plan.entries.count;
     // Not noted again until a link is edited.
     plan.poor = whole && !plan.held;
     return taken;
@@ -1896,8 +1879,8 @@ static int32_t plan_run(const ScanPlan& plan, ObjectList* list)
     const int32_t length = list->queue_length;
     const uint32_t edits = list->graph_edits;
     int32_t taken = 0;
-    const ScanPlan::Entry* end = plan.entries + plan.count;
-    for (const ScanPlan::Entry* e = plan.entries; e != end; ++e) {
+    const ScanPlan::Entry* end = plan.entries.items + plan.entries.count;
+    for (const ScanPlan::Entry* e = plan.entries.items; e != end; ++e) {
         FigObject* o = e->obj;
         if (Prefetch && end - e > kAhead) {
             __builtin_prefetch(e[kAhead].obj);

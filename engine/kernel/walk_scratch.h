@@ -118,23 +118,14 @@ struct ScanPlan {
         uint8_t parent_count;
         uint8_t direct;
     };
-    Entry* entries = nullptr;
-    int32_t count = 0;
-    int32_t capacity = 0;
-    FigObject** queue = nullptr;  // the queue's entries when noted
-    int32_t queue_count = 0;
-    int32_t queue_capacity = 0;
+    WorkStack<Entry> entries;
+    WorkStack<FigObject*> queue;  // the queue's entries when noted
     uint32_t graph_edits = 0;
     bool held = false;             // a whole scan was noted and nothing was edited since
     bool followed = false;         // a scan went over the note
     bool poor = false;             // the last whole note had too few objects computed from coordinates
     uint32_t marks = 0;            // counts the marks of the list's objects
     uint32_t marks_noted = 0;      // the count when the last scan started
-    ~ScanPlan()
-    {
-        std::free(entries);
-        std::free(queue);
-    }
 };
 
 struct WalkScratch {

@@ -32,6 +32,9 @@ struct WorkStack {
         items[count++] = item;
         return true;
     }
+    // Room for `wanted` items in all, those held kept; false when memory
+    // runs out, the stack then unchanged.
+    bool reserve(int32_t wanted) { return wanted <= capacity || grow(wanted); }
     bool empty() const { return count == 0; }
     // Empties the stack and keeps its room for the next walk.
     void clear() { count = 0; }
@@ -39,9 +42,11 @@ struct WorkStack {
     T pop() { return items[--count]; }
 
 private:
-    bool grow()
+    bool grow(int32_t wanted = 0)
     {
         int32_t grown = capacity * 2;
+        while (grown < wanted)
+            grown *= 2;
         T* larger = static_cast<T*>(std::malloc(sizeof(T) * static_cast<size_t>(grown)));
         if (!larger)
             return false;

@@ -429,8 +429,6 @@ Vec2 midpoint_of(const Vec2& a, const Vec2& b)
     return Vec2{a.x + (b.x - a.x) * 0.5, a.y + (b.y - a.y) * 0.5};
 }
 
-// The commonest built point, found without the frame (the middle of two
-// world positions needs none) and without the look-up by subtype.
 // The middle of points at a and b.
 inline int midpoint_at(const Vec2& a, const Vec2& b, BuiltPointData* d)
 {
@@ -441,6 +439,8 @@ inline int midpoint_at(const Vec2& a, const Vec2& b, BuiltPointData* d)
     return 1;
 }
 
+// The commonest built point, found without the frame (the middle of two
+// world positions needs none) and without the look-up by subtype.
 // With Two, for a point known to have two parents that are both objects.
 template <bool Two = false>
 int compute_midpoint(FigObject* point, BuiltPointData* d)

@@ -351,8 +351,9 @@ TEST_F(Dispatch, KindEntriesAnswerAsTheRowsComputes)
                 EXPECT_EQ(compute_at(k.obj, coords, k.obj->parent_count), by_row);
                 std::vector<unsigned char> direct(size);
                 std::memcpy(direct.data(), obj_kind_data(k.obj), size);
-                if (by_row == 1)
+                if (by_row == 1) {
                     EXPECT_EQ(direct, row);
+                }
                 EXPECT_EQ(compute_at(k.obj, coords, k.obj->parent_count == 2 ? 3 : 2), -1);
             }
         }

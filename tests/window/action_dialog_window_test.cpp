@@ -66,6 +66,12 @@ protected:
                         found = dialog;
             return found != nullptr;
         });
+        // A modal dialog asks the display for the focus as it opens. Its
+        // focus changes are let through before the test goes on: arriving
+        // late, they would take the focus from the main window again after
+        // the test has given it back, and the page would ignore its clicks.
+        if (found && found->windowModality() != Qt::NonModal)
+            waitUntil([&] { return found->isActiveWindow(); });
         return found;
     }
     ActionDialog* doubleClickButton()

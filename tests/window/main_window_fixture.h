@@ -101,11 +101,14 @@ protected:
     {
         QTest::mouseEvent(QTest::MouseMove, viewWindow(), Qt::NoButton, modifiers, at);
     }
+    // A click as quick as a hand's: the release follows the press with no
+    // turn of the event loop between them, so that a loaded machine cannot
+    // hold the press long enough for the view's long-press timers to fire
+    // (a held press detaches the point under it and moves it).
     void click(QPoint at, Qt::KeyboardModifiers modifiers = {})
     {
         move(at, modifiers);
-        QTest::mousePress(viewWindow(), Qt::LeftButton, modifiers, at);
-        QTest::mouseRelease(viewWindow(), Qt::LeftButton, modifiers, at);
+        QTest::mouseClick(viewWindow(), Qt::LeftButton, modifiers, at);
     }
 
     std::unique_ptr<MainWindow> m_window;

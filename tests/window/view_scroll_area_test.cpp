@@ -81,9 +81,10 @@ protected:
 
     // A small page keeps canvases of many page sizes cheap to paint with
     // the software renderer.
-    void useSmallPage()
+    void useSmallPage() { usePageSize(3, 2); }
+    void usePageSize(double width, double height)
     {
-        ASSERT_EQ(doc_set_page_size(core, 3, 2), 1);
+        ASSERT_EQ(doc_set_page_size(core, width, height), 1);
         m_window->document()->dispatchChanges();
         view->updatePageSize();
         page = view->pageSizePixels();
@@ -122,7 +123,13 @@ protected:
 // content reaches off the page, between 2 and 10.
 TEST_F(ViewScrollAreaTest, CanvasSpansTwoToTenPageSizes)
 {
+    // Two pages still more than fill the viewport, so that each canvas
+    // shows in the view's size, yet ten are a third of an A4 page's.
+    usePageSize(12.5, 8);
     const double pw = page.width(), ph = page.height();
+    const QSize shown = area->viewport()->size();
+    ASSERT_GT(2 * pw, shown.width() + area->verticalScrollBar()->width());
+    ASSERT_GT(2 * ph, shown.height() + area->horizontalScrollBar()->height());
     const struct {
         double x, y; // page pixels; none below 0 and inside the page
         int extent;

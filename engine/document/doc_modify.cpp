@@ -1162,6 +1162,7 @@ char* doc_collect_action_scripts(DocRecord* doc)
     }
     for (FigObject* obj = doc->figure && doc->figure->objects ? doc->figure->objects->first : nullptr; ok && obj;
          obj = obj->next) {
+        obj_prefetch_ahead(obj);
         char* script = nullptr;
         if (obj_is_button(obj))
             ok = obj_get_button_script(obj, &script) || !script;

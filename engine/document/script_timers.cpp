@@ -146,9 +146,13 @@ int timers_refresh(Figure* fig)
     if (fig->objects && (!fig->timers_built || fig->timers_scanned_count != fig->objects->count)) {
         fig->timers_built = 1;
         fig->timers_scanned_count = fig->objects->count;
-        for (FigObject* obj = fig->objects->first; obj; obj = obj->next)
+        for (FigObject* obj = fig->objects->first; obj; obj = obj->next) {
+            // A document just read is scanned whole, its records far from
+            // the caches.
+            obj_prefetch_ahead(obj);
             if (timer_is_timer_number(obj))
                 timer_register(obj, fig);
+        }
     }
     if (fig->timers_compact)
         compact(fig);

@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QApplication>
+#include <QCache>
 #include <QCursor>
 #include <QFileInfo>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include "app/app_settings.h"
 #include "app/languages.h"
 #include "app/version_info.h"
+#include "file_stamp.h"
 #include "ui/window/window_shell.h"
 
 struct AppContext;
@@ -359,4 +361,24 @@ private:
     mutable QVector<QCursor> m_plainCursors;   // 22 entries once loaded
     mutable QVector<QCursor> m_skinCursors;    // 22 entries once loaded
     mutable QVector<QCursor> m_toolCursors;    // 7 entries once loaded
+    // The file names of each skin folder looked in, in name order, with the
+    // folder's stamp when they were listed: a document's tool bar asks for
+    // some fifty images of one folder each time it is built, and listing the
+    // folder for each cost as much as reading the document.
+    struct SkinFolder {
+        FileReading reading;
+        QStringList files;
+    };
+    mutable QHash<QString, SkinFolder> m_skinFolders;
+    QList<QFileInfo> filesInSkin(const QString& skinsFolder, const QString& skin, const QString& name) const;
+    // The images read from skin files, by path and size, with the file's
+    // stamp when read: decoding the tool bar's images again cost half as
+    // much as listing their folder. Bounded by the images' bytes, since
+    // pages ask for their buttons' faces at every zoom.
+    struct SkinImage {
+        FileReading reading;
+        QImage image;
+    };
+    mutable QCache<QString, SkinImage> m_skinImages { 16 * 1024 };  // cost in KB
+    QImage skinFileImage(const QFileInfo& file, const QSize& size) const;
 };

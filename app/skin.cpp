@@ -47,30 +47,6 @@ double skinNumber(const QSettings& file, const char* key, double fallback)
     return ok ? number : fallback;
 }
 
-// The files of name's plain image and its state variants in one skin.
-QList<QFileInfo> filesInSkin(const QString& skinsFolder, const QString& skin, const QString& name)
-{
-    const QFileInfo info(name);
-    const QDir folder(skinsFolder + skin + QLatin1Char('/') + info.path());
-    if (skin.isEmpty() || !folder.exists())
-        return {};
-    // The files matching "<file part>*.*", compared without regard to case,
-    // in name order. One plain pass over the folder: a wildcard filter
-    // would build and run a regular expression for every entry.
-    const QString prefix = info.fileName();
-    QList<QFileInfo> files;
-    QDirIterator entries(folder.path(), QDir::Files);
-    while (entries.hasNext()) {
-        entries.next();
-        const QString file = entries.fileName();
-        if (file.startsWith(prefix, Qt::CaseInsensitive) && file.indexOf(QLatin1Char('.'), prefix.size()) >= 0)
-            files.append(entries.fileInfo());
-    }
-    std::sort(files.begin(), files.end(),
-        [](const QFileInfo& a, const QFileInfo& b) { return a.fileName() < b.fileName(); });
-    return files;
-}
-
 // Where the state begins in the base name of one of name's files.
 int stateOffset(const QString& name)
 {
@@ -78,7 +54,7 @@ int stateOffset(const QString& name)
 }
 
 // A skin file's image, an SVG drawn at size.
-QImage skinFileImage(const QFileInfo& file, const QSize& size)
+QImage readSkinFileImage(const QFileInfo& file, const QSize& size)
 {
     if (file.suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0)
         return renderSvgImage(file.filePath(), std::max(0, size.width()), std::max(0, size.height()));
@@ -216,11 +192,64 @@ void Application::loadModels()
                      texts[4], lengths[4], texts[5], lengths[5], texts[6], lengths[6]);
 }
 
+// The files of name's plain image and its state variants in one skin: the
+// files matching "<file part>*.*", compared without regard to case, in
+// name order. The folder is listed again once its stamp changed, so that a
+// file added or removed is found as before.
+QList<QFileInfo> Application::filesInSkin(const QString& skinsFolder, const QString& skin, const QString& name) const
+{
+    const QFileInfo info(name);
+    const QString path = skinsFolder + skin + QLatin1Char('/') + info.path();
+    if (skin.isEmpty())
+        return {};
+    const FileStamp stamp = fileStamp(path);
+    if (!stamp.folder) {
+        m_skinFolders.remove(path);
+        return {};
+    }
+    auto listed = m_skinFolders.find(path);
+    if (listed == m_skinFolders.end() || !listed->reading.holds(stamp)) {
+        // One plain pass over the folder: a wildcard filter would build and
+        // run a regular expression for every entry.
+        const FileReading reading = fileReadingStarts(stamp);
+        QStringList files;
+        QDirIterator entries(path, QDir::Files);
+        while (entries.hasNext()) {
+            entries.next();
+            files.append(entries.fileName());
+        }
+        std::sort(files.begin(), files.end());
+        listed = m_skinFolders.insert(path, SkinFolder { reading, files });
+    }
+    const QString prefix = info.fileName();
+    const QDir dir(path);
+    QList<QFileInfo> found;
+    for (const QString& file : listed->files)
+        if (file.startsWith(prefix, Qt::CaseInsensitive) && file.indexOf(QLatin1Char('.'), prefix.size()) >= 0)
+            found.append(QFileInfo(dir, file));
+    return found;
+}
+
+// The image is read again when the file changed since.
+QImage Application::skinFileImage(const QFileInfo& file, const QSize& size) const
+{
+    const FileStamp stamp = fileStamp(file.filePath());
+    const QString key = file.filePath() + QLatin1Char('|') + QString::number(size.width()) + QLatin1Char('x')
+        + QString::number(size.height());
+    if (const SkinImage* kept = m_skinImages.object(key))
+        if (kept->reading.holds(stamp))
+            return kept->image;
+    const FileReading reading = fileReadingStarts(stamp);
+    const QImage image = readSkinFileImage(file, size);
+    m_skinImages.insert(key, new SkinImage { reading, image },
+        std::max(1, int(std::min<qint64>(image.sizeInBytes() / 1024, m_skinImages.maxCost()))));
+    return image;
+}
+
 QList<QFileInfo> Application::skinFiles(const QString& name, const QString& skin) const
 {
+    // Without a skins folder no skin folder below it is found.
     const QString skins = m_resourcesPath + QStringLiteral("skins/");
-    if (!QFileInfo(skins).isDir())
-        return {};
     QList<QFileInfo> files = filesInSkin(skins, skin.isNull() ? m_settings.skin : skin, name);
     if (files.isEmpty() && skin.isNull())
         files = filesInSkin(skins, QLatin1String(kDefaultSkin), name);

@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTest>
 #include <QtEndian>
 
 #include "app_fixture.h"
@@ -128,6 +129,38 @@ TEST_F(Skin, ImagesByStateRenderSvgAtTheSizeAsked)
     EXPECT_EQ(images.value(QString()).size(), QSize(40, 20));
     EXPECT_EQ(images.value(QStringLiteral("hovered")).size(), QSize(11, 11));
     EXPECT_EQ(app.image(QStringLiteral("btn")).size(), QSize(100, 50));
+}
+
+// What is read from a skin folder is kept between look-ups, yet a file
+// added, rewritten or removed since is seen at the next one, whether it
+// changed at once or after the system's clock for files moved on.
+TEST_F(Skin, ImagesFollowTheirFilesChangingBetweenLookUps)
+{
+    skinFile("standard", "objects/face.png", pngOf(filled(3, 3, qRgb(0, 0, 255))));
+    Application& app = start();
+    const QString face = QStringLiteral("objects/face");
+    for (bool wait : { false, true }) {
+        SCOPED_TRACE(wait ? "after the clock moved" : "at once");
+        const auto pause = [&] {
+            if (wait)
+                QTest::qWait(30);
+        };
+        skinFile("standard", "objects/face.png", pngOf(filled(3, 3, qRgb(0, 0, 255))));
+        pause();
+        ASSERT_EQ(app.image(face).width(), 3);
+        EXPECT_EQ(app.skinImages(face).keys(), QStringList { QString() });
+        pause();
+        skinFile("standard", "objects/face_hovered.png", pngOf(filled(4, 4, qRgb(0, 255, 0))));
+        EXPECT_EQ(app.skinImages(face).keys(), (QStringList { QString(), QStringLiteral("hovered") }));
+        pause();
+        skinFile("standard", "objects/face.png", pngOf(filled(6, 6, qRgb(0, 0, 255))));
+        EXPECT_EQ(app.image(face).width(), 6);
+        pause();
+        ASSERT_TRUE(QFile::remove(resources() + QStringLiteral("skins/standard/objects/face_hovered.png")));
+        ASSERT_TRUE(QFile::remove(resources() + QStringLiteral("skins/standard/objects/face.png")));
+        EXPECT_TRUE(app.image(face).isNull());
+        EXPECT_TRUE(app.skinImages(face).isEmpty());
+    }
 }
 
 // The hovered state is the active pixmap; only the "clean" skin draws the

@@ -2,6 +2,7 @@
 // and cursor the program asks for by a literal name is shipped.
 #include <QBitmap>
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
@@ -161,6 +162,34 @@ TEST_F(Skin, ImagesFollowTheirFilesChangingBetweenLookUps)
         EXPECT_TRUE(app.image(face).isNull());
         EXPECT_TRUE(app.skinImages(face).isEmpty());
     }
+}
+
+// A file rewritten with as many bytes while the system's clock for files
+// still shows its time keeps the very stamp it had when it was read: such a
+// reading is not trusted, and the next look-up shows the new picture. The
+// file's time is set ahead of the clock here so that the case does not
+// hang on the clock's step.
+TEST_F(Skin, AFileRewrittenUnderTheSameStampIsReadAgain)
+{
+    const QByteArray blue = pngOf(filled(3, 3, qRgb(0, 0, 255)));
+    const QByteArray red = pngOf(filled(3, 3, qRgb(255, 0, 0)));
+    ASSERT_EQ(blue.size(), red.size());
+    const QString face = QStringLiteral("objects/face");
+    const QString path = resources() + QStringLiteral("skins/standard/objects/face.png");
+    const QDateTime ahead = QDateTime::currentDateTimeUtc().addSecs(3600);
+    const auto writeAhead = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+        file.flush();
+        ASSERT_TRUE(file.setFileTime(ahead, QFileDevice::FileModificationTime));
+    };
+    skinFile("standard", "objects/face.png", blue);
+    writeAhead(blue);
+    Application& app = start();
+    EXPECT_EQ(app.image(face).pixel(1, 1), qRgb(0, 0, 255));
+    writeAhead(red);
+    EXPECT_EQ(app.image(face).pixel(1, 1), qRgb(255, 0, 0));
 }
 
 // The hovered state is the active pixmap; only the "clean" skin draws the

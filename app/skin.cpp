@@ -198,10 +198,10 @@ void Application::loadModels()
 // file added or removed is found as before.
 QList<QFileInfo> Application::filesInSkin(const QString& skinsFolder, const QString& skin, const QString& name) const
 {
-    const QFileInfo info(name);
-    const QString path = skinsFolder + skin + QLatin1Char('/') + info.path();
     if (skin.isEmpty())
         return {};
+    const QFileInfo info(name);
+    const QString path = skinsFolder + skin + QLatin1Char('/') + info.path();
     const FileStamp stamp = fileStamp(path);
     if (!stamp.folder) {
         m_skinFolders.remove(path);

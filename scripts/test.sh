@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 ./scripts/check_kinds.sh
 
 build=build-test
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVKD_SANITIZE=ON -DVKD_BUILD_TESTS=ON
+# The benchmarks are built too (not run), so that one that no longer builds
+# is found here rather than by the next run of scripts/bench.sh.
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVKD_SANITIZE=ON -DVKD_BUILD_TESTS=ON -DVKD_BUILD_BENCH=ON
 cmake --build "$build" --parallel "$(nproc)"
 
 export ASAN_OPTIONS="detect_leaks=1"

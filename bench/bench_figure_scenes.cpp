@@ -21,12 +21,9 @@
 #include "bench_drag.h"
 #include "bench_halves.h"
 #include "kernel/constructors.h"
+#include "kernel/dispatch.h"
 #include "kernel/graph.h"
 #include "kernel/kinds/circle.h"
-#include "kernel/dispatch.h"
-#include "kernel/kinds/circle.h"
-#include "kernel/kinds/line.h"
-#include "kernel/kinds/point.h"
 #include "kernel/kinds/line.h"
 #include "kernel/kinds/point.h"
 #include "kernel/object_list.h"
@@ -497,13 +494,18 @@ void BM_TeachingConstruction(benchmark::State& state)
         state.SkipWithError("the same-arithmetic loop differs from the engine");
     state.counters["objects"] = list->count;
     state.counters["bytes_per_object"] = bytes_per_object;
+    // What a step walks over: the ratio holds while this stays well inside
+    // the processor's last cache level and grows once it does not (the
+    // plain loop's records are a fifth as large).
+    state.counters["figure_mb"] = bytes_per_object * list->count / (1024.0 * 1024.0);
     obj_list_free(&list);
 }
 
-// 5,300 replicas make about 100,000 objects.
+// 5,300 replicas make about 100,000 objects; 300 about 6,000, whose
+// figure still fits the caches of most machines where 1,000's may not.
 BENCHMARK(BM_TeachingConstruction)
     ->ArgNames({"replicas", "meets"})
-    ->ArgsProduct({{10, 100, 1000, 5300}, {0, 1}})
+    ->ArgsProduct({{10, 100, 300, 1000, 5300}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

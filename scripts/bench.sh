@@ -23,11 +23,11 @@ build=${VKD_BENCH_BUILD:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVKD_BUILD_TESTS=OFF -DVKD_BUILD_BENCH=ON || exit 1
 nice cmake --build "$build" --parallel "$jobs" || exit 1
 
-# Plain programs (not Google Benchmark): they take no benchmark arguments.
-plain_programs=" bench_gl bench_gl_solids bench_gl_models bench_drag_step bench_view_redraw bench_app_start bench_launcher_start bench_document_open bench_skin_icons bench_idle_window bench_widgets_redraw bench_sounds bench_attributes_view bench_page_panels "
-# Programs that draw into a real window through OpenGL.
-display_programs=" bench_collection bench_gl bench_gl_solids bench_gl_models bench_drag_step bench_view_redraw bench_idle_window bench_rich_text bench_widgets_redraw bench_page_panels "
-
+# Every program runs with a display, a virtual one when there is none:
+# those that draw into a real window through OpenGL (with Mesa's software
+# renderer, whose thread count they print with their figures) need one, and
+# the others do not look for it. Only Google Benchmark programs take the
+# arguments; the others are plain programs.
 failed=()
 for b in "$build"/bench/bench_*; do
   [ -f "$b" ] && [ -x "$b" ] || continue
@@ -37,18 +37,13 @@ for b in "$build"/bench/bench_*; do
   fi
   echo "== $name"
   args=()
-  [[ "$plain_programs" == *" $name "* ]] || args=("$@")
-  if [[ "$display_programs" == *" $name "* ]]; then
-    # Frames of the OpenGL view with Mesa's software renderer (its thread
-    # count is printed with the figures); on a virtual display when there
-    # is no display.
-    if [ -n "${DISPLAY:-}" ]; then
-      LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb "$b" "${args[@]}"
-    else
-      LIBGL_ALWAYS_SOFTWARE=1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" "$b" "${args[@]}"
-    fi
+  if readelf -d "$b" 2>/dev/null | grep -q 'libbenchmark'; then
+    args=("$@")
+  fi
+  if [ -n "${DISPLAY:-}" ]; then
+    LIBGL_ALWAYS_SOFTWARE=1 "$b" "${args[@]}"
   else
-    "$b" "${args[@]}"
+    LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$b" "${args[@]}"
   fi
   status=$?
   if [ "$status" -ne 0 ]; then

@@ -148,9 +148,12 @@ void BM_TranslateKeys(benchmark::State& state)
     QHash<QByteArray, QString> table;
     std::vector<QByteArray> lookups;
     for (const QString& key : keys) {
+        // Under the key the translator reads for it (one key stands for
+        // another, see Translator::keyFor).
         const QByteArray bytes = key.toUtf8();
-        const char* text = res_get_string(catalogue, bytes.constData());
-        table.insert(bytes, QString::fromUtf8(text ? text : ""));
+        const QString readAs = Translator::keyFor("QObject", bytes.constData());
+        const char* text = readAs.isNull() ? nullptr : res_get_string(catalogue, readAs.toUtf8().constData());
+        table.insert(bytes, readAs.isNull() ? key : QString::fromUtf8(text ? text : ""));
     }
     std::mt19937 shuffle(7);
     while (int(lookups.size()) < kLookups) {

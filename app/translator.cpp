@@ -8,6 +8,8 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "document/vkd_doc.h"
 
@@ -115,17 +117,49 @@ bool Translator::isEmpty() const
     return m_catalogue == nullptr;
 }
 
+// The first row of each source text, and the run of rows from it to the
+// last row of the same text: the toolkit asks for a text every time a menu
+// is brought up to date, which is every change of the document.
+namespace {
+struct RowRun {
+    int first;
+    int count;
+};
+} // namespace
+
+static const std::unordered_map<std::string_view, RowRun>& rowsBySource()
+{
+    static const std::unordered_map<std::string_view, RowRun> index = [] {
+        std::unordered_map<std::string_view, RowRun> made;
+        const int count = int(sizeof kRows / sizeof kRows[0]);
+        for (int i = 0; i < count; ++i) {
+            const auto at = made.find(kRows[i].source);
+            if (at == made.end())
+                made.emplace(kRows[i].source, RowRun{ i, 1 });
+            else
+                at->second.count = i - at->second.first + 1;
+        }
+        return made;
+    }();
+    return index;
+}
+
 // The key of a source text that is not kept as it is.
 static const char* keyOf(const char* context, const char* sourceText)
 {
     const char* key = sourceText;
-    for (const TranslatorRow& row : kRows) {
-        if (std::strcmp(row.source, sourceText) != 0)
-            continue;
-        if (row.context && (!context || std::strcmp(row.context, context) != 0))
-            continue;
-        key = row.key;
-        break;
+    const auto& index = rowsBySource();
+    const auto run = index.find(sourceText);
+    if (run != index.end()) {
+        for (int i = run->second.first; i < run->second.first + run->second.count; ++i) {
+            const TranslatorRow& row = kRows[i];
+            if (std::strcmp(row.source, sourceText) != 0)
+                continue;
+            if (row.context && (!context || std::strcmp(row.context, context) != 0))
+                continue;
+            key = row.key;
+            break;
+        }
     }
     return std::strcmp(key, "locate_objects_ex") == 0 ? "locate_objects" : key;
 }

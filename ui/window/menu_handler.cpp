@@ -101,8 +101,14 @@ QAction* MenuHandler::addAction(const char* key, const QKeySequence& shortcut, G
     if (!shortcut.isEmpty())
         action->setShortcut(shortcut);
     connect(action, &QAction::triggered, this, run);
-    m_entries.append({ action, slot });
+    addEntry(action, slot);
     return action;
+}
+
+void MenuHandler::addEntry(QAction* action, const char* slot)
+{
+    m_entries.append({ action, slot });
+    m_actionBySlot.emplace(std::string_view(slot), action);
 }
 
 QAction* MenuHandler::addCheckable(const char* key, Group group, const char* slot, void (MenuHandler::*run)(bool))
@@ -111,16 +117,19 @@ QAction* MenuHandler::addCheckable(const char* key, Group group, const char* slo
     action->setObjectName(QString::fromLatin1(key));
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, run);
-    m_entries.append({ action, slot });
+    addEntry(action, slot);
     return action;
 }
 
 QMenu* MenuHandler::addMenu(const char* key, Group group)
 {
     QMenu* menu = new QMenu;
-    menu->menuAction()->setObjectName(QString::fromLatin1(key));
+    const QString name = QString::fromLatin1(key);
+    menu->menuAction()->setObjectName(name);
     m_groups[group]->addAction(menu->menuAction());
     m_menus.append(menu);
+    if (!m_menuByKey.contains(name))
+        m_menuByKey.insert(name, menu);
     return menu;
 }
 
@@ -197,7 +206,7 @@ void MenuHandler::createActions()
         m_debugAction = new QAction(QStringLiteral("TextView Debug"), m_owner);
         m_debugAction->setCheckable(true);
         connect(m_debugAction, &QAction::triggered, this, &MenuHandler::toggleTextView);
-        m_entries.append({ m_debugAction, "toggleTextView" });
+        addEntry(m_debugAction, "toggleTextView");
     }
     QAction* about = addAction("help_about_menu", none, NoGroup, "showAbout", &M::showAbout);
     about->setText(about->objectName());
@@ -249,10 +258,10 @@ void MenuHandler::createPublishActions()
 
 QAction* MenuHandler::actionFor(const char* slot) const
 {
-    for (const Entry& entry : m_entries)
-        if (qstrcmp(entry.slot, slot) == 0)
-            return entry.action;
-    return nullptr;
+    if (!slot)
+        return nullptr;
+    const auto found = m_actionBySlot.find(std::string_view(slot));
+    return found != m_actionBySlot.end() ? found->second : nullptr;
 }
 
 QAction* MenuHandler::action(const QString& key) const
@@ -265,10 +274,7 @@ QAction* MenuHandler::action(const QString& key) const
 
 QMenu* MenuHandler::menu(const QString& key) const
 {
-    for (QMenu* candidate : m_menus)
-        if (candidate->menuAction()->objectName() == key)
-            return candidate;
-    return nullptr;
+    return m_menuByKey.value(key);
 }
 
 // ---- Building ---------------------------------------------------------------------------------

@@ -5,10 +5,13 @@
 // document; each window's handler is bound to both.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 struct DocArrangeAnswers;
 
@@ -144,6 +147,7 @@ private:
         void (MenuHandler::*run)());
     QAction* addCheckable(const char* key, Group group, const char* slot, void (MenuHandler::*run)(bool));
     QMenu* addMenu(const char* key, Group group);
+    void addEntry(QAction* action, const char* slot);
     void createActions();
     void createPublishActions();
     void fillFileMenu(bool player);
@@ -174,6 +178,12 @@ private:
     QList<QActionGroup*> m_groups;
     QList<Entry> m_entries;
     QList<QMenu*> m_menus; // owned: menus have no parent widget
+    // The first entry of each slot (keyed by the entry's own slot name,
+    // which lives as long as the entry) and the first menu of each key: the
+    // menus are brought up to date on every change of the document (each
+    // step of a drag), asking for dozens of them by name.
+    std::unordered_map<std::string_view, QAction*> m_actionBySlot;
+    QHash<QString, QMenu*> m_menuByKey;
     QAction* m_settingsSeparator = nullptr;
     QAction* m_languagesSeparator = nullptr;
     QAction* m_pageSeparator1 = nullptr;

@@ -7,6 +7,9 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include <algorithm>
+#include <new>
+
 #include "ui/window/document.h"
 #include "ui/window/main_window.h"
 #include "ui/window/prompter.h"
@@ -48,6 +51,30 @@ TEST_F(ApplicationTest, ModeOptionAndLauncherPath)
         EXPECT_EQ(app.launcherPath(), "/opt/l");
         EXPECT_EQ(m_documents, QStringList({ "vkd", "doc.vkd" }));
     }
+}
+
+// A plain application and the program's own, made in turn at one address:
+// the shell asked for is always the application living now, never one that
+// lived there before.
+TEST_F(ApplicationTest, TheShellIsTheApplicationLivingNow)
+{
+    QByteArray name("vkd");
+    QByteArray resources = (QStringLiteral("?resources=") + path(QStringLiteral("res"))).toUtf8();
+    char* argv[] = { name.data(), resources.data(), nullptr };
+    int argc = 2;
+    alignas(Application) alignas(QApplication) unsigned char room[std::max(sizeof(Application), sizeof(QApplication))];
+    for (int round = 0; round < 3; ++round) {
+        QApplication* plain = new (room) QApplication(argc, argv);
+        EXPECT_EQ(WindowShell::instance(), nullptr) << round;
+        plain->~QApplication();
+        Application* app = new (room) Application(QStringLiteral("test"), argc, argv, &m_documents);
+        EXPECT_EQ(WindowShell::instance(), static_cast<WindowShell*>(app)) << round;
+        app->~Application();
+        // The first round asks in between, the second does not.
+        if (round == 0)
+            EXPECT_EQ(WindowShell::instance(), nullptr);
+    }
+    EXPECT_EQ(WindowShell::instance(), nullptr);
 }
 
 TEST_F(ApplicationTest, StartWithoutDocumentsOpensANewUntitledDocument)

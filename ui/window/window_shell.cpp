@@ -12,9 +12,37 @@ AppSettings::~AppSettings()
     tool_layout_free(&editorTools);
 }
 
+namespace {
+
+// The application asked about last, and its shell (null when it is none):
+// the windows ask for the shell many times on every change of the
+// document, and the cast across the application's bases is slow. A shell
+// made or gone forgets it, so an application made later at the same
+// address is asked afresh.
+struct ShellOfApplication {
+    const QCoreApplication* application = nullptr;
+    WindowShell* shell = nullptr;
+};
+ShellOfApplication g_lastAsked;
+
+} // namespace
+
+WindowShell::WindowShell()
+{
+    g_lastAsked = ShellOfApplication();
+}
+
+WindowShell::~WindowShell()
+{
+    g_lastAsked = ShellOfApplication();
+}
+
 WindowShell* WindowShell::instance()
 {
-    return dynamic_cast<WindowShell*>(QCoreApplication::instance());
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application != g_lastAsked.application || !application)
+        g_lastAsked = ShellOfApplication{ application, dynamic_cast<WindowShell*>(application) };
+    return g_lastAsked.shell;
 }
 
 QString WindowShell::name()

@@ -170,8 +170,8 @@ public:
     ShellNotifier* notifier();
 
 protected:
-    WindowShell() = default;
-    virtual ~WindowShell() = default;
+    WindowShell();
+    virtual ~WindowShell();
     // The per-user setting as the program's store holds it now.
     virtual QVariant storedSetting(const QString& key, const QVariant& fallback) = 0;
 

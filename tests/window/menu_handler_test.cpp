@@ -139,6 +139,28 @@ protected:
 
 } // namespace
 
+// Commands are found by name whatever the name's storage: one buffer
+// asked with one name and then, rewritten, with another gives each its own
+// command, and an unknown name gives none.
+TEST_F(MenuHandlerTest, ACommandIsFoundByItsNameWhereverTheNameLies)
+{
+    open("?mode=creator");
+    ASSERT_NE(menus(), nullptr);
+    QAction* paste = act("paste");
+    QAction* copy = act("copy");
+    ASSERT_NE(paste, copy);
+    char name[32];
+    for (int round = 0; round < 2; ++round) {
+        std::strcpy(name, "paste");
+        EXPECT_EQ(menus()->actionFor(name), paste) << round;
+        std::strcpy(name, "copy");
+        EXPECT_EQ(menus()->actionFor(name), copy) << round;
+        std::strcpy(name, "noSuchCommand");
+        EXPECT_EQ(menus()->actionFor(name), nullptr) << round;
+    }
+    EXPECT_EQ(menus()->actionFor(nullptr), nullptr);
+}
+
 TEST_F(MenuHandlerTest, EveryCommandShowsUnderItsProfilesWithItsKeyAndShortcut)
 {
     const struct {

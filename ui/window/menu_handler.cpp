@@ -1,5 +1,7 @@
 #include "ui/window/menu_handler.h"
 
+#include <cstring>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QFileInfo>
@@ -260,8 +262,17 @@ QAction* MenuHandler::actionFor(const char* slot) const
 {
     if (!slot)
         return nullptr;
+    // The name asked with may be another's at that address by now, unless
+    // it is the entry's own.
+    const auto known = m_actionBySlotAddress.find(slot);
+    if (known != m_actionBySlotAddress.end()
+        && (known->second.slot == slot || std::strcmp(known->second.slot, slot) == 0))
+        return known->second.action;
     const auto found = m_actionBySlot.find(std::string_view(slot));
-    return found != m_actionBySlot.end() ? found->second : nullptr;
+    if (found == m_actionBySlot.end())
+        return nullptr;
+    m_actionBySlotAddress[slot] = SlotAnswer{ found->first.data(), found->second };
+    return found->second;
 }
 
 QAction* MenuHandler::action(const QString& key) const

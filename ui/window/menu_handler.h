@@ -182,18 +182,15 @@ private:
     // which lives as long as the entry) and the first menu of each key: the
     // menus are brought up to date on every change of the document (each
     // step of a drag), asking for dozens of them by name.
-    struct SlotHash {
-        // FNV-1a: the names are short, and the standard hash of a view
-        // costs more than the look-up it serves.
-        size_t operator()(std::string_view name) const noexcept
-        {
-            size_t hash = 14695981039346656037ull;
-            for (const char c : name)
-                hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-            return hash;
-        }
+    std::unordered_map<std::string_view, QAction*> m_actionBySlot;
+    // The same answers by the address of the name asked with, which is
+    // most often the entry's own: a name at an address asked before is
+    // found without reading it.
+    struct SlotAnswer {
+        const char* slot; // the entry's
+        QAction* action;
     };
-    std::unordered_map<std::string_view, QAction*, SlotHash> m_actionBySlot;
+    mutable std::unordered_map<const char*, SlotAnswer> m_actionBySlotAddress;
     QHash<QString, QMenu*> m_menuByKey;
     QAction* m_settingsSeparator = nullptr;
     QAction* m_languagesSeparator = nullptr;

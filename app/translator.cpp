@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include <cstring>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -63,6 +64,30 @@ const TranslatorRow kRows[] = {
     { "QFileDialog", "Look in:", "filedialog_look_in" },
 };
 
+// The first row of each source text, and the run of rows from it to the
+// last row of the same text: the toolkit asks for a text every time a menu
+// is brought up to date, which is every change of the document.
+struct RowRun {
+    int first;
+    int count;
+};
+
+const std::unordered_map<std::string_view, RowRun>& rowsBySource()
+{
+    static const std::unordered_map<std::string_view, RowRun> index = [] {
+        std::unordered_map<std::string_view, RowRun> made;
+        for (int i = 0; i < int(std::size(kRows)); ++i) {
+            const auto at = made.find(kRows[i].source);
+            if (at == made.end())
+                made.emplace(kRows[i].source, RowRun{ i, 1 });
+            else
+                at->second.count = i - at->second.first + 1;
+        }
+        return made;
+    }();
+    return index;
+}
+
 bool keptAsItIs(const char* context, const char* source)
 {
     if (source[1] == '\0' && std::strchr("*+-012", source[0]))
@@ -115,33 +140,6 @@ bool Translator::set(ResourceCatalog* catalogue)
 bool Translator::isEmpty() const
 {
     return m_catalogue == nullptr;
-}
-
-// The first row of each source text, and the run of rows from it to the
-// last row of the same text: the toolkit asks for a text every time a menu
-// is brought up to date, which is every change of the document.
-namespace {
-struct RowRun {
-    int first;
-    int count;
-};
-} // namespace
-
-static const std::unordered_map<std::string_view, RowRun>& rowsBySource()
-{
-    static const std::unordered_map<std::string_view, RowRun> index = [] {
-        std::unordered_map<std::string_view, RowRun> made;
-        const int count = int(sizeof kRows / sizeof kRows[0]);
-        for (int i = 0; i < count; ++i) {
-            const auto at = made.find(kRows[i].source);
-            if (at == made.end())
-                made.emplace(kRows[i].source, RowRun{ i, 1 });
-            else
-                at->second.count = i - at->second.first + 1;
-        }
-        return made;
-    }();
-    return index;
 }
 
 // The key of a source text that is not kept as it is.

@@ -1,7 +1,5 @@
 #include "ui/window/menu_handler.h"
 
-#include <cstring>
-
 #include <QAction>
 #include <QActionGroup>
 #include <QFileInfo>
@@ -9,6 +7,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextEdit>
+
+#include <cstring>
 
 #include "document/vkd_doc.h"
 #include "ui/window/document.h"

@@ -40,7 +40,7 @@ WindowShell::~WindowShell()
 WindowShell* WindowShell::instance()
 {
     QCoreApplication* application = QCoreApplication::instance();
-    if (application != g_lastAsked.application || !application)
+    if (application != g_lastAsked.application)
         g_lastAsked = ShellOfApplication{ application, dynamic_cast<WindowShell*>(application) };
     return g_lastAsked.shell;
 }

@@ -438,7 +438,10 @@ TEST_F(MenuHandlerTest, ActionsWithEmptyDataDoNothingAndEntriesOpenTheirDialogs)
 }
 
 // With objects on the clipboard, the paste with links shows and is enabled
-// while the last copy saved label states, and says "again" for several.
+// while the last copy saved label states, and says "again" for several; it
+// goes back as the states do. The menus are brought up to date on every
+// change of the document, so an update that finds nothing new changes no
+// entry: each change reaches every menu showing the entry and its shortcut.
 TEST_F(MenuHandlerTest, PasteWithLinksFollowsTheSavedStates)
 {
     start({ "?mode=creator" });
@@ -460,7 +463,11 @@ TEST_F(MenuHandlerTest, PasteWithLinksFollowsTheSavedStates)
         bool offered;
         const char* text;
     } rows[] = { { 0, false, "Paste with Links" }, { 1, true, "Paste with Links" }, { 2, true, "Paste with Links Again" },
-        { 3, true, "Paste with Links Again" } };
+        { 3, true, "Paste with Links Again" }, { 1, true, "Paste with Links" }, { 2, true, "Paste with Links Again" },
+        { 0, false, "Paste with Links" } };
+    int changes = 0;
+    for (const char* slot : { "paste", "pasteDynamic" })
+        QObject::connect(act(slot), &QAction::changed, [&changes] { ++changes; });
     for (const auto& row : rows) {
         tool_clear_snapshots(fig->snapshots);
         for (int i = 0; i < row.saved; ++i) {
@@ -474,6 +481,9 @@ TEST_F(MenuHandlerTest, PasteWithLinksFollowsTheSavedStates)
         EXPECT_EQ(dynamic->isVisible(), row.offered) << row.saved;
         EXPECT_EQ(dynamic->text(), QString::fromLatin1(row.text)) << row.saved;
         EXPECT_TRUE(act("paste")->isEnabled()) << row.saved;
+        changes = 0;
+        m->updateEditMenu();
+        EXPECT_EQ(changes, 0) << row.saved;
     }
 }
 

@@ -617,20 +617,19 @@ void MenuHandler::updateFileMenu()
     actionFor("printFile")->setEnabled(on && !score && !untitled);
 }
 
-void MenuHandler::updateEditItems(bool on, bool editingText)
+MenuHandler::EditItems MenuHandler::updateEditItems(bool on, bool editingText)
 {
     QAction* cut = actionFor("cut");
     QAction* copy = actionFor("copy");
     QAction* copyPage = actionFor("copyPage");
     QAction* paste = actionFor("paste");
-    QAction* pasteDynamic = actionFor("pasteDynamic");
     QAction* remove = actionFor("deleteSelection");
     QAction* selectAll = actionFor("selectAll");
+    EditItems items;
     if (!on) {
-        for (QAction* action : { actionFor("undo"), actionFor("redo"), cut, copy, copyPage, paste, pasteDynamic, remove,
-                 selectAll })
+        for (QAction* action : { actionFor("undo"), actionFor("redo"), cut, copy, copyPage, paste, remove, selectAll })
             action->setEnabled(false);
-        return;
+        return items;
     }
     actionFor("undo")->setEnabled(canUndo());
     actionFor("redo")->setEnabled(canRedo());
@@ -641,10 +640,9 @@ void MenuHandler::updateEditItems(bool on, bool editingText)
         copy->setEnabled(selected);
         remove->setEnabled(selected);
         copyPage->setEnabled(false);
-        pasteDynamic->setEnabled(false);
         paste->setEnabled(editor && editor->canPaste());
         selectAll->setEnabled(editor && !editor->toPlainText().isEmpty());
-        return;
+        return items;
     }
     DocRecord* core = m_document->record();
     const bool pointer = doc_is_pointer_tool(core) != 0;
@@ -659,14 +657,14 @@ void MenuHandler::updateEditItems(bool on, bool editingText)
     remove->setEnabled(pointer && selection);
     copyPage->setEnabled(pointer && !m_document->isReadOnly());
     paste->setEnabled(pointer && (objects || page || layer));
-    pasteDynamic->setEnabled(pointer && objects && saved != 0);
+    items.pasteDynamic = pointer && objects && saved != 0;
+    items.pasteDynamicAgain = saved == 2;
     selectAll->setEnabled(pointer && !doc_current_layer_is_empty(core));
-    if (saved == 2)
-        pasteDynamic->setText(tr("edit_paste_dynamic_menu_multi"));
     if (paste->isEnabled() && page)
-        paste->setText(tr("edit_paste_page_menu"));
+        items.pasteText = "edit_paste_page_menu";
     else if (paste->isEnabled() && layer)
-        paste->setText(tr("edit_paste_layer_menu"));
+        items.pasteText = "edit_paste_layer_menu";
+    return items;
 }
 
 void MenuHandler::rebuildLanguages()
@@ -695,16 +693,11 @@ void MenuHandler::rebuildLanguages()
 
 void MenuHandler::updateEditMenu()
 {
-    QAction* paste = actionFor("paste");
-    QAction* pasteDynamic = actionFor("pasteDynamic");
-    pasteDynamic->setVisible(true);
-    pasteDynamic->setText(tr("edit_paste_dynamic_menu"));
-    paste->setText(tr("edit_paste_menu"));
     const bool on = active();
     const bool editingText = on && editing();
     if (on)
         menu(QStringLiteral("edit_menu"))->setEnabled(!busy());
-    updateEditItems(on, editingText);
+    EditItems items = updateEditItems(on, editingText);
     if (!m_languagesAside) {
         rebuildLanguages();
         menu(QStringLiteral("edit_languages_menu"))->setEnabled(!m_disabled && !editingText);
@@ -715,9 +708,19 @@ void MenuHandler::updateEditMenu()
                 actionFor(slot)->setEnabled(false);
         actionFor("copyPage")->setEnabled(false);
         actionFor("copyPage")->setVisible(false);
-        pasteDynamic->setEnabled(false);
+        items.pasteDynamic = false;
     }
-    pasteDynamic->setVisible(pasteDynamic->isEnabled());
+    // Each entry is told its final state once: every change of an entry
+    // reaches the menus that show it and its shortcut, and this runs on
+    // every change of the document. The paste with links shows only where
+    // it is offered; it is shown before it is enabled, since a hidden entry
+    // stays disabled.
+    actionFor("paste")->setText(tr(items.pasteText));
+    QAction* pasteDynamic = actionFor("pasteDynamic");
+    pasteDynamic->setText(
+        tr(items.pasteDynamicAgain ? "edit_paste_dynamic_menu_multi" : "edit_paste_dynamic_menu"));
+    pasteDynamic->setVisible(items.pasteDynamic);
+    pasteDynamic->setEnabled(items.pasteDynamic);
 }
 
 void MenuHandler::updateArrangementMenu()

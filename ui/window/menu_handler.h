@@ -158,7 +158,14 @@ private:
     void fillHelpMenu(bool player);
     void rebuildRecentFiles();
     void rebuildLanguages();
-    void updateEditItems(bool active, bool editing);
+    // What the edit items leave to the menu's update: the paste with
+    // links, offered or not and its text, and the paste's text.
+    struct EditItems {
+        bool pasteDynamic = false;
+        bool pasteDynamicAgain = false;
+        const char* pasteText = "edit_paste_menu";
+    };
+    EditItems updateEditItems(bool active, bool editing);
     bool active() const;
     bool editing() const;
     // The text edit of the in-place editor, null while none shows.

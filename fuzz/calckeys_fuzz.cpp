@@ -34,7 +34,7 @@ void check_whole(FigObject* calc)
     check(d->decimals >= 0 && d->decimals <= CALC_MAX_DECIMALS);
     check(d->variable_count >= 0 && d->variable_count <= CALC_MAX_VARIABLES);
     for (int32_t i = 0; i < d->variable_count; ++i)
-        check(d->variables[i] && d->variables[i]->calculator == calc);
+        check(d->variables[i] && obj_linked_calculator(d->variables[i]) == calc);
     check(d->area_count > 0 && d->area_count <= CALC_MAX_AREAS);
     char* result = nullptr;
     char* shown = nullptr;

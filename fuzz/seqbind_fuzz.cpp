@@ -90,7 +90,7 @@ void bind(Figure* fig, const RecordedSequence& stages)
         if (!seq_parse_stage_text(fig, stage.figure.c_str()))
             continue;
         for (int32_t n = 1; n <= seq_parsed_count(fig); ++n)
-            if (!seq_parsed_object(fig, n) || seq_parsed_object(fig, n)->text_number != n)
+            if (!seq_parsed_object(fig, n) || seq_parsed_object(fig, n)->details->text_number != n)
                 std::abort();
         seq_match_stage(fig);
     }

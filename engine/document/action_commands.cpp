@@ -486,7 +486,7 @@ void locate(Run& r, FigObject* obj, const char* text)
 void settle_containers(Run& r)
 {
     for (FigObject* point : r.points) {
-        FigObject* container = point->container;
+        FigObject* container = obj_token_container(point);
         Vec2 quad[4], at{};
         int inside = 0;
         if (!container || !obj_get_container_rect(container, quad) || !obj_get_point(point, &at))

@@ -38,7 +38,7 @@ using Units = std::vector<FigObject*>;
 
 bool is_token(const FigObject* obj)
 {
-    return obj->container != nullptr;
+    return obj_token_container(obj) != nullptr;
 }
 
 bool is_free_point(const FigObject* obj)

@@ -884,8 +884,8 @@ int doc_collect_index_layers(DocRecord* doc, int32_t* out_count, int32_t** out_i
     int32_t count = 0, capacity = 0;
     for (int32_t i = 0; i < fig->index_count; ++i) {
         FigObject* obj = fig->index_objects[i];
-        for (int32_t l = 0; l < obj->layer_count; ++l) {
-            if (!append_layer(&ids, &count, &capacity, obj->layers[l])) {
+        for (int32_t l = 0; l < obj->details->layer_count; ++l) {
+            if (!append_layer(&ids, &count, &capacity, obj->details->layers[l])) {
                 mem_free(ids);
                 return 0;
             }

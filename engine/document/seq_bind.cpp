@@ -65,8 +65,8 @@ bool listed(const std::vector<int32_t>& ids, int32_t id)
 
 bool has_positive_layer(const FigObject* obj)
 {
-    for (int32_t i = 0; i < obj->layer_count; ++i)
-        if (obj->layers && obj->layers[i] > 0)
+    for (int32_t i = 0; i < obj->details->layer_count; ++i)
+        if (obj->details->layers && obj->details->layers[i] > 0)
             return true;
     return false;
 }
@@ -357,7 +357,7 @@ int seq_parse_stage_text(Figure* fig, const char* text)
     const int32_t count = ok ? b->parsed->count : 0;
     b->number_array.assign(static_cast<size_t>(count), nullptr);
     for (FigObject* o = ok ? b->parsed->first : nullptr; o; o = o->next) {
-        int32_t n = o->text_number;
+        int32_t n = o->details->text_number;
         ok = n >= 1 && n <= count && !b->number_array[static_cast<size_t>(n - 1)];
         if (!ok)
             break;
@@ -400,9 +400,9 @@ FigObject* seq_find_object(Figure* fig, int32_t number, int* parsed_out)
 int seq_bind(Figure* fig, FigObject* live, FigObject* parsed, int mark)
 {
     SeqBinding* b = seq_binding_if_any(fig);
-    if (!b || !live || !parsed || !valid_number(b, parsed->text_number))
+    if (!b || !live || !parsed || !valid_number(b, parsed->details->text_number))
         return 0;
-    b->numbers[parsed->text_number] = live;
+    b->numbers[parsed->details->text_number] = live;
     if (parsed->id != 0)
         b->identifiers[parsed->id] = live;
     const int32_t number = played_number(fig);
@@ -414,7 +414,7 @@ int seq_bind(Figure* fig, FigObject* live, FigObject* parsed, int mark)
 FigObject* seq_bind_known(Figure* fig, FigObject* parsed)
 {
     SeqBinding* b = seq_binding_if_any(fig);
-    if (!b || !parsed || parsed->id == 0 || !valid_number(b, parsed->text_number))
+    if (!b || !parsed || parsed->id == 0 || !valid_number(b, parsed->details->text_number))
         return nullptr;
     auto known = b->identifiers.find(parsed->id);
     if (known == b->identifiers.end())
@@ -520,7 +520,7 @@ int seq_apply_stage_text(Figure* fig)
         obj_set_sequence_bound(entry.second, 1);
     const int32_t number = played_number(fig);
     for (FigObject* o = fig->objects->first; o; o = o->next) {
-        const int32_t n = o->text_number;
+        const int32_t n = o->details->text_number;
         if (n <= 0 || seq_is_bound(o))
             continue;
         obj_set_sequence_bound(o, 1);

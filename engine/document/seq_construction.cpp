@@ -52,7 +52,7 @@ StepRecord click_on(FigObject* obj)
     StepRecord r{};
     r.type = kClick;
     r.object = obj;
-    r.id = obj ? obj->text_number : 0;
+    r.id = obj ? obj->details->text_number : 0;
     return r;
 }
 
@@ -202,7 +202,7 @@ bool value_inputs(FigObject* obj, std::vector<StepRecord>* out)
     if (!obj_is_fraction(obj)) {
         if (!seq_number_input(&r, obj))
             return false;
-        r.id = obj->text_number;
+        r.id = obj->details->text_number;
         out->push_back(r);
         return true;
     }
@@ -218,7 +218,7 @@ bool value_inputs(FigObject* obj, std::vector<StepRecord>* out)
     }
     r.fraction = 1;
     r.object = obj;
-    r.id = obj->text_number;
+    r.id = obj->details->text_number;
     r.den_value = den.number_value;
     r.den_type = den.number_type;
     out->push_back(r);
@@ -351,7 +351,7 @@ void take_number_source(Figure* fig, FigObject* number, StepRecord* click)
         return;
     StepRecord& pending = fig->sequence->pending[at];
     if (obj_is_free_number(pending.object))
-        click->id_aux = pending.object->text_number;
+        click->id_aux = pending.object->details->text_number;
     pending.object = nullptr;
     pending.companion = nullptr;
 }
@@ -731,8 +731,8 @@ int seq_capture_construction(Figure* fig, const char* area_text)
     // numbers last stands for the modification, as the replay will see it.
     std::vector<FigObject*> live(static_cast<size_t>(seq_parsed_count(fig)), nullptr);
     for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o; o = o->next)
-        if (o->text_number > 0 && static_cast<size_t>(o->text_number) <= live.size())
-            live[static_cast<size_t>(o->text_number - 1)] = o;
+        if (o->details->text_number > 0 && static_cast<size_t>(o->details->text_number) <= live.size())
+            live[static_cast<size_t>(o->details->text_number - 1)] = o;
     for (int32_t n = static_cast<int32_t>(live.size()); n >= 1; --n) {
         FigObject* obj = live[static_cast<size_t>(n - 1)];
         if (obj && seq_tool_accepts(tool, obj) && seq_capture_object_inputs(fig, obj, tool))

@@ -54,7 +54,7 @@ FigObject* live_parent(Figure* fig, FigObject* parsed)
 {
     FigObject* parent = parsed->parent_count == 1 ? parsed->parents[0] : nullptr;
     int is_parsed = 0;
-    FigObject* live = parent ? seq_find_object(fig, parent->text_number, &is_parsed) : nullptr;
+    FigObject* live = parent ? seq_find_object(fig, parent->details->text_number, &is_parsed) : nullptr;
     return live && !is_parsed ? live : nullptr;
 }
 

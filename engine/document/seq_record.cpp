@@ -458,7 +458,7 @@ int seq_capture_commit(Figure* fig)
         if (!seq_step_record_copy(&copy, &s->pending[i]))
             continue;
         if (copy.id < 1 && copy.object)
-            copy.id = copy.object->text_number;
+            copy.id = copy.object->details->text_number;
         copy.calc_prec = fig->calculator_mode < 1 ? -1 : fig->calculator_precision;
         copy.object = nullptr;
         copy.companion = nullptr;

@@ -302,11 +302,11 @@ ObjectList* seq_read_first_step(Figure* fig)
         return nullptr;
     }
     for (FigObject* o = list->first; o; o = o->next) {
-        if (o->text_number < 1) {
+        if (o->details->text_number < 1) {
             obj_list_free(&list);
             return nullptr;
         }
-        FigObject* live = seq_bound_object(fig, o->text_number);
+        FigObject* live = seq_bound_object(fig, o->details->text_number);
         if (!live)
             continue;
         // Kind data is laid out per kind: copying across kinds would write

@@ -58,7 +58,7 @@ const Navigation kNavigation[] = {
 
 bool named(const FigObject* obj, const char* name)
 {
-    return obj && str_equal(obj->name, name);
+    return obj && str_equal(obj->details->name, name);
 }
 
 // The point a medium hangs on when it is a free point of that name.
@@ -174,9 +174,9 @@ FigObject* new_picture(Figure* fig, int32_t layer, const char* point_name, Vec2 
 
 void set_unfilled(FigObject* obj)
 {
-    if (!obj->style)
+    if (!obj->details->style)
         return;
-    ObjectStyle style = *obj->style;
+    ObjectStyle style = *obj->details->style;
     style.filled = 0;
     obj_set_style(obj, &style);
 }

@@ -130,12 +130,12 @@ static void write_style(AttributeWriter& w, FigObject* obj)
 
 static void write_layers(AttributeWriter& w, FigObject* obj)
 {
-    if (io_family_no_layers(obj) || obj->layer_count <= 0)
+    if (io_family_no_layers(obj) || obj->details->layer_count <= 0)
         return;
     TextBuf text = {};
-    for (int32_t i = 0; w.ok && i < obj->layer_count; ++i) {
+    for (int32_t i = 0; w.ok && i < obj->details->layer_count; ++i) {
         char number[12];
-        io_attr_int_text(obj->layers[i], number);
+        io_attr_int_text(obj->details->layers[i], number);
         w.ok = (i == 0 || buf_append(",", &text)) && buf_append(number, &text);
     }
     if (w.ok)
@@ -149,7 +149,7 @@ static void write_header(AttributeWriter& w, FigObject* obj)
         io_attr_put_int(w, ATTR_IDENTIFIER, obj->id);
     write_layers(w, obj);
     io_attr_put_escaped(w, ATTR_COMMANDGENERIC, obj_action_script(obj));
-    io_attr_put_escaped(w, ATTR_COMMENTS, obj->name);
+    io_attr_put_escaped(w, ATTR_COMMENTS, obj->details->name);
     // One attribute carries both numbers: the mark the sequence recorder
     // looks for on replay, or else the sequence the object was built in.
     int32_t sequence = obj_sequence_mark(obj) != 0 ? obj_sequence_mark(obj) : obj_sequence_built(obj);
@@ -162,11 +162,11 @@ static void write_header(AttributeWriter& w, FigObject* obj)
 // is missing or memory runs out.
 static bool start_record(TextBuf* record, FigObject* obj, int32_t command, int short_codes)
 {
-    if (!record || !buf_set(record, "") || !obj || obj->text_number < 1)
+    if (!record || !buf_set(record, "") || !obj || obj->details->text_number < 1)
         return false;
     const char* name = io_command_name(command, 0, short_codes);
     char serial[12];
-    io_attr_int_text(obj->text_number, serial);
+    io_attr_int_text(obj->details->text_number, serial);
     if (name && buf_append(name, record) && buf_append("(", record) && buf_append(serial, record))
         return true;
     buf_set(record, "");
@@ -507,11 +507,11 @@ int io_write_links(TextBuf* record, FigObject* obj, int short_codes)
     bool any = false;
     for (int32_t i = 0; ok && i < obj_reference_count(obj); ++i) {
         const ReferenceEntry& entry = obj_references(obj)[i];
-        if (!entry.target || entry.target->text_number < 1)
+        if (!entry.target || entry.target->details->text_number < 1)
             continue;
         char slot[12], serial[12];
         io_attr_int_text(entry.slot, slot);
-        io_attr_int_text(entry.target->text_number, serial);
+        io_attr_int_text(entry.target->details->text_number, serial);
         ok = buf_append(",", record) && buf_append(slot, record) && buf_append(",", record) &&
              buf_append(serial, record);
         any = true;

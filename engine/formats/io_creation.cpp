@@ -31,7 +31,7 @@ struct ConstructionScope {
 
 int io_write_creation(TextBuf* record, FigObject* obj, int free_flag, int short_codes)
 {
-    if (!record || !buf_set(record, "") || !obj || obj->text_number < 1)
+    if (!record || !buf_set(record, "") || !obj || obj->details->text_number < 1)
         return 0;
     if (free_flag) {
         if (!io_family_write_free(record, obj, short_codes)) {
@@ -41,11 +41,12 @@ int io_write_creation(TextBuf* record, FigObject* obj, int free_flag, int short_
         return io_put_text(record, ");") ? 1 : 0;
     }
     const char* name = io_command_name(obj->kind, obj_get_build_subtype(obj), short_codes);
-    if (!name || !io_put_text(record, name) || !io_put_text(record, "(") || !io_put_int(record, obj->text_number))
+    if (!name || !io_put_text(record, name) || !io_put_text(record, "(") ||
+        !io_put_int(record, obj->details->text_number))
         return buf_set(record, ""), 0;
     for (int32_t i = 0; i < obj->parent_count; ++i) {
         FigObject* parent = obj->parents[i];
-        if (!parent || parent->text_number < 1 || !io_put_int_value(record, parent->text_number))
+        if (!parent || parent->details->text_number < 1 || !io_put_int_value(record, parent->details->text_number))
             return buf_set(record, ""), 0;
     }
     if (!io_family_write_values(record, obj) || !io_put_text(record, ");"))
@@ -132,7 +133,7 @@ int io_read_creation(FigureReadContext* context, const char* record, FigObject**
             obj_delete(list, &obj, nullptr, nullptr);
             goto done;
         }
-        obj->text_number = serial;
+        obj->details->text_number = serial;
         if (out_object)
             *out_object = obj;
         result = 1;

@@ -78,7 +78,7 @@ struct SerialIndex {
 
 bool index_note(SerialIndex* index, FigureReadContext* context, FigObject* obj)
 {
-    int32_t serial = obj->text_number;
+    int32_t serial = obj->details->text_number;
     if (serial < 1 || serial > 2 * index->records + 1024)
         return true;
     if (serial >= index->capacity) {
@@ -171,7 +171,7 @@ void merge_equal_macros(ObjectList* list, ObjectBag* macros, const SerialMapEntr
         if (!other)
             continue;
         if (map && map_count > 0)
-            other->text_number = macro->text_number;
+            other->details->text_number = macro->details->text_number;
         if (!obj_merge_into(other, macro, nullptr, fig ? fig_forget_object : nullptr, fig, nullptr))
             continue;
         for (int32_t j = i + 1; j < macros->count; ++j)
@@ -281,10 +281,10 @@ int read_objects(ObjectList* list, IoByteSource source, void* source_data, const
     if (!list || !source)
         return 0;
     for (FigObject* obj = list->first; obj; obj = obj->next)
-        obj->text_number = 0;
+        obj->details->text_number = 0;
     for (int32_t i = 0; map && i < map_count; ++i)
         if (map[i].object)
-            map[i].object->text_number = map[i].serial;
+            map[i].object->details->text_number = map[i].serial;
 
     FigureTextScanner scanner;
     if (!io_scanner_init(&scanner, source, source_data))
@@ -349,7 +349,7 @@ namespace {
 // The layers that the options give an object just read.
 void adjust_read_layers(Figure* fig, FigObject* obj, const FigureReadOptions* options)
 {
-    if (obj->text_number <= 0)
+    if (obj->details->text_number <= 0)
         return;
     bool remapped = false;
     if (options->layer_remap) {
@@ -364,7 +364,8 @@ void adjust_read_layers(Figure* fig, FigObject* obj, const FigureReadOptions* op
     }
     if (!remapped && !options->layer_remap && options->put_on_active_layer) {
         int32_t active = 0;
-        bool mapped = fig->serial_map_mode && map_holds(fig->serial_map, fig->serial_map_count, obj->text_number);
+        bool mapped =
+            fig->serial_map_mode && map_holds(fig->serial_map, fig->serial_map_count, obj->details->text_number);
         if (!mapped && fig_get_active_layer(fig, &active)) {
             obj_clear_layers(obj);
             obj_add_layer(obj, active);
@@ -453,7 +454,7 @@ int io_read_figure(Figure* fig, int32_t length, const char* text, FigureReadOpti
     if (ok && options->offset_present) {
         double dy_sign = fig->y_down ? -1.0 : 1.0;
         for (FigObject* obj = list->first; obj; obj = obj->next)
-            if (obj->text_number > 0)
+            if (obj->details->text_number > 0)
                 io_family_offset(obj, options->offset_x, options->offset_y * dy_sign);
     }
     char* renamed = nullptr;

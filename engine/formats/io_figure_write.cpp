@@ -51,7 +51,7 @@ static bool empty_text_left_out(Figure* fig, FigObject* obj)
     if (const CellTextData* c = obj_cell_text_data(obj)) {
         // A cell text shows its table's cell, which it reads only when
         // computed: the cell decides whether there is anything to keep.
-        const bool named = obj->name && *obj->name;
+        const bool named = obj->details->name && *obj->details->name;
         const bool scripted = obj_action_script(obj) && *obj_action_script(obj);
         FigObject* table = obj->parent_count == 1 ? obj->parents[0] : nullptr;
         const char* cell = obj_is_cellarray(table) ? table_get_cell(table, c->row, c->column) : nullptr;
@@ -178,7 +178,7 @@ int io_write_object_tree(FigObject* obj, int32_t* counter, FigureWriter* writer)
         return -1;
     if (!counter || !writer || !writer->sink)
         return -1;
-    if (obj->text_number > 0)
+    if (obj->details->text_number > 0)
         return 0;
     bool free_flag = written_free(writer, obj);
     if (!free_flag) {
@@ -188,7 +188,7 @@ int io_write_object_tree(FigObject* obj, int32_t* counter, FigureWriter* writer)
                 return result;
         }
         // A cycle through the parents wrote the object meanwhile.
-        if (obj->text_number > 0)
+        if (obj->details->text_number > 0)
             return 0;
     }
     if (!(free_flag && (io_family_write_rules(obj) & IO_WRITE_FREE_ALONE))) {
@@ -200,21 +200,21 @@ int io_write_object_tree(FigObject* obj, int32_t* counter, FigureWriter* writer)
             if (result < 0)
                 return result;
         }
-        if (obj->text_number > 0)
+        if (obj->details->text_number > 0)
             return 0;
     }
     int held = write_held(obj, counter, writer);
     if (held < 0)
         return held;
-    if (obj->text_number > 0)
+    if (obj->details->text_number > 0)
         return 0;
     if (writer->assign_identifiers && obj->id == 0)
         obj->id = writer->ids ? id_allocator_next(writer->ids) : 0;
     if (writer->assign_identifiers && obj->id == 0)
         obj_assign_id(obj->list, obj);
-    obj->text_number = *counter;
+    obj->details->text_number = *counter;
     if (!io_write_creation(&writer->record, obj, free_flag ? 1 : 0, writer->short_codes)) {
-        obj->text_number = 0;
+        obj->details->text_number = 0;
         return -3;
     }
     if (!writer->sink(writer->record.data, writer->sink_data))
@@ -231,7 +231,7 @@ int io_write_objects(const ObjectFilter* filter, IoTextSink sink, ObjectList* li
     if (!sink || !list)
         return 0;
     for (FigObject* obj = list->first; obj; obj = obj->next)
-        obj->text_number = 0;
+        obj->details->text_number = 0;
     if (!sink(IO_FIGURE_OPEN_TAG, sink_data))
         return 0;
     FigureWriter writer = {};

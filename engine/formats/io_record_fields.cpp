@@ -178,7 +178,8 @@ bool io_put_number_record(TextBuf* record, const NumberValue& number)
 bool io_put_serials(TextBuf* record, FigObject* const* objects, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i)
-        if (!objects[i] || objects[i]->text_number < 1 || !io_put_int_value(record, objects[i]->text_number))
+        if (!objects[i] || objects[i]->details->text_number < 1 ||
+            !io_put_int_value(record, objects[i]->details->text_number))
             return false;
     return true;
 }
@@ -186,7 +187,8 @@ bool io_put_serials(TextBuf* record, FigObject* const* objects, int32_t count)
 bool io_put_free_start(TextBuf* record, FigObject* obj, int32_t kind, int short_codes)
 {
     const char* name = io_command_name(kind, 0, short_codes);
-    return name && io_put_text(record, name) && io_put_text(record, "(") && io_put_int(record, obj->text_number);
+    return name && io_put_text(record, name) && io_put_text(record, "(") &&
+           io_put_int(record, obj->details->text_number);
 }
 
 const Vec2* io_current_position(FigObject* obj)

@@ -96,7 +96,7 @@ int io_fix_read_sequences(Figure* fig, ObjectList* list, const IdRemap* remap)
         return 1;
     int all = 1;
     for (FigObject* o = list->first; o; o = o->next)
-        if (o->text_number > 0 && obj_is_sequence(o) && !io_remap_sequence_object(fig, o, remap))
+        if (o->details->text_number > 0 && obj_is_sequence(o) && !io_remap_sequence_object(fig, o, remap))
             all = 0;
     return all;
 }

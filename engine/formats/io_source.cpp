@@ -67,7 +67,7 @@ FigObject* obj_list_find_by_serial(ObjectList* list, int32_t serial)
     if (!list || serial < 1)
         return nullptr;
     for (FigObject* obj = list->first; obj; obj = obj->next)
-        if (obj->text_number == serial)
+        if (obj->details->text_number == serial)
             return obj;
     return nullptr;
 }
@@ -78,14 +78,14 @@ FigObject* io_resolve_serial(SerialCache* cache, ObjectList* list, int32_t seria
         return nullptr;
     if (cache && cache->index && serial < cache->index_count) {
         FigObject* indexed = cache->index[serial];
-        if (indexed && indexed->text_number == serial && indexed->list == list)
+        if (indexed && indexed->details->text_number == serial && indexed->list == list)
             return indexed;
     }
     if (cache) {
         int32_t last = (cache->next + IO_SERIAL_CACHE_SIZE - 1) % IO_SERIAL_CACHE_SIZE;
         for (int32_t i = 0; i < cache->count; ++i) {
             FigObject* entry = cache->entries[(last - i + IO_SERIAL_CACHE_SIZE) % IO_SERIAL_CACHE_SIZE];
-            if (entry && entry->text_number == serial && entry->list == list)
+            if (entry && entry->details->text_number == serial && entry->list == list)
                 return entry;
         }
     }

@@ -180,7 +180,7 @@ bool writes_command(const ViewObjectRow& row, Figure* fig, const FigureOutput* o
         return (obj->state & row.bit) ||
                ((options->mask_off_layer || out->mask_off_layer) && !fig_object_is_drawable(fig, obj));
     case VIEW_ANIMATE:
-        return obj->view_state && obj->view_state->animation;
+        return obj->details->view_state && obj->details->view_state->animation;
     case VIEW_UNMASK:
         return needs_unmask(obj);
     case VIEW_MOVEUNLOCK:
@@ -197,7 +197,7 @@ int write_animate(FigureOutput* out, Figure* fig, const char* name, FigObject* o
     char speed[IO_NUMBER_TEXT_SIZE];
     io_format_number(record.value_a, nullptr, speed);
     char line[64 + IO_NUMBER_TEXT_SIZE];
-    snprintf(line, sizeof line, "%s(%d,%s,%s,%d,%d);", name, obj->text_number, speed,
+    snprintf(line, sizeof line, "%s(%d,%s,%s,%d,%d);", name, obj->details->text_number, speed,
              record.word_a == 1 ? "rpm" : "cms", record.word_b, obj_is_animated(fig, obj) ? 1 : 0);
     return io_out_append(line, out);
 }
@@ -639,14 +639,14 @@ int read_commands(Figure* fig, CharSource* source, ObjectList* list, ViewReadSta
 
 int io_write_object_view(FigureOutput* out, Figure* fig, const FigureWriteOptions* options, FigObject* obj)
 {
-    if (!out || !fig || !options || !obj || obj->text_number < 1)
+    if (!out || !fig || !options || !obj || obj->details->text_number < 1)
         return 0;
     for (const ViewObjectRow& row : kObjectRows) {
         if (!writes_command(row, fig, out, options, obj))
             continue;
         const char* name = options->short_codes ? row.short_code : row.long_name;
         int written = row.command == VIEW_ANIMATE ? write_animate(out, fig, name, obj)
-                                                  : write_int_command(out, name, obj->text_number);
+                                                  : write_int_command(out, name, obj->details->text_number);
         if (!written)
             return 0;
     }
@@ -692,7 +692,7 @@ int io_write_view(FigureOutput* out, Figure* fig, const FigureWriteOptions* opti
     if (!io_out_append(IO_VIEW_OPEN_TAG, out))
         return 0;
     for (FigObject* obj = list ? list->first : nullptr; obj; obj = obj->next)
-        if (obj->text_number > 0 && !io_write_object_view(out, fig, options, obj))
+        if (obj->details->text_number > 0 && !io_write_object_view(out, fig, options, obj))
             return 0;
     if (options->write_settings && !io_write_view_settings(out, fig))
         return 0;
@@ -708,10 +708,10 @@ FigObject* io_view_find_object(int32_t serial, ObjectList* list, ViewReadState* 
     FigObject* start = state && state->last_found && state->last_found->list == list ? state->last_found : nullptr;
     FigObject* found = nullptr;
     for (FigObject* obj = start; obj && !found; obj = obj->next)
-        if (obj->text_number == serial)
+        if (obj->details->text_number == serial)
             found = obj;
     for (FigObject* obj = list->first; obj && obj != start && !found; obj = obj->next)
-        if (obj->text_number == serial)
+        if (obj->details->text_number == serial)
             found = obj;
     if (found && state)
         state->last_found = found;

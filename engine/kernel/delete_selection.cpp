@@ -370,7 +370,7 @@ int fig_cell_deletable(Figure* fig, FigObject* obj)
         return 0;
     if (!obj_is_cell_text(obj))
         return 1;
-    if (obj->name && *obj->name)
+    if (obj->details->name && *obj->details->name)
         return 0;
     if (text_is_empty(fig, obj) != 1)
         return 0;

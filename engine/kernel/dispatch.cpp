@@ -150,12 +150,12 @@ int obj_get_name(const FigObject* obj, char** out)
 {
     if (!obj || !out)
         return 0;
-    return str_dup_to(obj->name, out);
+    return str_dup_to(obj->details->name, out);
 }
 
 int obj_set_name(FigObject* obj, const char* name)
 {
-    return obj ? str_assign(&obj->name, name) : 0;
+    return obj ? str_assign(&obj->details->name, name) : 0;
 }
 
 int obj_is_defined_after_recompute(FigObject* obj)

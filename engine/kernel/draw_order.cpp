@@ -56,8 +56,8 @@ int build_layer(Figure* fig, const FigLayer& layer, FigObject*** out_items, int3
 
 bool draw_before(const FigObject* a, const FigObject* b)
 {
-    const ObjectState* sa = a->view_state;
-    const ObjectState* sb = b->view_state;
+    const ObjectState* sa = a->details->view_state;
+    const ObjectState* sb = b->details->view_state;
     if (sa->draw_class != sb->draw_class)
         return sa->draw_class < sb->draw_class;
     return sa->draw_slot < sb->draw_slot;
@@ -167,10 +167,10 @@ int fig_sort_draw_order(DrawOrder* order)
         // slot of the layer being sorted.
         for (int32_t j = 0; j < n; ++j) {
             FigObject* obj = items[j];
-            if (!obj || !obj->view_state)
+            if (!obj || !obj->details->view_state)
                 return 0;
-            obj->view_state->draw_slot = j;
-            obj->view_state->draw_class = obj_draw_class(obj);
+            obj->details->view_state->draw_slot = j;
+            obj->details->view_state->draw_class = obj_draw_class(obj);
         }
         if (n > 1)
             std::stable_sort(items, items + n, draw_before);

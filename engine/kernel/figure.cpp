@@ -144,16 +144,16 @@ int fig_clear_contents(Figure* fig)
 // (see make_object_state), or to the heap.
 static void free_view_state(FigObject* obj, void*)
 {
-    ObjectState* state = obj->view_state;
+    ObjectState* state = obj->details->view_state;
     if (!state)
         return;
     mem_free(state->animation);
     mem_free(state->text_cache);
     obj_state_free_drag_buffers(state);
     mem_free(state->saved_position);
-    obj->view_state = nullptr;
+    obj->details->view_state = nullptr;
     if (obj->pool)
-        obj_pool_free(obj->pool, state, sizeof(ObjectState));
+        obj_pool_free_side(obj->pool, state, sizeof(ObjectState));
     else
         mem_free(state);
 }
@@ -261,7 +261,7 @@ static void close_text_edit_of(Figure* fig, FigObject* obj)
 // (fig_init_object_state), by the same family tests.
 static void uncount_kind(Figure* fig, FigObject* obj)
 {
-    if (!obj->view_state)
+    if (!obj->details->view_state)
         return;
     if (obj_kind_has(obj, TRAIT_HOLDER))
         fig->count_holders--;

@@ -146,9 +146,9 @@ int fig_snapshot_shapes(Figure* fig, int32_t count, FigObject* const* objects)
         return 0;
     for (int32_t i = 0; i < count; ++i) {
         FigObject* obj = objects[i];
-        if (!acc_current(obj) || !obj->view_state)
+        if (!acc_current(obj) || !obj->details->view_state)
             return 0;
-        DragBuffers* drag = obj_state_drag_buffers(obj->view_state);
+        DragBuffers* drag = obj_state_drag_buffers(obj->details->view_state);
         if (!drag || !keep_vertices(obj, drag) || !keep_parent_positions(obj, drag) || !keep_segments(obj, drag))
             return 0;
     }
@@ -165,7 +165,7 @@ int fig_save_point_positions(int32_t count, FigObject* const* objects)
             return 0;
         if (!obj_is_point(obj))
             continue;
-        ObjectState* state = obj->view_state;
+        ObjectState* state = obj->details->view_state;
         if (!state)
             return 0;
         if (!state->saved_position)

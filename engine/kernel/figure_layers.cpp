@@ -106,8 +106,8 @@ int fig_get_active_layer(Figure* fig, int32_t* out_id)
 
 static bool obj_lies_on_layer(const FigObject* obj, int32_t layer)
 {
-    for (int32_t i = 0; i < obj->layer_count; ++i)
-        if (obj->layers[i] == layer)
+    for (int32_t i = 0; i < obj->details->layer_count; ++i)
+        if (obj->details->layers[i] == layer)
             return true;
     return false;
 }

@@ -646,8 +646,8 @@ int fig_get_object_animation(AnimationRecord* out, FigObject* obj, Figure* fig)
 {
     if (!out || !fig)
         return 0;
-    if (obj && obj->view_state && obj->view_state->animation)
-        return anim_record_copy(obj->view_state->animation, out);
+    if (obj && obj->details->view_state && obj->details->view_state->animation)
+        return anim_record_copy(obj->details->view_state->animation, out);
     anim_record_default(out);
     return 1;
 }
@@ -656,9 +656,9 @@ int fig_set_object_animation(Figure* fig, const AnimationRecord* record, FigObje
 {
     if (!fig || !record || !obj)
         return 0;
-    if (!obj->view_state && !fig_register_object(obj, fig))
+    if (!obj->details->view_state && !fig_register_object(obj, fig))
         return 0;
-    ObjectState* state = obj->view_state;
+    ObjectState* state = obj->details->view_state;
     if (!state->animation) {
         state->animation = static_cast<AnimationRecord*>(mem_alloc_zeroed(sizeof(AnimationRecord)));
         if (!state->animation)
@@ -673,13 +673,14 @@ namespace {
 // its id alone.
 int make_object_state(FigObject* obj, Figure* fig)
 {
-    // Beside the record in its list's pool when it has one: no heap block
-    // of its own, and gone with the list.
+    // In the side part of its list's pool when it has one: no heap block
+    // of its own, gone with the list, and not among the records a drag
+    // walks along.
     if (obj->pool)
-        obj->view_state = static_cast<ObjectState*>(obj_pool_alloc(&obj->pool, sizeof(ObjectState)));
+        obj->details->view_state = static_cast<ObjectState*>(obj_pool_alloc_side(&obj->pool, sizeof(ObjectState)));
     else
-        obj->view_state = static_cast<ObjectState*>(mem_alloc_zeroed(sizeof(ObjectState)));
-    if (!obj->view_state)
+        obj->details->view_state = static_cast<ObjectState*>(mem_alloc_zeroed(sizeof(ObjectState)));
+    if (!obj->details->view_state)
         return 0;
     if (fig) {
         if (obj_kind_has(obj, TRAIT_HOLDER))
@@ -692,7 +693,7 @@ int make_object_state(FigObject* obj, Figure* fig)
             fig->count_macros++;
     }
     if (has_text_data(obj))
-        obj->refs_current = 1;
+        obj->details->refs_current = 1;
     return 1;
 }
 
@@ -708,7 +709,7 @@ int fig_init_object_state(FigObject* obj, Figure* fig)
     fig_invalidate_draw_order(fig);
     if (!obj)
         return 0;
-    if (obj->view_state)
+    if (obj->details->view_state)
         return 1;
     if (!make_object_state(obj, fig))
         return 0;
@@ -769,7 +770,7 @@ void walk_note_id(FigStateWalk* walk, int32_t id)
 void walk_object(FigStateWalk* walk, FigObject* obj, bool in_step)
 {
     Figure* fig = walk->fig;
-    if (!obj->view_state) {
+    if (!obj->details->view_state) {
         bool wants_id = needs_id(obj);
         bool text = in_step && has_text_data(obj);
         if (text && !walk->texts.push(obj)) {
@@ -837,7 +838,7 @@ int fig_state_walk_end(FigStateWalk* walk, bool ids_changed, bool refs_cleared)
     // in a walk of their own.
     if (refs_cleared)
         for (int32_t i = 0; i < walk->texts.count; ++i)
-            walk->texts.items[i]->refs_current = 1;
+            walk->texts.items[i]->details->refs_current = 1;
     if (ok) {
         FigObject* obj = walk->last ? walk->last->next : fig->objects->first;
         for (; obj && walk->ok; obj = obj->next) {
@@ -996,9 +997,9 @@ int fig_set_object_masked(Figure* fig, FigObject* obj, int set)
     if (!fig || !obj)
         return 0;
     if (obj_kind_has(obj, TRAIT_HIDES_LINES)) {
-        if (!obj->style)
+        if (!obj->details->style)
             return 0;
-        obj->style->hasgridlines = set ? 0 : 1;
+        obj->details->style->hasgridlines = set ? 0 : 1;
         return 1;
     }
     if (obj_is_coordsystem_axis(obj))
@@ -1010,7 +1011,7 @@ uint32_t fig_object_is_hidden(Figure* /*fig*/, FigObject* obj)
 {
     if (!obj)
         return 0;
-    if (obj_kind_has(obj, TRAIT_HIDES_LINES) && (!obj->style || !obj->style->hasgridlines))
+    if (obj_kind_has(obj, TRAIT_HIDES_LINES) && (!obj->details->style || !obj->details->style->hasgridlines))
         return STATE_MASKED;
     return obj->state & STATE_MASKED;
 }

@@ -297,7 +297,7 @@ int obj_held_by_flagged_container(FigObject* obj, const ContainerRequest* reques
     // A container held, directly or not, by itself would loop: the climb
     // is bounded by the number of objects of the list.
     int32_t limit = obj->list ? obj->list->count : 0;
-    for (FigObject* c = obj->container; c && limit-- >= 0; c = c->container)
+    for (FigObject* c = obj_token_container(obj); c && limit-- >= 0; c = obj_token_container(c))
         if (container_counts(c, request))
             return 1;
     return 0;

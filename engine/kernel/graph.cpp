@@ -262,30 +262,49 @@ static void set_recompute_mark(FigObject* obj, uint32_t mark, bool on)
     obj->dependent_marks = on ? obj->dependent_marks | mark : obj->dependent_marks & ~mark;
 }
 
+// The rare record that holds a link set to `to`: null when clearing the
+// link of an object that has none (nothing to clear), or when memory runs
+// out (`failed` is then set).
+static ObjectRare* rare_for_link(FigObject* obj, const FigObject* to, bool* failed)
+{
+    ObjectRare* rare = to || obj->rare ? obj_rare_make(obj) : nullptr;
+    *failed = to && !rare;
+    return rare;
+}
+
 int obj_set_value_source(FigObject* obj, FigObject* source)
 {
-    if (!obj)
+    bool failed = false;
+    ObjectRare* rare = obj ? rare_for_link(obj, source, &failed) : nullptr;
+    if (!obj || failed)
         return 0;
-    obj->value_source = source;
+    if (rare)
+        rare->value_source = source;
     set_recompute_mark(obj, RECOMPUTE_MARK_VALUE_SOURCE, source != nullptr);
     return 1;
 }
 
 int obj_set_token_container(FigObject* obj, FigObject* container)
 {
-    if (!obj)
+    bool failed = false;
+    ObjectRare* rare = obj ? rare_for_link(obj, container, &failed) : nullptr;
+    if (!obj || failed)
         return 0;
-    obj->container = container;
-    set_recompute_mark(obj, RECOMPUTE_MARK_HOLDER, container || obj->calculator);
+    if (rare)
+        rare->container = container;
+    set_recompute_mark(obj, RECOMPUTE_MARK_HOLDER, container || obj_linked_calculator(obj));
     return 1;
 }
 
 int obj_set_linked_calculator(FigObject* obj, FigObject* calculator)
 {
-    if (!obj)
+    bool failed = false;
+    ObjectRare* rare = obj ? rare_for_link(obj, calculator, &failed) : nullptr;
+    if (!obj || failed)
         return 0;
-    obj->calculator = calculator;
-    set_recompute_mark(obj, RECOMPUTE_MARK_HOLDER, calculator || obj->container);
+    if (rare)
+        rare->calculator = calculator;
+    set_recompute_mark(obj, RECOMPUTE_MARK_HOLDER, calculator || obj_token_container(obj));
     return 1;
 }
 
@@ -297,11 +316,11 @@ bool obj_recompute_marks_agree(const FigObject* obj)
     uint32_t of_kind = RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_LINE_KIND | RECOMPUTE_MARK_HOST_KIND;
     if ((marks & of_kind) && (marks & of_kind) != obj_recompute_mark_of_kind(obj->kind))
         return false;
-    if (obj->value_source && !(marks & RECOMPUTE_MARK_VALUE_SOURCE))
+    if (obj_value_source(obj) && !(marks & RECOMPUTE_MARK_VALUE_SOURCE))
         return false;
     if (obj->rare && !(marks & RECOMPUTE_MARK_RARE))
         return false;
-    return !((obj->container || obj->calculator) && !(marks & RECOMPUTE_MARK_HOLDER));
+    return !((obj_token_container(obj) || obj_linked_calculator(obj)) && !(marks & RECOMPUTE_MARK_HOLDER));
 }
 
 // ---- Invalidation ---------------------------------------------------------------------
@@ -327,7 +346,7 @@ static inline void set_out_of_date(FigObject* obj)
 static void clear_referrers_current(FigObject* obj)
 {
     for (int32_t i = 0; i < obj_referrer_count(obj); ++i)
-        obj_referrers(obj)[i]->refs_current = 0;
+        obj_referrers(obj)[i]->details->refs_current = 0;
 }
 
 // Walks from an object to everything built on it and to its owning
@@ -1019,7 +1038,7 @@ int obj_invalidate_cells(FigObject* obj, int clear_own_refs)
     if (!obj)
         return 0;
     if (clear_own_refs)
-        obj->refs_current = 0;
+        obj->details->refs_current = 0;
     // Nothing refers to most objects: there is no walk, and building its
     // set would cost an allocation per change (a document being read
     // changes every object it makes).
@@ -1033,7 +1052,7 @@ int obj_invalidate_cells(FigObject* obj, int clear_own_refs)
     while (!stack.empty()) {
         FigObject* o = stack.pop();
         if (o != obj)
-            o->refs_current = 0;
+            o->details->refs_current = 0;
         for (int32_t i = 0; i < obj_referrer_count(o); ++i)
             if (seen.insert(obj_referrers(o)[i]) == 1 && !stack.push(obj_referrers(o)[i]))
                 return 0;
@@ -1212,10 +1231,10 @@ void obj_release_side_steps(void)
     uint32_t marks = obj->dependent_marks;
     if (defined && (marks & DEP_MARK_TRACE))
         recompute_following_traces(obj);
-    if (obj->container)
-        obj_follow_member(obj->container, obj);
-    if (obj->calculator)
-        obj_follow_member(obj->calculator, obj);
+    if (FigObject* container = obj_token_container(obj))
+        obj_follow_member(container, obj);
+    if (FigObject* calculator = obj_linked_calculator(obj))
+        obj_follow_member(calculator, obj);
     if ((marks & DEP_MARK_ACTION) && obj_number_value(obj))
         recompute_driven_actions(obj);
     if ((traits & TRAIT_GEOMETRIC) && (marks & DEP_MARK_LABEL_POINT))
@@ -1230,13 +1249,14 @@ constexpr uint64_t kReadyAndDefined = OBJ_READY_AND_DEFINED;
 static inline bool has_followers(const FigObject* obj, uint32_t traits)
 {
     uint32_t marks = obj->dependent_marks;
-    // One test for the common case, that nothing can follow.
-    uintptr_t holders = reinterpret_cast<uintptr_t>(obj->container) | reinterpret_cast<uintptr_t>(obj->calculator);
-    if (!(marks & (DEP_MARK_TRACE | DEP_MARK_ACTION | DEP_MARK_LABEL_POINT)) && !holders)
+    // One test for the common case, that nothing can follow; the holder's
+    // mark is set exactly while a container or a calculator is.
+    constexpr uint32_t kFollowing = DEP_MARK_TRACE | DEP_MARK_ACTION | RECOMPUTE_MARK_HOLDER;
+    if (!(marks & (kFollowing | DEP_MARK_LABEL_POINT)))
         return false;
     bool hidden = (traits & TRAIT_GEOMETRIC) && (marks & DEP_MARK_LABEL_POINT) && obj->list &&
                   obj->list->callbacks.object_masked;
-    return hidden || (marks & (DEP_MARK_TRACE | DEP_MARK_ACTION)) || obj->container || obj->calculator;
+    return hidden || (marks & kFollowing);
 }
 
 // Steps that follow the decision whether an object is defined. Inline in
@@ -1324,32 +1344,34 @@ struct RecomputeFrame {
         RecomputeFrame& f = stack.top();
         FigObject* o = f.obj;
         switch (f.stage) {
-        case STAGE_ENTER:
+        case STAGE_ENTER: {
             if (o->up_to_date) {
                 result = 1;
                 stack.pop();
                 continue;
             }
-            if (!o->value_source) {
+            FigObject* source = obj_value_source(o);
+            if (!source) {
                 f.stage = STAGE_CHECK;
                 continue;
             }
-            if (o->value_source == o || stack.count > depth_limit) {
+            if (source == o || stack.count > depth_limit) {
                 o->defined = 0;
                 result = 0;
                 stack.pop();
                 continue;
             }
             f.stage = STAGE_SOURCE;
-            if (!o->value_source->up_to_date) {
-                if (!stack.push({o->value_source, STAGE_ENTER, 0, 0, 0}))
+            if (!source->up_to_date) {
+                if (!stack.push({source, STAGE_ENTER, 0, 0, 0}))
                     return 0;
                 continue;
             }
             result = 1;
+        }
             [[fallthrough]];
         case STAGE_SOURCE: {
-            FigObject* source = o->value_source;
+            FigObject* source = obj_value_source(o);
             if (result != 1) {
                 o->defined = 0;
                 stack.pop();
@@ -1455,7 +1477,7 @@ enum ReadyResult { READY_NOT = 0, READY_QUIET = 1, READY_FOLLOWED = 2 };
     } else if (kind >= KIND_HOST_FIRST) {
         compute = g_kind_host_compute;
     }
-    if (obj->value_source || (traits & TRAIT_ORTHONORMAL))
+    if (obj_value_source(obj) || (traits & TRAIT_ORTHONORMAL))
         return READY_NOT;
     // The parents' readiness first; whether an undefined parent counts is
     // asked after the loop, so that the loop makes no call.
@@ -2256,7 +2278,7 @@ int obj_add_reference(FigObject* target, FigObject* holder, int32_t* inout_slot)
     if (!ptr_list_append(&listing->referrer_count, &listing->referrers, holder))
         return REF_INVALID;
     held->references[held->reference_count++] = ReferenceEntry{slot, target, nullptr};
-    holder->refs_current = 0;
+    holder->details->refs_current = 0;
     if (inout_slot)
         *inout_slot = slot;
     return REF_ADDED;
@@ -2289,7 +2311,7 @@ int obj_remove_reference(FigObject* holder, FigObject* target)
     }
     if (!removed)
         return 0;
-    holder->refs_current = 0;
+    holder->details->refs_current = 0;
     return 1;
 }
 
@@ -2334,7 +2356,7 @@ int obj_retarget_reference(FigObject* new_target, int32_t slot, FigObject* holde
             if (!listing || !ptr_list_append(&listing->referrer_count, &listing->referrers, holder))
                 return 0;
         }
-        holder->refs_current = 0;
+        holder->details->refs_current = 0;
     }
     return found ? 1 : 0;
 }
@@ -2381,6 +2403,6 @@ int obj_get_refs_current(int32_t* out, const FigObject* obj)
 {
     if (!out || !obj)
         return 0;
-    *out = obj->refs_current;
+    *out = obj->details->refs_current;
     return 1;
 }

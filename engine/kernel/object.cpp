@@ -78,9 +78,15 @@ FigObject* obj_new(size_t record_size, ObjectList* list, int32_t kind, int32_t p
     size_t block_size = obj_pool_block_size(used);
     if (block_size > UINT32_MAX || parents_offset > UINT16_MAX)
         return nullptr;
-    FigObject* obj = static_cast<FigObject*>(obj_pool_alloc(&list->pool, block_size));
-    if (!obj)
+    ObjectDetails* details = static_cast<ObjectDetails*>(obj_pool_alloc_side(&list->pool, sizeof(ObjectDetails)));
+    if (!details)
         return nullptr;
+    FigObject* obj = static_cast<FigObject*>(obj_pool_alloc(&list->pool, block_size));
+    if (!obj) {
+        obj_pool_free_side(list->pool, details, sizeof(ObjectDetails));
+        return nullptr;
+    }
+    obj->details = details;
     obj->pool = list->pool;
     obj->block_size = uint32_t(block_size);
     obj->data_size = uint16_t(parents_offset);
@@ -125,13 +131,13 @@ void obj_free_layers(FigObject* obj)
 {
     if (!obj)
         return;
-    if (obj->list && obj->layer_count > 0)
+    if (obj->list && obj->details->layer_count > 0)
         ++obj->list->layer_edits;
-    if (obj->layers != &obj->layer_first)
-        mem_free(obj->layers);
-    obj->layers = nullptr;
-    obj->layer_count = 0;
-    obj->layer_first = 0;
+    if (obj->details->layers != &obj->details->layer_first)
+        mem_free(obj->details->layers);
+    obj->details->layers = nullptr;
+    obj->details->layer_count = 0;
+    obj->details->layer_first = 0;
 }
 
 void obj_forget_coordsystems_below(FigObject* obj)
@@ -269,8 +275,8 @@ static void free_own_fields(FigObject* obj)
 {
     obj_free_layers(obj);
     free_rare(obj);
-    mem_free_and_null(&obj->style);
-    str_free(&obj->name);
+    mem_free_and_null(&obj->details->style);
+    str_free(&obj->details->name);
 }
 
 // Frees the reference lists themselves (their entries' extras included),
@@ -304,11 +310,11 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
         obj_invalidate_cells(composite, 0);
         obj_invalidate(composite);
     }
-    if (FigObject* container = obj->container) {
+    if (FigObject* container = obj_token_container(obj)) {
         obj_holder_remove(container, obj);
         obj_set_token_container(obj, nullptr);
     }
-    if (FigObject* calculator = obj->calculator) {
+    if (FigObject* calculator = obj_linked_calculator(obj)) {
         obj_holder_remove(calculator, obj);
         obj_handle_key(calculator, 14, nullptr);
         obj_set_linked_calculator(obj, nullptr);
@@ -322,6 +328,7 @@ static void obj_finish_delete(FigObject* obj, ObjCleanupFn cleanup, void* user_d
     obj_free_kind_data(obj);
     if (cleanup)
         cleanup(obj, user_data);
+    obj_pool_free_side(obj->pool, obj->details, sizeof(ObjectDetails));
     obj_pool_free(obj->pool, obj, obj->block_size);
 }
 

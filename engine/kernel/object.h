@@ -49,16 +49,36 @@ struct ObjectRare {
     int32_t pick_count;              // times picked by the running tool
     int32_t sequence_brought;        // the played sequence whose stage text brought the object in; 0 none
     int32_t sequence_bound;          // 1 while the played sequence holds the object bound for its stage
+    // Set through obj_set_value_source, obj_set_token_container and
+    // obj_set_linked_calculator, which keep the marks that tell a drag
+    // whether to look here.
+    FigObject* value_source;         // the object whose value this one takes
+    FigObject* container;            // container holding this object as a token
+    FigObject* calculator;           // linked calculator
+};
+
+// What an object keeps that a drag's walks never read: its name, style,
+// layers and view state. Made with the record by obj_new, in a part of the
+// list's pool of its own, so that the records a drag passes over hold only
+// what it reads and lie closer together.
+struct ObjectDetails {
+    char* name;
+    ObjectStyle* style;
+    ObjectState* view_state;    // made by the figure; what it owns is not freed by obj_delete
+    int32_t* layers;            // owned, or layer_first when that holds the only one
+    int32_t layer_count;
+    int32_t layer_first;        // room for one layer, the common case
+    int32_t text_number;
+    int32_t refs_current;
 };
 
 struct FigObject {
     // The fields that a drag's invalidation reads and writes fill the first
     // 64 bytes of the record, and those that the recomputation and its
     // finishing steps read besides the next 48, so that invalidating an
-    // object touches one or two lines of its header and bringing it up to
-    // date two or three. The rest is grouped by size, with nothing rarely
-    // set held inline, so that the header that every record zeroes when it
-    // is made stays small.
+    // object touches one line of its header and bringing it up to date
+    // two. What no drag reads lies apart, in the object's details and its
+    // rare fields, so that the header is these two lines and no more.
     ObjectList* list;           // owning list; null while unlinked
     FigObject* next;            // creation (draw) order
     FigObject** dependents;     // one entry per occurrence among their parents; owned, or in the block's room
@@ -77,45 +97,38 @@ struct FigObject {
     FigObject** parents;        // construction order; owned, or in the record's block when made by obj_new
     int32_t parent_count;
     uint32_t order_key;         // rises along the list; renumbered after moves
-    FigObject* value_source;
-    FigObject* container;       // container holding this object as a token
-    FigObject* calculator;      // linked calculator
-    int32_t cs_cache_valid;
-    int32_t cs_cache_count;
-    int32_t refs_current;
-    int32_t id;                 // unique within the list; 0 until assigned
-    uint32_t state;             // ObjectStateBits
-    int32_t text_number;
-    ObjectState* view_state;    // made by the figure, in the record when it has room; what it owns is not freed by obj_delete
-    int32_t layer_count;
-    int32_t layer_first;        // room for one layer, the common case
-    int32_t* layers;            // owned, or layer_first when that holds the only one
-    char* name;
-    ObjectStyle* style;
     // The cached coordinate systems the object lies in: the first, and the
     // others in the rare record's block, made the first time a list of two
     // or more is cached; most objects lie in one system or none.
     FigObject* cs_cache_first;
-    // Bookkeeping of the record's block: the pool of the list it was made
-    // in, the size of the block, and the size of header and
-    // kind data rounded for alignment (null and zeros for a record not made
-    // by obj_new). The parents given to obj_new follow the kind data; the
-    // dependents' room ends the block. The view state the figure gives an
-    // object is a block of the same pool, made when the figure first shows
-    // the object, so that records no figure shows carry no room for one.
+    int32_t cs_cache_valid;
+    int32_t cs_cache_count;
+    int32_t id;                 // unique within the list; 0 until assigned
+    uint32_t state;             // ObjectStateBits
+    // Bookkeeping of the record's block: the size of the block, the size of
+    // header and kind data rounded for alignment, and the pool of the list
+    // it was made in (zeros and null for a record not made by obj_new). The
+    // parents given to obj_new follow the kind data; the dependents' room
+    // ends the block. The view state the figure gives an object is a block
+    // of the pool's side part, like the details, made when the figure first
+    // shows the object, so that records no figure shows carry no room for
+    // one.
     uint32_t block_size;
     uint16_t data_size;
     uint8_t keepdup_mark;
     uint8_t dependent_room;     // slots for dependents at the end of the block (obj_new), used before a heap array
     ObjectPool* pool;
+    ObjectDetails* details;     // made with the record; never null for a record in use
 };
 
 static_assert(offsetof(FigObject, dependent_marks) + sizeof(uint32_t) <= 64,
               "what the invalidation reads fills the header's first 64 bytes");
 static_assert(offsetof(FigObject, cs_cache_count) + sizeof(int32_t) <= 112,
               "what the recomputation reads besides follows at once");
+static_assert(sizeof(FigObject) == 128, "the header is two lines");
 static_assert(offsetof(FigObject, parents) % alignof(FigObject*) == 0 &&
-                  offsetof(FigObject, value_source) % alignof(FigObject*) == 0,
+                  offsetof(FigObject, cs_cache_first) % alignof(FigObject*) == 0 &&
+                  offsetof(FigObject, pool) % alignof(FigObject*) == 0,
               "pointers stay aligned");
 
 // What kinds of dependents an object has had since it was created. A mark is
@@ -300,6 +313,23 @@ inline int32_t obj_sequence_bound(const FigObject* obj)
 {
     const ObjectRare* rare = obj_rare(obj);
     return rare ? rare->sequence_bound : 0;
+}
+// The object whose value this one takes, the container holding it as a
+// token and its linked calculator; null when none or for null.
+inline FigObject* obj_value_source(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->value_source : nullptr;
+}
+inline FigObject* obj_token_container(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->container : nullptr;
+}
+inline FigObject* obj_linked_calculator(const FigObject* obj)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->calculator : nullptr;
 }
 // Setters of the rare fields (null or 0 clears). 1; 0 for a null object or
 // when memory runs out (nothing changed then). Clearing a field of an

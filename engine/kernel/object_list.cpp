@@ -898,8 +898,8 @@ void obj_list_layer_ids_note(ObjectList* list, const FigObject* obj)
         return;
     // Most objects lie on the layer of the object before them, so a repeat
     // of the last id is not stored twice.
-    for (int32_t i = 0; i < obj->layer_count; ++i) {
-        int32_t id = obj->layers[i];
+    for (int32_t i = 0; i < obj->details->layer_count; ++i) {
+        int32_t id = obj->details->layers[i];
         if (list->layer_id_count > 0 && list->layer_ids[list->layer_id_count - 1] == id)
             continue;
         if (list->layer_id_count == list->layer_id_capacity) {

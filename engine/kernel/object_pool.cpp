@@ -42,6 +42,9 @@ constexpr size_t kGap = 0;
 // already holds rather than from fresh pages of the system.
 constexpr size_t kFirstChunk = 8 * 1024;
 constexpr size_t kLargestChunk = 64 * 1024;
+// What records keep apart from themselves is a fifth of their size or
+// less, so the side part starts smaller.
+constexpr size_t kFirstSideChunk = 2 * 1024;
 
 struct Chunk {
     Chunk* next;
@@ -70,6 +73,7 @@ struct ObjectPool {
     size_t next_chunk;
     FreeBlock* free_blocks[kClasses];  // by size / kAlign
     LargeBlock* large;
+    ObjectPool* side;  // made on first use
 };
 
 size_t obj_pool_block_size(size_t size)
@@ -103,17 +107,27 @@ bool add_chunk(ObjectPool* pool, size_t block)
 
 }  // namespace
 
-void* obj_pool_alloc(ObjectPool** holder, size_t size)
+namespace {
+
+// The pool in *holder, made on first use with chunks from `first` bytes;
+// null when memory runs out.
+ObjectPool* pool_made(ObjectPool** holder, size_t first)
+{
+    if (!*holder) {
+        *holder = static_cast<ObjectPool*>(mem_alloc_zeroed(sizeof(ObjectPool)));
+        if (*holder)
+            (*holder)->next_chunk = first;
+    }
+    return *holder;
+}
+
+void* pool_alloc_from(ObjectPool** holder, size_t size, size_t first)
 {
     if (!holder || size == 0)
         return nullptr;
-    if (!*holder) {
-        *holder = static_cast<ObjectPool*>(mem_alloc_zeroed(sizeof(ObjectPool)));
-        if (!*holder)
-            return nullptr;
-        (*holder)->next_chunk = kFirstChunk;
-    }
-    ObjectPool* pool = *holder;
+    ObjectPool* pool = pool_made(holder, first);
+    if (!pool)
+        return nullptr;
     size_t block = obj_pool_block_size(size);
     if (block > OBJ_POOL_MAX_BLOCK) {
         if (size > SIZE_MAX - kLargeHeader)
@@ -143,6 +157,13 @@ void* obj_pool_alloc(ObjectPool** holder, size_t size)
     return fresh;
 }
 
+}  // namespace
+
+void* obj_pool_alloc(ObjectPool** holder, size_t size)
+{
+    return pool_alloc_from(holder, size, kFirstChunk);
+}
+
 int obj_pool_free(ObjectPool* pool, void* block, size_t size)
 {
     if (!block)
@@ -169,11 +190,27 @@ int obj_pool_free(ObjectPool* pool, void* block, size_t size)
     return 1;
 }
 
+void* obj_pool_alloc_side(ObjectPool** holder, size_t size)
+{
+    if (!holder || size == 0)
+        return nullptr;
+    ObjectPool* pool = pool_made(holder, kFirstChunk);
+    return pool ? pool_alloc_from(&pool->side, size, kFirstSideChunk) : nullptr;
+}
+
+int obj_pool_free_side(ObjectPool* pool, void* block, size_t size)
+{
+    if (!block)
+        return 1;
+    return pool ? obj_pool_free(pool->side, block, size) : 0;
+}
+
 int obj_pool_release(ObjectPool** holder)
 {
     if (!holder || !*holder)
         return 0;
     ObjectPool* pool = *holder;
+    obj_pool_release(&pool->side);
     for (Chunk* chunk = pool->chunks; chunk;) {
         Chunk* next = chunk->next;
         // The heap takes the block back as it handed it out.

@@ -22,6 +22,11 @@ void* obj_pool_alloc(ObjectPool** holder, size_t size);
 // Does nothing for a null block. 1, or 0 for a null pool or a size of 0
 // (the block is then not touched).
 int obj_pool_free(ObjectPool* pool, void* block, size_t size);
+// The same for the pool's side part: blocks carved from chunks of their
+// own, for what the records keep apart from themselves, so that a walk
+// along the records does not pass over them. Freed with the pool.
+void* obj_pool_alloc_side(ObjectPool** holder, size_t size);
+int obj_pool_free_side(ObjectPool* pool, void* block, size_t size);
 // Frees the pool with every block it handed out and clears the holder. 1,
 // or 0 for a null holder or an empty one.
 int obj_pool_release(ObjectPool** holder);

@@ -71,7 +71,7 @@ void add_state_bits(Figure* fig, FigObject* obj, DrawStyle* out)
     flag_if(out, obj_is_valued(fig, obj), STYLE_FLAG_VALUED);
     flag_if(out, obj_is_designated(fig, obj), STYLE_FLAG_DESIGNATED);
     flag_if(out, obj_is_score(fig, obj), STYLE_FLAG_SCORE);
-    const ObjectState* view = obj->view_state;
+    const ObjectState* view = obj->details->view_state;
     if (view && view->draw_value1_on) {
         out->flags |= STYLE_FLAG_PULSE;
         out->pulse_value = view->draw_value1;

@@ -36,8 +36,8 @@ int obj_in_layer(FigObject* obj, int32_t layer)
 {
     if (!obj)
         return 0;
-    for (int32_t i = 0; i < obj->layer_count; ++i)
-        if (obj->layers[i] == layer)
+    for (int32_t i = 0; i < obj->details->layer_count; ++i)
+        if (obj->details->layers[i] == layer)
             return 1;
     return 0;
 }
@@ -48,27 +48,27 @@ int obj_add_layer(FigObject* obj, int32_t layer)
         return 0;
     if (obj_in_layer(obj, layer))
         return 1;
-    if (obj->layer_count == INT32_MAX)
+    if (obj->details->layer_count == INT32_MAX)
         return 0;
     // The first layer lives in the record: a walk over the layers of every
     // object then reads no other block.
-    if (obj->layer_count == 0 && !obj->layers) {
-        obj->layer_first = layer;
-        obj->layers = &obj->layer_first;
-        obj->layer_count = 1;
+    if (obj->details->layer_count == 0 && !obj->details->layers) {
+        obj->details->layer_first = layer;
+        obj->details->layers = &obj->details->layer_first;
+        obj->details->layer_count = 1;
         if (obj->list)
             ++obj->list->layer_edits;
         return 1;
     }
-    size_t size = (static_cast<size_t>(obj->layer_count) + 1) * sizeof(int32_t);
-    bool inside = obj->layers == &obj->layer_first;
-    int32_t* grown = static_cast<int32_t*>(mem_realloc(size, inside ? nullptr : obj->layers));
+    size_t size = (static_cast<size_t>(obj->details->layer_count) + 1) * sizeof(int32_t);
+    bool inside = obj->details->layers == &obj->details->layer_first;
+    int32_t* grown = static_cast<int32_t*>(mem_realloc(size, inside ? nullptr : obj->details->layers));
     if (!grown)
         return 0;
     if (inside)
-        grown[0] = obj->layer_first;
-    grown[obj->layer_count++] = layer;
-    obj->layers = grown;
+        grown[0] = obj->details->layer_first;
+    grown[obj->details->layer_count++] = layer;
+    obj->details->layers = grown;
     if (obj->list)
         ++obj->list->layer_edits;
     return 1;
@@ -79,9 +79,9 @@ int obj_copy_layers(FigObject* target, FigObject* source)
     if (!target || !source)
         return 0;
     // Adding to a list while walking it: the source may be the target.
-    int32_t count = source->layer_count;
+    int32_t count = source->details->layer_count;
     for (int32_t i = 0; i < count; ++i)
-        if (!obj_add_layer(target, source->layers[i]))
+        if (!obj_add_layer(target, source->details->layers[i]))
             return 0;
     return 1;
 }
@@ -96,14 +96,14 @@ int obj_clear_layers(FigObject* obj)
 
 int32_t obj_get_layer_count(FigObject* obj)
 {
-    return obj ? obj->layer_count : 0;
+    return obj ? obj->details->layer_count : 0;
 }
 
 int obj_get_layer_at(FigObject* obj, int32_t index, int32_t* out)
 {
-    if (!obj || !out || index < 0 || index >= obj->layer_count)
+    if (!obj || !out || index < 0 || index >= obj->details->layer_count)
         return acc_fail(out);
-    *out = obj->layers[index];
+    *out = obj->details->layers[index];
     return 1;
 }
 
@@ -113,12 +113,12 @@ int obj_set_style(FigObject* obj, const ObjectStyle* style)
 {
     if (!obj || !style)
         return 0;
-    if (!obj->style) {
-        obj->style = static_cast<ObjectStyle*>(mem_alloc_zeroed(sizeof(ObjectStyle)));
-        if (!obj->style)
+    if (!obj->details->style) {
+        obj->details->style = static_cast<ObjectStyle*>(mem_alloc_zeroed(sizeof(ObjectStyle)));
+        if (!obj->details->style)
             return 0;
     }
-    objstyle_copy(obj->style, style);
+    objstyle_copy(obj->details->style, style);
     return 1;
 }
 

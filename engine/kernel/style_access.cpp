@@ -77,15 +77,15 @@ uint32_t mask_at_depth(const FigObject* obj, int depth)
 
 int obj_has_style(const FigObject* obj)
 {
-    return obj && obj->style ? 1 : 0;
+    return obj && obj->details->style ? 1 : 0;
 }
 
 int obj_get_style(const FigObject* obj, ObjectStyle* out)
 {
     if (!obj || !out)
         return 0;
-    if (obj->style)
-        objstyle_copy(out, obj->style);
+    if (obj->details->style)
+        objstyle_copy(out, obj->details->style);
     else
         objstyle_init(out);
     return 1;

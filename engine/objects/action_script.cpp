@@ -325,7 +325,7 @@ struct RemapPass {
 FigObject* find_by_id(ObjectList* list, int32_t id, bool read_now)
 {
     for (FigObject* o = list->first; o; o = o->next)
-        if (o->id == id && (o->text_number >= 1) == read_now)
+        if (o->id == id && (o->details->text_number >= 1) == read_now)
             return o;
     return nullptr;
 }

@@ -217,7 +217,7 @@ void empty_result(CalculatorData* d)
 void release_all(CalculatorData* d)
 {
     for (int32_t i = 0; i < d->variable_count; ++i)
-        if (d->variables[i]->calculator)
+        if (obj_linked_calculator(d->variables[i]))
             obj_set_linked_calculator(d->variables[i], nullptr);
     mem_free_and_null(&d->variables);
     d->variable_count = 0;
@@ -656,7 +656,7 @@ int calc_free_data(FigObject* calculator)
     if (!d)
         return 0;
     release_all(d);
-    if (d->linked_number && d->linked_number->calculator == calculator)
+    if (d->linked_number && obj_linked_calculator(d->linked_number) == calculator)
         obj_set_linked_calculator(d->linked_number, nullptr);
     mem_free(d->areas);
     mem_free(d->expression);
@@ -722,7 +722,7 @@ int calc_link_number(FigObject* number, FigObject* calculator)
         return 0;
     char* formula = nullptr;
     obj_get_number_formula(number, &formula);
-    if (d->linked_number && d->linked_number->calculator == calculator)
+    if (d->linked_number && obj_linked_calculator(d->linked_number) == calculator)
         obj_set_linked_calculator(d->linked_number, nullptr);
     d->linked_number = nullptr;
     const int done = calc_set_expression(formula, calculator, number->parent_count, number->parents);
@@ -750,7 +750,7 @@ bool calc_accepts_value(FigObject* calculator, FigObject* candidate)
     const char last = n ? d->expression[n - 1] : 0;
     if (!(is_operator_char(last) || last == '('))
         return false;
-    if (candidate && candidate->calculator == calculator)
+    if (candidate && obj_linked_calculator(candidate) == calculator)
         return true;
     return d->variable_count < CALC_MAX_VARIABLES;
 }
@@ -762,7 +762,7 @@ int calc_add_object(FigObject* calculator, FigObject* object)
         return 0;
     if (!calc_handle_key(calculator, CALC_KEY_VARIABLE, object, 0))
         return 0;
-    return object->calculator == calculator ? 1 : 0;
+    return obj_linked_calculator(object) == calculator ? 1 : 0;
 }
 
 int calc_add_variable(FigObject* calculator, FigObject* object)
@@ -779,8 +779,8 @@ int calc_add_variable(FigObject* calculator, FigObject* object)
         mem_realloc(sizeof(FigObject*) * size_t(d->variable_count + 1), d->variables));
     if (!grown)
         return 0;
-    if (object->calculator && object->calculator != calculator)
-        calc_remove_variable(object->calculator, object);
+    if (obj_linked_calculator(object) && obj_linked_calculator(object) != calculator)
+        calc_remove_variable(obj_linked_calculator(object), object);
     d->variables = grown;
     d->variables[d->variable_count++] = object;
     obj_set_linked_calculator(object, calculator);
@@ -792,7 +792,7 @@ int calc_remove_variable(FigObject* calculator, FigObject* object)
     CalculatorData* d = calc_data(calculator);
     if (!d || !object)
         return 0;
-    if (object->calculator == calculator)
+    if (obj_linked_calculator(object) == calculator)
         obj_set_linked_calculator(object, nullptr);
     int32_t kept = 0;
     for (int32_t i = 0; i < d->variable_count; ++i)

@@ -86,7 +86,7 @@ bool find_templates(ObjectList* figure, const int32_t* serials, int32_t count, F
         return false;
     for (FigObject* obj = figure->first; obj; obj = obj->next)
         for (int32_t i = 0; i < count; ++i)
-            if (obj->text_number == serials[i])
+            if (obj->details->text_number == serials[i])
                 (*out)[i] = obj;
     for (int32_t i = 0; i < count; ++i)
         if (!(*out)[i])
@@ -364,7 +364,7 @@ bool serials_of(FigObject* const* objects, int32_t count, int32_t** out)
     if (!*out)
         return false;
     for (int32_t i = 0; i < count; ++i) {
-        (*out)[i] = objects[i]->text_number;
+        (*out)[i] = objects[i]->details->text_number;
         if ((*out)[i] < 1)
             return false;
     }

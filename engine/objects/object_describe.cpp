@@ -579,7 +579,7 @@ int write_line_clip(ApplyState& s, const ObjectDescriptor* d)
 FigObject* make_number_action(Figure* fig, FigObject* number)
 {
     FigObject* action = obj_create_action(fig->objects, number);
-    if (!action || action->view_state)
+    if (!action || action->details->view_state)
         return action;
     int32_t layer = 0;
     if (fig_get_active_layer(fig, &layer) && layer) {
@@ -663,7 +663,7 @@ int write_number(ApplyState& s, const ObjectDescriptor* d)
 int write_name(ApplyState& s, const ObjectDescriptor* d)
 {
     const char* name = text_or_null(d->name);
-    if (same_text(s.obj->name, name))
+    if (same_text(s.obj->details->name, name))
         return 1;
     if (!obj_set_name(s.obj, name))
         return 0;

@@ -34,7 +34,7 @@ double clamp_phase(double v)
 
 void clear_phases(FigObject* obj)
 {
-    ObjectState* view = obj ? obj->view_state : nullptr;
+    ObjectState* view = obj ? obj->details->view_state : nullptr;
     if (!view)
         return;
     view->draw_value1_on = view->draw_value2_on = 0;
@@ -95,7 +95,7 @@ AnimationEntry* free_slot(Figure* fig)
 void prepare_view(AnimationEntry& e)
 {
     clear_phases(e.object);
-    ObjectState* view = e.object->view_state;
+    ObjectState* view = e.object->details->view_state;
     if (e.kind == ANIM_PULSE || e.kind == ANIM_FADE_IN || e.kind == ANIM_FADE_OUT) {
         const bool fade = e.kind != ANIM_PULSE;
         if (fade) {
@@ -192,7 +192,7 @@ bool step_appear(AnimationEntry& e, double now)
 {
     if (e.steps > kAppearSteps || now - e.time > kAppearLimit)
         return true;
-    if (ObjectState* view = e.object->view_state) {
+    if (ObjectState* view = e.object->details->view_state) {
         view->draw_value1_on = 1;
         view->draw_value1 = clamp_phase(double(e.steps) / kAppearSteps);
     }
@@ -202,7 +202,7 @@ bool step_appear(AnimationEntry& e, double now)
 
 bool step_blink(AnimationEntry& e, double now)
 {
-    ObjectState* view = e.object->view_state;
+    ObjectState* view = e.object->details->view_state;
     double elapsed = now - e.time;
     if (elapsed > e.duration) {
         const int32_t periods = view ? ++view->anim_counters[0] : e.repetitions;
@@ -392,7 +392,7 @@ void anim_clear_all(Figure* fig)
 
 AnimationPhases anim_phases(const FigObject* obj)
 {
-    const ObjectState* view = obj ? obj->view_state : nullptr;
+    const ObjectState* view = obj ? obj->details->view_state : nullptr;
     if (!view)
         return AnimationPhases{};
     return AnimationPhases{view->draw_value1_on, view->draw_value1, view->draw_value2_on, view->draw_value2,

@@ -91,7 +91,7 @@ void refresh_own_numbers(FigObject* label)
 {
     for (int32_t i = 0; i < obj_reference_count(label); ++i)
         obj_recompute(obj_reference_at(i, label));
-    label->refs_current = 1;
+    label->details->refs_current = 1;
 }
 
 }  // namespace
@@ -306,9 +306,9 @@ int txt_layout(FigObject* obj, Figure* fig)
     if (!fig || !t)
         return 0;
     // A value it shows changed: sized again for the new value.
-    if (obj_reference_count(obj) > 0 && !obj->refs_current) {
+    if (obj_reference_count(obj) > 0 && !obj->details->refs_current) {
         t->laid_out = 0;
-        obj->refs_current = 1;
+        obj->details->refs_current = 1;
     }
     if (t->laid_out) {
         if (t->height == 0)

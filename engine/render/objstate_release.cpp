@@ -13,7 +13,7 @@ int objstate_free_drag_buffers(int32_t count, FigObject* const* objects)
         return 0;
     for (int32_t i = 0; i < count; ++i) {
         if (objects[i])
-            obj_state_free_drag_buffers(objects[i]->view_state);
+            obj_state_free_drag_buffers(objects[i]->details->view_state);
     }
     return 1;
 }
@@ -23,7 +23,7 @@ int objstate_free_snapshot(int32_t count, FigObject* const* objects)
     if (!objects || count < 1)
         return 0;
     for (int32_t i = 0; i < count; ++i) {
-        ObjectState* state = objects[i] ? objects[i]->view_state : nullptr;
+        ObjectState* state = objects[i] ? objects[i]->details->view_state : nullptr;
         if (state)
             mem_free_and_null(&state->saved_position);
     }
@@ -33,7 +33,7 @@ int objstate_free_snapshot(int32_t count, FigObject* const* objects)
 int objstate_clear_animation(FigObject* const* holder)
 {
     FigObject* obj = holder ? *holder : nullptr;
-    ObjectState* state = obj ? obj->view_state : nullptr;
+    ObjectState* state = obj ? obj->details->view_state : nullptr;
     if (!state || !state->animation)
         return 0;
     *state->animation = AnimationRecord{};

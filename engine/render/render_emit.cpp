@@ -62,7 +62,7 @@ bool never_drawn(FigObject* obj)
 // shape is what may cover the area, with buttons and calculators.
 bool is_interactive(FigObject* obj)
 {
-    return obj_is_button(obj) || obj_is_calculator(obj) || (obj->style && obj->style->filled);
+    return obj_is_button(obj) || obj_is_calculator(obj) || (obj->details->style && obj->details->style->filled);
 }
 
 bool may_cover_area(FigObject* obj)

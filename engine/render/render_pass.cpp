@@ -45,7 +45,7 @@ constexpr double kFeedbackLabelSize = 18.0;
 // view state; either one set means an animation is running on the object.
 bool animation_active(FigObject* obj)
 {
-    const ObjectState* state = obj->view_state;
+    const ObjectState* state = obj->details->view_state;
     return state && (state->draw_value1_on || state->draw_value2_on);
 }
 
@@ -92,7 +92,7 @@ bool inside_hiding_container(Figure* fig, FigObject* obj)
             visited = seen.items[i] == item;
         if (visited || !seen.push(item))
             continue;
-        if (item->container && hides_members(item->container))
+        if (obj_token_container(item) && hides_members(obj_token_container(item)))
             return true;
         for (int32_t i = 0; i < item->parent_count; ++i)
             if (!pending.push(item->parents[i]))
@@ -168,7 +168,7 @@ bool ref_involved(Figure* fig, FigObject* target)
 // the calculator too, and is no variable.
 bool ref_in_calculator(Figure*, FigObject* target)
 {
-    const CalculatorData* d = calc_data(target->calculator);
+    const CalculatorData* d = calc_data(obj_linked_calculator(target));
     return d && d->linked_number != target;
 }
 

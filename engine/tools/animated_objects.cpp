@@ -15,7 +15,7 @@ namespace {
 
 AnimationRecord* animation_of(FigObject* obj)
 {
-    return obj && obj->view_state ? obj->view_state->animation : nullptr;
+    return obj && obj->details->view_state ? obj->details->view_state->animation : nullptr;
 }
 
 double& speed_of(AnimationRecord* r) { return r->value_a; }

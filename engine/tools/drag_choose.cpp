@@ -147,7 +147,7 @@ bool has_uniform_dependent(Figure* fig, FigObject* point)
 
 bool point_turns_freely(Figure* fig, FigObject* point, bool check_uniform)
 {
-    if (!tool_is(point, TT_FREE_POINT) || point->container)
+    if (!tool_is(point, TT_FREE_POINT) || obj_token_container(point))
         return false;
     if (fig_is_move_locked(fig, point) || (point->state & STATE_TEMPLATE))
         return false;

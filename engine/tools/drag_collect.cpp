@@ -453,7 +453,7 @@ void drop_carried(Figure* fig, DragList* list)
     FigObject** items = list->items;
     int32_t count = list->count;
     keep_entries(list, [&](FigObject* obj) {
-        if (obj == edited_table || (obj->container && listed.contains(obj->container)))
+        if (obj == edited_table || (obj_token_container(obj) && listed.contains(obj_token_container(obj))))
             return false;
         if (!tool_is(obj, TT_MAY_BE_CARRIED))
             return true;
@@ -467,9 +467,9 @@ void drop_carried(Figure* fig, DragList* list)
 bool store_start_position(Figure* fig, FigObject* obj)
 {
     const Vec2* at = obj_point_coords(obj);
-    if (!at || (!obj->view_state && !fig_register_object(obj, fig)))
+    if (!at || (!obj->details->view_state && !fig_register_object(obj, fig)))
         return false;
-    ObjectState* state = obj->view_state;
+    ObjectState* state = obj->details->view_state;
     if (!state->saved_position)
         state->saved_position = static_cast<Vec2*>(mem_alloc_zeroed(sizeof(Vec2)));
     if (!state->saved_position)
@@ -486,7 +486,7 @@ bool sort_tokens(Figure* fig, DragState* d)
     DragList* list = &d->moved;
     bool tokens = false;
     for (int32_t i = 0; i < list->count; ++i)
-        tokens = tokens || obj_is_token(list->items[i], fig) || list->items[i]->container;
+        tokens = tokens || obj_is_token(list->items[i], fig) || obj_token_container(list->items[i]);
     if (!tokens)
         return false;
     struct Slot {
@@ -523,7 +523,7 @@ void lift_held_objects(Figure* fig, DragList* list)
         return;
     bool lifted = false;
     for (int32_t i = 0; i < list->count; ++i) {
-        if (!list->items[i]->container)
+        if (!obj_token_container(list->items[i]))
             continue;
         fig_move_to_layer_with_dependents(fig, list->items[i], layer);
         lifted = true;

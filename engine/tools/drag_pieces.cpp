@@ -208,7 +208,7 @@ bool fill_cache(Figure* fig, DragState& d, FigObject* piece)
 
 DragBuffers* cache_of(FigObject* obj)
 {
-    return obj && obj->view_state ? obj->view_state->drag : nullptr;
+    return obj && obj->details->view_state ? obj->details->view_state->drag : nullptr;
 }
 
 // ---- Candidates -----------------------------------------------------------------------------
@@ -540,7 +540,7 @@ void fig_drag_release_piece_cache(Figure* fig)
         return;
     DragList& leaves = fig->drag->pieceLeaves;
     for (int32_t i = 0; i < leaves.count; ++i)
-        if (leaves.items[i] && leaves.items[i]->view_state)
-            obj_state_free_drag_buffers(leaves.items[i]->view_state);
+        if (leaves.items[i] && leaves.items[i]->details->view_state)
+            obj_state_free_drag_buffers(leaves.items[i]->details->view_state);
     drag_list_free(&leaves);
 }

@@ -80,7 +80,7 @@ bool adopt_copy(Figure* fig, FigObject* copy, FigObject* model)
     if (!fig_register_object(copy, fig))
         return false;
     fig_copy_object_flags(model, fig, copy);
-    if (model->style && !obj_set_style(copy, model->style))
+    if (model->details->style && !obj_set_style(copy, model->details->style))
         return false;
     fig_apply_default_locks(copy, fig);
     fig_set_object_flags(fig, copy, 0, STATE_SELECTED | STATE_MOVE_LOCK | STATE_EDIT_LOCK | STATE_TEMPLATE);

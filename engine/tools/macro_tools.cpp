@@ -134,7 +134,7 @@ FigObject* number_like(ToolStep& s, FigObject* redefined)
 // then stands in, since it rests on nothing.
 FigObject* new_definition_of_point(ToolStep& s, FigObject* redefined, int* is_new)
 {
-    FigObject* source = redefined->value_source;
+    FigObject* source = obj_value_source(redefined);
     obj_set_value_source(redefined, nullptr);
     obj_mark_changed(redefined);
     FigObject* found = body_pick_point(s, FILTER_ANY_POINT, is_new);
@@ -451,8 +451,8 @@ int commit_redefinition(ToolRecord* r, FigObject** out)
     if (obj_merge_into(candidate, redefined, nullptr, nullptr, nullptr, nullptr) == 1) {
         obj_assign_id(candidate->list, candidate);
         obj_replace_id_references(candidate, redefined);
-        if (redefined->name)
-            obj_set_name(candidate, redefined->name);
+        if (redefined->details->name)
+            obj_set_name(candidate, redefined->details->name);
         if (r->object_replaced)
             r->object_replaced(candidate, redefined, r->user_data);
         obj_mark_changed(candidate);

@@ -367,7 +367,7 @@ void release_by_tool(ReleaseWork* work, DragState* d)
 
 int move_token_to_slot(FigObject* token, const Vec2* target, void* figure)
 {
-    return fig_container_move_token(token, token->container, target, static_cast<Figure*>(figure));
+    return fig_container_move_token(token, obj_token_container(token), target, static_cast<Figure*>(figure));
 }
 
 void arrange(Figure* fig, FigObject* container)
@@ -403,16 +403,16 @@ void drop_tokens(Figure* fig, DragState* d)
                 rearrange = true;
             else
                 arrange(fig, from);
-        } else if (token->view_state && token->view_state->saved_position) {
-            obj_move_point(token, token->view_state->saved_position, 0);
+        } else if (token->details->view_state && token->details->view_state->saved_position) {
+            obj_move_point(token, token->details->view_state->saved_position, 0);
         }
         obj_mark_changed(token);
     }
     if (rearrange)
         arrange(fig, target);
     for (int32_t i = 0; i < d->moved.count; ++i)
-        if (FigObject* obj = d->moved.items[i]; obj && obj->view_state)
-            mem_free_and_null(&obj->view_state->saved_position);
+        if (FigObject* obj = d->moved.items[i]; obj && obj->details->view_state)
+            mem_free_and_null(&obj->details->view_state->saved_position);
 }
 
 void release_common_end(Figure* fig, DragState* d)

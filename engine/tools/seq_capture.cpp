@@ -158,7 +158,7 @@ FigObject* fraction_of(FigObject* member)
 
 int32_t capture_number(FigObject* obj)
 {
-    return obj ? obj->text_number : 0;
+    return obj ? obj->details->text_number : 0;
 }
 
 // The calculator's variables in the order its VAR keys name them, each
@@ -208,8 +208,8 @@ FigObject* moved_target(FigObject* obj)
 // stage made goes with its inputs; an older one is replayed as destroyed.
 void note_text_end(Figure* fig, SequenceState* s, FigObject* text)
 {
-    if (text->text_number > 0 && !list_has(s->new_objects, text)) {
-        s->deleted_id = text->text_number;
+    if (text->details->text_number > 0 && !list_has(s->new_objects, text)) {
+        s->deleted_id = text->details->text_number;
         return;
     }
     seq_clear_pending(fig);
@@ -765,7 +765,7 @@ void seq_note_number_drop(Figure* fig, FigObject* target, FigObject* number)
     s->dropped_number = capture_number(shown);
     for (int32_t i = 0; i < s->pending_count; ++i)
         if (s->pending[i].object)
-            s->pending[i].id = s->pending[i].object->text_number;
+            s->pending[i].id = s->pending[i].object->details->text_number;
 }
 
 void seq_forget_number_drop(Figure* fig)

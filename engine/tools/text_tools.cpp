@@ -99,7 +99,7 @@ void empty_line_size(Figure* fig, double* w, double* h)
 // the active layer, its state record and default locks.
 void adopt(Figure* fig, FigObject* obj)
 {
-    if (!obj->style)
+    if (!obj->details->style)
         fig_apply_default_style(fig, obj);
     int32_t layer = 0;
     if (fig_get_active_layer(fig, &layer) && layer != 0)

@@ -531,7 +531,7 @@ void fig_tool_object_held(FigObject* obj, void* figure)
         if (fig_screen_point_to_world(fig->pointer.x, fig->pointer.y, fig, &pointer))
             obj_extend_line_end(obj, &pointer, 2);
     }
-    if (!obj->style)
+    if (!obj->details->style)
         fig_apply_default_style(fig, obj);
     link_to_active_layer(fig, obj);
     fig_init_object_state(obj, fig);
@@ -560,8 +560,8 @@ void fig_tool_set_hidden(FigObject* obj, void* figure, int on)
 
 void fig_tool_set_grid_lines(FigObject* obj, void* figure, int value)
 {
-    if (obj && figure && obj->style)
-        obj->style->hasgridlines = value;
+    if (obj && figure && obj->details->style)
+        obj->details->style->hasgridlines = value;
 }
 
 void fig_tool_object_finalised(FigObject* obj, void* figure)
@@ -594,9 +594,9 @@ void fig_tool_object_replaced(FigObject* new_obj, FigObject* old_obj, void* figu
     Figure* fig = figure_of(figure);
     if (!new_obj || !old_obj || !fig)
         return;
-    if (old_obj->style && style_follows(new_obj, old_obj))
-        obj_set_style(new_obj, old_obj->style);
-    if (old_obj->view_state && old_obj->view_state->animation) {
+    if (old_obj->details->style && style_follows(new_obj, old_obj))
+        obj_set_style(new_obj, old_obj->details->style);
+    if (old_obj->details->view_state && old_obj->details->view_state->animation) {
         AnimationRecord record;
         fig_get_object_animation(&record, old_obj, fig);
         fig_set_object_animation(fig, &record, new_obj);

@@ -80,16 +80,16 @@ void report_change(Figure* fig)
 
 bool lies_on_other_layer(const FigObject* obj, int32_t layer_id)
 {
-    for (int32_t i = 0; i < obj->layer_count; ++i)
-        if (obj->layers[i] != layer_id)
+    for (int32_t i = 0; i < obj->details->layer_count; ++i)
+        if (obj->details->layers[i] != layer_id)
             return true;
     return false;
 }
 
 bool lies_on_layer(const FigObject* obj, int32_t layer_id)
 {
-    for (int32_t i = 0; i < obj->layer_count; ++i)
-        if (obj->layers[i] == layer_id)
+    for (int32_t i = 0; i < obj->details->layer_count; ++i)
+        if (obj->details->layers[i] == layer_id)
             return true;
     return false;
 }
@@ -415,12 +415,13 @@ int obj_copy_layer_ids(FigObject* obj, int32_t* out_count, int32_t** out_ids)
         *out_ids = nullptr;
     if (!obj || !out_count || !out_ids)
         return 0;
-    if (obj->layer_count <= 0)
+    if (obj->details->layer_count <= 0)
         return 1;
-    *out_ids = static_cast<int32_t*>(mem_dup(obj->layers, sizeof(int32_t) * static_cast<size_t>(obj->layer_count)));
+    const ObjectDetails* details = obj->details;
+    *out_ids = static_cast<int32_t*>(mem_dup(details->layers, sizeof(int32_t) * static_cast<size_t>(details->layer_count)));
     if (!*out_ids)
         return 0;
-    *out_count = obj->layer_count;
+    *out_count = obj->details->layer_count;
     return 1;
 }
 

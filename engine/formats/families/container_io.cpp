@@ -121,7 +121,7 @@ void container_finish_after_all(FigObject* container)
 {
     for (int32_t j = 0; j < container->dependent_count; ++j) {
         FigObject* item = container->dependents[j];
-        if (item && item->container == container)
+        if (item && obj_token_container(item) == container)
             obj_list_move_before(container, item, container->list);
     }
 }

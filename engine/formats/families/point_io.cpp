@@ -181,7 +181,7 @@ uint32_t point_write_rules(const FigObject* obj)
 // A free point moves with a paste unless its container places it.
 void point_offset(FigObject* obj, double dx, double dy)
 {
-    if (obj->kind != KIND_FREE_POINT || obj->container)
+    if (obj->kind != KIND_FREE_POINT || obj_token_container(obj))
         return;
     if (const Vec2* p = obj_point_coords(obj)) {
         Vec2 moved = {p->x + dx, p->y + dy};

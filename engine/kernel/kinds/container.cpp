@@ -233,7 +233,7 @@ static int container_free_data(FigObject* obj)
     if (!d)
         return 0;
     for (int32_t i = 0; i < d->member_count; ++i)
-        if (d->members[i] && d->members[i]->container == obj)
+        if (d->members[i] && obj_token_container(d->members[i]) == obj)
             obj_set_token_container(d->members[i], nullptr);
     mem_free(d->members);
     mem_free(d->offsets);
@@ -249,7 +249,7 @@ bool obj_container_holds(FigObject* holder, FigObject* obj)
     if (!holder || !obj)
         return false;
     int32_t limit = climb_limit(obj);
-    for (FigObject* c = obj->container; c; c = c->container) {
+    for (FigObject* c = obj_token_container(obj); c; c = obj_token_container(c)) {
         if (c == holder)
             return true;
         // A chain longer than the figure loops: treat it as holding, so
@@ -265,7 +265,7 @@ int obj_container_attach(FigObject* container, FigObject* token)
     ContainerData* d = obj_container_data(container);
     if (!token || !d || token == container)
         return 0;
-    if (token->container == container)
+    if (obj_token_container(token) == container)
         return 1;
     // A container that the token holds cannot go into the token.
     if (obj_container_holds(token, container))
@@ -274,7 +274,7 @@ int obj_container_attach(FigObject* container, FigObject* token)
     if (!grown)
         return 0;
     d->members = grown;
-    if (FigObject* former = token->container) {
+    if (FigObject* former = obj_token_container(token)) {
         obj_mark_changed(former);
         obj_container_detach(token, former);
     }
@@ -295,7 +295,7 @@ int obj_container_detach(FigObject* token, FigObject* container)
         return 0;
     }
     remove_all(d, token);
-    if (token->container == container)
+    if (obj_token_container(token) == container)
         obj_set_token_container(token, nullptr);
     container_record_offsets(relative_flag(container), d);
     return 1;
@@ -759,7 +759,7 @@ static int32_t container_token_count(Figure* fig, FigObject* container)
 {
     int32_t count = 0;
     for (FigObject* o = fig->objects ? fig->objects->first : nullptr; o; o = o->next)
-        count += o->container == container;
+        count += obj_token_container(o) == container;
     return count;
 }
 

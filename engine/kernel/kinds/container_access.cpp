@@ -36,7 +36,7 @@ int obj_get_container_param(FigObject* container, const char* name, int32_t* out
 
 FigObject* obj_get_holding_container(FigObject* obj)
 {
-    return obj ? obj->container : nullptr;
+    return obj ? obj_token_container(obj) : nullptr;
 }
 
 int32_t obj_container_content_count(FigObject* container)

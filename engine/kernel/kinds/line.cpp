@@ -251,7 +251,7 @@ void cover_dependents(FigObject* line, const LineData* data, CoverRange* range)
         FigObject* d = line->dependents[i];
         double t = 0.0;
         if (carries_point(d)) {
-            if (d->value_source || !obj_is_defined(d))
+            if (obj_value_source(d) || !obj_is_defined(d))
                 continue;
             const Vec2* pos = obj_point_coords(d);
             if (pos && foot_parameter(data, pos, &t))
@@ -1736,7 +1736,7 @@ static_assert(kPointCoordOffsets.at[KIND_POINT_ON] >= 0 && kPointCoordOffsets.at
 // kind that lies on a line has them in the offsets' table), or null.
 static inline const Vec2* covering_point(FigObject* d)
 {
-    if (!carries_point(d) || d->value_source)
+    if (!carries_point(d) || obj_value_source(d))
         return nullptr;
     if (!(d->up_to_date || obj_recompute(d)) || !d->defined)
         return nullptr;

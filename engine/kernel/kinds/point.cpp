@@ -298,7 +298,7 @@ bool system_snaps(FigObject* system, int32_t flags)
     int masked = 0;
     bool shown = grid && !(fig_cb_object_masked(grid->list, grid, &masked) && masked);
     if (shown)
-        return (flags & PT_SNAP_GRADUATION) && grid->style && grid->style->hasgridlines != 0;
+        return (flags & PT_SNAP_GRADUATION) && grid->details->style && grid->details->style->hasgridlines != 0;
     return (flags & PT_SNAP_NO_GRID) != 0;
 }
 
@@ -1503,7 +1503,7 @@ int obj_jitter_point(FigObject* obj, JitterRequest* request)
         obj_mark_changed(obj);
         // The container lays its tokens out again, so a shaken token finds
         // its cell or its place inside once more.
-        obj_rearrange_members(obj->container);
+        obj_rearrange_members(obj_token_container(obj));
     }
     return 1;
 }

@@ -122,7 +122,7 @@ FigObject* sequence_numbered(ObjectList* list, int32_t n, bool read)
 {
     for (FigObject* o = list->first; o; o = o->next) {
         const SequenceData* data = obj_sequence_data(o);
-        if (data && data->number == n && (o->text_number >= 1) == read)
+        if (data && data->number == n && (o->details->text_number >= 1) == read)
             return o;
     }
     return nullptr;

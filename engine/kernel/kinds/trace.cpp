@@ -170,14 +170,17 @@ bool is_built(const FigObject* trace)
 // ---- Samples ------------------------------------------------------------------------------
 
 // A detached record of the template's kind and size: its header only names
-// the kind, for the family's copy operation to find the data.
+// the kind, for the family's copy operation to find the data. Its empty
+// details follow the data in the same block.
 FigObject* sample_new(const TraceData* d)
 {
     if (!d->base || d->base->data_size < OBJ_HEADER_SIZE)
         return nullptr;
-    FigObject* s = static_cast<FigObject*>(mem_alloc_zeroed(d->base->data_size));
+    const size_t details_at = obj_align_up(d->base->data_size);
+    FigObject* s = static_cast<FigObject*>(mem_alloc_zeroed(details_at + sizeof(ObjectDetails)));
     if (!s)
         return nullptr;
+    s->details = reinterpret_cast<ObjectDetails*>(reinterpret_cast<char*>(s) + details_at);
     s->kind = d->base->kind;
     s->up_to_date = 1;
     s->defined = 1;
@@ -672,13 +675,13 @@ int obj_emit_trace_samples(FigObject* trace, const WorldRect* rect, GeometryFn c
     if (!shown || !rect)
         return 0;
     // The template is drawn as the trace: its style, view state and states.
-    ObjectStyle* own_style = shown->style;
-    ObjectState* own_view = shown->view_state;
+    ObjectStyle* own_style = shown->details->style;
+    ObjectState* own_view = shown->details->view_state;
     const uint32_t own_state = shown->state;
-    shown->style = trace->style;
-    shown->view_state = trace->view_state;
+    shown->details->style = trace->details->style;
+    shown->details->view_state = trace->details->view_state;
     shown->state = trace->state;
-    ObjectStyle* style = trace->style;
+    ObjectStyle* style = trace->details->style;
     const FamilyOps* ops = kind_ops(shown->kind);
     for_each_in_age_order(d, [&](int32_t j) {
         ObjGeometry geom = {};
@@ -700,8 +703,8 @@ int obj_emit_trace_samples(FigObject* trace, const WorldRect* rect, GeometryFn c
         }
         mem_free(geom.points);
     });
-    shown->style = own_style;
-    shown->view_state = own_view;
+    shown->details->style = own_style;
+    shown->details->view_state = own_view;
     shown->state = own_state;
     return 1;
 }

@@ -43,7 +43,7 @@ TEST_F(HeaderServices, LayersKeepTheOrderTheyWereAddedInWithoutDuplicates)
 
     ASSERT_EQ(obj_clear_layers(p), 1);
     EXPECT_EQ(obj_get_layer_count(p), 0);
-    EXPECT_EQ(p->layers, nullptr);
+    EXPECT_EQ(p->details->layers, nullptr);
     EXPECT_EQ(obj_get_layer_count(nullptr), 0);
     EXPECT_EQ(obj_add_layer(nullptr, 1), 0);
 }
@@ -70,13 +70,13 @@ TEST_F(HeaderServices, StyleIsCopiedIntoTheObjectsOwnRecord)
     objstyle_init(&style);
     style.pensize = 3;
     ASSERT_EQ(obj_set_style(p, &style), 1);
-    ASSERT_NE(p->style, nullptr);
-    ObjectStyle* own = p->style;
+    ASSERT_NE(p->details->style, nullptr);
+    ObjectStyle* own = p->details->style;
     EXPECT_EQ(own->pensize, 3);
     style.pensize = 5;
     EXPECT_EQ(own->pensize, 3) << "a copy, not the caller's record";
     ASSERT_EQ(obj_set_style(p, &style), 1);
-    EXPECT_EQ(p->style, own) << "allocated once";
+    EXPECT_EQ(p->details->style, own) << "allocated once";
     EXPECT_EQ(own->pensize, 5);
     EXPECT_EQ(obj_set_style(p, nullptr), 0);
 }

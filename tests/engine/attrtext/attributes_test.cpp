@@ -50,9 +50,9 @@ struct TextList {
     {
         int32_t serial = 0;
         for (FigObject* o = list->first; o; o = o->next)
-            serial = o->text_number > serial ? o->text_number : serial;
+            serial = o->details->text_number > serial ? o->details->text_number : serial;
         if (obj)
-            obj->text_number = serial + 1;
+            obj->details->text_number = serial + 1;
         return obj;
     }
     FigObject* raw(int32_t kind, size_t size, std::initializer_list<FigObject*> parents = {})
@@ -334,7 +334,7 @@ TEST(AttributeRecords, NothingToSayWritesNoRecord)
     obj_set_name(point, "A");
     EXPECT_EQ(attributes(point, 1), "kat(1,a09=\"A\");");
 
-    point->text_number = 0;
+    point->details->text_number = 0;
     TextBuf record = {};
     EXPECT_EQ(io_write_attributes(&record, point, 0, 0), 0);
     EXPECT_EQ(record.length, 0);
@@ -416,7 +416,7 @@ TEST(AttributeRecords, OldSmartLinesAreConverted)
         t.context.version.build = c.build_number;
         FigObject* line = c.build(t);
         std::string record =
-            "set_attributes(" + std::to_string(line->text_number) + ",smartline=\"1,0.25,0,5.000000,1\")";
+            "set_attributes(" + std::to_string(line->details->text_number) + ",smartline=\"1,0.25,0,5.000000,1\")";
         ASSERT_EQ(read_attributes(t, record), 1);
         const LineExtent& e = obj_line_geometry(line)->extent;
         EXPECT_EQ(e.enabled, 1);
@@ -488,9 +488,9 @@ TEST(AttributeRecords, LayersAndIdentifierReplaceWhatWasThere)
     FigObject* point = t.point(0, 0);
     obj_add_layer(point, 5);
     ASSERT_EQ(read_attributes(t, "set_attributes(1,layer=\"2,8\",identifier=\"77\",sequencebuilt=\"0x10\");"), 1);
-    ASSERT_EQ(point->layer_count, 2);
-    EXPECT_EQ(point->layers[0], 2);
-    EXPECT_EQ(point->layers[1], 8);
+    ASSERT_EQ(point->details->layer_count, 2);
+    EXPECT_EQ(point->details->layers[0], 2);
+    EXPECT_EQ(point->details->layers[1], 8);
     EXPECT_EQ(point->id, 77);
     EXPECT_EQ(obj_sequence_built(point), 16);
     EXPECT_EQ(obj_sequence_mark(point), 16);
@@ -498,8 +498,8 @@ TEST(AttributeRecords, LayersAndIdentifierReplaceWhatWasThere)
     FigObject* action = build_action(t);
     obj_add_layer(action, 5);
     ASSERT_EQ(read_attributes(t, "set_attributes(3,layer=\"2\");"), 1);
-    ASSERT_EQ(action->layer_count, 1);
-    EXPECT_EQ(action->layers[0], 5) << "action objects keep their layers";
+    ASSERT_EQ(action->details->layer_count, 1);
+    EXPECT_EQ(action->details->layers[0], 5) << "action objects keep their layers";
 }
 
 TEST(AttributeRecords, GraphFormulaGoesToItsExpression)
@@ -572,7 +572,7 @@ TEST(LinkRecords, RoundTripInBothForms)
         EXPECT_EQ(links(copy), links(holder));
     }
 
-    a->text_number = 0;
+    a->details->text_number = 0;
     EXPECT_EQ(links(holder), "set_links(3,3,2);") << "a target without a serial is left out";
 }
 

@@ -143,7 +143,7 @@ TEST_F(CalculatorDoc, AClickedNumberBecomesAVariable)
     click(-5.5, 4.25);
     EXPECT_EQ(expression(), "2+$a");
     EXPECT_EQ(result(), "9");
-    EXPECT_EQ(number->calculator, calculator());
+    EXPECT_EQ(obj_linked_calculator(number), calculator());
     // Its label lights up while the pointer moves over the page.
     FigObject* label = nullptr;
     ASSERT_TRUE(obj_number_label(number, &label));

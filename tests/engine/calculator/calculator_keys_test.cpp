@@ -99,7 +99,7 @@ TEST_F(CalculatorFixture, NumbersBecomeVariables)
     ASSERT_EQ(calc_add_object(calculator, b), 1);
     EXPECT_EQ(expression(), "2*$a+$b");
     EXPECT_EQ(result(), "10");
-    EXPECT_EQ(a->calculator, calculator);
+    EXPECT_EQ(obj_linked_calculator(a), calculator);
     obj_set_number_value(a, 5);
     obj_recompute(a);
     EXPECT_EQ(result(), "14");
@@ -117,7 +117,7 @@ TEST_F(CalculatorFixture, NumbersBecomeVariables)
     press("DELETE");
     EXPECT_EQ(expression(), "2*$a+");
     EXPECT_EQ(data()->variable_count, 1);
-    EXPECT_EQ(b->calculator, nullptr);
+    EXPECT_EQ(obj_linked_calculator(b), nullptr);
 }
 
 TEST_F(CalculatorFixture, AnUndefinedVariableGivesTheIndeterminateToken)

@@ -80,7 +80,7 @@ protected:
         int32_t layer = 0;
         ASSERT_EQ(fig_get_active_layer(fig, &layer), 1);
         for (FigObject* obj = list->first; obj; obj = obj->next)
-            if (obj->layer_count == 0)
+            if (obj->details->layer_count == 0)
                 obj_add_layer(obj, layer);
     }
     void run(const std::vector<Event>& events)

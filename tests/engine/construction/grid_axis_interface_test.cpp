@@ -247,8 +247,8 @@ TEST_F(GridAxisInterface, ASystemsGridGetsItsLinesOnCommit)
     ASSERT_EQ(undo_depth(), 1);
     FigObject* grid = last(is_grid);
     ASSERT_NE(grid, nullptr);
-    ASSERT_NE(grid->style, nullptr);
-    EXPECT_NE(grid->style->hasgridlines, 0);
+    ASSERT_NE(grid->details->style, nullptr);
+    EXPECT_NE(grid->details->style->hasgridlines, 0);
     ASSERT_EQ(doc_undo(doc.get()), 1);
     EXPECT_EQ(figure_text(doc.get()), before);
 }

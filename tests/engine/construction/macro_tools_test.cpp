@@ -182,7 +182,7 @@ TEST_F(MacroTools, RedefinedPointIsDrawnOnTheCircleWhileHoveredAndReturnsAfter)
     EXPECT_NEAR(at(a).x, 5.0, 1e-9);
     key(ENGINE_KEY_ESCAPE);
     EXPECT_EQ(fig->tool->inputs.count, 0);
-    EXPECT_EQ(a->value_source, nullptr);
+    EXPECT_EQ(obj_value_source(a), nullptr);
     EXPECT_EQ(figure_text(doc.get()), text);
     EXPECT_EQ(list->count, count);
     EXPECT_EQ(undo_depth(), depth);
@@ -214,7 +214,7 @@ TEST_F(MacroTools, CommitMergesThePointIntoItsNewDefinitionInOneUndoStep)
     ASSERT_EQ(seg->parent_count, 2);
     FigObject* end = seg->parents[0];
     EXPECT_TRUE(obj_is_point_on(end));
-    EXPECT_STREQ(end->name, "A") << "the name goes along";
+    EXPECT_STREQ(end->details->name, "A") << "the name goes along";
     EXPECT_EQ(script_of(seg), "show($" + std::to_string(end->id) + ")") << "scripts name the new point";
     EXPECT_NEAR(at(end).y, 2.0, 0.05);
     const std::string after = figure_text(doc.get());

@@ -147,7 +147,7 @@ TEST_F(Constructors, NaturalResults)
     ASSERT_NE(vertex, nullptr);
     EXPECT_NE(vertex, a);
     EXPECT_EQ(obj_create_vertex_line(list, line, 1), vertex) << "found by its index";
-    EXPECT_EQ(vertex->layer_count, 1) << "a new vertex takes its parent's layers";
+    EXPECT_EQ(vertex->details->layer_count, 1) << "a new vertex takes its parent's layers";
 }
 
 TEST_F(Constructors, EdgesReuseTheSegmentJoiningTheirEnds)

@@ -96,7 +96,7 @@ TEST_F(ObjectConstructors, ActionBelongsToItsNumber)
     FigObject* action = obj_create_action(list, a);
     ASSERT_NE(action, nullptr);
     EXPECT_EQ(action->kind, KIND_ACTION);
-    EXPECT_EQ(action->layer_count, 1) << "on the number's layers, so the layer test finds it";
+    EXPECT_EQ(action->details->layer_count, 1) << "on the number's layers, so the layer test finds it";
     EXPECT_EQ(obj_create_action(list, a), action);
     list->keep_duplicates = 1;
     EXPECT_NE(obj_create_action(list, a), action);

@@ -296,7 +296,7 @@ TEST_F(DescriptorTest, ScriptOnAFreeNumberCreatesItsActionAndAnEmptyOneDeletesIt
     ASSERT_EQ(number->dependent_count, 1);
     FigObject* action = number->dependents[0];
     ASSERT_EQ(action->kind, KIND_ACTION);
-    EXPECT_NE(action->view_state, nullptr);
+    EXPECT_NE(action->details->view_state, nullptr);
     EXPECT_EQ(obj_in_layer(action, 1), 1);  // the active layer, not the number's
     EXPECT_EQ(obj_in_layer(action, 7), 0);
     EXPECT_EQ(g_added, 1);
@@ -394,11 +394,11 @@ TEST_F(DescriptorTest, NameIsReadWrittenAndCleared)
     EXPECT_EQ(desc.name, nullptr);
     str_assign(&desc.name, "A");
     ASSERT_EQ(fig_apply_description(fig, &desc, p), 1);
-    EXPECT_EQ(str(p->name), "A");
+    EXPECT_EQ(str(p->details->name), "A");
     EXPECT_EQ(g_changed, 1);
     str_assign(&desc.name, "");
     ASSERT_EQ(fig_apply_description(fig, &desc, p), 1);
-    EXPECT_EQ(p->name, nullptr);
+    EXPECT_EQ(p->details->name, nullptr);
 }
 
 TEST_F(DescriptorTest, StatesEqualToTheObjectsChangeNothingAndNotifyNoOne)
@@ -571,7 +571,7 @@ TEST_F(DescriptorTest, AFailedWriteKeepsTheEarlierGroupsAndNotifiesNoOne)
     ObjectStyle style;
     ASSERT_EQ(obj_get_style(p, &style), 1);
     EXPECT_EQ(style.pointshape, 7);
-    EXPECT_EQ(p->name, nullptr);
+    EXPECT_EQ(p->details->name, nullptr);
     EXPECT_EQ(g_changed, 0);
 }
 

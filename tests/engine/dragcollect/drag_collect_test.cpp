@@ -399,9 +399,9 @@ TEST_F(DragCollectTest, NormalizeSortsTokensNearestFirstAndKeepsTheirStarts)
     EXPECT_EQ(items(drag->moved), (Objects{near, middle, far}));
     EXPECT_EQ(drag->handles.tokenDrag, 1);
     for (FigObject* token : {far, near, middle}) {
-        ASSERT_TRUE(token->view_state && token->view_state->saved_position);
-        EXPECT_EQ(token->view_state->saved_position->x, obj_point_coords(token)->x);
-        EXPECT_EQ(token->view_state->saved_position->y, obj_point_coords(token)->y);
+        ASSERT_TRUE(token->details->view_state && token->details->view_state->saved_position);
+        EXPECT_EQ(token->details->view_state->saved_position->x, obj_point_coords(token)->x);
+        EXPECT_EQ(token->details->view_state->saved_position->y, obj_point_coords(token)->y);
     }
 }
 

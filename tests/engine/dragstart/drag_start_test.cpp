@@ -62,7 +62,7 @@ protected:
     {
         obj_list_recompute_all(list, nullptr);
         for (FigObject* obj = list->first; obj; obj = obj->next)
-            if (!obj->view_state)
+            if (!obj->details->view_state)
                 fig_register_object(obj, fig);
         fig->draw_order.order_valid = 0;
         Vec2 at = {x, y};

@@ -161,7 +161,7 @@ TEST(FigureRead, OptionsPlaceTheObjectsRead)
     ASSERT_EQ(io_read_figure(active.fig, static_cast<int32_t>(text.size()), text.data(), &on_active), 1);
     for (FigObject* o = active.fig->objects->first; o; o = o->next) {
         EXPECT_TRUE(obj_in_layer(o, 9));
-        EXPECT_EQ(o->layer_count, 1);
+        EXPECT_EQ(o->details->layer_count, 1);
     }
 }
 
@@ -318,7 +318,7 @@ TEST(CreationRecords, ReadThenWrittenFreeKeepsComputedPositionsAndValues)
               1);
     fig_init_all_object_states(h.fig);
     for (FigObject* obj = h.fig->objects->first; obj; obj = obj->next)
-        if (obj->text_number == 6 || obj->text_number == 7)
+        if (obj->details->text_number == 6 || obj->details->text_number == 7)
             fig_select_object(h.fig, obj, 1);
     FigureWriteOptions options = {};
     options.short_codes = 1;

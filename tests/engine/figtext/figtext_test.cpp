@@ -205,7 +205,7 @@ TEST(FigureText, CollidingIdentifiersAreRenumberedAndScriptsFollow)
     FigObject* read[4];
     int32_t n = 0;
     for (FigObject* o = t->first; o; o = o->next)
-        if (o->text_number > 0)
+        if (o->details->text_number > 0)
             read[n++] = o;
     ASSERT_EQ(n, 4);
     EXPECT_NE(read[0]->id, 5);

@@ -129,7 +129,7 @@ TEST_F(Dispatch, CleanupForgetsTheObjectEverywhere)
     fig_add_animated_object(b, fig);
     EXPECT_EQ(fig->animated_count, 1) << "listed once";
     ASSERT_EQ(fig_init_object_state(a, fig), 1);
-    a->view_state->animation = static_cast<AnimationRecord*>(calloc(1, sizeof(AnimationRecord)));
+    a->details->view_state->animation = static_cast<AnimationRecord*>(calloc(1, sizeof(AnimationRecord)));
 
     EXPECT_EQ(fig_delete_object(&a, fig), 1);
     EXPECT_EQ(a, nullptr);

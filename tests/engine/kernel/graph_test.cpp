@@ -152,26 +152,29 @@ TEST_F(Graph, RecomputeMarksFollowWhatTheyStandFor)
         std::function<void()> change;
         uint32_t expected;
     };
+    // The links live in the rare fields, made by the first of them.
+    const uint32_t linked = plain | RECOMPUTE_MARK_RARE;
     const Step steps[] = {
-        {"value source set", [&] { obj_set_value_source(number, other); }, plain | RECOMPUTE_MARK_VALUE_SOURCE},
-        {"value source cleared", [&] { obj_set_value_source(number, nullptr); }, plain},
-        {"container set", [&] { obj_set_token_container(number, holder); }, plain | RECOMPUTE_MARK_HOLDER},
-        {"calculator set too", [&] { obj_set_linked_calculator(number, holder); }, plain | RECOMPUTE_MARK_HOLDER},
+        {"clearing what was never set makes nothing", [&] { obj_set_token_container(number, nullptr); }, plain},
+        {"value source set", [&] { obj_set_value_source(number, other); }, linked | RECOMPUTE_MARK_VALUE_SOURCE},
+        {"value source cleared", [&] { obj_set_value_source(number, nullptr); }, linked},
+        {"container set", [&] { obj_set_token_container(number, holder); }, linked | RECOMPUTE_MARK_HOLDER},
+        {"calculator set too", [&] { obj_set_linked_calculator(number, holder); }, linked | RECOMPUTE_MARK_HOLDER},
         {"container cleared, calculator kept", [&] { obj_set_token_container(number, nullptr); },
-         plain | RECOMPUTE_MARK_HOLDER},
-        {"calculator cleared", [&] { obj_set_linked_calculator(number, nullptr); }, plain},
-        {"calculator alone", [&] { obj_set_linked_calculator(number, holder); }, plain | RECOMPUTE_MARK_HOLDER},
-        {"calculator alone cleared", [&] { obj_set_linked_calculator(number, nullptr); }, plain},
-        {"rare fields made", [&] { obj_set_pick_count(number, 2); }, plain | RECOMPUTE_MARK_RARE},
+         linked | RECOMPUTE_MARK_HOLDER},
+        {"calculator cleared", [&] { obj_set_linked_calculator(number, nullptr); }, linked},
+        {"calculator alone", [&] { obj_set_linked_calculator(number, holder); }, linked | RECOMPUTE_MARK_HOLDER},
+        {"calculator alone cleared", [&] { obj_set_linked_calculator(number, nullptr); }, linked},
+        {"other rare fields", [&] { obj_set_pick_count(number, 2); }, linked},
     };
     for (const Step& step : steps) {
         step.change();
         EXPECT_EQ(marks(), step.expected) << step.what;
         EXPECT_TRUE(obj_recompute_marks_agree(number)) << step.what;
     }
-    number->value_source = other;
+    obj_rare_make(number)->value_source = other;
     EXPECT_FALSE(obj_recompute_marks_agree(number)) << "a field written around its setter shows";
-    number->value_source = nullptr;
+    obj_rare_make(number)->value_source = nullptr;
 }
 
 // A text that shows an object's value reads it afresh once the object is
@@ -184,10 +187,10 @@ TEST_F(Graph, RecomputingAnObjectMakesItsReferrersReadAgain)
     ASSERT_EQ(obj_add_reference(shown, text, &slot), REF_ADDED);
     obj_list_recompute_all(list, nullptr);
     obj_mark_changed(shown);
-    text->refs_current = 1;
+    text->details->refs_current = 1;
     obj_list_recompute_all(list, nullptr);
     EXPECT_EQ(shown->up_to_date, 1);
-    EXPECT_EQ(text->refs_current, 0);
+    EXPECT_EQ(text->details->refs_current, 0);
 }
 
 TEST_F(Graph, BooleanTurnsItsActionsPendingEvent)
@@ -327,9 +330,9 @@ TEST_F(Graph, InvalidatingATargetMakesItsHoldersTextsStale)
     int32_t slot = 0;
     obj_add_reference(target, holder, &slot);
     obj_list_recompute_all(list, nullptr);
-    holder->refs_current = 1;
+    holder->details->refs_current = 1;
     obj_mark_changed(target);
-    EXPECT_EQ(holder->refs_current, 0);
+    EXPECT_EQ(holder->details->refs_current, 0);
     EXPECT_EQ(holder->up_to_date, 1) << "references are not dependencies";
 }
 

@@ -55,7 +55,7 @@ std::vector<long> state_of(const Twin& t)
     for (FigObject* o : t.objects) {
         state.push_back(o->up_to_date);
         state.push_back(o->queue_slot);
-        state.push_back(o->refs_current);
+        state.push_back(o->details->refs_current);
         if (const LineData* line = obj_line_geometry(o))
             state.push_back(line->extent.enabled * 2 + line->extent.valid);
     }
@@ -163,7 +163,7 @@ TEST(InvalidateReplay, RememberedWalksChangeWhatThePlainWalkChanges)
         for (int step = 0; step < 200; ++step) {
             for (Twin* t : twins)
                 for (FigObject* o : t->objects)
-                    o->refs_current = 1;
+                    o->details->refs_current = 1;
             counting_step(lcg, twins, dragged);
             ASSERT_EQ(state_of(remembering), state_of(plain)) << "round " << round << " step " << step;
             ASSERT_TRUE(queue_sound(remembering.list)) << "round " << round << " step " << step;
@@ -245,7 +245,7 @@ TEST(InvalidateReplay, ExtentsAndTracesFollowRememberedWalksAsThePlainWalk)
             // What each text shows is current, as a figure leaves it once
             // shown; a change of the object it shows clears that.
             for (FigObject* text : f->texts)
-                text->refs_current = 1;
+                text->details->refs_current = 1;
             FigObject* point = f->free_points[static_cast<size_t>(which)];
             if (op < 50) {
                 obj_set_free_point(&to, point, 0);

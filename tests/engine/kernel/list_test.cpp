@@ -182,10 +182,10 @@ TEST_F(ObjectListTest, LayerServicesFollowTheLayerTable)
     FigObject* on_first = make();
     FigObject* on_second = make();
     int32_t ids[] = {10, 20};
-    on_first->layers = static_cast<int32_t*>(mem_dup(&ids[0], sizeof(int32_t)));
-    on_first->layer_count = 1;
-    on_second->layers = static_cast<int32_t*>(mem_dup(&ids[1], sizeof(int32_t)));
-    on_second->layer_count = 1;
+    on_first->details->layers = static_cast<int32_t*>(mem_dup(&ids[0], sizeof(int32_t)));
+    on_first->details->layer_count = 1;
+    on_second->details->layers = static_cast<int32_t*>(mem_dup(&ids[1], sizeof(int32_t)));
+    on_second->details->layer_count = 1;
 
     int flag = 0;
     fig_cb_object_drawable(list, on_first, &flag);

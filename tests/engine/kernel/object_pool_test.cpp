@@ -83,11 +83,11 @@ TEST_F(PooledObjects, RecordMadeAfterADeletionStartsClean)
     FigObject* c = make();
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->id, 0);
-    EXPECT_EQ(c->layer_count, 0);
+    EXPECT_EQ(c->details->layer_count, 0);
     EXPECT_EQ(c->parent_count, 0);
-    EXPECT_EQ(c->view_state, nullptr);
+    EXPECT_EQ(c->details->view_state, nullptr);
     ASSERT_TRUE(fig_register_object(c, fig));
-    EXPECT_EQ(c->view_state->animation, nullptr);
+    EXPECT_EQ(c->details->view_state->animation, nullptr);
     EXPECT_EQ(a->dependent_count, 0);
 }
 
@@ -96,12 +96,45 @@ TEST_F(PooledObjects, StateMadeAgainAfterForgettingIsEmpty)
     FigObject* a = make();
     AnimationRecord animation = {1.5, 2, 3.5, 4, 5};
     ASSERT_TRUE(fig_set_object_animation(fig, &animation, a));
-    a->view_state->draw_slot = 9;
+    a->details->view_state->draw_slot = 9;
     fig_forget_object(a, fig);
-    EXPECT_EQ(a->view_state, nullptr);
+    EXPECT_EQ(a->details->view_state, nullptr);
     ASSERT_TRUE(fig_register_object(a, fig));
-    EXPECT_EQ(a->view_state->animation, nullptr);
-    EXPECT_EQ(a->view_state->draw_slot, 0);
+    EXPECT_EQ(a->details->view_state->animation, nullptr);
+    EXPECT_EQ(a->details->view_state->draw_slot, 0);
+}
+
+// Records made one after another lie block after block, also when a figure
+// shows each as it comes, and what they keep apart from themselves (names,
+// styles, layers, view states) lies outside that run, so that a walk along
+// the records passes only over records.
+TEST_F(PooledObjects, RecordsLieTogetherWithTheirDetailsApart)
+{
+    std::vector<FigObject*> made;
+    for (int i = 0; i < 20; ++i) {
+        made.push_back(make());
+        ASSERT_TRUE(fig_register_object(made.back(), fig));
+    }
+    const uintptr_t first = reinterpret_cast<uintptr_t>(made.front());
+    const uintptr_t end = reinterpret_cast<uintptr_t>(made.back()) + made.back()->block_size;
+    for (size_t i = 1; i < made.size(); ++i) {
+        const uintptr_t step = reinterpret_cast<uintptr_t>(made[i]) - reinterpret_cast<uintptr_t>(made[i - 1]);
+        EXPECT_LE(step, made[i - 1]->block_size + alignof(std::max_align_t)) << i;
+    }
+    auto apart = [&](const void* block, size_t size) {
+        const uintptr_t at = reinterpret_cast<uintptr_t>(block);
+        return block && (at + size <= first || at >= end);
+    };
+    for (FigObject* obj : made) {
+        EXPECT_TRUE(apart(obj->details, sizeof(ObjectDetails)));
+        EXPECT_TRUE(apart(obj->details->view_state, sizeof(ObjectState)));
+    }
+    // Deleting gives the details back with the record: the same ones serve
+    // the next record.
+    ObjectDetails* details = made.back()->details;
+    FigObject* gone = made.back();
+    ASSERT_TRUE(obj_delete(list, &gone, fig_forget_object, fig));
+    EXPECT_EQ(make()->details, details);
 }
 
 // A record too large for the pool lives on the heap: the figure's sweep
@@ -134,6 +167,11 @@ namespace {
 
 using RecordLayers = KernelTest;
 
+std::vector<int32_t> layers_of(const FigObject* obj)
+{
+    return std::vector<int32_t>(obj->details->layers, obj->details->layers + obj->details->layer_count);
+}
+
 // The first layer is held in the record; a second moves the list apart,
 // and clearing or deleting frees whichever form it has (the sanitizers see
 // a wrong free or a leak).
@@ -143,22 +181,22 @@ TEST_F(RecordLayers, ListKeepsItsOrderInEitherForm)
     FigObject* b = make();
     ASSERT_TRUE(obj_add_layer(a, 4));
     ASSERT_TRUE(obj_add_layer(a, 4));
-    EXPECT_EQ(std::vector<int32_t>(a->layers, a->layers + a->layer_count), std::vector<int32_t>{4});
+    EXPECT_EQ(layers_of(a), std::vector<int32_t>{4});
     ASSERT_TRUE(obj_add_layer(a, 9));
     ASSERT_TRUE(obj_add_layer(a, 2));
-    EXPECT_EQ(std::vector<int32_t>(a->layers, a->layers + a->layer_count), (std::vector<int32_t>{4, 9, 2}));
+    EXPECT_EQ(layers_of(a), (std::vector<int32_t>{4, 9, 2}));
     ASSERT_TRUE(obj_copy_layers(b, a));
     ASSERT_TRUE(obj_copy_layers(b, b));
-    EXPECT_EQ(std::vector<int32_t>(b->layers, b->layers + b->layer_count), (std::vector<int32_t>{4, 9, 2}));
+    EXPECT_EQ(layers_of(b), (std::vector<int32_t>{4, 9, 2}));
     ASSERT_TRUE(obj_clear_layers(a));
-    EXPECT_EQ(a->layer_count, 0);
+    EXPECT_EQ(a->details->layer_count, 0);
     EXPECT_FALSE(obj_in_layer(a, 4));
     ASSERT_TRUE(obj_add_layer(a, 6));
     EXPECT_TRUE(obj_in_layer(a, 6));
     ASSERT_TRUE(obj_clear_layers(b));
     ASSERT_TRUE(obj_add_layer(b, 1));
     ASSERT_TRUE(obj_add_layer(b, 3));
-    EXPECT_EQ(std::vector<int32_t>(b->layers, b->layers + b->layer_count), (std::vector<int32_t>{1, 3}));
+    EXPECT_EQ(layers_of(b), (std::vector<int32_t>{1, 3}));
     FigObject* gone = a;
     ASSERT_TRUE(obj_delete(list, &gone, fig_forget_object, fig));
 }

@@ -315,7 +315,7 @@ TEST_F(ObjectRecord, NumbersWithoutIdsTakeIdsInListOrderPastEveryIdInUse)
     EXPECT_EQ(kept->id, 5);
     EXPECT_EQ(used->id, 101);
     for (FigObject* o = list->first; o; o = o->next)
-        EXPECT_NE(o->view_state, nullptr);
+        EXPECT_NE(o->details->view_state, nullptr);
     clock_set_source(nullptr);
 }
 
@@ -379,7 +379,7 @@ TEST_F(ObjectRecord, StatesMadeInsideTheRepairWalkEndAsIfMadeAfterIt)
     auto seen = [&]() {
         std::vector<Seen> out;
         for (FigObject* o = list->first; o; o = o->next)
-            out.push_back({o->id, o->refs_current, o->view_state != nullptr});
+            out.push_back({o->id, o->details->refs_current, o->details->view_state != nullptr});
         return out;
     };
 
@@ -387,7 +387,7 @@ TEST_F(ObjectRecord, StatesMadeInsideTheRepairWalkEndAsIfMadeAfterIt)
     ASSERT_EQ(obj_list_fix_duplicates_visiting(list, bring_out_of_date, nullptr, nullptr), 1);
     ASSERT_EQ(fig_init_all_object_states(fig), 1);
     std::vector<Seen> two_walks = seen();
-    ASSERT_EQ(texts[0]->refs_current, 1);
+    ASSERT_EQ(texts[0]->details->refs_current, 1);
 
     Figure* kept = fig;
     fig = fig_new();

@@ -522,9 +522,9 @@ TEST(Repairs, MissingLayersAreRecreatedInAscendingOrder)
     point_on(d, {1, 3});
     point_on(d, {7});
     FigObject* odd = point_on(d, {});
-    odd->layers = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t)));
-    odd->layers[0] = -2;
-    odd->layer_count = 1;
+    odd->details->layers = static_cast<int32_t*>(mem_alloc_zeroed(sizeof(int32_t)));
+    odd->details->layers[0] = -2;
+    odd->details->layer_count = 1;
 
     int32_t* ids = nullptr;
     int32_t count = 0;
@@ -553,7 +553,7 @@ TEST(Repairs, LayersInUseAfterAReadFollowLaterEdits)
     const auto walked = [](DocRecord* doc) {
         std::vector<int32_t> ids;
         for (FigObject* obj = doc->figure->objects->first; obj; obj = obj->next)
-            ids.insert(ids.end(), obj->layers, obj->layers + obj->layer_count);
+            ids.insert(ids.end(), obj->details->layers, obj->details->layers + obj->details->layer_count);
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         return ids;

@@ -105,7 +105,7 @@ TEST_F(IndexedDocTest, NamesAreHandedOutAsCopies)
     EXPECT_EQ(has, 1);
     ASSERT_NE(name, nullptr);
     EXPECT_STREQ(name, "Alpha");
-    EXPECT_NE(name, p->name);
+    EXPECT_NE(name, p->details->name);
     mem_free(name);
 
     ASSERT_EQ(doc_set_indexed_object_name(doc.get(), 0, ""), 1);

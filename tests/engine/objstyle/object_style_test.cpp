@@ -194,14 +194,14 @@ TEST_F(ObjStyleTest, TextsCellsAndOverridesFillTheirFields)
     EXPECT_EQ(drawn.filled, 0);
 
     FigObject* point = add(KIND_FREE_POINT);
-    point->view_state->draw_value1_on = 1;
-    point->view_state->draw_value1 = 0.25;
+    point->details->view_state->draw_value1_on = 1;
+    point->details->view_state->draw_value1 = 0.25;
     DrawStyle pulsing = style_of(point);
     EXPECT_EQ(pulsing.flags & 0x600000, 0x200000u);
     EXPECT_EQ(pulsing.pulse_value, 0.25);
-    point->view_state->draw_value1_on = 0;
-    point->view_state->draw_value2_on = 1;
-    point->view_state->draw_value2 = 0.75;
+    point->details->view_state->draw_value1_on = 0;
+    point->details->view_state->draw_value2_on = 1;
+    point->details->view_state->draw_value2 = 0.75;
     DrawStyle fading = style_of(point);
     EXPECT_EQ(fading.flags & 0x600000, 0x400000u);
     EXPECT_EQ(fading.animation_value, 0.75);
@@ -298,17 +298,17 @@ TEST_F(ObjStyleTest, APolygonHandsItsStyleToItsEdgesUnfilled)
     FigObject* vertex = add(KIND_POLYGON_VERTEX, {polygon});
     DrawStyle style = red_fill();
     ASSERT_EQ(fig_set_object_style(fig, &style, polygon), 1);
-    EXPECT_EQ(polygon->style->filled, 1);
-    ASSERT_NE(edge->style, nullptr);
-    EXPECT_EQ(edge->style->pensize, 5.0);
-    EXPECT_EQ(edge->style->fillcolor[0], 1.0);
-    EXPECT_EQ(edge->style->filled, 0);
-    EXPECT_EQ(vertex->style, nullptr) << "only edges follow";
+    EXPECT_EQ(polygon->details->style->filled, 1);
+    ASSERT_NE(edge->details->style, nullptr);
+    EXPECT_EQ(edge->details->style->pensize, 5.0);
+    EXPECT_EQ(edge->details->style->fillcolor[0], 1.0);
+    EXPECT_EQ(edge->details->style->filled, 0);
+    EXPECT_EQ(vertex->details->style, nullptr) << "only edges follow";
 
     FigObject* new_edge = add(KIND_EDGE, {polygon});
     ASSERT_EQ(fig_apply_default_style(fig, new_edge), 1);
-    EXPECT_EQ(new_edge->style->pensize, 5.0) << "a new edge takes its polygon's style";
-    EXPECT_EQ(new_edge->style->filled, 0);
+    EXPECT_EQ(new_edge->details->style->pensize, 5.0) << "a new edge takes its polygon's style";
+    EXPECT_EQ(new_edge->details->style->filled, 0);
 }
 
 TEST_F(ObjStyleTest, ANewFacetTakesItsSolidsStyleFilled)
@@ -319,9 +319,9 @@ TEST_F(ObjStyleTest, ANewFacetTakesItsSolidsStyleFilled)
     ASSERT_EQ(obj_set_style(prism, &look), 1);
     FigObject* facet = add(KIND_POLYHEDRON_FACET, {prism});
     ASSERT_EQ(fig_apply_default_style(fig, facet), 1);
-    EXPECT_EQ(facet->style->pensize, 1.5);
-    EXPECT_EQ(facet->style->fillcolor[2], 0.5);
-    EXPECT_EQ(facet->style->filled, 1);
+    EXPECT_EQ(facet->details->style->pensize, 1.5);
+    EXPECT_EQ(facet->details->style->fillcolor[2], 0.5);
+    EXPECT_EQ(facet->details->style->filled, 1);
 }
 
 TEST_F(ObjStyleTest, AGroupFillReachesOnlyMembersThatTakeAFill)
@@ -343,22 +343,22 @@ TEST_F(ObjStyleTest, AGroupFillReachesOnlyMembersThatTakeAFill)
     DrawStyle red = red_fill();
     ASSERT_EQ(fig_set_object_style(fig, &red, outer), 1);
     for (FigObject* t : {text, nested_text}) {
-        EXPECT_EQ(t->style->fillcolor[0], 1.0);
-        EXPECT_EQ(t->style->fillcolor[2], 0.0);
-        EXPECT_EQ(t->style->filled, 1);
-        EXPECT_EQ(t->style->pensize, 1.5) << "only the fill is handed on";
+        EXPECT_EQ(t->details->style->fillcolor[0], 1.0);
+        EXPECT_EQ(t->details->style->fillcolor[2], 0.0);
+        EXPECT_EQ(t->details->style->filled, 1);
+        EXPECT_EQ(t->details->style->pensize, 1.5) << "only the fill is handed on";
     }
-    EXPECT_EQ(point->style->fillcolor[0], 0.0);
-    EXPECT_EQ(point->style->fillcolor[2], 0.5);
-    EXPECT_EQ(point->style->filled, 0);
+    EXPECT_EQ(point->details->style->fillcolor[0], 0.0);
+    EXPECT_EQ(point->details->style->fillcolor[2], 0.5);
+    EXPECT_EQ(point->details->style->filled, 0);
 
     // An edit-locked group keeps its members as they are.
     const ObjectStyle again = plain_style();
     ASSERT_EQ(obj_set_style(text, &again), 1);
     ASSERT_EQ(fig_set_object_flags(fig, outer, 1, STATE_EDIT_LOCK), 1);
     ASSERT_EQ(fig_set_object_style(fig, &red, outer), 1);
-    EXPECT_EQ(outer->style->fillcolor[0], 1.0);
-    EXPECT_EQ(text->style->fillcolor[0], 0.0);
+    EXPECT_EQ(outer->details->style->fillcolor[0], 1.0);
+    EXPECT_EQ(text->details->style->fillcolor[0], 0.0);
 }
 
 TEST_F(ObjStyleTest, TheAttributeMaskIsEmptyWhileEditLocked)

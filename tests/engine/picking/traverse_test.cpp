@@ -224,8 +224,8 @@ TEST_F(TraverseTest, ALayerIsGivenToTheObjectAndItsDependents)
     obj_add_layer(b, 5);
     EXPECT_EQ(fig_move_to_layer_with_dependents(fig, a, 7), 1);
     for (FigObject* o : {a, b}) {
-        ASSERT_EQ(o->layer_count, 1);
-        EXPECT_EQ(o->layers[0], 7);
+        ASSERT_EQ(o->details->layer_count, 1);
+        EXPECT_EQ(o->details->layers[0], 7);
     }
 }
 

@@ -54,8 +54,8 @@ protected:
     FigObject* grid(FigObject* cs, int32_t gridlines)
     {
         FigObject* g = object(KIND_GRID, sizeof(GridData), {cs});
-        g->style = static_cast<ObjectStyle*>(mem_alloc_zeroed(sizeof(ObjectStyle)));
-        g->style->hasgridlines = gridlines;
+        g->details->style = static_cast<ObjectStyle*>(mem_alloc_zeroed(sizeof(ObjectStyle)));
+        g->details->style->hasgridlines = gridlines;
         return fixed(g);
     }
 

@@ -212,7 +212,7 @@ TEST_F(GroupedPolygons, SnapshotOfAPolygonInAGroupTakesTheGroupsOutline)
 {
     FigObject* objects[] = {inner, loose};
     ASSERT_EQ(fig_snapshot_shapes(h.fig, 2, objects), 1);
-    const DragBuffers* grouped = inner->view_state->drag;
+    const DragBuffers* grouped = inner->details->view_state->drag;
     ASSERT_NE(grouped, nullptr);
     EXPECT_EQ(grouped->drag_vertex_count, 3);
     EXPECT_EQ(grouped->drag_parent_count, 3);
@@ -227,7 +227,7 @@ TEST_F(GroupedPolygons, SnapshotOfAPolygonInAGroupTakesTheGroupsOutline)
         EXPECT_EQ(grouped->drag_segments[2 * i + 1].y, pieces[i].b.y);
     }
     // Outside groups: its own edges, the last back to the first.
-    const DragBuffers* own = loose->view_state->drag;
+    const DragBuffers* own = loose->details->view_state->drag;
     ASSERT_EQ(own->drag_segment_count, 3);
     EXPECT_EQ(own->drag_segments[5].x, 0.0);
     EXPECT_EQ(own->drag_segments[5].y, 0.0);
@@ -235,7 +235,7 @@ TEST_F(GroupedPolygons, SnapshotOfAPolygonInAGroupTakesTheGroupsOutline)
     // A snapshot stays until the gesture ends: a second call keeps it.
     const Vec2* kept = grouped->drag_vertices;
     ASSERT_EQ(fig_snapshot_shapes(h.fig, 1, objects), 1);
-    EXPECT_EQ(inner->view_state->drag->drag_vertices, kept);
+    EXPECT_EQ(inner->details->view_state->drag->drag_vertices, kept);
 
     FigObject* circle = obj_create_circle2pts(list, inner->parents[0], inner->parents[1]);
     ASSERT_EQ(fig_register_object(circle, h.fig), 1);
@@ -246,9 +246,9 @@ TEST_F(GroupedPolygons, PointPositionsAreSaved)
 {
     FigObject* objects[] = {inner->parents[1], inner};
     ASSERT_EQ(fig_save_point_positions(2, objects), 1);
-    ASSERT_NE(objects[0]->view_state->saved_position, nullptr);
-    EXPECT_EQ(objects[0]->view_state->saved_position->x, 2.0);
-    EXPECT_EQ(inner->view_state->saved_position, nullptr);
+    ASSERT_NE(objects[0]->details->view_state->saved_position, nullptr);
+    EXPECT_EQ(objects[0]->details->view_state->saved_position->x, 2.0);
+    EXPECT_EQ(inner->details->view_state->saved_position, nullptr);
     FigObject* bare = obj_create_freepoint(list, 1, 1);
     EXPECT_EQ(fig_save_point_positions(1, &bare), 0);
 }
@@ -518,9 +518,9 @@ TEST_F(ObjIndexTest, AdoptedObjectsTakeTheActiveLayerAndAViewState)
 {
     FigObject* p = obj_create_freepoint(list, 1, 1);
     ASSERT_EQ(fig_adopt_new_object(fig, p), 1);
-    ASSERT_EQ(p->layer_count, 1);
-    EXPECT_EQ(p->layers[0], layer);
-    EXPECT_NE(p->view_state, nullptr);
+    ASSERT_EQ(p->details->layer_count, 1);
+    EXPECT_EQ(p->details->layers[0], layer);
+    EXPECT_NE(p->details->view_state, nullptr);
     FigureHolder bare;
     FigObject* q = obj_create_freepoint(bare.fig->objects, 1, 1);
     EXPECT_EQ(fig_adopt_new_object(bare.fig, q), 0);
@@ -545,7 +545,7 @@ TEST_F(ObjIndexTest, NumberWithLabelShowsTheValue)
     ASSERT_GT(obj_reference_count(label), 0);
     EXPECT_EQ(obj_references(label)[0].target, number);
     EXPECT_NE(std::string(obj_peek_text_content(label)).find("REF"), std::string::npos);
-    EXPECT_EQ(label->layers[0], layer);
+    EXPECT_EQ(label->details->layers[0], layer);
     EXPECT_EQ(fig_create_number_with_label(fig, &number, &label, nullptr), 0);
     EXPECT_EQ(number, nullptr);
 }

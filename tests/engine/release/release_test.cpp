@@ -446,8 +446,8 @@ protected:
         d->objectDrag = 1;
         d->handles.tokenDrag = 1;
         d->handles.dropContainer = target;
-        ASSERT_NE(t->view_state, nullptr);
-        t->view_state->saved_position = static_cast<Vec2*>(mem_dup(&from, sizeof from));
+        ASSERT_NE(t->details->view_state, nullptr);
+        t->details->view_state->saved_position = static_cast<Vec2*>(mem_dup(&from, sizeof from));
         obj_move_point_to(t, to.x, to.y);
         ASSERT_EQ(fig_pointer_release(fig, pixel(to).x, pixel(to).y), 1);
         obj_list_recompute_all(list, nullptr);
@@ -497,7 +497,7 @@ TEST_F(TokenDropTest, ContainersTakeOrReturnDroppedTokens)
         if (c.ends_in == nullptr && !c.back_in_place) {
             EXPECT_DOUBLE_EQ(at(t).x, 1.5);
         }
-        EXPECT_EQ(t->view_state->saved_position, nullptr) << "the start position is freed with the drop";
+        EXPECT_EQ(t->details->view_state->saved_position, nullptr) << "the start position is freed with the drop";
     }
 }
 

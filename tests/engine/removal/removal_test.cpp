@@ -102,7 +102,7 @@ TEST_F(RemovalTest, KindCountersStayEqualToARecount)
     auto recount = [&](bool (*test)(const FigObject*)) {
         int32_t n = 0;
         for (FigObject* o = list->first; o; o = o->next)
-            n += o->view_state && test(o) ? 1 : 0;
+            n += o->details->view_state && test(o) ? 1 : 0;
         return n;
     };
     ASSERT_EQ(fig->count_holders, 1);

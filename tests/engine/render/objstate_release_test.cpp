@@ -32,16 +32,19 @@ class ObjStateRelease : public ::testing::Test {
 protected:
     FigObject with_state[2] = {};
     FigObject bare = {};
+    ObjectDetails details[3] = {};
     ObjectState states[2] = {};
 
     void SetUp() override
     {
+        bare.details = &details[2];
         for (int i = 0; i < 2; ++i) {
+            with_state[i].details = &details[i];
             ObjectState& s = states[i];
             fill_drag_buffers(&s);
             s.saved_position = block(1);
             s.draw_slot = 7;
-            with_state[i].view_state = &s;
+            with_state[i].details->view_state = &s;
         }
     }
     void TearDown() override
@@ -102,9 +105,9 @@ TEST_F(ObjStateDelete, DeletingAnObjectFreesItsDragAndSnapshotBlocks)
 {
     FigObject* a = make();
     ASSERT_EQ(fig_init_object_state(a, fig), 1);
-    ASSERT_NE(a->view_state, nullptr);
-    fill_drag_buffers(a->view_state);
-    a->view_state->saved_position = block(1);
+    ASSERT_NE(a->details->view_state, nullptr);
+    fill_drag_buffers(a->details->view_state);
+    a->details->view_state->saved_position = block(1);
     EXPECT_EQ(fig_delete_object(&a, fig), 1);
     EXPECT_EQ(a, nullptr);
 }
@@ -119,7 +122,9 @@ TEST(ObjStateAnimation, ClearingZeroesTheWholeRecord)
     ObjectState state = {};
     state.animation = &record;
     FigObject obj = {};
-    obj.view_state = &state;
+    ObjectDetails details = {};
+    obj.details = &details;
+    obj.details->view_state = &state;
     FigObject* holder = &obj;
     EXPECT_EQ(objstate_clear_animation(&holder), 1);
     EXPECT_EQ(record.value_a, 0.0);
@@ -130,7 +135,7 @@ TEST(ObjStateAnimation, ClearingZeroesTheWholeRecord)
 
     state.animation = nullptr;
     EXPECT_EQ(objstate_clear_animation(&holder), 0);
-    obj.view_state = nullptr;
+    obj.details->view_state = nullptr;
     EXPECT_EQ(objstate_clear_animation(&holder), 0);
     FigObject* none = nullptr;
     EXPECT_EQ(objstate_clear_animation(&none), 0);

@@ -46,7 +46,7 @@ protected:
         FigObject* obj = obj_create_freepoint(list, 1.5 * made, -2.0 * made);
         EXPECT_NE(obj, nullptr);
         obj->id = id;
-        obj->text_number = serial;
+        obj->details->text_number = serial;
         *obj_action_script_holder(obj) = script ? str_dup(script) : nullptr;
         return obj;
     }
@@ -55,7 +55,7 @@ protected:
         FigObject* obj = obj_new(obj_record_size(sizeof(ActionTable), KIND_ACTION), list, KIND_ACTION, 0, nullptr);
         EXPECT_NE(obj, nullptr);
         obj->id = id;
-        obj->text_number = serial;
+        obj->details->text_number = serial;
         obj_action_data(obj)->text = str_dup(script);
         return obj;
     }
@@ -102,7 +102,7 @@ protected:
         f.watcher = action(23, 7, "onTrue(show_objects($6));");
         f.untouched = point(24, 8, "onClick(a($7))");
         f.button = obj_new(obj_record_size(1024, KIND_BUTTON_ICON), list, KIND_BUTTON_ICON, 0, nullptr);
-        f.button->text_number = 9;
+        f.button->details->text_number = 9;
         *obj_action_script_holder(f.button) = str_dup("onClick(a($6))");
         f.read = {f.broken, f.button, f.new5, f.new6, f.new7, f.hider, f.follower, f.watcher, f.untouched};
         return f;

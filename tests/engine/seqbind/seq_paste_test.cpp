@@ -171,9 +171,9 @@ TEST(SequenceRenumbering, MarksOfASequenceNotReadWithThemAreCleared)
     FigObject* first = obj_create_freepoint(list.get(), 0, 0);
     FigObject* second = obj_create_freepoint(list.get(), 0, 0);
     for (FigObject* o : {read_seq, orphan, first, second})
-        o->text_number = 1;
-    kept->text_number = 0;
-    other->text_number = 0;
+        o->details->text_number = 1;
+    kept->details->text_number = 0;
+    other->details->text_number = 0;
     obj_set_sequence_mark(orphan, 3);
     obj_set_sequence_built(orphan, 3);
     obj_set_sequence_mark(first, 1);

@@ -391,7 +391,7 @@ TEST_F(Player, ValuesAndTextsOfObjectsNotYetMadeAreCreated)
         RecordedSequence stages(2);
         stages[0].figure = empty_stage;
         stages[1].figure = stage_text();
-        in.id = made->text_number;
+        in.id = made->details->text_number;
         ASSERT_GT(in.id, 0);
         stages[1].inputs = {in};
         // What the recording made goes with the objects it was built on.
@@ -449,7 +449,7 @@ TEST_F(Player, ResizeAndHeightInputsReplayAndImposeTheirValues)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RecordedSequence stages = two_stages({});
-        SequenceStep in = input(c.type, c.object->text_number);
+        SequenceStep in = input(c.type, c.object->details->text_number);
         ASSERT_GT(in.id, 0);
         in.w = c.w;
         in.t = c.t;
@@ -501,7 +501,7 @@ TEST_F(Player, AxisResizeOutsideItsGridIsImposedWithoutAPress)
     EXPECT_FALSE(seq_axis_outside_grid(d->figure, &far)) << "only a resize";
 
     RecordedSequence stages = two_stages({});
-    SequenceStep in = input(SEQ_RESIZE, axis->text_number);
+    SequenceStep in = input(SEQ_RESIZE, axis->details->text_number);
     in.w = 3;
     in.t = 1000;
     stages[1].inputs = {in};

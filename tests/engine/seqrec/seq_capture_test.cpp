@@ -462,8 +462,8 @@ TEST_F(Recipe, CompassCircleFromASegmentTurnsOnce)
     SequenceState* s = capture();
     ASSERT_EQ(seq_capture_object_inputs(fig, circle, 138), 1);
     ASSERT_EQ(s->pending_count, 4);
-    EXPECT_EQ(s->pending[0].id, segment->text_number);
-    EXPECT_EQ(s->pending[1].id, centre->text_number);
+    EXPECT_EQ(s->pending[0].id, segment->details->text_number);
+    EXPECT_EQ(s->pending[1].id, centre->details->text_number);
     EXPECT_EQ(s->pending[2].id, 0) << "the pencil is a displaced click";
     EXPECT_DOUBLE_EQ(s->pending[2].dx, 3.0);
     EXPECT_DOUBLE_EQ(s->pending[2].dy, 0.0);
@@ -489,8 +489,8 @@ TEST_F(Recipe, BooleanClicksItsInputsThenItsLabel)
     ASSERT_EQ(obj_get_text_position(label, &at), 1);
     ASSERT_EQ(seq_capture_object_inputs(fig, result, 92), 1);
     ASSERT_EQ(s->pending_count, 3);
-    EXPECT_EQ(s->pending[0].id, x->text_number);
-    EXPECT_EQ(s->pending[1].id, y->text_number);
+    EXPECT_EQ(s->pending[0].id, x->details->text_number);
+    EXPECT_EQ(s->pending[1].id, y->details->text_number);
     EXPECT_EQ(s->pending[2].id, 0);
     EXPECT_EQ(s->pending[2].object, nullptr);
     EXPECT_DOUBLE_EQ(s->pending[2].x, at.x);
@@ -863,7 +863,7 @@ TEST_P(RecipeTable, BuildsTheClicksOfItsTool)
         const Expected& want = expected[size_t(i)];
         EXPECT_EQ(r.type, want.type);
         EXPECT_EQ(r.object, want.object);
-        EXPECT_EQ(r.id, want.object ? want.object->text_number : 0);
+        EXPECT_EQ(r.id, want.object ? want.object->details->text_number : 0);
         // Ends found on a frame lie the frame's tolerance beyond it.
         EXPECT_NEAR(r.dx, want.dx, 1e-7);
         EXPECT_NEAR(r.dy, want.dy, 1e-7);
@@ -935,7 +935,7 @@ TEST_F(Recipe, FreeNumberReplaysItsValue)
         ASSERT_EQ(seq_capture_object_inputs(fig, c.number, TOOL_CMD_FREE_NUMBER), 1);
         ASSERT_EQ(s->pending_count, 1);
         EXPECT_EQ(s->pending[0].type, SEQ_OBJECT_VALUE);
-        EXPECT_EQ(s->pending[0].id, c.number->text_number);
+        EXPECT_EQ(s->pending[0].id, c.number->details->text_number);
         EXPECT_DOUBLE_EQ(s->pending[0].number_value, c.value);
         EXPECT_STREQ(s->pending[0].number_type, c.type);
         seq_clear_pending(fig);
@@ -999,8 +999,8 @@ TEST_F(Recipe, ReleaseRecordsWhatTheDragChanged)
             EXPECT_DOUBLE_EQ(r.angle, 0.5);
         }
         if (c.type == SEQ_DROP) {
-            EXPECT_EQ(r.id, label->text_number) << "the number is dropped by its label";
-            EXPECT_EQ(r.id_drop, text->text_number);
+            EXPECT_EQ(r.id, label->details->text_number) << "the number is dropped by its label";
+            EXPECT_EQ(r.id_drop, text->details->text_number);
         }
         seq_clear_pending(fig);
         EXPECT_EQ(s->dropped_number, 0) << "the notes end with the release";
@@ -1298,8 +1298,8 @@ TEST_F(Recipe, NumberParentKeepsTheFreeNumberItCameThrough)
     ASSERT_EQ(seq_capture_object_inputs(fig, circle, TOOL_CMD_VIRTUAL_COMPASS), 1);
     ASSERT_EQ(s->pending_count, 4);
     EXPECT_EQ(s->pending[0].object, radius);
-    EXPECT_EQ(s->pending[0].id_aux, typed->text_number);
-    EXPECT_GT(typed->text_number, 0);
+    EXPECT_EQ(s->pending[0].id_aux, typed->details->text_number);
+    EXPECT_GT(typed->details->text_number, 0);
 }
 
 }  // namespace
@@ -1542,7 +1542,7 @@ TEST_F(TextEdits, GroupAnswerClickRecordsItsCheck)
     ASSERT_EQ(types_of(stages[1]), (std::vector<int32_t>{SEQ_MCQ_CHECK}));
     EXPECT_EQ(stages[1].inputs[0].index, ticked);
     EXPECT_EQ(stages[1].inputs[0].state, 1);
-    EXPECT_EQ(stages[1].inputs[0].id, group->text_number);
+    EXPECT_EQ(stages[1].inputs[0].id, group->details->text_number);
 }
 
 }  // namespace
@@ -1621,7 +1621,7 @@ TEST_F(TextEdits, NumberDroppedIntoATextIsNotedAsADrop)
     start();
     SequenceState* s = d->figure->sequence;
     ASSERT_NE(s, nullptr);
-    const int32_t label_number = label->text_number, zone_number = zone->text_number;
+    const int32_t label_number = label->details->text_number, zone_number = zone->details->text_number;
     ASSERT_GT(label_number, 0);
     const struct {
         const char* name;

@@ -67,7 +67,7 @@ TEST_F(DrawOrderTest, ClassesDecideTheOrderAndCreationBreaksTies)
     EXPECT_EQ(layer(2), std::vector<FigObject*>{calculator});
     EXPECT_EQ(order.order_objects[1], nullptr);
     EXPECT_EQ(order.order_counts[1], 0);
-    EXPECT_EQ(circle2->view_state->draw_class, DRAW_CLASS_GEOMETRY);
+    EXPECT_EQ(circle2->details->view_state->draw_class, DRAW_CLASS_GEOMETRY);
 }
 
 TEST_F(DrawOrderTest, DrawClassTable)

@@ -505,7 +505,7 @@ TEST_F(ViewStateTest, InitCountsKindsAndGivesValuesIdentifiers)
     EXPECT_EQ(fig_init_all_object_states(fig), 1);
     EXPECT_EQ(fig->draw_order.order_valid, 0);
     for (FigObject* o : objs)
-        EXPECT_NE(o->view_state, nullptr);
+        EXPECT_NE(o->details->view_state, nullptr);
     EXPECT_EQ(fig->count_holders, 1);
     EXPECT_EQ(fig->count_cellarrays, 1);
     EXPECT_EQ(fig->count_dataviews, 1);
@@ -513,14 +513,14 @@ TEST_F(ViewStateTest, InitCountsKindsAndGivesValuesIdentifiers)
     EXPECT_NE(objs[4]->id, 0);
     EXPECT_NE(objs[5]->id, 0);
     EXPECT_EQ(objs[6]->id, 0);
-    EXPECT_EQ(objs[5]->refs_current, 1);
-    EXPECT_EQ(objs[4]->refs_current, 0);
+    EXPECT_EQ(objs[5]->details->refs_current, 1);
+    EXPECT_EQ(objs[4]->details->refs_current, 0);
 
     // A second registration changes nothing but the draw order's validity.
-    ObjectState* kept = objs[0]->view_state;
+    ObjectState* kept = objs[0]->details->view_state;
     fig->draw_order.order_valid = 1;
     EXPECT_EQ(fig_register_object(objs[0], fig), 1);
-    EXPECT_EQ(objs[0]->view_state, kept);
+    EXPECT_EQ(objs[0]->details->view_state, kept);
     EXPECT_EQ(fig->count_holders, 1);
     EXPECT_EQ(fig->draw_order.order_valid, 0);
 }
@@ -529,7 +529,7 @@ TEST_F(ViewStateTest, InitWithoutFigureCountsNothing)
 {
     FigObject* macro = obj_new(obj_record_size(512, KIND_MACRO), list, KIND_MACRO, 0, nullptr);
     EXPECT_EQ(fig_init_object_state(macro, nullptr), 1);
-    EXPECT_NE(macro->view_state, nullptr);
+    EXPECT_NE(macro->details->view_state, nullptr);
     EXPECT_EQ(fig->count_macros, 0);
     fig->count_macros = 1;  // the clean-up lowers it when the figure deletes the macro
     EXPECT_EQ(fig_init_object_state(nullptr, fig), 0);

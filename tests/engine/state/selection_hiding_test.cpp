@@ -365,7 +365,7 @@ TEST_F(HidingTest, GridHidesThroughItsStyleOnly)
     EXPECT_EQ(fig_set_object_masked(fig, grid, 0), 0);
     EXPECT_TRUE(fig_object_is_hidden(fig, grid));
     give_style(grid);
-    grid->style->hasgridlines = 1;
+    grid->details->style->hasgridlines = 1;
     EXPECT_FALSE(fig_object_is_hidden(fig, grid));
     EXPECT_EQ(fig_set_object_masked(fig, grid, 1), 1);
     EXPECT_TRUE(fig_object_is_hidden(fig, grid));
@@ -403,7 +403,7 @@ TEST_F(HidingTest, HiddenGridKeepsItsAxesAcrossItsRectangle)
             EXPECT_NEAR(at.y, expected_end[i][end - 1].y, 1e-9);
         }
     }
-    grid->style->hasgridlines = 1;
+    grid->details->style->hasgridlines = 1;
     fig_set_object_flags(fig, grid, 0, STATE_MASKED);
     EXPECT_EQ(obj_line_geometry(axes[0])->extent.enabled, 0);
     EXPECT_EQ(obj_line_geometry(axes[1])->extent.enabled, 0);
@@ -416,7 +416,7 @@ TEST_F(HidingTest, ShowingAGridRefreshesItsAxisTexts)
     FigObject* grid = add(KIND_GRID, {cs});
     FigObject* text = add(KIND_AXIS_TEXT, {grid});
     give_style(grid);
-    grid->style->hasgridlines = 1;
+    grid->details->style->hasgridlines = 1;
     fig_set_object_flags(fig, grid, 1, STATE_MASKED);
     text->up_to_date = 1;
     fig_set_object_flags(fig, grid, 0, STATE_MASKED);

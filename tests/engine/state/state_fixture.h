@@ -52,8 +52,8 @@ protected:
 
     static void give_style(FigObject* o)
     {
-        o->style = static_cast<ObjectStyle*>(mem_alloc_zeroed(sizeof(ObjectStyle)));
-        objstyle_init(o->style);
+        o->details->style = static_cast<ObjectStyle*>(mem_alloc_zeroed(sizeof(ObjectStyle)));
+        objstyle_init(o->details->style);
     }
 
     void set_layers(std::initializer_list<FigLayer> layers)

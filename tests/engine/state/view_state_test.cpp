@@ -31,20 +31,20 @@ bool empty(const ObjectState* state)
 TEST_F(ViewStateLife, MadeEmptyOnFirstShowAndFreedWithTheObject)
 {
     FigObject* bare = obj_create_freepoint(list, 0, 0);
-    EXPECT_EQ(bare->view_state, nullptr) << "an object no figure shows has none";
+    EXPECT_EQ(bare->details->view_state, nullptr) << "an object no figure shows has none";
     ASSERT_EQ(fig_register_object(bare, fig), 1);
-    ASSERT_NE(bare->view_state, nullptr);
-    EXPECT_TRUE(empty(bare->view_state));
+    ASSERT_NE(bare->details->view_state, nullptr);
+    EXPECT_TRUE(empty(bare->details->view_state));
 
     // States of objects that go are handed back and made again empty.
     for (int round = 0; round < 3; ++round) {
         FigObject* shown = obj_create_freepoint(list, round, 1);
         ASSERT_EQ(fig_register_object(shown, fig), 1);
-        ASSERT_TRUE(empty(shown->view_state)) << round;
-        fill(shown->view_state);
+        ASSERT_TRUE(empty(shown->details->view_state)) << round;
+        fill(shown->details->view_state);
         ASSERT_EQ(fig_delete_object(&shown, fig), 1);
     }
-    fill(bare->view_state);
+    fill(bare->details->view_state);
     // The rest go with the figure.
 }
 

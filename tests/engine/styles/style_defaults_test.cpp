@@ -109,7 +109,7 @@ TEST_F(StyleObjects, BuiltinStyleOfEachSortOfObject)
         ASSERT_EQ(obj_set_style(obj, &start), 1);
 
         ASSERT_EQ(obj_apply_builtin_style(obj), 1) << c.what;
-        const ObjectStyle& s = *obj->style;
+        const ObjectStyle& s = *obj->details->style;
         expect_color(s.pencolor, c.pen, c.what, "pen");
         expect_color(s.fillcolor, c.fill.a < 0 ? start_fill : c.fill, c.what, "fill");
         EXPECT_EQ(s.filled, c.filled) << c.what;
@@ -123,16 +123,16 @@ TEST_F(StyleObjects, BuiltinStyleOfEachSortOfObject)
 
     FigObject* bare = add(KIND_SEGMENT);
     ASSERT_EQ(obj_apply_builtin_style(bare), 1);
-    ASSERT_NE(bare->style, nullptr) << "an object without a style gets one";
-    EXPECT_EQ(bare->style->fillcolor[3], 1.0);
+    ASSERT_NE(bare->details->style, nullptr) << "an object without a style gets one";
+    EXPECT_EQ(bare->details->style->fillcolor[3], 1.0);
 }
 
 TEST_F(StyleObjects, WithoutADocumentNewObjectsTakeTheBuiltinStyle)
 {
     FigObject* circle = add(KIND_CIRCLE_RADIUS);
     ASSERT_EQ(fig_apply_default_style(fig, circle), 1);
-    EXPECT_EQ(circle->style->pencolor[2], 0.86);
-    EXPECT_EQ(circle->style->filled, 1);
+    EXPECT_EQ(circle->details->style->pencolor[2], 0.86);
+    EXPECT_EQ(circle->details->style->filled, 1);
     EXPECT_EQ(fig_apply_default_style(nullptr, circle), 0);
     EXPECT_EQ(fig_apply_default_style(fig, nullptr), 0);
 }
@@ -166,8 +166,8 @@ TEST(StyleDefaults, NewObjectOfEachClassWithASlotTakesThatSlot)
         if (kind == KIND_BUILT_POINT)
             static_cast<BuiltPointData*>(obj_family_data(obj))->subtype = PT_MIDDLE_2P;
         ASSERT_EQ(fig_apply_default_style(fig, obj), 1) << "kind " << kind;
-        ASSERT_NE(obj->style, nullptr);
-        const ObjectStyle& s = *obj->style;
+        ASSERT_NE(obj->details->style, nullptr);
+        const ObjectStyle& s = *obj->details->style;
         int32_t slot = doc_style_slot_of_class(style_class_of_kind(kind));
         if (slot < 0) {
             EXPECT_LT(s.pensize, 10.0) << "kind " << kind << " has no slot: built-in style";
@@ -200,7 +200,7 @@ TEST(StyleDefaults, NumbersAndActionsTakeTheBuiltinStyle)
         ASSERT_EQ(fig_apply_default_style(fig, obj), 1) << kind;
         FigObject* twin = raw_object(fig->objects, kind);
         ASSERT_EQ(obj_apply_builtin_style(twin), 1);
-        EXPECT_EQ(std::memcmp(obj->style, twin->style, sizeof(ObjectStyle)), 0) << "kind " << kind;
+        EXPECT_EQ(std::memcmp(obj->details->style, twin->details->style, sizeof(ObjectStyle)), 0) << "kind " << kind;
     }
 }
 
@@ -219,14 +219,14 @@ TEST(StyleDefaults, EdgesAndFacetsFollowTheirParents)
     ASSERT_EQ(obj_set_style(polygon, &look), 1);
     FigObject* edge = raw_object(fig->objects, KIND_EDGE, {polygon});
     ASSERT_EQ(fig_apply_default_style(fig, edge), 1);
-    EXPECT_EQ(edge->style->pensize, 6.5);
-    EXPECT_EQ(edge->style->pencolor[1], 0.25);
-    EXPECT_EQ(edge->style->filled, 0) << "an edge is never filled";
-    EXPECT_EQ(polygon->style->filled, 1);
+    EXPECT_EQ(edge->details->style->pensize, 6.5);
+    EXPECT_EQ(edge->details->style->pencolor[1], 0.25);
+    EXPECT_EQ(edge->details->style->filled, 0) << "an edge is never filled";
+    EXPECT_EQ(polygon->details->style->filled, 1);
 
     FigObject* loose_edge = raw_object(fig->objects, KIND_EDGE);
     ASSERT_EQ(fig_apply_default_style(fig, loose_edge), 1);
-    EXPECT_EQ(loose_edge->style->pensize, 10.0 + 5) << "an edge without a polygon takes its class's slot";
+    EXPECT_EQ(loose_edge->details->style->pensize, 10.0 + 5) << "an edge without a polygon takes its class's slot";
 
     const int32_t solids[] = {KIND_PRISM, KIND_REGULAR_POLYHEDRON, KIND_NET};
     for (int32_t kind : solids) {
@@ -236,13 +236,13 @@ TEST(StyleDefaults, EdgesAndFacetsFollowTheirParents)
         FigObject* facet = raw_object(fig->objects, kind == KIND_NET ? KIND_NET_FACET : KIND_POLYHEDRON_FACET,
                                       {solid});
         ASSERT_EQ(fig_apply_default_style(fig, facet), 1);
-        EXPECT_EQ(facet->style->pensize, 3.0 + kind) << "facet of kind " << kind;
-        EXPECT_EQ(facet->style->filled, 1);
+        EXPECT_EQ(facet->details->style->pensize, 3.0 + kind) << "facet of kind " << kind;
+        EXPECT_EQ(facet->details->style->filled, 1);
     }
     FigObject* sphere = raw_object(fig->objects, KIND_SPHERE);
     FigObject* odd_facet = raw_object(fig->objects, KIND_POLYHEDRON_FACET, {sphere});
     ASSERT_EQ(fig_apply_default_style(fig, odd_facet), 1);
-    EXPECT_EQ(odd_facet->style->pensize, 10.0 + 27) << "no solid with facets: the facet slot";
+    EXPECT_EQ(odd_facet->details->style->pensize, 10.0 + 27) << "no solid with facets: the facet slot";
 }
 
 TEST(StyleDefaults, AnObjectAToolJustMadeGetsItsDefaultStyleOnce)
@@ -252,8 +252,8 @@ TEST(StyleDefaults, AnObjectAToolJustMadeGetsItsDefaultStyleOnce)
     mark_slots(doc.get());
     FigObject* circle = raw_object(fig->objects, KIND_CIRCLE_RADIUS);
     fig_tool_object_held(circle, fig);
-    ASSERT_NE(circle->style, nullptr);
-    EXPECT_EQ(circle->style->pensize, 10.0 + 3) << "the circle slot";
+    ASSERT_NE(circle->details->style, nullptr);
+    EXPECT_EQ(circle->details->style->pensize, 10.0 + 3) << "the circle slot";
 
     FigObject* styled = raw_object(fig->objects, KIND_CIRCLE_RADIUS);
     ObjectStyle own;
@@ -261,7 +261,7 @@ TEST(StyleDefaults, AnObjectAToolJustMadeGetsItsDefaultStyleOnce)
     own.pensize = 1.5;
     ASSERT_EQ(obj_set_style(styled, &own), 1);
     fig_tool_object_held(styled, fig);
-    EXPECT_EQ(styled->style->pensize, 1.5) << "a style of its own stays";
+    EXPECT_EQ(styled->details->style->pensize, 1.5) << "a style of its own stays";
 }
 
 } // namespace

@@ -124,7 +124,7 @@ struct SummaryTest : ::testing::Test {
     {
         std::vector<FigObject*> found;
         for (FigObject* obj = fig()->objects->first; obj; obj = obj->next)
-            if (str_equal(obj->name, name) && (layer == 0 || obj_in_layer(obj, layer)))
+            if (str_equal(obj->details->name, name) && (layer == 0 || obj_in_layer(obj, layer)))
                 found.push_back(obj);
         return found;
     }
@@ -134,7 +134,7 @@ struct SummaryTest : ::testing::Test {
         std::vector<FigObject*> found;
         for (FigObject* obj = fig()->objects->first; obj; obj = obj->next) {
             FigObject* holder = obj_is_media(obj) ? obj_get_parent(obj, 0) : nullptr;
-            if (holder && str_equal(holder->name, "SummaryPoint") && (layer == 0 || obj_in_layer(obj, layer)))
+            if (holder && str_equal(holder->details->name, "SummaryPoint") && (layer == 0 || obj_in_layer(obj, layer)))
                 found.push_back(obj);
         }
         return found;

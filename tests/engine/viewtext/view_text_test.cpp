@@ -53,7 +53,7 @@ Scene build_scene(Figure* fig)
     s.timer = obj_create_freesymbolicnumber(list, "timer");
     int32_t serial = 0;
     for (FigObject* o = list->first; o; o = o->next)
-        o->text_number = ++serial;
+        o->details->text_number = ++serial;
     return s;
 }
 
@@ -221,7 +221,7 @@ TEST_F(ViewTextTest, AnimateStoresTheRecordAndTheFlag)
     for (const char* broken : {"animate(4,2.5,rpm);", "animate(4,x,rpm,1);", "animate(4);", "animate(4,2.5);"}) {
         SCOPED_TRACE(broken);
         EXPECT_EQ(run(broken), 0);
-        EXPECT_EQ(s.d->view_state, nullptr);
+        EXPECT_EQ(s.d->details->view_state, nullptr);
         EXPECT_EQ(obj_is_animated(fig, s.d), 0u);
     }
 }
@@ -321,7 +321,7 @@ TEST_F(ViewTextTest, SerialMapSkipsTheObjectsItHolds)
     EXPECT_EQ(run("animate(2,1,rpm,0);"), 1);
     EXPECT_EQ(run("mask(3);"), 1);
     EXPECT_FALSE(obj_is_masked(fig, s.b));
-    EXPECT_EQ(s.b->view_state, nullptr);
+    EXPECT_EQ(s.b->details->view_state, nullptr);
     EXPECT_TRUE(obj_is_masked(fig, s.c));
     fig->serial_map_mode = 0;
     EXPECT_EQ(run("mask(2);"), 1);
@@ -334,8 +334,8 @@ TEST_F(ViewTextTest, AnotherListIsMarkedAndSearchedFromItsStart)
     ASSERT_NE(other, nullptr);
     FigObject* p = obj_create_freepoint(other, 0, 0);
     FigObject* q = obj_create_freepoint(other, 0, 0);
-    p->text_number = 1;
-    q->text_number = 2;
+    p->details->text_number = 1;
+    q->details->text_number = 2;
     state.last_found = s.b;
     EXPECT_EQ(io_view_find_object(2, fig->objects, &state), s.b);
     EXPECT_EQ(io_view_find_object(1, fig->objects, &state), s.a);
@@ -513,7 +513,7 @@ TEST_F(ViewTextTest, WrittenStatesAndSettingsReadBackTheSame)
         EXPECT_EQ(read_view(copy, text, 1), 1);
         EXPECT_EQ(write_view(copy, short_codes, 1), text);
         for (FigObject *o = fig->objects->first, *p = copy->objects->first; o && p; o = o->next, p = p->next)
-            EXPECT_EQ(o->state, p->state) << "serial " << o->text_number;
+            EXPECT_EQ(o->state, p->state) << "serial " << o->details->text_number;
         AnimationRecord read;
         fig_get_object_animation(&read, t.d, copy);
         EXPECT_EQ(read.value_a, -0.75);

@@ -107,7 +107,10 @@ protected:
         EXPECT_EQ(fig_change_z_order(fig, direction, &request), 1);
         return request.possible == 1;
     }
-    bool only_on(FigObject* obj, int32_t layer) { return obj->layer_count == 1 && obj->layers[0] == layer; }
+    bool only_on(FigObject* obj, int32_t layer)
+    {
+        return obj->details->layer_count == 1 && obj->details->layers[0] == layer;
+    }
 
     std::unique_ptr<DocRecord, DocDeleter> doc;
     FixedTextHost host;
@@ -249,7 +252,7 @@ TEST_F(Arrange, ASelectionMovedToItsOwnLayerIsUnchanged)
     EXPECT_EQ(doc_move_selection_to_layer(doc.get(), l1), 1);
     EXPECT_EQ(figure_text(doc.get()), before);
     EXPECT_EQ(doc->undo_history->undo, nullptr);
-    EXPECT_EQ(loose->layer_count, 0) << "an object on no layer moves only along with another";
+    EXPECT_EQ(loose->details->layer_count, 0) << "an object on no layer moves only along with another";
     EXPECT_EQ(doc_move_selection_to_layer(doc.get(), l2), 1);
     EXPECT_TRUE(only_on(a, l2));
     EXPECT_TRUE(only_on(loose, l2));
@@ -267,7 +270,7 @@ TEST_F(Arrange, AnIndexedObjectsLayersComeAsACopy)
     ASSERT_EQ(count, 2);
     EXPECT_EQ(ids[0], l1);
     EXPECT_EQ(ids[1], l2);
-    EXPECT_NE(ids, a->layers);
+    EXPECT_NE(ids, a->details->layers);
     mem_free(ids);
     EXPECT_EQ(fig_indexed_object_layers(&count, fig, 5, &ids), 0);
     EXPECT_EQ(count, 0);

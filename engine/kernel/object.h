@@ -224,112 +224,102 @@ inline const ObjectRare* obj_rare(const FigObject* obj)
 // The rare fields, made empty on first use; null for null or when memory
 // runs out.
 ObjectRare* obj_rare_make(FigObject* obj);
+// One rare field: zero or null when the object has none, and for null.
+template <class T>
+inline T obj_rare_field(const FigObject* obj, T ObjectRare::*field)
+{
+    const ObjectRare* rare = obj_rare(obj);
+    return rare ? rare->*field : T();
+}
 // The number an action object's value is taken from; null when none or for
 // null.
 inline FigObject* obj_action_value_source(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->action_value_source : nullptr;
+    return obj_rare_field(obj, &ObjectRare::action_value_source);
 }
 // The action object's value text; null when none or for null.
 inline const char* obj_action_value_text(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->action_value_text : nullptr;
+    return obj_rare_field(obj, &ObjectRare::action_value_text);
 }
 // The sequence being recorded when the object was built; 0 when none or for
 // null.
 inline int32_t obj_sequence_built(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->sequence_built : 0;
+    return obj_rare_field(obj, &ObjectRare::sequence_built);
 }
 // The sequence the recorder ties the object to; 0 when none or for null.
 inline int32_t obj_sequence_mark(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->sequence_mark : 0;
+    return obj_rare_field(obj, &ObjectRare::sequence_mark);
 }
 // The references the object holds; null when none or for null.
 inline ReferenceEntry* obj_references(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->references : nullptr;
+    return obj_rare_field(obj, &ObjectRare::references);
 }
 // The number of references the object holds; 0 for null.
 inline int32_t obj_reference_count(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->reference_count : 0;
+    return obj_rare_field(obj, &ObjectRare::reference_count);
 }
 // The objects holding a reference to this one, one entry per holder; null
 // when none or for null.
 inline FigObject** obj_referrers(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->referrers : nullptr;
+    return obj_rare_field(obj, &ObjectRare::referrers);
 }
 // The number of objects holding a reference to this one; 0 for null.
 inline int32_t obj_referrer_count(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->referrer_count : 0;
+    return obj_rare_field(obj, &ObjectRare::referrer_count);
 }
 // The object's property list; null when none or for null.
 inline KeyValueList* obj_properties(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->properties : nullptr;
+    return obj_rare_field(obj, &ObjectRare::properties);
 }
 // The object's action script; null when none or for null.
 inline char* obj_action_script(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->action_script : nullptr;
+    return obj_rare_field(obj, &ObjectRare::action_script);
 }
 // The object's export mark (see written_mark); 0 when none or for null.
 inline int32_t obj_written_mark(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->written_mark : 0;
+    return obj_rare_field(obj, &ObjectRare::written_mark);
 }
 // How often the running tool has picked the object; 0 when never or for
 // null.
 inline int32_t obj_pick_count(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->pick_count : 0;
+    return obj_rare_field(obj, &ObjectRare::pick_count);
 }
 // The played sequence whose stage text brought the object in; 0 when none
 // or for null.
 inline int32_t obj_sequence_brought(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->sequence_brought : 0;
+    return obj_rare_field(obj, &ObjectRare::sequence_brought);
 }
 // 1 while the played sequence holds the object bound; 0 otherwise or for
 // null.
 inline int32_t obj_sequence_bound(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->sequence_bound : 0;
+    return obj_rare_field(obj, &ObjectRare::sequence_bound);
 }
 // The object whose value this one takes, the container holding it as a
 // token and its linked calculator; null when none or for null.
 inline FigObject* obj_value_source(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->value_source : nullptr;
+    return obj_rare_field(obj, &ObjectRare::value_source);
 }
 inline FigObject* obj_token_container(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->container : nullptr;
+    return obj_rare_field(obj, &ObjectRare::container);
 }
 inline FigObject* obj_linked_calculator(const FigObject* obj)
 {
-    const ObjectRare* rare = obj_rare(obj);
-    return rare ? rare->calculator : nullptr;
+    return obj_rare_field(obj, &ObjectRare::calculator);
 }
 // Setters of the rare fields (null or 0 clears). 1; 0 for a null object or
 // when memory runs out (nothing changed then). Clearing a field of an

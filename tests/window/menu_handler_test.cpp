@@ -485,6 +485,18 @@ TEST_F(MenuHandlerTest, PasteWithLinksFollowsTheSavedStates)
         m->updateEditMenu();
         EXPECT_EQ(changes, 0) << row.saved;
     }
+    // A change of language reads every text anew, and the update then
+    // gives the entry its text for several saved states again.
+    tool_clear_snapshots(fig->snapshots);
+    for (int i = 0; i < 2; ++i) {
+        ObjectSnapshot state{};
+        state.object_id = point->id;
+        ASSERT_TRUE(fig_snapshots_append(fig->snapshots, &state));
+    }
+    m->updateEditMenu();
+    m->onLanguageChanged();
+    m->updateEditMenu();
+    EXPECT_EQ(act("pasteDynamic")->text(), QStringLiteral("Paste with Links Again"));
 }
 
 TEST_F(MenuHandlerTest, LanguagesSubmenuChecksTheCurrentOneAndKeysWithoutTextShowThemselves)

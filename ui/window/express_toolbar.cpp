@@ -364,7 +364,7 @@ bool ExpressToolbar::updateSwitch(QAction* button, bool state, bool force, const
     return true;
 }
 
-bool ExpressToolbar::updateRtl()
+bool ExpressToolbar::updateRtl(bool force)
 {
     DocRecord* core = m_document->record();
     const bool setting = doc_get_rtl_orientation(core) == 1;
@@ -379,12 +379,14 @@ bool ExpressToolbar::updateRtl()
     }
     m_rtl->setEnabled(enabled);
     m_rtl->setChecked(state);
-    // The picture is read again only when the state turns: every dispatch
-    // comes here.
-    if (m_rtl->data().toBool() != state)
+    // The picture and the text are read again only when the state turns
+    // (or, for the text, the language changes): every dispatch comes here.
+    const bool turned = m_rtl->data().toBool() != state;
+    if (turned)
         m_rtl->setIcon(QIcon(QString::fromLatin1(state ? kRtlOn : kRtlOff)));
+    if (turned || force)
+        m_rtl->setText(WindowShell::text(state ? "left2right_off" : "left2right_on"));
     m_rtl->setData(state);
-    m_rtl->setText(WindowShell::text(state ? "left2right_off" : "left2right_on"));
     return wasVisible != m_rtl->isVisible();
 }
 
@@ -419,7 +421,7 @@ void ExpressToolbar::onDocumentChanged(bool force)
     m_resetView->setVisible(resetShown);
     if (m_scatterSeparator)
         m_scatterSeparator->setVisible(m_resetView->isVisible() || m_undo->isVisible() || m_redo->isVisible());
-    changed |= updateRtl();
+    changed |= updateRtl(force);
     changed |= updateScatter(force);
     changed |= updateSwitch(m_reveal, m_document->isRevealed(), force, "express-toolbar/reveal_on",
         "express-toolbar/reveal_off", "stop_revealing", "start_revealing");

@@ -67,7 +67,7 @@ private:
     void addToolButtons();
     bool updateSwitch(QAction* button, bool state, bool force, const char* iconOn, const char* iconOff,
         const char* textOn, const char* textOff);
-    bool updateRtl();
+    bool updateRtl(bool force);
     bool updateScatter(bool force);
     int mode() const;
 

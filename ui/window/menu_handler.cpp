@@ -464,6 +464,9 @@ void MenuHandler::fillHelpMenu(bool player)
 
 void MenuHandler::onLanguageChanged()
 {
+    // Every text is read anew, those of the paste entries by the next
+    // update.
+    m_pasteKey = m_pasteDynamicKey = nullptr;
     QAction* about = actionFor("showAbout");
     about->setText(tr("help_about_menu").arg(WindowShell::name()));
     for (QActionGroup* group : qAsConst(m_groups)) {
@@ -715,20 +718,29 @@ void MenuHandler::updateEditMenu()
     // every change of the document. The paste with links shows only where
     // it is offered; it is shown before it is enabled, since a hidden entry
     // stays disabled.
-    actionFor("paste")->setText(tr(items.pasteText));
+    setTextOfKey(actionFor("paste"), items.pasteText, &m_pasteKey);
     QAction* pasteDynamic = actionFor("pasteDynamic");
-    pasteDynamic->setText(
-        tr(items.pasteDynamicAgain ? "edit_paste_dynamic_menu_multi" : "edit_paste_dynamic_menu"));
+    setTextOfKey(pasteDynamic, items.pasteDynamicAgain ? "edit_paste_dynamic_menu_multi" : "edit_paste_dynamic_menu",
+        &m_pasteDynamicKey);
     pasteDynamic->setVisible(items.pasteDynamic);
     pasteDynamic->setEnabled(items.pasteDynamic);
 }
 
+void MenuHandler::setTextOfKey(QAction* action, const char* key, const char** shown)
+{
+    if (*shown == key)
+        return;
+    *shown = key;
+    action->setText(tr(key));
+}
+
 void MenuHandler::updateArrangementMenu()
 {
-    const char* subs[] = { "alignment_menu", "centering_menu", "distribution_menu", "swap_menu", "sendto_menu" };
+    const QString subs[] = { QStringLiteral("alignment_menu"), QStringLiteral("centering_menu"),
+        QStringLiteral("distribution_menu"), QStringLiteral("swap_menu"), QStringLiteral("sendto_menu") };
     if (!active()) {
-        for (const char* key : subs)
-            menu(QString::fromLatin1(key))->setEnabled(false);
+        for (const QString& key : subs)
+            menu(key)->setEnabled(false);
         return;
     }
     menu(QStringLiteral("arrangement_menu"))->setEnabled(!busy());
@@ -747,8 +759,8 @@ void MenuHandler::updateArrangementMenu()
     actionFor("sendToBack")->setEnabled(answers.to_back != 0);
     actionFor("swapHorizontally")->setEnabled(answers.swap_y != 0);
     actionFor("swapVertically")->setEnabled(answers.swap_x != 0);
-    for (const char* key : subs) {
-        QMenu* sub = menu(QString::fromLatin1(key));
+    for (const QString& key : subs) {
+        QMenu* sub = menu(key);
         sub->setEnabled(anyEnabled(sub));
     }
 }

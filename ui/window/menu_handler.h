@@ -166,6 +166,10 @@ private:
         const char* pasteText = "edit_paste_menu";
     };
     EditItems updateEditItems(bool active, bool editing);
+    // Gives the action the text of `key` unless *shown says it has it: the
+    // edit menu's update runs on every change of the document, and its
+    // texts change seldom.
+    void setTextOfKey(QAction* action, const char* key, const char** shown);
     bool active() const;
     bool editing() const;
     // The text edit of the in-place editor, null while none shows.
@@ -177,6 +181,9 @@ private:
     void forgetArrangeAnswers();
     void runPageActionDialog(const QString& script);
 
+    // The keys whose texts the paste entries show (null: read anew).
+    const char* m_pasteKey = nullptr;
+    const char* m_pasteDynamicKey = nullptr;
     QObject* m_owner = nullptr;
     MainWindow* m_window = nullptr;
     Document* m_document = nullptr;

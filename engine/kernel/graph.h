@@ -20,7 +20,9 @@ int obj_note_dependent(FigObject* parent, const FigObject* dependent);
 // that needs no orthonormal frame, else none.
 uint32_t obj_recompute_mark_of_kind(int32_t kind);
 // Set the object's value source, container or calculator (null clears),
-// keeping its recompute marks. 1; 0 for a null object (nothing changed).
+// keeping its recompute marks. They live in the rare fields, made on the
+// first link set. 1; 0 for a null object or when memory runs out (nothing
+// changed then).
 int obj_set_value_source(FigObject* obj, FigObject* source);
 int obj_set_token_container(FigObject* obj, FigObject* container);
 int obj_set_linked_calculator(FigObject* obj, FigObject* calculator);

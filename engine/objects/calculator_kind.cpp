@@ -718,7 +718,10 @@ int calc_set_expression(const char* text, FigObject* calculator, int32_t count, 
 int calc_link_number(FigObject* number, FigObject* calculator)
 {
     CalculatorData* d = calc_data(calculator);
-    if (!d || !obj_is_built_number(number) || obj_get_build_subtype(number) != SUB_CALCULATOR_RESULT)
+    // The number's link lives in its rare fields, made before anything
+    // changes so that setting it cannot fail at the end.
+    if (!d || !obj_is_built_number(number) || obj_get_build_subtype(number) != SUB_CALCULATOR_RESULT ||
+        !obj_rare_make(number))
         return 0;
     char* formula = nullptr;
     obj_get_number_formula(number, &formula);
@@ -773,7 +776,9 @@ int calc_add_variable(FigObject* calculator, FigObject* object)
     for (int32_t i = 0; i < d->variable_count; ++i)
         if (d->variables[i] == object)
             return 1;
-    if (d->variable_count >= CALC_MAX_VARIABLES)
+    // The variable's link lives in its rare fields, made before anything
+    // changes so that setting it cannot fail once the variable is added.
+    if (d->variable_count >= CALC_MAX_VARIABLES || !obj_rare_make(object))
         return 0;
     FigObject** grown = static_cast<FigObject**>(
         mem_realloc(sizeof(FigObject*) * size_t(d->variable_count + 1), d->variables));

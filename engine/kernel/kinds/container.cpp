@@ -267,8 +267,10 @@ int obj_container_attach(FigObject* container, FigObject* token)
         return 0;
     if (obj_token_container(token) == container)
         return 1;
-    // A container that the token holds cannot go into the token.
-    if (obj_container_holds(token, container))
+    // A container that the token holds cannot go into the token. The
+    // token's link lives in its rare fields, made before anything changes
+    // so that setting it cannot fail once the member is added.
+    if (obj_container_holds(token, container) || !obj_rare_make(token))
         return 0;
     FigObject** grown = static_cast<FigObject**>(mem_realloc(sizeof(FigObject*) * (d->member_count + 1), d->members));
     if (!grown)

@@ -120,6 +120,23 @@ TEST_F(CalculatorFixture, NumbersBecomeVariables)
     EXPECT_EQ(obj_linked_calculator(b), nullptr);
 }
 
+// A variable's link to its calculator lives in its rare fields: when memory
+// runs out at any step of adding it, the number is either a variable and
+// linked or neither.
+TEST_F(CalculatorFixture, AVariableAddedWhenMemoryRunsOutIsWhollyOneOrNot)
+{
+    for (int64_t successes = 0; successes < 4; ++successes) {
+        SCOPED_TRACE(successes);
+        FigObject* n = number(successes);
+        const int32_t before = data()->variable_count;
+        mem_fail_after(successes);
+        const int added = calc_add_variable(calculator, n);
+        mem_fail_after(-1);
+        EXPECT_EQ(data()->variable_count, before + added);
+        EXPECT_EQ(obj_linked_calculator(n), added ? calculator : nullptr);
+    }
+}
+
 TEST_F(CalculatorFixture, AnUndefinedVariableGivesTheIndeterminateToken)
 {
     FigObject* a = number(3);

@@ -302,6 +302,25 @@ TEST_F(CompositeTest, AddingATokenHeldElsewhereMovesIt)
     EXPECT_EQ(obj_get_holding_container(t), nullptr);
 }
 
+// A token's link to its container lives in its rare fields: when memory
+// runs out at any step of adding it, the token is either held and linked
+// or neither, so that deleting it leaves nothing behind in the container.
+TEST_F(CompositeTest, ATokenAddedWhenMemoryRunsOutIsHeldWhollyOrNotAtAll)
+{
+    for (int64_t successes = 0; successes < 8; ++successes) {
+        SCOPED_TRACE(successes);
+        FigObject* c = obj_create_freecontainer(list);
+        FigObject* t = free_point(0, 0);
+        ASSERT_NE(c, nullptr);
+        ASSERT_NE(t, nullptr);
+        mem_fail_after(successes);
+        const int added = obj_container_attach(c, t);
+        mem_fail_after(-1);
+        EXPECT_EQ(obj_container_content_count(c), added);
+        EXPECT_EQ(obj_token_container(t), added ? c : nullptr);
+    }
+}
+
 TEST_F(CompositeTest, ContainerSizeAndGridRules)
 {
     FigObject* c = obj_create_freecontainer(list);

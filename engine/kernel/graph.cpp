@@ -262,48 +262,41 @@ static void set_recompute_mark(FigObject* obj, uint32_t mark, bool on)
     obj->dependent_marks = on ? obj->dependent_marks | mark : obj->dependent_marks & ~mark;
 }
 
-// The rare record that holds a link set to `to`: null when clearing the
-// link of an object that has none (nothing to clear), or when memory runs
-// out (`failed` is then set).
-static ObjectRare* rare_for_link(FigObject* obj, const FigObject* to, bool* failed)
+// Sets a link kept in the rare fields: 1, or 0 for null or when memory
+// runs out (nothing changed then). Clearing the link of an object without
+// rare fields makes none.
+static int set_rare_link(FigObject* obj, FigObject* ObjectRare::*field, FigObject* to)
 {
+    if (!obj)
+        return 0;
     ObjectRare* rare = to || obj->rare ? obj_rare_make(obj) : nullptr;
-    *failed = to && !rare;
-    return rare;
+    if (to && !rare)
+        return 0;
+    if (rare)
+        rare->*field = to;
+    return 1;
 }
 
 int obj_set_value_source(FigObject* obj, FigObject* source)
 {
-    bool failed = false;
-    ObjectRare* rare = obj ? rare_for_link(obj, source, &failed) : nullptr;
-    if (!obj || failed)
+    if (!set_rare_link(obj, &ObjectRare::value_source, source))
         return 0;
-    if (rare)
-        rare->value_source = source;
     set_recompute_mark(obj, RECOMPUTE_MARK_VALUE_SOURCE, source != nullptr);
     return 1;
 }
 
 int obj_set_token_container(FigObject* obj, FigObject* container)
 {
-    bool failed = false;
-    ObjectRare* rare = obj ? rare_for_link(obj, container, &failed) : nullptr;
-    if (!obj || failed)
+    if (!set_rare_link(obj, &ObjectRare::container, container))
         return 0;
-    if (rare)
-        rare->container = container;
     set_recompute_mark(obj, RECOMPUTE_MARK_HOLDER, container || obj_linked_calculator(obj));
     return 1;
 }
 
 int obj_set_linked_calculator(FigObject* obj, FigObject* calculator)
 {
-    bool failed = false;
-    ObjectRare* rare = obj ? rare_for_link(obj, calculator, &failed) : nullptr;
-    if (!obj || failed)
+    if (!set_rare_link(obj, &ObjectRare::calculator, calculator))
         return 0;
-    if (rare)
-        rare->calculator = calculator;
     set_recompute_mark(obj, RECOMPUTE_MARK_HOLDER, calculator || obj_token_container(obj));
     return 1;
 }

@@ -661,7 +661,8 @@ MenuHandler::EditItems MenuHandler::updateEditItems(bool on, bool editingText)
     copyPage->setEnabled(pointer && !m_document->isReadOnly());
     paste->setEnabled(pointer && (objects || page || layer));
     items.pasteDynamic = pointer && objects && saved != 0;
-    items.pasteDynamicAgain = saved == 2;
+    if (saved == 2)
+        items.pasteDynamicText = "edit_paste_dynamic_menu_multi";
     selectAll->setEnabled(pointer && !doc_current_layer_is_empty(core));
     if (paste->isEnabled() && page)
         items.pasteText = "edit_paste_page_menu";
@@ -720,8 +721,7 @@ void MenuHandler::updateEditMenu()
     // stays disabled.
     setTextOfKey(actionFor("paste"), items.pasteText, &m_pasteKey);
     QAction* pasteDynamic = actionFor("pasteDynamic");
-    setTextOfKey(pasteDynamic, items.pasteDynamicAgain ? "edit_paste_dynamic_menu_multi" : "edit_paste_dynamic_menu",
-        &m_pasteDynamicKey);
+    setTextOfKey(pasteDynamic, items.pasteDynamicText, &m_pasteDynamicKey);
     pasteDynamic->setVisible(items.pasteDynamic);
     pasteDynamic->setEnabled(items.pasteDynamic);
 }

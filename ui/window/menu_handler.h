@@ -159,11 +159,11 @@ private:
     void rebuildRecentFiles();
     void rebuildLanguages();
     // What the edit items leave to the menu's update: the paste with
-    // links, offered or not and its text, and the paste's text.
+    // links, offered or not, and the keys of the two paste entries' texts.
     struct EditItems {
         bool pasteDynamic = false;
-        bool pasteDynamicAgain = false;
         const char* pasteText = "edit_paste_menu";
+        const char* pasteDynamicText = "edit_paste_dynamic_menu";
     };
     EditItems updateEditItems(bool active, bool editing);
     // Gives the action the text of `key` unless *shown says it has it: the

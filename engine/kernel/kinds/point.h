@@ -149,9 +149,17 @@ static_assert(KIND_FREE_POINT == 1 && KIND_POINT_ON == 2 && KIND_POINT_IN == 3 &
 inline Vec2* obj_point_coords(FigObject* obj);
 // The same for an object known to exist (a parent the recomputation has
 // already read), without the test for a missing one.
+static_assert(offsetof(FreePointData, position) == 0 && offsetof(InterPointData, position) == 0 &&
+                  offsetof(BuiltPointData, position) == 0,
+              "free, intersection and built points keep their position first");
 inline Vec2* obj_point_coords_of_object(FigObject* obj)
 {
     const uint32_t kind = static_cast<uint32_t>(obj->kind);
+    // The commonest parents, free, intersection and built points, keep
+    // their position first: its address follows from the object's alone,
+    // and the load of the coordinates waits for no look-up of the kind.
+    if (kind == KIND_FREE_POINT || kind == KIND_POINT_INTER || kind == KIND_BUILT_POINT)
+        return static_cast<Vec2*>(obj_kind_data_in_place(obj));
     if (kind <= KIND_BUILT_POINT) {
         const int8_t at = kPointCoordOffsets.at[kind];
         return at < 0 ? nullptr : reinterpret_cast<Vec2*>(static_cast<char*>(obj_kind_data(obj)) + at);

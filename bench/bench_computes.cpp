@@ -7,7 +7,10 @@
 // circles are crossed by angles and give both points; crossings keep their
 // rules for parallels, ends and numbers that are none), "ratio_same" sets it
 // beside that same arithmetic written as plain C, checked once to give the
-// engine's bits.
+// engine's bits. BM_ComputeInDrag times the computes whose parents are
+// points as a drag runs them, from the parents' coordinates: outside a drag
+// a compute first reaches them through its record, its parents' list and
+// each parent's record, three loads that wait on one another.
 
 #include <benchmark/benchmark.h>
 
@@ -393,6 +396,56 @@ void BM_Compute(benchmark::State& state)
 BENCHMARK(BM_Compute)
     ->ArgNames({"compute"})
     ->DenseRange(MIDPOINT, AXIAL_SYMMETRY)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// The computes whose parents are all points as a drag's plan runs them:
+// from the parents' coordinates, whose places the plan notes once.
+void BM_ComputeInDrag(benchmark::State& state)
+{
+    const Compute c = static_cast<Compute>(state.range(0));
+    ObjectList* list = obj_list_new();
+    Inputs in;
+    FigObject* obj = build(c, list, in);
+    obj_list_recompute_all(list, nullptr);
+    const int32_t count = obj ? obj->parent_count : 0;
+    int (*compute_at)(FigObject*, const Vec2* const*, int32_t) =
+        obj && static_cast<uint32_t>(obj->kind) <= static_cast<uint32_t>(KIND_LAST) ? kKindCompute.compute_at[obj->kind]
+                                                                                   : nullptr;
+    const Vec2* at[3] = {};
+    bool points = compute_at && count >= 1 && count <= 3;
+    for (int32_t i = 0; points && i < count; ++i)
+        points = (at[i] = obj_point_coords(obj->parents[i])) != nullptr;
+    if (!points || compute_at(obj, at, count) != 1) {
+        state.SkipWithError("no computation from the parents' coordinates");
+        obj_list_free(&list);
+        return;
+    }
+    double sink[5] = {};
+    HalfTotals t = run_halves(
+        state, [] {},
+        [&] {
+            for (int i = 0; i < kCallsPerStep; ++i)
+                benchmark::DoNotOptimize(compute_at(obj, at, count));
+        },
+        [&] {
+            for (int i = 0; i < kCallsPerStep; ++i) {
+                bare_formula(c, in, sink);
+                benchmark::DoNotOptimize(sink);
+            }
+        });
+    report_halves(state, t);
+    state.counters["ns_per_call"] = t.measured / static_cast<double>(state.iterations()) / kCallsPerStep * 1e9;
+    obj_list_free(&list);
+}
+
+BENCHMARK(BM_ComputeInDrag)
+    ->ArgNames({"compute"})
+    ->Arg(MIDPOINT)
+    ->Arg(LINE_2PTS)
+    ->Arg(CIRCLE_2PTS)
+    ->Arg(CIRCLE_3PTS)
+    ->Arg(PERP_BISECTOR)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -319,13 +319,29 @@ bool same_bits(FigObject* obj, const double* want, int count)
            bits_of(p.x) == bits_of(want[2 * index]) && bits_of(p.y) == bits_of(want[2 * index + 1]);
 }
 
+// One compute's object over its free points, brought up to date; freed
+// with the scene.
+struct ComputeScene {
+    explicit ComputeScene(Compute c) : compute(c), list(obj_list_new()), obj(build(c, list, in))
+    {
+        obj_list_recompute_all(list, nullptr);
+    }
+    ~ComputeScene() { obj_list_free(&list); }
+    ComputeScene(const ComputeScene&) = delete;
+    ComputeScene& operator=(const ComputeScene&) = delete;
+
+    Compute compute;
+    Inputs in;
+    ObjectList* list;
+    FigObject* obj;
+};
+
 void BM_Compute(benchmark::State& state)
 {
-    const Compute c = static_cast<Compute>(state.range(0));
-    ObjectList* list = obj_list_new();
-    Inputs in;
-    FigObject* obj = build(c, list, in);
-    obj_list_recompute_all(list, nullptr);
+    ComputeScene scene(static_cast<Compute>(state.range(0)));
+    const Compute c = scene.compute;
+    const Inputs& in = scene.in;
+    FigObject* obj = scene.obj;
     double sink[5] = {};
     double same_out[4] = {};
     // The engine crosses two lines or two circles in their order in the
@@ -342,7 +358,6 @@ void BM_Compute(benchmark::State& state)
     const int same_count = same_arithmetic(c, same_in, same_out);
     if (same_count > 0 && !same_bits(obj, same_out, same_count)) {
         state.SkipWithError("the same-arithmetic baseline does not give the engine's bits");
-        obj_list_free(&list);
         return;
     }
     auto measured = [&] {
@@ -390,7 +405,6 @@ void BM_Compute(benchmark::State& state)
     }
     state.counters["ns_per_call"] = t.measured / static_cast<double>(state.iterations()) / kCallsPerStep * 1e9;
     state.counters["defined"] = obj && obj->defined;
-    obj_list_free(&list);
 }
 
 BENCHMARK(BM_Compute)
@@ -403,11 +417,10 @@ BENCHMARK(BM_Compute)
 // from the parents' coordinates, whose places the plan notes once.
 void BM_ComputeInDrag(benchmark::State& state)
 {
-    const Compute c = static_cast<Compute>(state.range(0));
-    ObjectList* list = obj_list_new();
-    Inputs in;
-    FigObject* obj = build(c, list, in);
-    obj_list_recompute_all(list, nullptr);
+    ComputeScene scene(static_cast<Compute>(state.range(0)));
+    const Compute c = scene.compute;
+    const Inputs& in = scene.in;
+    FigObject* obj = scene.obj;
     const int32_t count = obj ? obj->parent_count : 0;
     int (*compute_at)(FigObject*, const Vec2* const*, int32_t) =
         obj && static_cast<uint32_t>(obj->kind) <= static_cast<uint32_t>(KIND_LAST) ? kKindCompute.compute_at[obj->kind]
@@ -418,7 +431,6 @@ void BM_ComputeInDrag(benchmark::State& state)
         points = (at[i] = obj_point_coords(obj->parents[i])) != nullptr;
     if (!points || compute_at(obj, at, count) != 1) {
         state.SkipWithError("no computation from the parents' coordinates");
-        obj_list_free(&list);
         return;
     }
     double sink[5] = {};
@@ -436,7 +448,6 @@ void BM_ComputeInDrag(benchmark::State& state)
         });
     report_halves(state, t);
     state.counters["ns_per_call"] = t.measured / static_cast<double>(state.iterations()) / kCallsPerStep * 1e9;
-    obj_list_free(&list);
 }
 
 BENCHMARK(BM_ComputeInDrag)

@@ -170,6 +170,31 @@ inline void bisector_points(const Vec2& a, const Vec2& b, Vec2* m, Vec2* m2)
     *m2 = Vec2{m->x - d.y / l, m->y + d.x / l};
 }
 
+// bisector_points of AB and of AC, with the same bits. The two roots come
+// from one instruction and each bisector's two quotients from another:
+// the processor's divider, which takes the roots as well, runs one
+// instruction at a time, and the circle through three points otherwise
+// queues eight there for a bare formula's three. Packed division and
+// roots round each lane exactly as the single ones do.
+inline void bisector_points_of_two(const Vec2& a, const Vec2& b, const Vec2& c, Vec2* m1, Vec2* m1b, Vec2* m2,
+                                   Vec2* m2b)
+{
+#if defined(__SSE2__)
+    const Vec2 d1 = geo_vec::sub(b, a), d2 = geo_vec::sub(c, a);
+    const __m128d l = _mm_sqrt_pd(_mm_set_pd(d2.x * d2.x + d2.y * d2.y, d1.x * d1.x + d1.y * d1.y));
+    // Lanes (low, high): (d.y / l, d.x / l).
+    const __m128d q1 = _mm_div_pd(_mm_set_pd(d1.x, d1.y), _mm_unpacklo_pd(l, l));
+    const __m128d q2 = _mm_div_pd(_mm_set_pd(d2.x, d2.y), _mm_unpackhi_pd(l, l));
+    *m1 = Vec2{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    *m2 = Vec2{(a.x + c.x) / 2.0, (a.y + c.y) / 2.0};
+    *m1b = Vec2{m1->x - _mm_cvtsd_f64(q1), m1->y + _mm_cvtsd_f64(_mm_unpackhi_pd(q1, q1))};
+    *m2b = Vec2{m2->x - _mm_cvtsd_f64(q2), m2->y + _mm_cvtsd_f64(_mm_unpackhi_pd(q2, q2))};
+#else
+    bisector_points(a, b, m1, m1b);
+    bisector_points(a, c, m2, m2b);
+#endif
+}
+
 // Centre and radius of the circle through A, B and C, all in one frame,
 // where the bisectors of AB and AC meet: 1, or -2 (B is A), -3 (C is A),
 // -4 (a bisector has no direction), -5 (they do not meet). Inline, as every
@@ -182,8 +207,7 @@ inline int centre_through_points(const Vec2& a, const Vec2& b, const Vec2& c, Ve
     if (is_zero(sub(c, a)))
         return -3;
     Vec2 m1, m1b, m2, m2b;
-    bisector_points(a, b, &m1, &m1b);
-    bisector_points(a, c, &m2, &m2b);
+    bisector_points_of_two(a, b, c, &m1, &m1b, &m2, &m2b);
     int hit = crossing_of_lines(m1, m1b, GEO_LINE, m2, m2b, GEO_LINE, centre, nullptr, nullptr);
     if (hit < 0)
         return -4;

@@ -616,8 +616,7 @@ inline void set_through_points(CircleData* c, const Vec2& centre, double radius,
 int circle_3pts_in_world(const Vec2& a, const Vec2& b, const Vec2& d, CircleData* c)
 {
     Vec2 m1, m1b, m2, m2b, centre;
-    geo_detail::bisector_points(a, b, &m1, &m1b);
-    geo_detail::bisector_points(a, d, &m2, &m2b);
+    geo_detail::bisector_points_of_two(a, b, d, &m1, &m1b, &m2, &m2b);
     if (geo_detail::crossing_of_directed_lines(m1, m1b, GEO_LINE, m2, m2b, GEO_LINE, &centre, nullptr, nullptr) != 1)
         return 0;
     const double radius = geo_vec::length(geo_vec::sub(a, centre));

@@ -227,8 +227,8 @@ TEST_F(SummaryChainTest, GoingForwardWithoutEditsRewritesNothingAndBackOrCancelW
     ASSERT_NE(again, nullptr);
     again->cancelButton()->click();
     QCoreApplication::processEvents();
-    for (size_t i = 0; i < files.size(); ++i)
-        EXPECT_TRUE(stamp(files.at(int(i))) == before.at(i)) << qPrintable(files.at(int(i)));
+    for (int i = 0; i < files.size(); ++i)
+        EXPECT_TRUE(stamp(files.at(i)) == before.at(size_t(i))) << qPrintable(files.at(i));
     EXPECT_TRUE(doc->properties().typeList.isEmpty());
 }
 

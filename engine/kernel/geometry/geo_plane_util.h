@@ -180,15 +180,23 @@ inline void bisector_points_of_two(const Vec2& a, const Vec2& b, const Vec2& c, 
                                    Vec2* m2b)
 {
 #if defined(__SSE2__)
-    const Vec2 d1 = geo_vec::sub(b, a), d2 = geo_vec::sub(c, a);
-    const __m128d l = _mm_sqrt_pd(_mm_set_pd(d2.x * d2.x + d2.y * d2.y, d1.x * d1.x + d1.y * d1.y));
-    // Lanes (low, high): (d.y / l, d.x / l).
-    const __m128d q1 = _mm_div_pd(_mm_set_pd(d1.x, d1.y), _mm_unpacklo_pd(l, l));
-    const __m128d q2 = _mm_div_pd(_mm_set_pd(d2.x, d2.y), _mm_unpackhi_pd(l, l));
-    *m1 = Vec2{(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
-    *m2 = Vec2{(a.x + c.x) / 2.0, (a.y + c.y) / 2.0};
-    *m1b = Vec2{m1->x - _mm_cvtsd_f64(q1), m1->y + _mm_cvtsd_f64(_mm_unpackhi_pd(q1, q1))};
-    *m2b = Vec2{m2->x - _mm_cvtsd_f64(q2), m2->y + _mm_cvtsd_f64(_mm_unpackhi_pd(q2, q2))};
+    // Lanes (low, high) hold (x, y), or the two bisectors' values.
+    const __m128d va = _mm_loadu_pd(&a.x), vb = _mm_loadu_pd(&b.x), vc = _mm_loadu_pd(&c.x);
+    const __m128d d1 = _mm_sub_pd(vb, va), d2 = _mm_sub_pd(vc, va);
+    const __m128d s1 = _mm_mul_pd(d1, d1), s2 = _mm_mul_pd(d2, d2);
+    // (l1, l2), each the root of x² + y² added in that order.
+    const __m128d l = _mm_sqrt_pd(_mm_add_pd(_mm_unpacklo_pd(s1, s2), _mm_unpackhi_pd(s1, s2)));
+    // (d.x / l, d.y / l), then swapped to (d.y / l, d.x / l).
+    const __m128d q1 = _mm_div_pd(d1, _mm_unpacklo_pd(l, l)), q2 = _mm_div_pd(d2, _mm_unpackhi_pd(l, l));
+    const __m128d t1 = _mm_shuffle_pd(q1, q1, 1), t2 = _mm_shuffle_pd(q2, q2, 1);
+    // (a + b) / 2, exactly (a + b) · 0.5.
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128d v1 = _mm_mul_pd(_mm_add_pd(va, vb), half), v2 = _mm_mul_pd(_mm_add_pd(va, vc), half);
+    // (m.x − d.y / l, m.y + d.x / l).
+    _mm_storeu_pd(&m1->x, v1);
+    _mm_storeu_pd(&m2->x, v2);
+    _mm_storeu_pd(&m1b->x, _mm_move_sd(_mm_add_pd(v1, t1), _mm_sub_pd(v1, t1)));
+    _mm_storeu_pd(&m2b->x, _mm_move_sd(_mm_add_pd(v2, t2), _mm_sub_pd(v2, t2)));
 #else
     bisector_points(a, b, m1, m1b);
     bisector_points(a, c, m2, m2b);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 #include "kernel/geometry/geo_frame.h"
 #include "kernel/geometry/geo_plane.h"
@@ -180,6 +181,8 @@ inline void bisector_points_of_two(const Vec2& a, const Vec2& b, const Vec2& c, 
                                    Vec2* m2b)
 {
 #if defined(__SSE2__)
+    static_assert(sizeof(Vec2) == 2 * sizeof(double) && offsetof(Vec2, y) == sizeof(double),
+                  "a point's coordinates load as one pair");
     // Lanes (low, high) hold (x, y), or the two bisectors' values.
     const __m128d va = _mm_loadu_pd(&a.x), vb = _mm_loadu_pd(&b.x), vc = _mm_loadu_pd(&c.x);
     const __m128d d1 = _mm_sub_pd(vb, va), d2 = _mm_sub_pd(vc, va);

@@ -1784,6 +1784,18 @@ static bool scan_plan_fits(const ScanPlan& plan, const ObjectList* list)
            std::memcmp(plan.queue.items, list->queue, sizeof(FigObject*) * size_t(list->queue_length)) == 0;
 }
 
+// A parent's two flags (up to date, defined) read as one word from where
+// they lie, as obj_ready_flags reads them from the record.
+static inline uint64_t ready_flags_at(const int32_t* flags)
+{
+    uint64_t word;
+    std::memcpy(&word, flags, sizeof word);
+    return word;
+}
+// The flags a plan's entry reads for a parent it does not have: both set.
+alignas(8) static const int32_t kAlwaysReady[2] = {1, 1};
+static_assert(sizeof kAlwaysReady == sizeof kReadyAndDefined, "two flags make the word");
+
 // Notes the object the scan is about to meet: its kind's computation from
 // coordinates when it has one and every parent is a point. Whether it has.
 static inline bool plan_note(ScanPlan& plan, FigObject* o)
@@ -1804,9 +1816,11 @@ static inline bool plan_note(ScanPlan& plan, FigObject* o)
         const Vec2* at = obj_point_coords_of_object(parent);
         if (!at)
             return false;
-        e.parents[i] = parent;
+        e.ready[i] = &parent->up_to_date;
         e.at[i] = at;
     }
+    for (int32_t i = count; i < 3; ++i)
+        e.ready[i] = kAlwaysReady;
     e.direct = 1;
     return true;
 }
@@ -1860,17 +1874,9 @@ static inline int plan_direct(const ScanPlan::Entry& e)
     if ((marks & kinds) != RECOMPUTE_MARK_PLAIN_KIND)
         return PLAN_NOT;
     assert(obj_recompute_marks_agree(o));
-    uint64_t all;
-    int32_t count = e.parent_count;
-    if (count == 2) {
-        all = obj_ready_flags(e.parents[0]) & obj_ready_flags(e.parents[1]);
-    } else {
-        all = kReadyAndDefined;
-        for (int32_t i = 0; i < count; ++i)
-            all &= obj_ready_flags(e.parents[i]);
-    }
-    if (all != kReadyAndDefined)
+    if ((ready_flags_at(e.ready[0]) & ready_flags_at(e.ready[1]) & ready_flags_at(e.ready[2])) != kReadyAndDefined)
         return PLAN_NOT;
+    int32_t count = e.parent_count;
     // A plain kind is an engine kind (RECOMPUTE_MARK_PLAIN_KIND).
     int done = kKindCompute.compute_at[o->kind](o, e.at, count);
     if (done < 0)

@@ -111,9 +111,12 @@ struct ScanPlan {
     struct Entry {
         FigObject* obj;
         // For a kind that computes from its parents' coordinates (`direct`):
-        // its parents, and their coordinates, which stay in the parents'
-        // records and are handed to the compute as they are noted here.
-        FigObject* parents[3];
+        // where its parents keep their two flags (up to date, defined), and
+        // their coordinates, which stay in the parents' records and are
+        // handed to the compute as they are noted here. The places of the
+        // flags of parents it does not have hold flags that are both set,
+        // so that every entry tests three.
+        const int32_t* ready[3];
         const Vec2* at[3];
         uint8_t parent_count;
         uint8_t direct;

@@ -692,4 +692,46 @@ TEST(RecomputeOrder, APlanLeftForAFullTurnOfLinkEditsIsDropped)
     obj_list_free(&list);
 }
 
+// A drag's plan computes an object from its parents' coordinates only
+// while every parent is up to date and defined: a meeting point that falls
+// undefined when its lines turn parallel leaves each object built on it
+// undefined, in whichever place of the parents it stands, and defined
+// again once the lines cross.
+TEST(RecomputeOrder, APlanLeavesUndefinedWhatStandsOnAnUndefinedPoint)
+{
+    ObjectList* list = obj_list_new();
+    FigObject* e = obj_create_freepoint(list, -1.0, 0.0);
+    FigObject* f = obj_create_freepoint(list, 2.0, 0.0);
+    FigObject* g = obj_create_freepoint(list, 0.0, -1.0);
+    FigObject* h = obj_create_freepoint(list, 0.0, 3.0);
+    FigObject* k = obj_create_freepoint(list, 1.0, 4.0);
+    FigObject* dragged = obj_create_freepoint(list, 1.0, 1.0);
+    // The free points first, so that the scan after the rest is made meets
+    // mostly objects computed from their parents' coordinates.
+    obj_list_recompute_all(list, nullptr);
+    FigObject* meet = obj_create_pointinter(list, obj_create_line2pts(list, e, f), obj_create_line2pts(list, g, dragged),
+                                            nullptr);
+    FigObject* built[] = {obj_create_segment(list, meet, h), obj_create_segment(list, h, meet),
+                          obj_create_circle3pts(list, meet, h, k), obj_create_circle3pts(list, h, meet, k),
+                          obj_create_circle3pts(list, h, k, meet)};
+    obj_list_recompute_all(list, nullptr);
+    // The fourth step makes the second line parallel to the first.
+    const Vec2 steps[] = {{1.5, 1.0}, {2.0, 1.0}, {2.5, 1.0}, {3.0, -1.0}, {3.5, 1.0}, {4.0, 1.0}};
+    for (const Vec2& to : steps) {
+        obj_set_free_point(&to, dragged, 0);
+        obj_mark_changed(dragged);
+        obj_list_recompute_all(list, nullptr);
+        const bool crossing = to.y != -1.0;
+        ASSERT_EQ(meet->defined, crossing ? 1 : 0);
+        for (FigObject* o : built) {
+            EXPECT_TRUE(o->up_to_date);
+            EXPECT_EQ(o->defined, crossing ? 1 : 0) << "kind " << o->kind << ", dragged to " << to.x << ' ' << to.y;
+        }
+    }
+    ASSERT_NE(list->walk_scratch, nullptr);
+    const ScanPlan& plan = list->walk_scratch->plan;
+    EXPECT_TRUE(plan.held && plan.followed) << "the steps follow what the first one noted";
+    obj_list_free(&list);
+}
+
 }  // namespace

@@ -1784,14 +1784,6 @@ static bool scan_plan_fits(const ScanPlan& plan, const ObjectList* list)
            std::memcmp(plan.queue.items, list->queue, sizeof(FigObject*) * size_t(list->queue_length)) == 0;
 }
 
-// A parent's two flags (up to date, defined) read as one word from where
-// they lie, as obj_ready_flags reads them from the record.
-static inline uint64_t ready_flags_at(const int32_t* flags)
-{
-    uint64_t word;
-    std::memcpy(&word, flags, sizeof word);
-    return word;
-}
 // The flags a plan's entry reads for a parent it does not have: both set.
 alignas(8) static const int32_t kAlwaysReady[2] = {1, 1};
 static_assert(sizeof kAlwaysReady == sizeof kReadyAndDefined, "two flags make the word");
@@ -1874,7 +1866,8 @@ static inline int plan_direct(const ScanPlan::Entry& e)
     if ((marks & kinds) != RECOMPUTE_MARK_PLAIN_KIND)
         return PLAN_NOT;
     assert(obj_recompute_marks_agree(o));
-    if ((ready_flags_at(e.ready[0]) & ready_flags_at(e.ready[1]) & ready_flags_at(e.ready[2])) != kReadyAndDefined)
+    if ((obj_ready_flags_at(e.ready[0]) & obj_ready_flags_at(e.ready[1]) & obj_ready_flags_at(e.ready[2])) !=
+        kReadyAndDefined)
         return PLAN_NOT;
     int32_t count = e.parent_count;
     // A plain kind is an engine kind (RECOMPUTE_MARK_PLAIN_KIND).

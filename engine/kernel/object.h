@@ -186,11 +186,17 @@ inline void* obj_kind_data(FigObject* obj)
 static_assert(offsetof(FigObject, defined) == offsetof(FigObject, up_to_date) + sizeof(int32_t),
               "the ready test reads both flags at once");
 constexpr uint64_t OBJ_READY_AND_DEFINED = uint64_t(1) | (uint64_t(1) << 32);
-inline uint64_t obj_ready_flags(const FigObject* obj)
+// The word read where an object's up-to-date flag lies (a drag's plan
+// notes that place), or from the object.
+inline uint64_t obj_ready_flags_at(const int32_t* up_to_date)
 {
     uint64_t flags;
-    std::memcpy(&flags, &obj->up_to_date, sizeof flags);
+    std::memcpy(&flags, up_to_date, sizeof flags);
     return flags;
+}
+inline uint64_t obj_ready_flags(const FigObject* obj)
+{
+    return obj_ready_flags_at(&obj->up_to_date);
 }
 
 // The bytes that follow the header of an existing object, without the null

@@ -147,11 +147,11 @@ static_assert(KIND_FREE_POINT == 1 && KIND_POINT_ON == 2 && KIND_POINT_IN == 3 &
 // The position of any point kind (1-9, 90); null for every other object.
 // Also the kernel-wide point test.
 inline Vec2* obj_point_coords(FigObject* obj);
-// The same for an object known to exist (a parent the recomputation has
-// already read), without the test for a missing one.
 static_assert(offsetof(FreePointData, position) == 0 && offsetof(InterPointData, position) == 0 &&
                   offsetof(BuiltPointData, position) == 0,
               "free, intersection and built points keep their position first");
+// The same for an object known to exist (a parent the recomputation has
+// already read), without the test for a missing one.
 inline Vec2* obj_point_coords_of_object(FigObject* obj)
 {
     const uint32_t kind = static_cast<uint32_t>(obj->kind);

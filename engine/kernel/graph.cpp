@@ -1885,7 +1885,11 @@ static inline int plan_direct(const ScanPlan::Entry& e)
 }
 
 // Runs a plan that fits the queue; the rest of the list goes to the scan
-// once something is queued or a link is edited.
+// once something is queued or a link is edited. In a large figure each
+// object a few entries on is asked for early: every line of its header
+// (three unless the record starts a line, since records are aligned only
+// for any type) and the first line of its kind data, where the compute
+// writes.
 template <bool Prefetch>
 static int32_t plan_run(const ScanPlan& plan, ObjectList* list)
 {
@@ -1897,8 +1901,10 @@ static int32_t plan_run(const ScanPlan& plan, ObjectList* list)
     for (const ScanPlan::Entry* e = plan.entries.items; e != end; ++e) {
         FigObject* o = e->obj;
         if (Prefetch && end - e > kAhead) {
-            __builtin_prefetch(e[kAhead].obj);
-            __builtin_prefetch(reinterpret_cast<const char*>(e[kAhead].obj) + OBJ_HEADER_SIZE);
+            const char* ahead = reinterpret_cast<const char*>(e[kAhead].obj);
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(ahead + 64);
+            __builtin_prefetch(ahead + OBJ_HEADER_SIZE);
         }
         if (o->up_to_date) {
             taken += scan_pass_up_to_date(o);

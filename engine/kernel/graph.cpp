@@ -1885,11 +1885,8 @@ static inline int plan_direct(const ScanPlan::Entry& e)
 }
 
 // Runs a plan that fits the queue; the rest of the list goes to the scan
-// once something is queued or a link is edited. In a large figure each
-// object a few entries on is asked for early: every line of its header
-// (three unless the record starts a line, since records are aligned only
-// for any type) and the first line of its kind data, where the compute
-// writes.
+// once something is queued or a link is edited. In a large figure the
+// object a few entries on is asked for early.
 template <bool Prefetch>
 static int32_t plan_run(const ScanPlan& plan, ObjectList* list)
 {
@@ -1900,12 +1897,8 @@ static int32_t plan_run(const ScanPlan& plan, ObjectList* list)
     const ScanPlan::Entry* end = plan.entries.items + plan.entries.count;
     for (const ScanPlan::Entry* e = plan.entries.items; e != end; ++e) {
         FigObject* o = e->obj;
-        if (Prefetch && end - e > kAhead) {
-            const char* ahead = reinterpret_cast<const char*>(e[kAhead].obj);
-            __builtin_prefetch(ahead);
-            __builtin_prefetch(ahead + 64);
-            __builtin_prefetch(ahead + OBJ_HEADER_SIZE);
-        }
+        if (Prefetch && end - e > kAhead)
+            obj_prefetch_for_compute(e[kAhead].obj);
         if (o->up_to_date) {
             taken += scan_pass_up_to_date(o);
             continue;

@@ -353,6 +353,8 @@ char** obj_action_script_holder(FigObject* obj);
 // far down the header. Only a hint: a wrong guess costs nothing but the
 // fetch.
 constexpr uintptr_t OBJ_PREFETCH_STEPS = 8;
+// The processor's cache line, the unit a prefetch asks for.
+constexpr uintptr_t OBJ_CACHE_LINE = 64;
 
 inline const char* obj_prefetch_target(const FigObject* obj)
 {
@@ -362,13 +364,12 @@ inline const char* obj_prefetch_target(const FigObject* obj)
 
 inline void obj_prefetch_ahead(const FigObject* obj)
 {
-    constexpr uintptr_t kLine = 64;
     const char* at = obj_prefetch_target(obj);
     // Blocks differ in size by a line or two, so the lines either side
     // are asked for too.
-    __builtin_prefetch(at - kLine);
+    __builtin_prefetch(at - OBJ_CACHE_LINE);
     __builtin_prefetch(at);
-    __builtin_prefetch(at + kLine);
+    __builtin_prefetch(at + OBJ_CACHE_LINE);
 }
 
 // With obj_prefetch_ahead, for a walk that computes what it reaches: the
@@ -376,6 +377,19 @@ inline void obj_prefetch_ahead(const FigObject* obj)
 inline void obj_prefetch_kind_data_ahead(const FigObject* obj)
 {
     __builtin_prefetch(obj_prefetch_target(obj) + OBJ_HEADER_SIZE);
+}
+
+// For a walk that knows the object it will compute a few steps on: every
+// line of its header (three unless the record starts a line, since records
+// are aligned only for any type) and the first line of its kind data,
+// where the compute writes.
+inline void obj_prefetch_for_compute(const FigObject* obj)
+{
+    const char* at = reinterpret_cast<const char*>(obj);
+    static_assert(OBJ_HEADER_SIZE == 2 * OBJ_CACHE_LINE, "the header is two lines long");
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + OBJ_CACHE_LINE);
+    __builtin_prefetch(at + OBJ_HEADER_SIZE);
 }
 
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);

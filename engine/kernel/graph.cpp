@@ -452,6 +452,7 @@ static inline void chain_prefetch_ahead(const FigObject* from, const FigObject* 
     uintptr_t at = reinterpret_cast<uintptr_t>(link);
     uintptr_t ahead = at + kSteps * (at - reinterpret_cast<uintptr_t>(from));
     __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + OBJ_FLAGS_AT));
     __builtin_prefetch(reinterpret_cast<const void*>(ahead + (reinterpret_cast<uintptr_t>(link->dependents) - at)));
 }
 
@@ -800,19 +801,18 @@ static int invalidate_resume(FigObject* start, const uintptr_t* contacts, int32_
 // A record names the objects a replay will touch well before it reaches
 // them, and in a figure of thousands of objects each one's header has left
 // the processor's caches since the last step: the replay asks for the
-// object a few contacts on while it works on this one. The header's first
-// 64 bytes (the invalidation's fields) may straddle two lines, and an
-// object whose kind can reach an extent is asked about its extent flags in
-// its kind data. Only a hint: the record may be cut short. A list shorter
-// than kReplayPrefetchFromCount stays in the caches between steps.
+// object a few contacts on while it works on this one: the line of its
+// flags, which is all a bare contact touches, and for an object whose kind
+// can reach an extent, its extent flags in its kind data. Only a hint:
+// the record may be cut short. A list shorter than
+// kReplayPrefetchFromCount stays in the caches between steps.
 constexpr int32_t kReplayPrefetchAhead = 20;
 constexpr int32_t kReplayPrefetchFromCount = 4096;
 
 static inline void replay_prefetch(uintptr_t contact)
 {
     const char* at = reinterpret_cast<const char*>(contact_object(contact));
-    __builtin_prefetch(at + offsetof(FigObject, rare), 1);
-    __builtin_prefetch(at + offsetof(FigObject, dependent_marks), 1);
+    __builtin_prefetch(at + OBJ_FLAGS_AT, 1);
     if (contact & CONTACT_EXTENT)
         __builtin_prefetch(at + OBJ_HEADER_SIZE + offsetof(LineData, extent));
     if (contact & CONTACT_EXTENT_ASK)
@@ -863,6 +863,14 @@ static inline void replay_enter(FigObject* o, QueueTail& tail)
     }
 }
 
+// The referrers' step of an entered object, told from its flags' line:
+// its rare mark is set whenever it has rare fields.
+static inline void replay_clear_referrers(FigObject* o)
+{
+    if ((o->dependent_marks & RECOMPUTE_MARK_RARE) && o->rare)
+        clear_referrers_current(o);
+}
+
 // Enters the bare contacts from `c` on, up to `end`: the first one whose
 // object is out of date, or `end`. `stored_end`: as replay_prefetch_ahead.
 template <bool Prefetch>
@@ -876,8 +884,7 @@ static inline const uintptr_t* replay_run(const uintptr_t* c, const uintptr_t* e
         if (!o->up_to_date)
             return c;
         replay_enter(o, tail);
-        if (o->rare)
-            clear_referrers_current(o);
+        replay_clear_referrers(o);
     }
     return c;
 }
@@ -923,8 +930,7 @@ template <bool Prefetch>
             tail.store();
             line_extent_invalidate(o);
             tail.load();
-            if (o->rare)
-                clear_referrers_current(o);
+            replay_clear_referrers(o);
             // The extent's walk may have queued objects of its own.
             if (tail.capacity - tail.length < end - c) {
                 tail.store();
@@ -932,8 +938,7 @@ template <bool Prefetch>
             }
             continue;
         }
-        if (o->rare)
-            clear_referrers_current(o);
+        replay_clear_referrers(o);
     }
     tail.store();
     return c == end ? 1 : invalidate_resume(start, contacts, static_cast<int32_t>(c - contacts));
@@ -1795,6 +1800,7 @@ static inline bool plan_note(ScanPlan& plan, FigObject* o)
     ScanPlan::Entry& e = plan.entries.items[plan.entries.count++];
     e.obj = o;
     e.direct = 0;
+    e.kind = 0;
     int32_t count = o->parent_count;
     e.parent_count = static_cast<uint8_t>(count);
     if (count < 1 || count > 3 || static_cast<uint32_t>(o->kind) > static_cast<uint32_t>(KIND_LAST) ||
@@ -1813,6 +1819,8 @@ static inline bool plan_note(ScanPlan& plan, FigObject* o)
     }
     for (int32_t i = count; i < 3; ++i)
         e.ready[i] = kAlwaysReady;
+    static_assert(KIND_LAST <= UINT16_MAX, "a kind fits an entry");
+    e.kind = static_cast<uint16_t>(o->kind);
     e.direct = 1;
     return true;
 }
@@ -1865,13 +1873,13 @@ static inline int plan_direct(const ScanPlan::Entry& e)
     constexpr uint32_t kinds = RECOMPUTE_MARK_PLAIN_KIND | RECOMPUTE_MARK_HOST_KIND | RECOMPUTE_MARK_VALUE_SOURCE;
     if ((marks & kinds) != RECOMPUTE_MARK_PLAIN_KIND)
         return PLAN_NOT;
-    assert(obj_recompute_marks_agree(o));
+    assert(obj_recompute_marks_agree(o) && o->kind == e.kind);
     if ((obj_ready_flags_at(e.ready[0]) & obj_ready_flags_at(e.ready[1]) & obj_ready_flags_at(e.ready[2])) !=
         kReadyAndDefined)
         return PLAN_NOT;
     int32_t count = e.parent_count;
     // A plain kind is an engine kind (RECOMPUTE_MARK_PLAIN_KIND).
-    int done = kKindCompute.compute_at[o->kind](o, e.at, count);
+    int done = kKindCompute.compute_at[e.kind](o, e.at, count);
     if (done < 0)
         return PLAN_NOT;
     if (done != 1)
@@ -1898,7 +1906,7 @@ static int32_t plan_run(const ScanPlan& plan, ObjectList* list)
     for (const ScanPlan::Entry* e = plan.entries.items; e != end; ++e) {
         FigObject* o = e->obj;
         if (Prefetch && end - e > kAhead)
-            obj_prefetch_for_compute(e[kAhead].obj);
+            obj_prefetch_for_compute(e[kAhead].obj, !e[kAhead].direct);
         if (o->up_to_date) {
             taken += scan_pass_up_to_date(o);
             continue;

@@ -73,36 +73,29 @@ struct ObjectDetails {
 };
 
 struct FigObject {
-    // The fields that a drag's invalidation reads and writes fill the first
-    // 64 bytes of the record, and those that the recomputation and its
-    // finishing steps read besides the next 48, so that invalidating an
-    // object touches one line of its header and bringing it up to date
-    // two. What no drag reads lies apart, in the object's details and its
-    // rare fields, so that the header is these two lines and no more.
+    // The flags that a drag writes on every object it reaches, and the
+    // marks read with them, end the header in 16 bytes of their own, right
+    // before the kind data: records are aligned to 16 bytes, so those
+    // flags never straddle two cache lines, and a compute that writes the
+    // kind data finds them in the line before or the same one. Marking an
+    // object out of date from a drag's remembered walk touches that one
+    // line alone. What the graph's walks read besides comes first.
     ObjectList* list;           // owning list; null while unlinked
     FigObject* next;            // creation (draw) order
     FigObject** dependents;     // one entry per occurrence among their parents; owned, or in the block's room
     FigObject* composite;       // owning group, fraction or question group
     ObjectRare* rare;           // owned; null until one of its fields is set
     int32_t kind;               // ObjectKind
-    int32_t up_to_date;         // cleared only by the graph's invalidation, which queues the object
-    int32_t defined;
     int32_t dependent_count;
-    // Bookkeeping of the kernel's graph, never stored.
-    int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
-    uint32_t dependent_marks;   // DependentMarks of what has been linked below this object
-    // Second line: what the recomputation reads besides, the links that
-    // finishing it follows, and whether a compute needs a coordinate
-    // system's frame.
     FigObject** parents;        // construction order; owned, or in the record's block when made by obj_new
     int32_t parent_count;
     uint32_t order_key;         // rises along the list; renumbered after moves
     // The cached coordinate systems the object lies in: the first, and the
     // others in the rare record's block, made the first time a list of two
-    // or more is cached; most objects lie in one system or none.
+    // or more is cached; most objects lie in one system or none. Whether
+    // the cache is valid and its count lie beside the flags below: the
+    // computes of lines and circles ask them on every step.
     FigObject* cs_cache_first;
-    int32_t cs_cache_valid;
-    int32_t cs_cache_count;
     int32_t id;                 // unique within the list; 0 until assigned
     uint32_t state;             // ObjectStateBits
     // Bookkeeping of the record's block: the size of the block, the size of
@@ -119,13 +112,22 @@ struct FigObject {
     uint8_t dependent_room;     // slots for dependents at the end of the block (obj_new), used before a heap array
     ObjectPool* pool;
     ObjectDetails* details;     // made with the record; never null for a record in use
+    int32_t cs_cache_valid;
+    int32_t cs_cache_count;
+    // What a drag writes.
+    int32_t up_to_date;         // cleared only by the graph's invalidation, which queues the object
+    int32_t defined;
+    // Bookkeeping of the kernel's graph, never stored.
+    int32_t queue_slot;         // 1 + index in the list's out-of-date queue; 0 when not queued
+    uint32_t dependent_marks;   // DependentMarks of what has been linked below this object
 };
 
-static_assert(offsetof(FigObject, dependent_marks) + sizeof(uint32_t) <= 64,
-              "what the invalidation reads fills the header's first 64 bytes");
-static_assert(offsetof(FigObject, cs_cache_count) + sizeof(int32_t) <= 112,
-              "what the recomputation reads besides follows at once");
-static_assert(sizeof(FigObject) == 128, "the header is two lines");
+// Where the flags a drag writes lie in the header.
+constexpr size_t OBJ_FLAGS_AT = offsetof(FigObject, up_to_date);
+static_assert(OBJ_FLAGS_AT % 16 == 0 && alignof(std::max_align_t) % 16 == 0 && offsetof(FigObject, dependent_marks) + sizeof(uint32_t) == OBJ_FLAGS_AT + 16,
+              "the flags fill 16 bytes aligned to 16");
+static_assert(sizeof(FigObject) == 128 && OBJ_FLAGS_AT + 16 == sizeof(FigObject),
+              "the header is two lines, the flags at its end");
 static_assert(offsetof(FigObject, parents) % alignof(FigObject*) == 0 &&
                   offsetof(FigObject, cs_cache_first) % alignof(FigObject*) == 0 &&
                   offsetof(FigObject, pool) % alignof(FigObject*) == 0,
@@ -365,11 +367,11 @@ inline const char* obj_prefetch_target(const FigObject* obj)
 inline void obj_prefetch_ahead(const FigObject* obj)
 {
     const char* at = obj_prefetch_target(obj);
-    // Blocks differ in size by a line or two, so the lines either side
-    // are asked for too.
+    // Blocks differ in size by a line or two, so the line before is asked
+    // for too; the flags lie at the header's end.
     __builtin_prefetch(at - OBJ_CACHE_LINE);
     __builtin_prefetch(at);
-    __builtin_prefetch(at + OBJ_CACHE_LINE);
+    __builtin_prefetch(at + OBJ_FLAGS_AT);
 }
 
 // With obj_prefetch_ahead, for a walk that computes what it reaches: the
@@ -379,17 +381,16 @@ inline void obj_prefetch_kind_data_ahead(const FigObject* obj)
     __builtin_prefetch(obj_prefetch_target(obj) + OBJ_HEADER_SIZE);
 }
 
-// For a walk that knows the object it will compute a few steps on: every
-// line of its header (three unless the record starts a line, since records
-// are aligned only for any type) and the first line of its kind data,
-// where the compute writes.
-inline void obj_prefetch_for_compute(const FigObject* obj)
+// For a walk that knows the object it will compute a few steps on: its
+// flags and the kind data that follows them, where the compute writes (two
+// lines), and when it takes the general path, the header's first line.
+inline void obj_prefetch_for_compute(const FigObject* obj, bool whole_header)
 {
     const char* at = reinterpret_cast<const char*>(obj);
-    static_assert(OBJ_HEADER_SIZE == 2 * OBJ_CACHE_LINE, "the header is two lines long");
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + OBJ_CACHE_LINE);
-    __builtin_prefetch(at + OBJ_HEADER_SIZE);
+    if (whole_header)
+        __builtin_prefetch(at);
+    __builtin_prefetch(at + OBJ_FLAGS_AT);
+    __builtin_prefetch(at + OBJ_FLAGS_AT + OBJ_CACHE_LINE);
 }
 
 typedef void (*ObjCleanupFn)(FigObject* obj, void* user_data);

@@ -118,9 +118,11 @@ struct ScanPlan {
         // so that every entry tests three.
         const int32_t* ready[3];
         const Vec2* at[3];
+        uint16_t kind;  // of a direct entry, so that its compute is found without the header
         uint8_t parent_count;
         uint8_t direct;
     };
+    static_assert(sizeof(Entry) == 64, "an entry a line");
     WorkStack<Entry> entries;
     WorkStack<FigObject*> queue;  // the queue's entries when noted
     uint32_t graph_edits = 0;

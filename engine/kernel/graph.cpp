@@ -814,7 +814,7 @@ static inline void replay_prefetch(uintptr_t contact)
     const char* at = reinterpret_cast<const char*>(contact_object(contact));
     __builtin_prefetch(at + OBJ_FLAGS_AT, 1);
     if (contact & CONTACT_EXTENT)
-        __builtin_prefetch(at + OBJ_HEADER_SIZE + offsetof(LineData, extent));
+        __builtin_prefetch(at + OBJ_HEADER_SIZE + offsetof(LineData, extent) + offsetof(LineExtent, enabled));
     if (contact & CONTACT_EXTENT_ASK)
         __builtin_prefetch(at + offsetof(FigObject, parents));
 }

@@ -124,7 +124,8 @@ struct FigObject {
 
 // Where the flags a drag writes lie in the header.
 constexpr size_t OBJ_FLAGS_AT = offsetof(FigObject, up_to_date);
-static_assert(OBJ_FLAGS_AT % 16 == 0 && alignof(std::max_align_t) % 16 == 0 && offsetof(FigObject, dependent_marks) + sizeof(uint32_t) == OBJ_FLAGS_AT + 16,
+static_assert(OBJ_FLAGS_AT % 16 == 0 && alignof(std::max_align_t) % 16 == 0 &&
+                  offsetof(FigObject, dependent_marks) + sizeof(uint32_t) == OBJ_FLAGS_AT + 16,
               "the flags fill 16 bytes aligned to 16");
 static_assert(sizeof(FigObject) == 128 && OBJ_FLAGS_AT + 16 == sizeof(FigObject),
               "the header is two lines, the flags at its end");

@@ -79,7 +79,8 @@ struct FigObject {
     // flags never straddle two cache lines, and a compute that writes the
     // kind data finds them in the line before or the same one. Marking an
     // object out of date from a drag's remembered walk touches that one
-    // line alone. What the graph's walks read besides comes first.
+    // line alone. What the graph's walks read besides comes first, then the
+    // frames' cache and the block's bookkeeping, which no drag reads.
     ObjectList* list;           // owning list; null while unlinked
     FigObject* next;            // creation (draw) order
     FigObject** dependents;     // one entry per occurrence among their parents; owned, or in the block's room

@@ -28,17 +28,18 @@ struct ObjectList;
 // How much of a line or ray is drawn when it is not clipped to the whole
 // visible rectangle. Segments keep it all zero.
 struct LineExtent {
-    double min_start;     // user minimum drawn before p0 (at least 0.5)
-    double min_end;       // user minimum drawn past the second end
-    double start_length;  // drawn length before p0
-    double end_length;    // drawn length past the second end
-    int32_t frozen;       // above 0 stops line_extent_update (freezes nest)
     // Flags of one byte each, so that the record of every line stays
-    // small; each holds 0 or 1.
+    // small; each holds 0 or 1. First, beside the line's ends: the walks
+    // of a drag test them on every line they meet.
     uint8_t enabled;      // 1: drawn as a finite piece
     uint8_t auto_start;   // 1: the start covers the objects on the line
     uint8_t auto_end;     // 1: the end covers the objects on the line
     uint8_t valid;        // 1 while the two lengths are up to date
+    int32_t frozen;       // above 0 stops line_extent_update (freezes nest)
+    double min_start;     // user minimum drawn before p0 (at least 0.5)
+    double min_end;       // user minimum drawn past the second end
+    double start_length;  // drawn length before p0
+    double end_length;    // drawn length past the second end
 };
 
 // Built-line subtypes (kind 16), with their parents in order.
@@ -71,9 +72,16 @@ enum LineHitPart : int32_t {
 // The record of every line-like object. The line runs through p0 and p1 with
 // parameter 0 at p0 and 1 at p1.
 struct LineData {
+    // A compute writes the two ends and the mode, and reads the
+    // kind-dependent field: they come first, so that it touches as few
+    // lines of the record as it can.
     Vec2 p0;
     Vec2 p1;
-    LineExtent extent;
+    int32_t mode;         // 0 line, 1 ray (from p0 through p1), 2 segment
+    // What the extent's update and invalidation gathered from the line's
+    // links, with the list's graph_edits it holds for (line.cpp); in the
+    // record's padding, never stored or copied.
+    uint32_t extent_kept;
     // Kind-dependent field, read as a 32-bit integer by obj_line_get_index.
     union {
         Vec2 direction;      // kinds 10 and 12: the stored direction
@@ -81,11 +89,7 @@ struct LineData {
         int32_t subtype;     // kind 16: build subtype 12-22
         int32_t axis_index;  // kind 17: 0 first axis, 1 second axis
     };
-    int32_t mode;         // 0 line, 1 ray (from p0 through p1), 2 segment
-    // What the extent's update and invalidation gathered from the line's
-    // links, with the list's graph_edits it holds for (line.cpp); in the
-    // record's padding, never stored or copied.
-    uint32_t extent_kept;
+    LineExtent extent;
 };
 
 // Every line-like object carries the record: a larger one costs every

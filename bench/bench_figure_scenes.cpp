@@ -422,10 +422,12 @@ ThirdTotals run_thirds(benchmark::State& state, Prepare prepare, Measured measur
     return totals;
 }
 
-// The heap's bytes in use (for the bytes each object takes).
+// The heap's bytes in use (for the bytes each object takes), the blocks
+// it maps on their own (a large figure's chunks among them) included.
 size_t heap_in_use()
 {
-    return mallinfo2().uordblks;
+    struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 void BM_TeachingConstruction(benchmark::State& state)

@@ -42,6 +42,11 @@ constexpr size_t kGap = 0;
 // already holds rather than from fresh pages of the system.
 constexpr size_t kFirstChunk = 8 * 1024;
 constexpr size_t kLargestChunk = 64 * 1024;
+// A figure's records past several megabytes take their chunks a large page
+// at a time: a drag walks all of them on every step, and in small pages
+// their look-ups in the processor's page tables alone cost a tenth of the
+// step. The side part, which a drag hardly reads, keeps small chunks.
+constexpr size_t kLargePagesFrom = 8 * 1024 * 1024;
 // What records keep apart from themselves is a fifth of their size or
 // less, so the side part starts smaller.
 constexpr size_t kFirstSideChunk = 2 * 1024;
@@ -71,6 +76,8 @@ struct ObjectPool {
     char* cursor;  // the unused rest of the newest chunk
     char* end;
     size_t next_chunk;
+    size_t held;  // bytes of all chunks
+    bool large_pages;  // chunks past kLargePagesFrom are large pages
     FreeBlock* free_blocks[kClasses];  // by size / kAlign
     LargeBlock* large;
     ObjectPool* side;  // made on first use
@@ -90,12 +97,19 @@ bool add_chunk(ObjectPool* pool, size_t block)
         size *= 2;
     // Each block is zeroed as it is handed out, right before its record is
     // filled in, rather than the whole chunk at once.
-    Chunk* chunk = static_cast<Chunk*>(mem_realloc(size, nullptr));
+    Chunk* chunk;
+    if (pool->large_pages && pool->held >= kLargePagesFrom && size <= MEM_LARGE_PAGE) {
+        size = MEM_LARGE_PAGE;
+        chunk = static_cast<Chunk*>(mem_alloc_large_pages(size));
+    } else {
+        chunk = static_cast<Chunk*>(mem_realloc(size, nullptr));
+    }
     if (!chunk)
         return false;
     chunk->next = pool->chunks;
     chunk->size = size;
     pool->chunks = chunk;
+    pool->held += size;
     uintptr_t start = reinterpret_cast<uintptr_t>(chunk) + kChunkHeader;
     pool->cursor = reinterpret_cast<char*>((start + kAlign - 1) & ~uintptr_t(kAlign - 1));
     pool->end = reinterpret_cast<char*>(chunk) + size;
@@ -109,23 +123,27 @@ bool add_chunk(ObjectPool* pool, size_t block)
 
 namespace {
 
-// The pool in *holder, made on first use with chunks from `first` bytes;
-// null when memory runs out.
-ObjectPool* pool_made(ObjectPool** holder, size_t first)
+// The pool of a list's records, or of their side part.
+enum PoolPart { RECORDS, SIDE };
+
+// The pool in *holder, made on first use; null when memory runs out.
+ObjectPool* pool_made(ObjectPool** holder, PoolPart part)
 {
     if (!*holder) {
         *holder = static_cast<ObjectPool*>(mem_alloc_zeroed(sizeof(ObjectPool)));
-        if (*holder)
-            (*holder)->next_chunk = first;
+        if (*holder) {
+            (*holder)->next_chunk = part == RECORDS ? kFirstChunk : kFirstSideChunk;
+            (*holder)->large_pages = part == RECORDS;
+        }
     }
     return *holder;
 }
 
-void* pool_alloc_from(ObjectPool** holder, size_t size, size_t first)
+void* pool_alloc_from(ObjectPool** holder, size_t size, PoolPart part)
 {
     if (!holder || size == 0)
         return nullptr;
-    ObjectPool* pool = pool_made(holder, first);
+    ObjectPool* pool = pool_made(holder, part);
     if (!pool)
         return nullptr;
     size_t block = obj_pool_block_size(size);
@@ -161,7 +179,7 @@ void* pool_alloc_from(ObjectPool** holder, size_t size, size_t first)
 
 void* obj_pool_alloc(ObjectPool** holder, size_t size)
 {
-    return pool_alloc_from(holder, size, kFirstChunk);
+    return pool_alloc_from(holder, size, RECORDS);
 }
 
 int obj_pool_free(ObjectPool* pool, void* block, size_t size)
@@ -194,8 +212,8 @@ void* obj_pool_alloc_side(ObjectPool** holder, size_t size)
 {
     if (!holder || size == 0)
         return nullptr;
-    ObjectPool* pool = pool_made(holder, kFirstChunk);
-    return pool ? pool_alloc_from(&pool->side, size, kFirstSideChunk) : nullptr;
+    ObjectPool* pool = pool_made(holder, RECORDS);
+    return pool ? pool_alloc_from(&pool->side, size, SIDE) : nullptr;
 }
 
 int obj_pool_free_side(ObjectPool* pool, void* block, size_t size)

@@ -3,6 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 // Allocations left before the test hook makes one fail; negative when off.
 static int64_t g_allocations_before_failure = -1;
 
@@ -35,6 +39,23 @@ void* mem_realloc(size_t size, void* block)
     if (allocation_fails())
         return nullptr;
     return std::realloc(block, size ? size : 1);
+}
+
+void* mem_alloc_large_pages(size_t size)
+{
+    if (allocation_fails())
+        return nullptr;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    void* block = nullptr;
+    if (posix_memalign(&block, MEM_LARGE_PAGE, size ? size : 1) != 0)
+        return nullptr;
+    // Only a wish: where the system keeps no large pages the block stays in
+    // small ones and serves the same.
+    madvise(block, size, MADV_HUGEPAGE);
+    return block;
+#else
+    return std::malloc(size ? size : 1);
+#endif
 }
 
 void mem_free(void* block)

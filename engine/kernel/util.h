@@ -16,6 +16,13 @@ void* mem_alloc_zeroed(size_t size);
 // The block resized to size bytes (a new block when block is null); null when
 // memory runs out, the old block then stays valid and owned by the caller.
 void* mem_realloc(size_t size, void* block);
+// A block of `size` bytes (not zeroed) that starts on a large page of the
+// system (MEM_LARGE_PAGE bytes) and asks to be kept in large pages, so that
+// walking megabytes of it costs the processor few page look-ups; a plain
+// block where the system has no such pages. Null when memory runs out.
+// Freed with mem_free.
+constexpr size_t MEM_LARGE_PAGE = size_t(2) * 1024 * 1024;
+void* mem_alloc_large_pages(size_t size);
 // Frees a block; null is allowed. Usable as a C free function.
 void mem_free(void* block);
 // Frees *holder and clears it; 0 for a missing holder or an empty one.

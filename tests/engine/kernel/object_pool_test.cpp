@@ -11,6 +11,7 @@
 #include "kernel/object_list.h"
 #include "kernel/object_pool.h"
 #include "kernel/object_state.h"
+#include "kernel/util.h"
 #include "kernel/setters.h"
 #include "support/kernel_fixture.h"
 
@@ -63,6 +64,31 @@ TEST(ObjectPool, BlocksAreZeroAlignedAndApartAlsoWhenReused)
     EXPECT_EQ(pool, nullptr);
     EXPECT_EQ(obj_pool_release(&pool), 0);
     EXPECT_EQ(obj_pool_free(nullptr, nullptr, 64), 1);
+}
+
+// A figure of many megabytes goes on in chunks that each start a large
+// page of the system, carved as the small ones are.
+TEST(ObjectPool, LargeFigureGoesOnInLargePages)
+{
+    ObjectPool* pool = nullptr;
+    const size_t size = 4000;
+    std::vector<unsigned char*> blocks;
+    size_t on_page_start = 0;
+    for (size_t total = 0; total < 16 * 1024 * 1024; total += size) {
+        auto* block = static_cast<unsigned char*>(obj_pool_alloc(&pool, size));
+        ASSERT_NE(block, nullptr);
+        uintptr_t at = reinterpret_cast<uintptr_t>(block);
+        ASSERT_EQ(at % alignof(std::max_align_t), 0u);
+        ASSERT_TRUE(block[0] == 0 && block[size / 2] == 0 && block[size - 1] == 0);
+        block[0] = block[size - 1] = 0xA5;
+        // The first block of a chunk follows the chunk's own small header.
+        on_page_start += at % MEM_LARGE_PAGE <= 2 * alignof(std::max_align_t);
+        blocks.push_back(block);
+    }
+    EXPECT_GE(on_page_start, 3u);
+    for (unsigned char* block : blocks)
+        ASSERT_TRUE(block[0] == 0xA5 && block[size - 1] == 0xA5);
+    EXPECT_EQ(obj_pool_release(&pool), 1);
 }
 
 using PooledObjects = KernelTest;

@@ -41,7 +41,8 @@ void* mem_realloc(size_t size, void* block)
     return std::realloc(block, size ? size : 1);
 }
 
-void* mem_alloc_large_pages(size_t size)
+// Called a few times for a whole figure: kept with the code that seldom runs.
+[[gnu::cold]] void* mem_alloc_large_pages(size_t size)
 {
     if (allocation_fails())
         return nullptr;

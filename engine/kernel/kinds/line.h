@@ -29,8 +29,9 @@ struct ObjectList;
 // visible rectangle. Segments keep it all zero.
 struct LineExtent {
     // Flags of one byte each, so that the record of every line stays
-    // small; each holds 0 or 1. First, beside the line's ends: the walks
-    // of a drag test them on every line they meet.
+    // small; each holds 0 or 1. They open the extent: a drag's walks and
+    // the finish of every line it brings up to date test them, and they
+    // then lie in the line of the record nearest the line's ends.
     uint8_t enabled;      // 1: drawn as a finite piece
     uint8_t auto_start;   // 1: the start covers the objects on the line
     uint8_t auto_end;     // 1: the end covers the objects on the line
